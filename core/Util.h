@@ -1,0 +1,15 @@
+#pragma once
+// CUtil gathers the program's static helpers. They are split by theme, one header and
+// source per theme; CUtil itself only joins them so every caller keeps writing
+// CUtil::SplitPath, CUtil::ParseDatum and so on.
+
+#include "core/UtilDatum.h"
+#include "core/UtilIni.h"
+#include "core/UtilPfad.h"
+#include "core/UtilProzess.h"
+
+class CUtil : public CUtilPfad, public CUtilDatum, public CUtilIni, public CUtilProzess
+{
+public:
+    using CUtilPfad::CUtilPfad;
+};

@@ -1,0 +1,108 @@
+#include "resources/StringTable.h"
+
+#include "resources/ResourceIds.h"
+
+#include <QtCore/QHash>
+
+namespace {
+
+struct Entry
+{
+    int id;
+    const char16_t* text;
+};
+
+// Kept in number order. Texts stay exactly as users know them, typing slips included.
+constexpr Entry kStrings[] = {
+    {130, u"%s"},
+    {131, u"Korvinax"},
+    {133, u"Korvinax"},
+    {134, u"Keine Korvinax vorhanden"},
+    {138, u"Nicht genug Speicher"},
+    {141, u"Das Verzeichnis: '%s' kann nicht angelegt werden.\nWahrscheinlich sind unerlaubte Zeichen angegeben."},
+    {150, u"Fehler beim Speichern des Bildes"},
+    {154, u"Verzeichnis auswählen"},
+    {172, u"Die Zwischenablage kann nicht geöffnet werden."},
+    {177, u"Die Datei: \"%s\" ist nicht vorhanden."},
+    {182, u"**************** Zu viele Fehler *****************"},
+    {201, u"Kurzhilfe der Korvinax"},
+    {204, u"Möchten Sie die markierten Bilder aus der Datenbank löschen?\nAnzahl = %d"},
+    {205, u"Möchten Sie die markierten Bilder aus der Datenbank löschen?\nAnzahl = %d\n\nAlle zu löschenden "
+          u"Bilder stehen als Link in der Datenbank (d.h. Verweise zu den Originalbildern)"},
+    {206, u"Möchten Sie die markierten Bilder aus der Datenbank löschen?\nAnzahl = %d\n\nAnzahl der Bilder als "
+          u"Kopie = %d\nAnzahl der Bilder als Link = %d.\nVerlinkte Bilder sind Originalbilder. "},
+    {223, u"Speicherfreigabe ..."},
+    {227, u"%d * %d (%d)"},
+    {238, u"Miniaturbild kann nicht aus der Datenbank gelesen werden."},
+    {249, u"Verzeichnis '%s' kann nicht angelegt werden !"},
+    {261, u"Bildgröße: %d * %d"},
+    {262, u"%d von %d"},
+    {263, u"Im Verzeichnis stehen %d Bilder. Es werden jedoch nur %d Bilder angezeigt."},
+    {276, u"%s - Datei-Schreibfehler\n%s"},
+    {293, u"Bildqualität = %d"},
+    {295, u"Bild kann nicht in die Datenbank eingefügt werden."},
+    {298, u"Es sind noch keine Datenbanken ausgewählt. Pushbutton \"Auswahl der Datenbanken \" betätigen."},
+    {304, u"Das Bild ist nicht vorhanden."},
+    {306, u"Die Datenbank kann nicht repariert und komprimiert werden,\nweil auf dem Laufwerk: '%s' nicht genug "
+          u"Speicherplatz zur Verfügung steht."},
+    {313, u"Keine Bildeigenschaftendatei"},
+    {341, u"Die Bildatei: '%s' ist sehr groß !\n\nBildbreite: %d Pixel,   Bildhoehe: %d Pixel.\n\nDer Bildimport "
+          u"kann deshalb sehr lange dauern.\nSoll der Vorgang abgebrochen werden ?"},
+    {342, u"Bild kann nicht angezeigt werden."},
+    {352, u"Bildqualität = Standard"},
+    {353, u"Alle Bilder wieder anzeigen..."},
+    {355, u"Es sind keine Bilder zum Importieren vorhanden.\nEs können jedoch die Bildtexte modifiziert "
+          u"werden.\n\nSollen die Bildtexte modifiziert werden ?"},
+    {390, u"Bitte geben Sie eine ganze Zahl zwischen %d und %d ein."},
+    {440, u"Miniaturbildgröße = %d * %d"},
+    {441, u"In dieser Darstellung hat der Regler keine Funktion"},
+    {442, u"Maßstab (%d : %d)"},
+    {449, u"Bitte geben Sie eine Zahl zwischen %s und %s ein."},
+    {600, u"Schlüsselwort"},
+    {626, u"Bitte warten ..."},
+    {627, u"%d * %d"},
+    {654, u"Datei: '%s' konnte nicht kopiert werden. %s"},
+    {683, u"Wenn die Bilder in den Papierkorb gelöscht wurden, so können sie bei Bedarf mit Drag and Drop "
+          u"(gedrückte linke Maustaste) wieder in die Datenbank gezogen werden.\n\nACHTUNG: Eingegebene "
+          u"Bildtexte können jedoch nicht wieder hergestellt werden."},
+    {800, u"Dateiname"},
+    {801, u"Version"},
+    {1000, u"Der Bilddatei: '%s' ist die Audiodatei: '%s' zugeordnet."},
+    {1001, u"Fehler in der Datenbank"},
+    {1002, u"Soll die laufende Aktion abgebrochen werden ?"},
+    {1491, u"Hinweis: Mit gedrückter ALT-Taste können die Bilder verschoben werden."},
+    {1492, u"Hinweis: Die Bilder werden verschoben."},
+};
+
+const QHash<int, QString>& table()
+{
+    static const QHash<int, QString> t = [] {
+        QHash<int, QString> h;
+        h.reserve(int(std::size(kStrings)));
+        for (const Entry& e : kStrings)
+            h.insert(e.id, QString::fromUtf16(e.text));
+        return h;
+    }();
+    return t;
+}
+
+} // namespace
+
+namespace StringTable {
+
+QString load(int id)
+{
+    return table().value(id);
+}
+
+bool contains(int id)
+{
+    return table().contains(id);
+}
+
+QString format(int id, std::initializer_list<FormatArg> args)
+{
+    return formatPrintf(load(id), args);
+}
+
+} // namespace StringTable
