@@ -45,6 +45,17 @@ run_tests() { # <dir>
   QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" --output-on-failure -j "$JOBS" --timeout 300
 }
 
+fuzz_smoke() { # <target> <corpus name>: a short run over the seeds; new inputs go to a scratch folder
+  local scratch
+  scratch=$(mktemp -d)
+  local dict=()
+  [ -f "fuzz/$2.dict" ] && dict=(-dict="fuzz/$2.dict")
+  local rc=0
+  "build-fuzz/fuzz/$1" -runs=2000 "${dict[@]}" "$scratch" "fuzz/corpus/$2" || rc=$?
+  rm -rf "$scratch"
+  return $rc
+}
+
 cmd=${1:-}
 case "$cmd" in
   run)
@@ -60,6 +71,11 @@ case "$cmd" in
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=ON -DKORVINAX_BUILD_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_tests build-asan
+    echo "== Kurzlauf der Fuzz-Ziele (clang, libFuzzer)"
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_WERROR=$WERROR \
+      -DKORVINAX_FUZZ=ON -DKORVINAX_BUILD_TESTS=OFF -DKORVINAX_BUILD_BENCH=OFF
+    cmake --build build-fuzz -j "$JOBS" --target korvinax_fuzz_ini
+    fuzz_smoke korvinax_fuzz_ini ini
     ;;
   bench)
     install_missing

@@ -1,1 +1,99 @@
 #pragma once
+// What a picture record needs from the rest of the program, without knowing it.
+//
+// A CBild lives in the core library, but deleting one touches the database access
+// object, the document's shown list and the file helpers, and its death must reach the
+// modeless windows of the main frame (widgets, which the core may not include). Both
+// directions go through this file:
+//
+// - IBildDokument: the narrow part of the document that picture records use. The
+//   document installs itself once with BildServices::SetDokument when it is created and
+//   removes itself before it dies; tests install a fake. Without a document every call
+//   that needs one fails (false, empty path); nothing pretends to have worked.
+// - IBildObserver: windows that hold on to a picture register here and are told when a
+//   picture dies. Nothing registered means nothing to tell.
+//
+// Threads: main thread only, like every picture record the program shows; the registry
+// and the document pointer take no locks.
+
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+class CBild;
+
+/// The document's services that picture records call. Implemented by the document,
+/// faked by tests. Every call is made on the main thread.
+class IBildDokument
+{
+public:
+    virtual ~IBildDokument() = default;
+
+    /// Deletes the database rows (text, thumbnail, additional data) of picture `key` in
+    /// the database registered as `dbKey` (empty = the open database). True only when
+    /// every row was removed. Never touches files.
+    virtual bool DeleteBild(qint64 key, const QString& dbKey) = 0;
+
+    /// Takes `pBild` out of the shown list without deleting it; false when the list
+    /// does not hold it.
+    virtual bool RemoveBild(CBild* pBild) = 0;
+
+    /// Full path of a picture file inside the store of database `dbKey` (empty = the open
+    /// database): "<folder>/%04d/%04d.<ext>" with key / 1000 and key % 1000. Empty for
+    /// key 0 or when the database is unknown.
+    virtual QString GetBildPath(const QString& dbKey, qint64 key, const QString& extension) const = 0;
+
+    /// Folder of database `dbKey` (empty = the open database); empty when unknown.
+    virtual QString GetDBPath(const QString& dbKey) const = 0;
+
+    /// True when a database is open and may be written.
+    virtual bool IsDatenbankWritable() const = 0;
+
+    /// Deletes the file `path` (to the trash when `toRecycleBin`). With a non-empty
+    /// `allowedRootFolder` the file must lie inside that folder, else nothing is deleted
+    /// and the result is false; folders left empty between the file and the root are
+    /// removed, the root itself never. With an empty root only the file itself is
+    /// deleted and no folder is touched. True when the file is gone (also when there was
+    /// none); failures are shown to the user by the implementation.
+    virtual bool DeleteFile(const QString& path, bool toRecycleBin, const QString& allowedRootFolder) = 0;
+
+    /// Deletes the audio file that belongs to the picture file `picturePath` (same path
+    /// with ".wav", else ".mp3"); true when there is none or it was deleted.
+    virtual bool DeleteAudioFile(const QString& picturePath, bool toRecycleBin) = 0;
+};
+
+/// A window (or anything else) that keeps a pointer to a picture and must drop it
+/// when the picture dies.
+class IBildObserver
+{
+public:
+    /// Called from the picture's destructor, before any of its members are freed. The
+    /// observer drops every reference to `pBild`; it must not keep or delete it. It may
+    /// delete other pictures and (un)register observers meanwhile.
+    virtual void RemoveBild(CBild* pBild) = 0;
+
+protected:
+    ~IBildObserver() = default;
+};
+
+/// The process-wide document pointer and the observer registry.
+class BildServices
+{
+public:
+    BildServices() = delete;
+
+    /// Installs the document picture records use (null removes it); returns the one
+    /// installed before. The caller keeps ownership and must remove it before it dies.
+    static IBildDokument* SetDokument(IBildDokument* pDokument);
+    /// The installed document, or null.
+    static IBildDokument* GetDokument();
+
+    /// Registers an observer; registering one twice keeps one entry. The observer must
+    /// unregister before it dies.
+    static void AddObserver(IBildObserver* pObserver);
+    /// Unregisters an observer; unknown ones are ignored. Safe during a notification:
+    /// an observer removed meanwhile is not called any more.
+    static void RemoveObserver(IBildObserver* pObserver);
+    /// Tells every registered observer, in registration order, that `pBild` dies.
+    /// Observers registered during the call are not told about this picture.
+    static void NotifyRemoveBild(CBild* pBild);
+};

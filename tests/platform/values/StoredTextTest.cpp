@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Windows-1252 text whose bytes happen to be valid UTF-8 must not change on the
         // way back: it is stored as UTF-8.
         CodecCase{"mojibakeLookalike", QStringLiteral("Ã¤"), QByteArray("\xC3\x83\xC2\xA4")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(StoredText, ReadsWindowsBytesAsWindows1252)
 {
@@ -83,8 +83,9 @@ TEST(StoredText, StrictUtf8Check)
         bool multi = false;
         EXPECT_EQ(StoredText::isValidUtf8(c.bytes.constData(), c.bytes.size(), &multi), c.valid)
             << c.bytes.toHex().constData();
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(multi, c.multi) << c.bytes.toHex().constData();
+        }
     }
 }
 

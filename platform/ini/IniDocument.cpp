@@ -1,0 +1,352 @@
+#include "platform/ini/IniDocument.h"
+
+#include "platform/values/StoredText.h"
+
+#include <QtCore/QSet>
+
+namespace {
+
+bool hasLineBreak(QStringView text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+int digitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'z')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'Z')
+        return u - 'A' + 10;
+    return 99;
+}
+
+} // namespace
+
+IniDocument::IniDocument(const QByteArray& bytes)
+{
+    qsizetype pos = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        m_utf8Bom = true;
+        pos = 3;
+    }
+    bool styleKnown = false;
+    while (pos < bytes.size()) {
+        const qsizetype nl = bytes.indexOf('\n', pos);
+        if (nl < 0) {
+            m_lines.append(makeLine(bytes.mid(pos), Eol::None));
+            break;
+        }
+        qsizetype end = nl;
+        Eol eol = Eol::Lf;
+        if (end > pos && bytes[end - 1] == '\r') {
+            --end;
+            eol = Eol::CrLf;
+        }
+        if (!styleKnown) {
+            m_newline = eol;
+            styleKnown = true;
+        }
+        m_lines.append(makeLine(bytes.mid(pos, end - pos), eol));
+        pos = nl + 1;
+    }
+    reindex();
+}
+
+QByteArray IniDocument::toBytes() const
+{
+    QByteArray out;
+    qsizetype total = m_utf8Bom ? 3 : 0;
+    for (const Line& line : m_lines)
+        total += line.raw.size() + 2;
+    out.reserve(total);
+    if (m_utf8Bom)
+        out.append("\xEF\xBB\xBF");
+    for (const Line& line : m_lines) {
+        out.append(line.raw);
+        if (line.eol == Eol::CrLf)
+            out.append("\r\n", 2);
+        else if (line.eol == Eol::Lf)
+            out.append('\n');
+    }
+    return out;
+}
+
+bool IniDocument::isBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\r' || u == '\n' || u == '\v' || u == '\f' || u == 0x1A;
+}
+
+QStringView IniDocument::trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+int IniDocument::profileInt(QStringView value, int defaultValue)
+{
+    QStringView t = trimBlanks(value);
+    if (t.isEmpty())
+        return defaultValue;
+    qsizetype i = 0;
+    bool negative = false;
+    if (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-')) {
+        negative = t[0] == QLatin1Char('-');
+        ++i;
+    }
+    int base = 10;
+    if (i + 1 < t.size() && t[i] == QLatin1Char('0')) {
+        const char16_t p = t[i + 1].unicode();
+        if (p == 'x' || p == 'X')
+            base = 16;
+        else if (p == 'o' || p == 'O')
+            base = 8;
+        else if (p == 'b' || p == 'B')
+            base = 2;
+        if (base != 10)
+            i += 2;
+    }
+    // Unsigned arithmetic wraps exactly as the 32-bit Windows conversion does.
+    quint32 result = 0;
+    for (; i < t.size(); ++i) {
+        const int d = digitValue(t[i]);
+        if (d >= base)
+            break;
+        result = result * quint32(base) + quint32(d);
+    }
+    if (negative)
+        result = 0u - result;
+    return static_cast<qint32>(result);
+}
+
+QString IniDocument::fold(QStringView name)
+{
+    return name.toString().toCaseFolded();
+}
+
+IniDocument::Line IniDocument::makeLine(QByteArray raw, Eol eol) const
+{
+    Line line;
+    line.text = StoredText::decode(raw);
+    line.raw = std::move(raw);
+    line.eol = eol;
+    classify(line);
+    return line;
+}
+
+IniDocument::Line IniDocument::makeLine(const QString& text, Eol eol) const
+{
+    Line line;
+    // A file that announces UTF-8 with its byte-order mark stays UTF-8 throughout.
+    line.raw = m_utf8Bom ? text.toUtf8() : StoredText::encode(text);
+    line.text = text;
+    line.eol = eol;
+    classify(line);
+    return line;
+}
+
+void IniDocument::classify(Line& line)
+{
+    const QStringView t = trimBlanks(line.text);
+    if (t.isEmpty()) {
+        line.kind = Kind::Blank;
+        return;
+    }
+    if (t[0] == QLatin1Char(';')) {
+        line.kind = Kind::Comment;
+        return;
+    }
+    if (t[0] == QLatin1Char('[')) {
+        const qsizetype close = t.lastIndexOf(QLatin1Char(']'));
+        if (close > 0) {
+            line.kind = Kind::Section;
+            line.name = trimBlanks(t.mid(1, close - 1)).toString();
+            return;
+        }
+    }
+    const qsizetype eq = line.text.indexOf(QLatin1Char('='));
+    if (eq < 0) {
+        line.kind = Kind::Other;
+        line.name = t.toString();
+        return;
+    }
+    line.kind = Kind::Entry;
+    line.name = trimBlanks(QStringView(line.text).left(eq)).toString();
+    qsizetype vs = eq + 1;
+    while (vs < line.text.size() && isBlank(line.text[vs]))
+        ++vs;
+    line.valueStart = vs;
+}
+
+void IniDocument::reindex()
+{
+    // QHash::insert replaces, so walking from the end leaves the first occurrence.
+    m_firstSection.clear();
+    for (qsizetype i = m_lines.size() - 1; i >= 0; --i)
+        if (m_lines[i].kind == Kind::Section)
+            m_firstSection.insert(fold(m_lines[i].name), i);
+}
+
+qsizetype IniDocument::findSection(QStringView section) const
+{
+    return m_firstSection.value(fold(trimBlanks(section)), -1);
+}
+
+qsizetype IniDocument::sectionEnd(qsizetype header) const
+{
+    qsizetype i = header + 1;
+    while (i < m_lines.size() && m_lines[i].kind != Kind::Section)
+        ++i;
+    return i;
+}
+
+qsizetype IniDocument::findEntry(qsizetype header, QStringView key) const
+{
+    const QStringView k = trimBlanks(key);
+    const qsizetype end = sectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        const Line& line = m_lines[i];
+        if (line.kind == Kind::Entry && line.name.compare(k, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+std::optional<QString> IniDocument::value(QStringView section, QStringView key) const
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return std::nullopt;
+    const qsizetype e = findEntry(header, key);
+    if (e < 0)
+        return std::nullopt;
+    const Line& line = m_lines[e];
+    return trimBlanks(QStringView(line.text).mid(line.valueStart)).toString();
+}
+
+QStringList IniDocument::sectionNames() const
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const Line& line : m_lines) {
+        if (line.kind != Kind::Section)
+            continue;
+        QString f = fold(line.name);
+        if (!seen.contains(f)) {
+            seen.insert(f);
+            names.append(line.name);
+        }
+    }
+    return names;
+}
+
+QStringList IniDocument::keyNames(QStringView section) const
+{
+    QStringList names;
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return names;
+    QSet<QString> seen;
+    const qsizetype end = sectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        const Line& line = m_lines[i];
+        if (line.kind != Kind::Entry)
+            continue;
+        QString f = fold(line.name);
+        if (!seen.contains(f)) {
+            seen.insert(f);
+            names.append(line.name);
+        }
+    }
+    return names;
+}
+
+QStringList IniDocument::sectionLines(QStringView section) const
+{
+    QStringList lines;
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return lines;
+    const qsizetype end = sectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i)
+        if (m_lines[i].kind != Kind::Blank)
+            lines.append(trimBlanks(m_lines[i].text).toString());
+    return lines;
+}
+
+void IniDocument::insertLines(qsizetype at, const QList<Line>& lines)
+{
+    // Only the last line of a file may lack its line ending; it gets one before
+    // anything follows it.
+    if (at > 0 && m_lines[at - 1].eol == Eol::None)
+        m_lines[at - 1].eol = m_newline;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        m_lines.insert(at + i, lines[i]);
+    reindex();
+}
+
+IniDocument::Edit IniDocument::setValue(QStringView section, QStringView key, QStringView value)
+{
+    const QStringView sec = trimBlanks(section);
+    const QStringView k = trimBlanks(key);
+    // Anything that would write a second line, or a key the next read would take for
+    // something else, is refused instead of silently changing the file's structure.
+    if (sec.isEmpty() || k.isEmpty() || hasLineBreak(sec) || hasLineBreak(k) || hasLineBreak(value)
+        || k.contains(QLatin1Char('=')) || k[0] == QLatin1Char(';') || k[0] == QLatin1Char('['))
+        return Edit::Refused;
+
+    const QString entry = k.toString() + QLatin1Char('=') + value.toString();
+    const qsizetype header = findSection(sec);
+    if (header < 0) {
+        const QString head = QLatin1Char('[') + sec.toString() + QLatin1Char(']');
+        insertLines(m_lines.size(), QList<Line> { makeLine(head, m_newline), makeLine(entry, m_newline) });
+        return Edit::Changed;
+    }
+
+    const qsizetype e = findEntry(header, k);
+    if (e >= 0) {
+        Line& line = m_lines[e];
+        QString text = line.text.left(line.valueStart) + value.toString();
+        if (text == line.text)
+            return Edit::Unchanged;
+        line = makeLine(text, line.eol);
+        return Edit::Changed;
+    }
+
+    qsizetype at = sectionEnd(header);
+    while (at - 1 > header && m_lines[at - 1].kind == Kind::Blank)
+        --at;
+    insertLines(at, QList<Line> { makeLine(entry, m_newline) });
+    return Edit::Changed;
+}
+
+IniDocument::Edit IniDocument::removeKey(QStringView section, QStringView key)
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return Edit::Unchanged;
+    const qsizetype e = findEntry(header, key);
+    if (e < 0)
+        return Edit::Unchanged;
+    m_lines.removeAt(e);
+    reindex();
+    return Edit::Changed;
+}
+
+IniDocument::Edit IniDocument::removeSection(QStringView section)
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return Edit::Unchanged;
+    m_lines.remove(header, sectionEnd(header) - header);
+    reindex();
+    return Edit::Changed;
+}
