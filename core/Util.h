@@ -7,8 +7,13 @@
 #include "core/UtilIni.h"
 #include "core/UtilPfad.h"
 #include "core/UtilProzess.h"
+#include "core/UtilUmgebung.h"
 
-class CUtil : public CUtilPfad, public CUtilDatum, public CUtilIni, public CUtilProzess
+class CUtil : public CUtilPfad,
+              public CUtilDatum,
+              public CUtilIni,
+              public CUtilProzess,
+              public CUtilUmgebung
 {
 public:
     using CUtilPfad::CUtilPfad;

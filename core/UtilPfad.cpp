@@ -1,5 +1,7 @@
 #include "core/UtilPfad.h"
 
+#include "core/Rueckmeldung.h"
+
 #include "core/Debug.h"
 #include "core/MyWaitCursor.h"
 #include "core/Signal.h"
@@ -25,14 +27,6 @@ namespace {
 
 constexpr int IDS_DATEIEN_LOESCHEN = 259;
 constexpr int IDS_KOPIERE_DATEIEN = 394;
-
-PfadRueckmeldung* g_pRueckmeldung = nullptr;
-
-PfadRueckmeldung& stilleRueckmeldung()
-{
-    static PfadRueckmeldung s_still;
-    return s_still;
-}
 
 QByteArray nativ(const QString& path)
 {
@@ -226,7 +220,7 @@ bool istArchiviert(const QString& source, const QString& target)
 
 bool DateiSucheMelder::IsAbbruch()
 {
-    return CUtilPfad::Rueckmeldung().IsAbbruch();
+    return Rueckmeldung().IsAbbruch();
 }
 
 void DateiSucheMelder::ShowFoundCount(qsizetype nAnzahl)
@@ -237,18 +231,6 @@ void DateiSucheMelder::ShowFoundCount(qsizetype nAnzahl)
 int DateiSucheMelder::Meldung(unsigned, const DATEISUCHE_MELDUNG&)
 {
     return 0;
-}
-
-// ---- Services -----------------------------------------------------------------------------
-
-void CUtilPfad::SetRueckmeldung(PfadRueckmeldung* pRueckmeldung)
-{
-    g_pRueckmeldung = pRueckmeldung;
-}
-
-PfadRueckmeldung& CUtilPfad::Rueckmeldung()
-{
-    return g_pRueckmeldung ? *g_pRueckmeldung : stilleRueckmeldung();
 }
 
 // ---- Paths --------------------------------------------------------------------------------
@@ -591,15 +573,15 @@ int CUtilPfad::DeleteFolderFiles(const QStringList& folders)
             continue;
         const QString frage = StringTable::format(IDS_DATEIEN_LOESCHEN, { folder, qint64(files.size()) });
         switch (Rueckmeldung().FrageJaNeinAbbrechen(frage)) {
-        case PfadRueckmeldung::Ja: {
+        case CRueckmeldung::Ja: {
             CMyWaitCursor wait;
             for (const QString& file : std::as_const(files))
                 ::unlink(nativ(file).constData());
             break;
         }
-        case PfadRueckmeldung::Nein:
+        case CRueckmeldung::Nein:
             break;
-        case PfadRueckmeldung::Abbrechen:
+        case CRueckmeldung::Abbrechen:
             return 0;
         }
     }

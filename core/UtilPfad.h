@@ -13,7 +13,7 @@
 // points back up the tree cannot make them run forever.
 //
 // Threads: GUI thread only. What the helpers must tell the user (Esc poll, count pane,
-// progress bar, error boxes, questions) goes through PfadRueckmeldung,
+// progress bar, error boxes, questions) goes through CRueckmeldung (core/Rueckmeldung.h),
 // which the shell installs once at start-up; without it nothing is shown, Esc is never
 // pressed and questions are answered "Abbrechen". The search and the copy report their
 // progress to an object the caller hands in (DateiSucheMelder, KopierMelder).
@@ -27,34 +27,6 @@ class CMyWaitCursor;
 /// names (WM_USER + 1 in the Windows program; kept because callers switch on it).
 constexpr unsigned MSG_FORTSCHRITT = 0x0400 + 1;
 
-/// The services of the user interface that the path helpers use. The shell derives from
-/// it over the application and the main frame and installs it with
-/// CUtilPfad::SetRueckmeldung; tests install a fake. Every member has a harmless default.
-class PfadRueckmeldung
-{
-public:
-    enum Antwort { Ja, Nein, Abbrechen };
-
-    virtual ~PfadRueckmeldung() = default;
-
-    /// The application's Esc poll; true when the user asked to abort.
-    virtual bool IsAbbruch() { return false; }
-    /// Forgets an earlier Esc, before a run that polls again.
-    virtual void ResetAbbruch() { }
-    /// Shows `nAnzahl` in the main window's picture-count pane.
-    virtual void ShowFoundCount(qsizetype) { }
-    /// The main frame's progress bar: start with a range and a label, move, remove.
-    virtual void FortschrittStart(int, const QString&) { }
-    virtual void FortschrittPos(int) { }
-    virtual void FortschrittEnde() { }
-    /// The system error box for an errno value (the text comes from the system).
-    virtual void ShowSystemFehler(int) { }
-    /// The program's message box of the error kind.
-    virtual void ShowFehler(const QString&) { }
-    /// The program's message box with Ja / Nein / Abbrechen.
-    virtual Antwort FrageJaNeinAbbrechen(const QString&) { return Abbrechen; }
-};
-
 /// The record a folder search reports: the folder being scanned and the file just found
 /// (its full path; empty when the message announces the folder).
 struct DATEISUCHE_MELDUNG
@@ -64,8 +36,8 @@ struct DATEISUCHE_MELDUNG
 };
 
 /// What a folder search asks while it runs. The defaults ask the installed
-/// PfadRueckmeldung and send no messages; a caller that wants progress messages
-/// overrides Meldung, tests override everything.
+/// CRueckmeldung and send no messages; a caller that wants progress messages overrides
+/// Meldung, tests override everything.
 class DateiSucheMelder
 {
 public:
@@ -152,14 +124,6 @@ public:
     /// The picture extensions in their fixed order (upper case, no dot).
     static constexpr const char* BILD_EXTENSIONEN[10]
         = { "BMP", "GIF", "ICO", "PNG", "TIF", "TIFF", "WMF", "EMF", "JPG", "JPEG" };
-
-    // ---- The user-interface services --------------------------------------------------
-
-    /// Installs the services (not owned; null returns to the silent defaults). The shell
-    /// calls it once at start-up and with null before the object dies.
-    static void SetRueckmeldung(PfadRueckmeldung* pRueckmeldung);
-    /// The installed services, or the silent defaults.
-    static PfadRueckmeldung& Rueckmeldung();
 
     // ---- Paths --------------------------------------------------------------------------
 

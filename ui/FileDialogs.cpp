@@ -1,6 +1,7 @@
 #include "ui/FileDialogs.h"
 
 #include "core/Debug.h"
+#include "core/Rueckmeldung.h"
 #include "core/SettingsKeys.h"
 #include "core/UtilPfad.h"
 #include "platform/ini/PrivateProfile.h"
@@ -339,12 +340,12 @@ QString FileDialogs::DlgSaveCopy(const QString& strQuelle, QWidget* pParent)
         return QString();
 
     if (extensionOf(ergebnis.strPfad).compare(ext, Qt::CaseInsensitive) != 0) {
-        CUtilPfad::Rueckmeldung().ShowFehler(StringTable::load(IDS_DATEITYP_GEAENDERT));
+        Rueckmeldung().ShowFehler(StringTable::load(IDS_DATEITYP_GEAENDERT));
         return QString();
     }
     if (const int err = CUtilPfad::CopyFileReplace(strQuelle, ergebnis.strPfad); err != 0) {
         DEBUG_MELDUNG("Fehler bei CopyFile: %d", err);
-        CUtilPfad::Rueckmeldung().ShowSystemFehler(err);
+        Rueckmeldung().ShowSystemFehler(err);
         return QString();
     }
     return ergebnis.strPfad;

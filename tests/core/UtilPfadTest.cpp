@@ -1,4 +1,5 @@
 #include "core/UtilPfad.h"
+#include "core/Rueckmeldung.h"
 
 #include "core/MyWaitCursor.h"
 #include "core/Util.h"
@@ -48,11 +49,11 @@ void setMode(const QString& path, mode_t mode)
 }
 
 // Records what the helpers tell the user; answers questions from a queue.
-class FakeRueckmeldung : public PfadRueckmeldung
+class FakeRueckmeldung : public CRueckmeldung
 {
 public:
-    FakeRueckmeldung() { CUtilPfad::SetRueckmeldung(this); }
-    ~FakeRueckmeldung() override { CUtilPfad::SetRueckmeldung(nullptr); }
+    FakeRueckmeldung() { SetRueckmeldung(this); }
+    ~FakeRueckmeldung() override { SetRueckmeldung(nullptr); }
 
     bool IsAbbruch() override { return abbruch; }
     void ResetAbbruch() override
@@ -68,11 +69,15 @@ public:
     void FortschrittPos(int n) override { progress.append(u"pos %1"_s.arg(n)); }
     void FortschrittEnde() override { progress.append(u"ende"_s); }
     void ShowSystemFehler(int err) override { systemErrors.append(err); }
-    void ShowFehler(const QString& text) override { errors.append(text); }
-    Antwort FrageJaNeinAbbrechen(const QString& text) override
+    int ProgMessageBox(int art, const QString& text) override
     {
+        if (art != ART_JA_NEIN_ABBRECHEN) {
+            errors.append(text);
+            return IDOK;
+        }
         questions.append(text);
-        return answers.isEmpty() ? Abbrechen : answers.takeFirst();
+        const Antwort a = answers.isEmpty() ? Abbrechen : answers.takeFirst();
+        return a == Ja ? IDYES : a == Nein ? IDNO : IDCANCEL;
     }
 
     bool abbruch = false;
@@ -450,7 +455,7 @@ TEST(UtilPfadDelete, DeleteFolderFilesAsksPerFolder)
     const QString after = tree.mkdir(u"after"_s);
     tree.write(u"after/a.jpg"_s);
 
-    ui.answers = { PfadRueckmeldung::Ja, PfadRueckmeldung::Nein };
+    ui.answers = { CRueckmeldung::Ja, CRueckmeldung::Nein };
     EXPECT_EQ(CUtilPfad::DeleteFolderFiles({ ja, nein, leer }), 1);
     ASSERT_EQ(ui.questions.size(), 2) << "an empty folder is not asked about";
     EXPECT_TRUE(ui.questions[0].contains(u"'"_s + ja + u"'"_s));
@@ -460,7 +465,7 @@ TEST(UtilPfadDelete, DeleteFolderFilesAsksPerFolder)
     EXPECT_EQ(CUtilPfad::FileExists(tree.file(u"nein/a.jpg"_s)), 1);
     EXPECT_EQ(CMyWaitCursor::GetLevel(), 0);
 
-    ui.answers = { PfadRueckmeldung::Abbrechen };
+    ui.answers = { CRueckmeldung::Abbrechen };
     EXPECT_EQ(CUtilPfad::DeleteFolderFiles({ stop, after }), 0);
     EXPECT_EQ(CUtilPfad::FileExists(tree.file(u"stop/a.jpg"_s)), 1);
     EXPECT_EQ(CUtilPfad::FileExists(tree.file(u"after/a.jpg"_s)), 1);

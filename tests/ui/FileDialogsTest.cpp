@@ -1,4 +1,5 @@
 #include "ui/FileDialogs.h"
+#include "core/Rueckmeldung.h"
 
 #include "core/UtilPfad.h"
 #include "platform/ini/PrivateProfile.h"
@@ -105,13 +106,17 @@ TEST(FileDialogsFilter, CreateDialogSetsModeFolderAndSuffix)
 
 // ---- The wrappers, with a runner that records and answers -----------------------------------
 
-class FakeRueckmeldung : public PfadRueckmeldung
+class FakeRueckmeldung : public CRueckmeldung
 {
 public:
-    FakeRueckmeldung() { CUtilPfad::SetRueckmeldung(this); }
-    ~FakeRueckmeldung() override { CUtilPfad::SetRueckmeldung(nullptr); }
+    FakeRueckmeldung() { SetRueckmeldung(this); }
+    ~FakeRueckmeldung() override { SetRueckmeldung(nullptr); }
     void ShowSystemFehler(int err) override { systemErrors.append(err); }
-    void ShowFehler(const QString& text) override { errors.append(text); }
+    int ProgMessageBox(int, const QString& text) override
+    {
+        errors.append(text);
+        return IDOK;
+    }
     QList<int> systemErrors;
     QStringList errors;
 };
