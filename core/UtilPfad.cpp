@@ -4,6 +4,7 @@
 
 #include "core/Debug.h"
 #include "core/MyWaitCursor.h"
+#include "core/SettingsKeys.h"
 #include "core/Signal.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
@@ -550,7 +551,7 @@ void CUtilPfad::SearchBilddateien(const QStringList& folders, QStringList& ergeb
 {
     Rueckmeldung().ResetAbbruch();
     QString list;
-    for (const char* ext : BILD_EXTENSIONEN)
+    for (const char* ext : SettingsKeys::BildTypen)
         list += u'.' + QString::fromLatin1(ext) + u';';
     CMyWaitCursor wait;
     DATEISUCHE suche;

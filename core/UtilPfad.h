@@ -121,9 +121,6 @@ public:
     QString m_strFname; ///< the file name without extension
     QString m_strExt; ///< the extension with its dot (".jpg"); empty when none
 
-    /// The picture extensions in their fixed order (upper case, no dot).
-    static constexpr const char* BILD_EXTENSIONEN[10]
-        = { "BMP", "GIF", "ICO", "PNG", "TIF", "TIFF", "WMF", "EMF", "JPG", "JPEG" };
 
     // ---- Paths --------------------------------------------------------------------------
 
@@ -195,7 +192,7 @@ public:
     static void SearchFiles(const QString& folder, DATEISUCHE& suche);
     /// Shows `nAnzahl` in the main window's picture-count pane.
     static void ShowFoundCount(qsizetype nAnzahl);
-    /// Appends every picture file (BILD_EXTENSIONEN) below each folder to `ergebnis`.
+    /// Appends every picture file (SettingsKeys::BildTypen) below each folder to `ergebnis`.
     static void SearchBilddateien(const QStringList& folders, QStringList& ergebnis, bool bRekursiv);
     /// For each folder holding files, asks whether to delete them (string 259): Ja
     /// deletes its own files (not those of sub-folders; failures are ignored), Nein leaves

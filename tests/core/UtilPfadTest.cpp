@@ -1,3 +1,4 @@
+#include "core/SettingsKeys.h"
 #include "core/UtilPfad.h"
 #include "core/Rueckmeldung.h"
 
@@ -659,7 +660,7 @@ TEST_F(UtilPfadSearch, SearchBilddateienTakesEveryPictureExtension)
 {
     FakeRueckmeldung ui;
     ui.abbruch = true;
-    for (const char* ext : CUtilPfad::BILD_EXTENSIONEN)
+    for (const char* ext : SettingsKeys::BildTypen)
         tree.write(u"bilder/x."_s + QString::fromLatin1(ext).toLower(), "x");
     tree.write(u"bilder/x.pcx"_s, "x");
     tree.write(u"bilder/tief/y.Gif"_s, "x");
