@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 zlib1g-dev
   libexiv2-dev libgif-dev libtiff-dev libwmf-dev
+  mdbtools-dev
 )
 
 install_missing() {
@@ -75,8 +76,10 @@ case "$cmd" in
     echo "== Kurzlauf der Fuzz-Ziele (clang, libFuzzer)"
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_WERROR=$WERROR \
       -DKORVINAX_FUZZ=ON -DKORVINAX_BUILD_TESTS=OFF -DKORVINAX_BUILD_BENCH=OFF
-    cmake --build build-fuzz -j "$JOBS" --target korvinax_fuzz_ini
+    cmake --build build-fuzz -j "$JOBS" --target korvinax_fuzz_ini korvinax_fuzz_exportbild korvinax_fuzz_thumbnail
     fuzz_smoke korvinax_fuzz_ini ini
+    fuzz_smoke korvinax_fuzz_thumbnail thumbnail
+    fuzz_smoke korvinax_fuzz_exportbild exportbild
     ;;
   bench)
     install_missing

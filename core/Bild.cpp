@@ -1,6 +1,7 @@
 #include "core/Bild.h"
 
 #include "core/BildServices.h"
+#include "platform/gdi/GdiBitmap.h"
 
 #include <QtGui/QImage>
 #include <algorithm>
@@ -297,17 +298,4 @@ bool CBild::Delete(bool toRecycleBin, bool deleteExternalFile)
         return false;
     pDokument->DeleteAudioFile(path, toRecycleBin);
     return true;
-}
-
-// ---- bitmaps ----
-
-void CBild::FreeBitmap()
-{
-    m_pBitmap.reset();
-    m_pCachedBitmap.reset();
-}
-
-void CBild::FreeCachedBitmap()
-{
-    m_pCachedBitmap.reset();
 }

@@ -28,7 +28,12 @@
 #include <array>
 #include <memory>
 
+class QBrush;
 class QImage;
+class QPainter;
+class QRect;
+class QRectF;
+struct GdiBitmap;
 
 class CBild
 {
@@ -131,9 +136,11 @@ public:
     /// Sets the pixel size; each value is held in 16 bits and clamped to 0 … 65535.
     void SetBildSize(int width, int height);
 
-    /// Stored thumbnail size (0 x 0 = not yet measured). Does not make the thumbnail:
-    /// that comes with the bitmap operations.
-    QSize GetThumbnailSize() const { return QSize(m_nThumbBreite, m_nThumbHoehe); }
+    /// Thumbnail size. While it is still 0 x 0 the thumbnail is made first
+    /// (MakeThumbnail) and its size taken; 0 x 0 stays when none can be made.
+    QSize GetThumbnailSize();
+    /// The stored thumbnail size as it is (0 x 0 = not yet measured); makes nothing.
+    QSize ThumbnailSize() const { return QSize(m_nThumbBreite, m_nThumbHoehe); }
     /// Sets the stored thumbnail size, clamped like SetBildSize.
     void SetThumbnailSize(int width, int height);
 
@@ -167,14 +174,115 @@ public:
     /// cannot be deleted is reported by the document and does not change the result.
     bool Delete(bool toRecycleBin, bool deleteExternalFile);
 
-    // ---- bitmaps ----
-    // The record owns its bitmaps; they are made on demand by the bitmap operations
-    // and freed by the list's memory management or by the caller after use.
+    // ---- bitmaps (core/BildBitmap.cpp) ----
+    // The record owns its bitmaps: the picture (a GdiBitmap: pixels, property items,
+    // frame count), a copy scaled for the screen, and the thumbnail. They are made on
+    // demand and freed by the list's memory management or by the caller after use.
+    //
+    // Nothing here opens a modal box while CPaintScope::IsPainting(): the size question
+    // is skipped (logged, the thumbnail is built), a damaged stored thumbnail is logged
+    // and built again, a failed draw goes to the status bar. The drawing functions open
+    // a paint scope themselves when their painter paints a window.
 
+    /// Largest thumbnail edge; a thumbnail always fits into THUMBNAIL_MAX x THUMBNAIL_MAX.
+    static constexpr int THUMBNAIL_MAX = 200;
+    /// Property tag of the EXIF "digitised" date LoadBitmap takes `Datum` from.
+    static constexpr quint32 TAG_DATUM_DIGITALISIERT = 36868;
+
+    /// Loads the picture file (GetBildPath) unless a picture bitmap is held. True when
+    /// one is held afterwards; a file that cannot be loaded gives false (traced).
+    bool MakeBitmap();
+    /// Loads `path` as the new picture bitmap. With a non-empty picture: stores the
+    /// picture size, makes the thumbnail when `makeThumbnail` (with `path` as the name
+    /// in the size question) and stores its size, takes `Datum` from the EXIF date
+    /// (SetDatumFromProperty) and returns true. Otherwise frees the bitmap, false.
+    bool LoadBitmap(const QString& path, bool makeThumbnail);
+    /// Makes the picture bitmap from `image` (scanning, pasting, screen capture): with a
+    /// non-empty image stores its size, makes the thumbnail and stores its size, true;
+    /// otherwise frees the picture bitmap, false.
+    bool SetBitmap(const QImage& image);
     /// Frees the picture bitmap and the cached bitmap.
     void FreeBitmap();
     /// Frees the cached bitmap only.
     void FreeCachedBitmap();
+    /// The held picture bitmap, or null. Valid until the next bitmap operation.
+    const GdiBitmap* GetBitmap() const { return m_pBitmap.get(); }
+    /// The cached bitmap made by MakeCachedBitmap, or null. Its device pixel ratio is
+    /// the target's, so it is drawn unscaled at the box's position.
+    const QImage* GetCachedBitmap() const { return m_pCachedBitmap.get(); }
+
+    // Thumbnails.
+
+    /// Unless a thumbnail is held: takes the stored one from the document; when there
+    /// is none (or it is damaged) builds it (CreateThumbnail) and stores it. The
+    /// thumbnail size follows the thumbnail. `name` names the picture in the size
+    /// question (empty: none).
+    void MakeThumbnail(const QString& name = QString());
+    /// Builds the thumbnail from the picture unless one is held (see BildBitmap.cpp):
+    /// the held picture bitmap is scaled; otherwise the file is decoded right at the
+    /// thumbnail's size (a JPEG never at full size) and no picture bitmap is kept.
+    /// With the [Write] Intern switch the file's embedded EXIF thumbnail is taken when
+    /// there is one. Nothing happens when no picture can be read or the user stops at
+    /// the size question.
+    void CreateThumbnail(const QString& name = QString());
+    /// Fits a picture size into THUMBNAIL_MAX x THUMBNAIL_MAX (ScaleToFit) when either
+    /// side is larger, never enlarging; a side of 0 becomes 1.
+    static void FitThumbnailSize(int& width, int& height);
+    /// Frees the thumbnail (its size stays).
+    void FreeThumbnail();
+    /// Frees the thumbnail and builds it again from the picture; does not store it.
+    void RenewThumbnail();
+    /// Applies the shown list's thumbnail limit for this picture (through the document).
+    void LimitThumbnails();
+    /// True while a thumbnail is held.
+    bool HasThumbnail() const { return m_pThumbnail != nullptr; }
+    /// The held thumbnail, or null.
+    const QImage* GetThumbnail() const { return m_pThumbnail.get(); }
+
+    /// The [Write] Intern switch: thumbnails from the embedded EXIF thumbnail. Read from
+    /// the INI at program start and set again by the settings page; off by default.
+    static void SetThumbnailIntern(bool intern);
+    static bool IsThumbnailIntern();
+
+    // Drawing. Rectangles are in the painter's logical coordinates (x, y, width,
+    // height); the display quality is [Anzeige] ModeBig (SetGraphicsQuality).
+
+    /// Loads the picture and draws it scaled into `rect` (wait cursor meanwhile). On
+    /// failure (no picture, inactive painter) frees the picture bitmap, reports string
+    /// 342 (an error box; while painting the status bar) and returns false. The picture
+    /// bitmap is freed afterwards unless `keepBitmap`.
+    bool Draw(QPainter& painter, const QRectF& rect, bool keepBitmap);
+    /// Frees the old cached bitmap and loads the picture. Only when `box` is smaller
+    /// than the picture in width or height: makes the cached bitmap, the picture scaled
+    /// to the box's size for `target`'s device (its pixel ratio), and returns true. A
+    /// box at least as large as the picture makes nothing (false: the caller draws the
+    /// picture itself); a failed drawing frees the picture bitmap, false.
+    bool MakeCachedBitmap(QPainter& target, const QRect& box);
+    /// Loads the picture, draws it into `rect` and always frees the picture bitmap.
+    /// False when there was nothing to draw or the painter is inactive.
+    bool DrawBitmap(QPainter& painter, const QRectF& rect);
+    /// Makes the thumbnail when needed and draws it into `rect` (thumbnail quality,
+    /// [Anzeige] ModeThumb), then applies the thumbnail limit.
+    void DrawThumbnail(QPainter& painter, const QRectF& rect);
+    /// Fills `background` with `brush` (null: no fill), loads the picture and draws it
+    /// into `target`; with `radius` and `depth` both > 0 a sharpened copy (the installed
+    /// unsharp mask) instead, the plain picture when that gives nothing. The picture
+    /// bitmap stays held.
+    void DrawSharpened(QPainter& painter, const QRect& target, const QRect& background, float radius,
+        float depth, const QBrush* brush);
+    /// Fills `target` with `brush` (null: no fill) and draws the `source` rectangle of
+    /// the picture (in picture pixels) into it, sharpened as DrawSharpened does.
+    void DrawSharpenedPart(QPainter& painter, const QRect& source, const QRect& target, float radius,
+        float depth, const QBrush* brush);
+    /// An opaque 32-bit picture of the picture's size with the picture drawn at full size
+    /// on black (DrawBitmap, so the picture bitmap is freed). Null when there is none.
+    QImage MakeHBitmap();
+    /// Puts the picture on the clipboard (MakeHBitmap). False when there is no picture,
+    /// or when the clipboard cannot take it: then message 172.
+    bool CopyToClipboard();
+    /// Stores the frame count of the held picture bitmap (at least 1) and writes it as
+    /// option "F=". Nothing happens when no picture bitmap is held.
+    void CountFrames();
 
     // ---- plain values, read and written directly ----
 
@@ -200,13 +308,68 @@ public:
     /// valid only while it runs; null otherwise.
     const QString* m_pSortPfad = nullptr;
 
+    // ---- saving and picture metadata (core/BildSpeichern.cpp) ----
+
+    /// Loads the picture (MakeBitmap) and saves it to `path` with the encoder of the
+    /// path's extension (CUtil::SaveImage: failures become error-list lines) at JPEG
+    /// `quality` 0 to 100 (-1 = the encoder's default); frees the picture bitmap
+    /// afterwards when `freeAfterwards`. False when the picture cannot be loaded or saved;
+    /// an existing file at `path` then stays as it was.
+    bool SaveBitmap(const QString& path, bool freeAfterwards, int quality);
+
+    /// Saves the picture to `path`, the file the caller's save dialog chose (empty =
+    /// cancelled: true, nothing saved), at [SaveOptions] SaveQuality. False at once,
+    /// before anything else, when `freeAfterwards` is false and no picture bitmap is held.
+    /// Without `withProperties` the file gets no metadata; the held bitmap then keeps
+    /// its items except the embedded thumbnail, which is renewed by the thumbnail rule
+    /// of CUtil::SetThumbnailProperties. A picture that cannot be loaded shows message
+    /// 304, a failed save message 150; both give false.
+    bool SaveAs(const QString& path, bool withProperties, bool freeAfterwards);
+
+    /// What the picture save dialog does once it closed with `path` (empty = cancelled)
+    /// and the dialog's `quality`: writes the quality to [SaveOptions] SaveQuality, then
+    /// saves the picture there (SaveBitmap, freed afterwards); a failure shows message
+    /// 150 and gives false. A cancelled dialog gives true.
+    bool SaveAsDialogEnde(const QString& path, int quality);
+    /// The filter of the picture save dialog (JPEG, TIFF, PNG).
+    static QString SaveAsFilter();
+    /// First filter of the save dialog for `defaultExtension` (with or without dot,
+    /// any case): jpg/jpeg 1, tif/tiff 2, png 3, anything else 0.
+    static int SaveAsFilterIndex(QStringView defaultExtension);
+
+    /// Sets `Datum` from the picture bitmap's item `tag` when that is an ASCII EXIF date
+    /// of 20 bytes that CUtil::ParseExifDate accepts; true only then. No bitmap held or
+    /// no such item: false, nothing changes.
+    bool SetDatumFromProperty(quint32 tag);
+    /// Appends the non-empty ASCII items of the picture bitmap (all tags but 1 and 3,
+    /// the GPS latitude and longitude references) to the remark, each distinct text once
+    /// (case-insensitive), separated by CR LF, and cuts the remark to 255 characters.
+    /// Nothing happens when no picture bitmap is held.
+    void SetBemerkungFromProperties();
+
+    /// Stores `bitmap` as a new picture of the open database (the store services of
+    /// core/BildAblage.h): texts, date, sort number, marker and metadata come from
+    /// `pSource` when given; the extension is `extension` or "jpg", cut to 4 characters.
+    /// The caller keeps its bitmap unchanged. On success the new record joins the shown
+    /// list. False without a writable database, without a thumbnail (no message), and
+    /// when the record or its picture file cannot be stored: then message 295 and
+    /// nothing is left behind (no row, no file).
+    static bool AddBitmapAsNewBild(const struct GdiBitmap& bitmap, CBild* pSource, QStringView extension);
+
 protected:
     // Bitmap slots, owned, null until the bitmap operations make them.
-    std::unique_ptr<QImage> m_pBitmap; ///< the full picture
+    std::unique_ptr<GdiBitmap> m_pBitmap; ///< the full picture with its property items
     std::unique_ptr<QImage> m_pCachedBitmap; ///< the picture scaled to the last target box
     std::unique_ptr<QImage> m_pThumbnail; ///< the thumbnail, fitted into 200 x 200
 
 private:
+    /// Reports a failed draw: string 342 with `status` as an error box, or in the status
+    /// bar while painting.
+    void ReportDrawFailure(const char* status) const;
+    /// Draws `image` (or its `source` part) into `target`, sharpened when asked.
+    void DrawMaybeSharpened(
+        QPainter& painter, const QRectF& target, const QRect& source, float radius, float depth);
+
     void Init();
     void ResetTexte();
     /// Replaces the store with `parts`, cutting `cutSlot` so the total fits. Returns

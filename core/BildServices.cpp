@@ -1,11 +1,14 @@
 #include "core/BildServices.h"
 
+#include <QtGui/QImage>
 #include <algorithm>
 #include <vector>
 
 namespace {
 
 IBildDokument* g_pDokument = nullptr;
+UnsharpMaskFunction g_pUnsharpMask = nullptr;
+int g_nPaintScopes = 0;
 
 // Never destroyed: pictures held in static objects may die after every other static
 // at program exit and still ask the registry.
@@ -59,4 +62,45 @@ void BildServices::NotifyRemoveBild(CBild* pBild)
         if (isRegistered(pObserver))
             pObserver->RemoveBild(pBild);
     }
+}
+
+void BildServices::SetUnsharpMask(UnsharpMaskFunction function)
+{
+    g_pUnsharpMask = function;
+}
+
+UnsharpMaskFunction BildServices::GetUnsharpMask()
+{
+    return g_pUnsharpMask;
+}
+
+IBildDokument::ThumbnailStatus IBildDokument::ReadThumbnail(const CBild&, QImage& thumbnail)
+{
+    thumbnail = QImage();
+    return ThumbnailStatus::Fehlt;
+}
+
+bool IBildDokument::WriteThumbnail(const CBild&, const QImage&)
+{
+    return false;
+}
+
+void IBildDokument::LimitThumbnails(CBild*) { }
+
+CPaintScope::CPaintScope(bool active)
+    : m_bActive(active)
+{
+    if (m_bActive)
+        ++g_nPaintScopes;
+}
+
+CPaintScope::~CPaintScope()
+{
+    if (m_bActive)
+        --g_nPaintScopes;
+}
+
+bool CPaintScope::IsPainting()
+{
+    return g_nPaintScopes > 0;
 }

@@ -12,6 +12,11 @@
 //   that needs one fails (false, empty path); nothing pretends to have worked.
 // - IBildObserver: windows that hold on to a picture register here and are told when a
 //   picture dies. Nothing registered means nothing to tell.
+// - CPaintScope: marks the code that runs inside a paint handler. Work a picture does on
+//   demand while it is drawn (reading or building its thumbnail) must not open a modal
+//   box there: a box runs an event loop, which repaints, which asks again. Inside a
+//   scope such work logs to the debug channel and carries on without asking.
+// - The unsharp mask the imaging library lends to the drawing code (SetUnsharpMask).
 //
 // Threads: main thread only, like every picture record the program shows; the registry
 // and the document pointer take no locks.
@@ -20,6 +25,7 @@
 #include <QtCore/QtGlobal>
 
 class CBild;
+class QImage;
 
 /// The document's services that picture records call. Implemented by the document,
 /// faked by tests. Every call is made on the main thread.
@@ -59,6 +65,35 @@ public:
     /// Deletes the audio file that belongs to the picture file `picturePath` (same path
     /// with ".wav", else ".mp3"); true when there is none or it was deleted.
     virtual bool DeleteAudioFile(const QString& picturePath, bool toRecycleBin) = 0;
+
+    // ---- stored thumbnails and the shown list's thumbnail limit ----
+    // These have harmless defaults (nothing stored, nothing limited), so a document
+    // that keeps no thumbnails need not implement them.
+
+    /// What ReadThumbnail found.
+    enum class ThumbnailStatus {
+        Gelesen, ///< `thumbnail` holds the stored thumbnail
+        Fehlt, ///< no stored thumbnail: key 0, no row, or the database cannot be opened
+        Beschaedigt, ///< a row exists but its data cannot be decoded
+    };
+
+    /// Reads the stored thumbnail of `bild` (its key in the database named by slot 7)
+    /// into `thumbnail`. A raw thumbnail whose stride does not fit its width comes back
+    /// as Gelesen with the error bitmap (MakeErrorBitmap). The implementation shows no
+    /// message for a damaged row: the caller decides whether the user is told (it may be
+    /// painting) and builds the thumbnail again. Default: Fehlt.
+    virtual ThumbnailStatus ReadThumbnail(const CBild& bild, QImage& thumbnail);
+
+    /// Stores `thumbnail` as the thumbnail of `bild`, replacing a stored one: raw for
+    /// the extensions IsRawThumbnailType names, else JPEG. True when it was stored and
+    /// when nothing had to be stored (key 0, a database other than the open one).
+    /// Default: false.
+    virtual bool WriteThumbnail(const CBild& bild, const QImage& thumbnail);
+
+    /// Applies the shown list's thumbnail limit after the thumbnail of `pBild` was made
+    /// or drawn. May free the thumbnail of any picture in the list, `pBild`'s own
+    /// included. Default: nothing.
+    virtual void LimitThumbnails(CBild* pBild);
 };
 
 /// A window (or anything else) that keeps a pointer to a picture and must drop it
@@ -74,6 +109,32 @@ public:
 protected:
     ~IBildObserver() = default;
 };
+
+/// Marks the code that runs while a window paints. Scopes nest; the painting state
+/// lasts while at least one active scope exists. Paint handlers open one for their
+/// whole body; the picture's drawing functions open one themselves when their painter
+/// paints a window. Main thread only.
+class CPaintScope
+{
+public:
+    /// `active` false makes a scope that changes nothing (for code that only sometimes
+    /// paints).
+    explicit CPaintScope(bool active = true);
+    ~CPaintScope();
+    CPaintScope(const CPaintScope&) = delete;
+    CPaintScope& operator=(const CPaintScope&) = delete;
+
+    /// True while any active scope exists: no modal message may be shown now.
+    static bool IsPainting();
+
+private:
+    bool m_bActive;
+};
+
+/// Sharpens `source` by unsharp masking (radius and depth both > 0; depth 1.0 = 100 %)
+/// over the whole picture, channels blue, green and red, alpha copied. Returns a new
+/// 32-bit ARGB picture of the same size, or a null image on failure.
+using UnsharpMaskFunction = QImage (*)(const QImage& source, float radius, float depth);
 
 /// The process-wide document pointer and the observer registry.
 class BildServices
@@ -96,4 +157,10 @@ public:
     /// Tells every registered observer, in registration order, that `pBild` dies.
     /// Observers registered during the call are not told about this picture.
     static void NotifyRemoveBild(CBild* pBild);
+
+    /// Installs the unsharp mask of the imaging library (null removes it). Without one
+    /// the sharpened drawing functions draw the picture unsharpened.
+    static void SetUnsharpMask(UnsharpMaskFunction function);
+    /// The installed unsharp mask, or null.
+    static UnsharpMaskFunction GetUnsharpMask();
 };

@@ -1,1 +1,188 @@
 #pragma once
+// CKuvoSQLite: the SQLite storage engine of a picture database ("Korvinax.db" in the
+// database folder). The database access object holds one while an SQLite database is
+// open and forwards its record operations here; it also makes a short-lived second
+// one to count the records of another database.
+//
+// The engine owns the connection and the four record sets (core/RecSetSQLite.h), which
+// borrow the connection. It creates new files with the fixed schema, counts, walks,
+// reads, adds, updates and deletes pictures, brackets bulk writes in a transaction,
+// checks integrity and compacts.
+//
+// What the engine leaves to its holder:
+// - Which database a picture belongs to. The holder opens the picture's own database
+//   (its slot 7) before it forwards an operation; the engine only skips key 0.
+// - Thumbnails: encoding a picture's thumbnail (raw or JPEG) is the holder's; it
+//   installs a ThumbnailWriter, which ends in CRecSetThumbnailSQLite::Write. Without one
+//   AddBild stores no thumbnail and WriteThumbnail fails.
+//
+// Files: the rollback journal with full synchronisation (journal_mode DELETE,
+// synchronous FULL), so older SQLite versions and the Windows program can read every
+// file we write. "PRAGMA locking_mode = EXCLUSIVE" only when asked (read-only media).
+//
+// Transactions: BeginTransaction / CommitTransaction nest by counting. Only the
+// outermost pair runs BEGIN and COMMIT; a nested Begin runs nothing and a nested Commit
+// only counts down, so an inner bulk writer can never commit its caller's transaction
+// half-way. A COMMIT that fails is rolled back and reported (message 130 with the
+// library's text): nothing is silently half-stored.
+//
+// Errors of opening, creating tables, inserts, full updates, thumbnail writes,
+// transactions and vacuum show message 130 with the library's text through
+// CRueckmeldung; the other statements report through their results.
+//
+// Main thread only; the connection is opened with the shared cache off.
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+class CBild;
+class CRecSetTextSQLite;
+class CRecSetThumbnailSQLite;
+class CRecSetBitmapSQLite;
+class CRecSetTextZusatzSQLite;
+
+class CKuvoSQLite
+{
+public:
+    /// Writes the thumbnail of `bild` (key set) into `recSet`, as a new row when
+    /// `bInsert`, else over the existing one; true when it was stored.
+    using ThumbnailWriter = std::function<bool(CBild& bild, CRecSetThumbnailSQLite& recSet, bool bInsert)>;
+
+    /// Called once per record by ReadAllEntry with the running index (which the callback
+    /// may move, e.g. past the end to stop), the picture file's path and the key.
+    using ReadAllCallback = std::function<void(int& nIndex, const QString& strPfad, qint64 nKey)>;
+
+    /// A closed engine. `strDatenbankKey` is the registry key of the database it will
+    /// open (empty for a folder opened by path); FillBild puts it into slot 7.
+    explicit CKuvoSQLite(QString strDatenbankKey = {});
+    /// Close.
+    ~CKuvoSQLite();
+
+    CKuvoSQLite(const CKuvoSQLite&) = delete;
+    CKuvoSQLite& operator=(const CKuvoSQLite&) = delete;
+
+    /// Creates the database file `strDatei` with the tables TEXT, THUMBNAIL, BITMAP and
+    /// TEXTZUSATZ and closes it again. The first failure is shown (message 130) and ends
+    /// the creation; a partly made file stays. True when all four tables were made.
+    static bool CreateDatenbank(const QString& strDatei);
+
+    /// Opens an existing file (never creates one), read-only or read-write, in exclusive
+    /// locking mode when `bExklusiv`, and makes the record sets; TEXTZUSATZ only when the
+    /// file has that table. A file that cannot be opened or is no database is shown
+    /// (message 130) and leaves the engine closed. Closes an open file first.
+    bool Open(const QString& strDatei, bool bExklusiv, bool bReadOnly);
+    /// Rolls back an open transaction, deletes the record sets and closes the
+    /// connection. Never fails.
+    void Close();
+    bool IsOpen() const { return m_pDB != nullptr; }
+    /// The file passed to Open; empty while closed.
+    const QString& GetDateiName() const { return m_strDatei; }
+    /// The registry key given to the constructor.
+    const QString& GetDatenbankKey() const { return m_strDatenbankKey; }
+
+    void SetThumbnailWriter(ThumbnailWriter writer) { m_ThumbnailWriter = std::move(writer); }
+
+    // ---- transactions ----
+
+    /// Starts a transaction (runs BEGIN), or, while one is open, only counts one level
+    /// deeper. False when closed or BEGIN failed (message 130).
+    bool BeginTransaction();
+    /// Ends one level. The outermost level runs COMMIT; when that fails the transaction
+    /// is rolled back and the failure shown (message 130), and the result is false.
+    /// Nested levels only count down (true). Without a transaction: false, nothing run.
+    bool CommitTransaction();
+    /// Rolls back the open transaction whatever its depth; false when none was open.
+    bool RollbackTransaction();
+    /// Depth of the open transaction; 0 when none.
+    int GetTransactionDepth() const { return m_nTransaktion; }
+
+    // ---- records ----
+
+    /// Rows of TEXT; 0 when closed or on error.
+    int GetAnzahl();
+
+    /// Walks all TEXT rows in the table's order and calls `callback` with each row's
+    /// picture path: `Dateiname`, or, when empty, the store path "<folder>/NNNN/MMMM.ext"
+    /// beside the database file (folders are not created). False when closed.
+    bool ReadAllEntry(const ReadAllCallback& callback);
+
+    /// Deletes the picture's TEXT, THUMBNAIL and (when the table exists) TEXTZUSATZ rows.
+    /// True when the TEXT and TEXTZUSATZ statements ran (a picture without additional-data
+    /// row has none to remove) and the THUMBNAIL row was removed; a missing thumbnail row
+    /// gives false although the other rows are gone. Files are not touched.
+    bool DeleteBild(qint64 nKey);
+
+    /// Fills `bild` from the TEXT cursor's row (see CRecSetTextSQLite), sets slot 7 to
+    /// this engine's database key and reads the additional data. False without a row.
+    bool FillBild(CBild& bild);
+
+    /// A new picture of `nKey` read like FillBild, with slot 7 = `strDatenbankKey`;
+    /// null when no row has the key.
+    std::unique_ptr<CBild> ReadBild(const QString& strDatenbankKey, qint64 nKey);
+
+    /// Writes the picture's size. True for key 0 and when the statement ran.
+    bool UpdateBildSize(CBild& bild);
+    /// Writes back the five texts, sort number and marker (no undo record). True for
+    /// key 0 and when the row was written.
+    bool RestoreTexte(CBild& bild);
+    /// Writes the picture's record (making an undo record first), then its additional
+    /// data when the table exists (inserting the row when there was none). True for key
+    /// 0 and when the TEXT row was written; false when no TEXT row has the key or the
+    /// update failed (shown).
+    bool UpdateBild(CBild& bild);
+    /// Adds the picture: TEXT row (its new key is stored in `bild`), thumbnail through the
+    /// ThumbnailWriter, additional data when the table exists. Returns the new key, 0
+    /// when the TEXT row could not be made (shown). A failed thumbnail or additional-data
+    /// write does not change the result.
+    qint64 AddBild(CBild& bild);
+
+    /// True when a THUMBNAIL row of `nKey` exists.
+    bool ExistsThumbnail(qint64 nKey);
+    /// Stores the picture's thumbnail through the ThumbnailWriter, replacing an existing
+    /// row. True without writing for key 0 or a picture of another database (slot 7 set
+    /// and not this engine's key, compared without regard to case); false without a
+    /// writer or when the write failed.
+    bool WriteThumbnail(CBild& bild);
+    /// True when the file has a table TEXTZUSATZ.
+    bool ExistsTextZusatz();
+
+    // ---- maintenance ----
+
+    /// Runs `pszSql` through sqlite3_get_table and appends one QStringList per row, the
+    /// header row first (nothing when the result has no columns). Failure: message 130,
+    /// false.
+    bool GetTable(const char* pszSql, QList<QStringList>& rows);
+    /// "PRAGMA integrity_check": `lines` receives the check's result lines (or the
+    /// library's message when the check could not run). True exactly when the one line
+    /// is "ok".
+    bool CheckIntegrity(QStringList& lines);
+    /// Compacts the file ("VACUUM"). Failure: message 130, false.
+    bool Vacuum();
+
+    // The record sets, for the holder's thumbnail and walking operations; null while
+    // closed (TEXTZUSATZ also when the file lacks the table).
+    CRecSetTextSQLite* GetRecSetText() const { return m_pRecSetText.get(); }
+    CRecSetThumbnailSQLite* GetRecSetThumbnail() const { return m_pRecSetThumbnail.get(); }
+    CRecSetBitmapSQLite* GetRecSetBitmap() const { return m_pRecSetBitmap.get(); }
+    CRecSetTextZusatzSQLite* GetRecSetTextZusatz() const { return m_pRecSetTextZusatz.get(); }
+
+private:
+    /// Runs a statement without rows; false on failure (no message).
+    bool Ausfuehren(const char* pszSql);
+    void MeldeFehler() const;
+
+    std::unique_ptr<CRecSetTextSQLite> m_pRecSetText;
+    std::unique_ptr<CRecSetThumbnailSQLite> m_pRecSetThumbnail;
+    sqlite3* m_pDB = nullptr; ///< the connection; null = closed
+    std::unique_ptr<CRecSetBitmapSQLite> m_pRecSetBitmap;
+    std::unique_ptr<CRecSetTextZusatzSQLite> m_pRecSetTextZusatz;
+
+    QString m_strDatenbankKey;
+    QString m_strDatei;
+    ThumbnailWriter m_ThumbnailWriter;
+    int m_nTransaktion = 0; ///< nesting depth of the open transaction
+};

@@ -1,1 +1,236 @@
 #pragma once
+// The record sets of the SQLite storage engine: one object per table of a picture
+// database file ("Korvinax.db"). They hold every statement the engine runs on rows,
+// bind the values of a CBild into them and fill a CBild from a result row.
+//
+//   CRecSetTextSQLite        TEXT        one row per picture; also the whole-table cursor
+//   CRecSetThumbnailSQLite   THUMBNAIL   the stored thumbnail blob of a picture
+//   CRecSetBitmapSQLite      BITMAP      created with every file, never filled
+//   CRecSetTextZusatzSQLite  TEXTZUSATZ  the optional additional data of a picture
+//
+// The table layout and the value encodings are part of the file format that the
+// Windows program reads too:
+// - Texts go through the stored-text codec (platform/values/StoredText.h); a NULL
+//   column reads as an empty text.
+// - Dates are stored as the text "%Y-%m-%d %H:%M:%S" when valid and as the empty text
+//   otherwise (see EncodeDatum / DecodeDatum).
+// - The option string is split into Option1 (the first 255 characters) and Option2
+//   (the next 255); anything beyond 510 characters is dropped. A surrogate pair is
+//   never split, so a half may hold one character less.
+// - PixelSize is written as 0 and never read; the six additional-data codes are
+//   written as 0 … 255 and read back cut to 8 bits; thesaurus numbers are joined by ","
+//   and read back from the first 10 fields, zeros and non-numbers skipped.
+//
+// Every value is bound as a statement parameter; no text of a record ever becomes
+// part of an SQL text.
+//
+// Each record set borrows the connection of its engine (CKuvoSQLite), which outlives
+// it. Failures of writing statements that the engine reports show message 130 with
+// the library's text through CRueckmeldung; reads that fail count as "no row".
+// Main thread only.
+
+#include "platform/values/OleDateTime.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QStringView>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class CBild;
+
+/// What all four record sets share: the borrowed connection and table creation.
+class CRecSetSQLite
+{
+public:
+    explicit CRecSetSQLite(sqlite3* pDB)
+        : m_pDB(pDB)
+    {
+    }
+    virtual ~CRecSetSQLite() = default;
+
+    CRecSetSQLite(const CRecSetSQLite&) = delete;
+    CRecSetSQLite& operator=(const CRecSetSQLite&) = delete;
+
+    /// Runs `pszCreate` on `pDB`; a failure shows message 130 with the library's text.
+    static bool RunCreate(sqlite3* pDB, const char* pszCreate);
+
+    /// The stored text of a date: "%Y-%m-%d %H:%M:%S" when `datum` is valid, else empty.
+    static QByteArray EncodeDatum(const COleDateTime& datum);
+    /// Reads a stored date text. "YYYY-MM-DD" with an optional time "HH:MM[:SS[.fff]]"
+    /// (blank or "T" between) and the German "DD.MM.YYYY [HH:MM[:SS]]" are dates.
+    /// Empty text, a text that is no date and the value 0 (30.12.1899 00:00) give the
+    /// null date; a well-formed date whose year lies outside 100 … 9999 gives an
+    /// invalid date.
+    static COleDateTime DecodeDatum(const char* pText, int nBytes);
+
+    /// Splits an option string into its two stored halves (see the overview).
+    static void SplitOption(QStringView option, QStringView& option1, QStringView& option2);
+
+protected:
+    sqlite3* m_pDB; ///< borrowed from the engine
+};
+
+/// Table TEXT: the picture records, and the cursor that walks them all.
+class CRecSetTextSQLite : public CRecSetSQLite
+{
+public:
+    explicit CRecSetTextSQLite(sqlite3* pDB);
+    /// Finalizes the pending cursor statement.
+    ~CRecSetTextSQLite() override;
+
+    /// The creation statement of TEXT.
+    static const char* const CREATE_TABLE;
+    bool CreateTable() { return RunCreate(m_pDB, CREATE_TABLE); }
+
+    /// Inserts the picture as a new row. Sets option "K=" from the marked flag first
+    /// (this changes `bild`). Returns the new row id (the new picture key), 0 on failure
+    /// (message 130 shown). `pnChanges` receives the change count.
+    qint64 Insert(CBild& bild, int* pnChanges = nullptr);
+
+    /// Writes every column of the picture's row (except the key). Before writing, the
+    /// stored row is read; when it exists, an undo record with the stored and the new
+    /// texts, sort number and marker goes to CUndoData::Deliver. A picture date with the
+    /// invalid status keeps the stored date. Sets option "K=" from the marked flag
+    /// (this changes `bild`). True for key 0 at once, and whenever the statement ran
+    /// (also when no row has the key: `pnChanges` then receives 0); false with
+    /// message 130 when preparing, binding or stepping failed.
+    bool Update(CBild& bild, int* pnChanges = nullptr);
+
+    /// Writes back the five texts, the option halves and the sort number (undoing an
+    /// edit; no undo record). Sets option "K=" from the marked flag. True for key 0 and
+    /// when exactly one row changed; no message.
+    bool UpdateTexte(CBild& bild);
+
+    /// Writes the picture's pixel size into its row. True for key 0 and when the
+    /// statement ran; no message.
+    bool UpdateSize(const CBild& bild);
+
+    /// Deletes the row of `nKey`. True when the statement ran (also when no row had the
+    /// key; `pnChanges` tells); false when it could not run. No message.
+    bool Delete(qint64 nKey, int* pnChanges = nullptr);
+
+    // ---- the whole-table cursor ----
+
+    /// Starts the cursor over all rows in the table's order (ending any earlier one)
+    /// and steps to the first row. True when a row came.
+    bool MoveFirst();
+    /// Steps the cursor. True when a row came; at the end the cursor is reset and false
+    /// returned (also without a started cursor).
+    bool MoveNext();
+    /// Ends the cursor (finalizes its statement).
+    void Finalize();
+    /// True while the cursor stands on a row.
+    bool IsOnRow() const;
+
+    /// Fills `bild` from the cursor's row (see FillBild); false when there is none.
+    bool FillCurrent(CBild& bild);
+    /// Takes key, `Dateiname` and `Extention` of the cursor's row into GetKey,
+    /// GetDateiname, GetExtention; false when there is none.
+    bool ReadCurrentPath();
+
+    /// Reads the row of `nKey` into `bild` (as FillBild). False when no row has the key
+    /// or the select failed; `bild` is then unchanged.
+    bool SelectById(qint64 nKey, CBild& bild);
+
+    // Values of the row last read by ReadCurrentPath or Update.
+    qint64 GetKey() const { return m_nKey; }
+    const QString& GetDateiname() const { return m_strDateiname; }
+    const QString& GetExtention() const { return m_strExtention; }
+
+private:
+    /// Copies a TEXT result row (column order of the selects) into `bild`: key, texts
+    /// of slots 0 to 5 and 8, `Datum`, size, extension, option string, frame count from
+    /// "F=" (0 as 1), the marked flag from "K=", `Sort`.
+    static void FillBild(CBild& bild, sqlite3_stmt* pStmt);
+    /// Holds the stored row of a select (all columns) in the members.
+    void HoldRow(sqlite3_stmt* pStmt);
+
+    // The row last read.
+    qint64 m_nKey = 0;
+    QString m_strBeschreibung;
+    QString m_strHerkunft;
+    QString m_strSuch1;
+    QString m_strSuch2;
+    QString m_strBemerkung;
+    QString m_strDateiname;
+    COleDateTime m_Datum;
+    QByteArray m_DatumText; ///< the stored date text as it was, rebound for an invalid date
+    qint32 m_nPixelSize = 0;
+    qint32 m_nBildbreite = 0;
+    qint32 m_nBildhoehe = 0;
+    QString m_strExtention;
+    QString m_strOption1;
+    QString m_strOption2;
+    QString m_strMemo1;
+    qint32 m_nSort = 0;
+
+    sqlite3_stmt* m_pStmt = nullptr; ///< the cursor (owned)
+    int m_nLastStep = 0; ///< result of the cursor's last step
+};
+
+/// Table THUMBNAIL: one blob per picture (a raw thumbnail or JPEG bytes).
+class CRecSetThumbnailSQLite : public CRecSetSQLite
+{
+public:
+    using CRecSetSQLite::CRecSetSQLite;
+
+    static const char* const CREATE_TABLE;
+    bool CreateTable() { return RunCreate(m_pDB, CREATE_TABLE); }
+
+    /// The blob of `nKey` into `data`; false and `data` emptied when there is no row.
+    bool Read(qint64 nKey, QByteArray& data);
+    /// Inserts (`bInsert`) or replaces the blob of `nKey`. True when exactly one row
+    /// changed; a failing step shows message 130.
+    bool Write(bool bInsert, qint64 nKey, const QByteArray& data);
+    /// True when exactly one row was deleted.
+    bool Delete(qint64 nKey);
+    /// True when a row of `nKey` exists.
+    bool Exists(qint64 nKey);
+};
+
+/// Table BITMAP: kept for the file format; no row is ever written or read.
+class CRecSetBitmapSQLite : public CRecSetSQLite
+{
+public:
+    using CRecSetSQLite::CRecSetSQLite;
+
+    static const char* const CREATE_TABLE;
+    bool CreateTable() { return RunCreate(m_pDB, CREATE_TABLE); }
+};
+
+/// Table TEXTZUSATZ: the additional data, at most one row per picture.
+class CRecSetTextZusatzSQLite : public CRecSetSQLite
+{
+public:
+    using CRecSetSQLite::CRecSetSQLite;
+
+    static const char* const CREATE_TABLE;
+    bool CreateTable() { return RunCreate(m_pDB, CREATE_TABLE); }
+
+    /// Reads the row of the picture's key into slots 9 to 12, `ErfDatum`, the six codes
+    /// and the thesaurus numbers and sets the additional-data flag. Without a row only
+    /// that flag is cleared. Always true.
+    bool Read(CBild& bild);
+
+    /// Inserts (`bInsert`) or updates the row of the picture's key. An update that finds
+    /// no row inserts one, when the picture carries any additional data. An
+    /// `ErfDatum` with the invalid status keeps the stored date on update. On success the
+    /// additional-data flag is set. True when exactly one row changed (and for an update
+    /// of a picture without row and without additional data, where nothing is to be
+    /// kept); no message.
+    bool Write(bool bInsert, CBild& bild);
+
+    /// Deletes the row of `nKey`. True when the statement ran, also when there was no
+    /// row (pictures stored without additional data have none); `pnChanges` tells.
+    bool Delete(qint64 nKey, int* pnChanges = nullptr);
+
+    /// The stored thesaurus text: the numbers joined by ",".
+    static QByteArray EncodeThesaurus(const CBild& bild);
+    /// Reads a stored thesaurus text into `bild.m_Thesaurus` (first 10 fields, each read
+    /// like atoi, non-zero 16-bit values kept in order).
+    static void DecodeThesaurus(const char* pText, int nBytes, CBild& bild);
+
+private:
+    bool Insert(CBild& bild);
+};

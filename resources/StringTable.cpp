@@ -25,6 +25,7 @@ constexpr Entry kStrings[] = {
     {172, u"Die Zwischenablage kann nicht geöffnet werden."},
     {177, u"Die Datei: \"%s\" ist nicht vorhanden."},
     {182, u"**************** Zu viele Fehler *****************"},
+    {187, u"Datei \"%s\" kann nicht gespeichert werden. Unbekannter Bildtyp."},
     {201, u"Kurzhilfe der Korvinax"},
     {204, u"Möchten Sie die markierten Bilder aus der Datenbank löschen?\nAnzahl = %d"},
     {205, u"Möchten Sie die markierten Bilder aus der Datenbank löschen?\nAnzahl = %d\n\nAlle zu löschenden "
@@ -41,6 +42,7 @@ constexpr Entry kStrings[] = {
     {262, u"%d von %d"},
     {263, u"Im Verzeichnis stehen %d Bilder. Es werden jedoch nur %d Bilder angezeigt."},
     {276, u"%s - Datei-Schreibfehler\n%s"},
+    {281, u"Für die Datei: '%s' können die Exportdaten nicht gebildet werden."},
     {293, u"Bildqualität = %d"},
     {295, u"Bild kann nicht in die Datenbank eingefügt werden."},
     {298, u"Es sind noch keine Datenbanken ausgewählt. Pushbutton \"Auswahl der Datenbanken \" betätigen."},
@@ -66,6 +68,7 @@ constexpr Entry kStrings[] = {
     {442, u"Maßstab (%d : %d)"},
     {449, u"Bitte geben Sie eine Zahl zwischen %s und %s ein."},
     {600, u"Schlüsselwort"},
+    {608, u"Bild \"%s\" kann nicht gespeichert werden. Fehler: %s"},
     {626, u"Bitte warten ..."},
     {627, u"%d * %d"},
     {654, u"Datei: '%s' konnte nicht kopiert werden. %s"},
@@ -81,6 +84,7 @@ constexpr Entry kStrings[] = {
     {1002, u"Soll die laufende Aktion abgebrochen werden ?"},
     {1491, u"Hinweis: Mit gedrückter ALT-Taste können die Bilder verschoben werden."},
     {1492, u"Hinweis: Die Bilder werden verschoben."},
+    {9200, u"Die übergebenen Bilddaten sind beschädigt und können nicht übernommen werden."},
 };
 
 const QHash<int, QString>& table()

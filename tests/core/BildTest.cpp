@@ -1,6 +1,7 @@
 #include "core/Bild.h"
 
 #include "core/BildServices.h"
+#include "platform/gdi/GdiBitmap.h"
 
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
@@ -16,11 +17,12 @@ class TestBild : public CBild
 public:
     void GiveBitmaps()
     {
-        m_pBitmap = std::make_unique<QImage>(4, 3, QImage::Format_RGB32);
+        m_pBitmap = std::make_unique<GdiBitmap>();
+        m_pBitmap->image = QImage(4, 3, QImage::Format_RGB32);
         m_pCachedBitmap = std::make_unique<QImage>(2, 2, QImage::Format_RGB32);
         m_pThumbnail = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
     }
-    const QImage* Bitmap() const { return m_pBitmap.get(); }
+    const GdiBitmap* Bitmap() const { return m_pBitmap.get(); }
     const QImage* CachedBitmap() const { return m_pCachedBitmap.get(); }
     const QImage* Thumbnail() const { return m_pThumbnail.get(); }
 };
@@ -183,7 +185,7 @@ TEST(BildTest, NewRecordIsInItsInitialState)
     EXPECT_EQ(bild.m_nFlags, 0u);
     EXPECT_TRUE(bild.GetExtention().isEmpty());
     EXPECT_EQ(bild.GetBildSize(), QSize(0, 0));
-    EXPECT_EQ(bild.GetThumbnailSize(), QSize(0, 0));
+    EXPECT_EQ(bild.ThumbnailSize(), QSize(0, 0));
     ASSERT_TRUE(bild.m_Datum.isValid());
     // The clock has one-second resolution in the date type: compare chronologically.
     EXPECT_GE(bild.m_Datum, before);
@@ -408,7 +410,7 @@ TEST(BildTest, SizesAndExtensionAreBounded)
         bild.SetBildSize(c.w, c.h);
         bild.SetThumbnailSize(c.h, c.w);
         EXPECT_EQ(bild.GetBildSize(), c.expected);
-        EXPECT_EQ(bild.GetThumbnailSize(), c.expected.transposed());
+        EXPECT_EQ(bild.ThumbnailSize(), c.expected.transposed());
     }
 
     const QString emoji = QString::fromUtf16(u"\U0001F600");
@@ -459,7 +461,7 @@ TEST(BildTest, CopyTakesRecordValuesButNotIdentityBoundState)
     const QString sortPath = QStringLiteral("/sort");
     target.m_pSortPfad = &sortPath;
     target.GiveBitmaps();
-    const QImage* targetBitmaps[] = { target.Bitmap(), target.CachedBitmap(), target.Thumbnail() };
+    const void* targetBitmaps[] = { target.Bitmap(), target.CachedBitmap(), target.Thumbnail() };
 
     target.Copy(source);
 
@@ -474,7 +476,7 @@ TEST(BildTest, CopyTakesRecordValuesButNotIdentityBoundState)
     EXPECT_EQ(target.m_nFrames, 7);
     EXPECT_EQ(target.m_nSort, -12);
     EXPECT_EQ(target.GetBildSize(), QSize(800, 600));
-    EXPECT_EQ(target.GetThumbnailSize(), QSize(11, 22));
+    EXPECT_EQ(target.ThumbnailSize(), QSize(11, 22));
     EXPECT_EQ((std::vector<int> { target.m_nMedium, target.m_nBildtyp, target.m_nAufnahme,
                   target.m_nBewertung, target.m_nFotograf, target.m_nRechte }),
         (std::vector<int> { 1, 2, 3, 4, 5, 6 }));

@@ -1,0 +1,214 @@
+#include "platform/exif/PropertyItems.h"
+
+#include "tests/support/TempTree.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QtEndian>
+#include <QtGui/QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray jpegBytes(int width = 64, int height = 48, QColor colour = Qt::darkCyan)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+PropertyItem ascii(quint32 id, const QByteArray& text)
+{
+    return PropertyItem { id, PropertyItem::TypeAscii, text + '\0' };
+}
+
+QByteArray rationals(std::initializer_list<std::pair<quint32, quint32>> values)
+{
+    QByteArray bytes;
+    for (const auto& [numerator, denominator] : values) {
+        char buf[8];
+        qToLittleEndian<quint32>(numerator, buf);
+        qToLittleEndian<quint32>(denominator, buf + 4);
+        bytes.append(buf, 8);
+    }
+    return bytes;
+}
+
+const PropertyItem* find(const PropertyItemList& items, quint32 id)
+{
+    for (const PropertyItem& item : items) {
+        if (item.id == id)
+            return &item;
+    }
+    return nullptr;
+}
+
+// The metadata a camera picture typically carries, in the program's numbering.
+PropertyItemList cameraItems()
+{
+    QByteArray blob;
+    for (int i = 0; i < 40; ++i)
+        blob.append(char((i * 37) & 0xFF)); // includes 0x00 and bytes above 0x7F
+    const QByteArray thumbnail = jpegBytes(16, 12, Qt::red);
+    return {
+        ascii(PropertyItems::Tag::DateTime, "2004:03:05 14:30:07"),
+        // Windows-1252 bytes, as the ANSI items of Windows pictures carry them.
+        ascii(PropertyItems::Tag::ImageDescription,
+            QByteArray("Stra\xDF"
+                       "e in K\xF6ln")),
+        ascii(PropertyItems::Tag::DateTimeDigitized, "2004:03:05 14:30:08"),
+        ascii(PropertyItems::Tag::GpsLatitudeRef, "N"),
+        { PropertyItems::Tag::GpsLatitude, PropertyItem::TypeRational,
+            rationals({ { 52, 1 }, { 31, 1 }, { 1234, 100 } }) },
+        { 0xA40B, PropertyItem::TypeUndefined, blob }, // device settings: an opaque blob
+        { PropertyItems::Tag::Orientation, PropertyItem::TypeShort, QByteArray("\x06\x00", 2) },
+        { PropertyItems::Tag::ThumbnailResolutionUnit, PropertyItem::TypeShort, QByteArray("\x02\x00", 2) },
+        { PropertyItems::Tag::ThumbnailResolutionX, PropertyItem::TypeRational, rationals({ { 72, 1 } }) },
+        { PropertyItems::Tag::ThumbnailData, PropertyItem::TypeByte, thumbnail },
+    };
+}
+
+void expectContainsAll(const PropertyItemList& actual, const PropertyItemList& expected)
+{
+    for (const PropertyItem& item : expected) {
+        const PropertyItem* found = find(actual, item.id);
+        ASSERT_NE(found, nullptr) << "tag " << item.id;
+        EXPECT_EQ(found->type, item.type) << "tag " << item.id;
+        EXPECT_EQ(found->value, item.value) << "tag " << item.id;
+    }
+}
+
+} // namespace
+
+TEST(PropertyItems, RoundTripThroughJpegKeepsIdsTypesAndBytes)
+{
+    QByteArray bytes = jpegBytes();
+    const PropertyItemList items = cameraItems();
+    ASSERT_TRUE(PropertyItems::writeToBuffer(bytes, items));
+
+    const PropertyItemList back = PropertyItems::readFromBuffer(bytes);
+    expectContainsAll(back, items);
+    // The picture itself is still a readable JPEG of the same size.
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(bytes, "JPEG"));
+    EXPECT_EQ(image.size(), QSize(64, 48));
+    // Setting the thumbnail marks it as JPEG in the thumbnail directory.
+    const PropertyItem* compression = find(back, PropertyItems::Tag::ThumbnailCompression);
+    ASSERT_NE(compression, nullptr);
+    EXPECT_EQ(compression->value, QByteArray("\x06\x00", 2));
+    // No directory pointers or offsets among the items.
+    for (quint32 pointer : { 0x8769u, 0x8825u, 0x0201u, 0x0202u, 0x5028u })
+        EXPECT_EQ(find(back, pointer), nullptr) << pointer;
+}
+
+TEST(PropertyItems, FileReadAgreesWithBufferRead)
+{
+    TempTree tree;
+    QByteArray bytes = jpegBytes();
+    ASSERT_TRUE(PropertyItems::writeToBuffer(bytes, cameraItems()));
+    const QString path = tree.write("bild.jpg", bytes);
+    EXPECT_EQ(PropertyItems::read(path), PropertyItems::readFromBuffer(bytes));
+    EXPECT_TRUE(PropertyItems::read(tree.file("fehlt.jpg")).isEmpty());
+}
+
+TEST(PropertyItems, WriteReplacesMetadataAndLastItemOfAnIdWins)
+{
+    QByteArray bytes = jpegBytes();
+    ASSERT_TRUE(PropertyItems::writeToBuffer(bytes, cameraItems()));
+    const PropertyItemList second {
+        ascii(PropertyItems::Tag::Artist, "erst"),
+        ascii(PropertyItems::Tag::Artist, "Anna"),
+        // Ids of the Windows imaging library that have no place in a file are passed over.
+        { 0x5090, PropertyItem::TypeShort, QByteArray(128, '\1') },
+        { 0x8769, PropertyItem::TypeLong, QByteArray(4, '\0') },
+    };
+    ASSERT_TRUE(PropertyItems::writeToBuffer(bytes, second));
+    const PropertyItemList back = PropertyItems::readFromBuffer(bytes);
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(back[0], ascii(PropertyItems::Tag::Artist, "Anna"));
+
+    ASSERT_TRUE(PropertyItems::writeToBuffer(bytes, {}));
+    EXPECT_TRUE(PropertyItems::readFromBuffer(bytes).isEmpty());
+}
+
+TEST(PropertyItems, InvalidItemsAndUnknownBytesChangeNothing)
+{
+    const QByteArray original = jpegBytes();
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        PropertyItemList items;
+    };
+    const Case cases[] = {
+        { "rational of 7 bytes", original,
+            { { PropertyItems::Tag::GpsLatitude, PropertyItem::TypeRational, QByteArray(7, 'x') } } },
+        { "short of 3 bytes", original,
+            { { PropertyItems::Tag::Orientation, PropertyItem::TypeShort, QByteArray(3, 'x') } } },
+        { "unknown type", original, { { PropertyItems::Tag::Artist, 14, QByteArray(4, 'x') } } },
+        { "not a picture", QByteArray("no picture at all"), { ascii(PropertyItems::Tag::Artist, "A") } },
+        { "truncated JPEG", original.left(20), { ascii(PropertyItems::Tag::Artist, "A") } },
+        { "empty", QByteArray(), { ascii(PropertyItems::Tag::Artist, "A") } },
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes = c.bytes;
+        EXPECT_FALSE(PropertyItems::writeToBuffer(bytes, c.items)) << c.name;
+        EXPECT_EQ(bytes, c.bytes) << c.name;
+        EXPECT_TRUE(PropertyItems::readFromBuffer(c.bytes).isEmpty()) << c.name;
+    }
+}
+
+TEST(PropertyItems, IsValidChecksTypeAndLength)
+{
+    EXPECT_TRUE(PropertyItems::isValid({ 1, PropertyItem::TypeRational, QByteArray(16, 0) }));
+    EXPECT_TRUE(PropertyItems::isValid({ 1, PropertyItem::TypeAscii, QByteArray() }));
+    EXPECT_FALSE(PropertyItems::isValid({ 1, PropertyItem::TypeSLong, QByteArray(6, 0) }));
+    EXPECT_FALSE(PropertyItems::isValid({ 1, 0, QByteArray(1, 0) }));
+    EXPECT_FALSE(PropertyItems::isValid({ 1, 13, QByteArray(4, 0) }));
+}
+
+TEST(PropertyItems, FileWriteGoesThroughACheckedCopy)
+{
+    TempTree tree;
+    const QString path = tree.write("bild.jpg", jpegBytes());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+
+    ASSERT_TRUE(PropertyItems::write(path, cameraItems()));
+    expectContainsAll(PropertyItems::read(path), cameraItems());
+    const QFile::Permissions modeBits
+        = QFile::permissions(path) & ~QFile::Permissions(0x0F00); // without the "User" bits
+    EXPECT_EQ(modeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    // Only the picture itself is left in the folder.
+    EXPECT_EQ(QDir(tree.path()).entryList(QDir::Files), QStringList { "bild.jpg" });
+
+    // A failing write leaves the file byte for byte as it was, and no copy behind.
+    const QByteArray before = TempTree::read(path);
+    EXPECT_FALSE(PropertyItems::write(
+        path, { { PropertyItems::Tag::Orientation, PropertyItem::TypeShort, QByteArray(1, 0) } }));
+    EXPECT_EQ(TempTree::read(path), before);
+    const QString text = tree.write("text.jpg", "kein Bild");
+    EXPECT_FALSE(PropertyItems::write(text, cameraItems()));
+    EXPECT_EQ(TempTree::read(text), QByteArray("kein Bild"));
+    EXPECT_FALSE(PropertyItems::write(tree.file("fehlt.jpg"), cameraItems()));
+    EXPECT_EQ(QDir(tree.path()).entryList(QDir::Files), (QStringList { "bild.jpg", "text.jpg" }));
+}
+
+TEST(PropertyItems, OtherMetadataOfTheFileSurvives)
+{
+    // A JPEG comment is not EXIF: replacing the EXIF part must keep it.
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setText(QStringLiteral("Description"), QStringLiteral("Kommentar"));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "JPEG"));
+    ASSERT_TRUE(bytes.contains("Kommentar"));
+    ASSERT_TRUE(PropertyItems::writeToBuffer(bytes, { ascii(PropertyItems::Tag::Artist, "Anna") }));
+    EXPECT_TRUE(bytes.contains("Kommentar"));
+}
