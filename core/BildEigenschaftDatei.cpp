@@ -1,5 +1,7 @@
 #include "core/BildEigenschaftDatei.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include "core/IniFile.h"
 #include "core/Rueckmeldung.h"
 #include "core/SettingsKeys.h"
@@ -7,7 +9,6 @@
 #include "resources/ResourceIds.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 #include <QtCore/QtEndian>
 #include <cstring>
 #include <limits>
@@ -70,18 +71,6 @@ quint32 getU32(const QByteArray& bytes, qint64 pos)
 quint16 getU16(const QByteArray& bytes, qint64 pos)
 {
     return qFromLittleEndian<quint16>(bytes.constData() + pos);
-}
-
-bool writeAll(QIODevice& device, const QByteArray& bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = device.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
 }
 
 } // namespace
@@ -165,14 +154,9 @@ int CBildEigenschaftDatei::WriteBildPropertyFile(QString& path, const GdiBitmap*
     }
     merkeDatei(path);
 
-    QSaveFile file(path);
-    // Unbuffered with every byte count checked: a full disk must not leave a short file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, Pack(items))
-        || !file.commit()) {
-        const QString fehler = file.errorString();
-        file.cancelWriting();
+    QString fehler;
+    if (AtomicFile::replace(path, Pack(items), &fehler) != QFileDevice::NoError)
         zeigeDateifehler(path, fehler);
-    }
     return SCHREIBEN_OK;
 }
 

@@ -1,5 +1,7 @@
 #include "core/UtilSpeichern.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include "core/IniFile.h"
 #include "core/KonvertPlugin.h"
 #include "core/Rueckmeldung.h"
@@ -11,7 +13,6 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtCore/QtEndian>
 #include <QtGui/QPainter>
 #include <cerrno>
@@ -71,18 +72,6 @@ CUtilSpeichern::Status statusOfFileError(QFileDevice::FileError error)
                                                   : CUtilSpeichern::Status::Win32Error;
 }
 
-bool writeAll(QIODevice& device, const QByteArray& bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = device.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 // Replaces (or creates) `path` with `bytes` in one step. The old file is only ever
 // replaced by a complete new one. A write-protected old file is made writable for the
 // replacement (the Windows program reset its attribute); on failure its mode is restored.
@@ -95,19 +84,9 @@ CUtilSpeichern::Status writeFileReplacing(const QString& path, const QByteArray&
     if (unprotect)
         QFile::setPermissions(path, permissions | QFileDevice::WriteOwner);
 
-    QSaveFile file(path);
-    CUtilSpeichern::Status status = CUtilSpeichern::Status::Ok;
-    // Unbuffered, and every write's byte count checked: a buffered QSaveFile of Qt 6.4
-    // can report success on a full disk and commit a truncated file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        status = statusOfFileError(file.error());
-    } else if (!writeAll(file, bytes)) {
-        status = statusOfFileError(file.error());
-        file.cancelWriting();
-        file.commit(); // discards the temporary file
-    } else if (!file.commit()) {
-        status = statusOfFileError(file.error());
-    }
+    const QFileDevice::FileError error = AtomicFile::replace(path, bytes);
+    const CUtilSpeichern::Status status
+        = error == QFileDevice::NoError ? CUtilSpeichern::Status::Ok : statusOfFileError(error);
     if (status != CUtilSpeichern::Status::Ok && unprotect)
         QFile::setPermissions(path, permissions);
     return status;
@@ -289,7 +268,7 @@ bool CUtilSpeichern::SaveEncoded(QStringView extension, QIODevice& stream, const
     QByteArray bytes;
     Status s
         = bitmap.image.isNull() ? Status::InvalidParameter : encodeWithItems(bitmap, typ, parameter, bytes);
-    if (s == Status::Ok && !writeAll(stream, bytes))
+    if (s == Status::Ok && !AtomicFile::writeAll(stream, bytes))
         s = Status::Win32Error;
     if (s != Status::Ok && report)
         addFehlerZeile(

@@ -1,9 +1,10 @@
 #include "platform/ini/PrivateProfile.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QFileDevice>
-#include <QtCore/QSaveFile>
 #include <sys/stat.h>
 
 PrivateProfile::PrivateProfile(QString filePath)
@@ -126,21 +127,8 @@ QStringList PrivateProfile::GetKeyNames(const QString& section) const
 
 bool PrivateProfile::store(const IniDocument& changed)
 {
-    QSaveFile out(m_path);
-    // Never fall back to writing the file in place: that is what makes an
-    // interrupted write lose the old file.
-    out.setDirectWriteFallback(false);
-    // Unbuffered: a short write (disk full, quota, size limit) must show in write()'s
-    // result. Through the buffer, Qt 6.4 took a partial flush as success and the
-    // commit renamed a truncated file over the good one.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
     const QByteArray bytes = changed.toBytes();
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit())
+    if (AtomicFile::replace(m_path, bytes) != QFileDevice::NoError)
         return false;
     m_doc = changed;
     m_bytes = bytes;
