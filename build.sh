@@ -17,9 +17,12 @@ PACKAGES=(
   mdbtools-dev
 )
 
-install_missing() {
+# Outside references the benchmarks compare against.
+BENCH_PACKAGES=(libvips-tools)
+
+install_missing() { # [extra packages...]
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -82,9 +85,10 @@ case "$cmd" in
     fuzz_smoke korvinax_fuzz_exportbild exportbild
     ;;
   bench)
-    install_missing
+    install_missing "${BENCH_PACKAGES[@]}"
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    ./bench/run "${@:2}"
+    ./bench/run build "${@:2}"
+    ./bench/run-thumbnails build
     ;;
   *)
     echo "Aufruf: $0 run|test|bench" >&2

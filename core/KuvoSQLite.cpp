@@ -104,6 +104,11 @@ bool CKuvoSQLite::Open(const QString& strDatei, bool bExklusiv, bool bReadOnly)
     // write keeps its mode then, which is harmless for reading.
     Ausfuehren(kJournal);
     Ausfuehren(kSynchron);
+    if (!ErgaenzeTextTabelle(bReadOnly)) {
+        MeldeFehler();
+        Close();
+        return false;
+    }
 
     m_strDatei = strDatei;
     m_pRecSetText = std::make_unique<CRecSetTextSQLite>(m_pDB);
@@ -112,6 +117,70 @@ bool CKuvoSQLite::Open(const QString& strDatei, bool bExklusiv, bool bReadOnly)
     if (ExistsTextZusatz())
         m_pRecSetTextZusatz = std::make_unique<CRecSetTextZusatzSQLite>(m_pDB);
     return true;
+}
+
+namespace {
+
+// Columns an old [TEXT] table may lack, in the order later versions added them, with
+// the declarations of the current CREATE text.
+struct SpaeteSpalte
+{
+    const char* name;
+    const char* deklaration;
+    const char* leerwert; ///< what a read of an old table gives for the missing column
+};
+constexpr SpaeteSpalte kSpaeteSpalten[] = {
+    { "Option1", "char(255)", "''" },
+    { "Option2", "char(255)", "''" },
+    { "Memo1", "TEXT", "''" },
+    { "Sort", "INTEGER", "0" },
+};
+constexpr int kBasisSpalten = 12;
+
+} // namespace
+
+int CKuvoSQLite::GetTextSpaltenAnzahl()
+{
+    return IsOpen() ? leseZahl(m_pDB, "SELECT count(*) FROM pragma_table_info('TEXT')", 0) : 0;
+}
+
+bool CKuvoSQLite::ErgaenzeTextTabelle(bool bReadOnly)
+{
+    const int n = GetTextSpaltenAnzahl();
+    // Only the three shapes earlier versions wrote are completed; any other table
+    // (complete, missing, or of a shape this program never wrote) stays as it is.
+    if (n != 12 && n != 14 && n != 15)
+        return true;
+    const int nFehlend = kBasisSpalten + int(std::size(kSpaeteSpalten)) - n;
+    const int nErste = int(std::size(kSpaeteSpalten)) - nFehlend;
+    if (!bReadOnly) {
+        // Older versions of the program wrote 12, 14 or 15 columns; add what is
+        // missing in one transaction, so the table never ends half upgraded.
+        if (!Ausfuehren("BEGIN"))
+            return false;
+        for (int i = nErste; i < int(std::size(kSpaeteSpalten)); ++i) {
+            const QByteArray sql = QByteArray("ALTER TABLE [TEXT] ADD COLUMN ") + kSpaeteSpalten[i].name + "\t\t"
+                + kSpaeteSpalten[i].deklaration;
+            if (!Ausfuehren(sql.constData())) {
+                Ausfuehren("ROLLBACK");
+                return false;
+            }
+        }
+        if (!Ausfuehren("COMMIT")) {
+            Ausfuehren("ROLLBACK");
+            return false;
+        }
+        DEBUG_MELDUNG("CKuvoSQLite: Tabelle TEXT von %d auf 16 Spalten ergaenzt", n);
+        return true;
+    }
+    // Read-only: the file cannot change. A temporary view of the same name, which
+    // SQLite finds before the table, supplies the missing columns as empty values, so
+    // an old table reads an empty option string, empty memo and sort number 0.
+    QByteArray sql = "CREATE TEMP VIEW [TEXT] AS SELECT *";
+    for (int i = nErste; i < int(std::size(kSpaeteSpalten)); ++i)
+        sql += QByteArray(", ") + kSpaeteSpalten[i].leerwert + " AS " + kSpaeteSpalten[i].name;
+    sql += " FROM main.[TEXT]";
+    return Ausfuehren(sql.constData());
 }
 
 void CKuvoSQLite::Close()

@@ -160,6 +160,8 @@ public:
     /// library's message when the check could not run). True exactly when the one line
     /// is "ok".
     bool CheckIntegrity(QStringList& lines);
+    /// Number of columns of the table [TEXT] as the connection sees it (0 without it).
+    int GetTextSpaltenAnzahl();
     /// Compacts the file ("VACUUM"). Failure: message 130, false.
     bool Vacuum();
 
@@ -173,6 +175,9 @@ public:
 private:
     /// Runs a statement without rows; false on failure (no message).
     bool Ausfuehren(const char* pszSql);
+    /// Brings an old [TEXT] table of 12, 14 or 15 columns to 16: read-write by adding the
+    /// missing columns, read-only through a temporary view that supplies them empty.
+    bool ErgaenzeTextTabelle(bool bReadOnly);
     void MeldeFehler() const;
 
     std::unique_ptr<CRecSetTextSQLite> m_pRecSetText;

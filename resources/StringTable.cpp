@@ -84,7 +84,27 @@ constexpr Entry kStrings[] = {
     {1002, u"Soll die laufende Aktion abgebrochen werden ?"},
     {1491, u"Hinweis: Mit gedrückter ALT-Taste können die Bilder verschoben werden."},
     {1492, u"Hinweis: Die Bilder werden verschoben."},
+    {2015, u"Soll die Datenbank verdichtet werden ?\nDadurch wird die Datenbankdatei verkleinert.\n\nACHTUNG: "
+           u"Dieser Vorgang kann mehrere Minuten dauern."},
     {9200, u"Die übergebenen Bilddaten sind beschädigt und können nicht übernommen werden."},
+    {9210, u"Die Datenbank \"%s\" ist eine Jet-Datenbank (Korvinax.mdb).\nJet-Datenbanken können in dieser "
+           u"Version noch nicht geöffnet werden."},
+    {9211, u"Eine Jet-Datenbank (Korvinax.mdb) kann nicht angelegt werden.\nBitte legen Sie eine SQLite-Datenbank "
+           u"an."},
+    {9212, u"Eine Jet-Datenbank (Korvinax.mdb) kann nicht repariert und komprimiert werden."},
+    {9213, u"Die verdichtete Kopie der Datenbank ist fehlerhaft.\nDie Datenbank bleibt unverändert.\n\n%s"},
+    {9214, u"Die Anzahl der Datensätze weicht ab."},
+    {9300, u"Die Datenbank \"%s\" ist eine Jet-Datenbank (Korvinax.mdb) und kann nur gelesen werden.\nÄnderungen "
+           u"können nicht gespeichert werden."},
+    {9301, u"Die Datei \"%s\" ist keine Jet-Datenbank."},
+    {9302, u"Die Datenbank \"%s\" hat ein Format, das nicht gelesen werden kann.\nGelesen werden Jet-Datenbanken "
+           u"der Versionen 3 und 4 (DAO 3.5 und 3.6)."},
+    {9303, u"Die Jet-Datenbank \"%s\" ist beschädigt oder unvollständig und kann nicht gelesen werden."},
+    {9304, u"In der Jet-Datenbank \"%s\" fehlt die Tabelle \"%s\"."},
+    {9305, u"In der Jet-Datenbank \"%s\" fehlt in der Tabelle \"%s\" die Spalte \"%s\"."},
+    {9306, u"In der Jet-Datenbank \"%s\" hat die Spalte \"%s\" der Tabelle \"%s\" einen unerwarteten Datentyp."},
+    {9307, u"Die Jet-Datenbank \"%s\" kann nicht gelesen werden.\nBitte prüfen Sie die Zugriffsrechte."},
+    {9308, u"Die Jet-Datenbank \"%s\" ist beschädigt.\nNicht alle Einträge konnten gelesen werden."},
 };
 
 const QHash<int, QString>& table()
