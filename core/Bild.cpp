@@ -5,6 +5,8 @@
 
 #include <QtGui/QImage>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -77,12 +79,17 @@ CBild::CBild()
     Init();
 }
 
+CBild::CBild(Fuellen)
+{
+    Init(false);
+}
+
 CBild::~CBild()
 {
     BildServices::NotifyRemoveBild(this);
 }
 
-void CBild::Init()
+void CBild::Init(bool jetzt)
 {
     ResetTexte();
     m_strExtention.clear();
@@ -91,7 +98,7 @@ void CBild::Init()
     m_nThumbBreite = m_nThumbHoehe = 0;
     m_nBildbreite = m_nBildhoehe = 0;
     m_nFrames = 1;
-    m_Datum = COleDateTime::GetCurrentTime();
+    m_Datum = jetzt ? COleDateTime::GetCurrentTime() : COleDateTime::Null();
     m_ErfDatum = COleDateTime::Null();
     m_nMedium = m_nBildtyp = m_nAufnahme = m_nBewertung = m_nFotograf = m_nRechte = 0;
     m_Thesaurus.clear();
@@ -119,13 +126,16 @@ bool CBild::StoreTexte(std::array<QStringView, TEXT_ANZAHL> parts, int cutSlot)
     const qsizetype before = parts[cutSlot].size();
     parts[cutSlot] = cutTo(parts[cutSlot], TEXT_MAX_TOTAL - others);
 
-    QString texte;
-    texte.reserve(others + parts[cutSlot].size());
+    // Filled in place: a walk over a large database builds one store per record.
+    QString texte(others + parts[cutSlot].size(), Qt::Uninitialized);
+    QChar* pZiel = texte.data();
     std::array<quint16, TEXT_ANZAHL> offsets {};
     for (int slot = 0; slot < TEXT_ANZAHL; ++slot) {
-        offsets[slot] = quint16(texte.size());
-        texte.append(parts[slot]);
-        texte.append(kNul);
+        offsets[slot] = quint16(pZiel - texte.constData());
+        if (!parts[slot].isEmpty())
+            std::copy(parts[slot].begin(), parts[slot].end(), pZiel);
+        pZiel += parts[slot].size();
+        *pZiel++ = kNul;
     }
     m_Texte = std::move(texte);
     m_nTextOffset = offsets;
@@ -148,6 +158,40 @@ bool CBild::SetText(QStringView text, int slot)
     for (int i = 0; i < TEXT_ANZAHL; ++i)
         parts[i] = i == slot ? text : TextView(i);
     return StoreTexte(parts, slot);
+}
+
+bool CBild::SetTexte(std::initializer_list<SlotText> texte)
+{
+    std::array<QStringView, TEXT_ANZAHL> parts;
+    for (int i = 0; i < TEXT_ANZAHL; ++i)
+        parts[i] = TextView(i);
+    bool ok = true;
+    for (const SlotText& eintrag : texte) {
+        if (!validSlot(eintrag.slot)) {
+            ok = false;
+            continue;
+        }
+        QStringView text = eintrag.text;
+        const qsizetype nul = text.indexOf(kNul);
+        if (nul >= 0)
+            text.truncate(nul);
+        parts[eintrag.slot] = text;
+    }
+    qsizetype total = TEXT_ANZAHL;
+    for (const QStringView part : parts)
+        total += part.size();
+    if (total <= TEXT_MAX_TOTAL)
+        return StoreTexte(parts, 0) && ok;
+
+    // Too long together: cut exactly as one SetText after the other would. The texts are
+    // copied first, since each call replaces the store a given text may point into.
+    std::vector<std::pair<int, QString>> kopien;
+    kopien.reserve(texte.size());
+    for (const SlotText& eintrag : texte)
+        kopien.emplace_back(eintrag.slot, eintrag.text.toString());
+    for (const auto& [slot, text] : kopien)
+        ok = SetText(text, slot) && ok;
+    return ok;
 }
 
 QStringView CBild::TextView(int slot) const
@@ -272,14 +316,18 @@ bool CBild::Delete(bool toRecycleBin, bool deleteExternalFile)
 
     const bool stored = m_nKey != 0;
     const QString dbKey = GetText(TEXT_DBKEY);
-    bool removed = true;
+    bool rowsRemoved = true;
     if (stored)
-        removed = pDokument->DeleteBild(m_nKey, dbKey);
-    removed = pDokument->RemoveBild(this) && removed;
+        rowsRemoved = pDokument->DeleteBild(m_nKey, dbKey);
+    const bool removed = pDokument->RemoveBild(this) && rowsRemoved;
 
     const bool external = !TextView(TEXT_DATEINAME).isEmpty();
     if (!stored || (external && !deleteExternalFile))
         return removed;
+    // While the record is still in the database its file stays with it: deleting the
+    // file now would leave a record that points at nothing.
+    if (!rowsRemoved)
+        return false;
 
     FreeBitmap();
     const QString path = GetBildPath();

@@ -26,6 +26,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 #include <array>
+#include <initializer_list>
 #include <memory>
 
 class QBrush;
@@ -78,6 +79,12 @@ public:
     /// A record in its initial state: empty texts and extension, key 0, `Datum` the
     /// current date and time, `ErfDatum` null, frame count 1, everything else 0.
     CBild();
+    /// Tag of the constructor for records filled from a stored row.
+    enum class Fuellen { AusDatensatz };
+    /// As CBild(), but `Datum` starts null: whoever fills the record from a stored row
+    /// sets the date anyway, and asking for the current local time costs more than the
+    /// rest of such a record (a walk over a large database makes one per row).
+    explicit CBild(Fuellen);
     /// Tells the registered observers that this picture dies (BildServices), then
     /// frees the bitmaps and texts.
     ~CBild();
@@ -95,6 +102,20 @@ public:
     /// range (then nothing changes).
     bool SetText(QStringView text, int slot);
     bool SetText(const QString& text, int slot) { return SetText(QStringView(text), slot); }
+
+    /// One text of SetTexte: the slot and its text.
+    struct SlotText
+    {
+        int slot;
+        QStringView text;
+    };
+    /// Sets several slots with one rebuild of the store (fillers of whole records use it:
+    /// each SetText rebuilds the store). The result is that of calling SetText for each
+    /// entry in order: a later entry of the same slot wins, and when the store would grow
+    /// past TEXT_MAX_TOTAL the texts are cut as those calls would cut them. An entry with
+    /// a slot out of range (TEXT_RESET included) is skipped. Returns false when an entry
+    /// was skipped or a text was cut.
+    bool SetTexte(std::initializer_list<SlotText> texte);
 
     /// Text of slot 0 to 18; empty for any other slot.
     QString GetText(int slot) const;
@@ -167,8 +188,9 @@ public:
     /// list, then, for a stored picture whose file lies in the store or when
     /// `deleteExternalFile` asks for it, frees the picture bitmap and deletes the file
     /// (to the trash when `toRecycleBin`); the audio file follows only when every step
-    /// succeeded. A store file is deleted only inside its database folder; a file
-    /// outside the store alone, without its folder. The object itself stays alive.
+    /// succeeded. Files are touched only once the database rows are gone. A store file is
+    /// deleted only inside its database folder; a file outside the store alone, without
+    /// its folder. The object itself stays alive.
     /// Returns false when a database row, the list entry or the file was not removed,
     /// and at once, doing nothing, when no document is installed. An audio file that
     /// cannot be deleted is reported by the document and does not change the result.
@@ -370,7 +392,8 @@ private:
     void DrawMaybeSharpened(
         QPainter& painter, const QRectF& target, const QRect& source, float radius, float depth);
 
-    void Init();
+    /// The initial state; `Datum` is the current time when `jetzt`, else null.
+    void Init(bool jetzt = true);
     void ResetTexte();
     /// Replaces the store with `parts`, cutting `cutSlot` so the total fits. Returns
     /// false when it had to cut.

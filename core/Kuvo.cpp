@@ -113,10 +113,7 @@ class KuvoIniDatenbank final : public CKuvoIniDatenbank
 public:
     bool DeleteDatenbankFiles(const DB_EINTRAG& eintrag) override
     {
-        // Deleting a database's store belongs to the record operations, which are not
-        // here yet; until then a database that keeps copies stays registered.
-        DEBUG_MELDUNG("DeleteDatenbankFiles: noch nicht moeglich (%s)", qUtf8Printable(eintrag.m_strPath));
-        return false;
+        return CKuvo::DeleteDatenbankFiles(eintrag);
     }
     qint64 GetRecordAnzahl(const DB_EINTRAG& eintrag) override
     {

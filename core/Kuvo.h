@@ -311,9 +311,144 @@ public:
     /// True when the open database holds a thumbnail row of `nKey`.
     bool ExistsThumbnail(qint64 nKey);
 
-    // ---- record operations ------------------------------------------------------------
-    // (adding, updating, deleting, reading all, searching, picture paths: their own
-    // source files)
+    // ---- records and picture files (KuvoBild.cpp) --------------------------------------
+    // A picture names its database by slot 7: empty for the open database, else a
+    // registry key (registered or temporary). A picture of another database is read and
+    // written through a connection of its own, held for the next call: the open database
+    // never changes for a record operation, so an empty slot 7 always means the
+    // document's database and a bulk writer's transaction on it is never cut short by a
+    // switch. Writes to a read-only database (every Jet database among them, and the
+    // pictures a search found in folders opened by path) are refused with a message.
+
+    /// Adds `bild` as a new record of its database: TEXT row, thumbnail (the one the
+    /// picture holds, raw or JPEG by its type) and, where the table exists, a TEXTZUSATZ
+    /// row, all or nothing. Writes the marker into the option string first. Returns the
+    /// new key, also stored in `bild`; 0 when anything failed (nothing is stored then,
+    /// `bild` keeps its key): no database, read-only (message), no thumbnail, or a
+    /// failed write (shown).
+    qint64 AddBild(CBild& bild);
+    /// Writes texts, date, memo, sort number, marker and additional data of `bild` (an
+    /// undo record is made first, CUndoData). True for key 0 without doing anything.
+    /// False when its database is not available, read-only (message) or holds no such
+    /// row, or the write failed.
+    bool UpdateBild(CBild& bild);
+    /// Writes back the five texts, sort number and marker (an undo of an edit; no undo
+    /// record). Results as UpdateBild.
+    bool RestoreTexte(CBild& bild);
+    /// Writes the picture's pixel size. Results as UpdateBild.
+    bool UpdateBildSize(CBild& bild);
+    /// A new picture read by key from the database `strDBKey` (empty: the open one),
+    /// its slot 7 set to `strDBKey`; null when there is no such database or row (or it
+    /// is a Jet database, whose rows cannot be read here).
+    std::unique_ptr<CBild> ReadBild(const QString& strDBKey, qint64 nKey);
+    /// Fills `bild` from the current row of the open database's record walk; slot 7 gets
+    /// the open database's key. False without a current row.
+    bool FillBild(CBild& bild);
+    /// Deletes the rows of `bild` (DeleteBild by key and slot 7).
+    bool DeleteBild(const CBild& bild);
+    /// Deletes the TEXT, THUMBNAIL and TEXTZUSATZ rows of `nKey` in the database
+    /// `strDBKey` in one step. True for key 0 and when the TEXT row was deleted (a
+    /// missing thumbnail or additional-data row does not matter); false when there was
+    /// no such row, the database is not available or read-only (message), or the delete
+    /// failed. Files are not touched.
+    bool DeleteBild(qint64 nKey, const QString& strDBKey);
+    /// True when the open database holds a TEXT row of `nKey` (false for key 0 and for a
+    /// Jet database).
+    bool Seek(qint64 nKey);
+
+    /// Full path of the store file of `nKey` in the database `strDBKey` (empty: the open
+    /// one): folder + "%04d/%04d.ext" with key / 1000 and key % 1000. When no file has
+    /// that exact name but one differs only in case (copied from Windows), that one.
+    /// Never creates anything. Empty for key 0 or an unknown database.
+    QString GetBildPath(const QString& strDBKey, qint64 nKey, const QString& strExtention) const;
+    /// "%04d/%04d.ext" relative to the database folder; empty for key 0.
+    static QString GetRelativeBildPath(qint64 nKey, const QString& strExtention);
+    /// Full path for a new store file of `nKey` in the open database, its folder created
+    /// with all parents. Empty for key 0, without an open database, and when the folder
+    /// cannot be made (message 141 with the folder).
+    QString MakeBildPath(qint64 nKey, const QString& strExtention);
+    /// Loads the picture file `strPfad`, or, when that is empty, the store file
+    /// (GetBildPath). Null when it cannot be read.
+    std::unique_ptr<struct GdiBitmap> LoadBitmap(const QString& strDBKey, qint64 nKey,
+        const QString& strExtention, const QString& strPfad = QString()) const;
+
+    /// Reads the stored thumbnail of `bild` as ReadThumbnail does, but a picture of
+    /// another database is read through its own connection: the open database stays.
+    IBildDokument::ThumbnailStatus ReadThumbnailOhneWechsel(const CBild& bild, QImage& thumbnail);
+
+    /// Deletes the files of the registered database `strDBKey` (DeleteDatenbankFiles of
+    /// its entry); true when the key is unknown.
+    bool DeleteDatenbankFiles(const QString& strDBKey);
+    /// Deletes the database's own files and nothing else: its store files (the rows of
+    /// its table TEXT without Dateiname, found also when their names differ in case) with
+    /// their audio files (".wav", ".mp3"), the files "Korvinax.*" at the top of its folder,
+    /// the store folders left empty and the folder itself when it is empty then. The
+    /// document's database is closed first when it lies there. The files of a temporary
+    /// registration and of a linked database are never deleted (true, nothing done). True
+    /// when nothing of the database is left or there was nothing; false, with the rest
+    /// left in place, when its rows cannot be read (a Jet or damaged file) or a file could
+    /// not be deleted (shown).
+    static bool DeleteDatenbankFiles(const struct DB_EINTRAG& eintrag);
+
+    // ---- reading all records and searching (KuvoSuche.cpp) --------------------------
+    // The walks read the rows in the table's order until the cursor ends, move the
+    // progress bar and poll Esc at most once per GetFortschrittIntervall().
+
+    /// Replaces the content of `liste` (DeleteAll, the saved list cleared too) with every
+    /// picture of the open database (slot 7 empty); the picture with key `nSelectKey` is
+    /// selected, all others not. After Esc the list holds what was read so far. False
+    /// when no database is open or its rows cannot be read (Jet).
+    bool ReadAll(class CBildArray& liste, qint64 nSelectKey);
+    /// Called by ReadAllEntry once per record: running index (the callback may move it,
+    /// past the end to stop), the picture file's path (Dateiname, else the store path as
+    /// GetBildPath gives it), key and the caller's value.
+    using ReadAllEntryFunc = void (*)(int* pnIndex, QString* pstrPfad, qint64 nKey, void* pUser);
+    /// Walks every record of the open database with `pCallback`; creates nothing. False
+    /// when no database is open or its rows cannot be read.
+    bool ReadAllEntry(ReadAllEntryFunc pCallback, void* pUser);
+    /// Runs `search` over its scope (CBasisSearch, core/BasisSearch.h). Scope 1 walks the
+    /// open database (slot 7 empty); 2 closes it and walks each chosen registered database
+    /// (slot 7 = its key; message 298 when none is chosen); 5 walks each chosen folder
+    /// opened by path and read-only (slot 7 = a read-only temporary registration of the
+    /// folder, slot 5 = the store path unless the row has a Dateiname); 3 and 4 call the
+    /// object's Search. Databases that cannot be opened are skipped with a line in the
+    /// error list. Afterwards the database open before (by key or by path) is open again,
+    /// the registry's current database is what it was, and the document's panes are
+    /// refreshed. Always true.
+    bool Search(class CBasisSearch& search, class CMyWaitCursor& warten);
+    /// Walks the open database for `search` (see Search); returns at once when Esc was
+    /// pressed before. Always true.
+    bool SearchCurrent(class CBasisSearch& search, class CMyWaitCursor& warten);
+
+    /// The shortest time between two progress updates and Esc polls of the walks, in
+    /// ms (1000; tests set 0). Returns the value before.
+    static int SetFortschrittIntervall(int nMs);
+    static int GetFortschrittIntervall();
+    /// Where the walks put their error lines (the application's error list); null drops
+    /// them. Returns the one installed before.
+    using FehlerListe = void (*)(const QString& strZeile);
+    static FehlerListe SetFehlerListe(FehlerListe pFehlerListe);
+
+private:
+    /// The database a record operation goes to (FindeZiel).
+    struct Ziel;
+    /// The connection to a database other than the open one, kept for the next call.
+    struct FremdeDatenbank;
+    /// Finds the database named by a picture's slot 7; for another database opens (or
+    /// reuses) its own connection. False when it is unknown or cannot be opened.
+    bool FindeZiel(QStringView strDBKey, Ziel& ziel);
+    /// False, after the message, when `ziel` must not be written.
+    static bool IstSchreibbar(const Ziel& ziel);
+    /// The insert of AddBild on an SQLite engine, in one savepoint.
+    static qint64 FuegeEin(CKuvoSQLite& db, CBild& bild);
+    /// Walks every row of the open database's table TEXT and hands each filled picture
+    /// to `nimm` (false from it stops the walk); progress with the label 191.
+    template<typename Nimm> void LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, class CBasisSearch* pTitel);
+    /// Reopens the database open before a search over several databases.
+    void OeffneWieder(const QString& strKey, const QString& strVerzeichnis, bool bTemp, bool bReadOnly);
+    static bool LoescheDatenbankDateien(const struct DB_EINTRAG& eintrag, CKuvo* pDokument);
+
+    std::shared_ptr<FremdeDatenbank> m_pFremd; ///< connection to another database; null when none
 
 private:
     /// Close; `bDokument` false leaves the document's shown list alone (destructor).

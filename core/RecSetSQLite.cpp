@@ -552,20 +552,28 @@ bool CRecSetTextSQLite::SelectById(qint64 nKey, CBild& bild)
 void CRecSetTextSQLite::FillBild(CBild& bild, sqlite3_stmt* pStmt)
 {
     bild.m_nKey = sqlite3_column_int64(pStmt, 0);
-    for (int slot = CBild::TEXT_BESCHREIBUNG; slot <= CBild::TEXT_DATEINAME; ++slot)
-        setzeText(bild, slot, columnText(pStmt, slot + 1));
+    // All texts of the row in one rebuild of the picture's text store.
+    const QString beschreibung = columnText(pStmt, 1);
+    const QString herkunft = columnText(pStmt, 2);
+    const QString such1 = columnText(pStmt, 3);
+    const QString such2 = columnText(pStmt, 4);
+    const QString bemerkung = columnText(pStmt, 5);
+    const QString dateiname = columnText(pStmt, 6);
+    const QString option = columnText(pStmt, 12) + columnText(pStmt, 13);
+    const QString memo = columnText(pStmt, 14);
+    bild.SetTexte({ { CBild::TEXT_BESCHREIBUNG, beschreibung }, { CBild::TEXT_HERKUNFT, herkunft },
+        { CBild::TEXT_SUCH1, such1 }, { CBild::TEXT_SUCH2, such2 }, { CBild::TEXT_BEMERKUNG, bemerkung },
+        { CBild::TEXT_DATEINAME, dateiname }, { CBild::TEXT_OPTION, option }, { CBild::TEXT_MEMO1, memo } });
     bild.SetDatum(columnDatum(pStmt, 7));
     bild.SetBildSize(sqlite3_column_int(pStmt, 9), sqlite3_column_int(pStmt, 10));
     bild.SetExtention(columnText(pStmt, 11));
-    setzeText(bild, CBild::TEXT_OPTION, columnText(pStmt, 12) + columnText(pStmt, 13));
-    const QStringView option = bild.TextView(CBild::TEXT_OPTION);
-    const int nFrames = CUtilDatum::AtoI(GetOptionValue(QStringView(kOptionFrames), option));
+    const QStringView gespeichert = bild.TextView(CBild::TEXT_OPTION);
+    const int nFrames = CUtilDatum::AtoI(GetOptionValue(QStringView(kOptionFrames), gespeichert));
     bild.m_nFrames = quint16(nFrames <= 0 ? 1 : std::min(nFrames, 0xFFFF));
-    if (CUtilDatum::AtoI(GetOptionValue(QStringView(kOptionMarker), option)) != 0)
+    if (CUtilDatum::AtoI(GetOptionValue(QStringView(kOptionMarker), gespeichert)) != 0)
         bild.m_nFlags |= CBild::FLAG_MARKED;
     else
         bild.m_nFlags &= ~CBild::FLAG_MARKED;
-    setzeText(bild, CBild::TEXT_MEMO1, columnText(pStmt, 14));
     bild.m_nSort = sqlite3_column_int(pStmt, 15);
 }
 

@@ -26,6 +26,7 @@ constexpr Entry kStrings[] = {
     {177, u"Die Datei: \"%s\" ist nicht vorhanden."},
     {182, u"**************** Zu viele Fehler *****************"},
     {187, u"Datei \"%s\" kann nicht gespeichert werden. Unbekannter Bildtyp."},
+    {191, u"Suche Bilddateien ..."},
     {201, u"Kurzhilfe der Korvinax"},
     {204, u"Möchten Sie die markierten Bilder aus der Datenbank löschen?\nAnzahl = %d"},
     {205, u"Möchten Sie die markierten Bilder aus der Datenbank löschen?\nAnzahl = %d\n\nAlle zu löschenden "
@@ -34,6 +35,7 @@ constexpr Entry kStrings[] = {
           u"Kopie = %d\nAnzahl der Bilder als Link = %d.\nVerlinkte Bilder sind Originalbilder. "},
     {223, u"Speicherfreigabe ..."},
     {227, u"%d * %d (%d)"},
+    {230, u"Lösche Dateien ..."},
     {238, u"Miniaturbild kann nicht aus der Datenbank gelesen werden."},
     {249, u"Verzeichnis '%s' kann nicht angelegt werden !"},
     {259, u"In dem Verzeichnis \'%s\'\nbefinden sich bereits Dateien (Anzahl = %d).\nEs wird empfohlen diese zu löschen.\nSollen alle Dateien gelöscht werden ?"},
@@ -50,6 +52,7 @@ constexpr Entry kStrings[] = {
     {306, u"Die Datenbank kann nicht repariert und komprimiert werden,\nweil auf dem Laufwerk: '%s' nicht genug "
           u"Speicherplatz zur Verfügung steht."},
     {313, u"Keine Bildeigenschaftendatei"},
+    {314, u"Alle ausgewählten Datenbanken"},
     {341, u"Die Bildatei: '%s' ist sehr groß !\n\nBildbreite: %d Pixel,   Bildhoehe: %d Pixel.\n\nDer Bildimport "
           u"kann deshalb sehr lange dauern.\nSoll der Vorgang abgebrochen werden ?"},
     {342, u"Bild kann nicht angezeigt werden."},
@@ -94,6 +97,8 @@ constexpr Entry kStrings[] = {
     {9212, u"Eine Jet-Datenbank (Korvinax.mdb) kann nicht repariert und komprimiert werden."},
     {9213, u"Die verdichtete Kopie der Datenbank ist fehlerhaft.\nDie Datenbank bleibt unverändert.\n\n%s"},
     {9214, u"Die Anzahl der Datensätze weicht ab."},
+    {9220, u"Die Datenbank \"%s\" ist schreibgeschützt.\nDie Änderung kann nicht gespeichert werden."},
+    {9221, u"Die Datenbank \"%s\" kann nicht geöffnet werden und wurde bei der Suche übersprungen."},
     {9300, u"Die Datenbank \"%s\" ist eine Jet-Datenbank (Korvinax.mdb) und kann nur gelesen werden.\nÄnderungen "
            u"können nicht gespeichert werden."},
     {9301, u"Die Datei \"%s\" ist keine Jet-Datenbank."},

@@ -111,9 +111,11 @@ qint64 fuehrendeZahl(QStringView text)
     }
     qint64 wert = 0;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        wert = qMin<qint64>(wert * 10 + (text[i].unicode() - u'0'), qint64(std::numeric_limits<qint32>::max()) + 1);
+        wert = qMin<qint64>(
+            wert * 10 + (text[i].unicode() - u'0'), qint64(std::numeric_limits<qint32>::max()) + 1);
     wert = negativ ? -wert : wert;
-    return qBound(qint64(std::numeric_limits<qint32>::min()), wert, qint64(std::numeric_limits<qint32>::max()));
+    return qBound(
+        qint64(std::numeric_limits<qint32>::min()), wert, qint64(std::numeric_limits<qint32>::max()));
 }
 
 } // namespace
@@ -149,7 +151,8 @@ bool JetTabellen::fail(Fehler fehler, const QString& detail, const QString& tabe
     return false;
 }
 
-std::unique_ptr<JetTabellenQuelle> JetTabellen::MdbQuelle(const QString& pfad, Fehler* fehler, QString* detail)
+std::unique_ptr<JetTabellenQuelle> JetTabellen::MdbQuelle(
+    const QString& pfad, Fehler* fehler, QString* detail)
 {
     auto quelle = std::make_unique<MdbTabellenQuelle>();
     if (!quelle->datei.open(pfad)) {
@@ -194,8 +197,8 @@ bool passt(JetSpaltenArt art, std::initializer_list<JetSpaltenArt> erlaubt)
 
 // Index of column `name`; -1 when missing and `pflicht` is false. A missing required
 // column or a column of another kind fills `p`.
-int spalte(const JetZeilenQuelle& t, const QString& name, bool pflicht, std::initializer_list<JetSpaltenArt> erlaubt,
-    Pruefung& p)
+int spalte(const JetZeilenQuelle& t, const QString& name, bool pflicht,
+    std::initializer_list<JetSpaltenArt> erlaubt, Pruefung& p)
 {
     if (p.fehler != JetTabellen::Fehler::Keiner)
         return -1;
@@ -230,14 +233,17 @@ bool JetTabellen::Open(std::unique_ptr<JetTabellenQuelle> quelle, const QString&
 
     // `Text`, `Thumbnail` and `Bitmap` must open for the database to count as open;
     // `TextZusatz` is optional.
-    for (const QString& name : { QStringLiteral("Text"), QStringLiteral("Thumbnail"), QStringLiteral("Bitmap") }) {
+    const std::pair<QString, std::unique_ptr<JetZeilenQuelle>*> pflicht[] = {
+        { QStringLiteral("Text"), &m_text },
+        { QStringLiteral("Thumbnail"), &m_thumbnail },
+        { QStringLiteral("Bitmap"), &m_bitmap },
+    };
+    for (const auto& [name, ziel] : pflicht) {
         if (!m_quelle->HatTabelle(name))
             return fail(Fehler::TabelleFehlt, QStringLiteral("no table %1").arg(name), name);
-        auto t = m_quelle->Tabelle(name);
-        if (!t)
+        *ziel = m_quelle->Tabelle(name);
+        if (!*ziel)
             return fail(Fehler::Beschaedigt, QStringLiteral("table %1 unreadable").arg(name), name);
-        (name == QLatin1String("Text") ? m_text : name == QLatin1String("Thumbnail") ? m_thumbnail : m_bitmap)
-            = std::move(t);
     }
     if (!oeffneText() || !oeffneZusatz())
         return false;
@@ -275,7 +281,8 @@ bool JetTabellen::oeffneText()
     s.thumbId = spalte(*m_thumbnail, QStringLiteral("ID"), true, kGanz, q);
     s.thumbnail = spalte(*m_thumbnail, QStringLiteral("Thumbnail"), true, kBinaer, q);
     if (q.fehler != Fehler::Keiner)
-        return fail(q.fehler, QStringLiteral("Thumbnail.%1").arg(q.spalte), QStringLiteral("Thumbnail"), q.spalte);
+        return fail(
+            q.fehler, QStringLiteral("Thumbnail.%1").arg(q.spalte), QStringLiteral("Thumbnail"), q.spalte);
     return true;
 }
 

@@ -20,6 +20,7 @@ namespace {
 constexpr int kKatalogSeite = 2; // MSysObjects' table definition, fixed by the format
 constexpr quint32 kSystemFlags = 0x80000002; // MSysObjects.Flags of system tables
 constexpr int kOffsetMaske = 0x1FFF; // row offsets carry flag bits above this
+constexpr qint64 kVorabMax = 1 << 20; // reserved up front for a long value; a damaged header may lie
 
 quint32 le32(const unsigned char* p)
 {
@@ -325,7 +326,7 @@ struct MdbTabelle::Impl
         // A chain: each row starts with the page/row of the next one. Every row must
         // add bytes, so a chain that loops ends when the declared length is reached.
         QByteArray out;
-        out.reserve(laenge);
+        out.reserve(qMin<qint64>(laenge, kVorabMax));
         while (out.size() < laenge) {
             if (!langerWertZeile(seiteZeile, p, n) || n <= 4) {
                 beschaedigt = true;
@@ -437,7 +438,9 @@ std::unique_ptr<MdbTabelle::Impl> MdbTabelle::Impl::oeffne(
 
     d->tabelle = mdb_read_table(&d->eintrag);
     if (!d->tabelle) {
-        *detail = QStringLiteral("libmdb cannot read the definition of table \"%1\" on page %2").arg(name).arg(seite);
+        *detail = QStringLiteral("libmdb cannot read the definition of table \"%1\" on page %2")
+                      .arg(name)
+                      .arg(seite);
         return nullptr;
     }
     MdbTableDef* t = d->tabelle;
@@ -498,7 +501,8 @@ bool MdbDatei::fail(Fehler fehler, const QString& detail)
     return false;
 }
 
-MdbDatei::Fehler MdbDatei::pruefeKopf(const QByteArray& kopf, qint64 dateiGroesse, int* jetVersion, QString* detail)
+MdbDatei::Fehler MdbDatei::pruefeKopf(
+    const QByteArray& kopf, qint64 dateiGroesse, int* jetVersion, QString* detail)
 {
     static constexpr char kJet[] = "\x00\x01\x00\x00Standard Jet DB";
     static constexpr char kAce[] = "\x00\x01\x00\x00Standard ACE DB";
@@ -583,7 +587,8 @@ bool MdbDatei::open(const QString& path)
     pinneUtf8(kern->mdb, kern->jetVersion, kern->codePage);
 
     // libmdb decrypts pages of encrypted files, so page 2 is checked through it.
-    if (mdb_read_pg(kern->mdb, kKatalogSeite) != kern->seitenGroesse || kern->mdb->pg_buf[0] != MDB_PAGE_TABLE)
+    if (mdb_read_pg(kern->mdb, kKatalogSeite) != kern->seitenGroesse
+        || kern->mdb->pg_buf[0] != MDB_PAGE_TABLE)
         return fail(Fehler::Beschaedigt, QStringLiteral("no table definition on page 2"));
 
     // The catalog, read without object properties (libmdb's own catalog reader parses
@@ -771,7 +776,7 @@ bool MdbTabelle::findKey(int column, qint64 key)
             d->zeile = false;
             // The row just read lies in the page in the buffer, one before libmdb's row cursor.
             if (ok && !d->schluessel.contains(wert))
-                d->schluessel.insert(wert, { d->tabelle->cur_phys_pg, d->tabelle->cur_row - 1 });
+                d->schluessel.insert(wert, { guint32(d->mdb->cur_pg), d->tabelle->cur_row - 1 });
         }
         if (anzahl < rowCount())
             d->beschaedigt = true;

@@ -25,15 +25,17 @@
 //   chains only as far as their declared length, which is capped by the file size.
 // What remains is libmdb's own parsing of table definitions and rows, which the fuzz
 // target exercises. A walk that stops before the table's stored row count, or a value
-// that fails a check, marks the table damaged (`MdbTabelle::isDamaged`).
+// that fails a check, marks the table damaged (`MdbTabelle::isDamaged`). No single
+// value can make this layer allocate more than the file's size. libmdb prints its own
+// warnings about damaged files to stderr.
 //
 // Text. Jet 4 stores UTF-16 (optionally "compressed": one byte per character with
 // 0x00 switching modes); Jet 3 stores the code page named in the header, which is
-// 1252 for every file this program created. Both are decoded here, Windows-1252 with
-// the stored-text codec. Other Jet 3 code pages go through libmdb's iconv conversion,
-// whose target is forced to UTF-8 whatever the environment (MDBICONV) says; the
-// environment's MDB_JET3_CHARSET is not honoured. Table and column names come out the
-// same way.
+// 1252 for every database the Windows program created. Both are decoded here,
+// Windows-1252 with the stored-text codec. Other Jet 3 code pages go through libmdb's
+// iconv conversion, whose target is forced to UTF-8 whatever the environment
+// (MDBICONV) says; the environment's MDB_JET3_CHARSET is not honoured. Table and
+// column names come out the same way.
 //
 // Threads: an `MdbDatei` and its tables belong to one thread (the tables share one
 // stdio stream).
@@ -181,7 +183,10 @@ public:
 
     // The same by column name (case-insensitive); a missing column reads as Null.
     bool isNull(const QString& column) const { return isNull(columnIndex(column)); }
-    qint32 integer(const QString& column, bool* ok = nullptr) const { return integer(columnIndex(column), ok); }
+    qint32 integer(const QString& column, bool* ok = nullptr) const
+    {
+        return integer(columnIndex(column), ok);
+    }
     qint64 integer64(const QString& column, bool* ok = nullptr) const
     {
         return integer64(columnIndex(column), ok);

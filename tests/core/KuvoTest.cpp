@@ -376,8 +376,9 @@ TEST_F(Kuvo, CountsOtherDatabasesForTheRegistry)
     EXPECT_EQ(pDienst->GetRecordAnzahl(eintrag), -1);
     EXPECT_EQ(pDienst->GetBemerkung(m_tmp.file(u"b"_qs)), u"Bemerkung von B"_qs);
     EXPECT_EQ(pDienst->GetBemerkung(m_tmp.file(u"fehlt"_qs)), QString());
-    // Not built yet: the registration stays.
-    EXPECT_FALSE(pDienst->DeleteDatenbankFiles(eintrag));
+    // A folder that is gone leaves no files to delete (the record operations' tests cover
+    // the deleting itself).
+    EXPECT_TRUE(pDienst->DeleteDatenbankFiles(eintrag));
     EXPECT_TRUE(m_fake.meldungen.isEmpty());
 }
 

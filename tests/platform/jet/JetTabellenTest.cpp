@@ -130,16 +130,17 @@ QList<FakeSpalte> textSpalten(int n = 16)
 
 QVariantList textZeile(qint64 id, const QString& beschreibung, int n = 16)
 {
-    QVariantList z = { id, beschreibung, "Herkunft " + beschreibung, "Such1", "Such2", "Bemerkung", QVariant(),
-        36526.5, QVariant(), 1024, 768, "jpg", "K=1;", QVariant(), "Memo " + beschreibung, 3, "neu" };
+    QVariantList z
+        = { id, beschreibung, "Herkunft " + beschreibung, "Such1", "Such2", "Bemerkung", QVariant(), 36526.5,
+              QVariant(), 1024, 768, "jpg", "K=1;", QVariant(), "Memo " + beschreibung, 3, "neu" };
     return z.mid(0, n);
 }
 
 QList<FakeSpalte> zusatzSpalten()
 {
-    return { { "ID", G }, { "Signatur", T }, { "Bestellnummer", T }, { "Benutzername", T }, { "ErfBemerkung", T },
-        { "ErfDatum", D }, { "Medium", G }, { "Bildtyp", G }, { "Aufnahme", G }, { "Bewertung", G },
-        { "Fotograf", G }, { "Rechte", G }, { "Thesaurus", T } };
+    return { { "ID", G }, { "Signatur", T }, { "Bestellnummer", T }, { "Benutzername", T },
+        { "ErfBemerkung", T }, { "ErfDatum", D }, { "Medium", G }, { "Bildtyp", G }, { "Aufnahme", G },
+        { "Bewertung", G }, { "Fotograf", G }, { "Rechte", G }, { "Thesaurus", T } };
 }
 
 // A database of three pictures; picture 2 has additional data, picture 3 no thumbnail.
@@ -236,7 +237,8 @@ TEST(JetTabellen, AppliesTheValueRulesOfTheTextTable)
         { "Sort Null", 15, QVariant(), [](const JetBildZeile& z) { EXPECT_EQ(z.m_nSort, 0); } },
         { "Sort negative", 15, -5, [](const JetBildZeile& z) { EXPECT_EQ(z.m_nSort, -5); } },
         { "sizes Null", 9, QVariant(), [](const JetBildZeile& z) { EXPECT_EQ(z.m_nBildbreite, 0); } },
-        { "extension cut to 4", 11, "tiffx", [](const JetBildZeile& z) { EXPECT_EQ(z.m_strExtention, "tiff"); } },
+        { "extension cut to 4", 11, "tiffx",
+            [](const JetBildZeile& z) { EXPECT_EQ(z.m_strExtention, "tiff"); } },
         { "extension of 4", 11, "jpeg", [](const JetBildZeile& z) { EXPECT_EQ(z.m_strExtention, "jpeg"); } },
         { "Dateiname kept", 6, "D:\\Fotos\\a.jpg",
             [](const JetBildZeile& z) { EXPECT_EQ(z.m_strDateiname, "D:\\Fotos\\a.jpg"); } },
@@ -278,15 +280,12 @@ TEST(JetTabellen, ToleratesTextTablesOfTwelveToSixteenColumns)
 TEST(JetTabellen, ReadsThesaurusNumbersByTheStoredRule)
 {
     const std::pair<const char*, QList<quint16>> faelle[] = {
-        { "", {} },
-        { "5", { 5 } },
-        { "5,0,7", { 5, 7 } },
+        { "", {} }, { "5", { 5 } }, { "5,0,7", { 5, 7 } },
         { "1,2,3,4,5,6,7,8,9,10,11,12", { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 } },
         { "0,1,2,3,4,5,6,7,8,9,10", { 1, 2, 3, 4, 5, 6, 7, 8, 9 } }, // the first 10, then zeros out
         { "65536,3", { 3 } }, // low 16 bits 0
         { "70000", { 4464 } }, // stored numbers are 16 bits
-        { " 12 , 13,", { 12, 13 } },
-        { "a,5,x9", { 5 } },
+        { " 12 , 13,", { 12, 13 } }, { "a,5,x9", { 5 } },
         { "99999999999999", { 65535 } }, // saturated to 32 bits first
     };
     for (const auto& [text, erwartet] : faelle)
@@ -373,9 +372,9 @@ TEST(JetTabellen, RefusesFilesWithoutTheProgramsTablesOrColumnsWithAMessage)
     const auto ohneSpalte = [](const char* tabelle, const char* spalte) {
         return [=](FakeDatei& f) {
             auto& t = f.tabellen[tabelle];
-            const int i = int(std::find_if(t.spalten.begin(), t.spalten.end(),
-                                  [&](const FakeSpalte& s) { return s.name == QLatin1String(spalte); })
-                - t.spalten.begin());
+            const int i = int(std::find_if(t.spalten.begin(), t.spalten.end(), [&](const FakeSpalte& s) {
+                return s.name == QLatin1String(spalte);
+            }) - t.spalten.begin());
             t.spalten[i].name = "Anders";
         };
     };
@@ -385,7 +384,8 @@ TEST(JetTabellen, RefusesFilesWithoutTheProgramsTablesOrColumnsWithAMessage)
     const Fall faelle[] = {
         { "no Text", [](FakeDatei& f) { f.tabellen.remove("Text"); }, JetTabellen::Fehler::TabelleFehlt,
             StringTable::format(IDS_JET_TABELLE_FEHLT, { pfad, "Text" }) },
-        { "no Thumbnail", [](FakeDatei& f) { f.tabellen.remove("Thumbnail"); }, JetTabellen::Fehler::TabelleFehlt,
+        { "no Thumbnail", [](FakeDatei& f) { f.tabellen.remove("Thumbnail"); },
+            JetTabellen::Fehler::TabelleFehlt,
             StringTable::format(IDS_JET_TABELLE_FEHLT, { pfad, "Thumbnail" }) },
         { "no Bitmap", [](FakeDatei& f) { f.tabellen.remove("Bitmap"); }, JetTabellen::Fehler::TabelleFehlt,
             StringTable::format(IDS_JET_TABELLE_FEHLT, { pfad, "Bitmap" }) },
@@ -505,7 +505,8 @@ TEST_F(JetTabellenDatei, FileFailuresGiveTheirMessages)
     EXPECT_FALSE(db.Open(text));
     EXPECT_EQ(db.GetFehlerText(), StringTable::format(IDS_JET_KEINE_JET_DATEI, { text }));
 
-    const QString kurz = m_tmp.write(QStringLiteral("kurz.mdb"), TempTree::read(fixture("nwind.mdb")).left(100000));
+    const QString kurz
+        = m_tmp.write(QStringLiteral("kurz.mdb"), TempTree::read(fixture("nwind.mdb")).left(100000));
     EXPECT_FALSE(db.Open(kurz));
     EXPECT_EQ(db.GetFehler(), JetTabellen::Fehler::Beschaedigt);
     EXPECT_EQ(db.GetFehlerText(), StringTable::format(IDS_JET_BESCHAEDIGT, { kurz }));

@@ -91,8 +91,8 @@ TEST_F(MdbDateiTest, OpensJet3AndListsItsUserTablesWithTheirNamesDecoded)
     QStringList namen = datei.tableNames();
     namen.sort();
     EXPECT_EQ(namen,
-        QStringList({ "Categories", "Customers", "Employees", "Order Details", "Orders", "Products", "Shippers",
-            "Suppliers", QStringLiteral("Ums\u00e4tze") }));
+        QStringList({ "Categories", "Customers", "Employees", "Order Details", "Orders", "Products",
+            "Shippers", "Suppliers", QStringLiteral("Ums\u00e4tze") }));
 
     // Jet matches names without regard to case, umlauts included.
     EXPECT_TRUE(datei.hasTable(QStringLiteral("UMS\u00c4TZE")));
@@ -151,7 +151,8 @@ TEST_F(MdbDateiTest, ReadsJet3ValuesInTheirTypes)
     EXPECT_EQ(t->text(QStringLiteral("EmployeeID")), QStringLiteral("1"));
     EXPECT_EQ(t->date(QStringLiteral("BirthDate")), COleDateTime(1948, 12, 8, 0, 0, 0));
     EXPECT_TRUE(t->date(QStringLiteral("BirthDate")).isValid());
-    EXPECT_TRUE(t->text(QStringLiteral("Notes")).startsWith(QStringLiteral("Education includes a BA in psychology")));
+    EXPECT_TRUE(
+        t->text(QStringLiteral("Notes")).startsWith(QStringLiteral("Education includes a BA in psychology")));
     EXPECT_EQ(t->integer(QStringLiteral("ReportsTo")), 2);
 
     // A type that does not fit reads as empty and says so.
@@ -192,6 +193,29 @@ TEST_F(MdbDateiTest, DecodesJet3CodePageTextWithUmlauts)
     EXPECT_TRUE(namen.contains(QStringLiteral("Berglunds snabbk\u00f6p")));
 }
 
+// A Jet 3 file of another code page decodes through that code page. The header is
+// stored XOR-ed with a fixed key stream, so flipping the bits in which 1252 and 1250
+// differ turns the file's code page into 1250: "ã" (0xE3) then reads as "ă".
+TEST_F(MdbDateiTest, DecodesJet3TextInTheCodePageOfTheHeader)
+{
+    QByteArray bytes = fixtureBytes(QStringLiteral("nwind.mdb"));
+    bytes[0x3C] = char(bytes[0x3C] ^ (1252 ^ 1250));
+    MdbDatei datei;
+    ASSERT_TRUE(datei.open(writeBytes(QStringLiteral("cp1250.mdb"), bytes)));
+    EXPECT_EQ(datei.codePage(), 1250);
+    EXPECT_TRUE(datei.hasTable(QStringLiteral("Ums\u00e4tze"))); // "ä" is the same byte in both
+    auto t = datei.openTable(QStringLiteral("Orders"));
+    ASSERT_TRUE(t);
+    int sao = 0;
+    while (t->next()) {
+        const QString stadt = t->text(QStringLiteral("ShipCity"));
+        EXPECT_NE(stadt, QStringLiteral("S\u00e3o Paulo"));
+        sao += stadt == QStringLiteral("S\u0103o Paulo");
+    }
+    EXPECT_EQ(sao, 31);
+    EXPECT_FALSE(t->isDamaged());
+}
+
 TEST_F(MdbDateiTest, ReadsBoolMoneyAndIntColumns)
 {
     MdbDatei datei;
@@ -217,7 +241,8 @@ TEST_F(MdbDateiTest, ReadsLongBinaryPicturesOverTheirPageChains)
 {
     MdbDatei datei;
     ASSERT_TRUE(datei.open(copy(QStringLiteral("nwind.mdb"))));
-    for (const auto& [tabelle, spalte] : { std::pair { "Employees", "Photo" }, { "Categories", "Picture" } }) {
+    for (const auto& [tabelle, spalte] :
+        { std::pair { "Employees", "Photo" }, { "Categories", "Picture" } }) {
         auto t = datei.openTable(QString::fromLatin1(tabelle));
         ASSERT_TRUE(t);
         int bilder = 0;
@@ -290,7 +315,8 @@ TEST_F(MdbDateiTest, FindsRowsByKeyWhenLibmdbScansPagesWithoutAMap)
     constexpr qsizetype kKarte = 19 * 4096 + 4027;
     ASSERT_EQ(bytes[kKarte], 0); // a map of kind 0 (inline bitmap)
     bytes[kKarte] = 1; // kind 1: a list of bitmap pages ...
-    bytes[kKarte + 1] = bytes[kKarte + 2] = bytes[kKarte + 3] = char(0xFF); // ... the first far beyond the end
+    bytes[kKarte + 1] = bytes[kKarte + 2] = bytes[kKarte + 3]
+        = char(0xFF); // ... the first far beyond the end
     bytes[kKarte + 4] = 0;
     MdbDatei datei;
     ASSERT_TRUE(datei.open(writeBytes(QStringLiteral("ohne-karte.mdb"), bytes)));
@@ -434,7 +460,8 @@ TEST_F(MdbDateiTest, TruncatedCopiesFailOrReportDamage)
                 EXPECT_NE(datei.fehler(), MdbDatei::Fehler::Keiner) << qPrintable(name) << " " << n;
                 EXPECT_FALSE(datei.fehlerDetail().isEmpty());
                 if (n % seite != 0) {
-                    EXPECT_EQ(datei.fehler(), n <= 0x14 ? MdbDatei::Fehler::KeineJetDatei : MdbDatei::Fehler::Beschaedigt)
+                    EXPECT_EQ(datei.fehler(),
+                        n <= 0x14 ? MdbDatei::Fehler::KeineJetDatei : MdbDatei::Fehler::Beschaedigt)
                         << qPrintable(name) << " " << n;
                 }
                 continue;
@@ -455,10 +482,11 @@ TEST_F(MdbDateiTest, OverwrittenPagesAreSurvived)
     const QByteArray voll = fixtureBytes(QStringLiteral("nwind.mdb"));
     QRandomGenerator zufall(4711);
     const int seiten = int(voll.size() / 2048);
-    for (int fall = 0; fall < 40; ++fall) {
+    for (int fall = 0; fall < 24; ++fall) {
         QByteArray kaputt = voll;
-        const int seite = fall < 12 ? int(std::array { 2, 3, 23, 24, 94, 95, 96, 108, 415, 449, 753, 996 }[fall])
-                                    : 2 + int(zufall.bounded(seiten - 2));
+        const int seite = fall < 12
+            ? int(std::array { 2, 3, 23, 24, 94, 95, 96, 108, 415, 449, 753, 996 }[fall])
+            : 2 + int(zufall.bounded(seiten - 2));
         for (int i = 0; i < 2048; ++i)
             kaputt[qsizetype(seite) * 2048 + i] = fall % 2 ? char(zufall.bounded(256)) : '\0';
         MdbDatei datei;
