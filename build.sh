@@ -79,10 +79,12 @@ case "$cmd" in
     echo "== Kurzlauf der Fuzz-Ziele (clang, libFuzzer)"
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_WERROR=$WERROR \
       -DKORVINAX_FUZZ=ON -DKORVINAX_BUILD_TESTS=OFF -DKORVINAX_BUILD_BENCH=OFF
-    cmake --build build-fuzz -j "$JOBS" --target korvinax_fuzz_ini korvinax_fuzz_exportbild korvinax_fuzz_thumbnail
+    cmake --build build-fuzz -j "$JOBS" --target korvinax_fuzz_ini korvinax_fuzz_exportbild korvinax_fuzz_thumbnail \
+      korvinax_fuzz_jet
     fuzz_smoke korvinax_fuzz_ini ini
     fuzz_smoke korvinax_fuzz_thumbnail thumbnail
     fuzz_smoke korvinax_fuzz_exportbild exportbild
+    fuzz_smoke korvinax_fuzz_jet jet
     ;;
   bench)
     install_missing "${BENCH_PACKAGES[@]}"
