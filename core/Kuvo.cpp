@@ -326,8 +326,11 @@ bool CKuvo::OpenJet(const QString& strDatei)
         ProgMessageBox(CRueckmeldung::ART_FEHLER, IDS_FORMAT_TEXT, { m_strFehler });
         return false;
     }
+    // The file's own format decides the engine version; the registry's value may be old.
+    if (const char cVersion = pJet->GetDaoVersion(); cVersion != 0)
+        SetDaoVersion(cVersion);
     m_pJet = std::move(pJet);
-    // Jet files are only ever read.
+    // Jet files are only ever read: the status panes and the title show it.
     m_bReadOnly = true;
     return true;
 }

@@ -44,6 +44,7 @@ class CKuvoIniDatenbank;
 class CKuvoSQLite;
 class CRecSetThumbnailSQLite;
 class JetDatenbank;
+struct JetBildZeile;
 class QImage;
 
 /// The record of a database folder's info file "Korvinax.info" (section "Info").
@@ -338,8 +339,7 @@ public:
     /// Writes the picture's pixel size. Results as UpdateBild.
     bool UpdateBildSize(CBild& bild);
     /// A new picture read by key from the database `strDBKey` (empty: the open one),
-    /// its slot 7 set to `strDBKey`; null when there is no such database or row (or it
-    /// is a Jet database, whose rows cannot be read here).
+    /// its slot 7 set to `strDBKey`; null when there is no such database or row.
     std::unique_ptr<CBild> ReadBild(const QString& strDBKey, qint64 nKey);
     /// Fills `bild` from the current row of the open database's record walk; slot 7 gets
     /// the open database's key. False without a current row.
@@ -352,9 +352,12 @@ public:
     /// no such row, the database is not available or read-only (message), or the delete
     /// failed. Files are not touched.
     bool DeleteBild(qint64 nKey, const QString& strDBKey);
-    /// True when the open database holds a TEXT row of `nKey` (false for key 0 and for a
-    /// Jet database).
+    /// True when the open database holds a TEXT row of `nKey` (false for key 0).
     bool Seek(qint64 nKey);
+    /// Fills `bild` from a picture row of a Jet file: texts, option string, date, size,
+    /// extension, sort number, frame count ("F=", at least 1), marker flag ("K="),
+    /// additional data with FLAG_ZUSATZDATEN and slot 7 = `strDBKey`. Selection stays.
+    static void JetZeileInBild(const JetBildZeile& zeile, CBild& bild, const QString& strDBKey);
 
     /// Full path of the store file of `nKey` in the database `strDBKey` (empty: the open
     /// one): folder + "%04d/%04d.ext" with key / 1000 and key % 1000. When no file has
@@ -397,14 +400,15 @@ public:
     /// Replaces the content of `liste` (DeleteAll, the saved list cleared too) with every
     /// picture of the open database (slot 7 empty); the picture with key `nSelectKey` is
     /// selected, all others not. After Esc the list holds what was read so far. False
-    /// when no database is open or its rows cannot be read (Jet).
+    /// when no database is open. A Jet file found damaged on the way is shown after the
+    /// walk; what could be read is in the list.
     bool ReadAll(class CBildArray& liste, qint64 nSelectKey);
     /// Called by ReadAllEntry once per record: running index (the callback may move it,
     /// past the end to stop), the picture file's path (Dateiname, else the store path as
     /// GetBildPath gives it), key and the caller's value.
     using ReadAllEntryFunc = void (*)(int* pnIndex, QString* pstrPfad, qint64 nKey, void* pUser);
     /// Walks every record of the open database with `pCallback`; creates nothing. False
-    /// when no database is open or its rows cannot be read.
+    /// when no database is open.
     bool ReadAllEntry(ReadAllEntryFunc pCallback, void* pUser);
     /// Runs `search` over its scope (CBasisSearch, core/BasisSearch.h). Scope 1 walks the
     /// open database (slot 7 empty); 2 closes it and walks each chosen registered database

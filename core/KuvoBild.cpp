@@ -32,6 +32,7 @@
 #include "core/Util.h"
 #include "core/UtilBitmap.h"
 #include "platform/gdi/GdiBitmap.h"
+#include "platform/jet/JetDatenbank.h"
 #include "platform/jet/JetTabellen.h"
 #include "resources/StringTable.h"
 
@@ -361,25 +362,95 @@ bool CKuvo::DeleteBild(qint64 nKey, const QString& strDBKey)
 
 // ---- reading ---------------------------------------------------------------------------
 
+void CKuvo::JetZeileInBild(const JetBildZeile& zeile, CBild& bild, const QString& strDBKey)
+{
+    bild.m_nKey = zeile.m_nKey;
+    const QString option = zeile.GetOption();
+    // Slots 9 to 12 are set from the row in every case, so a reused record keeps no
+    // additional data of another picture.
+    bild.SetTexte({ { CBild::TEXT_BESCHREIBUNG, zeile.m_strBeschreibung },
+        { CBild::TEXT_HERKUNFT, zeile.m_strHerkunft }, { CBild::TEXT_SUCH1, zeile.m_strSuch1 },
+        { CBild::TEXT_SUCH2, zeile.m_strSuch2 }, { CBild::TEXT_BEMERKUNG, zeile.m_strBemerkung },
+        { CBild::TEXT_DATEINAME, zeile.m_strDateiname }, { CBild::TEXT_OPTION, option },
+        { CBild::TEXT_DBKEY, strDBKey }, { CBild::TEXT_MEMO1, zeile.m_strMemo1 },
+        { CBild::TEXT_SIGNATUR, zeile.m_Zusatz.m_strSignatur },
+        { CBild::TEXT_BESTELLNUMMER, zeile.m_Zusatz.m_strBestellnummer },
+        { CBild::TEXT_BENUTZERNAME, zeile.m_Zusatz.m_strBenutzername },
+        { CBild::TEXT_ERFBEMERKUNG, zeile.m_Zusatz.m_strErfBemerkung } });
+    bild.SetDatum(zeile.m_Datum);
+    bild.SetBildSize(zeile.m_nBildbreite, zeile.m_nBildhoehe);
+    bild.SetExtention(zeile.m_strExtention);
+    bild.m_nSort = zeile.m_nSort;
+    const QStringView gespeichert = bild.TextView(CBild::TEXT_OPTION);
+    const int nFrames = CUtilDatum::AtoI(GetOptionValue(u"F=", gespeichert));
+    bild.m_nFrames = quint16(nFrames <= 0 ? 1 : qMin(nFrames, 0xFFFF));
+    if (CUtilDatum::AtoI(GetOptionValue(u"K=", gespeichert)) != 0)
+        bild.m_nFlags |= CBild::FLAG_MARKED;
+    else
+        bild.m_nFlags &= ~CBild::FLAG_MARKED;
+
+    const JetZusatzZeile& z = zeile.m_Zusatz;
+    if (zeile.m_bHatZusatz)
+        bild.m_nFlags |= CBild::FLAG_ZUSATZDATEN;
+    else
+        bild.m_nFlags &= ~CBild::FLAG_ZUSATZDATEN;
+    bild.SetErfDatum(z.m_ErfDatum);
+    bild.m_nMedium = z.m_nMedium;
+    bild.m_nBildtyp = z.m_nBildtyp;
+    bild.m_nAufnahme = z.m_nAufnahme;
+    bild.m_nBewertung = z.m_nBewertung;
+    bild.m_nFotograf = z.m_nFotograf;
+    bild.m_nRechte = z.m_nRechte;
+    bild.m_Thesaurus = z.m_Thesaurus;
+}
+
 std::unique_ptr<CBild> CKuvo::ReadBild(const QString& strDBKey, qint64 nKey)
 {
     if (nKey == 0)
         return nullptr;
     Ziel ziel;
-    if (!FindeZiel(strDBKey, ziel) || !ziel.pSQLite)
+    if (!FindeZiel(strDBKey, ziel))
         return nullptr;
-    return ziel.pSQLite->ReadBild(strDBKey, nKey);
+    if (ziel.pSQLite)
+        return ziel.pSQLite->ReadBild(strDBKey, nKey);
+    if (!ziel.bJet)
+        return nullptr;
+    // Another Jet database has no connection kept: it is opened for this one read.
+    JetDatenbank fremd;
+    JetDatenbank* pJet = m_pJet && ziel.strDatei == GetDatenbankFileName() ? m_pJet.get() : &fremd;
+    if (pJet == &fremd && !fremd.Open(ziel.strDatei)) {
+        DEBUG_MELDUNG("DaoException=%s", qUtf8Printable(fremd.GetFehler()));
+        return nullptr;
+    }
+    JetBildZeile zeile;
+    if (!pJet->ReadBild(nKey, zeile))
+        return nullptr;
+    auto pBild = std::make_unique<CBild>(CBild::Fuellen::AusDatensatz);
+    JetZeileInBild(zeile, *pBild, strDBKey);
+    return pBild;
 }
 
 bool CKuvo::FillBild(CBild& bild)
 {
-    return IsOpen() && m_bSQLite && m_pSQLite->FillBild(bild);
+    if (!IsOpen())
+        return false;
+    if (m_bSQLite)
+        return m_pSQLite->FillBild(bild);
+    const JetBildZeile* pZeile = m_pJet->GetAktuell();
+    if (!pZeile)
+        return false;
+    JetZeileInBild(*pZeile, bild, m_strKey);
+    return true;
 }
 
 bool CKuvo::Seek(qint64 nKey)
 {
-    if (nKey == 0 || !IsOpen() || !m_bSQLite)
+    if (nKey == 0 || !IsOpen())
         return false;
+    if (!m_bSQLite) {
+        JetBildZeile zeile;
+        return m_pJet->ReadBild(nKey, zeile);
+    }
     CBild bild;
     return m_pSQLite->GetRecSetText()->SelectById(nKey, bild);
 }
@@ -392,11 +463,18 @@ IBildDokument::ThumbnailStatus CKuvo::ReadThumbnailOhneWechsel(const CBild& bild
         return ReadThumbnail(bild, thumbnail);
     thumbnail = QImage();
     Ziel ziel;
-    if (bild.m_nKey == 0 || !FindeZiel(strDBKey, ziel) || !ziel.pSQLite)
+    if (bild.m_nKey == 0 || !FindeZiel(strDBKey, ziel) || (!ziel.pSQLite && !ziel.bJet))
         return Status::Fehlt;
     QByteArray blob;
-    if (!ziel.pSQLite->GetRecSetThumbnail()->Read(bild.m_nKey, blob))
-        return Status::Fehlt;
+    if (ziel.pSQLite) {
+        if (!ziel.pSQLite->GetRecSetThumbnail()->Read(bild.m_nKey, blob))
+            return Status::Fehlt;
+    } else {
+        JetDatenbank fremd;
+        JetDatenbank* pJet = m_pJet && ziel.strDatei == GetDatenbankFileName() ? m_pJet.get() : &fremd;
+        if ((pJet == &fremd && !fremd.Open(ziel.strDatei)) || !pJet->ReadThumbnail(bild.m_nKey, blob))
+            return Status::Fehlt;
+    }
     // As for the open database: a raw blob whose stride does not fit its width shows
     // the error bitmap.
     THUMB_HEADER header;
@@ -487,6 +565,13 @@ bool CKuvo::LoescheDatenbankDateien(const DB_EINTRAG& eintrag, CKuvo* pKuvo)
     if (eintrag.m_strPath.isEmpty() || CUtil::IsDirectory(eintrag.m_strPath) != 1)
         return true;
     const QString strVerzeichnis = CUtil::AddSeparator(eintrag.m_strPath);
+    // Nothing of a Jet database is deleted: its rows, which alone say which files are
+    // its own, may be read, but the program does not change Jet databases at all.
+    if (const QString strMdb = MakeDatenbankFileName(strVerzeichnis, false);
+        !eintrag.m_bSQLite && CUtil::FileExists(strMdb) == 1) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, IDS_JET_NUR_LESEN, { strMdb });
+        return false;
+    }
     if (pKuvo) {
         if (pKuvo->IsOpen() && gleicherOrdner(strVerzeichnis, pKuvo->GetVerzeichnis()))
             pKuvo->Close();

@@ -275,13 +275,14 @@ bool CKuvo::RepairAndCompact()
     CSignal sig("CKuvo::RepairAndCompact", __FILE__, __LINE__);
     if (!IsOpen())
         return false;
+    // A Jet database cannot be compacted here at all; say that before anything else.
+    if (!m_bSQLite) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, IDS_JET_NICHT_KOMPRIMIEREN);
+        return false;
+    }
     const QString strDatei = GetDatenbankFileName();
     if (!genugPlatz(strDatei)) {
         ProgMessageBox(CRueckmeldung::ART_FEHLER, IDS_KEIN_PLATZ, { m_strVerzeichnis });
-        return false;
-    }
-    if (!m_bSQLite) {
-        ProgMessageBox(CRueckmeldung::ART_FEHLER, IDS_JET_NICHT_KOMPRIMIEREN);
         return false;
     }
     return KomprimiereSQLite(strDatei);

@@ -27,6 +27,7 @@
 #include "core/Signal.h"
 #include "core/Util.h"
 #include "platform/ini/PrivateProfile.h"
+#include "platform/jet/JetDatenbank.h"
 #include "platform/values/StoredText.h"
 #include "resources/StringTable.h"
 
@@ -263,23 +264,36 @@ CKuvo::FehlerListe CKuvo::SetFehlerListe(FehlerListe pFehlerListe)
 
 template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, CBasisSearch* pTitel)
 {
-    CRecSetTextSQLite* pText = m_pSQLite->GetRecSetText();
-    CRecSetTextZusatzSQLite* pZusatz = m_pSQLite->GetRecSetTextZusatz();
+    // A Jet file has one reader for both tables; the SQLite walk below has its own
+    // for the additional data.
+    JetDatenbank* pJet = m_bSQLite ? nullptr : m_pJet.get();
+    CRecSetTextSQLite* pText = pJet ? nullptr : m_pSQLite->GetRecSetText();
+    CRecSetTextZusatzSQLite* pZusatz = pJet ? nullptr : m_pSQLite->GetRecSetTextZusatz();
     CRueckmeldung& rueck = Rueckmeldung();
     const int n = GetAnzahl();
     // Inside a transaction the open connection may hold rows no other connection sees.
     ZusatzVorrat vorrat;
     const bool bVorrat
         = pZusatz && n > 0 && m_pSQLite->GetTransactionDepth() == 0 && vorrat.Lesen(GetDatenbankFileName());
+    const auto erste = [&] {
+        if (!pJet)
+            return pText->MoveFirst();
+        pJet->MoveFirst();
+        return pJet->ReadNext() != nullptr;
+    };
+    const auto naechste = [&] { return pJet ? pJet->ReadNext() != nullptr : pText->MoveNext(); };
     rueck.FortschrittStart(n, StringTable::load(IDS_SUCHE_BILDDATEIEN));
     const QString strTitel = pTitel ? pTitel->GetHauptfensterTitel() : QString();
     bool bTitelGeaendert = false;
     QElapsedTimer uhr;
     uhr.start();
     int i = 0;
-    for (bool bZeile = pText->MoveFirst(); bZeile; bZeile = pText->MoveNext()) {
+    for (bool bZeile = erste(); bZeile; bZeile = naechste()) {
         auto pBild = std::make_unique<CBild>(CBild::Fuellen::AusDatensatz);
-        pText->FillCurrent(*pBild);
+        if (pJet)
+            JetZeileInBild(*pJet->GetAktuell(), *pBild, QString());
+        else
+            pText->FillCurrent(*pBild);
         if (bVorrat)
             vorrat.Fuellen(*pBild);
         else if (pZusatz)
@@ -305,10 +319,18 @@ template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, 
             }
         }
     }
-    pText->Finalize();
+    if (pText)
+        pText->Finalize();
     rueck.FortschrittEnde();
     if (bTitelGeaendert)
         pTitel->SetHauptfensterTitel(strTitel);
+    // A damaged Jet file gave what could be read; the user learns that it was not all.
+    if (const QString strSchaden = pJet ? pJet->FehlerNachLesen() : QString(); !strSchaden.isEmpty()) {
+        if (pTitel)
+            fehlerZeile(strSchaden);
+        else
+            rueck.ProgMessageBox(CRueckmeldung::ART_FEHLER, strSchaden);
+    }
 }
 
 bool CKuvo::ReadAll(CBildArray& liste, qint64 nSelectKey)
@@ -318,7 +340,7 @@ bool CKuvo::ReadAll(CBildArray& liste, qint64 nSelectKey)
     CRueckmeldung& rueck = Rueckmeldung();
     rueck.ResetAbbruch();
     liste.DeleteAll(true);
-    if (!IsOpen() || !m_bSQLite)
+    if (!IsOpen())
         return false;
     liste.Reserve(GetAnzahl());
     LeseAlle(
@@ -339,8 +361,24 @@ bool CKuvo::ReadAll(CBildArray& liste, qint64 nSelectKey)
 bool CKuvo::ReadAllEntry(ReadAllEntryFunc pCallback, void* pUser)
 {
     CSignal sig("CKuvo::ReadAllEntry", __FILE__, __LINE__);
-    if (!IsOpen() || !m_bSQLite)
+    if (!IsOpen())
         return false;
+    if (!m_bSQLite) {
+        const int n = GetAnzahl();
+        m_pJet->MoveFirst();
+        int i = 0;
+        for (const JetBildZeile* pZeile = m_pJet->ReadNext(); pZeile; pZeile = m_pJet->ReadNext(), ++i) {
+            QString strPfad = pZeile->m_strDateiname;
+            if (strPfad.isEmpty())
+                strPfad = GetBildPath(QString(), pZeile->m_nKey, pZeile->m_strExtention);
+            int nIndex = i;
+            if (pCallback)
+                pCallback(&nIndex, &strPfad, pZeile->m_nKey, pUser);
+            if (nIndex != i && nIndex >= n)
+                break;
+        }
+        return true;
+    }
     CRecSetTextSQLite* pText = m_pSQLite->GetRecSetText();
     const int n = GetAnzahl();
     int i = 0;
@@ -367,7 +405,7 @@ bool CKuvo::SearchCurrent(CBasisSearch& search, CMyWaitCursor& warten)
     if (Rueckmeldung().IsAbbruch())
         return true;
     warten.Restore();
-    if (!IsOpen() || !m_bSQLite)
+    if (!IsOpen())
         return true;
     const int nScope = search.m_nSearchScope;
     QString strKennung = m_strKey;
@@ -452,7 +490,7 @@ bool CKuvo::Search(CBasisSearch& search, CMyWaitCursor& warten)
                 bOffen = !strDatenbank.isEmpty() && OpenExtern(CUtil::AddSeparator(strDatenbank), true);
             }
             m_bRefresh = true;
-            if (!bOffen || !m_bSQLite) {
+            if (!bOffen) {
                 fehlerZeile(StringTable::format(
                     IDS_DATENBANK_UEBERSPRUNGEN, { strName.isEmpty() ? strDatenbank : strName }));
                 m_bRefresh = false;

@@ -1,11 +1,10 @@
 #include "platform/jet/JetDatenbank.h"
 
-#include "resources/StringTable.h"
+namespace {
 
-// No reader yet: the state of an open file will live here.
-struct JetDatenbank::Impl
-{
-};
+JetDatenbank::QuellenFabrik g_pFabrik = nullptr;
+
+} // namespace
 
 JetDatenbank::JetDatenbank() = default;
 
@@ -16,38 +15,92 @@ JetDatenbank::~JetDatenbank()
 
 bool JetDatenbank::IsVerfuegbar()
 {
-    return false;
+    return true;
+}
+
+JetDatenbank::QuellenFabrik JetDatenbank::SetQuellenFabrik(QuellenFabrik pFabrik)
+{
+    const QuellenFabrik pVorher = g_pFabrik;
+    g_pFabrik = pFabrik;
+    return pVorher;
 }
 
 bool JetDatenbank::Open(const QString& strDatei)
 {
     Close();
-    m_strFehler = StringTable::format(IDS_JET_NICHT_VERFUEGBAR, { strDatei });
-    return false;
+    auto pTabellen = std::make_unique<JetTabellen>();
+    const bool bOk = g_pFabrik ? pTabellen->Open(g_pFabrik(strDatei), strDatei) : pTabellen->Open(strDatei);
+    if (!bOk) {
+        m_strFehler = pTabellen->GetFehlerText();
+        return false;
+    }
+    m_pTabellen = std::move(pTabellen);
+    return true;
 }
 
 void JetDatenbank::Close()
 {
-    m_pImpl.reset();
+    m_pTabellen.reset();
+    m_strFehler.clear();
+    m_bAktuell = false;
 }
 
 bool JetDatenbank::IsOpen() const
 {
-    return m_pImpl != nullptr;
+    return m_pTabellen && m_pTabellen->IsOpen();
+}
+
+char JetDatenbank::GetDaoVersion() const
+{
+    return IsOpen() ? m_pTabellen->GetDaoVersion() : 0;
 }
 
 qint64 JetDatenbank::GetAnzahl()
 {
-    return -1;
+    return IsOpen() ? m_pTabellen->GetAnzahl() : -1;
 }
 
-bool JetDatenbank::ExistsThumbnail(qint64)
+bool JetDatenbank::ExistsThumbnail(qint64 nKey)
 {
-    return false;
+    return IsOpen() && m_pTabellen->ExistsThumbnail(nKey);
 }
 
-bool JetDatenbank::ReadThumbnail(qint64, QByteArray& blob)
+bool JetDatenbank::ReadThumbnail(qint64 nKey, QByteArray& blob)
 {
     blob.clear();
-    return false;
+    if (!IsOpen())
+        return false;
+    std::optional<QByteArray> gelesen = m_pTabellen->ReadThumbnail(nKey);
+    if (!gelesen)
+        return false;
+    blob = std::move(*gelesen);
+    return true;
+}
+
+void JetDatenbank::MoveFirst()
+{
+    m_bAktuell = false;
+    if (IsOpen())
+        m_pTabellen->MoveFirst();
+}
+
+const JetBildZeile* JetDatenbank::ReadNext()
+{
+    m_bAktuell = IsOpen() && m_pTabellen->ReadNext(m_aktuell);
+    return GetAktuell();
+}
+
+bool JetDatenbank::ReadBild(qint64 nKey, JetBildZeile& zeile)
+{
+    return IsOpen() && nKey != 0 && m_pTabellen->ReadBild(nKey, zeile);
+}
+
+bool JetDatenbank::IsBeschaedigt() const
+{
+    return IsOpen() && m_pTabellen->IsBeschaedigt();
+}
+
+QString JetDatenbank::FehlerNachLesen() const
+{
+    return IsBeschaedigt() ? m_pTabellen->GetFehlerText() : QString();
 }

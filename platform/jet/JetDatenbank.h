@@ -1,18 +1,17 @@
 #pragma once
 // JetDatenbank: the Jet database file ("Korvinax.mdb") of a picture database made by the
 // Windows program, seen through the little the database layer asks of it. Jet files are
-// only ever read here: creating, writing, repairing and compacting them is not possible
-// on this platform, and the callers say so with their own messages.
+// only ever read here (JetTabellen over libmdb): creating, writing, repairing and
+// compacting them is not possible on this platform, and the callers say so with their
+// own messages.
 //
-// This build cannot read Jet files yet: IsVerfuegbar() is false and Open fails with the
-// German text of string IDS_JET_NICHT_VERFUEGBAR, which the caller shows to the user.
-// Nothing here pretends to work: every query of an object that is not open answers
-// "nothing" (-1, false, an empty blob).
-//
-// The reader over libmdb (mdbtools) will live behind the private implementation, so that
-// its headers stay out of every file that includes this one.
+// A file that cannot be read, or that lacks the program's tables, fails Open with the
+// German text of the failure (GetFehler), which the caller shows to the user. Every
+// query of an object that is not open answers "nothing" (-1, false, an empty blob).
 //
 // Main thread only, like the database access object that holds it.
+
+#include "platform/jet/JetTabellen.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -20,6 +19,7 @@
 #include <memory>
 
 /// "Die Datenbank "%s" ist eine Jet-Datenbank ... noch nicht geöffnet werden." (%s: the file)
+/// Kept for builds without a Jet reader; this one always has it.
 constexpr int IDS_JET_NICHT_VERFUEGBAR = 9210;
 
 class JetDatenbank
@@ -35,8 +35,15 @@ public:
     /// True when this build can read Jet files at all.
     static bool IsVerfuegbar();
 
+    /// Where Open gets the tables of a file: null (the default) reads the file itself
+    /// (JetTabellen::MdbQuelle); tests install rows made up in memory. A source that
+    /// returns null fails Open as a damaged file. Returns the one installed before.
+    using QuellenFabrik = std::unique_ptr<JetTabellenQuelle> (*)(const QString& strDatei);
+    static QuellenFabrik SetQuellenFabrik(QuellenFabrik pFabrik);
+
     /// Opens the Jet file `strDatei` for reading; closes an open one first. False, with
-    /// GetFehler() holding the German text to show, when it cannot be read.
+    /// GetFehler() holding the German text to show, when it cannot be read or lacks the
+    /// program's tables.
     bool Open(const QString& strDatei);
     /// Closes the file; never fails.
     void Close();
@@ -44,7 +51,10 @@ public:
     /// The text of the last failure; empty after a success.
     const QString& GetFehler() const { return m_strFehler; }
 
-    /// Rows of table `Text`; -1 when not open or the table cannot be read.
+    /// '#' (DAO 3.5) for Jet 3 files, '$' (DAO 3.6) for Jet 4; 0 when closed.
+    char GetDaoVersion() const;
+
+    /// Rows of table `Text`; -1 when not open.
     qint64 GetAnzahl();
     /// True when table `Thumbnail` holds a row of `nKey`.
     bool ExistsThumbnail(qint64 nKey);
@@ -52,8 +62,25 @@ public:
     /// is no such row or the file is not open.
     bool ReadThumbnail(qint64 nKey, QByteArray& blob);
 
+    /// Starts a walk over the pictures in the table's order; no row is current then.
+    void MoveFirst();
+    /// Moves the walk to the next picture and returns it (owned here, valid until the
+    /// walk moves or the file closes); null at the end or when not open.
+    const JetBildZeile* ReadNext();
+    /// The current picture of the walk; null before the first and after the last.
+    const JetBildZeile* GetAktuell() const { return m_bAktuell ? &m_aktuell : nullptr; }
+    /// The picture `nKey`; false when there is no such row or the file is not open. The
+    /// walk is not disturbed.
+    bool ReadBild(qint64 nKey, JetBildZeile& zeile);
+    /// A read found damage; what could be read was delivered. GetFehlerText of the
+    /// tables then says so (see FehlerNachLesen).
+    bool IsBeschaedigt() const;
+    /// The German text for damage found while reading; empty when none was found.
+    QString FehlerNachLesen() const;
+
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_pImpl; ///< the open file; null while closed
+    std::unique_ptr<JetTabellen> m_pTabellen; ///< the open file; null while closed
     QString m_strFehler;
+    JetBildZeile m_aktuell; ///< the walk's current row
+    bool m_bAktuell = false;
 };

@@ -321,7 +321,7 @@ TEST_F(Kuvo, SelectDatenbankStartsANewDocumentOnlyForAnotherDatabase)
     EXPECT_EQ(m_dokument.titel, 2);
 }
 
-TEST_F(Kuvo, JetDatabaseIsRecognisedAndReportedAsNotAvailable)
+TEST_F(Kuvo, UnreadableJetDatabaseIsReportedAndNothingPretendsToWork)
 {
     const QString strPfad = ordner(u"jet"_qs);
     m_tmp.write(u"jet/Korvinax.mdb"_qs, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
@@ -333,8 +333,10 @@ TEST_F(Kuvo, JetDatabaseIsRecognisedAndReportedAsNotAvailable)
     const QString strKey = registrieren(u"jet"_qs, u"Alt"_qs, false, u"0"_qs, u"35"_qs);
     CKuvoIni::SetDefaultDB(strKey);
 
-    const QString strMeldung
-        = StringTable::format(IDS_JET_NICHT_VERFUEGBAR, { strPfad + u"Korvinax.mdb"_qs });
+    JetTabellen kaputt;
+    ASSERT_FALSE(kaputt.Open(strPfad + u"Korvinax.mdb"_qs));
+    const QString strMeldung = kaputt.GetFehlerText();
+    ASSERT_FALSE(strMeldung.isEmpty());
     EXPECT_FALSE(m_kuvo.Open());
     EXPECT_FALSE(m_kuvo.IsOpen());
     EXPECT_EQ(m_kuvo.GetFehler(), strMeldung);
@@ -353,7 +355,7 @@ TEST_F(Kuvo, JetDatabaseIsRecognisedAndReportedAsNotAvailable)
     EXPECT_EQ(CKuvo::ZaehleRecords(strPfad, false), -1);
     EXPECT_EQ(CKuvo::GetRecordAnzahl(strPfad, 35, false, false), 0);
     EXPECT_TRUE(m_fake.meldungen.isEmpty());
-    EXPECT_FALSE(JetDatenbank::IsVerfuegbar());
+    EXPECT_TRUE(JetDatenbank::IsVerfuegbar());
 }
 
 TEST_F(Kuvo, CountsOtherDatabasesForTheRegistry)
