@@ -10,6 +10,7 @@
 #include "platform/jet/JetTabellen.h"
 #include "resources/StringTable.h"
 #include "tests/core/KuvoFixture.h"
+#include "tests/support/FakeJetQuelle.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QMap>
@@ -21,83 +22,6 @@
 using namespace kuvotest;
 
 namespace {
-
-// ---- rows made up in memory ------------------------------------------------------------
-// An invalid QVariant is Null, a double in a Datum column the OLE day count.
-
-struct FakeTabellenDaten
-{
-    QList<std::pair<QString, JetSpaltenArt>> spalten;
-    QList<QVariantList> zeilen;
-};
-
-class FakeTabelle : public JetZeilenQuelle
-{
-public:
-    explicit FakeTabelle(FakeTabellenDaten daten)
-        : m_d(std::move(daten))
-    {
-    }
-    int Spalte(const QString& name) const override
-    {
-        for (int i = 0; i < m_d.spalten.size(); ++i)
-            if (m_d.spalten[i].first.compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    }
-    JetSpaltenArt Art(int spalte) const override { return m_d.spalten.value(spalte).second; }
-    int SpaltenAnzahl() const override { return int(m_d.spalten.size()); }
-    qint64 ZeilenAnzahl() const override { return m_d.zeilen.size(); }
-    void Anfang() override { m_walk = m_aktuell = -1; }
-    bool Naechste() override
-    {
-        m_aktuell = ++m_walk < m_d.zeilen.size() ? m_walk : -1;
-        return m_aktuell >= 0;
-    }
-    bool Suche(int spalte, qint64 wert) override
-    {
-        m_aktuell = -1;
-        for (int i = 0; i < m_d.zeilen.size(); ++i)
-            if (m_d.zeilen[i].value(spalte).isValid() && m_d.zeilen[i].value(spalte).toLongLong() == wert) {
-                m_aktuell = i;
-                return true;
-            }
-        return false;
-    }
-    bool IstNull(int spalte) const override { return !wert(spalte).isValid(); }
-    qint64 Ganzzahl(int spalte) const override { return wert(spalte).toLongLong(); }
-    COleDateTime Datum(int spalte) const override
-    {
-        const QVariant v = wert(spalte);
-        return v.isValid() ? COleDateTime(v.toDouble()) : COleDateTime::Null();
-    }
-    QString Text(int spalte) const override { return wert(spalte).toString(); }
-    QByteArray Blob(int spalte) const override { return wert(spalte).toByteArray(); }
-    bool Beschaedigt() const override { return false; }
-
-private:
-    QVariant wert(int spalte) const
-    {
-        return m_aktuell >= 0 && spalte >= 0 ? m_d.zeilen[m_aktuell].value(spalte) : QVariant();
-    }
-    FakeTabellenDaten m_d;
-    int m_walk = -1;
-    int m_aktuell = -1;
-};
-
-class FakeDatei : public JetTabellenQuelle
-{
-public:
-    int version = 4;
-    QMap<QString, FakeTabellenDaten> tabellen;
-
-    int JetVersion() const override { return version; }
-    bool HatTabelle(const QString& name) const override { return tabellen.contains(name); }
-    std::unique_ptr<JetZeilenQuelle> Tabelle(const QString& name) override
-    {
-        return tabellen.contains(name) ? std::make_unique<FakeTabelle>(tabellen.value(name)) : nullptr;
-    }
-};
 
 constexpr auto G = JetSpaltenArt::Ganzzahl;
 constexpr auto D = JetSpaltenArt::Datum;
@@ -117,6 +41,7 @@ QByteArray thumbnailBlob()
 std::unique_ptr<JetTabellenQuelle> beispielDatei(const QString&)
 {
     auto f = std::make_unique<FakeDatei>();
+    f->version = 4;
     f->tabellen[u"Text"_qs] = {
         { { u"ID"_qs, G }, { u"Beschreibung"_qs, T }, { u"Herkunft"_qs, T }, { u"Such1"_qs, T },
             { u"Such2"_qs, T }, { u"Bemerkung"_qs, T }, { u"Dateiname"_qs, T }, { u"Datum"_qs, D },
