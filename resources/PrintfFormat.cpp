@@ -195,11 +195,11 @@ QString formatPrintf(const QString& format, std::initializer_list<FormatArg> arg
         case 'G': {
             const FormatArg* a = take();
             double v = a ? a->toDouble() : 0.0;
-            char spec[16];
-            std::snprintf(spec, sizeof spec, "%%%s%s.%d%c", plus ? "+" : "", space ? " " : "",
+            char directive[16];
+            std::snprintf(directive, sizeof directive, "%%%s%s.%d%c", plus ? "+" : "", space ? " " : "",
                           precision < 0 ? 6 : precision, char(conv));
             char buf[512];
-            std::snprintf(buf, sizeof buf, spec, v);
+            std::snprintf(buf, sizeof buf, directive, v);
             body = QString::fromLatin1(buf);
             break;
         }
