@@ -369,9 +369,10 @@ public:
     /// Nothing happens when no picture bitmap is held.
     void SetBemerkungFromProperties();
 
-    /// Stores `bitmap` as a new picture of the open database (the store services of
-    /// core/BildAblage.h): texts, date, sort number, marker and metadata come from
-    /// `pSource` when given; the extension is `extension` or "jpg", cut to 4 characters.
+    /// Stores `bitmap` as a new picture of the open database (through the document's
+    /// services, IBildDokument in core/BildServices.h): texts, date, sort number, marker
+    /// and metadata come from `pSource` when given; the extension is `extension` or
+    /// "jpg", cut to 4 characters.
     /// The caller keeps its bitmap unchanged. On success the new record joins the shown
     /// list. False without a writable database, without a thumbnail (no message), and
     /// when the record or its picture file cannot be stored: then message 295 and

@@ -233,8 +233,13 @@ qsizetype CBildArray::Find(const CBild* pBild) const
 
 void CBildArray::DeleteAll(bool clearSavedList)
 {
-    if (m_Bilder.empty())
+    if (m_Bilder.empty()) {
+        // Nothing to free or redraw, but a saved list from before must still go: it
+        // would stay restorable after the next search.
+        if (clearSavedList && m_pDokument)
+            m_pDokument->ClearSavedList();
         return;
+    }
 
     for (CBild* pBild : m_Bilder)
         pBild->m_nFlags &= ~CBild::FLAG_SELECTED;

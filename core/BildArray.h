@@ -170,7 +170,8 @@ public:
     /// every picture's selected flag and sends the reset hint, shows progress ("Speicher-
     /// freigabe ...", moved at most once a second) and a wait cursor while deleting, sends
     /// the reset hint again afterwards and, with `clearSavedList`, clears the document's
-    /// saved list. An empty list does nothing at all.
+    /// saved list. An empty list sends no hint and shows nothing, but its saved list is
+    /// cleared all the same when asked.
     void DeleteAll(bool clearSavedList = true);
 
     /// Installs the document that shows this list (null: none; nothing is told then).

@@ -1,5 +1,7 @@
 #include "core/BildServices.h"
 
+#include "core/Bild.h"
+
 #include <QtGui/QImage>
 #include <algorithm>
 #include <vector>
@@ -86,6 +88,30 @@ bool IBildDokument::WriteThumbnail(const CBild&, const QImage&)
 }
 
 void IBildDokument::LimitThumbnails(CBild*) { }
+
+bool IBildDokument::KeepsCopies() const
+{
+    return false;
+}
+
+void IBildDokument::UpdateAllViews(int) { }
+
+qint64 IBildDokument::AddBild(CBild&)
+{
+    return 0;
+}
+
+QString IBildDokument::MakeBildPath(qint64, const QString&)
+{
+    return QString();
+}
+
+QString IBildDokument::DlgBildSave(bool&)
+{
+    return QString();
+}
+
+void IBildDokument::AppendBild(std::unique_ptr<CBild>) { }
 
 CPaintScope::CPaintScope(bool active)
     : m_bActive(active)

@@ -23,6 +23,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
+#include <memory>
 
 class CBild;
 class QImage;
@@ -94,6 +95,38 @@ public:
     /// or drawn. May free the thumbnail of any picture in the list, `pBild`'s own
     /// included. Default: nothing.
     virtual void LimitThumbnails(CBild* pBild);
+
+    // ---- storing an edited bitmap as a new picture (CBild::AddBitmapAsNewBild) ----
+    // The defaults store nothing and say so (false, 0, empty), so adding fails without
+    // a document that implements them.
+
+    /// True when the open database keeps copies of its pictures in its store; false when
+    /// it only links to files elsewhere (the record then names its file in `Dateiname`)
+    /// and when no database is open. Default: false.
+    virtual bool KeepsCopies() const;
+
+    /// Sends view hint `hint` to every view (13 store pending text edits, 15 reset the
+    /// views, 11 the shown list changed). Default: nothing.
+    virtual void UpdateAllViews(int hint);
+
+    /// Stores `bild` as a new record of the open database, with its thumbnail (the
+    /// record holds one). Returns the new key, which is also set in the record; 0 when
+    /// the record could not be stored completely (then no row of it is left). Default: 0.
+    virtual qint64 AddBild(CBild& bild);
+
+    /// Full store path for the file of the new picture `key` with `extension`
+    /// ("<folder>/%04d/%04d.<ext>") in the open database, its folder created. Empty on
+    /// failure, which the implementation has already shown to the user. Default: empty.
+    virtual QString MakeBildPath(qint64 key, const QString& extension);
+
+    /// The picture save dialog with its property choice (`withProperties` in and out),
+    /// for a database that links to files elsewhere. Empty when cancelled. Default:
+    /// empty.
+    virtual QString DlgBildSave(bool& withProperties);
+
+    /// Takes `bild` into the shown list (at its end) and updates the picture-count pane.
+    /// Default: nothing shows it, the picture is deleted.
+    virtual void AppendBild(std::unique_ptr<CBild> bild);
 };
 
 /// A window (or anything else) that keeps a pointer to a picture and must drop it

@@ -2,7 +2,7 @@
 // date and remark from the picture's metadata items. Main thread only.
 
 #include "core/Bild.h"
-#include "core/BildAblage.h"
+#include "core/BildServices.h"
 #include "core/IniFile.h"
 #include "core/Rueckmeldung.h"
 #include "core/SettingsKeys.h"
@@ -163,10 +163,10 @@ void CBild::SetBemerkungFromProperties()
 
 bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringView extension)
 {
-    IBildAblage* ablage = BildAblage::Get();
-    if (!ablage || !ablage->IsDatenbankWritable())
+    IBildDokument* dokument = BildServices::GetDokument();
+    if (!dokument || !dokument->IsDatenbankWritable())
         return false;
-    ablage->UpdateAllViews(HINT_TEXTE_SPEICHERN);
+    dokument->UpdateAllViews(HINT_TEXTE_SPEICHERN);
     const int quality = programInt(SettingsKeys::Write::BitmapQuality);
 
     // The record works on its own copy; the pixels are shared until someone writes.
@@ -196,11 +196,11 @@ bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringV
         return false;
     };
 
-    const bool kopien = ablage->KeepsCopies();
+    const bool kopien = dokument->KeepsCopies();
     if (!kopien) {
         // A linking database: the user puts the file where it is to stay.
         bool withProperties = true;
-        const QString path = ablage->DlgBildSave(withProperties);
+        const QString path = dokument->DlgBildSave(withProperties);
         if (path.isEmpty() || !neu->SaveAs(path, withProperties, false))
             return fehlschlag();
         neu->SetText(path, TEXT_DATEINAME);
@@ -210,7 +210,7 @@ bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringV
     if (!neu->HasThumbnail())
         return false;
 
-    const qint64 key = ablage->AddBild(*neu);
+    const qint64 key = dokument->AddBild(*neu);
     neu->LimitThumbnails();
     if (key == 0)
         return fehlschlag();
@@ -219,16 +219,16 @@ bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringV
     if (kopien) {
         // The store must not keep a record without its picture file: when the file
         // cannot be written, the record goes again.
-        const QString path = ablage->MakeBildPath(key, ext);
+        const QString path = dokument->MakeBildPath(key, ext);
         if (path.isEmpty() || !neu->SaveBitmap(path, false, quality)) {
-            ablage->DeleteBild(key);
+            dokument->DeleteBild(key, QString());
             return fehlschlag();
         }
     }
 
     neu->FreeBitmap();
-    ablage->AppendBild(std::move(neu));
-    ablage->UpdateAllViews(HINT_RESET);
-    ablage->UpdateAllViews(HINT_LISTE_GEAENDERT);
+    dokument->AppendBild(std::move(neu));
+    dokument->UpdateAllViews(HINT_RESET);
+    dokument->UpdateAllViews(HINT_LISTE_GEAENDERT);
     return true;
 }

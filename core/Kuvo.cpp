@@ -76,6 +76,10 @@ public:
     void FortschrittStart(int n, const QString& text) override { m_Vorher.FortschrittStart(n, text); }
     void FortschrittPos(int n) override { m_Vorher.FortschrittPos(n); }
     void FortschrittEnde() override { m_Vorher.FortschrittEnde(); }
+    // The error list is shown later by the operation that owns it: lines pass at once.
+    void FehlerListeLeeren() override { m_Vorher.FehlerListeLeeren(); }
+    void AddFehlerZeile(const QString& text) override { m_Vorher.AddFehlerZeile(text); }
+    void ZeigeFehlerListe(const QString& titel = QString()) override { m_Vorher.ZeigeFehlerListe(titel); }
 
     /// Shows what was held back, in order, and stops holding.
     void Weitergeben()

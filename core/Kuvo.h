@@ -428,10 +428,6 @@ public:
     /// ms (1000; tests set 0). Returns the value before.
     static int SetFortschrittIntervall(int nMs);
     static int GetFortschrittIntervall();
-    /// Where the walks put their error lines (the application's error list); null drops
-    /// them. Returns the one installed before.
-    using FehlerListe = void (*)(const QString& strZeile);
-    static FehlerListe SetFehlerListe(FehlerListe pFehlerListe);
 
 private:
     /// The database a record operation goes to (FindeZiel).

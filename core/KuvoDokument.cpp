@@ -3,6 +3,7 @@
 #include "core/Bild.h"
 #include "core/BildArray.h"
 #include "core/Kuvo.h"
+#include "core/Rueckmeldung.h"
 #include "core/Util.h"
 
 #include <QtCore/QDir>
@@ -112,4 +113,33 @@ bool CKuvoDokument::WriteThumbnail(const CBild& bild, const QImage& thumbnail)
 void CKuvoDokument::LimitThumbnails(CBild* pBild)
 {
     m_BildArray.LimitThumbnails(pBild);
+}
+
+bool CKuvoDokument::KeepsCopies() const
+{
+    return m_Kuvo.IsOpen() && !m_Kuvo.IsLink();
+}
+
+void CKuvoDokument::UpdateAllViews(int hint)
+{
+    if (IBildArrayDokument* pDokument = m_BildArray.GetDokument())
+        pDokument->UpdateAllViews(hint);
+}
+
+qint64 CKuvoDokument::AddBild(CBild& bild)
+{
+    return m_Kuvo.AddBild(bild);
+}
+
+QString CKuvoDokument::MakeBildPath(qint64 key, const QString& extension)
+{
+    return m_Kuvo.MakeBildPath(key, extension);
+}
+
+void CKuvoDokument::AppendBild(std::unique_ptr<CBild> bild)
+{
+    if (!bild)
+        return;
+    m_BildArray.Add(bild.release());
+    Rueckmeldung().ShowFoundCount(m_BildArray.GetSize());
 }

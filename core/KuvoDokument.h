@@ -45,6 +45,18 @@ public:
     bool WriteThumbnail(const CBild& bild, const QImage& thumbnail) override;
     /// CBildArray::LimitThumbnails of the shown list.
     void LimitThumbnails(CBild* pBild) override;
+    /// A database is open and does not only link to files elsewhere (CKuvo::IsLink).
+    bool KeepsCopies() const override;
+    /// Through the shown list's document (CBildArray::GetDokument); nothing without one.
+    void UpdateAllViews(int hint) override;
+    /// CKuvo::AddBild.
+    qint64 AddBild(CBild& bild) override;
+    /// CKuvo::MakeBildPath.
+    QString MakeBildPath(qint64 key, const QString& extension) override;
+    /// Appends to the shown list and shows its new size in the picture-count pane.
+    void AppendBild(std::unique_ptr<CBild> bild) override;
+    // DlgBildSave keeps the default (cancelled): the dialog belongs to the shell's
+    // document, which overrides it.
 
 private:
     CKuvo& m_Kuvo;

@@ -45,7 +45,7 @@ constexpr qint64 ABBRUCH_INTERVALL_MS = 1000;
 constexpr int FORTSCHRITT_SCHRITTE = 100;
 /// Pages copied back between two Esc polls.
 constexpr int BACKUP_SEITEN = 256;
-/// Lines of a failed integrity check shown in the message.
+/// Lines of a failed check of the compacted copy shown in the message.
 constexpr qsizetype ZEILEN_MAX = 20;
 
 /// Row counts compared between the database and its compacted copy; a table the file
@@ -293,8 +293,12 @@ bool CKuvo::KomprimiereSQLite(const QString& strDatei)
     QStringList zeilen;
     const bool bIntakt = m_pSQLite->CheckIntegrity(zeilen);
     if (!bIntakt) {
-        Rueckmeldung().ShowFehler(
-            StringTable::load(IDS_FEHLER_DATENBANK) + QStringLiteral("\n\n") + zeilenText(zeilen));
+        // Every line of the check goes to the error list; its dialog shows them all.
+        CRueckmeldung& rueck = Rueckmeldung();
+        rueck.FehlerListeLeeren();
+        for (const QString& strZeile : std::as_const(zeilen))
+            rueck.AddFehlerZeile(strZeile);
+        rueck.ZeigeFehlerListe(StringTable::load(IDS_FEHLER_DATENBANK));
     }
     // A read-only database is only checked: its file must not change.
     if (m_bReadOnly)

@@ -264,14 +264,15 @@ bool CKuvoSQLite::ReadAllEntry(const ReadAllCallback& callback)
 {
     if (!IsOpen())
         return false;
+    // The walk follows the cursor, not the count taken before it: rows another program
+    // adds or deletes meanwhile change what the cursor meets. The count only gives the
+    // callback its end to stop at. The callback may end the cursor (an insert does);
+    // the walk then ends too.
     const int n = GetAnzahl();
-    if (n > 0)
-        m_pRecSetText->MoveFirst();
     const QString strOrdner = QFileInfo(m_strDatei).path() + u'/';
-    for (int i = 0; i < n; ++i) {
-        // The callback may end the cursor (an insert does); the rest then does nothing.
-        if (!m_pRecSetText->ReadCurrentPath())
-            continue;
+    int i = 0;
+    for (bool bZeile = m_pRecSetText->MoveFirst(); bZeile && m_pRecSetText->ReadCurrentPath();
+         bZeile = m_pRecSetText->MoveNext(), ++i) {
         const qint64 nKey = m_pRecSetText->GetKey();
         QString strPfad = m_pRecSetText->GetDateiname();
         if (strPfad.isEmpty()) {
@@ -279,9 +280,12 @@ bool CKuvoSQLite::ReadAllEntry(const ReadAllCallback& callback)
                 + QString::asprintf("%04lld/%04lld.", qlonglong(nKey / 1000), qlonglong(nKey % 1000))
                 + m_pRecSetText->GetExtention();
         }
+        int nIndex = i;
         if (callback)
-            callback(i, strPfad, nKey);
-        m_pRecSetText->MoveNext();
+            callback(nIndex, strPfad, nKey);
+        // Moving the index past the end stops the walk.
+        if (nIndex != i && nIndex >= n)
+            break;
     }
     m_pRecSetText->Finalize();
     return true;

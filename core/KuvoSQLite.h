@@ -105,9 +105,11 @@ public:
     /// Rows of TEXT; 0 when closed or on error.
     int GetAnzahl();
 
-    /// Walks all TEXT rows in the table's order and calls `callback` with each row's
-    /// picture path: `Dateiname`, or, when empty, the store path "<folder>/NNNN/MMMM.ext"
-    /// beside the database file (folders are not created). False when closed.
+    /// Walks all TEXT rows in the table's order, until the cursor ends, and calls
+    /// `callback` with each row's picture path: `Dateiname`, or, when empty, the store
+    /// path "<folder>/NNNN/MMMM.ext" beside the database file (folders are not created).
+    /// The callback stops the walk by moving the index to the row count or beyond; a
+    /// move within the count changes nothing. False when closed.
     bool ReadAllEntry(const ReadAllCallback& callback);
 
     /// Deletes the picture's TEXT, THUMBNAIL and (when the table exists) TEXTZUSATZ rows.

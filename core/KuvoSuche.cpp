@@ -49,13 +49,10 @@ constexpr int IDS_ALLE_AUSGEWAEHLTEN = 314;
 constexpr int IDS_DATENBANK_UEBERSPRUNGEN = 9221;
 
 int g_nFortschrittIntervall = 1000;
-CKuvo::FehlerListe g_pFehlerListe = nullptr;
-
 void fehlerZeile(const QString& strZeile)
 {
     DEBUG_MELDUNG("%s", qUtf8Printable(strZeile));
-    if (g_pFehlerListe)
-        g_pFehlerListe(strZeile);
+    Rueckmeldung().AddFehlerZeile(strZeile);
 }
 
 // [Datenbank] DefaultDB as the INI holds it, beside the current key the registry reports
@@ -253,13 +250,6 @@ int CKuvo::SetFortschrittIntervall(int nMs)
 int CKuvo::GetFortschrittIntervall()
 {
     return g_nFortschrittIntervall;
-}
-
-CKuvo::FehlerListe CKuvo::SetFehlerListe(FehlerListe pFehlerListe)
-{
-    const FehlerListe pVorher = g_pFehlerListe;
-    g_pFehlerListe = pFehlerListe;
-    return pVorher;
 }
 
 template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, CBasisSearch* pTitel)

@@ -2,8 +2,8 @@
 // What the core tells the user, and what it asks, goes through one small interface
 // that the shell implements over the application and the main frame: the program's
 // message box with its six kinds, the status-bar text and count pane, the progress bar
-// inside the status bar, and the Esc poll of long operations. The core never opens a
-// window itself. Tests install a fake.
+// inside the status bar, the Esc poll of long operations and the application's error
+// list that they fill. The core never opens a window itself. Tests install a fake.
 //
 // Every member has a harmless default, so code that runs before the shell installed
 // its implementation (or in tests that do not care) shows nothing and is never
@@ -50,6 +50,19 @@ public:
     virtual void FortschrittStart(int, const QString&) { }
     virtual void FortschrittPos(int) { }
     virtual void FortschrittEnde() { }
+
+    // The application's error list: a long operation empties it before it starts,
+    // appends one line per problem it meets and shows it at its end when it holds lines.
+    // The defaults keep nothing and show nothing.
+
+    /// Empties the error list.
+    virtual void FehlerListeLeeren() { }
+    /// Appends one line to the error list.
+    virtual void AddFehlerZeile(const QString&) { }
+    /// When the error list holds lines: shows them in the error-list dialog (no repair
+    /// button), captioned `titel` (empty = the dialog's own caption), then empties the
+    /// list. Nothing happens for an empty list.
+    virtual void ZeigeFehlerListe(const QString& titel = QString()) { Q_UNUSED(titel); }
 
     /// The system's error box for an errno value.
     virtual void ShowSystemFehler(int errnoValue);

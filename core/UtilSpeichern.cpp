@@ -19,16 +19,9 @@
 
 namespace {
 
-std::function<void(const QString&)>& fehlerListe()
-{
-    static std::function<void(const QString&)> s_sink;
-    return s_sink;
-}
-
 void addFehlerZeile(int stringId, std::initializer_list<FormatArg> args)
 {
-    if (fehlerListe())
-        fehlerListe()(StringTable::format(stringId, args));
+    Rueckmeldung().AddFehlerZeile(StringTable::format(stringId, args));
 }
 
 int programInt(const SettingsKeys::IntKey& key)
@@ -109,11 +102,6 @@ QImage::Format paintableFormat(QImage::Format format)
 }
 
 } // namespace
-
-void CUtilSpeichern::SetFehlerListe(std::function<void(const QString&)> sink)
-{
-    fehlerListe() = std::move(sink);
-}
 
 int CUtilSpeichern::GetEncoderByMimeType(QStringView mimeType)
 {

@@ -9,18 +9,17 @@
 // file exactly as it was. Metadata go into the encoded bytes before they are written,
 // and are read back from them first (platform/exif/PropertyItems).
 //
-// Error lines (strings 187 and 608) go to the application's error list through the
-// sink installed with SetFehlerListe; without one they are dropped.
+// Error lines (strings 187 and 608) go to the application's error list
+// (CRueckmeldung::AddFehlerZeile).
 //
 // Threads: the quiet save functions and the property functions may run on a worker
-// with its own bitmaps; the error sink and the INI reads belong to the main thread.
+// with its own bitmaps; the error list and the INI reads belong to the main thread.
 
 #include "core/BildEncoder.h"
 #include "platform/gdi/GdiBitmap.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringView>
-#include <functional>
 #include <optional>
 
 class QIODevice;
@@ -43,10 +42,6 @@ public:
     static constexpr int PROPERTY_THUMBNAIL_HOEHE = 120;
     /// JPEG quality the conversion plug-in is asked for when making that thumbnail.
     static constexpr int PROPERTY_THUMBNAIL_QUALITY = 70;
-
-    /// Installs where error lines go (the application's error list); an empty function
-    /// drops them. Main thread.
-    static void SetFehlerListe(std::function<void(const QString&)> sink);
 
     // ---- encoders ----
 

@@ -171,8 +171,13 @@ TEST(BildArray, DeleteAllTellsTheDocumentAndDeletesEveryPicture)
     FakeListenDokument dokument(log, liste);
     liste.SetDokument(&dokument);
 
-    // An empty list does nothing at all.
+    // An empty list sends no hint and shows no progress, but a saved list left from
+    // before is still forgotten when asked (else it stays restorable after the next
+    // search); without the request nothing happens at all.
     liste.DeleteAll(true);
+    EXPECT_EQ(log, std::vector<std::string> { "ClearSavedList" });
+    log.clear();
+    liste.DeleteAll(false);
     EXPECT_TRUE(log.empty());
 
     fuelle(liste, 3);

@@ -554,6 +554,54 @@ TEST_F(KuvoDokument, ThumbnailOfAnotherDatabaseIsReadWithoutSwitching)
     EXPECT_TRUE(m_adapter.IsDatenbankWritable());
 }
 
+// What the shown list tells its document: the view hints in order.
+class HinweisDokument : public IBildArrayDokument
+{
+public:
+    void UpdateAllViews(int hint) override { hinweise.append(hint); }
+    void ClearSavedList() override { }
+    QList<int> hinweise;
+};
+
+TEST_F(KuvoDokument, EditedBitmapBecomesANewStoredPictureOfTheOpenDatabase)
+{
+    HinweisDokument ansichten;
+    m_liste.SetDokument(&ansichten);
+    GdiBitmap bitmap;
+    bitmap.image = QImage(40, 30, QImage::Format_ARGB32);
+    bitmap.image.fill(Qt::red);
+    auto pQuelle = neuesBild(QStringLiteral("Quelle"));
+    ASSERT_TRUE(m_adapter.KeepsCopies());
+
+    ASSERT_TRUE(CBild::AddBitmapAsNewBild(bitmap, pQuelle.get(), u"png"));
+    ASSERT_EQ(m_liste.GetSize(), 1);
+    std::unique_ptr<CBild> pNeu(m_liste[0]);
+    m_liste.RemoveAll();
+    EXPECT_EQ(pNeu->m_nKey, 1);
+    EXPECT_EQ(pNeu->GetText(CBild::TEXT_BESCHREIBUNG), u"Quelle"_qs);
+    const auto pGelesen = m_kuvo.ReadBild(QString(), 1);
+    ASSERT_NE(pGelesen, nullptr);
+    EXPECT_EQ(pGelesen->GetText(CBild::TEXT_HERKUNFT), u"Herkunft Quelle"_qs);
+    EXPECT_EQ(pGelesen->GetExtention(), u"png"_qs);
+    EXPECT_EQ(
+        alleDateien(ordner(QStringLiteral("eins"))).filter(u"0000/"_qs), QStringList { u"0000/0001.png"_qs });
+    EXPECT_EQ(QImage(ordner(QStringLiteral("eins")) + u"0000/0001.png"_qs).size(), QSize(40, 30));
+    EXPECT_EQ(ansichten.hinweise, (QList<int> { 13, 15, 11 }));
+    EXPECT_TRUE(m_fake.meldungen.isEmpty()) << m_fake.meldungen.join(u"\n").toStdString();
+
+    // A store file that cannot be written takes its record back: no row, no file, no
+    // picture in the list, message 295.
+    ASSERT_TRUE(QDir().mkpath(ordner(QStringLiteral("eins")) + u"0000/0002.png"_qs));
+    EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmap, nullptr, u"png"));
+    EXPECT_FALSE(m_kuvo.Seek(2));
+    EXPECT_EQ(m_kuvo.GetAnzahl(), 1);
+    EXPECT_EQ(
+        alleDateien(ordner(QStringLiteral("eins"))).filter(u"0000/"_qs), QStringList { u"0000/0001.png"_qs });
+    EXPECT_TRUE(m_liste.IsEmpty());
+    EXPECT_EQ(m_fake.meldungen, QStringList { u"1:Bild kann nicht in die Datenbank eingefügt werden."_qs });
+    m_liste.SetDokument(nullptr);
+}
+
 // ---- the picture's bulk text setter that the record fillers use -----------------------
 
 TEST(KuvoBildSetTexte, MatchesOneSetTextAfterTheOther)

@@ -21,10 +21,21 @@
 
 namespace kuvotest {
 
-/// Records every message box as "<kind>:<text>"; questions get `antwortJa`.
+/// Records every message box as "<kind>:<text>"; questions get `antwortJa`. Keeps the
+/// error list in `fehlerListe`; showing it records "Liste:<caption>" and the lines, one
+/// a line, among the boxes and empties it.
 class FakeRueckmeldung : public CRueckmeldung
 {
 public:
+    void FehlerListeLeeren() override { fehlerListe.clear(); }
+    void AddFehlerZeile(const QString& text) override { fehlerListe.append(text); }
+    void ZeigeFehlerListe(const QString& titel = QString()) override
+    {
+        if (fehlerListe.isEmpty())
+            return;
+        meldungen.append(QStringLiteral("Liste:") + titel + QStringLiteral("\n\n") + fehlerListe.join(u'\n'));
+        fehlerListe.clear();
+    }
     int ProgMessageBox(int art, const QString& text) override
     {
         meldungen.append(QString::number(art) + u':' + text);
@@ -38,6 +49,7 @@ public:
         return abbruch;
     }
     QStringList meldungen;
+    QStringList fehlerListe;
     bool antwortJa = true;
     bool abbruch = false;
     int abbruchFragen = 0;

@@ -192,10 +192,10 @@ TEST_F(KuvoKompakt, DamagedDatabaseIsShownAndNeverReplacedByABadCopy)
     EXPECT_FALSE(m_kuvo.RepairAndCompact());
 
     // The check itself cannot run through such a page: the library's message, then the
-    // check's box, the question, and the copy's failure.
+    // check's lines in the error list, the question, and the copy's failure.
     ASSERT_EQ(m_fake.meldungen.size(), 4) << m_fake.meldungen.join(u"\n").toStdString();
     EXPECT_EQ(m_fake.meldungen[0], u"1:database disk image is malformed"_qs);
-    EXPECT_TRUE(m_fake.meldungen[1].startsWith(u"1:Fehler in der Datenbank\n\n"_qs));
+    EXPECT_TRUE(m_fake.meldungen[1].startsWith(u"Liste:Fehler in der Datenbank\n\n"_qs));
     EXPECT_EQ(m_fake.meldungen[2], kFrage);
     EXPECT_TRUE(m_fake.meldungen[3].startsWith(u"1:"_qs));
     EXPECT_EQ(TempTree::read(m_strDatei), vorher);
@@ -216,11 +216,15 @@ TEST_F(KuvoKompakt, ADamagedFreeListIsRepairedByTheCopy)
         ASSERT_EQ(datei.write(QByteArray("\x00\x00\x10\x00", 4)), 4);
     }
     ASSERT_TRUE(m_kuvo.Open());
+    m_fake.AddFehlerZeile(u"von vorher"_qs);
 
     EXPECT_TRUE(m_kuvo.RepairAndCompact());
 
+    // The check's lines alone are shown under its caption, and the list is empty again.
     ASSERT_EQ(m_fake.meldungen.size(), 2) << m_fake.meldungen.join(u"\n").toStdString();
-    EXPECT_TRUE(m_fake.meldungen[0].startsWith(u"1:Fehler in der Datenbank\n\n"_qs));
+    EXPECT_TRUE(m_fake.meldungen[0].startsWith(u"Liste:Fehler in der Datenbank\n\n"_qs));
+    EXPECT_FALSE(m_fake.meldungen[0].contains(u"von vorher"_qs));
+    EXPECT_TRUE(m_fake.fehlerListe.isEmpty());
     EXPECT_EQ(m_fake.meldungen[1], kFrage);
     EXPECT_EQ(inhalt(), vorher);
     Verbindung v(m_strDatei, SQLITE_OPEN_READONLY);

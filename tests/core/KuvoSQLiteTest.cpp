@@ -255,6 +255,30 @@ TEST_F(KuvoSQLite, CountAndWalkHandEveryPictureWithItsPath)
     EXPECT_EQ(db.GetAnzahl(), 0);
 }
 
+TEST_F(KuvoSQLite, WalkReportsEveryRowOnceWhateverTheCallbackDoesWithTheIndexBelowTheEnd)
+{
+    CKuvoSQLite db(u"K1"_qs);
+    anlegen(db);
+    for (int i = 0; i < 6; ++i) {
+        CBild bild;
+        bild.SetExtention(u"jpg");
+        ASSERT_EQ(db.AddBild(bild), i + 1);
+    }
+    Verbindung v(m_strDatei);
+    ASSERT_EQ(v.exec("DELETE FROM [TEXT] WHERE ID IN (2, 5)"), SQLITE_OK);
+
+    // Stepping the index on by one (or back) is no request to stop: the walk follows
+    // the cursor, so no row is skipped, none comes twice, and it ends with the table.
+    for (const int nSchritt : { 1, -1 }) {
+        std::vector<qint64> keys;
+        EXPECT_TRUE(db.ReadAllEntry([&](int& i, const QString&, qint64 nKey) {
+            keys.push_back(nKey);
+            i += nSchritt;
+        }));
+        EXPECT_EQ(keys, std::vector<qint64>({ 1, 3, 4, 6 })) << nSchritt;
+    }
+}
+
 TEST_F(KuvoSQLite, TransactionsNestByCountingAndCommitOnlyAtTheOutermostLevel)
 {
     CKuvoSQLite db;

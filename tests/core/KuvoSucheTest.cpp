@@ -72,12 +72,6 @@ public:
     qsizetype anzahl = -1;
 };
 
-QStringList fehlerListe;
-void merkeFehler(const QString& strZeile)
-{
-    fehlerListe.append(strZeile);
-}
-
 class KuvoSuche : public KuvoFixture
 {
 protected:
@@ -86,8 +80,6 @@ protected:
         KuvoFixture::SetUp();
         SetRueckmeldung(&m_esc);
         m_nIntervall = CKuvo::SetFortschrittIntervall(0);
-        m_pVorher = CKuvo::SetFehlerListe(&merkeFehler);
-        fehlerListe.clear();
         m_strK1 = anlegenUndAuswaehlen(u"eins"_qs, u"Eins"_qs, 3);
         anlegen(u"zwei"_qs, u"Zwei"_qs, 2);
         m_strK2 = registrieren(u"zwei"_qs, u"Zwei"_qs);
@@ -99,7 +91,6 @@ protected:
     void TearDown() override
     {
         CKuvo::SetFortschrittIntervall(m_nIntervall);
-        CKuvo::SetFehlerListe(m_pVorher);
         KuvoFixture::TearDown();
     }
     QString iniDefault() const { return m_pIni->GetString(u"Datenbank"_qs, u"DefaultDB"_qs, QString()); }
@@ -110,7 +101,6 @@ protected:
 
     EscNach m_esc;
     int m_nIntervall = 0;
-    CKuvo::FehlerListe m_pVorher = nullptr;
     QString m_strK1;
     QString m_strK2;
     QString m_strDefaultIni;
@@ -287,7 +277,7 @@ TEST_F(KuvoSuche, ScopeTwoSearchesEachDatabaseAndReopensThePreviousOne)
     EXPECT_EQ(iniDefault(), m_strDefaultIni);
     EXPECT_EQ(m_dokument.geleert, 1); // only the first close empties the shown list
     EXPECT_GT(m_dokument.statusAnzeigen, nStatusVorher);
-    EXPECT_EQ(fehlerListe,
+    EXPECT_EQ(m_esc.fehlerListe,
         QStringList { StringTable::format(9221, { u"{00000000-0000-0000-0000-000000000000}"_qs }) });
 
     // The pictures found keep their own database: writing one goes there, and the open
@@ -340,7 +330,7 @@ TEST_F(KuvoSuche, ScopeFiveResultsCarryTheirFolderAndCannotBeWritten)
             u"Bild 1|"_qs + strKennung + u'|' + pfad("zwei", "0000/0002.jpg") }));
     EXPECT_TRUE(m_kuvo.IsOpenName(m_strK1));
     EXPECT_EQ(iniDefault(), m_strDefaultIni);
-    EXPECT_EQ(fehlerListe.size(), 1);
+    EXPECT_EQ(m_esc.fehlerListe.size(), 1);
 
     // Read-only: an edit is refused and the row stays; neither database changes.
     CBild& bild = *suche.bilder[0];

@@ -1,7 +1,7 @@
 #include "core/UtilSpeichern.h"
 
 #include "core/Bild.h"
-#include "core/BildAblage.h"
+#include "core/BildServices.h"
 #include "core/IniFile.h"
 #include "core/KonvertPlugin.h"
 #include "core/Rueckmeldung.h"
@@ -103,7 +103,9 @@ public:
         shown.append({ art, text });
         return IDOK;
     }
+    void AddFehlerZeile(const QString& line) override { fehler.append(line); }
     QList<QPair<int, QString>> shown;
+    QStringList fehler; ///< the application's error list
 };
 
 // Program INI on a temporary file, the message fake and the error list, for one test.
@@ -115,12 +117,10 @@ protected:
         m_ini = std::make_unique<PrivateProfile>(m_tree.write("Korvinax.ini", "[Allgemein]\n"));
         CIniFile::SetProgramProfile(m_ini.get());
         SetRueckmeldung(&m_meldungen);
-        CUtilSpeichern::SetFehlerListe([this](const QString& line) { m_fehler.append(line); });
         m_bilder = m_tree.mkdir("bilder");
     }
     void TearDown() override
     {
-        CUtilSpeichern::SetFehlerListe({});
         SetRueckmeldung(nullptr);
         CIniFile::SetProgramProfile(nullptr);
     }
@@ -128,7 +128,6 @@ protected:
     TempTree m_tree;
     std::unique_ptr<PrivateProfile> m_ini;
     Meldungen m_meldungen;
-    QStringList m_fehler;
     QString m_bilder;
 };
 
@@ -181,7 +180,7 @@ TEST_F(UtilSpeichern, EncoderFollowsTheExtensionWithJpegForEverythingElse)
         EXPECT_NEAR(red.red(), 255, 3) << c.extension;
         EXPECT_NEAR(red.green(), 0, 3) << c.extension;
     }
-    EXPECT_TRUE(m_fehler.isEmpty());
+    EXPECT_TRUE(m_meldungen.fehler.isEmpty());
 }
 
 TEST_F(UtilSpeichern, EncoderByMimeTypeComparesExactly)
@@ -328,8 +327,9 @@ TEST_F(UtilSpeichern, StreamParametersOutsideTheirTypeAreRefusedOrIgnored)
     parameter.colorDepth = 24;
     EXPECT_FALSE(CUtil::SaveImageToStream(u"tiff", buffer, bitmap, "bild-b", &status, &parameter));
     EXPECT_TRUE(bytes.isEmpty());
-    ASSERT_EQ(m_fehler.size(), 2);
-    EXPECT_EQ(m_fehler[0], "Bild \"bild-a\" kann nicht gespeichert werden. Fehler: InvalidParameter");
+    ASSERT_EQ(m_meldungen.fehler.size(), 2);
+    EXPECT_EQ(
+        m_meldungen.fehler[0], "Bild \"bild-a\" kann nicht gespeichert werden. Fehler: InvalidParameter");
 
     // A PNG ignores TIFF parameters; without a block nothing is passed.
     EXPECT_TRUE(CUtil::SaveImageToStream(u"png", buffer, bitmap, "bild", &status, &parameter));
@@ -385,12 +385,13 @@ TEST_F(UtilSpeichern, FailingEncoderLeavesTheOriginalByteForByte)
     EXPECT_EQ(status, Status::ValueOverflow);
     EXPECT_EQ(TempTree::read(path), original);
     EXPECT_EQ(filesBelow(m_bilder), QStringList { "urlaub.jpg" });
-    ASSERT_EQ(m_fehler.size(), 1);
-    EXPECT_EQ(m_fehler[0], "Bild \"" + path + "\" kann nicht gespeichert werden. Fehler: ValueOverflow");
+    ASSERT_EQ(m_meldungen.fehler.size(), 1);
+    EXPECT_EQ(
+        m_meldungen.fehler[0], "Bild \"" + path + "\" kann nicht gespeichert werden. Fehler: ValueOverflow");
 
     // A quiet save reports nothing.
     EXPECT_FALSE(CUtil::SaveImageQuiet(path, &tooWide, nullptr, 90));
-    EXPECT_EQ(m_fehler.size(), 1);
+    EXPECT_EQ(m_meldungen.fehler.size(), 1);
     EXPECT_FALSE(CUtil::SaveImage(path, nullptr, &status, 90));
     EXPECT_EQ(status, Status::InvalidParameter);
 }
@@ -725,9 +726,17 @@ TEST_F(BildSpeichern, SaveAsDialogEndeRemembersTheQualityAndSaves)
 
 namespace {
 
-class FakeAblage : public IBildAblage
+// The document's side of storing a new picture; the calls picture deletion needs are
+// not expected here and fail.
+class FakeDokument : public IBildDokument
 {
 public:
+    bool RemoveBild(CBild*) override { return false; }
+    QString GetBildPath(const QString&, qint64, const QString&) const override { return QString(); }
+    QString GetDBPath(const QString&) const override { return QString(); }
+    bool DeleteFile(const QString&, bool, const QString&) override { return false; }
+    bool DeleteAudioFile(const QString&, bool) override { return false; }
+
     bool IsDatenbankWritable() const override { return writable; }
     bool KeepsCopies() const override { return kopien; }
     void UpdateAllViews(int hint) override { hints.append(hint); }
@@ -739,9 +748,10 @@ public:
             bild.m_nKey = nextKey;
         return nextKey;
     }
-    bool DeleteBild(qint64 key) override
+    bool DeleteBild(qint64 key, const QString& dbKey) override
     {
-        deleted.append(key);
+        // Taking back an add concerns the open database only.
+        deleted.append(dbKey.isEmpty() ? key : -key);
         return true;
     }
     QString MakeBildPath(qint64 key, const QString& extension) override
@@ -787,12 +797,12 @@ protected:
     void SetUp() override
     {
         SpeichernFixture::SetUp();
-        m_ablage.root = m_tree.mkdir("db");
-        BildAblage::Set(&m_ablage);
+        m_dokument.root = m_tree.mkdir("db");
+        BildServices::SetDokument(&m_dokument);
     }
     void TearDown() override
     {
-        BildAblage::Set(nullptr);
+        BildServices::SetDokument(nullptr);
         SpeichernFixture::TearDown();
     }
     QStringList messages() const
@@ -803,7 +813,7 @@ protected:
         return texts;
     }
 
-    FakeAblage m_ablage;
+    FakeDokument m_dokument;
 };
 
 } // namespace
@@ -815,20 +825,20 @@ TEST_F(BildSpeichernAddBitmap, StoresTheFileAndAppendsTheRecord)
     const COleDateTime start = COleDateTime::GetCurrentTime();
     ASSERT_TRUE(CBild::AddBitmapAsNewBild(bitmap, nullptr, {}));
 
-    EXPECT_EQ(m_ablage.hints, (QList<int> { 13, 15, 11 }));
-    ASSERT_EQ(m_ablage.added.size(), 1u);
-    EXPECT_EQ(m_ablage.added[0].extension, "jpg");
-    EXPECT_TRUE(m_ablage.added[0].hadThumbnail);
-    ASSERT_EQ(m_ablage.liste.size(), 1u);
-    const CBild& neu = *m_ablage.liste[0];
+    EXPECT_EQ(m_dokument.hints, (QList<int> { 13, 15, 11 }));
+    ASSERT_EQ(m_dokument.added.size(), 1u);
+    EXPECT_EQ(m_dokument.added[0].extension, "jpg");
+    EXPECT_TRUE(m_dokument.added[0].hadThumbnail);
+    ASSERT_EQ(m_dokument.liste.size(), 1u);
+    const CBild& neu = *m_dokument.liste[0];
     EXPECT_EQ(neu.m_nKey, 1234);
     EXPECT_EQ(neu.GetBildSize(), QSize(64, 48));
     EXPECT_TRUE(neu.GetText(CBild::TEXT_BESCHREIBUNG).isEmpty());
     EXPECT_GE(neu.m_Datum.m_dt, start.m_dt - 1.0 / 86400);
     EXPECT_EQ(neu.GetBitmap(), nullptr);
-    EXPECT_EQ(filesBelow(m_ablage.root), QStringList { "0001/0234.jpg" });
+    EXPECT_EQ(filesBelow(m_dokument.root), QStringList { "0001/0234.jpg" });
     EXPECT_NE(
-        find(PropertyItems::read(m_ablage.root + "/0001/0234.jpg"), PropertyItems::Tag::Artist), nullptr);
+        find(PropertyItems::read(m_dokument.root + "/0001/0234.jpg"), PropertyItems::Tag::Artist), nullptr);
     EXPECT_EQ(bitmap.properties, before.properties);
     EXPECT_TRUE(m_meldungen.shown.isEmpty());
 }
@@ -850,8 +860,8 @@ TEST_F(BildSpeichernAddBitmap, TakesTextsDateSortMarkerAndMetadataFromTheSource)
     quelle.setBitmap(bitmapOf(quadrants(), { ascii(PropertyItems::Tag::Copyright, "(c) Anna") }));
 
     ASSERT_TRUE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), &quelle, u"png-x"));
-    ASSERT_EQ(m_ablage.liste.size(), 1u);
-    const CBild& neu = *m_ablage.liste[0];
+    ASSERT_EQ(m_dokument.liste.size(), 1u);
+    const CBild& neu = *m_dokument.liste[0];
     for (int slot : { CBild::TEXT_BESCHREIBUNG, CBild::TEXT_HERKUNFT, CBild::TEXT_SUCH1, CBild::TEXT_SUCH2,
              CBild::TEXT_BEMERKUNG, CBild::TEXT_MEMO1, CBild::TEXT_OPTION })
         EXPECT_EQ(neu.GetText(slot), quelle.GetText(slot)) << slot;
@@ -860,21 +870,21 @@ TEST_F(BildSpeichernAddBitmap, TakesTextsDateSortMarkerAndMetadataFromTheSource)
     EXPECT_EQ(neu.m_nSort, 17);
     EXPECT_EQ(neu.m_nFlags, CBild::FLAG_MARKED);
     EXPECT_EQ(neu.GetExtention(), "png-");
-    EXPECT_EQ(filesBelow(m_ablage.root), QStringList { "0001/0234.png-" });
-    EXPECT_NE(
-        find(PropertyItems::read(m_ablage.root + "/0001/0234.png-"), PropertyItems::Tag::Copyright), nullptr);
+    EXPECT_EQ(filesBelow(m_dokument.root), QStringList { "0001/0234.png-" });
+    EXPECT_NE(find(PropertyItems::read(m_dokument.root + "/0001/0234.png-"), PropertyItems::Tag::Copyright),
+        nullptr);
     EXPECT_NE(quelle.bitmap(), nullptr); // it was loaded before and stays so
 }
 
 TEST_F(BildSpeichernAddBitmap, FailedAddShowsMessage295AndStoresNothing)
 {
-    m_ablage.nextKey = 0;
+    m_dokument.nextKey = 0;
     EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), nullptr, u"jpg"));
     EXPECT_EQ(messages(), QStringList { "Bild kann nicht in die Datenbank eingefügt werden." });
     EXPECT_EQ(m_meldungen.shown[0].first, CRueckmeldung::ART_FEHLER);
-    EXPECT_TRUE(m_ablage.liste.empty());
-    EXPECT_TRUE(filesBelow(m_ablage.root).isEmpty());
-    EXPECT_EQ(m_ablage.hints, QList<int> { 13 });
+    EXPECT_TRUE(m_dokument.liste.empty());
+    EXPECT_TRUE(filesBelow(m_dokument.root).isEmpty());
+    EXPECT_EQ(m_dokument.hints, QList<int> { 13 });
 }
 
 TEST_F(BildSpeichernAddBitmap, UnwritablePictureFileTakesTheRecordBackOut)
@@ -890,47 +900,47 @@ TEST_F(BildSpeichernAddBitmap, UnwritablePictureFileTakesTheRecordBackOut)
         { "no store path", QString("") },
     };
     for (const Case& c : cases) {
-        m_ablage.storePath = c.storePath;
-        m_ablage.deleted.clear();
+        m_dokument.storePath = c.storePath;
+        m_dokument.deleted.clear();
         m_meldungen.shown.clear();
         EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), nullptr, {})) << c.name;
-        EXPECT_EQ(m_ablage.deleted, QList<qint64> { 1234 }) << c.name;
+        EXPECT_EQ(m_dokument.deleted, QList<qint64> { 1234 }) << c.name;
         EXPECT_EQ(messages(), QStringList { "Bild kann nicht in die Datenbank eingefügt werden." }) << c.name;
-        EXPECT_TRUE(m_ablage.liste.empty()) << c.name;
-        EXPECT_EQ(filesBelow(m_ablage.root), QStringList { "datei" }) << c.name;
+        EXPECT_TRUE(m_dokument.liste.empty()) << c.name;
+        EXPECT_EQ(filesBelow(m_dokument.root), QStringList { "datei" }) << c.name;
     }
 }
 
 TEST_F(BildSpeichernAddBitmap, ReadOnlyDatabaseDoesNothing)
 {
-    m_ablage.writable = false;
+    m_dokument.writable = false;
     EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), nullptr, {}));
-    BildAblage::Set(nullptr);
+    BildServices::SetDokument(nullptr);
     EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), nullptr, {}));
-    EXPECT_TRUE(m_ablage.hints.isEmpty());
-    EXPECT_EQ(m_ablage.addCalls, 0);
+    EXPECT_TRUE(m_dokument.hints.isEmpty());
+    EXPECT_EQ(m_dokument.addCalls, 0);
     EXPECT_TRUE(m_meldungen.shown.isEmpty());
 }
 
 TEST_F(BildSpeichernAddBitmap, LinkingDatabaseLetsTheUserPlaceTheFile)
 {
-    m_ablage.kopien = false;
+    m_dokument.kopien = false;
     const QString path = m_tree.file("eigene/bild.jpg");
     QDir().mkpath(m_tree.file("eigene"));
-    m_ablage.dialogAnswer = path;
-    m_ablage.dialogWithProperties = false;
+    m_dokument.dialogAnswer = path;
+    m_dokument.dialogWithProperties = false;
     const GdiBitmap bitmap = bitmapOf(quadrants(), { ascii(PropertyItems::Tag::Artist, "Anna") });
     ASSERT_TRUE(CBild::AddBitmapAsNewBild(bitmap, nullptr, {}));
-    EXPECT_EQ(m_ablage.dialogs, 1);
-    ASSERT_EQ(m_ablage.added.size(), 1u);
-    EXPECT_EQ(m_ablage.added[0].dateiname, path);
+    EXPECT_EQ(m_dokument.dialogs, 1);
+    ASSERT_EQ(m_dokument.added.size(), 1u);
+    EXPECT_EQ(m_dokument.added[0].dateiname, path);
     EXPECT_TRUE(TempTree::read(path).startsWith("\xFF\xD8"));
     EXPECT_TRUE(PropertyItems::read(path).isEmpty());
-    EXPECT_TRUE(filesBelow(m_ablage.root).isEmpty());
+    EXPECT_TRUE(filesBelow(m_dokument.root).isEmpty());
 
     // A cancelled dialog ends as a failure with message 295, before anything is stored.
-    m_ablage.dialogAnswer.clear();
+    m_dokument.dialogAnswer.clear();
     EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmap, nullptr, {}));
-    EXPECT_EQ(m_ablage.addCalls, 1);
+    EXPECT_EQ(m_dokument.addCalls, 1);
     EXPECT_EQ(messages(), QStringList { "Bild kann nicht in die Datenbank eingefügt werden." });
 }
