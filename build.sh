@@ -14,7 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 zlib1g-dev
   libexiv2-dev libgif-dev libtiff-dev libwmf-dev
-  mdbtools-dev
+  mdbtools-dev fonts-dejavu-core
 )
 
 # Outside references the benchmarks compare against.

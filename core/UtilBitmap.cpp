@@ -6,6 +6,7 @@
 #include "core/SettingsKeys.h"
 #include "platform/exif/PropertyItems.h"
 #include "platform/gdi/GdiBitmap.h"
+#include "platform/wmf/WmfBild.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QColorSpace>
@@ -137,6 +138,25 @@ QImage readTiff(const QString& path, int* pages)
     if (pages)
         *pages = std::max<int>(1, TIFFNumberOfDirectories(tif.get()));
     return image.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+}
+
+// ---- metafiles ----
+
+enum class Metafile { Keine, Wmf, Emf };
+
+/// What kind of metafile the file's first bytes show. Content decides, as for the other
+/// formats: a WMF under another name still loads, a ".wmf" holding a PNG loads as PNG.
+Metafile metafileKind(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Metafile::Keine;
+    const QByteArray head = file.read(44);
+    if (WmfBild::IsWmf(head))
+        return Metafile::Wmf;
+    if (WmfBild::IsEmf(head))
+        return Metafile::Emf; // no renderer on this system: such files do not load
+    return Metafile::Keine;
 }
 
 void configureReader(QImageReader& reader)
@@ -316,6 +336,19 @@ bool CUtilBitmap::GetBildSize(const QString& path, QSize& size)
 {
     if (path.isEmpty())
         return false;
+    switch (metafileKind(path)) {
+    case Metafile::Emf:
+        return false;
+    case Metafile::Wmf: {
+        const QSize natural = WmfBild::NaturalSize(WmfBild::ReadFile(path));
+        if (natural.isEmpty())
+            return false;
+        size = natural;
+        return true;
+    }
+    case Metafile::Keine:
+        break;
+    }
     if (isTiff(path)) {
         const TiffPtr tif = openTiff(path);
         const QSize tiff = tif ? tiffSize(tif.get()) : QSize();
@@ -343,6 +376,19 @@ std::unique_ptr<GdiBitmap> CUtilBitmap::LoadBitmapFile(const QString& path)
         return nullptr;
     ensureAllocationLimit();
     auto bitmap = std::make_unique<GdiBitmap>();
+    if (const Metafile metafile = metafileKind(path); metafile != Metafile::Keine) {
+        if (metafile == Metafile::Emf)
+            return nullptr;
+        // Drawn at its natural size; a metafile carries no property items.
+        const QByteArray data = WmfBild::ReadFile(path);
+        reportDecode(path, WmfBild::NaturalSize(data));
+        bitmap->image = WmfBild::Render(data);
+        if (bitmap->image.isNull())
+            return nullptr;
+        bitmap->format = "wmf";
+        bitmap->sourcePath = path;
+        return bitmap;
+    }
     if (isTiff(path)) {
         int pages = 1;
         QSize size;
@@ -375,6 +421,17 @@ QImage CUtilBitmap::LoadScaledImage(const QString& path, const QSize& size)
         return {};
     ensureAllocationLimit();
     const GraphicsQuality quality = GraphicsQuality::ForMode(InterpolationModeHighQualityBicubic);
+    if (const Metafile metafile = metafileKind(path); metafile != Metafile::Keine) {
+        if (metafile == Metafile::Emf)
+            return {};
+        // Drawn right at the asked size: sharper than scaling the natural size, and no
+        // full picture is made.
+        reportDecode(path, size);
+        QImage image = WmfBild::Render(WmfBild::ReadFile(path), size);
+        if (!image.isNull() && image.size() != size)
+            image = ScaleImage(image, size, quality); // asked beyond the metafile cap
+        return image;
+    }
     if (isTiff(path)) {
         QSize full;
         GetBildSize(path, full);

@@ -5,6 +5,7 @@
 #include "core/Util.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "platform/ini/PrivateProfile.h"
+#include "tests/platform/wmf/WmfTestDatei.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QBuffer>
@@ -709,6 +710,54 @@ TEST(UtilBitmap, ScaledLoadingDecodesJpegAtTheThumbnailSize)
     EXPECT_EQ(CUtil::LoadScaledImage(png, QSize(100, 75)).size(), QSize(100, 75));
     ASSERT_EQ(DecodeLog::calls.size(), 1u);
     EXPECT_EQ(DecodeLog::calls[0].second, QSize(400, 300));
+}
+
+TEST(UtilBitmap, WindowsMetafilesLoadAndEnhancedMetafilesFailCleanly)
+{
+    TempTree tree;
+    const QByteArray wmf = WmfTestDatei::Rechteck(300, 150, 96, 0x000000FF);
+    const QString named = tree.write(QStringLiteral("bild.wmf"), wmf);
+    const QString misnamed = tree.write(QStringLiteral("bild.jpg"), wmf); // content decides
+
+    ScopedDecodeLog log;
+    for (const QString& path : { named, misnamed }) {
+        SCOPED_TRACE(path.toStdString());
+        QSize size;
+        ASSERT_TRUE(CUtil::GetBildSize(path, size));
+        EXPECT_EQ(size, QSize(300, 150));
+        const auto bitmap = CUtil::LoadBitmapFile(path);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(bitmap->image.size(), QSize(300, 150));
+        EXPECT_EQ(bitmap->image.pixel(150, 75), qRgba(255, 0, 0, 255));
+        EXPECT_EQ(bitmap->frameCount, 1);
+        EXPECT_EQ(bitmap->sourcePath, path);
+        EXPECT_TRUE(CUtil::IsMetafile(*bitmap));
+    }
+
+    // Thumbnails are drawn right at their size, never through the full picture.
+    DecodeLog::calls.clear();
+    const QImage thumb = CUtil::LoadScaledImage(named, QSize(60, 30));
+    ASSERT_EQ(thumb.size(), QSize(60, 30));
+    EXPECT_EQ(thumb.pixel(30, 15), qRgba(255, 0, 0, 255));
+    ASSERT_EQ(DecodeLog::calls.size(), 1u);
+    EXPECT_EQ(DecodeLog::calls[0].second, QSize(60, 30));
+
+    QByteArray emfBytes(120, '\0');
+    emfBytes[0] = 1;
+    emfBytes.replace(40, 4, " EMF");
+    const QString emf = tree.write(QStringLiteral("bild.emf"), emfBytes);
+    const QString cut = tree.write(QStringLiteral("cut.wmf"), wmf.left(wmf.size() / 2));
+    QByteArray noise = wmf.left(22);
+    for (int i = 0; i < 100; ++i)
+        noise.append(char((i * 53 + 7) & 0xFF));
+    const QString garbage = tree.write(QStringLiteral("garbage.wmf"), noise);
+    for (const QString& path : { emf, cut, garbage }) {
+        SCOPED_TRACE(path.toStdString());
+        QSize size;
+        EXPECT_FALSE(CUtil::GetBildSize(path, size));
+        EXPECT_FALSE(CUtil::LoadBitmapFile(path));
+        EXPECT_TRUE(CUtil::LoadScaledImage(path, QSize(10, 10)).isNull());
+    }
 }
 
 TEST(UtilBitmap, EmbeddedThumbnailIsTheJpegOfTag0x501B)
