@@ -232,12 +232,13 @@ std::optional<QString> IniDocument::value(QStringView section, QStringView key) 
     return trimBlanks(QStringView(line.text).mid(line.valueStart)).toString();
 }
 
-QStringList IniDocument::sectionNames() const
+QStringList IniDocument::distinctNames(qsizetype begin, qsizetype end, Kind kind) const
 {
     QStringList names;
     QSet<QString> seen;
-    for (const Line& line : m_lines) {
-        if (line.kind != Kind::Section)
+    for (qsizetype i = begin; i < end; ++i) {
+        const Line& line = m_lines[i];
+        if (line.kind != kind)
             continue;
         QString f = fold(line.name);
         if (!seen.contains(f)) {
@@ -248,25 +249,17 @@ QStringList IniDocument::sectionNames() const
     return names;
 }
 
+QStringList IniDocument::sectionNames() const
+{
+    return distinctNames(0, m_lines.size(), Kind::Section);
+}
+
 QStringList IniDocument::keyNames(QStringView section) const
 {
-    QStringList names;
     const qsizetype header = findSection(section);
     if (header < 0)
-        return names;
-    QSet<QString> seen;
-    const qsizetype end = sectionEnd(header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        const Line& line = m_lines[i];
-        if (line.kind != Kind::Entry)
-            continue;
-        QString f = fold(line.name);
-        if (!seen.contains(f)) {
-            seen.insert(f);
-            names.append(line.name);
-        }
-    }
-    return names;
+        return {};
+    return distinctNames(header + 1, sectionEnd(header), Kind::Entry);
 }
 
 QStringList IniDocument::sectionLines(QStringView section) const

@@ -105,6 +105,8 @@ private:
     static void classify(Line& line);
     static QString fold(QStringView name);
 
+    /// Names of the lines of `kind` in [begin, end), each once (first spelling), in order.
+    QStringList distinctNames(qsizetype begin, qsizetype end, Kind kind) const;
     qsizetype findSection(QStringView section) const;
     /// One past the last line of the section whose header is at `header`.
     qsizetype sectionEnd(qsizetype header) const;
