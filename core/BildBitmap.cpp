@@ -40,13 +40,6 @@ constexpr int kStringThumbnailBeschaedigt = 238;
 constexpr int kStringBildSehrGross = 341;
 constexpr int kStringBildNichtAnzeigbar = 342;
 
-int profileInt(const SettingsKeys::IntKey& key)
-{
-    const PrivateProfile* ini = CIniFile::ProgramProfile();
-    if (!ini)
-        return key.defaultValue;
-    return ini->GetInt(QString::fromLatin1(key.section), QString::fromLatin1(key.key), key.defaultValue);
-}
 
 /// Painting on a window happens only inside its paint handler.
 bool paintsWindow(const QPainter& painter)
@@ -238,7 +231,7 @@ void CBild::CreateThumbnail(const QString& name)
                                   : CUtil::LoadScaledImage(path, box);
         }
     } else {
-        const int warnSize = profileInt(SettingsKeys::Allgemein::WarnSize);
+        const int warnSize = CIniFile::GetProgramInt(SettingsKeys::Allgemein::WarnSize);
         if (!metafile && warnSize > 0 && qint64(warnSize) * 1000000 < qint64(real.width()) * real.height()) {
             if (CPaintScope::IsPainting()) {
                 DEBUG_MELDUNG("Sehr grosses Bild beim Zeichnen: %dx%d, Miniaturbild wird ohne Frage erstellt",

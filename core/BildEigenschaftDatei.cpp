@@ -28,19 +28,12 @@ CBildEigenschaftDatei::DateiDialog& dateiDialog()
 
 QString letzteDatei()
 {
-    const PrivateProfile* ini = CIniFile::ProgramProfile();
-    const SettingsKeys::TextKey& key = SettingsKeys::Property::File;
-    return ini ? ini->GetString(QString::fromLatin1(key.section), QString::fromLatin1(key.key),
-               QString::fromLatin1(key.defaultValue))
-               : QString();
+    return CIniFile::GetProgramString(SettingsKeys::Property::File);
 }
 
 void merkeDatei(const QString& path)
 {
-    if (PrivateProfile* ini = CIniFile::ProgramProfile()) {
-        const SettingsKeys::TextKey& key = SettingsKeys::Property::File;
-        ini->WriteString(QString::fromLatin1(key.section), QString::fromLatin1(key.key), path);
-    }
+    CIniFile::WriteProgramString(SettingsKeys::Property::File, path);
 }
 
 void zeigeDateifehler(const QString& path, const QString& fehler)

@@ -23,12 +23,6 @@ constexpr int HINT_TEXTE_SPEICHERN = 13;
 constexpr int HINT_RESET = 15;
 constexpr int HINT_LISTE_GEAENDERT = 11;
 
-int programInt(const SettingsKeys::IntKey& key)
-{
-    const PrivateProfile* ini = CIniFile::ProgramProfile();
-    return ini ? ini->GetInt(QString::fromLatin1(key.section), QString::fromLatin1(key.key), key.defaultValue)
-               : key.defaultValue;
-}
 
 // The text of an ASCII item: up to its first NUL, in the stored-text encoding (ANSI
 // bytes of Windows pictures, UTF-8 of newer ones).
@@ -66,7 +60,7 @@ bool CBild::SaveAs(const QString& path, bool withProperties, bool freeAfterwards
             remembered = CUtil::GetAllPropertyItems(m_pBitmap.get());
         CUtil::RemoveAllPropertyItems(*m_pBitmap);
     }
-    const bool ok = SaveBitmap(path, false, programInt(SettingsKeys::SaveOptions::SaveQuality));
+    const bool ok = SaveBitmap(path, false, CIniFile::GetProgramInt(SettingsKeys::SaveOptions::SaveQuality));
     if (!ok)
         ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_FEHLER_BILD_SPEICHERN);
     if (!remembered.isEmpty() && m_pBitmap) {
@@ -80,10 +74,7 @@ bool CBild::SaveAs(const QString& path, bool withProperties, bool freeAfterwards
 
 bool CBild::SaveAsDialogEnde(const QString& path, int quality)
 {
-    if (PrivateProfile* ini = CIniFile::ProgramProfile()) {
-        const SettingsKeys::IntKey& key = SettingsKeys::SaveOptions::SaveQuality;
-        ini->WriteInt(QString::fromLatin1(key.section), QString::fromLatin1(key.key), quality);
-    }
+    CIniFile::WriteProgramInt(SettingsKeys::SaveOptions::SaveQuality, quality);
     if (path.isEmpty())
         return true;
     if (SaveBitmap(path, true, quality))
@@ -167,7 +158,7 @@ bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringV
     if (!dokument || !dokument->IsDatenbankWritable())
         return false;
     dokument->UpdateAllViews(HINT_TEXTE_SPEICHERN);
-    const int quality = programInt(SettingsKeys::Write::BitmapQuality);
+    const int quality = CIniFile::GetProgramInt(SettingsKeys::Write::BitmapQuality);
 
     // The record works on its own copy; the pixels are shared until someone writes.
     auto neu = std::make_unique<CBild>();

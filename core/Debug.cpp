@@ -1,5 +1,6 @@
 #include "core/Debug.h"
 
+#include "core/IniFile.h"
 #include "core/SettingsKeys.h"
 #include "platform/debugchannel/DebugTransport.h"
 #include "platform/ini/PrivateProfile.h"
@@ -278,8 +279,7 @@ int DebugIsOn()
         k.profil = std::make_unique<PrivateProfile>(k.profilPfad);
     const PrivateProfile& ini = *k.profil;
     using namespace SettingsKeys;
-    const int nDebug = ini.GetInt(
-        QLatin1String(Debug::Debug.section), QLatin1String(Debug::Debug.key), Debug::Debug.defaultValue);
+    const int nDebug = CIniFile::GetInt(ini, Debug::Debug);
     g_nDebug = nDebug;
     if (nDebug == 0) {
         k.bViewer = false;
@@ -287,10 +287,8 @@ int DebugIsOn()
         return 0;
     }
     k.bViewer = k.transport->findViewer();
-    k.strRemoteComputer = ini.GetString(QLatin1String(Debug::REMOTE_COMPUTER.section),
-        QLatin1String(Debug::REMOTE_COMPUTER.key), QLatin1String(Debug::REMOTE_COMPUTER.defaultValue));
-    k.strRemoteKennung = ini.GetString(QLatin1String(Debug::REMOTE_KENNUNG.section),
-        QLatin1String(Debug::REMOTE_KENNUNG.key), QLatin1String(Debug::REMOTE_KENNUNG.defaultValue));
+    k.strRemoteComputer = CIniFile::GetString(ini, Debug::REMOTE_COMPUTER);
+    k.strRemoteKennung = CIniFile::GetString(ini, Debug::REMOTE_KENNUNG);
     if (k.strRemoteKennung.isEmpty())
         k.strRemoteKennung = k.hooks->computerName();
     return (k.bViewer || !k.strRemoteComputer.isEmpty()) ? 1 : 0;

@@ -58,3 +58,48 @@ bool CIniFile::DeleteSection(const QString& section, const QString& fileName)
 {
     return WithProfile(fileName, false, [&](PrivateProfile& ini) { return ini.DeleteSection(section); });
 }
+
+int CIniFile::GetInt(const PrivateProfile& ini, const SettingsKeys::IntKey& key)
+{
+    return ini.GetInt(QString::fromLatin1(key.section), QString::fromLatin1(key.key), key.defaultValue);
+}
+
+QString CIniFile::GetString(const PrivateProfile& ini, const SettingsKeys::TextKey& key)
+{
+    return ini.GetString(
+        QString::fromLatin1(key.section), QString::fromLatin1(key.key), QString::fromLatin1(key.defaultValue));
+}
+
+int CIniFile::GetProgramInt(const SettingsKeys::IntKey& key)
+{
+    const PrivateProfile* ini = ProgramProfile();
+    return ini ? GetInt(*ini, key) : key.defaultValue;
+}
+
+QString CIniFile::GetProgramString(const SettingsKeys::TextKey& key)
+{
+    const PrivateProfile* ini = ProgramProfile();
+    return ini ? GetString(*ini, key) : QString::fromLatin1(key.defaultValue);
+}
+
+bool CIniFile::WriteInt(PrivateProfile& ini, const SettingsKeys::IntKey& key, int value)
+{
+    return ini.WriteInt(QString::fromLatin1(key.section), QString::fromLatin1(key.key), value);
+}
+
+bool CIniFile::WriteString(PrivateProfile& ini, const SettingsKeys::TextKey& key, const QString& value)
+{
+    return ini.WriteString(QString::fromLatin1(key.section), QString::fromLatin1(key.key), value);
+}
+
+bool CIniFile::WriteProgramInt(const SettingsKeys::IntKey& key, int value)
+{
+    PrivateProfile* ini = ProgramProfile();
+    return ini && WriteInt(*ini, key, value);
+}
+
+bool CIniFile::WriteProgramString(const SettingsKeys::TextKey& key, const QString& value)
+{
+    PrivateProfile* ini = ProgramProfile();
+    return ini && WriteString(*ini, key, value);
+}

@@ -6,6 +6,7 @@
 // point it at a temporary file), and on a file name, where an empty name means the
 // program INI registered with SetProgramProfile.
 
+#include "core/SettingsKeys.h"
 #include "platform/ini/PrivateProfile.h"
 
 #include <QtCore/QString>
@@ -35,6 +36,19 @@ public:
     /// an empty file name reads nothing and writes nothing. Main thread only.
     static void SetProgramProfile(PrivateProfile* profile);
     static PrivateProfile* ProgramProfile();
+
+    /// A setting of the table read from `ini`, or from the program INI: its default when
+    /// the key is missing or no program INI is registered.
+    static int GetInt(const PrivateProfile& ini, const SettingsKeys::IntKey& key);
+    static QString GetString(const PrivateProfile& ini, const SettingsKeys::TextKey& key);
+    static int GetProgramInt(const SettingsKeys::IntKey& key);
+    static QString GetProgramString(const SettingsKeys::TextKey& key);
+    /// Writes a setting of the table into `ini`, or into the program INI (false when none
+    /// is registered, the file is read-only or the write failed).
+    static bool WriteInt(PrivateProfile& ini, const SettingsKeys::IntKey& key, int value);
+    static bool WriteString(PrivateProfile& ini, const SettingsKeys::TextKey& key, const QString& value);
+    static bool WriteProgramInt(const SettingsKeys::IntKey& key, int value);
+    static bool WriteProgramString(const SettingsKeys::TextKey& key, const QString& value);
 
     /// Runs `work` on the program INI for an empty `fileName`, else on a profile of that
     /// file. Returns `fallback` when the name is empty and no program INI is registered.

@@ -25,11 +25,7 @@ namespace {
 
 int thumbnailQuality()
 {
-    const SettingsKeys::IntKey& key = SettingsKeys::Write::ThumbnailQuality;
-    const PrivateProfile* ini = CIniFile::ProgramProfile();
-    if (!ini)
-        return key.defaultValue;
-    return ini->GetInt(QString::fromLatin1(key.section), QString::fromLatin1(key.key), key.defaultValue);
+    return CIniFile::GetProgramInt(SettingsKeys::Write::ThumbnailQuality);
 }
 
 // A raw blob whose header is whole but whose stride does not fit its width: the Windows

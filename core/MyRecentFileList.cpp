@@ -1,5 +1,6 @@
 #include "core/MyRecentFileList.h"
 
+#include "core/IniFile.h"
 #include "core/SettingsKeys.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/ini/PrivateProfile.h"
@@ -19,8 +20,7 @@ CMyRecentFileList::CMyRecentFileList(
 std::unique_ptr<CMyRecentFileList> CMyRecentFileList::CreateFromSettings(const PrivateProfile& ini)
 {
     using namespace SettingsKeys;
-    const int size = ini.GetInt(QString::fromLatin1(Allgemein::MaxAnzMRU.section),
-        QString::fromLatin1(Allgemein::MaxAnzMRU.key), Allgemein::MaxAnzMRU.defaultValue);
+    const int size = CIniFile::GetInt(ini, Allgemein::MaxAnzMRU);
     if (size <= 0)
         return nullptr;
     auto list = std::make_unique<CMyRecentFileList>(

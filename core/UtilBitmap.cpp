@@ -52,13 +52,6 @@ void ensureAllocationLimit()
     });
 }
 
-int profileInt(const SettingsKeys::IntKey& key)
-{
-    const PrivateProfile* ini = CIniFile::ProgramProfile();
-    if (!ini)
-        return key.defaultValue;
-    return ini->GetInt(QString::fromLatin1(key.section), QString::fromLatin1(key.key), key.defaultValue);
-}
 
 qint64 clampToInt(qint64 value)
 {
@@ -205,14 +198,14 @@ GraphicsQuality ApplyInterpolation(QPainter& painter, int mode)
 
 GraphicsQuality SetGraphicsQuality(QPainter& painter)
 {
-    const GraphicsQuality quality = ApplyInterpolation(painter, profileInt(SettingsKeys::Anzeige::ModeBig));
+    const GraphicsQuality quality = ApplyInterpolation(painter, CIniFile::GetProgramInt(SettingsKeys::Anzeige::ModeBig));
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     return quality;
 }
 
 GraphicsQuality SetThumbnailGraphicsQuality(QPainter& painter)
 {
-    return ApplyInterpolation(painter, profileInt(SettingsKeys::Anzeige::ModeThumb));
+    return ApplyInterpolation(painter, CIniFile::GetProgramInt(SettingsKeys::Anzeige::ModeThumb));
 }
 
 GraphicsQuality SetHighQualityInterpolation(QPainter& painter)

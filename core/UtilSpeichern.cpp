@@ -24,12 +24,6 @@ void addFehlerZeile(int stringId, std::initializer_list<FormatArg> args)
     Rueckmeldung().AddFehlerZeile(StringTable::format(stringId, args));
 }
 
-int programInt(const SettingsKeys::IntKey& key)
-{
-    const PrivateProfile* ini = CIniFile::ProgramProfile();
-    return ini ? ini->GetInt(QString::fromLatin1(key.section), QString::fromLatin1(key.key), key.defaultValue)
-               : key.defaultValue;
-}
 
 // The extension of a path: the text after the last "." of its file name.
 QStringView extensionOf(const QString& path)
@@ -233,7 +227,7 @@ bool CUtilSpeichern::ExportBitmapCopy(
         return true;
     if (withProperties && source)
         CopyPropertyItems(*source, bitmap);
-    if (SaveImage(path, &bitmap, nullptr, programInt(SettingsKeys::SaveOptions::SaveQuality)))
+    if (SaveImage(path, &bitmap, nullptr, CIniFile::GetProgramInt(SettingsKeys::SaveOptions::SaveQuality)))
         return true;
     ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_FEHLER_BILD_SPEICHERN);
     return false;
@@ -332,7 +326,7 @@ bool CUtilSpeichern::RemoveAllPropertyItems(GdiBitmap& bitmap)
 
 bool CUtilSpeichern::SetThumbnailProperties(GdiBitmap& bitmap)
 {
-    if (programInt(SettingsKeys::Allgemein::MitThumbnailProperties) == 0)
+    if (CIniFile::GetProgramInt(SettingsKeys::Allgemein::MitThumbnailProperties) == 0)
         return true;
     const QByteArray jpeg = MakeThumbnailJpegBytes(bitmap);
     if (jpeg.isEmpty())

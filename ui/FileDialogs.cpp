@@ -1,6 +1,7 @@
 #include "ui/FileDialogs.h"
 
 #include "core/Debug.h"
+#include "core/IniFile.h"
 #include "core/Rueckmeldung.h"
 #include "core/SettingsKeys.h"
 #include "core/UtilPfad.h"
@@ -250,13 +251,11 @@ QString FileDialogs::DlgBildSave(
     anfrage.filter = ConvertFilter(QString::fromUtf16(kFilterBildSave));
     anfrage.nFilterIndex = BildSaveFilterIndex(strPfad);
     anfrage.bUeberschreibenFragen = true;
-    anfrage.nQualitaet = ini.GetInt(SettingsKeys::SaveOptions::SaveQuality.section, SettingsKeys::SaveOptions::SaveQuality.key,
-                                    SettingsKeys::SaveOptions::SaveQuality.defaultValue);
+    anfrage.nQualitaet = CIniFile::GetInt(ini, SettingsKeys::SaveOptions::SaveQuality);
     anfrage.bEigenschaften = pbEigenschaften ? *pbEigenschaften : false;
     const FileDialogErgebnis ergebnis = run(anfrage);
     // The quality is kept on Cancel too; a read-only INI takes nothing.
-    ini.WriteInt(SettingsKeys::SaveOptions::SaveQuality.section, SettingsKeys::SaveOptions::SaveQuality.key,
-                 ergebnis.nQualitaet);
+    CIniFile::WriteInt(ini, SettingsKeys::SaveOptions::SaveQuality, ergebnis.nQualitaet);
     if (!ergebnis.bOk)
         return QString();
     g_nFilterIndex[BildSpeichern] = ergebnis.nFilterIndex;
