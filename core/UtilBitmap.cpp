@@ -215,15 +215,19 @@ GraphicsQuality SetHighQualityInterpolation(QPainter& painter)
 
 // ---- box fitting ----
 
-void ScaleToFit(int& width, int& height, int boxWidth, int boxHeight)
+// Scales width x height with its aspect ratio so it fits into the box (`fill` false: the
+// larger of the two scales that keep it inside) or covers it (`fill` true). At full box
+// height first; when that width breaks the rule, at full box width, unless that height
+// breaks it too (then the size stays as it was).
+static void scaleIntoBox(int& width, int& height, int boxWidth, int boxHeight, bool fill)
 {
     if (width == 0 || height == 0)
         return;
     const qint64 w = width, h = height;
     const qint64 atFullHeight = qint64(boxHeight) * w / h;
-    if (boxWidth < atFullHeight) {
+    if (fill ? atFullHeight < boxWidth : boxWidth < atFullHeight) {
         const qint64 newHeight = qint64(boxWidth) * h / w;
-        if (boxHeight < newHeight)
+        if (fill ? newHeight < boxHeight : boxHeight < newHeight)
             return;
         height = int(clampToInt(newHeight));
         width = boxWidth;
@@ -231,6 +235,11 @@ void ScaleToFit(int& width, int& height, int boxWidth, int boxHeight)
         height = boxHeight;
         width = int(clampToInt(atFullHeight));
     }
+}
+
+void ScaleToFit(int& width, int& height, int boxWidth, int boxHeight)
+{
+    scaleIntoBox(width, height, boxWidth, boxHeight, false);
 }
 
 void ScaleToFit(QSize& size, int boxWidth, int boxHeight)
@@ -242,20 +251,7 @@ void ScaleToFit(QSize& size, int boxWidth, int boxHeight)
 
 void ScaleToFill(int& width, int& height, int boxWidth, int boxHeight)
 {
-    if (width == 0 || height == 0)
-        return;
-    const qint64 w = width, h = height;
-    const qint64 atFullHeight = qint64(boxHeight) * w / h;
-    if (atFullHeight < boxWidth) {
-        const qint64 newHeight = qint64(boxWidth) * h / w;
-        if (newHeight < boxHeight)
-            return;
-        height = int(clampToInt(newHeight));
-        width = boxWidth;
-    } else {
-        height = boxHeight;
-        width = int(clampToInt(atFullHeight));
-    }
+    scaleIntoBox(width, height, boxWidth, boxHeight, true);
 }
 
 void ScaleToFill(QSize& size, int boxWidth, int boxHeight)
