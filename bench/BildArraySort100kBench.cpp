@@ -7,12 +7,12 @@
 //   document's database layer for pictures in its store (files on disk, as in a real
 //   database), against std::stable_sort of the same paths as plain QStrings.
 
-#include "core/Bild.h"
-#include "core/BildArray.h"
-#include "core/BildServices.h"
-#include "core/IniFile.h"
-#include "core/Kuvo.h"
-#include "core/KuvoDokument.h"
+#include "core/record/Bild.h"
+#include "core/list/BildArray.h"
+#include "core/record/BildServices.h"
+#include "core/ini/IniFile.h"
+#include "core/db/Kuvo.h"
+#include "core/db/KuvoDokument.h"
 #include "platform/ini/PrivateProfile.h"
 
 #include <QtCore/QDir>

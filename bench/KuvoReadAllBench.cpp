@@ -12,14 +12,14 @@
 //
 // The database is made once per run through the program's own engine.
 
-#include "core/BasisSearch.h"
-#include "core/Bild.h"
-#include "core/BildArray.h"
-#include "core/IniFile.h"
-#include "core/Kuvo.h"
-#include "core/KuvoIni.h"
-#include "core/KuvoSQLite.h"
-#include "core/MyWaitCursor.h"
+#include "core/db/BasisSearch.h"
+#include "core/record/Bild.h"
+#include "core/list/BildArray.h"
+#include "core/ini/IniFile.h"
+#include "core/db/Kuvo.h"
+#include "core/db/KuvoIni.h"
+#include "core/db/KuvoSQLite.h"
+#include "core/diag/MyWaitCursor.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/StoredText.h"
 

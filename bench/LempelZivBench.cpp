@@ -5,7 +5,7 @@
 // Reference: zlib at level 1 (the fastest level, which the capture cache uses) on the
 // same pixels, packing and unpacking.
 
-#include "core/LempelZiv.h"
+#include "core/image/LempelZiv.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>

@@ -12,7 +12,7 @@
 // deterministic texture, so the JPEG carries detail like a photo instead of
 // compressing to nearly nothing.
 
-#include "core/Bild.h"
+#include "core/record/Bild.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>

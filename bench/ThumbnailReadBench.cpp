@@ -4,9 +4,9 @@
 // References do the same with the plain sqlite3 API and the decoders a program would
 // reach for without our format: Qt's JPEG reader, and zlib (level 1) for raw pixels.
 
-#include "core/KuvoSQLite.h"
-#include "core/RecSetSQLite.h"
-#include "core/ThumbnailBlob.h"
+#include "core/db/KuvoSQLite.h"
+#include "core/db/RecSetSQLite.h"
+#include "core/image/ThumbnailBlob.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

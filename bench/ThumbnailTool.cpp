@@ -4,7 +4,7 @@
 // 200 x 200) and writes it as a JPEG. It exists so that bench/run-thumbnails can time
 // a whole process of ours against `vipsthumbnail -s 200`, start-up included.
 
-#include "core/Bild.h"
+#include "core/record/Bild.h"
 
 #include <QtGui/QImage>
 #include <cstdio>

@@ -3,14 +3,14 @@
 // source per theme; CUtil itself only joins them so every caller keeps writing
 // CUtil::SplitPath, CUtil::ParseDatum and so on.
 
-#include "core/ExportBild.h"
-#include "core/UtilBitmap.h"
-#include "core/UtilDatum.h"
-#include "core/UtilIni.h"
-#include "core/UtilPfad.h"
-#include "core/UtilProzess.h"
-#include "core/UtilSpeichern.h"
-#include "core/UtilUmgebung.h"
+#include "core/exchange/ExportBild.h"
+#include "core/image/UtilBitmap.h"
+#include "core/util/UtilDatum.h"
+#include "core/ini/UtilIni.h"
+#include "core/util/UtilPfad.h"
+#include "core/util/UtilProzess.h"
+#include "core/image/UtilSpeichern.h"
+#include "core/util/UtilUmgebung.h"
 
 class CUtil : public CUtilPfad,
               public CUtilDatum,

@@ -4,8 +4,8 @@
 //
 // Smoke run: korvinax_fuzz_exportbild -runs=2000 <empty dir> fuzz/corpus/exportbild
 
-#include "core/BildDatenEintrag.h"
-#include "core/ExportBild.h"
+#include "core/exchange/BildDatenEintrag.h"
+#include "core/exchange/ExportBild.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QtEndian>

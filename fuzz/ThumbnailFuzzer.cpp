@@ -8,8 +8,8 @@
 //   accepts gives an image of the header's size, and writing that image raw and reading it
 //   again gives the same pixels.
 
-#include "core/LempelZiv.h"
-#include "core/ThumbnailBlob.h"
+#include "core/image/LempelZiv.h"
+#include "core/image/ThumbnailBlob.h"
 
 #include <QtCore/QByteArray>
 #include <QtGui/QImage>

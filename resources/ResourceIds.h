@@ -5,9 +5,10 @@
 
 namespace Res {
 
-// Strings used by the core's messages.
-constexpr int IDS_FORMAT_TEXT = 130;        // "%s"
-constexpr int IDS_PROGRAMMNAME = 131;       // caption of every message box
+// Strings of the messages below the shell, by number. Numbers from 9200 on are the program's own
+// additions (messages the Windows program did not have).
+constexpr int IDS_FORMAT_TEXT = 130; // "%s"
+constexpr int IDS_PROGRAMMNAME = 131; // caption of every message box
 constexpr int IDS_TITEL = 133;
 constexpr int IDS_KEINE_DATENBANK = 134;
 constexpr int IDS_NICHT_GENUG_SPEICHER = 138;
@@ -17,13 +18,45 @@ constexpr int IDS_VERZEICHNIS_AUSWAEHLEN = 154;
 constexpr int IDS_ZWISCHENABLAGE = 172;
 constexpr int IDS_DATEI_FEHLT = 177;
 constexpr int IDS_ZU_VIELE_FEHLER = 182;
+constexpr int IDS_UNBEKANNTER_BILDTYP = 187; // "Datei "%s" kann nicht gespeichert werden. ..."
+constexpr int IDS_SUCHE_BILDDATEIEN = 191;
+constexpr int IDS_SPEICHERFREIGABE = 223; // "Speicherfreigabe ..."
+constexpr int IDS_LOESCHE_DATEIEN = 230;
 constexpr int IDS_THUMBNAIL_LESEN = 238;
+constexpr int IDS_DATEIEN_LOESCHEN = 259;
+constexpr int IDS_DATEITYP_GEAENDERT = 260;
+constexpr int IDS_DATEI_SCHREIBFEHLER = 276; // "%s - Datei-Schreibfehler\n%s"
+constexpr int IDS_EXPORTDATEN_NICHT_GEBILDET = 281; // "Für die Datei: '%s' können die Exportdaten nicht gebildet werden." (the picture's path)
 constexpr int IDS_BILD_EINFUEGEN = 295;
+constexpr int IDS_KEINE_DATENBANKEN = 298;
 constexpr int IDS_BILD_FEHLT = 304;
+constexpr int IDS_KEIN_PLATZ = 306;
 constexpr int IDS_KEINE_EIGENSCHAFTSDATEI = 313;
+constexpr int IDS_ALLE_AUSGEWAEHLTEN = 314;
 constexpr int IDS_BILD_ANZEIGEN = 342;
+constexpr int IDS_ALLE_BILDER_WIEDER = 353;
+constexpr int IDS_KOPIERE_DATEIEN = 394;
+constexpr int IDS_BILD_NICHT_GESPEICHERT = 608; // "Bild "%s" kann nicht gespeichert werden. Fehler: %s"
 constexpr int IDS_DATEI_KOPIEREN = 654;
 constexpr int IDS_FEHLER_DATENBANK = 1001;
 constexpr int IDS_AKTION_ABBRECHEN = 1002;
+constexpr int IDS_VERDICHTEN = 2015;
+constexpr int IDS_BILDDATEN_BESCHAEDIGT = 9200; // "Die übergebenen Bilddaten sind beschädigt und können nicht übernommen werden."
+constexpr int IDS_JET_NICHT_VERFUEGBAR = 9210; // "Die Datenbank "%s" ist eine Jet-Datenbank ... noch nicht geöffnet werden." (%s: the file) Kept for builds without a Jet reader; this one always has it.
+constexpr int IDS_JET_NICHT_ANLEGEN = 9211; // "Eine Jet-Datenbank (Korvinax.mdb) kann nicht angelegt werden. ..."
+constexpr int IDS_JET_NICHT_KOMPRIMIEREN = 9212; // "Eine Jet-Datenbank (Korvinax.mdb) kann nicht repariert und komprimiert werden."
+constexpr int IDS_KOPIE_FEHLERHAFT = 9213; // "Die verdichtete Kopie der Datenbank ist fehlerhaft ..." (%s: the check's lines)
+constexpr int IDS_ANZAHL_WEICHT_AB = 9214; // "Die Anzahl der Datensätze weicht ab." (a line of IDS_KOPIE_FEHLERHAFT)
+constexpr int IDS_SCHREIBGESCHUETZT = 9220;
+constexpr int IDS_DATENBANK_UEBERSPRUNGEN = 9221;
+constexpr int IDS_JET_NUR_LESEN = 9300; // "Die Datenbank "%s" ist eine Jet-Datenbank (Korvinax.mdb) und kann nur gelesen werden. ..." for every write the user attempts.
+constexpr int IDS_JET_KEINE_JET_DATEI = 9301; // "Die Datei "%s" ist keine Jet-Datenbank."
+constexpr int IDS_JET_VERSION = 9302; // "Die Datenbank "%s" hat ein Format, das nicht gelesen werden kann. ..."
+constexpr int IDS_JET_BESCHAEDIGT = 9303; // "Die Jet-Datenbank "%s" ist beschädigt oder unvollständig und kann nicht gelesen werden."
+constexpr int IDS_JET_TABELLE_FEHLT = 9304; // "In der Jet-Datenbank "%s" fehlt die Tabelle "%s"."
+constexpr int IDS_JET_SPALTE_FEHLT = 9305; // "In der Jet-Datenbank "%s" fehlt in der Tabelle "%s" die Spalte "%s"."
+constexpr int IDS_JET_SPALTENTYP = 9306; // "In der Jet-Datenbank "%s" hat die Spalte "%s" der Tabelle "%s" einen unerwarteten Datentyp."
+constexpr int IDS_JET_KEIN_ZUGRIFF = 9307; // "Die Jet-Datenbank "%s" kann nicht gelesen werden. ..." (no read permission)
+constexpr int IDS_JET_TEILWEISE = 9308; // "Die Jet-Datenbank "%s" ist beschädigt. Nicht alle Einträge konnten gelesen werden."
 
 } // namespace Res

@@ -1,10 +1,11 @@
 #include "ui/FileDialogs.h"
+#include "resources/ResourceIds.h"
 
-#include "core/Debug.h"
-#include "core/IniFile.h"
-#include "core/Rueckmeldung.h"
-#include "core/SettingsKeys.h"
-#include "core/UtilPfad.h"
+#include "core/diag/Debug.h"
+#include "core/ini/IniFile.h"
+#include "core/diag/Rueckmeldung.h"
+#include "core/ini/SettingsKeys.h"
+#include "core/util/UtilPfad.h"
 #include "platform/ini/PrivateProfile.h"
 #include "resources/StringTable.h"
 
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int IDS_DATEITYP_GEAENDERT = 260;
 
 const char16_t* const kFilterBildOpen
     = u"JPEG - JFIF-kompatibel (*.jpg, *.jpeg)|*.jpg|Windows oder OS/2 Bitmap (*.bmp)|*.bmp|"
@@ -339,7 +339,7 @@ QString FileDialogs::DlgSaveCopy(const QString& strQuelle, QWidget* pParent)
         return QString();
 
     if (extensionOf(ergebnis.strPfad).compare(ext, Qt::CaseInsensitive) != 0) {
-        Rueckmeldung().ShowFehler(StringTable::load(IDS_DATEITYP_GEAENDERT));
+        Rueckmeldung().ShowFehler(StringTable::load(Res::IDS_DATEITYP_GEAENDERT));
         return QString();
     }
     if (const int err = CUtilPfad::CopyFileReplace(strQuelle, ergebnis.strPfad); err != 0) {

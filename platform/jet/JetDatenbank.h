@@ -18,9 +18,6 @@
 #include <QtCore/QtGlobal>
 #include <memory>
 
-/// "Die Datenbank "%s" ist eine Jet-Datenbank ... noch nicht geöffnet werden." (%s: the file)
-/// Kept for builds without a Jet reader; this one always has it.
-constexpr int IDS_JET_NICHT_VERFUEGBAR = 9210;
 
 class JetDatenbank
 {

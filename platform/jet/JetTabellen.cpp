@@ -1,4 +1,5 @@
 #include "platform/jet/JetTabellen.h"
+#include "resources/ResourceIds.h"
 
 #include "platform/jet/MdbDatei.h"
 #include "resources/StringTable.h"
@@ -340,23 +341,23 @@ QString JetTabellen::GetFehlerText() const
 {
     switch (m_fehler) {
     case Fehler::Keiner:
-        return IsBeschaedigt() ? StringTable::format(IDS_JET_TEILWEISE, { m_pfad }) : QString();
+        return IsBeschaedigt() ? StringTable::format(Res::IDS_JET_TEILWEISE, { m_pfad }) : QString();
     case Fehler::DateiFehlt:
         return StringTable::format(kStringDateiFehlt, { m_pfad });
     case Fehler::KeinZugriff:
-        return StringTable::format(IDS_JET_KEIN_ZUGRIFF, { m_pfad });
+        return StringTable::format(Res::IDS_JET_KEIN_ZUGRIFF, { m_pfad });
     case Fehler::KeineJetDatei:
-        return StringTable::format(IDS_JET_KEINE_JET_DATEI, { m_pfad });
+        return StringTable::format(Res::IDS_JET_KEINE_JET_DATEI, { m_pfad });
     case Fehler::VersionNichtUnterstuetzt:
-        return StringTable::format(IDS_JET_VERSION, { m_pfad });
+        return StringTable::format(Res::IDS_JET_VERSION, { m_pfad });
     case Fehler::Beschaedigt:
-        return StringTable::format(IDS_JET_BESCHAEDIGT, { m_pfad });
+        return StringTable::format(Res::IDS_JET_BESCHAEDIGT, { m_pfad });
     case Fehler::TabelleFehlt:
-        return StringTable::format(IDS_JET_TABELLE_FEHLT, { m_pfad, m_fehlerTabelle });
+        return StringTable::format(Res::IDS_JET_TABELLE_FEHLT, { m_pfad, m_fehlerTabelle });
     case Fehler::SpalteFehlt:
-        return StringTable::format(IDS_JET_SPALTE_FEHLT, { m_pfad, m_fehlerTabelle, m_fehlerSpalte });
+        return StringTable::format(Res::IDS_JET_SPALTE_FEHLT, { m_pfad, m_fehlerTabelle, m_fehlerSpalte });
     case Fehler::SpaltenTyp:
-        return StringTable::format(IDS_JET_SPALTENTYP, { m_pfad, m_fehlerSpalte, m_fehlerTabelle });
+        return StringTable::format(Res::IDS_JET_SPALTENTYP, { m_pfad, m_fehlerSpalte, m_fehlerTabelle });
     }
     return {};
 }

@@ -30,6 +30,7 @@
 // Threads: one object belongs to one thread.
 
 #include "platform/values/OleDateTime.h"
+#include "resources/ResourceIds.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -40,25 +41,6 @@
 // German messages of the Jet layer (string table); the first "%s" is always the file.
 // Creating, repairing and compacting a Jet file have their messages with the engine
 // facade (JetDatenbank.h, 9211 and 9212).
-/// "Die Datenbank "%s" ist eine Jet-Datenbank (Korvinax.mdb) und kann nur gelesen werden. ..."
-/// for every write the user attempts.
-constexpr int IDS_JET_NUR_LESEN = 9300;
-/// "Die Datei "%s" ist keine Jet-Datenbank."
-constexpr int IDS_JET_KEINE_JET_DATEI = 9301;
-/// "Die Datenbank "%s" hat ein Format, das nicht gelesen werden kann. ..."
-constexpr int IDS_JET_VERSION = 9302;
-/// "Die Jet-Datenbank "%s" ist beschädigt oder unvollständig und kann nicht gelesen werden."
-constexpr int IDS_JET_BESCHAEDIGT = 9303;
-/// "In der Jet-Datenbank "%s" fehlt die Tabelle "%s"."
-constexpr int IDS_JET_TABELLE_FEHLT = 9304;
-/// "In der Jet-Datenbank "%s" fehlt in der Tabelle "%s" die Spalte "%s"."
-constexpr int IDS_JET_SPALTE_FEHLT = 9305;
-/// "In der Jet-Datenbank "%s" hat die Spalte "%s" der Tabelle "%s" einen unerwarteten Datentyp."
-constexpr int IDS_JET_SPALTENTYP = 9306;
-/// "Die Jet-Datenbank "%s" kann nicht gelesen werden. ..." (no read permission)
-constexpr int IDS_JET_KEIN_ZUGRIFF = 9307;
-/// "Die Jet-Datenbank "%s" ist beschädigt. Nicht alle Einträge konnten gelesen werden."
-constexpr int IDS_JET_TEILWEISE = 9308;
 
 /// What a column holds, as far as the mapping needs to know.
 enum class JetSpaltenArt { Ganzzahl, Datum, Text, Memo, Binaer, Andere };
@@ -188,7 +170,7 @@ public:
     Fehler GetFehler() const { return m_fehler; }
     /// The German message for the last failure (string table); empty after a success.
     /// After a walk that found damage (`IsBeschaedigt`) while no failure is recorded, the
-    /// message of IDS_JET_TEILWEISE.
+    /// message of Res::IDS_JET_TEILWEISE.
     QString GetFehlerText() const;
     /// The table or column concerned, or libmdb's technical detail (for the debug channel).
     QString GetFehlerDetail() const { return m_detail; }

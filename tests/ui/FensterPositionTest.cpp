@@ -1,7 +1,7 @@
 #include "ui/FensterPosition.h"
 
-#include "core/IniFile.h"
-#include "core/UtilUmgebung.h"
+#include "core/ini/IniFile.h"
+#include "core/util/UtilUmgebung.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/TempTree.h"
 

@@ -1,7 +1,7 @@
 #include "ui/FileDialogs.h"
-#include "core/Rueckmeldung.h"
+#include "core/diag/Rueckmeldung.h"
 
-#include "core/UtilPfad.h"
+#include "core/util/UtilPfad.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/TempTree.h"
 

@@ -1,4 +1,5 @@
 #include "platform/jet/JetTabellen.h"
+#include "resources/ResourceIds.h"
 
 #include "tests/support/FakeJetQuelle.h"
 
@@ -285,32 +286,32 @@ TEST(JetTabellen, RefusesFilesWithoutTheProgramsTablesOrColumnsWithAMessage)
     };
     const Fall faelle[] = {
         { "no Text", [](FakeDatei& f) { f.tabellen.remove("Text"); }, JetTabellen::Fehler::TabelleFehlt,
-            StringTable::format(IDS_JET_TABELLE_FEHLT, { pfad, "Text" }) },
+            StringTable::format(Res::IDS_JET_TABELLE_FEHLT, { pfad, "Text" }) },
         { "no Thumbnail", [](FakeDatei& f) { f.tabellen.remove("Thumbnail"); },
             JetTabellen::Fehler::TabelleFehlt,
-            StringTable::format(IDS_JET_TABELLE_FEHLT, { pfad, "Thumbnail" }) },
+            StringTable::format(Res::IDS_JET_TABELLE_FEHLT, { pfad, "Thumbnail" }) },
         { "no Bitmap", [](FakeDatei& f) { f.tabellen.remove("Bitmap"); }, JetTabellen::Fehler::TabelleFehlt,
-            StringTable::format(IDS_JET_TABELLE_FEHLT, { pfad, "Bitmap" }) },
+            StringTable::format(Res::IDS_JET_TABELLE_FEHLT, { pfad, "Bitmap" }) },
         { "Text unreadable", [](FakeDatei& f) { f.unlesbar << "Text"; }, JetTabellen::Fehler::Beschaedigt,
-            StringTable::format(IDS_JET_BESCHAEDIGT, { pfad }) },
+            StringTable::format(Res::IDS_JET_BESCHAEDIGT, { pfad }) },
         { "TextZusatz unreadable", [](FakeDatei& f) { f.unlesbar << "TextZusatz"; },
-            JetTabellen::Fehler::Beschaedigt, StringTable::format(IDS_JET_BESCHAEDIGT, { pfad }) },
+            JetTabellen::Fehler::Beschaedigt, StringTable::format(Res::IDS_JET_BESCHAEDIGT, { pfad }) },
         { "no Text.Datum", ohneSpalte("Text", "Datum"), JetTabellen::Fehler::SpalteFehlt,
-            StringTable::format(IDS_JET_SPALTE_FEHLT, { pfad, "Text", "Datum" }) },
+            StringTable::format(Res::IDS_JET_SPALTE_FEHLT, { pfad, "Text", "Datum" }) },
         { "no Text.ID", ohneSpalte("Text", "ID"), JetTabellen::Fehler::SpalteFehlt,
-            StringTable::format(IDS_JET_SPALTE_FEHLT, { pfad, "Text", "ID" }) },
+            StringTable::format(Res::IDS_JET_SPALTE_FEHLT, { pfad, "Text", "ID" }) },
         { "no TextZusatz.Thesaurus", ohneSpalte("TextZusatz", "Thesaurus"), JetTabellen::Fehler::SpalteFehlt,
-            StringTable::format(IDS_JET_SPALTE_FEHLT, { pfad, "TextZusatz", "Thesaurus" }) },
+            StringTable::format(Res::IDS_JET_SPALTE_FEHLT, { pfad, "TextZusatz", "Thesaurus" }) },
         { "no Thumbnail.Thumbnail", ohneSpalte("Thumbnail", "Thumbnail"), JetTabellen::Fehler::SpalteFehlt,
-            StringTable::format(IDS_JET_SPALTE_FEHLT, { pfad, "Thumbnail", "Thumbnail" }) },
+            StringTable::format(Res::IDS_JET_SPALTE_FEHLT, { pfad, "Thumbnail", "Thumbnail" }) },
         { "Datum as text", alsArt("Text", 7, T), JetTabellen::Fehler::SpaltenTyp,
-            StringTable::format(IDS_JET_SPALTENTYP, { pfad, "Datum", "Text" }) },
+            StringTable::format(Res::IDS_JET_SPALTENTYP, { pfad, "Datum", "Text" }) },
         { "Sort as text", alsArt("Text", 15, T), JetTabellen::Fehler::SpaltenTyp,
-            StringTable::format(IDS_JET_SPALTENTYP, { pfad, "Sort", "Text" }) },
+            StringTable::format(Res::IDS_JET_SPALTENTYP, { pfad, "Sort", "Text" }) },
         { "Thumbnail as text", alsArt("Thumbnail", 1, T), JetTabellen::Fehler::SpaltenTyp,
-            StringTable::format(IDS_JET_SPALTENTYP, { pfad, "Thumbnail", "Thumbnail" }) },
+            StringTable::format(Res::IDS_JET_SPALTENTYP, { pfad, "Thumbnail", "Thumbnail" }) },
         { "Medium as date", alsArt("TextZusatz", 6, D), JetTabellen::Fehler::SpaltenTyp,
-            StringTable::format(IDS_JET_SPALTENTYP, { pfad, "Medium", "TextZusatz" }) },
+            StringTable::format(Res::IDS_JET_SPALTENTYP, { pfad, "Medium", "TextZusatz" }) },
     };
     for (const Fall& f : faelle) {
         auto datei = beispiel();
@@ -336,7 +337,7 @@ TEST(JetTabellen, ReportsDamageFoundWhileReading)
     ASSERT_TRUE(db.Open(std::move(datei), "/daten/Korvinax.mdb"));
     EXPECT_TRUE(db.IsBeschaedigt());
     EXPECT_EQ(db.GetFehler(), JetTabellen::Fehler::Keiner);
-    EXPECT_EQ(db.GetFehlerText(), StringTable::format(IDS_JET_TEILWEISE, { "/daten/Korvinax.mdb" }));
+    EXPECT_EQ(db.GetFehlerText(), StringTable::format(Res::IDS_JET_TEILWEISE, { "/daten/Korvinax.mdb" }));
 }
 
 TEST(JetTabellen, TellsTheDaoVersionOfTheFile)
@@ -357,7 +358,7 @@ TEST(JetTabellen, TellsTheDaoVersionOfTheFile)
 
 TEST(JetTabellen, WriteRefusalHasAMessage)
 {
-    const QString text = StringTable::format(IDS_JET_NUR_LESEN, { "/daten/Korvinax.mdb" });
+    const QString text = StringTable::format(Res::IDS_JET_NUR_LESEN, { "/daten/Korvinax.mdb" });
     EXPECT_TRUE(text.contains("\"/daten/Korvinax.mdb\""));
     EXPECT_TRUE(text.contains(QStringLiteral("nur gelesen")));
 }
@@ -392,7 +393,7 @@ TEST_F(JetTabellenDatei, AJetFileOfAnotherProgramIsRefusedByTable)
     JetTabellen db;
     EXPECT_FALSE(db.Open(pfad));
     EXPECT_EQ(db.GetFehler(), JetTabellen::Fehler::TabelleFehlt);
-    EXPECT_EQ(db.GetFehlerText(), StringTable::format(IDS_JET_TABELLE_FEHLT, { pfad, "Text" }));
+    EXPECT_EQ(db.GetFehlerText(), StringTable::format(Res::IDS_JET_TABELLE_FEHLT, { pfad, "Text" }));
 }
 
 TEST_F(JetTabellenDatei, FileFailuresGiveTheirMessages)
@@ -405,13 +406,13 @@ TEST_F(JetTabellenDatei, FileFailuresGiveTheirMessages)
 
     const QString text = m_tmp.write(QStringLiteral("text.mdb"), QByteArray(8192, 'x'));
     EXPECT_FALSE(db.Open(text));
-    EXPECT_EQ(db.GetFehlerText(), StringTable::format(IDS_JET_KEINE_JET_DATEI, { text }));
+    EXPECT_EQ(db.GetFehlerText(), StringTable::format(Res::IDS_JET_KEINE_JET_DATEI, { text }));
 
     const QString kurz
         = m_tmp.write(QStringLiteral("kurz.mdb"), TempTree::read(fixture("nwind.mdb")).left(100000));
     EXPECT_FALSE(db.Open(kurz));
     EXPECT_EQ(db.GetFehler(), JetTabellen::Fehler::Beschaedigt);
-    EXPECT_EQ(db.GetFehlerText(), StringTable::format(IDS_JET_BESCHAEDIGT, { kurz }));
+    EXPECT_EQ(db.GetFehlerText(), StringTable::format(Res::IDS_JET_BESCHAEDIGT, { kurz }));
     EXPECT_FALSE(db.GetFehlerDetail().isEmpty());
 }
 

@@ -1,0 +1,649 @@
+// The record operations of the database access object and the places of picture files.
+//
+// Which database: a picture names its database by slot 7 (empty = the open one). The
+// Windows program switched the open database to the picture's own before each
+// operation. Here a picture of another database goes through a second connection that
+// CKuvo keeps for the next call (FremdeDatenbank): a switch would make every picture
+// with an empty slot 7 point into the wrong database, would roll back the transaction
+// of a bulk writer running on the open database, and would rewrite the registry's
+// current database and the window title for every picture of a group edit. The
+// connection is checked before each use: a file replaced meanwhile (compaction) or a
+// changed registration opens it again, and a folder that is the open database's own
+// always goes through the open connection.
+//
+// Writes are refused before anything happens when the database is read-only: a Jet file
+// (which this program only reads), a registration or medium without write access, the
+// command line's switch, or a folder a search opened by path.
+//
+// Store files lie at <folder>/NNNN/MMMM.<ext> (key / 1000 and key % 1000, four digits at
+// least). Files copied from Windows may differ in case ("0005.JPG"): reading paths look
+// for them, new paths use the stored extension as it is.
+
+#include "core/record/Bild.h"
+#include "resources/ResourceIds.h"
+#include "core/diag/Debug.h"
+#include "core/db/Kuvo.h"
+#include "core/db/KuvoIni.h"
+#include "core/db/KuvoSQLite.h"
+#include "core/diag/MyWaitCursor.h"
+#include "core/db/RecSetSQLite.h"
+#include "core/diag/Rueckmeldung.h"
+#include "core/diag/Signal.h"
+#include "core/image/ThumbnailBlob.h"
+#include "core/image/UtilBitmap.h"
+#include "core/util/UtilDatum.h"
+#include "core/util/UtilPfad.h"
+#include "core/image/UtilBitmap.h"
+#include "platform/gdi/GdiBitmap.h"
+#include "platform/jet/JetDatenbank.h"
+#include "platform/jet/JetTabellen.h"
+#include "resources/StringTable.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSet>
+#include <QtGui/QImage>
+#include <climits>
+#include <sys/stat.h>
+
+namespace {
+
+
+constexpr char kSavepoint[] = "SAVEPOINT kuvo_bild";
+constexpr char kRelease[] = "RELEASE kuvo_bild";
+constexpr char kRollbackTo[] = "ROLLBACK TO kuvo_bild";
+
+// The same folder, also when one of the two paths goes through a symbolic link.
+bool gleicherOrdner(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    const QString cb = QFileInfo(b).canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty())
+        return ca == cb;
+    return CUtilPfad::AddSeparator(a) == CUtilPfad::AddSeparator(b);
+}
+
+// The registration of `strKey`: a temporary one first, then the registry (hidden
+// entries only while Shift was held at the start, as everywhere).
+bool findeEintrag(DB_EINTRAG& eintrag, const QString& strKey)
+{
+    if (strKey.isEmpty())
+        return false;
+    return CKuvoIni::FindTempDB_Eintrag(eintrag, strKey) != nullptr
+        || CKuvoIni::GetDB_Eintrag(eintrag, strKey);
+}
+
+// A store file as it lies on disk: the exact name, else one that differs only in case.
+// Store folders are named by digits, so a missing folder means a missing file and is not
+// searched (sorting by path asks this of every shown picture).
+QString findeDatei(const QString& strPfad)
+{
+    if (CUtilPfad::FileExists(strPfad) != 0)
+        return strPfad;
+    if (CUtilPfad::IsDirectory(CUtilPfad::GetDriveAndDir(strPfad)) != 1)
+        return strPfad;
+    const QString strGefunden = CUtilPfad::FindFileNoCase(strPfad);
+    return strGefunden.isEmpty() ? strPfad : strGefunden;
+}
+
+// The audio file beside a picture file, as the audio component names it.
+QString findeAudio(const QString& strBild)
+{
+    const QFileInfo info(strBild);
+    const QString strBasis = info.path() + u'/' + info.completeBaseName();
+    for (const char* pszExt : { ".wav", ".mp3" }) {
+        const QString strAudio = CUtilPfad::FindFileNoCase(strBasis + QLatin1String(pszExt));
+        if (!strAudio.isEmpty() && CUtilPfad::FileExists(strAudio) == 1)
+            return strAudio;
+    }
+    return QString();
+}
+
+// The rows of AddBild and DeleteBild go in together or not at all. A savepoint nests
+// inside a bulk writer's transaction without ending it; outside one it is a transaction
+// of its own. The engine runs the statements (GetTable shows a failure).
+class Savepoint
+{
+public:
+    explicit Savepoint(CKuvoSQLite& db)
+        : m_DB(db)
+    {
+        QList<QStringList> rows;
+        m_bOffen = m_DB.GetTable(kSavepoint, rows);
+    }
+    ~Savepoint()
+    {
+        if (m_bOffen)
+            Zurueck();
+    }
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    bool IsOffen() const { return m_bOffen; }
+
+    /// Keeps what was written; false (and everything undone) when that failed.
+    bool Freigeben()
+    {
+        QList<QStringList> rows;
+        if (!m_DB.GetTable(kRelease, rows))
+            return false; // the destructor undoes it
+        m_bOffen = false;
+        return true;
+    }
+
+private:
+    void Zurueck()
+    {
+        QList<QStringList> rows;
+        m_DB.GetTable(kRollbackTo, rows);
+        m_DB.GetTable(kRelease, rows);
+        m_bOffen = false;
+    }
+
+    CKuvoSQLite& m_DB;
+    bool m_bOffen = false;
+};
+
+} // namespace
+
+struct CKuvo::Ziel
+{
+    CKuvoSQLite* pSQLite = nullptr; ///< the engine; null for a Jet database
+    bool bReadOnly = false;
+    bool bJet = false;
+    QString strName; ///< display name, for messages
+    QString strDatei; ///< the database file, for messages
+};
+
+struct CKuvo::FremdeDatenbank
+{
+    explicit FremdeDatenbank(const QString& strRegistryKey)
+        : strKey(strRegistryKey)
+        , engine(strRegistryKey)
+    {
+    }
+    QString strKey;
+    QString strDatei;
+    bool bReadOnly = false;
+    dev_t nGeraet = 0; ///< identity of the file when it was opened
+    ino_t nInode = 0;
+    CKuvoSQLite engine;
+};
+
+bool CKuvo::FindeZiel(QStringView strDBKey, Ziel& ziel)
+{
+    ziel = Ziel();
+    if (IsOpenName(strDBKey)) {
+        ziel.pSQLite = m_bSQLite ? m_pSQLite.get() : nullptr;
+        ziel.bJet = !m_bSQLite;
+        ziel.bReadOnly = m_bReadOnly || ziel.bJet;
+        ziel.strName = m_strName.isEmpty() ? m_strVerzeichnis : m_strName;
+        ziel.strDatei = GetDatenbankFileName();
+        return true;
+    }
+    if (strDBKey.isEmpty())
+        return false;
+
+    const QString strKey = strDBKey.toString();
+    DB_EINTRAG eintrag;
+    if (!findeEintrag(eintrag, strKey) || eintrag.m_strPath.isEmpty())
+        return false;
+    const QString strVerzeichnis = CUtilPfad::AddSeparator(eintrag.m_strPath);
+    bool bReadOnly = CUtilDatum::AtoI(eintrag.m_strReadOnly) != 0 || IsKommandozeileReadOnly();
+    ziel.strName = eintrag.m_strDB.isEmpty() ? strVerzeichnis : eintrag.m_strDB;
+    ziel.strDatei = MakeDatenbankFileName(strVerzeichnis, eintrag.m_bSQLite);
+
+    // The open database under another key (a temporary registration of its folder):
+    // one file, one connection, or the two would lock each other out.
+    if (IsOpen() && gleicherOrdner(strVerzeichnis, m_strVerzeichnis) && eintrag.m_bSQLite == m_bSQLite) {
+        ziel.pSQLite = m_bSQLite ? m_pSQLite.get() : nullptr;
+        ziel.bJet = !m_bSQLite;
+        ziel.bReadOnly = m_bReadOnly || bReadOnly || ziel.bJet;
+        return true;
+    }
+    if (!eintrag.m_bSQLite) {
+        ziel.bJet = true;
+        ziel.bReadOnly = true;
+        return true;
+    }
+
+    const QString strDatei = MakeDatenbankFileName(strVerzeichnis, true);
+    struct stat st;
+    if (::stat(QFile::encodeName(strDatei).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (CUtilPfad::IsReadOnlyMedium(strVerzeichnis) || !(st.st_mode & S_IWUSR))
+        bReadOnly = true;
+
+    FremdeDatenbank* p = m_pFremd.get();
+    const bool bGleich = p && p->engine.IsOpen() && p->strKey.compare(strKey, Qt::CaseInsensitive) == 0
+        && p->strDatei == strDatei && p->bReadOnly == bReadOnly && p->nGeraet == st.st_dev
+        && p->nInode == st.st_ino;
+    if (!bGleich) {
+        m_pFremd.reset();
+        auto pNeu = std::make_shared<FremdeDatenbank>(strKey);
+        if (!pNeu->engine.Open(strDatei, false, bReadOnly))
+            return false;
+        pNeu->engine.SetThumbnailWriter([](CBild& bild, CRecSetThumbnailSQLite& recSet, bool bInsert) {
+            const QImage* pThumbnail = bild.GetThumbnail();
+            return pThumbnail
+                && SchreibeThumbnail(bild, *pThumbnail, recSet, bInsert, ThumbnailForm::NachTyp);
+        });
+        pNeu->strDatei = strDatei;
+        pNeu->bReadOnly = bReadOnly;
+        pNeu->nGeraet = st.st_dev;
+        pNeu->nInode = st.st_ino;
+        m_pFremd = std::move(pNeu);
+    }
+    ziel.pSQLite = &m_pFremd->engine;
+    ziel.bReadOnly = bReadOnly;
+    return true;
+}
+
+bool CKuvo::IstSchreibbar(const Ziel& ziel)
+{
+    if (ziel.bJet) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_JET_NUR_LESEN, { ziel.strDatei });
+        return false;
+    }
+    if (ziel.bReadOnly || !ziel.pSQLite) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_SCHREIBGESCHUETZT, { ziel.strName });
+        return false;
+    }
+    return true;
+}
+
+// ---- adding, updating, deleting -------------------------------------------------------
+
+qint64 CKuvo::AddBild(CBild& bild)
+{
+    CSignal sig("CKuvo::AddBild", __FILE__, __LINE__);
+    Ziel ziel;
+    if (!FindeZiel(bild.TextView(CBild::TEXT_DBKEY), ziel) || !IstSchreibbar(ziel))
+        return 0;
+    return FuegeEin(*ziel.pSQLite, bild);
+}
+
+qint64 CKuvo::FuegeEin(CKuvoSQLite& db, CBild& bild)
+{
+    CRecSetTextSQLite* pText = db.GetRecSetText();
+    CRecSetThumbnailSQLite* pThumbnail = db.GetRecSetThumbnail();
+    if (!pText || !pThumbnail)
+        return 0;
+    Savepoint savepoint(db);
+    if (!savepoint.IsOffen())
+        return 0;
+    const qint64 nKeyVorher = bild.m_nKey;
+    const quint32 nFlagsVorher = bild.m_nFlags;
+    const qint64 nKey = pText->Insert(bild);
+    if (nKey == 0)
+        return 0;
+    bild.m_nKey = nKey;
+    // A record without its thumbnail would be drawn as an empty cell forever; one
+    // without its additional-data row would read differently in the Windows program.
+    const QImage* pBild = bild.GetThumbnail();
+    bool bOk = pBild && SchreibeThumbnail(bild, *pBild, *pThumbnail, true, ThumbnailForm::NachTyp);
+    if (!pBild)
+        DEBUG_MELDUNG("CKuvo::AddBild: kein Miniaturbild");
+    if (bOk && db.GetRecSetTextZusatz())
+        bOk = db.GetRecSetTextZusatz()->Write(true, bild);
+    if (bOk && savepoint.Freigeben())
+        return nKey;
+    bild.m_nKey = nKeyVorher;
+    bild.m_nFlags = nFlagsVorher;
+    return 0;
+}
+
+bool CKuvo::UpdateBild(CBild& bild)
+{
+    CSignal sig("CKuvo::UpdateBild", __FILE__, __LINE__);
+    if (bild.m_nKey == 0)
+        return true;
+    Ziel ziel;
+    if (!FindeZiel(bild.TextView(CBild::TEXT_DBKEY), ziel) || !IstSchreibbar(ziel))
+        return false;
+    return ziel.pSQLite->UpdateBild(bild);
+}
+
+bool CKuvo::RestoreTexte(CBild& bild)
+{
+    if (bild.m_nKey == 0)
+        return true;
+    Ziel ziel;
+    if (!FindeZiel(bild.TextView(CBild::TEXT_DBKEY), ziel) || !IstSchreibbar(ziel))
+        return false;
+    return ziel.pSQLite->RestoreTexte(bild);
+}
+
+bool CKuvo::UpdateBildSize(CBild& bild)
+{
+    if (bild.m_nKey == 0)
+        return true;
+    Ziel ziel;
+    if (!FindeZiel(bild.TextView(CBild::TEXT_DBKEY), ziel) || !IstSchreibbar(ziel))
+        return false;
+    return ziel.pSQLite->UpdateBildSize(bild);
+}
+
+bool CKuvo::DeleteBild(const CBild& bild)
+{
+    return DeleteBild(bild.m_nKey, bild.GetText(CBild::TEXT_DBKEY));
+}
+
+bool CKuvo::DeleteBild(qint64 nKey, const QString& strDBKey)
+{
+    CSignal sig("CKuvo::DeleteBild", __FILE__, __LINE__);
+    if (nKey == 0)
+        return true;
+    Ziel ziel;
+    if (!FindeZiel(strDBKey, ziel) || !IstSchreibbar(ziel))
+        return false;
+    CKuvoSQLite& db = *ziel.pSQLite;
+    CRecSetTextSQLite* pText = db.GetRecSetText();
+    if (!pText)
+        return false;
+    Savepoint savepoint(db);
+    if (!savepoint.IsOffen())
+        return false;
+    int nGeloescht = 0;
+    if (!pText->Delete(nKey, &nGeloescht) || nGeloescht != 1)
+        return false;
+    // A picture stored without thumbnail or additional-data row is gone all the same;
+    // the THUMBNAIL delete does not tell a missing row from a failure, and a row it left
+    // would only be an orphan.
+    db.GetRecSetThumbnail()->Delete(nKey);
+    if (CRecSetTextZusatzSQLite* pZusatz = db.GetRecSetTextZusatz(); pZusatz && !pZusatz->Delete(nKey))
+        return false;
+    return savepoint.Freigeben();
+}
+
+// ---- reading ---------------------------------------------------------------------------
+
+void CKuvo::JetZeileInBild(const JetBildZeile& zeile, CBild& bild, const QString& strDBKey)
+{
+    bild.m_nKey = zeile.m_nKey;
+    const QString option = zeile.GetOption();
+    // Slots 9 to 12 are set from the row in every case, so a reused record keeps no
+    // additional data of another picture.
+    bild.SetTexte({ { CBild::TEXT_BESCHREIBUNG, zeile.m_strBeschreibung },
+        { CBild::TEXT_HERKUNFT, zeile.m_strHerkunft }, { CBild::TEXT_SUCH1, zeile.m_strSuch1 },
+        { CBild::TEXT_SUCH2, zeile.m_strSuch2 }, { CBild::TEXT_BEMERKUNG, zeile.m_strBemerkung },
+        { CBild::TEXT_DATEINAME, zeile.m_strDateiname }, { CBild::TEXT_OPTION, option },
+        { CBild::TEXT_DBKEY, strDBKey }, { CBild::TEXT_MEMO1, zeile.m_strMemo1 },
+        { CBild::TEXT_SIGNATUR, zeile.m_Zusatz.m_strSignatur },
+        { CBild::TEXT_BESTELLNUMMER, zeile.m_Zusatz.m_strBestellnummer },
+        { CBild::TEXT_BENUTZERNAME, zeile.m_Zusatz.m_strBenutzername },
+        { CBild::TEXT_ERFBEMERKUNG, zeile.m_Zusatz.m_strErfBemerkung } });
+    bild.SetDatum(zeile.m_Datum);
+    bild.SetBildSize(zeile.m_nBildbreite, zeile.m_nBildhoehe);
+    bild.SetExtention(zeile.m_strExtention);
+    bild.m_nSort = zeile.m_nSort;
+    const QStringView gespeichert = bild.TextView(CBild::TEXT_OPTION);
+    const int nFrames = CUtilDatum::AtoI(GetOptionValue(u"F=", gespeichert));
+    bild.m_nFrames = quint16(nFrames <= 0 ? 1 : qMin(nFrames, 0xFFFF));
+    if (CUtilDatum::AtoI(GetOptionValue(u"K=", gespeichert)) != 0)
+        bild.m_nFlags |= CBild::FLAG_MARKED;
+    else
+        bild.m_nFlags &= ~CBild::FLAG_MARKED;
+
+    const JetZusatzZeile& z = zeile.m_Zusatz;
+    if (zeile.m_bHatZusatz)
+        bild.m_nFlags |= CBild::FLAG_ZUSATZDATEN;
+    else
+        bild.m_nFlags &= ~CBild::FLAG_ZUSATZDATEN;
+    bild.SetErfDatum(z.m_ErfDatum);
+    bild.m_nMedium = z.m_nMedium;
+    bild.m_nBildtyp = z.m_nBildtyp;
+    bild.m_nAufnahme = z.m_nAufnahme;
+    bild.m_nBewertung = z.m_nBewertung;
+    bild.m_nFotograf = z.m_nFotograf;
+    bild.m_nRechte = z.m_nRechte;
+    bild.m_Thesaurus = z.m_Thesaurus;
+}
+
+std::unique_ptr<CBild> CKuvo::ReadBild(const QString& strDBKey, qint64 nKey)
+{
+    if (nKey == 0)
+        return nullptr;
+    Ziel ziel;
+    if (!FindeZiel(strDBKey, ziel))
+        return nullptr;
+    if (ziel.pSQLite)
+        return ziel.pSQLite->ReadBild(strDBKey, nKey);
+    if (!ziel.bJet)
+        return nullptr;
+    // Another Jet database has no connection kept: it is opened for this one read.
+    JetDatenbank fremd;
+    JetDatenbank* pJet = m_pJet && ziel.strDatei == GetDatenbankFileName() ? m_pJet.get() : &fremd;
+    if (pJet == &fremd && !fremd.Open(ziel.strDatei)) {
+        DEBUG_MELDUNG("DaoException=%s", qUtf8Printable(fremd.GetFehler()));
+        return nullptr;
+    }
+    JetBildZeile zeile;
+    if (!pJet->ReadBild(nKey, zeile))
+        return nullptr;
+    auto pBild = std::make_unique<CBild>(CBild::Fuellen::AusDatensatz);
+    JetZeileInBild(zeile, *pBild, strDBKey);
+    return pBild;
+}
+
+bool CKuvo::FillBild(CBild& bild)
+{
+    if (!IsOpen())
+        return false;
+    if (m_bSQLite)
+        return m_pSQLite->FillBild(bild);
+    const JetBildZeile* pZeile = m_pJet->GetAktuell();
+    if (!pZeile)
+        return false;
+    JetZeileInBild(*pZeile, bild, m_strKey);
+    return true;
+}
+
+bool CKuvo::Seek(qint64 nKey)
+{
+    if (nKey == 0 || !IsOpen())
+        return false;
+    if (!m_bSQLite) {
+        JetBildZeile zeile;
+        return m_pJet->ReadBild(nKey, zeile);
+    }
+    CBild bild;
+    return m_pSQLite->GetRecSetText()->SelectById(nKey, bild);
+}
+
+IBildDokument::ThumbnailStatus CKuvo::ReadThumbnailOhneWechsel(const CBild& bild, QImage& thumbnail)
+{
+    using Status = IBildDokument::ThumbnailStatus;
+    const QStringView strDBKey = bild.TextView(CBild::TEXT_DBKEY);
+    if (IsOpenName(strDBKey))
+        return ReadThumbnail(bild, thumbnail);
+    thumbnail = QImage();
+    Ziel ziel;
+    if (bild.m_nKey == 0 || !FindeZiel(strDBKey, ziel) || (!ziel.pSQLite && !ziel.bJet))
+        return Status::Fehlt;
+    QByteArray blob;
+    if (ziel.pSQLite) {
+        if (!ziel.pSQLite->GetRecSetThumbnail()->Read(bild.m_nKey, blob))
+            return Status::Fehlt;
+    } else {
+        JetDatenbank fremd;
+        JetDatenbank* pJet = m_pJet && ziel.strDatei == GetDatenbankFileName() ? m_pJet.get() : &fremd;
+        if ((pJet == &fremd && !fremd.Open(ziel.strDatei)) || !pJet->ReadThumbnail(bild.m_nKey, blob))
+            return Status::Fehlt;
+    }
+    // As for the open database: a raw blob whose stride does not fit its width shows
+    // the error bitmap.
+    THUMB_HEADER header;
+    if (ThumbnailBlob::IsRawBlob(blob) && ThumbnailBlob::ReadHeader(blob, header)
+        && quint64(header.nStride) != quint64(header.nWidth) * 4) {
+        thumbnail = MakeErrorBitmap();
+        return Status::Gelesen;
+    }
+    if (!ThumbnailBlob::Decode(blob, thumbnail)) {
+        DEBUG_MELDUNG("Miniaturbild von Pkey=%lld nicht lesbar", qlonglong(bild.m_nKey));
+        return Status::Beschaedigt;
+    }
+    return Status::Gelesen;
+}
+
+// ---- picture files ---------------------------------------------------------------------
+
+QString CKuvo::GetRelativeBildPath(qint64 nKey, const QString& strExtention)
+{
+    if (nKey == 0)
+        return QString();
+    return QString::asprintf("%04lld/%04lld.", qlonglong(nKey / 1000), qlonglong(nKey % 1000)) + strExtention;
+}
+
+QString CKuvo::GetBildPath(const QString& strDBKey, qint64 nKey, const QString& strExtention) const
+{
+    if (nKey == 0)
+        return QString();
+    const QString strVerzeichnis = strDBKey.isEmpty() ? m_strVerzeichnis : GetDBPath(strDBKey);
+    if (strVerzeichnis.isEmpty())
+        return QString();
+    return findeDatei(CUtilPfad::AddSeparator(strVerzeichnis) + GetRelativeBildPath(nKey, strExtention));
+}
+
+QString CKuvo::MakeBildPath(qint64 nKey, const QString& strExtention)
+{
+    if (nKey == 0 || m_strVerzeichnis.isEmpty())
+        return QString();
+    const QString strOrdner = m_strVerzeichnis + QString::asprintf("%04lld", qlonglong(nKey / 1000));
+    if (!CUtilPfad::CreatePath(strOrdner)) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_VERZEICHNIS_ANLEGEN, { strOrdner });
+        return QString();
+    }
+    return m_strVerzeichnis + GetRelativeBildPath(nKey, strExtention);
+}
+
+std::unique_ptr<GdiBitmap> CKuvo::LoadBitmap(
+    const QString& strDBKey, qint64 nKey, const QString& strExtention, const QString& strPfad) const
+{
+    const QString strDatei = strPfad.isEmpty() ? GetBildPath(strDBKey, nKey, strExtention) : strPfad;
+    if (strDatei.isEmpty())
+        return nullptr;
+    return CUtilBitmap::LoadBitmapFile(strDatei);
+}
+
+// ---- deleting a database's files ---------------------------------------------------------
+
+bool CKuvo::DeleteDatenbankFiles(const QString& strDBKey)
+{
+    DB_EINTRAG eintrag;
+    if (CKuvoIni::FindTempDB_Eintrag(eintrag, strDBKey) == nullptr) {
+        CKuvoIni::ReadDB_Eintrag(eintrag, strDBKey);
+        if (eintrag.m_strPath.isEmpty())
+            return true;
+    }
+    return LoescheDatenbankDateien(eintrag, this);
+}
+
+bool CKuvo::DeleteDatenbankFiles(const DB_EINTRAG& eintrag)
+{
+    IKuvoDokument* pDokument = GetDokument();
+    return LoescheDatenbankDateien(eintrag, pDokument ? pDokument->GetKuvo() : nullptr);
+}
+
+bool CKuvo::LoescheDatenbankDateien(const DB_EINTRAG& eintrag, CKuvo* pKuvo)
+{
+    CMyWaitCursor warten;
+    CSignal sig("CKuvo::DeleteDatenbankFiles", __FILE__, __LINE__);
+    DB_EINTRAG temp;
+    // Temporary registrations and linked databases point at folders the program does
+    // not own; unregistering them leaves every file alone.
+    if (eintrag.m_bLink
+        || (!eintrag.m_strKey.isEmpty() && CKuvoIni::FindTempDB_Eintrag(temp, eintrag.m_strKey))) {
+        DEBUG_MELDUNG("DeleteDatenbankFiles: Dateien bleiben (temporaer oder verlinkt): %s",
+            qUtf8Printable(eintrag.m_strPath));
+        return true;
+    }
+    if (eintrag.m_strPath.isEmpty() || CUtilPfad::IsDirectory(eintrag.m_strPath) != 1)
+        return true;
+    const QString strVerzeichnis = CUtilPfad::AddSeparator(eintrag.m_strPath);
+    // Nothing of a Jet database is deleted: its rows, which alone say which files are
+    // its own, may be read, but the program does not change Jet databases at all.
+    if (const QString strMdb = MakeDatenbankFileName(strVerzeichnis, false);
+        !eintrag.m_bSQLite && CUtilPfad::FileExists(strMdb) == 1) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_JET_NUR_LESEN, { strMdb });
+        return false;
+    }
+    if (pKuvo) {
+        if (pKuvo->IsOpen() && gleicherOrdner(strVerzeichnis, pKuvo->GetVerzeichnis()))
+            pKuvo->Close();
+        pKuvo->m_pFremd.reset();
+    }
+
+    CRueckmeldung& rueck = Rueckmeldung();
+    rueck.SetStatusText(StringTable::load(Res::IDS_SUCHE_BILDDATEIEN));
+    QStringList dateien;
+    QSet<QString> ordner; // store folders of the rows
+    const QString strDatei = MakeDatenbankFileName(strVerzeichnis, eintrag.m_bSQLite);
+    bool bGelesen = false;
+    if (eintrag.m_bSQLite && CUtilPfad::FileExists(strDatei) == 1) {
+        // Which picture files are the database's own only its rows can say: a folder may
+        // hold the user's files beside them.
+        CKuvoSQLite db(eintrag.m_strKey);
+        if (db.Open(strDatei, false, true)) {
+            CRecSetTextSQLite* pText = db.GetRecSetText();
+            for (bool bZeile = pText->MoveFirst(); bZeile; bZeile = pText->MoveNext()) {
+                if (!pText->ReadCurrentPath() || !pText->GetDateiname().isEmpty())
+                    continue;
+                const qint64 nKey = pText->GetKey();
+                if (nKey <= 0)
+                    continue;
+                const QString strBild = CUtilPfad::FindFileNoCase(
+                    strVerzeichnis + GetRelativeBildPath(nKey, pText->GetExtention()));
+                if (!strBild.isEmpty() && CUtilPfad::FileExists(strBild) == 1) {
+                    dateien.append(strBild);
+                    const QString strAudio = findeAudio(strBild);
+                    if (!strAudio.isEmpty())
+                        dateien.append(strAudio);
+                }
+                ordner.insert(strVerzeichnis + QString::asprintf("%04lld", qlonglong(nKey / 1000)));
+            }
+            pText->Finalize();
+            db.Close();
+            bGelesen = true;
+        }
+    }
+    rueck.SetStatusText(QString());
+    if (!bGelesen) {
+        DEBUG_MELDUNG(
+            "DeleteDatenbankFiles: Datensaetze nicht lesbar, nichts geloescht: %s", qUtf8Printable(strDatei));
+        return false;
+    }
+    const QStringList eigene = QDir(strVerzeichnis).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& strName : eigene) {
+        if (strName.startsWith(QLatin1String("korvinax."), Qt::CaseInsensitive))
+            dateien.append(strVerzeichnis + strName);
+    }
+
+    rueck.FortschrittStart(
+        int(qMin<qsizetype>(dateien.size(), INT_MAX)), StringTable::load(Res::IDS_LOESCHE_DATEIEN));
+    QElapsedTimer uhr;
+    uhr.start();
+    bool bOk = true;
+    for (qsizetype i = 0; i < dateien.size() && bOk; ++i) {
+        // The store folder goes as soon as its last file did, never the database folder.
+        bOk = CUtilPfad::DeleteFileAndDirectory(dateien[i], false, strVerzeichnis);
+        if (uhr.elapsed() >= GetFortschrittIntervall()) {
+            uhr.restart();
+            rueck.FortschrittPos(int(i + 1));
+            warten.Restore();
+        }
+    }
+    rueck.FortschrittEnde();
+    if (!bOk)
+        return false;
+    for (const QString& strOrdner : std::as_const(ordner)) {
+        if (CUtilPfad::IsDirectoryEmpty(strOrdner))
+            QDir().rmdir(strOrdner);
+    }
+    if (CUtilPfad::IsDirectoryEmpty(strVerzeichnis))
+        QDir().rmdir(strVerzeichnis);
+    return true;
+}

@@ -1,0 +1,358 @@
+// Checking and compacting the open database.
+//
+// SQLite: the compacted database is first written as a copy, "Korvinax.tmp" beside the
+// database file ("VACUUM INTO" from a second, read-only connection), and checked: its
+// integrity and the row counts of every table must match the original. Only then is the
+// database closed and the copy written back over the file with the library's backup, in
+// one transaction under the rollback journal, so a failure, an Esc or a crash half-way
+// leaves the file as it was. Other programs that have the file open see the new content
+// (a rename would leave them writing into the old, unlinked file). Whatever fails before
+// the write-back leaves the file untouched; the copy is removed in every case. The
+// shown list survives: the rows keep their keys.
+//
+// Jet files cannot be compacted here and the user is told so.
+
+#include "core/diag/Debug.h"
+#include "resources/ResourceIds.h"
+#include "core/db/Kuvo.h"
+#include "core/db/KuvoSQLite.h"
+#include "core/diag/MyWaitCursor.h"
+#include "core/diag/Rueckmeldung.h"
+#include "core/diag/Signal.h"
+#include "core/util/UtilPfad.h"
+#include "resources/StringTable.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <array>
+#include <cerrno>
+#include <iterator>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace {
+
+
+/// Esc is asked at most once a second while the copy is written.
+constexpr qint64 ABBRUCH_INTERVALL_MS = 1000;
+/// Virtual-machine steps of the library between two looks at the clock. The count starts
+/// again with each statement the copy runs (one per table), so it must be small enough for
+/// a table of a few hundred rows to reach it.
+constexpr int FORTSCHRITT_SCHRITTE = 100;
+/// Pages copied back between two Esc polls.
+constexpr int BACKUP_SEITEN = 256;
+/// Lines of a failed check of the compacted copy shown in the message.
+constexpr qsizetype ZEILEN_MAX = 20;
+
+/// Row counts compared between the database and its compacted copy; a table the file
+/// does not have counts -1 on both sides.
+constexpr const char* kZaehlen[] = {
+    "SELECT count(*) FROM [TEXT]",
+    "SELECT count(*) FROM [THUMBNAIL]",
+    "SELECT count(*) FROM [BITMAP]",
+    "SELECT count(*) FROM [TEXTZUSATZ]",
+    "SELECT count(*) FROM sqlite_sequence",
+};
+constexpr int TABELLEN = int(std::size(kZaehlen));
+using Zaehlung = std::array<qint64, TABELLEN>;
+
+CKuvo::FreiplatzAbfrage g_pFreiplatz = nullptr;
+
+// Twice the file's size must be free on its volume. Unknown sizes or free space let the
+// work go on.
+bool genugPlatz(const QString& strDatei)
+{
+    const QFileInfo info(strDatei);
+    if (!info.exists())
+        return true;
+    const qint64 nBedarfKB = 2 * (info.size() / 1024);
+    qint64 nFreiKB = 0;
+    const QString strOrdner = info.absolutePath();
+    const qint64 nFreiMB
+        = g_pFreiplatz ? g_pFreiplatz(strOrdner, &nFreiKB) : CUtilPfad::GetFreeDiskSpaceMB(strOrdner, &nFreiKB);
+    if (nFreiMB < 0)
+        return true;
+    if (nFreiMB == 0 && nFreiKB < nBedarfKB)
+        return false;
+    return nFreiMB >= nBedarfKB / 1024;
+}
+
+// Removes the copy and what the library may have left beside it; 0, or the errno value
+// of the first file that could not be removed.
+int entferneKopie(const QString& strKopie)
+{
+    int nFehler = 0;
+    for (const QString& strDatei : { strKopie, strKopie + QStringLiteral("-journal") }) {
+        const QByteArray datei = QFile::encodeName(strDatei);
+        if (::unlink(datei.constData()) != 0 && errno != ENOENT && nFehler == 0)
+            nFehler = errno;
+    }
+    return nFehler;
+}
+
+struct Verbindung
+{
+    explicit Verbindung(const QString& strDatei)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(strDatei).constData(), &pDB, SQLITE_OPEN_READONLY, nullptr)
+            != SQLITE_OK) {
+            strFehler = QString::fromUtf8(sqlite3_errmsg(pDB));
+            sqlite3_close(pDB);
+            pDB = nullptr;
+        }
+    }
+    ~Verbindung() { sqlite3_close(pDB); }
+    Verbindung(const Verbindung&) = delete;
+    Verbindung& operator=(const Verbindung&) = delete;
+
+    qint64 zahl(const char* pszSql) const
+    {
+        sqlite3_stmt* pStmt = nullptr;
+        qint64 n = -1;
+        if (sqlite3_prepare_v2(pDB, pszSql, -1, &pStmt, nullptr) == SQLITE_OK
+            && sqlite3_step(pStmt) == SQLITE_ROW)
+            n = sqlite3_column_int64(pStmt, 0);
+        sqlite3_finalize(pStmt);
+        return n;
+    }
+    Zaehlung zaehlen() const
+    {
+        Zaehlung n {};
+        for (int i = 0; i < TABELLEN; ++i)
+            n[i] = zahl(kZaehlen[i]);
+        return n;
+    }
+    QString fehler() const { return pDB ? QString::fromUtf8(sqlite3_errmsg(pDB)) : strFehler; }
+
+    sqlite3* pDB = nullptr;
+    QString strFehler;
+};
+
+// Asks Esc at the first step and then at most once a second.
+struct AbbruchFrage
+{
+    QElapsedTimer uhr;
+    bool bAbgebrochen = false;
+
+    static int frage(void* pKontext)
+    {
+        auto* pFrage = static_cast<AbbruchFrage*>(pKontext);
+        if (pFrage->uhr.isValid() && pFrage->uhr.elapsed() < ABBRUCH_INTERVALL_MS)
+            return 0;
+        pFrage->uhr.start();
+        if (Rueckmeldung().IsAbbruch())
+            pFrage->bAbgebrochen = true;
+        return pFrage->bAbgebrochen ? 1 : 0;
+    }
+};
+
+enum class Kopie { Geschrieben, Fehler, Abgebrochen };
+
+// Writes the compacted copy of `strDatei` to `strKopie` (which must not exist) and counts
+// the rows of the original in the same read.
+Kopie schreibeKopie(const QString& strDatei, const QString& strKopie, Zaehlung& original,
+    AbbruchFrage& abbruch, QString& strFehler)
+{
+    Verbindung quelle(strDatei);
+    if (!quelle.pDB) {
+        strFehler = quelle.fehler();
+        return Kopie::Fehler;
+    }
+    // Counted outside the VACUUM, which cannot run inside a transaction: a writer of
+    // another program in between makes the counts differ and the copy is refused.
+    original = quelle.zaehlen();
+    sqlite3_progress_handler(quelle.pDB, FORTSCHRITT_SCHRITTE, &AbbruchFrage::frage, &abbruch);
+    sqlite3_stmt* pStmt = nullptr;
+    int rc = sqlite3_prepare_v2(quelle.pDB, "VACUUM INTO ?1", -1, &pStmt, nullptr);
+    const QByteArray kopie = QFile::encodeName(strKopie);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text(pStmt, 1, kopie.constData(), int(kopie.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(pStmt);
+    if (rc != SQLITE_DONE)
+        strFehler = quelle.fehler();
+    sqlite3_finalize(pStmt);
+    sqlite3_progress_handler(quelle.pDB, 0, nullptr, nullptr);
+    if (abbruch.bAbgebrochen)
+        return Kopie::Abgebrochen;
+    return rc == SQLITE_DONE ? Kopie::Geschrieben : Kopie::Fehler;
+}
+
+// The copy must be a sound database with the original's rows. `zeilen` receives what the
+// check found.
+bool pruefeKopie(const QString& strKopie, const Zaehlung& original, QStringList& zeilen)
+{
+    Verbindung kopie(strKopie);
+    if (!kopie.pDB) {
+        zeilen.append(kopie.fehler());
+        return false;
+    }
+    sqlite3_stmt* pStmt = nullptr;
+    if (sqlite3_prepare_v2(kopie.pDB, "PRAGMA integrity_check", -1, &pStmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(pStmt) == SQLITE_ROW)
+            zeilen.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pStmt, 0))));
+    }
+    sqlite3_finalize(pStmt);
+    if (zeilen.isEmpty())
+        zeilen.append(kopie.fehler());
+    const bool bIntakt
+        = zeilen.size() == 1 && zeilen.front().compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
+    if (!bIntakt)
+        return false;
+    if (kopie.zaehlen() != original) {
+        zeilen = QStringList { StringTable::load(Res::IDS_ANZAHL_WEICHT_AB) };
+        return false;
+    }
+    return true;
+}
+
+// Copies the checked copy over the database file with the library's backup, as one
+// transaction of a read-write connection to the file: a failure or Esc half-way rolls the
+// file back to what it was (the rollback journal also covers a crash), and programs that
+// have the file open see the new content rather than an unlinked old file.
+Kopie kopiereZurueck(
+    const QString& strKopie, const QString& strDatei, AbbruchFrage& abbruch, QString& strFehler)
+{
+    Verbindung quelle(strKopie);
+    if (!quelle.pDB) {
+        strFehler = quelle.fehler();
+        return Kopie::Fehler;
+    }
+    sqlite3* pZiel = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(strDatei).constData(), &pZiel, SQLITE_OPEN_READWRITE, nullptr)
+        != SQLITE_OK) {
+        strFehler = QString::fromUtf8(sqlite3_errmsg(pZiel));
+        sqlite3_close(pZiel);
+        return Kopie::Fehler;
+    }
+    sqlite3_exec(pZiel, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    sqlite3_exec(pZiel, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    Kopie ergebnis = Kopie::Fehler;
+    sqlite3_backup* pBackup = sqlite3_backup_init(pZiel, "main", quelle.pDB, "main");
+    if (pBackup) {
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_backup_step(pBackup, BACKUP_SEITEN)) == SQLITE_OK) {
+            if (AbbruchFrage::frage(&abbruch))
+                break;
+        }
+        // Finishing an unfinished backup rolls the file back.
+        const int rcEnde = sqlite3_backup_finish(pBackup);
+        if (abbruch.bAbgebrochen)
+            ergebnis = Kopie::Abgebrochen;
+        else if (rc == SQLITE_DONE && rcEnde == SQLITE_OK)
+            ergebnis = Kopie::Geschrieben;
+    }
+    if (ergebnis == Kopie::Fehler)
+        strFehler = QString::fromUtf8(sqlite3_errmsg(pZiel));
+    sqlite3_close(pZiel);
+    return ergebnis;
+}
+
+QString zeilenText(const QStringList& zeilen)
+{
+    QStringList gezeigt = zeilen.mid(0, ZEILEN_MAX);
+    if (zeilen.size() > ZEILEN_MAX)
+        gezeigt.append(QStringLiteral("..."));
+    return gezeigt.join(u'\n');
+}
+
+} // namespace
+
+CKuvo::FreiplatzAbfrage CKuvo::SetFreiplatzAbfrage(FreiplatzAbfrage pAbfrage)
+{
+    FreiplatzAbfrage pVorher = g_pFreiplatz;
+    g_pFreiplatz = pAbfrage;
+    return pVorher;
+}
+
+bool CKuvo::RepairAndCompact()
+{
+    CMyWaitCursor warten;
+    CSignal sig("CKuvo::RepairAndCompact", __FILE__, __LINE__);
+    if (!IsOpen())
+        return false;
+    // A Jet database cannot be compacted here at all; say that before anything else.
+    if (!m_bSQLite) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_JET_NICHT_KOMPRIMIEREN);
+        return false;
+    }
+    const QString strDatei = GetDatenbankFileName();
+    if (!genugPlatz(strDatei)) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_KEIN_PLATZ, { m_strVerzeichnis });
+        return false;
+    }
+    return KomprimiereSQLite(strDatei);
+}
+
+bool CKuvo::KomprimiereSQLite(const QString& strDatei)
+{
+    QStringList zeilen;
+    const bool bIntakt = m_pSQLite->CheckIntegrity(zeilen);
+    if (!bIntakt) {
+        // Every line of the check goes to the error list; its dialog shows them all.
+        CRueckmeldung& rueck = Rueckmeldung();
+        rueck.FehlerListeLeeren();
+        for (const QString& strZeile : std::as_const(zeilen))
+            rueck.AddFehlerZeile(strZeile);
+        rueck.ZeigeFehlerListe(StringTable::load(Res::IDS_FEHLER_DATENBANK));
+    }
+    // A read-only database is only checked: its file must not change.
+    if (m_bReadOnly)
+        return bIntakt;
+    if (ProgMessageBox(CRueckmeldung::ART_JA_NEIN, Res::IDS_VERDICHTEN) != CRueckmeldung::IDYES)
+        return bIntakt;
+    // Reopening would drop a bulk write that is still open.
+    if (m_pSQLite->GetTransactionDepth() > 0) {
+        DEBUG_MELDUNG("RepairAndCompact: offene Transaktion, nicht verdichtet");
+        return false;
+    }
+
+    const QString strKopie = m_strVerzeichnis + GetTmpFileTitle();
+    if (const int nFehler = entferneKopie(strKopie)) {
+        Rueckmeldung().ShowSystemFehler(nFehler);
+        return false;
+    }
+    Rueckmeldung().ResetAbbruch();
+    AbbruchFrage abbruch;
+    Zaehlung original {};
+    QString strFehler;
+    Kopie kopie = schreibeKopie(strDatei, strKopie, original, abbruch, strFehler);
+    if (kopie == Kopie::Geschrieben) {
+        QStringList kopieZeilen;
+        if (!pruefeKopie(strKopie, original, kopieZeilen)) {
+            entferneKopie(strKopie);
+            ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_KOPIE_FEHLERHAFT, { zeilenText(kopieZeilen) });
+            return false;
+        }
+        // Our own connection must hold no lock while the file is rewritten. The rows keep
+        // their keys, so the shown pictures stay valid.
+        KUVO_EINTRAG vorher;
+        vorher.m_strKey = m_strKey;
+        vorher.m_strVerzeichnis = m_strVerzeichnis;
+        vorher.m_bTemp = m_bTemp;
+        m_bRefresh = false;
+        Close();
+        kopie = kopiereZurueck(strKopie, strDatei, abbruch, strFehler);
+        Wiedereroeffnen(vorher);
+    }
+    entferneKopie(strKopie);
+    if (kopie == Kopie::Fehler)
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_FORMAT_TEXT, { strFehler });
+    else if (kopie == Kopie::Abgebrochen)
+        DEBUG_MELDUNG("RepairAndCompact: abgebrochen");
+    return kopie == Kopie::Geschrieben;
+}
+
+bool CKuvo::Wiedereroeffnen(const KUVO_EINTRAG& vorher)
+{
+    m_bRefresh = false;
+    if (!vorher.m_bTemp)
+        return OpenDatenbank(vorher.m_strKey);
+    const QString strExtern = GetExternPfad();
+    const bool bExternReadOnly = IsExternReadOnly();
+    SetExternPfad(vorher.m_strVerzeichnis, false);
+    const bool bOk = Open();
+    SetExternPfad(strExtern, bExternReadOnly);
+    return bOk;
+}

@@ -1,0 +1,464 @@
+#include "core/db/KuvoSQLite.h"
+
+#include "core/record/Bild.h"
+#include "core/diag/Debug.h"
+#include "core/db/RecSetSQLite.h"
+#include "core/diag/Rueckmeldung.h"
+#include "core/diag/Signal.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr const char* kCount = "SELECT count(*) FROM [TEXT]";
+constexpr const char* kExistsTextZusatz
+    = "SELECT count(*) FROM SQLITE_MASTER WHERE (type='table') AND (tbl_name='TEXTZUSATZ')";
+// Reading the schema proves that the file is a database at all: opening alone reads
+// nothing.
+constexpr const char* kSchemaLesen = "SELECT count(*) FROM SQLITE_MASTER";
+// Rollback journal with full synchronisation: every SQLite version (and the Windows
+// program) can read the file, and a crash never leaves a half-written transaction.
+constexpr const char* kJournal = "PRAGMA journal_mode = DELETE";
+constexpr const char* kSynchron = "PRAGMA synchronous = FULL";
+
+void meldeFehler(sqlite3* pDB)
+{
+    ProgMessageBox(CRueckmeldung::ART_FEHLER, 130, { QString::fromUtf8(sqlite3_errmsg(pDB)) });
+}
+
+// The first column of the first row as an integer; `nFehlt` when no row came.
+int leseZahl(sqlite3* pDB, const char* pszSql, int nFehlt, bool* pbOk = nullptr)
+{
+    sqlite3_stmt* pStmt = nullptr;
+    int nWert = nFehlt;
+    bool bOk = false;
+    if (pDB && sqlite3_prepare_v2(pDB, pszSql, -1, &pStmt, nullptr) == SQLITE_OK) {
+        const int rc = sqlite3_step(pStmt);
+        if (rc == SQLITE_ROW)
+            nWert = sqlite3_column_int(pStmt, 0);
+        bOk = rc == SQLITE_ROW || rc == SQLITE_DONE;
+        sqlite3_reset(pStmt);
+    }
+    sqlite3_finalize(pStmt);
+    if (pbOk)
+        *pbOk = bOk;
+    return nWert;
+}
+
+} // namespace
+
+CKuvoSQLite::CKuvoSQLite(QString strDatenbankKey)
+    : m_strDatenbankKey(std::move(strDatenbankKey))
+{
+}
+
+CKuvoSQLite::~CKuvoSQLite()
+{
+    Close();
+}
+
+bool CKuvoSQLite::CreateDatenbank(const QString& strDatei)
+{
+    sqlite3_enable_shared_cache(0);
+    sqlite3* pDB = nullptr;
+    const QByteArray datei = QFile::encodeName(strDatei);
+    if (sqlite3_open_v2(datei.constData(), &pDB, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        meldeFehler(pDB);
+        sqlite3_close(pDB);
+        return false;
+    }
+    sqlite3_exec(pDB, kJournal, nullptr, nullptr, nullptr);
+    sqlite3_exec(pDB, kSynchron, nullptr, nullptr, nullptr);
+    const bool bOk = CRecSetSQLite::RunCreate(pDB, CRecSetTextSQLite::CREATE_TABLE)
+        && CRecSetSQLite::RunCreate(pDB, CRecSetThumbnailSQLite::CREATE_TABLE)
+        && CRecSetSQLite::RunCreate(pDB, CRecSetBitmapSQLite::CREATE_TABLE)
+        && CRecSetSQLite::RunCreate(pDB, CRecSetTextZusatzSQLite::CREATE_TABLE);
+    sqlite3_close(pDB);
+    return bOk;
+}
+
+bool CKuvoSQLite::Open(const QString& strDatei, bool bExklusiv, bool bReadOnly)
+{
+    Close();
+    sqlite3_enable_shared_cache(0);
+    const QByteArray datei = QFile::encodeName(strDatei);
+    const int nFlags = bReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (sqlite3_open_v2(datei.constData(), &m_pDB, nFlags, nullptr) != SQLITE_OK) {
+        MeldeFehler();
+        Close();
+        return false;
+    }
+    if (bExklusiv)
+        Ausfuehren("PRAGMA locking_mode = EXCLUSIVE");
+    bool bLesbar = false;
+    leseZahl(m_pDB, kSchemaLesen, 0, &bLesbar);
+    if (!bLesbar) {
+        MeldeFehler();
+        Close();
+        return false;
+    }
+    // On a read-only connection the journal mode cannot change; a file we did not
+    // write keeps its mode then, which is harmless for reading.
+    Ausfuehren(kJournal);
+    Ausfuehren(kSynchron);
+    if (!ErgaenzeTextTabelle(bReadOnly)) {
+        MeldeFehler();
+        Close();
+        return false;
+    }
+
+    m_strDatei = strDatei;
+    m_pRecSetText = std::make_unique<CRecSetTextSQLite>(m_pDB);
+    m_pRecSetThumbnail = std::make_unique<CRecSetThumbnailSQLite>(m_pDB);
+    m_pRecSetBitmap = std::make_unique<CRecSetBitmapSQLite>(m_pDB);
+    if (ExistsTextZusatz())
+        m_pRecSetTextZusatz = std::make_unique<CRecSetTextZusatzSQLite>(m_pDB);
+    return true;
+}
+
+namespace {
+
+// Columns an old [TEXT] table may lack, in the order later versions added them, with
+// the declarations of the current CREATE text.
+struct SpaeteSpalte
+{
+    const char* name;
+    const char* deklaration;
+    const char* leerwert; ///< what a read of an old table gives for the missing column
+};
+constexpr SpaeteSpalte kSpaeteSpalten[] = {
+    { "Option1", "char(255)", "''" },
+    { "Option2", "char(255)", "''" },
+    { "Memo1", "TEXT", "''" },
+    { "Sort", "INTEGER", "0" },
+};
+constexpr int kBasisSpalten = 12;
+
+} // namespace
+
+int CKuvoSQLite::GetTextSpaltenAnzahl()
+{
+    return IsOpen() ? leseZahl(m_pDB, "SELECT count(*) FROM pragma_table_info('TEXT')", 0) : 0;
+}
+
+bool CKuvoSQLite::ErgaenzeTextTabelle(bool bReadOnly)
+{
+    const int n = GetTextSpaltenAnzahl();
+    // Only the three shapes earlier versions wrote are completed; any other table
+    // (complete, missing, or of a shape this program never wrote) stays as it is.
+    if (n != 12 && n != 14 && n != 15)
+        return true;
+    const int nFehlend = kBasisSpalten + int(std::size(kSpaeteSpalten)) - n;
+    const int nErste = int(std::size(kSpaeteSpalten)) - nFehlend;
+    if (!bReadOnly) {
+        // Older versions of the program wrote 12, 14 or 15 columns; add what is
+        // missing in one transaction, so the table never ends half upgraded.
+        if (!Ausfuehren("BEGIN"))
+            return false;
+        for (int i = nErste; i < int(std::size(kSpaeteSpalten)); ++i) {
+            const QByteArray sql = QByteArray("ALTER TABLE [TEXT] ADD COLUMN ") + kSpaeteSpalten[i].name + "\t\t"
+                + kSpaeteSpalten[i].deklaration;
+            if (!Ausfuehren(sql.constData())) {
+                Ausfuehren("ROLLBACK");
+                return false;
+            }
+        }
+        if (!Ausfuehren("COMMIT")) {
+            Ausfuehren("ROLLBACK");
+            return false;
+        }
+        DEBUG_MELDUNG("CKuvoSQLite: Tabelle TEXT von %d auf 16 Spalten ergaenzt", n);
+        return true;
+    }
+    // Read-only: the file cannot change. A temporary view of the same name, which
+    // SQLite finds before the table, supplies the missing columns as empty values, so
+    // an old table reads an empty option string, empty memo and sort number 0.
+    QByteArray sql = "CREATE TEMP VIEW [TEXT] AS SELECT *";
+    for (int i = nErste; i < int(std::size(kSpaeteSpalten)); ++i)
+        sql += QByteArray(", ") + kSpaeteSpalten[i].leerwert + " AS " + kSpaeteSpalten[i].name;
+    sql += " FROM main.[TEXT]";
+    return Ausfuehren(sql.constData());
+}
+
+void CKuvoSQLite::Close()
+{
+    if (m_pDB && m_nTransaktion > 0) {
+        DEBUG_MELDUNG("CKuvoSQLite::Close: offene Transaktion verworfen (Tiefe %d)", m_nTransaktion);
+        RollbackTransaction();
+    }
+    // The record sets finalize their statements; the connection closes only after.
+    m_pRecSetTextZusatz.reset();
+    m_pRecSetBitmap.reset();
+    m_pRecSetThumbnail.reset();
+    m_pRecSetText.reset();
+    if (m_pDB && sqlite3_close(m_pDB) != SQLITE_OK) {
+        DEBUG_MELDUNG("CKuvoSQLite::Close: %s", sqlite3_errmsg(m_pDB));
+        sqlite3_close_v2(m_pDB);
+    }
+    m_pDB = nullptr;
+    m_strDatei.clear();
+    m_nTransaktion = 0;
+}
+
+// ---- transactions ----
+
+bool CKuvoSQLite::BeginTransaction()
+{
+    CSignal sig("CKuvoSQLite::BeginTransaction", __FILE__, __LINE__);
+    if (!IsOpen())
+        return false;
+    if (m_nTransaktion > 0) {
+        ++m_nTransaktion;
+        return true;
+    }
+    if (!Ausfuehren("BEGIN")) {
+        MeldeFehler();
+        return false;
+    }
+    m_nTransaktion = 1;
+    return true;
+}
+
+bool CKuvoSQLite::CommitTransaction()
+{
+    CSignal sig("CKuvoSQLite::CommitTransaction", __FILE__, __LINE__);
+    if (!IsOpen() || m_nTransaktion == 0)
+        return false;
+    if (m_nTransaktion > 1) {
+        --m_nTransaktion;
+        return true;
+    }
+    m_nTransaktion = 0;
+    if (Ausfuehren("COMMIT"))
+        return true;
+    // The library's text first: the rollback replaces it. A COMMIT that failed on a
+    // lock leaves the transaction open; an I/O error may already have ended it.
+    const QString strFehler = QString::fromUtf8(sqlite3_errmsg(m_pDB));
+    if (!sqlite3_get_autocommit(m_pDB))
+        Ausfuehren("ROLLBACK");
+    ProgMessageBox(CRueckmeldung::ART_FEHLER, 130, { strFehler });
+    return false;
+}
+
+bool CKuvoSQLite::RollbackTransaction()
+{
+    if (!IsOpen() || m_nTransaktion == 0)
+        return false;
+    m_nTransaktion = 0;
+    if (!sqlite3_get_autocommit(m_pDB))
+        Ausfuehren("ROLLBACK");
+    return true;
+}
+
+// ---- records ----
+
+int CKuvoSQLite::GetAnzahl()
+{
+    return IsOpen() ? leseZahl(m_pDB, kCount, 0) : 0;
+}
+
+bool CKuvoSQLite::ReadAllEntry(const ReadAllCallback& callback)
+{
+    if (!IsOpen())
+        return false;
+    // The walk follows the cursor, not the count taken before it: rows another program
+    // adds or deletes meanwhile change what the cursor meets. The count only gives the
+    // callback its end to stop at. The callback may end the cursor (an insert does);
+    // the walk then ends too.
+    const int n = GetAnzahl();
+    const QString strOrdner = QFileInfo(m_strDatei).path() + u'/';
+    int i = 0;
+    for (bool bZeile = m_pRecSetText->MoveFirst(); bZeile && m_pRecSetText->ReadCurrentPath();
+         bZeile = m_pRecSetText->MoveNext(), ++i) {
+        const qint64 nKey = m_pRecSetText->GetKey();
+        QString strPfad = m_pRecSetText->GetDateiname();
+        if (strPfad.isEmpty()) {
+            strPfad = strOrdner
+                + QString::asprintf("%04lld/%04lld.", qlonglong(nKey / 1000), qlonglong(nKey % 1000))
+                + m_pRecSetText->GetExtention();
+        }
+        int nIndex = i;
+        if (callback)
+            callback(nIndex, strPfad, nKey);
+        // Moving the index past the end stops the walk.
+        if (nIndex != i && nIndex >= n)
+            break;
+    }
+    m_pRecSetText->Finalize();
+    return true;
+}
+
+bool CKuvoSQLite::DeleteBild(qint64 nKey)
+{
+    if (!IsOpen())
+        return false;
+    const bool bText = m_pRecSetText->Delete(nKey);
+    const bool bThumbnail = m_pRecSetThumbnail->Delete(nKey);
+    // A picture without additional-data row is fully deleted all the same.
+    bool bZusatz = true;
+    if (m_pRecSetTextZusatz)
+        bZusatz = m_pRecSetTextZusatz->Delete(nKey);
+    return bText && bThumbnail && bZusatz;
+}
+
+bool CKuvoSQLite::FillBild(CBild& bild)
+{
+    if (!IsOpen() || !m_pRecSetText->FillCurrent(bild))
+        return false;
+    bild.SetText(m_strDatenbankKey, CBild::TEXT_DBKEY);
+    if (m_pRecSetTextZusatz)
+        m_pRecSetTextZusatz->Read(bild);
+    return true;
+}
+
+std::unique_ptr<CBild> CKuvoSQLite::ReadBild(const QString& strDatenbankKey, qint64 nKey)
+{
+    if (!IsOpen())
+        return nullptr;
+    auto pBild = std::make_unique<CBild>();
+    pBild->m_nKey = nKey;
+    if (!m_pRecSetText->SelectById(nKey, *pBild))
+        return nullptr;
+    if (m_pRecSetTextZusatz)
+        m_pRecSetTextZusatz->Read(*pBild);
+    pBild->SetText(strDatenbankKey, CBild::TEXT_DBKEY);
+    return pBild;
+}
+
+bool CKuvoSQLite::UpdateBildSize(CBild& bild)
+{
+    if (bild.m_nKey == 0)
+        return true;
+    return IsOpen() && m_pRecSetText->UpdateSize(bild);
+}
+
+bool CKuvoSQLite::RestoreTexte(CBild& bild)
+{
+    if (bild.m_nKey == 0)
+        return true;
+    return IsOpen() && m_pRecSetText->UpdateTexte(bild);
+}
+
+bool CKuvoSQLite::UpdateBild(CBild& bild)
+{
+    if (bild.m_nKey == 0)
+        return true;
+    if (!IsOpen())
+        return false;
+    int nChanges = 0;
+    if (!m_pRecSetText->Update(bild, &nChanges))
+        return false;
+    // No TEXT row: the picture is gone from the database; its edit cannot be kept, and
+    // an additional-data row without its record would only be an orphan.
+    if (nChanges != 1)
+        return false;
+    if (m_pRecSetTextZusatz)
+        m_pRecSetTextZusatz->Write(false, bild);
+    return true;
+}
+
+qint64 CKuvoSQLite::AddBild(CBild& bild)
+{
+    if (!IsOpen())
+        return 0;
+    const qint64 nKey = m_pRecSetText->Insert(bild);
+    if (nKey == 0)
+        return 0;
+    bild.m_nKey = nKey;
+    if (m_ThumbnailWriter)
+        m_ThumbnailWriter(bild, *m_pRecSetThumbnail, true);
+    if (m_pRecSetTextZusatz)
+        m_pRecSetTextZusatz->Write(true, bild);
+    return nKey;
+}
+
+bool CKuvoSQLite::ExistsThumbnail(qint64 nKey)
+{
+    return IsOpen() && m_pRecSetThumbnail->Exists(nKey);
+}
+
+bool CKuvoSQLite::WriteThumbnail(CBild& bild)
+{
+    if (bild.m_nKey == 0)
+        return true;
+    const QStringView dbKey = bild.TextView(CBild::TEXT_DBKEY);
+    if (!dbKey.isEmpty() && dbKey.compare(m_strDatenbankKey, Qt::CaseInsensitive) != 0)
+        return true;
+    if (!IsOpen() || !m_ThumbnailWriter)
+        return false;
+    return m_ThumbnailWriter(bild, *m_pRecSetThumbnail, !m_pRecSetThumbnail->Exists(bild.m_nKey));
+}
+
+bool CKuvoSQLite::ExistsTextZusatz()
+{
+    return IsOpen() && leseZahl(m_pDB, kExistsTextZusatz, 0) == 1;
+}
+
+// ---- maintenance ----
+
+bool CKuvoSQLite::GetTable(const char* pszSql, QList<QStringList>& rows)
+{
+    if (!IsOpen())
+        return false;
+    char** ppErgebnis = nullptr;
+    int nZeilen = 0;
+    int nSpalten = 0;
+    if (sqlite3_get_table(m_pDB, pszSql, &ppErgebnis, &nZeilen, &nSpalten, nullptr) != SQLITE_OK) {
+        sqlite3_free_table(ppErgebnis);
+        MeldeFehler();
+        return false;
+    }
+    if (nSpalten > 0) {
+        rows.reserve(rows.size() + nZeilen + 1);
+        for (int z = 0; z <= nZeilen; ++z) {
+            QStringList zeile;
+            zeile.reserve(nSpalten);
+            for (int s = 0; s < nSpalten; ++s)
+                zeile.append(QString::fromUtf8(ppErgebnis[z * nSpalten + s]));
+            rows.append(std::move(zeile));
+        }
+    }
+    sqlite3_free_table(ppErgebnis);
+    return true;
+}
+
+bool CKuvoSQLite::CheckIntegrity(QStringList& lines)
+{
+    lines.clear();
+    if (!IsOpen())
+        return false;
+    QList<QStringList> rows;
+    if (!GetTable("PRAGMA integrity_check", rows)) {
+        lines.append(QString::fromUtf8(sqlite3_errmsg(m_pDB)));
+        return false;
+    }
+    for (qsizetype z = 1; z < rows.size(); ++z) {
+        if (rows[z].size() == 1)
+            lines.append(rows[z].front());
+    }
+    return lines.size() == 1 && lines.front().compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
+}
+
+bool CKuvoSQLite::Vacuum()
+{
+    if (!IsOpen())
+        return false;
+    if (!Ausfuehren("VACUUM")) {
+        MeldeFehler();
+        return false;
+    }
+    return true;
+}
+
+bool CKuvoSQLite::Ausfuehren(const char* pszSql)
+{
+    return m_pDB && sqlite3_exec(m_pDB, pszSql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void CKuvoSQLite::MeldeFehler() const
+{
+    meldeFehler(m_pDB);
+}

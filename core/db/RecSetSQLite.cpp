@@ -1,0 +1,742 @@
+#include "core/db/RecSetSQLite.h"
+
+#include "core/record/Bild.h"
+#include "core/diag/Rueckmeldung.h"
+#include "core/record/UndoData.h"
+#include "core/util/UtilDatum.h"
+#include "platform/values/StoredText.h"
+
+#include <algorithm>
+#include <deque>
+#include <sqlite3.h>
+
+// The statement texts below are those the Windows program runs; they are kept to the
+// byte (tabs included) so both programs treat a file alike. Only UpdateSize differs:
+// it used to paste the numbers into its text and now binds them.
+
+const char* const CRecSetTextSQLite::CREATE_TABLE
+    = "CREATE TABLE [TEXT] (ID\t\t\t\tINTEGER PRIMARY KEY AUTOINCREMENT,Beschreibung\tchar(255),"
+      "Herkunft\t\tchar(255),Such1\t\t\tchar(255),Such2\t\t\tchar(255),Bemerkung\t\tchar(255),"
+      "Dateiname\t\tchar(255),Datum\t\t\tTIMESTAMP,PixelSize\t\tINTEGER,Bildbreite\t\tINTEGER,"
+      "Bildhoehe\t\tINTEGER,Extention\t\tchar(4),Option1\t\tchar(255),Option2\t\tchar(255),"
+      "Memo1\t\t\tTEXT,Sort\t\t\tINTEGER)";
+const char* const CRecSetThumbnailSQLite::CREATE_TABLE
+    = "CREATE TABLE [THUMBNAIL] (ID\t\t\t\tINTEGER PRIMARY KEY,Thumbnail\t\tBLOB)";
+const char* const CRecSetBitmapSQLite::CREATE_TABLE
+    = "CREATE TABLE [BITMAP] (ID\t   \t\tINTEGER PRIMARY KEY,Bitmap\t\tBLOB)";
+const char* const CRecSetTextZusatzSQLite::CREATE_TABLE
+    = "CREATE TABLE [TEXTZUSATZ] (ID\t\t\t\tINTEGER PRIMARY KEY,Signatur\t\tchar(255), "
+      "Bestellnummer\tchar(255), Benutzername\tchar(255), ErfBemerkung\tchar(255), "
+      "ErfDatum\t\tTIMESTAMP, Medium\t\t\tINTEGER, Bildtyp\t\tINTEGER, Aufnahme\t\tINTEGER, "
+      "Bewertung\t\tINTEGER, Fotograf\t\tINTEGER, Rechte\t\t\tINTEGER, Thesaurus\t\tchar(255))";
+
+namespace {
+
+constexpr const char* kTextInsert
+    = "INSERT INTO [TEXT] (Beschreibung, Herkunft, Such1, Such2,Bemerkung, Dateiname, Datum, PixelSize, "
+      "Bildbreite, Bildhoehe, Extention, Option1, Option2, Memo1, Sort) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
+      "?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
+constexpr const char* kTextSelectById
+    = "SELECT ID, Beschreibung, Herkunft, Such1, Such2, Bemerkung, Dateiname, Datum, PixelSize, Bildbreite, "
+      "Bildhoehe, Extention, Option1, Option2, Memo1, Sort FROM [TEXT] WHERE ID=?1";
+constexpr const char* kTextSelectAll
+    = "SELECT ID, Beschreibung, Herkunft, Such1, Such2, Bemerkung, Dateiname, Datum, PixelSize, Bildbreite, "
+      "Bildhoehe, Extention, Option1, Option2, Memo1, Sort FROM [TEXT]";
+constexpr const char* kTextUpdate
+    = "UPDATE [TEXT] SET Beschreibung\t= ?1, Herkunft\t\t= ?2, Such1\t\t\t= ?3, Such2\t\t\t= ?4, "
+      "Bemerkung\t\t= ?5, Dateiname\t\t= ?6, Datum\t\t\t= ?7, PixelSize\t\t= ?8, Bildbreite\t\t= ?9, "
+      "Bildhoehe\t\t= ?10, Extention\t\t= ?11, Option1\t\t= ?12, Option2\t\t= ?13, Memo1\t\t\t= ?14, "
+      "Sort\t\t\t= ?15 WHERE ID = ?99";
+constexpr const char* kTextUpdateTexte
+    = "UPDATE [TEXT] SET Beschreibung\t= ?1, Herkunft\t\t= ?2, Such1\t\t\t= ?3, Such2\t\t\t= ?4, "
+      "Bemerkung\t\t= ?5, Option1\t\t= ?12, Option2\t\t= ?13, Sort\t\t\t= ?15 WHERE ID = ?99";
+constexpr const char* kTextUpdateSize = "UPDATE [TEXT] SET Bildbreite\t= ?1, Bildhoehe\t= ?2 WHERE ID = ?3";
+constexpr const char* kTextDelete = "DELETE FROM [TEXT] WHERE ID = ?1";
+
+constexpr const char* kThumbnailSelect = "SELECT Thumbnail FROM [THUMBNAIL] WHERE ID = ?1";
+constexpr const char* kThumbnailInsert = "INSERT INTO [THUMBNAIL] (ID, Thumbnail) VALUES (?1, ?2)";
+constexpr const char* kThumbnailUpdate = "UPDATE [THUMBNAIL] SET Thumbnail = ?2 WHERE ID = ?1";
+constexpr const char* kThumbnailDelete = "DELETE FROM [THUMBNAIL] WHERE ID = ?1";
+constexpr const char* kThumbnailExists = "SELECT ID FROM [THUMBNAIL] WHERE ID = ?1";
+
+constexpr const char* kZusatzSelect
+    = "SELECT Signatur, Bestellnummer, Benutzername, ErfBemerkung, ErfDatum, Medium, Bildtyp, Aufnahme, "
+      "Bewertung, Fotograf, Rechte, Thesaurus  FROM [TEXTZUSATZ] WHERE ID = ?1";
+constexpr const char* kZusatzSelectErfDatum = "SELECT ErfDatum FROM [TEXTZUSATZ] WHERE ID = ?1";
+constexpr const char* kZusatzInsert
+    = "INSERT INTO [TEXTZUSATZ] (ID, Signatur, Bestellnummer, Benutzername, ErfBemerkung, ErfDatum, Medium, "
+      "Bildtyp, Aufnahme, Bewertung, Fotograf, Rechte, Thesaurus)  VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
+      "?9, ?10, ?11, ?12, ?13)";
+constexpr const char* kZusatzUpdate
+    = "UPDATE [TEXTZUSATZ] SET Signatur\t\t= ?2, Bestellnummer\t= ?3, Benutzername\t= ?4, ErfBemerkung\t= "
+      "?5, "
+      "ErfDatum\t\t= ?6, Medium\t\t\t= ?7, Bildtyp\t\t= ?8, Aufnahme\t\t= ?9, Bewertung\t\t= ?10, "
+      "Fotograf\t\t= ?11, Rechte\t\t\t= ?12, Thesaurus\t\t= ?13 WHERE ID = ?1";
+constexpr const char* kZusatzDelete = "DELETE FROM [TEXTZUSATZ] WHERE ID = ?1";
+
+constexpr qsizetype kOptionHaelfte = 255;
+constexpr int kThesaurusFelder = 10;
+constexpr char16_t kOptionMarker[] = u"K=";
+constexpr char16_t kOptionFrames[] = u"F=";
+
+void meldeFehler(sqlite3* pDB)
+{
+    ProgMessageBox(CRueckmeldung::ART_FEHLER, 130, { QString::fromUtf8(sqlite3_errmsg(pDB)) });
+}
+
+// One prepared statement, finalized when it goes. Bound texts and blobs are kept here
+// until then, so they are bound without a copy.
+class SqlStatement
+{
+public:
+    SqlStatement(sqlite3* pDB, const char* pszSql)
+    {
+        if (pDB && sqlite3_prepare_v2(pDB, pszSql, -1, &m_pStmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_pStmt);
+            m_pStmt = nullptr;
+        }
+    }
+    ~SqlStatement() { sqlite3_finalize(m_pStmt); }
+    SqlStatement(const SqlStatement&) = delete;
+    SqlStatement& operator=(const SqlStatement&) = delete;
+
+    bool ok() const { return m_pStmt != nullptr; }
+    sqlite3_stmt* get() const { return m_pStmt; }
+
+    bool bindBytes(int nParam, QByteArray bytes)
+    {
+        const QByteArray& kept = m_Gehalten.emplace_back(std::move(bytes));
+        return sqlite3_bind_text(m_pStmt, nParam, nonNull(kept), int(kept.size()), SQLITE_STATIC)
+            == SQLITE_OK;
+    }
+    bool bindText(int nParam, const QString& text) { return bindBytes(nParam, StoredText::encode(text)); }
+    bool bindText(int nParam, QStringView text) { return bindText(nParam, text.toString()); }
+    bool bindBlob(int nParam, const QByteArray& data)
+    {
+        const QByteArray& kept = m_Gehalten.emplace_back(data);
+        return sqlite3_bind_blob(m_pStmt, nParam, nonNull(kept), int(kept.size()), SQLITE_STATIC)
+            == SQLITE_OK;
+    }
+    bool bindInt(int nParam, int nWert) { return sqlite3_bind_int(m_pStmt, nParam, nWert) == SQLITE_OK; }
+    bool bindInt64(int nParam, qint64 nWert)
+    {
+        return sqlite3_bind_int64(m_pStmt, nParam, sqlite3_int64(nWert)) == SQLITE_OK;
+    }
+    int step() { return m_pStmt ? sqlite3_step(m_pStmt) : SQLITE_MISUSE; }
+
+private:
+    // A pointer SQLite takes as a value, never null (null would bind NULL).
+    static const char* nonNull(const QByteArray& bytes) { return bytes.constData() ? bytes.constData() : ""; }
+
+    sqlite3_stmt* m_pStmt = nullptr;
+    std::deque<QByteArray> m_Gehalten; // a deque keeps its elements in place while it grows
+};
+
+QString columnText(sqlite3_stmt* pStmt, int nSpalte)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, nSpalte));
+    return p ? StoredText::decode(p, sqlite3_column_bytes(pStmt, nSpalte)) : QString();
+}
+
+QByteArray columnBytes(sqlite3_stmt* pStmt, int nSpalte)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, nSpalte));
+    return p ? QByteArray(p, sqlite3_column_bytes(pStmt, nSpalte)) : QByteArray();
+}
+
+COleDateTime columnDatum(sqlite3_stmt* pStmt, int nSpalte)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, nSpalte));
+    return CRecSetSQLite::DecodeDatum(p, p ? sqlite3_column_bytes(pStmt, nSpalte) : 0);
+}
+
+// Each SetText rebuilds the picture's packed text store: a walk over a large database
+// skips the empty columns of a fresh record.
+void setzeText(CBild& bild, int slot, const QString& text)
+{
+    if (!text.isEmpty() || !bild.TextView(slot).isEmpty())
+        bild.SetText(text, slot);
+}
+
+// Option "K=" follows the marked flag in everything that is written.
+void setMarkerOption(CBild& bild)
+{
+    bild.SetOption(QStringView(kOptionMarker),
+        (bild.m_nFlags & CBild::FLAG_MARKED) ? QStringView(u"1") : QStringView(u"0"));
+}
+
+// ?1 … ?15 of the TEXT insert and update.
+bool bindTextWerte(SqlStatement& stmt, const CBild& bild, QByteArray datumText)
+{
+    QStringView option1;
+    QStringView option2;
+    CRecSetSQLite::SplitOption(bild.TextView(CBild::TEXT_OPTION), option1, option2);
+    const QSize size = bild.GetBildSize();
+    bool ok = true;
+    for (int slot = CBild::TEXT_BESCHREIBUNG; slot <= CBild::TEXT_DATEINAME; ++slot)
+        ok = stmt.bindText(slot + 1, bild.TextView(slot)) && ok;
+    ok = stmt.bindBytes(7, std::move(datumText)) && ok;
+    ok = stmt.bindInt(8, 0) && ok;
+    ok = stmt.bindInt(9, size.width()) && ok;
+    ok = stmt.bindInt(10, size.height()) && ok;
+    ok = stmt.bindText(11, bild.GetExtention()) && ok;
+    ok = stmt.bindText(12, option1) && ok;
+    ok = stmt.bindText(13, option2) && ok;
+    ok = stmt.bindText(14, bild.TextView(CBild::TEXT_MEMO1)) && ok;
+    ok = stmt.bindInt(15, bild.m_nSort) && ok;
+    return ok;
+}
+
+// ---- date text ----
+
+// A small reader over the bytes of a stored date.
+struct DatumLeser
+{
+    const char* p;
+    const char* e;
+
+    bool zeichen(char c)
+    {
+        if (p < e && *p == c) {
+            ++p;
+            return true;
+        }
+        return false;
+    }
+    // 1 to maxZiffern decimal digits.
+    bool zahl(int& wert, int maxZiffern)
+    {
+        int n = 0;
+        wert = 0;
+        while (p < e && *p >= '0' && *p <= '9' && n < maxZiffern) {
+            wert = wert * 10 + (*p++ - '0');
+            ++n;
+        }
+        return n > 0 && !(p < e && *p >= '0' && *p <= '9');
+    }
+    bool amEnde() const { return p == e; }
+};
+
+struct DatumTeile
+{
+    int jahr = 0, monat = 0, tag = 0, stunde = 0, minute = 0, sekunde = 0;
+};
+
+// "HH:MM[:SS[.fff]]" after the date part.
+bool leseZeit(DatumLeser& r, DatumTeile& t, bool bmitBruch)
+{
+    if (!r.zahl(t.stunde, 2) || !r.zeichen(':') || !r.zahl(t.minute, 2))
+        return false;
+    if (r.zeichen(':')) {
+        if (!r.zahl(t.sekunde, 2))
+            return false;
+        if (bmitBruch && r.zeichen('.')) {
+            int bruch = 0;
+            if (!r.zahl(bruch, 9))
+                return false;
+        }
+    }
+    return r.amEnde();
+}
+
+bool leseIso(DatumLeser r, DatumTeile& t)
+{
+    if (!r.zahl(t.jahr, 6) || !r.zeichen('-') || !r.zahl(t.monat, 2) || !r.zeichen('-') || !r.zahl(t.tag, 2))
+        return false;
+    if (r.amEnde())
+        return true;
+    if (!r.zeichen(' ') && !r.zeichen('T'))
+        return false;
+    return leseZeit(r, t, true);
+}
+
+bool leseDeutsch(DatumLeser r, DatumTeile& t)
+{
+    if (!r.zahl(t.tag, 2) || !r.zeichen('.') || !r.zahl(t.monat, 2) || !r.zeichen('.') || !r.zahl(t.jahr, 6))
+        return false;
+    if (r.amEnde())
+        return true;
+    if (!r.zeichen(' '))
+        return false;
+    return leseZeit(r, t, false);
+}
+
+bool isSchaltjahr(int jahr)
+{
+    return (jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0;
+}
+
+// Day, month and time that exist in some year (the year range is checked apart).
+bool isMoeglich(const DatumTeile& t)
+{
+    static constexpr int tage[] = { 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    if (t.monat < 1 || t.monat > 12 || t.tag < 1 || t.tag > tage[t.monat - 1])
+        return false;
+    if (t.monat == 2 && t.tag == 29 && !isSchaltjahr(t.jahr))
+        return false;
+    return t.stunde <= 23 && t.minute <= 59 && t.sekunde <= 59;
+}
+
+// ---- additional data ----
+
+bool hatZusatzdaten(const CBild& bild)
+{
+    for (int slot = CBild::TEXT_SIGNATUR; slot <= CBild::TEXT_ERFBEMERKUNG; ++slot) {
+        if (!bild.TextView(slot).isEmpty())
+            return true;
+    }
+    return !bild.m_ErfDatum.isNull() || bild.m_nMedium || bild.m_nBildtyp || bild.m_nAufnahme
+        || bild.m_nBewertung || bild.m_nFotograf || bild.m_nRechte || !bild.m_Thesaurus.isEmpty();
+}
+
+// ?2 … ?13 of the TEXTZUSATZ insert and update (?1 is the key).
+bool bindZusatzWerte(SqlStatement& stmt, const CBild& bild, QByteArray erfDatumText)
+{
+    bool ok = true;
+    for (int slot = CBild::TEXT_SIGNATUR; slot <= CBild::TEXT_ERFBEMERKUNG; ++slot)
+        ok = stmt.bindText(slot - CBild::TEXT_SIGNATUR + 2, bild.TextView(slot)) && ok;
+    ok = stmt.bindBytes(6, std::move(erfDatumText)) && ok;
+    const quint8 codes[] = { bild.m_nMedium, bild.m_nBildtyp, bild.m_nAufnahme, bild.m_nBewertung,
+        bild.m_nFotograf, bild.m_nRechte };
+    for (int i = 0; i < 6; ++i)
+        ok = stmt.bindInt(7 + i, codes[i]) && ok;
+    ok = stmt.bindBytes(13, CRecSetTextZusatzSQLite::EncodeThesaurus(bild)) && ok;
+    return ok;
+}
+
+} // namespace
+
+// ---- CRecSetSQLite ----
+
+bool CRecSetSQLite::RunCreate(sqlite3* pDB, const char* pszCreate)
+{
+    if (!pDB)
+        return false;
+    if (sqlite3_exec(pDB, pszCreate, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        meldeFehler(pDB);
+        return false;
+    }
+    return true;
+}
+
+QByteArray CRecSetSQLite::EncodeDatum(const COleDateTime& datum)
+{
+    if (!datum.isValid())
+        return QByteArray();
+    return datum.Format(QStringLiteral("%Y-%m-%d %H:%M:%S")).toLatin1();
+}
+
+COleDateTime CRecSetSQLite::DecodeDatum(const char* pText, int nBytes)
+{
+    if (!pText || nBytes <= 0)
+        return COleDateTime::Null();
+    const char* p = pText;
+    const char* e = pText + nBytes;
+    while (p < e && (*p == ' ' || *p == '\t'))
+        ++p;
+    while (e > p && (e[-1] == ' ' || e[-1] == '\t'))
+        --e;
+    DatumTeile t;
+    if (!leseIso(DatumLeser { p, e }, t) && !leseDeutsch(DatumLeser { p, e }, t))
+        return COleDateTime::Null();
+    if (!isMoeglich(t))
+        return COleDateTime::Null();
+    if (t.jahr < 100 || t.jahr > 9999)
+        return COleDateTime(0.0, COleDateTime::invalid);
+    COleDateTime datum;
+    if (datum.SetDateTime(t.jahr, t.monat, t.tag, t.stunde, t.minute, t.sekunde) != 0 || datum.m_dt == 0.0)
+        return COleDateTime::Null();
+    return datum;
+}
+
+void CRecSetSQLite::SplitOption(QStringView option, QStringView& option1, QStringView& option2)
+{
+    // Never cut between the two halves of a surrogate pair: the halves are encoded apart.
+    auto schnitt = [](QStringView text, qsizetype laenge) {
+        if (text.size() <= laenge)
+            return text.size();
+        return text[laenge - 1].isHighSurrogate() ? laenge - 1 : laenge;
+    };
+    const qsizetype n1 = schnitt(option, kOptionHaelfte);
+    option1 = option.first(n1);
+    const QStringView rest = option.sliced(n1);
+    option2 = rest.first(schnitt(rest, kOptionHaelfte));
+}
+
+// ---- CRecSetTextSQLite ----
+
+CRecSetTextSQLite::CRecSetTextSQLite(sqlite3* pDB)
+    : CRecSetSQLite(pDB)
+{
+}
+
+CRecSetTextSQLite::~CRecSetTextSQLite()
+{
+    Finalize();
+}
+
+qint64 CRecSetTextSQLite::Insert(CBild& bild, int* pnChanges)
+{
+    if (pnChanges)
+        *pnChanges = 0;
+    Finalize();
+    SqlStatement stmt(m_pDB, kTextInsert);
+    if (!stmt.ok()) {
+        meldeFehler(m_pDB);
+        return 0;
+    }
+    setMarkerOption(bild);
+    if (!bindTextWerte(stmt, bild, EncodeDatum(bild.m_Datum)) || stmt.step() != SQLITE_DONE) {
+        meldeFehler(m_pDB);
+        return 0;
+    }
+    if (pnChanges)
+        *pnChanges = sqlite3_changes(m_pDB);
+    return sqlite3_last_insert_rowid(m_pDB);
+}
+
+bool CRecSetTextSQLite::Update(CBild& bild, int* pnChanges)
+{
+    if (pnChanges)
+        *pnChanges = 0;
+    if (bild.m_nKey == 0)
+        return true;
+
+    // The stored row gives the undo record's old values; it goes out before anything is
+    // written.
+    bool bGespeichert = false;
+    {
+        SqlStatement select(m_pDB, kTextSelectById);
+        if (select.ok() && select.bindInt64(1, bild.m_nKey) && select.step() == SQLITE_ROW) {
+            HoldRow(select.get());
+            bGespeichert = true;
+        }
+    }
+    if (bGespeichert) {
+        auto pUndo = std::make_unique<CUndoData>();
+        pUndo->m_strAlt = { m_strBeschreibung, m_strHerkunft, m_strSuch1, m_strSuch2, m_strBemerkung };
+        pUndo->m_nSortAlt = m_nSort;
+        pUndo->m_nMarkerAlt
+            = CUtilDatum::AtoI(GetOptionValue(QStringView(kOptionMarker), m_strOption1 + m_strOption2));
+        pUndo->SetNeu(bild);
+        CUndoData::Deliver(std::move(pUndo));
+    }
+
+    SqlStatement stmt(m_pDB, kTextUpdate);
+    if (!stmt.ok() || !stmt.bindInt64(99, bild.m_nKey)) {
+        meldeFehler(m_pDB);
+        return false;
+    }
+    setMarkerOption(bild);
+    // A date that did not parse must not wipe the stored one.
+    QByteArray datumText = bGespeichert && bild.m_Datum.GetStatus() == COleDateTime::invalid
+        ? m_DatumText
+        : EncodeDatum(bild.m_Datum);
+    if (!bindTextWerte(stmt, bild, std::move(datumText)) || stmt.step() != SQLITE_DONE) {
+        meldeFehler(m_pDB);
+        return false;
+    }
+    if (pnChanges)
+        *pnChanges = sqlite3_changes(m_pDB);
+    return true;
+}
+
+bool CRecSetTextSQLite::UpdateTexte(CBild& bild)
+{
+    if (bild.m_nKey == 0)
+        return true;
+    SqlStatement stmt(m_pDB, kTextUpdateTexte);
+    if (!stmt.ok())
+        return false;
+    setMarkerOption(bild);
+    QStringView option1;
+    QStringView option2;
+    SplitOption(bild.TextView(CBild::TEXT_OPTION), option1, option2);
+    bool ok = stmt.bindInt64(99, bild.m_nKey);
+    for (int slot = CBild::TEXT_BESCHREIBUNG; slot <= CBild::TEXT_BEMERKUNG; ++slot)
+        ok = stmt.bindText(slot + 1, bild.TextView(slot)) && ok;
+    ok = stmt.bindText(12, option1) && ok;
+    ok = stmt.bindText(13, option2) && ok;
+    ok = stmt.bindInt(15, bild.m_nSort) && ok;
+    return ok && stmt.step() == SQLITE_DONE && sqlite3_changes(m_pDB) == 1;
+}
+
+bool CRecSetTextSQLite::UpdateSize(const CBild& bild)
+{
+    if (bild.m_nKey == 0)
+        return true;
+    SqlStatement stmt(m_pDB, kTextUpdateSize);
+    const QSize size = bild.GetBildSize();
+    return stmt.ok() && stmt.bindInt(1, size.width()) && stmt.bindInt(2, size.height())
+        && stmt.bindInt64(3, bild.m_nKey) && stmt.step() == SQLITE_DONE;
+}
+
+bool CRecSetTextSQLite::Delete(qint64 nKey, int* pnChanges)
+{
+    if (pnChanges)
+        *pnChanges = 0;
+    SqlStatement stmt(m_pDB, kTextDelete);
+    if (!stmt.ok() || !stmt.bindInt64(1, nKey) || stmt.step() != SQLITE_DONE)
+        return false;
+    if (pnChanges)
+        *pnChanges = sqlite3_changes(m_pDB);
+    return true;
+}
+
+bool CRecSetTextSQLite::MoveFirst()
+{
+    Finalize();
+    if (!m_pDB || sqlite3_prepare_v2(m_pDB, kTextSelectAll, -1, &m_pStmt, nullptr) != SQLITE_OK) {
+        Finalize();
+        return false;
+    }
+    m_nLastStep = sqlite3_step(m_pStmt);
+    if (m_nLastStep != SQLITE_ROW)
+        sqlite3_reset(m_pStmt);
+    return m_nLastStep == SQLITE_ROW;
+}
+
+bool CRecSetTextSQLite::MoveNext()
+{
+    // After the last row the cursor stays at its end: stepping the reset statement
+    // again would start the walk over.
+    if (!m_pStmt || m_nLastStep != SQLITE_ROW)
+        return false;
+    m_nLastStep = sqlite3_step(m_pStmt);
+    if (m_nLastStep != SQLITE_ROW) {
+        sqlite3_reset(m_pStmt);
+        return false;
+    }
+    return true;
+}
+
+void CRecSetTextSQLite::Finalize()
+{
+    sqlite3_finalize(m_pStmt);
+    m_pStmt = nullptr;
+    m_nLastStep = 0;
+}
+
+bool CRecSetTextSQLite::IsOnRow() const
+{
+    return m_pStmt && m_nLastStep == SQLITE_ROW;
+}
+
+bool CRecSetTextSQLite::FillCurrent(CBild& bild)
+{
+    if (!IsOnRow())
+        return false;
+    FillBild(bild, m_pStmt);
+    return true;
+}
+
+bool CRecSetTextSQLite::ReadCurrentPath()
+{
+    if (!IsOnRow())
+        return false;
+    m_nKey = sqlite3_column_int64(m_pStmt, 0);
+    m_strDateiname = columnText(m_pStmt, 6);
+    m_strExtention = columnText(m_pStmt, 11).left(CBild::EXTENTION_MAX);
+    return true;
+}
+
+bool CRecSetTextSQLite::SelectById(qint64 nKey, CBild& bild)
+{
+    SqlStatement select(m_pDB, kTextSelectById);
+    if (!select.ok() || !select.bindInt64(1, nKey) || select.step() != SQLITE_ROW)
+        return false;
+    FillBild(bild, select.get());
+    return true;
+}
+
+void CRecSetTextSQLite::FillBild(CBild& bild, sqlite3_stmt* pStmt)
+{
+    bild.m_nKey = sqlite3_column_int64(pStmt, 0);
+    // All texts of the row in one rebuild of the picture's text store.
+    const QString beschreibung = columnText(pStmt, 1);
+    const QString herkunft = columnText(pStmt, 2);
+    const QString such1 = columnText(pStmt, 3);
+    const QString such2 = columnText(pStmt, 4);
+    const QString bemerkung = columnText(pStmt, 5);
+    const QString dateiname = columnText(pStmt, 6);
+    const QString option = columnText(pStmt, 12) + columnText(pStmt, 13);
+    const QString memo = columnText(pStmt, 14);
+    bild.SetTexte({ { CBild::TEXT_BESCHREIBUNG, beschreibung }, { CBild::TEXT_HERKUNFT, herkunft },
+        { CBild::TEXT_SUCH1, such1 }, { CBild::TEXT_SUCH2, such2 }, { CBild::TEXT_BEMERKUNG, bemerkung },
+        { CBild::TEXT_DATEINAME, dateiname }, { CBild::TEXT_OPTION, option }, { CBild::TEXT_MEMO1, memo } });
+    bild.SetDatum(columnDatum(pStmt, 7));
+    bild.SetBildSize(sqlite3_column_int(pStmt, 9), sqlite3_column_int(pStmt, 10));
+    bild.SetExtention(columnText(pStmt, 11));
+    const QStringView gespeichert = bild.TextView(CBild::TEXT_OPTION);
+    const int nFrames = CUtilDatum::AtoI(GetOptionValue(QStringView(kOptionFrames), gespeichert));
+    bild.m_nFrames = quint16(nFrames <= 0 ? 1 : std::min(nFrames, 0xFFFF));
+    if (CUtilDatum::AtoI(GetOptionValue(QStringView(kOptionMarker), gespeichert)) != 0)
+        bild.m_nFlags |= CBild::FLAG_MARKED;
+    else
+        bild.m_nFlags &= ~CBild::FLAG_MARKED;
+    bild.m_nSort = sqlite3_column_int(pStmt, 15);
+}
+
+void CRecSetTextSQLite::HoldRow(sqlite3_stmt* pStmt)
+{
+    m_nKey = sqlite3_column_int64(pStmt, 0);
+    m_strBeschreibung = columnText(pStmt, 1);
+    m_strHerkunft = columnText(pStmt, 2);
+    m_strSuch1 = columnText(pStmt, 3);
+    m_strSuch2 = columnText(pStmt, 4);
+    m_strBemerkung = columnText(pStmt, 5);
+    m_strDateiname = columnText(pStmt, 6);
+    m_DatumText = columnBytes(pStmt, 7);
+    m_Datum = DecodeDatum(m_DatumText.constData(), int(m_DatumText.size()));
+    m_nPixelSize = sqlite3_column_int(pStmt, 8);
+    m_nBildbreite = sqlite3_column_int(pStmt, 9);
+    m_nBildhoehe = sqlite3_column_int(pStmt, 10);
+    m_strExtention = columnText(pStmt, 11).left(CBild::EXTENTION_MAX);
+    m_strOption1 = columnText(pStmt, 12);
+    m_strOption2 = columnText(pStmt, 13);
+    m_strMemo1 = columnText(pStmt, 14);
+    m_nSort = sqlite3_column_int(pStmt, 15);
+}
+
+// ---- CRecSetThumbnailSQLite ----
+
+bool CRecSetThumbnailSQLite::Read(qint64 nKey, QByteArray& data)
+{
+    data.clear();
+    SqlStatement stmt(m_pDB, kThumbnailSelect);
+    if (!stmt.ok() || !stmt.bindInt64(1, nKey) || stmt.step() != SQLITE_ROW)
+        return false;
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt.get(), 0));
+    const int n = sqlite3_column_bytes(stmt.get(), 0);
+    if (p && n > 0)
+        data = QByteArray(p, n);
+    return true;
+}
+
+bool CRecSetThumbnailSQLite::Write(bool bInsert, qint64 nKey, const QByteArray& data)
+{
+    SqlStatement stmt(m_pDB, bInsert ? kThumbnailInsert : kThumbnailUpdate);
+    if (!stmt.ok() || !stmt.bindInt64(1, nKey) || !stmt.bindBlob(2, data) || stmt.step() != SQLITE_DONE) {
+        meldeFehler(m_pDB);
+        return false;
+    }
+    return sqlite3_changes(m_pDB) == 1;
+}
+
+bool CRecSetThumbnailSQLite::Delete(qint64 nKey)
+{
+    SqlStatement stmt(m_pDB, kThumbnailDelete);
+    return stmt.ok() && stmt.bindInt64(1, nKey) && stmt.step() == SQLITE_DONE && sqlite3_changes(m_pDB) == 1;
+}
+
+bool CRecSetThumbnailSQLite::Exists(qint64 nKey)
+{
+    SqlStatement stmt(m_pDB, kThumbnailExists);
+    return stmt.ok() && stmt.bindInt64(1, nKey) && stmt.step() == SQLITE_ROW;
+}
+
+// ---- CRecSetTextZusatzSQLite ----
+
+bool CRecSetTextZusatzSQLite::Read(CBild& bild)
+{
+    SqlStatement stmt(m_pDB, kZusatzSelect);
+    if (!stmt.ok() || !stmt.bindInt64(1, bild.m_nKey) || stmt.step() != SQLITE_ROW) {
+        bild.m_nFlags &= ~CBild::FLAG_ZUSATZDATEN;
+        return true;
+    }
+    sqlite3_stmt* p = stmt.get();
+    bild.m_nFlags |= CBild::FLAG_ZUSATZDATEN;
+    for (int slot = CBild::TEXT_SIGNATUR; slot <= CBild::TEXT_ERFBEMERKUNG; ++slot)
+        setzeText(bild, slot, columnText(p, slot - CBild::TEXT_SIGNATUR));
+    bild.SetErfDatum(columnDatum(p, 4));
+    bild.m_nMedium = quint8(sqlite3_column_int(p, 5));
+    bild.m_nBildtyp = quint8(sqlite3_column_int(p, 6));
+    bild.m_nAufnahme = quint8(sqlite3_column_int(p, 7));
+    bild.m_nBewertung = quint8(sqlite3_column_int(p, 8));
+    bild.m_nFotograf = quint8(sqlite3_column_int(p, 9));
+    bild.m_nRechte = quint8(sqlite3_column_int(p, 10));
+    const auto* pThesaurus = reinterpret_cast<const char*>(sqlite3_column_text(p, 11));
+    DecodeThesaurus(pThesaurus, pThesaurus ? sqlite3_column_bytes(p, 11) : 0, bild);
+    return true;
+}
+
+bool CRecSetTextZusatzSQLite::Insert(CBild& bild)
+{
+    SqlStatement stmt(m_pDB, kZusatzInsert);
+    if (!stmt.ok() || !stmt.bindInt64(1, bild.m_nKey)
+        || !bindZusatzWerte(stmt, bild, EncodeDatum(bild.m_ErfDatum)) || stmt.step() != SQLITE_DONE
+        || sqlite3_changes(m_pDB) != 1)
+        return false;
+    bild.m_nFlags |= CBild::FLAG_ZUSATZDATEN;
+    return true;
+}
+
+bool CRecSetTextZusatzSQLite::Write(bool bInsert, CBild& bild)
+{
+    if (bInsert)
+        return Insert(bild);
+
+    QByteArray erfDatumText = EncodeDatum(bild.m_ErfDatum);
+    if (bild.m_ErfDatum.GetStatus() == COleDateTime::invalid) {
+        // A date that did not parse must not wipe the stored one.
+        SqlStatement select(m_pDB, kZusatzSelectErfDatum);
+        if (select.ok() && select.bindInt64(1, bild.m_nKey) && select.step() == SQLITE_ROW)
+            erfDatumText = columnBytes(select.get(), 0);
+    }
+    SqlStatement stmt(m_pDB, kZusatzUpdate);
+    if (!stmt.ok() || !stmt.bindInt64(1, bild.m_nKey) || !bindZusatzWerte(stmt, bild, std::move(erfDatumText))
+        || stmt.step() != SQLITE_DONE)
+        return false;
+    switch (sqlite3_changes(m_pDB)) {
+    case 1:
+        bild.m_nFlags |= CBild::FLAG_ZUSATZDATEN;
+        return true;
+    case 0:
+        // Pictures stored before the table existed (or by a program that skipped it)
+        // have no row: the edit gets one instead of being lost.
+        return hatZusatzdaten(bild) ? Insert(bild) : true;
+    default:
+        return false;
+    }
+}
+
+bool CRecSetTextZusatzSQLite::Delete(qint64 nKey, int* pnChanges)
+{
+    if (pnChanges)
+        *pnChanges = 0;
+    SqlStatement stmt(m_pDB, kZusatzDelete);
+    if (!stmt.ok() || !stmt.bindInt64(1, nKey) || stmt.step() != SQLITE_DONE)
+        return false;
+    if (pnChanges)
+        *pnChanges = sqlite3_changes(m_pDB);
+    return true;
+}
+
+QByteArray CRecSetTextZusatzSQLite::EncodeThesaurus(const CBild& bild)
+{
+    QByteArray text;
+    for (quint16 nummer : bild.m_Thesaurus) {
+        if (!text.isEmpty())
+            text += ',';
+        text += QByteArray::number(nummer);
+    }
+    return text;
+}
+
+void CRecSetTextZusatzSQLite::DecodeThesaurus(const char* pText, int nBytes, CBild& bild)
+{
+    bild.m_Thesaurus.clear();
+    if (!pText || nBytes <= 0)
+        return;
+    const QString text = QString::fromLatin1(pText, nBytes);
+    qsizetype pos = 0;
+    for (int feld = 0; feld < kThesaurusFelder && pos <= text.size(); ++feld) {
+        qsizetype ende = text.indexOf(u',', pos);
+        if (ende < 0)
+            ende = text.size();
+        const auto nummer = quint16(CUtilDatum::AtoI(QStringView(text).sliced(pos, ende - pos)));
+        if (nummer != 0)
+            bild.m_Thesaurus.append(nummer);
+        pos = ende + 1;
+    }
+}

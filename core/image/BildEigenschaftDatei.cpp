@@ -1,0 +1,189 @@
+#include "core/image/BildEigenschaftDatei.h"
+
+#include "platform/files/AtomicFile.h"
+
+#include "core/ini/IniFile.h"
+#include "core/diag/Rueckmeldung.h"
+#include "core/ini/SettingsKeys.h"
+#include "core/image/UtilSpeichern.h"
+#include "resources/ResourceIds.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QtEndian>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr char kMagic[10] = { 'K', 'Z', '_', 'P', 'R', 'O', 'P', '0', '1', '\0' };
+constexpr qint64 kHeaderSize = 18;
+constexpr qint64 kItemHeadSize = 16;
+
+CBildEigenschaftDatei::DateiDialog& dateiDialog()
+{
+    static CBildEigenschaftDatei::DateiDialog s_dialog;
+    return s_dialog;
+}
+
+QString letzteDatei()
+{
+    return CIniFile::GetProgramString(SettingsKeys::Property::File);
+}
+
+void merkeDatei(const QString& path)
+{
+    CIniFile::WriteProgramString(SettingsKeys::Property::File, path);
+}
+
+void zeigeDateifehler(const QString& path, const QString& fehler)
+{
+    // Up to 1,024 characters of the file system's text, as the program always showed.
+    ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_DATEI_SCHREIBFEHLER, { path, fehler.left(1024) });
+}
+
+void putU32(QByteArray& out, quint32 value)
+{
+    char buf[4];
+    qToLittleEndian(value, buf);
+    out.append(buf, 4);
+}
+
+void putU16(QByteArray& out, quint16 value)
+{
+    char buf[2];
+    qToLittleEndian(value, buf);
+    out.append(buf, 2);
+}
+
+quint32 getU32(const QByteArray& bytes, qint64 pos)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + pos);
+}
+
+quint16 getU16(const QByteArray& bytes, qint64 pos)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + pos);
+}
+
+} // namespace
+
+void CBildEigenschaftDatei::SetDateiDialog(DateiDialog dialog)
+{
+    dateiDialog() = std::move(dialog);
+}
+
+QString CBildEigenschaftDatei::Filter()
+{
+    return QStringLiteral("Bildeigenschaftendatei (*.krd)|*.krd||");
+}
+
+QByteArray CBildEigenschaftDatei::Pack(const PropertyItemList& items)
+{
+    QByteArray heads;
+    QByteArray values;
+    for (const PropertyItem& item : items) {
+        putU32(heads, item.id);
+        putU32(heads, quint32(item.value.size()));
+        putU16(heads, item.type);
+        putU16(heads, 0);
+        putU32(heads, quint32(values.size()));
+        values.append(item.value);
+    }
+    QByteArray out(kMagic, sizeof kMagic);
+    putU32(out, quint32(items.size()));
+    putU32(out, quint32(heads.size() + values.size()));
+    out.append(heads);
+    out.append(values);
+    return out;
+}
+
+std::optional<PropertyItemList> CBildEigenschaftDatei::Unpack(const QByteArray& bytes)
+{
+    const qint64 size = bytes.size();
+    if (size < qint64(sizeof kMagic) || std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0)
+        return std::nullopt;
+    if (size < kHeaderSize)
+        return std::nullopt;
+    const qint64 count = getU32(bytes, 10);
+    const qint64 blockSize = getU32(bytes, 14);
+    // The block fills the rest of the file exactly and holds every head.
+    if (blockSize != size - kHeaderSize || count * kItemHeadSize > blockSize)
+        return std::nullopt;
+    const qint64 valueArea = kHeaderSize + count * kItemHeadSize;
+    const qint64 valueAreaSize = size - valueArea;
+    PropertyItemList items;
+    items.reserve(qsizetype(count));
+    qint64 total = 0;
+    for (qint64 i = 0; i < count; ++i) {
+        const qint64 head = kHeaderSize + i * kItemHeadSize;
+        const qint64 length = getU32(bytes, head + 4);
+        const qint64 offset = getU32(bytes, head + 12);
+        if (offset + length > valueAreaSize)
+            return std::nullopt;
+        total += length;
+        PropertyItem item;
+        item.id = getU32(bytes, head);
+        item.type = getU16(bytes, head + 8);
+        item.value = bytes.mid(qsizetype(valueArea + offset), qsizetype(length));
+        items.append(item);
+    }
+    // The writer puts the values back to back: their lengths fill the value area.
+    if (total != valueAreaSize)
+        return std::nullopt;
+    return items;
+}
+
+int CBildEigenschaftDatei::WriteBildPropertyFile(QString& path, const GdiBitmap* bitmap)
+{
+    const PropertyItemList items = CUtilSpeichern::GetAllPropertyItems(bitmap);
+    if (items.isEmpty())
+        return SCHREIBEN_NICHTS;
+    if (path.isEmpty()) {
+        if (dateiDialog())
+            path = dateiDialog()(true, letzteDatei(), Filter());
+        if (path.isEmpty())
+            return SCHREIBEN_ABBRUCH;
+    }
+    merkeDatei(path);
+
+    QString fehler;
+    if (AtomicFile::replace(path, Pack(items), &fehler) != QFileDevice::NoError)
+        zeigeDateifehler(path, fehler);
+    return SCHREIBEN_OK;
+}
+
+int CBildEigenschaftDatei::ReadBildPropertyFile(QString& path, GdiBitmap* bitmap)
+{
+    if (path.isEmpty()) {
+        if (dateiDialog())
+            path = dateiDialog()(false, letzteDatei(), Filter());
+        if (path.isEmpty())
+            return LESEN_ABBRUCH;
+    }
+    merkeDatei(path);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        zeigeDateifehler(path, file.errorString());
+        return LESEN_DATEIFEHLER;
+    }
+    // The block size is a 32-bit field: a larger file cannot be a property file, and is
+    // not read into memory to find that out.
+    if (file.size() > kHeaderSize + qint64(std::numeric_limits<quint32>::max())) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_KEINE_EIGENSCHAFTSDATEI);
+        return LESEN_KEINE_DATEI;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        zeigeDateifehler(path, file.errorString());
+        return LESEN_DATEIFEHLER;
+    }
+    const std::optional<PropertyItemList> items = Unpack(bytes);
+    if (!items) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_KEINE_EIGENSCHAFTSDATEI);
+        return LESEN_KEINE_DATEI;
+    }
+    if (!bitmap || !CUtilSpeichern::SetPropertyItems(*bitmap, *items))
+        return LESEN_SETZEN_FEHLER;
+    return LESEN_OK;
+}

@@ -1,0 +1,492 @@
+#include "core/image/BildEncoder.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QHash>
+#include <QtGui/QImage>
+#include <QtGui/QImageWriter>
+#include <cmath>
+#include <cstring>
+#include <gif_lib.h>
+#include <limits>
+#include <memory>
+#include <tiffio.h>
+#include <vector>
+
+namespace {
+
+using Status = CBildEncoder::Status;
+
+constexpr int kGifMaxSide = 65535;
+constexpr int kJpegMaxSide = 65500;
+
+const char* qtFormat(int typ)
+{
+    switch (typ) {
+    case CBildEncoder::TYP_BMP:
+        return "bmp";
+    case CBildEncoder::TYP_JPEG:
+        return "jpeg";
+    case CBildEncoder::TYP_PNG:
+        return "png";
+    default:
+        return nullptr;
+    }
+}
+
+Status encodeQt(const QImage& image, int typ, const CBildEncoder::Parameter& parameter, QByteArray& out)
+{
+    if (typ == CBildEncoder::TYP_JPEG && (image.width() > kJpegMaxSide || image.height() > kJpegMaxSide))
+        return Status::ValueOverflow;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, qtFormat(typ));
+    if (typ == CBildEncoder::TYP_JPEG && parameter.quality != -1)
+        writer.setQuality(qBound(0, parameter.quality, 100));
+    if (!writer.write(image)) {
+        return writer.error() == QImageWriter::UnsupportedFormatError ? Status::UnknownImageFormat
+                                                                      : Status::GenericError;
+    }
+    return Status::Ok;
+}
+
+// ---- GIF ----
+
+int gifWrite(GifFileType* gif, const GifByteType* data, int length)
+{
+    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
+    return length;
+}
+
+// An 8-bit palette picture of `image`. A picture with at most 256 colours keeps them
+// exactly in a palette of just those colours (fully transparent pixels share one entry,
+// partly transparent ones count as opaque); others are reduced by Qt's quantiser.
+QImage toIndexed(const QImage& image)
+{
+    if (image.format() == QImage::Format_Indexed8)
+        return image;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QImage indexed(argb.size(), QImage::Format_Indexed8);
+    if (argb.isNull() || indexed.isNull())
+        return {};
+    QHash<QRgb, int> entries;
+    QList<QRgb> table;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        uchar* out = indexed.scanLine(y);
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb colour = qAlpha(in[x]) == 0 ? 0u : (in[x] | 0xFF000000u);
+            auto it = entries.constFind(colour);
+            if (it == entries.constEnd()) {
+                if (table.size() == 256)
+                    return argb.convertToFormat(QImage::Format_Indexed8, Qt::AutoColor | Qt::DiffuseDither);
+                it = entries.insert(colour, int(table.size()));
+                table.append(colour);
+            }
+            out[x] = uchar(*it);
+        }
+    }
+    indexed.setColorTable(table);
+    indexed.setDotsPerMeterX(image.dotsPerMeterX());
+    indexed.setDotsPerMeterY(image.dotsPerMeterY());
+    return indexed;
+}
+
+Status encodeGif(const QImage& image, QByteArray& out)
+{
+    if (image.width() > kGifMaxSide || image.height() > kGifMaxSide)
+        return Status::ValueOverflow;
+    QImage indexed = toIndexed(image);
+    if (indexed.isNull() || indexed.colorCount() == 0)
+        return Status::OutOfMemory;
+
+    const QList<QRgb> table = indexed.colorTable();
+    int bits = 1;
+    while ((1 << bits) < table.size())
+        ++bits;
+    std::vector<GifColorType> colours(size_t(1) << bits, GifColorType { 0, 0, 0 });
+    int transparent = -1;
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        colours[size_t(i)] = GifColorType { GifByteType(qRed(table[i])), GifByteType(qGreen(table[i])),
+            GifByteType(qBlue(table[i])) };
+        if (transparent < 0 && qAlpha(table[i]) == 0)
+            transparent = int(i);
+    }
+
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, gifWrite, &error);
+    if (!gif)
+        return Status::OutOfMemory;
+    ColorMapObject* map = GifMakeMapObject(int(colours.size()), colours.data());
+    bool ok = map != nullptr;
+    EGifSetGifVersion(gif, true);
+    ok = ok && EGifPutScreenDesc(gif, indexed.width(), indexed.height(), bits, 0, map) == GIF_OK;
+    if (ok && transparent >= 0) {
+        GraphicsControlBlock control {};
+        control.DisposalMode = DISPOSAL_UNSPECIFIED;
+        control.UserInputFlag = false;
+        control.DelayTime = 0;
+        control.TransparentColor = transparent;
+        GifByteType extension[4];
+        const size_t length = EGifGCBToExtension(&control, extension);
+        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) == GIF_OK;
+    }
+    ok = ok && EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_OK;
+    std::vector<GifPixelType> row(size_t(indexed.width()));
+    for (int y = 0; ok && y < indexed.height(); ++y) {
+        std::memcpy(row.data(), indexed.constScanLine(y), row.size());
+        ok = EGifPutLine(gif, row.data(), indexed.width()) == GIF_OK;
+    }
+    // Closing writes the trailer and frees the handle in every case.
+    ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
+    if (map)
+        GifFreeMapObject(map);
+    return ok ? Status::Ok : Status::GenericError;
+}
+
+// ---- TIFF ----
+
+struct MemoryStream
+{
+    QByteArray* data;
+    qint64 pos = 0;
+};
+
+tmsize_t tiffRead(thandle_t handle, void* buf, tmsize_t size)
+{
+    auto* s = static_cast<MemoryStream*>(handle);
+    const qint64 n = qBound<qint64>(0, qint64(s->data->size()) - s->pos, qint64(size));
+    std::memcpy(buf, s->data->constData() + s->pos, size_t(n));
+    s->pos += n;
+    return tmsize_t(n);
+}
+
+tmsize_t tiffWrite(thandle_t handle, void* buf, tmsize_t size)
+{
+    auto* s = static_cast<MemoryStream*>(handle);
+    if (size < 0 || s->pos + size > std::numeric_limits<int>::max())
+        return -1;
+    if (s->pos + size > s->data->size())
+        s->data->resize(qsizetype(s->pos + size));
+    std::memcpy(s->data->data() + s->pos, buf, size_t(size));
+    s->pos += size;
+    return size;
+}
+
+toff_t tiffSeek(thandle_t handle, toff_t offset, int whence)
+{
+    auto* s = static_cast<MemoryStream*>(handle);
+    qint64 base = 0;
+    if (whence == SEEK_CUR)
+        base = s->pos;
+    else if (whence == SEEK_END)
+        base = s->data->size();
+    const qint64 target = base + qint64(offset);
+    if (target < 0)
+        return toff_t(-1);
+    s->pos = target;
+    return toff_t(target);
+}
+
+int tiffClose(thandle_t)
+{
+    return 0;
+}
+
+toff_t tiffSize(thandle_t handle)
+{
+    return toff_t(static_cast<MemoryStream*>(handle)->data->size());
+}
+
+int tiffMap(thandle_t, void**, toff_t*)
+{
+    return 0;
+}
+
+void tiffUnmap(thandle_t, void*, toff_t) { }
+
+// libtiff's messages would go to stderr; the caller learns of failures from the result.
+int tiffSilent(TIFF*, void*, const char*, const char*, va_list)
+{
+    return 1;
+}
+
+// The 16 colours of the classic 4-bit palette.
+const QList<QRgb>& palette16()
+{
+    static const QList<QRgb> table {
+        qRgb(0, 0, 0),
+        qRgb(128, 0, 0),
+        qRgb(0, 128, 0),
+        qRgb(128, 128, 0),
+        qRgb(0, 0, 128),
+        qRgb(128, 0, 128),
+        qRgb(0, 128, 128),
+        qRgb(128, 128, 128),
+        qRgb(192, 192, 192),
+        qRgb(255, 0, 0),
+        qRgb(0, 255, 0),
+        qRgb(255, 255, 0),
+        qRgb(0, 0, 255),
+        qRgb(255, 0, 255),
+        qRgb(0, 255, 255),
+        qRgb(255, 255, 255),
+    };
+    return table;
+}
+
+// The rows of the picture in the layout libtiff is told about.
+struct TiffLayout
+{
+    int depth = 24;
+    QImage image; // RGB888, RGBA8888 or Indexed8 (for the 1-, 4- and 8-bit layouts)
+    std::vector<quint16> red, green, blue; // colour map for 4 and 8 bits
+};
+
+bool prepareTiff(const QImage& source, int depth, TiffLayout& layout)
+{
+    layout.depth = depth;
+    switch (depth) {
+    case 32:
+        layout.image = source.convertToFormat(QImage::Format_RGBA8888);
+        break;
+    case 24:
+        layout.image = source.convertToFormat(QImage::Format_RGB888);
+        break;
+    case 8:
+    case 4: {
+        layout.image = depth == 8
+            ? toIndexed(source)
+            : source.convertToFormat(QImage::Format_Indexed8, palette16(), Qt::AutoColor | Qt::DiffuseDither);
+        const QList<QRgb> table = layout.image.colorTable();
+        const size_t n = size_t(1) << depth;
+        if (size_t(table.size()) > n)
+            return false;
+        layout.red.assign(n, 0);
+        layout.green.assign(n, 0);
+        layout.blue.assign(n, 0);
+        for (qsizetype i = 0; i < table.size(); ++i) {
+            layout.red[size_t(i)] = quint16(qRed(table[i]) * 257);
+            layout.green[size_t(i)] = quint16(qGreen(table[i]) * 257);
+            layout.blue[size_t(i)] = quint16(qBlue(table[i]) * 257);
+        }
+        break;
+    }
+    case 1: {
+        // Grey levels (qGray, on the stored values) against a fixed threshold: a scanned
+        // page stays crisp. Qt's own grey conversion works in linear light, which would
+        // turn pure red white.
+        const QImage rgb = source.convertToFormat(QImage::Format_RGB32);
+        layout.image = QImage(rgb.size(), QImage::Format_Grayscale8);
+        if (rgb.isNull() || layout.image.isNull())
+            return false;
+        for (int y = 0; y < rgb.height(); ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+            uchar* out = layout.image.scanLine(y);
+            for (int x = 0; x < rgb.width(); ++x)
+                out[x] = uchar(qGray(in[x]));
+        }
+        break;
+    }
+    default:
+        return false;
+    }
+    return !layout.image.isNull();
+}
+
+void packRow(const TiffLayout& layout, int y, std::vector<uchar>& row)
+{
+    const uchar* line = layout.image.constScanLine(y);
+    const int width = layout.image.width();
+    if (layout.depth >= 8) {
+        std::memcpy(row.data(), line, row.size());
+    } else if (layout.depth == 4) {
+        std::fill(row.begin(), row.end(), uchar(0));
+        for (int x = 0; x < width; ++x)
+            row[size_t(x / 2)] |= uchar((line[x] & 0x0F) << (x % 2 ? 0 : 4));
+    } else {
+        std::fill(row.begin(), row.end(), uchar(0));
+        for (int x = 0; x < width; ++x) {
+            if (line[x] >= 128)
+                row[size_t(x / 8)] |= uchar(0x80 >> (x % 8));
+        }
+    }
+}
+
+Status encodeTiff(const QImage& image, const CBildEncoder::Parameter& parameter, QByteArray& out)
+{
+    int compression = COMPRESSION_LZW;
+    bool bilevel = false;
+    switch (parameter.compression) {
+    case -1:
+    case CBildEncoder::KOMPRESSION_LZW:
+        break;
+    case CBildEncoder::KOMPRESSION_CCITT3:
+        compression = COMPRESSION_CCITTFAX3;
+        bilevel = true;
+        break;
+    case CBildEncoder::KOMPRESSION_CCITT4:
+        compression = COMPRESSION_CCITTFAX4;
+        bilevel = true;
+        break;
+    case CBildEncoder::KOMPRESSION_RLE:
+        compression = COMPRESSION_CCITTRLE;
+        bilevel = true;
+        break;
+    case CBildEncoder::KOMPRESSION_NONE:
+        compression = COMPRESSION_NONE;
+        break;
+    default:
+        return Status::InvalidParameter;
+    }
+    int depth = parameter.colorDepth;
+    if (depth == -1)
+        depth = bilevel ? 1 : (image.hasAlphaChannel() ? 32 : 24);
+    if (bilevel && depth != 1)
+        return Status::InvalidParameter;
+
+    TiffLayout layout;
+    if (!prepareTiff(image, depth, layout))
+        return depth == 1 || depth == 4 || depth == 8 || depth == 24 || depth == 32
+            ? Status::OutOfMemory
+            : Status::InvalidParameter;
+
+    MemoryStream stream { &out };
+    std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(
+        TIFFOpenOptionsAlloc(), &TIFFOpenOptionsFree);
+    if (!options)
+        return Status::OutOfMemory;
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), tiffSilent, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), tiffSilent, nullptr);
+    TIFF* tif = TIFFClientOpenExt("memory", "w", &stream, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
+        tiffMap, tiffUnmap, options.get());
+    if (!tif)
+        return Status::GenericError;
+
+    const int width = layout.image.width();
+    const int height = layout.image.height();
+    const int samples = depth == 32 ? 4 : (depth == 24 ? 3 : 1);
+    const int bitsPerSample = depth >= 8 ? 8 : depth;
+    bool ok = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width))
+        && TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height))
+        && TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(bitsPerSample))
+        && TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(samples))
+        && TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG))
+        && TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(compression))
+        && TIFFSetField(tif, TIFFTAG_ORIENTATION, uint16_t(ORIENTATION_TOPLEFT));
+    if (depth >= 24) {
+        ok = ok && TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+        if (depth == 32) {
+            const uint16_t extra[] = { EXTRASAMPLE_UNASSALPHA };
+            ok = ok && TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(1), extra);
+        }
+    } else if (depth == 1) {
+        ok = ok && TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_MINISBLACK));
+    } else {
+        ok = ok && TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_PALETTE))
+            && TIFFSetField(
+                tif, TIFFTAG_COLORMAP, layout.red.data(), layout.green.data(), layout.blue.data());
+    }
+    const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96.0;
+    const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 96.0;
+    ok = ok && TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH))
+        && TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(std::round(dpiX)))
+        && TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(std::round(dpiY)))
+        && TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+
+    const size_t rowBytes = size_t((qint64(width) * samples * bitsPerSample + 7) / 8);
+    std::vector<uchar> row(rowBytes);
+    for (int y = 0; ok && y < height; ++y) {
+        packRow(layout, y, row);
+        ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) == 1;
+    }
+    ok = ok && TIFFFlush(tif) == 1;
+    TIFFClose(tif);
+    return ok ? Status::Ok : Status::GenericError;
+}
+
+} // namespace
+
+QStringView CBildEncoder::MimeType(int typ)
+{
+    switch (typ) {
+    case TYP_BMP:
+        return u"image/bmp";
+    case TYP_GIF:
+        return u"image/gif";
+    case TYP_JPEG:
+        return u"image/jpeg";
+    case TYP_PNG:
+        return u"image/png";
+    case TYP_TIFF:
+        return u"image/tiff";
+    default:
+        return {};
+    }
+}
+
+int CBildEncoder::TypByMimeType(QStringView mimeType)
+{
+    for (int typ = 0; typ < TYP_ANZAHL; ++typ) {
+        if (MimeType(typ) == mimeType && IsAvailable(typ))
+            return typ;
+    }
+    return -1;
+}
+
+bool CBildEncoder::IsAvailable(int typ)
+{
+    if (typ == TYP_GIF || typ == TYP_TIFF)
+        return true;
+    const char* format = qtFormat(typ);
+    return format && QImageWriter::supportedImageFormats().contains(QByteArray(format));
+}
+
+CBildEncoder::Status CBildEncoder::Encode(
+    const QImage& image, int typ, const Parameter& parameter, QByteArray& out)
+{
+    out.clear();
+    if (image.isNull() || typ < 0 || typ >= TYP_ANZAHL)
+        return Status::InvalidParameter;
+    if (!IsAvailable(typ))
+        return Status::UnknownImageFormat;
+    Status status = Status::GenericError;
+    switch (typ) {
+    case TYP_GIF:
+        status = encodeGif(image, out);
+        break;
+    case TYP_TIFF:
+        status = encodeTiff(image, parameter, out);
+        break;
+    default:
+        status = encodeQt(image, typ, parameter, out);
+        break;
+    }
+    if (status != Status::Ok || out.isEmpty()) {
+        out.clear();
+        return status == Status::Ok ? Status::GenericError : status;
+    }
+    return Status::Ok;
+}
+
+const char* CBildEncoder::StatusName(Status status)
+{
+    switch (status) {
+    case Status::Ok:
+        return "Ok";
+    case Status::GenericError:
+        return "GenericError";
+    case Status::InvalidParameter:
+        return "InvalidParameter";
+    case Status::OutOfMemory:
+        return "OutOfMemory";
+    case Status::Win32Error:
+        return "Win32Error";
+    case Status::ValueOverflow:
+        return "ValueOverflow";
+    case Status::AccessDenied:
+        return "AccessDenied";
+    case Status::UnknownImageFormat:
+        return "UnknownImageFormat";
+    }
+    return "GenericError";
+}

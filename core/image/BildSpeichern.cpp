@@ -1,0 +1,226 @@
+// CBild: saving the picture, storing an edited bitmap as a new picture, and taking the
+// date and remark from the picture's metadata items. Main thread only.
+
+#include "core/record/Bild.h"
+#include "core/record/BildServices.h"
+#include "core/ini/IniFile.h"
+#include "core/diag/Rueckmeldung.h"
+#include "core/ini/SettingsKeys.h"
+#include "core/util/UtilDatum.h"
+#include "core/image/UtilSpeichern.h"
+#include "platform/exif/PropertyItems.h"
+#include "platform/gdi/GdiBitmap.h"
+#include "platform/values/StoredText.h"
+#include "resources/ResourceIds.h"
+
+#include <QtCore/QStringList>
+
+namespace {
+
+constexpr int kBemerkungMax = 255;
+
+// View hints the new picture sends.
+constexpr int HINT_TEXTE_SPEICHERN = 13;
+constexpr int HINT_RESET = 15;
+constexpr int HINT_LISTE_GEAENDERT = 11;
+
+
+// The text of an ASCII item: up to its first NUL, in the stored-text encoding (ANSI
+// bytes of Windows pictures, UTF-8 of newer ones).
+QString asciiText(const QByteArray& value)
+{
+    const qsizetype nul = value.indexOf('\0');
+    return StoredText::decode(nul < 0 ? value : value.left(nul));
+}
+
+} // namespace
+
+bool CBild::SaveBitmap(const QString& path, bool freeAfterwards, int quality)
+{
+    if (!MakeBitmap())
+        return false;
+    const bool ok = CUtilSpeichern::SaveImage(path, m_pBitmap.get(), nullptr, quality);
+    if (freeAfterwards)
+        FreeBitmap();
+    return ok;
+}
+
+bool CBild::SaveAs(const QString& path, bool withProperties, bool freeAfterwards)
+{
+    if (!freeAfterwards && !m_pBitmap)
+        return false;
+    if (path.isEmpty())
+        return true;
+    if (!MakeBitmap()) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_BILD_FEHLT);
+        return false;
+    }
+    PropertyItemList remembered;
+    if (!withProperties) {
+        if (!freeAfterwards)
+            remembered = CUtilSpeichern::GetAllPropertyItems(m_pBitmap.get());
+        CUtilSpeichern::RemoveAllPropertyItems(*m_pBitmap);
+    }
+    const bool ok = SaveBitmap(path, false, CIniFile::GetProgramInt(SettingsKeys::SaveOptions::SaveQuality));
+    if (!ok)
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_FEHLER_BILD_SPEICHERN);
+    if (!remembered.isEmpty() && m_pBitmap) {
+        CUtilSpeichern::SetPropertyItems(*m_pBitmap, remembered);
+        CUtilSpeichern::SetThumbnailProperties(*m_pBitmap);
+    }
+    if (freeAfterwards)
+        FreeBitmap();
+    return ok;
+}
+
+bool CBild::SaveAsDialogEnde(const QString& path, int quality)
+{
+    CIniFile::WriteProgramInt(SettingsKeys::SaveOptions::SaveQuality, quality);
+    if (path.isEmpty())
+        return true;
+    if (SaveBitmap(path, true, quality))
+        return true;
+    ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_FEHLER_BILD_SPEICHERN);
+    return false;
+}
+
+QString CBild::SaveAsFilter()
+{
+    return QStringLiteral("JPEG - JFIF-kompatibel (*.jpg, *.jpeg)|*.jpg|Tagged Image File Format (*.tif, "
+                          "*.tiff)|*.tif|Portable Network Graphics (*.png)|*.png||");
+}
+
+int CBild::SaveAsFilterIndex(QStringView defaultExtension)
+{
+    if (defaultExtension.startsWith(QLatin1Char('.')))
+        defaultExtension = defaultExtension.mid(1);
+    auto is = [&](const char* name) {
+        return defaultExtension.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("jpg") || is("jpeg"))
+        return 1;
+    if (is("tif") || is("tiff"))
+        return 2;
+    if (is("png"))
+        return 3;
+    return 0;
+}
+
+bool CBild::SetDatumFromProperty(quint32 tag)
+{
+    if (!m_pBitmap)
+        return false;
+    // An EXIF date: "YYYY:MM:DD HH:MM:SS" and its NUL.
+    constexpr qsizetype kExifDateLength = 20;
+    for (const PropertyItem& item : std::as_const(m_pBitmap->properties)) {
+        if (item.id != tag || item.type != PropertyItem::TypeAscii || item.value.size() != kExifDateLength)
+            continue;
+        COleDateTime datum = m_Datum;
+        if (!CUtilDatum::ParseExifDate(QString::fromLatin1(item.value.constData(), kExifDateLength - 1), datum))
+            return false;
+        m_Datum = datum;
+        return true;
+    }
+    return false;
+}
+
+void CBild::SetBemerkungFromProperties()
+{
+    if (!m_pBitmap)
+        return;
+    QStringList texte;
+    for (const PropertyItem& item : std::as_const(m_pBitmap->properties)) {
+        // Tags 1 and 3 are the GPS latitude and longitude references ("N", "E"): noise.
+        if (item.type != PropertyItem::TypeAscii || item.id == PropertyItems::Tag::GpsLatitudeRef
+            || item.id == PropertyItems::Tag::GpsLongitudeRef)
+            continue;
+        const QString text = asciiText(item.value);
+        if (!text.isEmpty() && !texte.contains(text, Qt::CaseInsensitive))
+            texte.append(text);
+    }
+    QString bemerkung = GetText(TEXT_BEMERKUNG);
+    for (const QString& text : std::as_const(texte)) {
+        if (!bemerkung.isEmpty())
+            bemerkung += QStringLiteral("\r\n");
+        bemerkung += text;
+    }
+    if (bemerkung.size() > kBemerkungMax) {
+        qsizetype cut = kBemerkungMax;
+        if (bemerkung[cut - 1].isHighSurrogate())
+            --cut;
+        bemerkung.truncate(cut);
+    }
+    SetText(bemerkung, TEXT_BEMERKUNG);
+}
+
+bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringView extension)
+{
+    IBildDokument* dokument = BildServices::GetDokument();
+    if (!dokument || !dokument->IsDatenbankWritable())
+        return false;
+    dokument->UpdateAllViews(HINT_TEXTE_SPEICHERN);
+    const int quality = CIniFile::GetProgramInt(SettingsKeys::Write::BitmapQuality);
+
+    // The record works on its own copy; the pixels are shared until someone writes.
+    auto neu = std::make_unique<CBild>();
+    neu->m_pBitmap = std::make_unique<GdiBitmap>(bitmap);
+    neu->SetBildSize(bitmap.image.width(), bitmap.image.height());
+
+    if (pSource) {
+        for (int slot : { TEXT_BEMERKUNG, TEXT_BESCHREIBUNG, TEXT_HERKUNFT, TEXT_OPTION, TEXT_SUCH1,
+                 TEXT_SUCH2, TEXT_MEMO1 })
+            neu->SetText(pSource->TextView(slot), slot);
+        neu->m_Datum = pSource->m_Datum;
+        neu->m_nSort = pSource->m_nSort;
+        neu->m_nFlags = (neu->m_nFlags & ~FLAG_MARKED) | (pSource->m_nFlags & FLAG_MARKED);
+        const bool hadBitmap = pSource->m_pBitmap != nullptr;
+        if (pSource->MakeBitmap()) {
+            CUtilSpeichern::CopyPropertyItems(*pSource->m_pBitmap, *neu->m_pBitmap);
+            if (!hadBitmap)
+                pSource->FreeBitmap();
+        }
+    }
+    neu->SetExtention(extension.isEmpty() ? QStringView(u"jpg") : extension);
+    const QString ext = neu->GetExtention();
+
+    auto fehlschlag = [] {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_BILD_EINFUEGEN);
+        return false;
+    };
+
+    const bool kopien = dokument->KeepsCopies();
+    if (!kopien) {
+        // A linking database: the user puts the file where it is to stay.
+        bool withProperties = true;
+        const QString path = dokument->DlgBildSave(withProperties);
+        if (path.isEmpty() || !neu->SaveAs(path, withProperties, false))
+            return fehlschlag();
+        neu->SetText(path, TEXT_DATEINAME);
+    }
+
+    neu->MakeThumbnail();
+    if (!neu->HasThumbnail())
+        return false;
+
+    const qint64 key = dokument->AddBild(*neu);
+    neu->LimitThumbnails();
+    if (key == 0)
+        return fehlschlag();
+    neu->m_nKey = key;
+
+    if (kopien) {
+        // The store must not keep a record without its picture file: when the file
+        // cannot be written, the record goes again.
+        const QString path = dokument->MakeBildPath(key, ext);
+        if (path.isEmpty() || !neu->SaveBitmap(path, false, quality)) {
+            dokument->DeleteBild(key, QString());
+            return fehlschlag();
+        }
+    }
+
+    neu->FreeBitmap();
+    dokument->AppendBild(std::move(neu));
+    dokument->UpdateAllViews(HINT_RESET);
+    dokument->UpdateAllViews(HINT_LISTE_GEAENDERT);
+    return true;
+}

@@ -1,0 +1,515 @@
+#include "core/list/BildArray.h"
+#include "resources/ResourceIds.h"
+
+#include "core/record/Bild.h"
+#include "core/list/Bilddatenhelper.h"
+#include "core/diag/MyWaitCursor.h"
+#include "core/diag/Rueckmeldung.h"
+#include "core/ini/SettingsKeys.h"
+#include "resources/StringTable.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtGui/QImage>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <sys/sysinfo.h>
+
+namespace {
+
+
+// The process-wide thumbnail budget in bytes; the first list recomputes it.
+qint64 g_nMaxThumbnailBytes = CBildArray::THUMBNAIL_BUDGET_MIN;
+
+template<typename T> int threeWay(const T& a, const T& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// Per-character case folding, so lengths never change ("ß" stays, "Ä" equals "ä").
+int compareText(QStringView a, QStringView b)
+{
+    const int r = a.compare(b, Qt::CaseInsensitive);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+// Pictures without a valid date (null, invalid, or a value that is no number) go before
+// every dated picture; dated ones compare on the chronological axis, since the OLE
+// encoding of dates before 1899 does not order as plain doubles.
+int compareDate(const COleDateTime& a, const COleDateTime& b)
+{
+    const double la = a.isValid() ? a.linear() : NAN;
+    const double lb = b.isValid() ? b.linear() : NAN;
+    const bool va = !std::isnan(la);
+    const bool vb = !std::isnan(lb);
+    if (!va || !vb)
+        return int(va) - int(vb);
+    return threeWay(la, lb);
+}
+
+int textSlot(int code)
+{
+    switch (code) {
+    case CBildArray::SORT_BESCHREIBUNG:
+        return CBild::TEXT_BESCHREIBUNG;
+    case CBildArray::SORT_HERKUNFT:
+        return CBild::TEXT_HERKUNFT;
+    case CBildArray::SORT_SUCH1:
+        return CBild::TEXT_SUCH1;
+    case CBildArray::SORT_SUCH2:
+        return CBild::TEXT_SUCH2;
+    case CBildArray::SORT_BEMERKUNG:
+        return CBild::TEXT_BEMERKUNG;
+    case CBildArray::SORT_SIGNATUR:
+        return CBild::TEXT_SIGNATUR;
+    case CBildArray::SORT_BESTELLNUMMER:
+        return CBild::TEXT_BESTELLNUMMER;
+    case CBildArray::SORT_BENUTZERNAME:
+        return CBild::TEXT_BENUTZERNAME;
+    case CBildArray::SORT_ERFBEMERKUNG:
+        return CBild::TEXT_ERFBEMERKUNG;
+    default:
+        return -1;
+    }
+}
+
+bool isValueListCode(int code)
+{
+    return code >= CBildArray::SORT_BILDTYP && code <= CBildArray::SORT_RECHTE;
+}
+
+const char* valueListSection(int code)
+{
+    switch (code) {
+    case CBildArray::SORT_BILDTYP:
+        return SettingsKeys::BILDTYP::Section;
+    case CBildArray::SORT_AUFNAHME:
+        return SettingsKeys::AUFNAHME::Section;
+    case CBildArray::SORT_BEWERTUNG:
+        return SettingsKeys::BEWERTUNG::Section;
+    case CBildArray::SORT_FOTOGRAF:
+        return SettingsKeys::FOTOGRAF::Section;
+    default:
+        return SettingsKeys::RECHTE::Section;
+    }
+}
+
+quint8 valueListCode(const CBild& bild, int code)
+{
+    switch (code) {
+    case CBildArray::SORT_BILDTYP:
+        return bild.m_nBildtyp;
+    case CBildArray::SORT_AUFNAHME:
+        return bild.m_nAufnahme;
+    case CBildArray::SORT_BEWERTUNG:
+        return bild.m_nBewertung;
+    case CBildArray::SORT_FOTOGRAF:
+        return bild.m_nFotograf;
+    default:
+        return bild.m_nRechte;
+    }
+}
+
+// A code beyond its list (or a list that could not be read) has no text: it compares as
+// the empty text, like a code whose entry is empty.
+QStringView valueText(const QStringList& list, quint8 code)
+{
+    return code < list.size() ? QStringView(list.at(code)) : QStringView();
+}
+
+qint64 pixelCount(const CBild& bild)
+{
+    const QSize size = bild.GetBildSize();
+    return qint64(size.width()) * size.height();
+}
+
+// Reads "MemAvailable:  123456 kB" from /proc/meminfo; -1 when the line is missing.
+// The file reports a size of 0, so it is read to its end rather than by its size.
+qint64 memAvailableFromProc()
+{
+    QFile file(QStringLiteral("/proc/meminfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray inhalt = file.readAll();
+    for (const QByteArray& zeile : inhalt.split('\n')) {
+        if (!zeile.startsWith("MemAvailable:"))
+            continue;
+        const QList<QByteArray> teile
+            = zeile.mid(qsizetype(sizeof("MemAvailable:")) - 1).simplified().split(' ');
+        bool ok = false;
+        const qint64 menge = teile.value(0).toLongLong(&ok);
+        if (!ok || menge < 0)
+            return -1;
+        if (teile.value(1).toLower() != "kb")
+            return menge;
+        return menge > std::numeric_limits<qint64>::max() / 1024 ? -1 : menge * 1024;
+    }
+    return -1;
+}
+
+} // namespace
+
+// ---- thumbnail slot --------------------------------------------------------------------
+
+void FreeBildThumbnail(CBild* pBild)
+{
+    if (pBild)
+        pBild->FreeThumbnail();
+}
+
+qint64 BildThumbnailBytes(const CBild& bild)
+{
+    const QImage* pThumbnail = bild.GetThumbnail();
+    return pThumbnail ? qint64(pThumbnail->sizeInBytes()) : 0;
+}
+
+// ---- the list --------------------------------------------------------------------------
+
+CBildArray::CBildArray()
+{
+    SetMaxThumbnails(20);
+}
+
+CBildArray::~CBildArray()
+{
+    // The document owns its list as a member, so it is already half destroyed here.
+    m_pDokument = nullptr;
+    DeleteAll(true);
+}
+
+CBild* CBildArray::GetAt(qsizetype index) const
+{
+    return index >= 0 && index < GetSize() ? m_Bilder[size_t(index)] : nullptr;
+}
+
+qsizetype CBildArray::Add(CBild* pBild)
+{
+    if (!pBild)
+        return -1;
+    m_Bilder.push_back(pBild);
+    return GetSize() - 1;
+}
+
+void CBildArray::InsertAt(qsizetype index, CBild* pBild)
+{
+    if (!pBild)
+        return;
+    index = std::clamp<qsizetype>(index, 0, GetSize());
+    m_Bilder.insert(m_Bilder.begin() + index, pBild);
+}
+
+void CBildArray::RemoveAt(qsizetype index, qsizetype count)
+{
+    const qsizetype from = std::clamp<qsizetype>(index, 0, GetSize());
+    const qsizetype to
+        = count <= 0 ? from : std::clamp<qsizetype>(from + std::min(count, GetSize()), from, GetSize());
+    m_Bilder.erase(m_Bilder.begin() + from, m_Bilder.begin() + to);
+}
+
+void CBildArray::Reserve(qsizetype count)
+{
+    if (count > 0)
+        m_Bilder.reserve(size_t(count));
+}
+
+bool CBildArray::RemoveBild(CBild* pBild)
+{
+    const auto it = std::find(m_Bilder.begin(), m_Bilder.end(), pBild);
+    if (it == m_Bilder.end() || !pBild)
+        return false;
+    m_Bilder.erase(it);
+    return true;
+}
+
+qsizetype CBildArray::Find(const CBild* pBild) const
+{
+    if (!pBild)
+        return -1;
+    const auto it = std::find(m_Bilder.begin(), m_Bilder.end(), pBild);
+    return it == m_Bilder.end() ? -1 : qsizetype(it - m_Bilder.begin());
+}
+
+void CBildArray::DeleteAll(bool clearSavedList)
+{
+    if (m_Bilder.empty()) {
+        // Nothing to free or redraw, but a saved list from before must still go: it
+        // would stay restorable after the next search.
+        if (clearSavedList && m_pDokument)
+            m_pDokument->ClearSavedList();
+        return;
+    }
+
+    for (CBild* pBild : m_Bilder)
+        pBild->m_nFlags &= ~CBild::FLAG_SELECTED;
+    if (m_pDokument)
+        m_pDokument->UpdateAllViews(IBildArrayDokument::HINT_RESET);
+
+    CRueckmeldung& rueckmeldung = Rueckmeldung();
+    rueckmeldung.FortschrittStart(
+        int(std::min<qsizetype>(GetSize(), INT_MAX)), StringTable::load(Res::IDS_SPEICHERFREIGABE));
+    {
+        CMyWaitCursor wait;
+        // The list is emptied before the first picture dies: a dying picture tells its
+        // observers, and whatever they ask of this list must not see a freed pointer.
+        std::vector<CBild*> bilder;
+        bilder.swap(m_Bilder);
+        QElapsedTimer takt;
+        takt.start();
+        for (size_t i = 0; i < bilder.size(); ++i) {
+            delete bilder[i];
+            if (takt.hasExpired(1000)) {
+                rueckmeldung.FortschrittPos(int(std::min<size_t>(i + 1, INT_MAX)));
+                takt.restart();
+            }
+        }
+    }
+    rueckmeldung.FortschrittEnde();
+    if (m_pDokument) {
+        m_pDokument->UpdateAllViews(IBildArrayDokument::HINT_RESET);
+        if (clearSavedList)
+            m_pDokument->ClearSavedList();
+    }
+}
+
+// ---- thumbnail memory ------------------------------------------------------------------
+
+qint64 CBildArray::BerechneThumbnailBudget(qint64 availableBytes, int percent)
+{
+    const qint64 available = std::max<qint64>(availableBytes, 0);
+    const qint64 p = std::max(percent, 0);
+    // percent x available / 100 without overflow for any 64-bit amount.
+    const qint64 budget = (available / 100) * p + (available % 100) * p / 100;
+    return std::clamp(budget, THUMBNAIL_BUDGET_MIN, THUMBNAIL_BUDGET_MAX);
+}
+
+void CBildArray::SetMaxThumbnails(int percent)
+{
+    g_nMaxThumbnailBytes = BerechneThumbnailBudget(GetAvailablePhysicalMemory(), percent);
+}
+
+void CBildArray::SetMaxThumbnailBytes(qint64 bytes)
+{
+    g_nMaxThumbnailBytes = std::max<qint64>(bytes, 0);
+}
+
+qint64 CBildArray::GetMaxThumbnailBytes()
+{
+    return g_nMaxThumbnailBytes;
+}
+
+qint64 CBildArray::GetAvailablePhysicalMemory()
+{
+    const qint64 fromProc = memAvailableFromProc();
+    if (fromProc >= 0)
+        return fromProc;
+    struct sysinfo info = {};
+    if (sysinfo(&info) != 0)
+        return 0;
+    const auto unit = quint64(info.mem_unit ? info.mem_unit : 1);
+    const quint64 bytes = (quint64(info.freeram) + quint64(info.bufferram)) * unit;
+    return qint64(std::min<quint64>(bytes, quint64(std::numeric_limits<qint64>::max())));
+}
+
+qint64 CBildArray::GetThumbnailBytes() const
+{
+    qint64 held = 0;
+    for (const CBild* pBild : m_Bilder)
+        held += BildThumbnailBytes(*pBild);
+    return held;
+}
+
+bool CBildArray::FreeWhileOver(qint64& held, qsizetype from, qsizetype to, int step)
+{
+    for (qsizetype i = from; step > 0 ? i < to : i > to; i += step) {
+        if (held <= g_nMaxThumbnailBytes)
+            return true;
+        CBild* pBild = m_Bilder[size_t(i)];
+        if (!pBild->HasThumbnail())
+            continue;
+        held -= BildThumbnailBytes(*pBild);
+        FreeBildThumbnail(pBild);
+    }
+    return held <= g_nMaxThumbnailBytes;
+}
+
+void CBildArray::LimitThumbnails(CBild* pBild)
+{
+    if (!pBild || !pBild->HasThumbnail())
+        return;
+    qint64 held = 0;
+    qsizetype index = -1;
+    const qsizetype n = GetSize();
+    for (qsizetype i = 0; i < n; ++i) {
+        const CBild* p = m_Bilder[size_t(i)];
+        held += BildThumbnailBytes(*p);
+        if (p == pBild && index < 0)
+            index = i;
+    }
+    if (held <= g_nMaxThumbnailBytes)
+        return;
+
+    if (index >= 0) {
+        // Far from the picture just drawn first: the start of the list when it lies in the
+        // second half, then the end of the list down to the picture.
+        if (index > n / 2 && index > 0 && FreeWhileOver(held, 0, index, +1))
+            return;
+        if (FreeWhileOver(held, n - 1, index, -1))
+            return;
+    }
+    FreeBildThumbnail(pBild);
+}
+
+void CBildArray::FreeThumbnailsOutside(qsizetype first, qsizetype last)
+{
+    const qsizetype n = GetSize();
+    if (n == 0)
+        return;
+    qint64 held = GetThumbnailBytes();
+    if (held <= g_nMaxThumbnailBytes)
+        return;
+    // Kept window, computed without overflow for any index the caller passes.
+    const qsizetype keepFrom = first <= FREE_KEEP_MARGIN ? 0 : std::min(first - FREE_KEEP_MARGIN, n);
+    const qsizetype keepTo
+        = last >= n - 1 - FREE_KEEP_MARGIN ? n - 1 : std::max<qsizetype>(last + FREE_KEEP_MARGIN, -1);
+    if (FreeWhileOver(held, 0, keepFrom, +1))
+        return;
+    FreeWhileOver(held, n - 1, std::max(keepTo, keepFrom - 1), -1);
+}
+
+// ---- sort ------------------------------------------------------------------------------
+
+int CBildArray::CompareKey(const CBild& left, const CBild& right, int code, const SortKeys& keys)
+{
+    const int slot = textSlot(code);
+    if (slot >= 0)
+        return compareText(left.TextView(slot), right.TextView(slot));
+
+    switch (code) {
+    case SORT_PFAD:
+        return compareText(left.GetBildPath(), right.GetBildPath());
+    case SORT_DATUM:
+    case SORT_DATUM_ZUSATZ:
+        return compareDate(left.m_Datum, right.m_Datum);
+    case SORT_ERFDATUM:
+        return compareDate(left.m_ErfDatum, right.m_ErfDatum);
+    case SORT_PIXEL:
+        return threeWay(pixelCount(left), pixelCount(right));
+    case SORT_FRAMES:
+        return threeWay(left.m_nFrames, right.m_nFrames);
+    case SORT_SORTNR:
+        return threeWay(left.m_nSort, right.m_nSort);
+    case SORT_TAG:
+        return threeWay(left.m_Datum.GetDay(), right.m_Datum.GetDay());
+    case SORT_MONAT:
+        return threeWay(left.m_Datum.GetMonth(), right.m_Datum.GetMonth());
+    default:
+        break;
+    }
+
+    if (isValueListCode(code)) {
+        const QStringList& list = keys.valueLists[size_t(code - SORT_BILDTYP)];
+        return compareText(
+            valueText(list, valueListCode(left, code)), valueText(list, valueListCode(right, code)));
+    }
+    return 0;
+}
+
+int CBildArray::Compare(const CBild& left, const CBild& right, const SortKeys& keys)
+{
+    for (const SortKeys::Key& key : keys.keys) {
+        const int result = CompareKey(left, right, key.code, keys);
+        if (result != 0)
+            return key.ascending ? result : -result;
+    }
+    return 0;
+}
+
+void CBildArray::Sort(const int* codes, const int* ascending, int count)
+{
+    if (!codes || !ascending || count < 1)
+        return;
+    // The codes are scanned up to the first path key; a 0 met there ends the call without
+    // sorting. After a path key a 0 is just a key that compares equal.
+    for (int i = 0; i < count && codes[i] != SORT_PFAD; ++i) {
+        if (codes[i] == 0)
+            return;
+    }
+    const size_t n = m_Bilder.size();
+    if (n < 2)
+        return;
+
+    SortKeys keys;
+    keys.keys.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        keys.keys.push_back({ codes[i], ascending[i] != 0 });
+        const int code = codes[i];
+        if (isValueListCode(code)) {
+            QStringList& list = keys.valueLists[size_t(code - SORT_BILDTYP)];
+            if (list.isEmpty())
+                CBilddatenhelper::ReadKeyWortSection(QString::fromLatin1(valueListSection(code)), list);
+        }
+    }
+
+    CMyWaitCursor wait;
+
+    // Text keys (texts, paths, value-list texts) are folded once per picture instead of
+    // once per comparison; comparing the folded texts unit by unit gives the same order
+    // as CompareKey's case-insensitive comparison. Paths are computed once per sort.
+    std::vector<std::vector<QString>> gefaltet(keys.keys.size());
+    for (size_t k = 0; k < keys.keys.size(); ++k) {
+        const int code = keys.keys[k].code;
+        const int slot = textSlot(code);
+        if (slot < 0 && code != SORT_PFAD && !isValueListCode(code))
+            continue;
+        std::vector<QString>& texte = gefaltet[k];
+        texte.reserve(n);
+        if (isValueListCode(code)) {
+            QStringList liste = keys.valueLists[size_t(code - SORT_BILDTYP)];
+            for (QString& text : liste)
+                text = text.toCaseFolded();
+            for (const CBild* pBild : m_Bilder)
+                texte.push_back(valueText(liste, valueListCode(*pBild, code)).toString());
+        } else {
+            for (const CBild* pBild : m_Bilder)
+                texte.push_back((slot >= 0 ? pBild->GetText(slot) : pBild->GetBildPath()).toCaseFolded());
+        }
+    }
+
+    // The first key decides most comparisons; its folded text travels with the entry so
+    // a comparison reaches the characters without another lookup.
+    struct Eintrag
+    {
+        CBild* pBild;
+        size_t pos; // index into the folded texts
+        QStringView erster; // folded text of the first key, when it is a text key
+    };
+    std::vector<Eintrag> eintraege;
+    eintraege.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        eintraege.push_back(
+            { m_Bilder[i], i, gefaltet[0].empty() ? QStringView() : QStringView(gefaltet[0][i]) });
+
+    const auto textVergleich = [](QStringView a, QStringView b) {
+        const int r = a.compare(b);
+        return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    };
+    std::stable_sort(eintraege.begin(), eintraege.end(), [&](const Eintrag& a, const Eintrag& b) {
+        for (size_t k = 0; k < keys.keys.size(); ++k) {
+            const SortKeys::Key& key = keys.keys[k];
+            int result;
+            if (k == 0 && !gefaltet[0].empty())
+                result = textVergleich(a.erster, b.erster);
+            else if (!gefaltet[k].empty())
+                result = textVergleich(gefaltet[k][a.pos], gefaltet[k][b.pos]);
+            else
+                result = CompareKey(*a.pBild, *b.pBild, key.code, keys);
+            if (result != 0)
+                return (key.ascending ? result : -result) < 0;
+        }
+        return false;
+    });
+    for (size_t i = 0; i < n; ++i)
+        m_Bilder[i] = eintraege[i].pBild;
+}

@@ -1,0 +1,42 @@
+#include "core/record/UndoData.h"
+
+#include "core/record/Bild.h"
+
+namespace {
+CUndoData::Sink& sink()
+{
+    static CUndoData::Sink s_sink;
+    return s_sink;
+}
+} // namespace
+
+void CUndoData::SetNeu(CBild& bild)
+{
+    for (int slot = 0; slot < TEXT_ANZAHL; ++slot)
+        m_strNeu[size_t(slot)] = bild.GetText(slot);
+    m_nSortNeu = bild.m_nSort;
+    m_nMarkerNeu = (bild.m_nFlags & CBild::FLAG_MARKED) ? 1 : 0;
+    m_nKey = bild.m_nKey;
+    m_pBild = &bild;
+}
+
+bool CUndoData::IsGeaendert() const
+{
+    return m_strAlt != m_strNeu || m_nSortAlt != m_nSortNeu || m_nMarkerAlt != m_nMarkerNeu;
+}
+
+CUndoData::Sink CUndoData::SetSink(Sink newSink)
+{
+    Sink before = std::move(sink());
+    sink() = std::move(newSink);
+    return before;
+}
+
+void CUndoData::Deliver(std::unique_ptr<CUndoData> pUndo)
+{
+    // Copy first: the sink may install another sink while it runs.
+    if (pUndo && sink()) {
+        Sink current = sink();
+        current(std::move(pUndo));
+    }
+}

@@ -1,0 +1,207 @@
+#pragma once
+// Shared by the tests of the database access object: a private program INI holding the
+// database registry, a message fake that records what the user would see, a fake
+// document, and databases made through the program's own API.
+
+#include "core/record/Bild.h"
+#include "core/ini/IniFile.h"
+#include "core/db/Kuvo.h"
+#include "core/db/KuvoIni.h"
+#include "core/db/KuvoSQLite.h"
+#include "core/db/RecSetSQLite.h"
+#include "core/diag/Rueckmeldung.h"
+#include "platform/ini/PrivateProfile.h"
+#include "tests/support/TempTree.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
+
+namespace kuvotest {
+
+/// Records every message box as "<kind>:<text>"; questions get `antwortJa`. Keeps the
+/// error list in `fehlerListe`; showing it records "Liste:<caption>" and the lines, one
+/// a line, among the boxes and empties it.
+class FakeRueckmeldung : public CRueckmeldung
+{
+public:
+    void FehlerListeLeeren() override { fehlerListe.clear(); }
+    void AddFehlerZeile(const QString& text) override { fehlerListe.append(text); }
+    void ZeigeFehlerListe(const QString& titel = QString()) override
+    {
+        if (fehlerListe.isEmpty())
+            return;
+        meldungen.append(QStringLiteral("Liste:") + titel + QStringLiteral("\n\n") + fehlerListe.join(u'\n'));
+        fehlerListe.clear();
+    }
+    int ProgMessageBox(int art, const QString& text) override
+    {
+        meldungen.append(QString::number(art) + u':' + text);
+        if (art == ART_JA_NEIN || art == ART_JA_NEIN_ABBRECHEN)
+            return antwortJa ? IDYES : IDNO;
+        return IDOK;
+    }
+    bool IsAbbruch() override
+    {
+        ++abbruchFragen;
+        return abbruch;
+    }
+    QStringList meldungen;
+    QStringList fehlerListe;
+    bool antwortJa = true;
+    bool abbruch = false;
+    int abbruchFragen = 0;
+};
+
+/// The document: counts what the database access object asks of it. A new document
+/// opens the current database, as the real one does.
+class FakeDokument : public IKuvoDokument
+{
+public:
+    explicit FakeDokument(CKuvo& kuvo)
+        : m_kuvo(kuvo)
+    {
+    }
+    CKuvo* GetKuvo() override { return &m_kuvo; }
+    void LeereBildListe() override { ++geleert; }
+    void UpdateDatenbankStatus() override { ++statusAnzeigen; }
+    void SelectDatenbankCombo(const QString& strKey) override { auswahl.append(strKey); }
+    void ClearDatenbankCombo() override { ++auswahlGeleert; }
+    void SetFensterTitel() override { ++titel; }
+    void NeuesDokument() override
+    {
+        ++neueDokumente;
+        m_kuvo.Open();
+    }
+
+    int geleert = 0;
+    int statusAnzeigen = 0;
+    QStringList auswahl;
+    int auswahlGeleert = 0;
+    int titel = 0;
+    int neueDokumente = 0;
+
+private:
+    CKuvo& m_kuvo;
+};
+
+/// A second connection to a database file, as another program would have.
+struct Verbindung
+{
+    explicit Verbindung(const QString& strDatei, int nFlags = SQLITE_OPEN_READWRITE)
+    {
+        sqlite3_open_v2(QFile::encodeName(strDatei).constData(), &pDB, nFlags, nullptr);
+    }
+    ~Verbindung() { sqlite3_close(pDB); }
+    Verbindung(const Verbindung&) = delete;
+    Verbindung& operator=(const Verbindung&) = delete;
+
+    /// All rows, columns joined by "|", blobs as hex.
+    QStringList zeilen(const char* pszSql) const
+    {
+        QStringList ergebnis;
+        sqlite3_stmt* p = nullptr;
+        if (sqlite3_prepare_v2(pDB, pszSql, -1, &p, nullptr) != SQLITE_OK)
+            return { QStringLiteral("<Fehler>") };
+        while (sqlite3_step(p) == SQLITE_ROW) {
+            QStringList spalten;
+            for (int i = 0; i < sqlite3_column_count(p); ++i) {
+                if (sqlite3_column_type(p, i) == SQLITE_BLOB) {
+                    const auto* pDaten = static_cast<const char*>(sqlite3_column_blob(p, i));
+                    spalten.append(
+                        QString::fromLatin1(QByteArray(pDaten, sqlite3_column_bytes(p, i)).toHex()));
+                } else {
+                    spalten.append(
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(p, i))));
+                }
+            }
+            ergebnis.append(spalten.join(u'|'));
+        }
+        sqlite3_finalize(p);
+        return ergebnis;
+    }
+    int exec(const char* pszSql) const { return sqlite3_exec(pDB, pszSql, nullptr, nullptr, nullptr); }
+
+    sqlite3* pDB = nullptr;
+};
+
+class KuvoFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pIni = std::make_unique<PrivateProfile>(m_tmp.file(QStringLiteral("Korvinax.ini")));
+        CIniFile::SetProgramProfile(m_pIni.get());
+        SetRueckmeldung(&m_fake);
+        CKuvo::SetDokument(&m_dokument);
+    }
+    void TearDown() override
+    {
+        m_kuvo.Close();
+        CKuvo::SetDokument(nullptr);
+        CKuvo::SetExternPfad(QString(), false);
+        CKuvo::SetKommandozeileReadOnly(false);
+        CKuvoIni::DeleteAllTempDB_Eintrag();
+        SetRueckmeldung(nullptr);
+        CIniFile::SetProgramProfile(nullptr);
+    }
+
+    /// Absolute folder `strOrdner` inside the temporary tree, with its trailing "/".
+    QString ordner(const QString& strOrdner) const { return m_tmp.file(strOrdner) + u'/'; }
+
+    /// Creates an SQLite database with its info file in `strOrdner` (through CKuvo) and
+    /// `nBilder` pictures "Bild 0" ... (through the engine).
+    void anlegen(const QString& strOrdner, const QString& strName, int nBilder = 0)
+    {
+        const QString strPfad = ordner(strOrdner);
+        ASSERT_TRUE(QDir().mkpath(strPfad));
+        ASSERT_TRUE(CKuvo::CreateDatenbank(CKuvo::MakeDatenbankFileName(strPfad, true), 36, strName, true,
+            QStringLiteral("Bemerkung von ") + strName, true));
+        if (nBilder > 0) {
+            CKuvoSQLite db;
+            ASSERT_TRUE(db.Open(CKuvo::MakeDatenbankFileName(strPfad, true), false, false));
+            ASSERT_TRUE(db.BeginTransaction());
+            for (int i = 0; i < nBilder; ++i) {
+                CBild bild;
+                bild.SetText(QStringLiteral("Bild %1").arg(i), CBild::TEXT_BESCHREIBUNG);
+                bild.SetExtention(u"jpg");
+                ASSERT_GT(db.AddBild(bild), 0);
+            }
+            ASSERT_TRUE(db.CommitTransaction());
+        }
+    }
+
+    /// Registers the folder `strOrdner` and returns the new key.
+    QString registrieren(const QString& strOrdner, const QString& strName, bool bSQLite = true,
+        const QString& strReadOnly = QStringLiteral("0"), const QString& strDao = QStringLiteral("36"))
+    {
+        DB_EINTRAG eintrag;
+        eintrag.m_strDB = strName;
+        eintrag.m_strPath = m_tmp.file(strOrdner);
+        eintrag.m_strReadOnly = strReadOnly;
+        eintrag.m_strNoDup = QStringLiteral("0");
+        eintrag.m_strDAOVersion = strDao;
+        eintrag.m_bSQLite = bSQLite;
+        EXPECT_TRUE(CKuvoIni::AddDB_Eintrag(eintrag));
+        return eintrag.m_strKey;
+    }
+
+    /// anlegen + registrieren + make it current.
+    QString anlegenUndAuswaehlen(const QString& strOrdner, const QString& strName, int nBilder = 0)
+    {
+        anlegen(strOrdner, strName, nBilder);
+        const QString strKey = registrieren(strOrdner, strName);
+        CKuvoIni::SetDefaultDB(strKey);
+        return strKey;
+    }
+
+    TempTree m_tmp;
+    std::unique_ptr<PrivateProfile> m_pIni;
+    FakeRueckmeldung m_fake;
+    CKuvo m_kuvo;
+    FakeDokument m_dokument { m_kuvo };
+};
+
+} // namespace kuvotest

@@ -1,0 +1,479 @@
+// The SQLite storage engine: creating files with the fixed schema, opening, counting
+// and walking, deleting, transactions (also when COMMIT fails), integrity check and
+// compaction.
+
+#include "core/db/KuvoSQLite.h"
+
+#include "core/record/Bild.h"
+#include "core/db/RecSetSQLite.h"
+#include "core/diag/Rueckmeldung.h"
+#include "core/record/UndoData.h"
+#include "tests/support/TempTree.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+class MeldungenMerken : public CRueckmeldung
+{
+public:
+    int ProgMessageBox(int art, const QString& text) override
+    {
+        meldungen.append(QString::number(art) + u':' + text);
+        return IDOK;
+    }
+    QStringList meldungen;
+};
+
+// Another connection to the same file, as a second program would have.
+struct Verbindung
+{
+    explicit Verbindung(const QString& datei, int flags = SQLITE_OPEN_READWRITE)
+    {
+        sqlite3_open_v2(QFile::encodeName(datei).constData(), &pDB, flags, nullptr);
+    }
+    ~Verbindung() { sqlite3_close(pDB); }
+    QStringList zeilen(const char* pszSql) // all rows, columns joined by "|"
+    {
+        QStringList ergebnis;
+        sqlite3_stmt* p = nullptr;
+        if (sqlite3_prepare_v2(pDB, pszSql, -1, &p, nullptr) != SQLITE_OK)
+            return { u"<Fehler>"_qs };
+        while (sqlite3_step(p) == SQLITE_ROW) {
+            QStringList spalten;
+            for (int i = 0; i < sqlite3_column_count(p); ++i)
+                spalten.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(p, i))));
+            ergebnis.append(spalten.join(u'|'));
+        }
+        sqlite3_finalize(p);
+        return ergebnis;
+    }
+    int exec(const char* pszSql) { return sqlite3_exec(pDB, pszSql, nullptr, nullptr, nullptr); }
+    sqlite3* pDB = nullptr;
+};
+
+class KuvoSQLite : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetRueckmeldung(&m_Fake);
+        m_strDatei = m_Tmp.file(u"Korvinax.db"_qs);
+    }
+    void TearDown() override { SetRueckmeldung(nullptr); }
+
+    // A created, opened database with `n` pictures.
+    void anlegen(CKuvoSQLite& db, int n = 0)
+    {
+        ASSERT_TRUE(CKuvoSQLite::CreateDatenbank(m_strDatei));
+        ASSERT_TRUE(db.Open(m_strDatei, false, false));
+        for (int i = 0; i < n; ++i) {
+            CBild b;
+            b.SetText(u"Bild "_qs + QString::number(i), CBild::TEXT_BESCHREIBUNG);
+            b.SetExtention(u"jpg");
+            ASSERT_GT(db.AddBild(b), 0);
+        }
+    }
+
+    TempTree m_Tmp;
+    QString m_strDatei;
+    MeldungenMerken m_Fake;
+};
+
+TEST_F(KuvoSQLite, CreatedFileHoldsExactlyTheFixedSchema)
+{
+    ASSERT_TRUE(CKuvoSQLite::CreateDatenbank(m_strDatei));
+    Verbindung v(m_strDatei, SQLITE_OPEN_READONLY);
+    const QStringList schema = v.zeilen("SELECT type, name, sql FROM sqlite_master ORDER BY rowid");
+    const QStringList soll = {
+        u"table|TEXT|CREATE TABLE [TEXT] (ID\t\t\t\tINTEGER PRIMARY KEY "
+        u"AUTOINCREMENT,Beschreibung\tchar(255),"
+        "Herkunft\t\tchar(255),Such1\t\t\tchar(255),Such2\t\t\tchar(255),Bemerkung\t\tchar(255),Dateiname\t\t"
+        "char(255),Datum\t\t\tTIMESTAMP,PixelSize\t\tINTEGER,Bildbreite\t\tINTEGER,Bildhoehe\t\tINTEGER,"
+        "Extention\t\tchar(4),Option1\t\tchar(255),Option2\t\tchar(255),Memo1\t\t\tTEXT,Sort\t\t\tINTEGER)"_qs,
+        // made by SQLite itself for AUTOINCREMENT
+        u"table|sqlite_sequence|CREATE TABLE sqlite_sequence(name,seq)"_qs,
+        u"table|THUMBNAIL|CREATE TABLE [THUMBNAIL] (ID\t\t\t\tINTEGER PRIMARY KEY,Thumbnail\t\tBLOB)"_qs,
+        u"table|BITMAP|CREATE TABLE [BITMAP] (ID\t   \t\tINTEGER PRIMARY KEY,Bitmap\t\tBLOB)"_qs,
+        u"table|TEXTZUSATZ|CREATE TABLE [TEXTZUSATZ] (ID\t\t\t\tINTEGER PRIMARY KEY,Signatur\t\tchar(255), "
+        "Bestellnummer\tchar(255), Benutzername\tchar(255), ErfBemerkung\tchar(255), ErfDatum\t\tTIMESTAMP, "
+        "Medium\t\t\tINTEGER, Bildtyp\t\tINTEGER, Aufnahme\t\tINTEGER, Bewertung\t\tINTEGER, Fotograf\t\t"
+        "INTEGER, Rechte\t\t\tINTEGER, Thesaurus\t\tchar(255))"_qs,
+    };
+    EXPECT_EQ(schema, soll);
+    EXPECT_EQ(v.zeilen("PRAGMA journal_mode"), QStringList { u"delete"_qs });
+    // File format bytes 18 and 19: 1 = rollback journal (2 would be WAL, unreadable by old versions).
+    const QByteArray kopf = TempTree::read(m_strDatei).left(20);
+    EXPECT_EQ(kopf.left(16), QByteArray("SQLite format 3\0", 16));
+    EXPECT_EQ(int(kopf[18]), 1);
+    EXPECT_EQ(int(kopf[19]), 1);
+    EXPECT_TRUE(m_Fake.meldungen.isEmpty());
+
+    // Creating over an existing database fails on the first table and says why.
+    EXPECT_FALSE(CKuvoSQLite::CreateDatenbank(m_strDatei));
+    ASSERT_EQ(m_Fake.meldungen.size(), 1);
+    EXPECT_EQ(m_Fake.meldungen.front(), u"1:table [TEXT] already exists"_qs);
+}
+
+TEST_F(KuvoSQLite, FilesThatCannotBeOpenedAreReportedAndLeaveTheEngineClosed)
+{
+    struct Fall
+    {
+        const char* name;
+        QString datei;
+        bool readOnly;
+        const char* meldung;
+    };
+    const QString kaputt = m_Tmp.write(u"kein/Korvinax.db"_qs, QByteArray(4096, 'x'));
+    const Fall faelle[] = {
+        { "fehlt", m_Tmp.file(u"fehlt/Korvinax.db"_qs), false, "1:unable to open database file" },
+        { "fehlt, nur lesen", m_Tmp.file(u"fehlt/Korvinax.db"_qs), true, "1:unable to open database file" },
+        { "keine Datenbank", kaputt, false, "1:file is not a database" },
+    };
+    for (const Fall& f : faelle) {
+        m_Fake.meldungen.clear();
+        CKuvoSQLite db;
+        EXPECT_FALSE(db.Open(f.datei, false, f.readOnly)) << f.name;
+        EXPECT_FALSE(db.IsOpen()) << f.name;
+        EXPECT_EQ(db.GetAnzahl(), 0) << f.name;
+        EXPECT_EQ(m_Fake.meldungen, QStringList { QString::fromUtf8(f.meldung) }) << f.name;
+    }
+    EXPECT_FALSE(QFile::exists(m_Tmp.file(u"fehlt/Korvinax.db"_qs)));
+    EXPECT_FALSE(QFile::exists(m_Tmp.file(u"fehlt"_qs)));
+}
+
+TEST_F(KuvoSQLite, FileWithoutAdditionalDataTableWorksWithoutIt)
+{
+    {
+        Verbindung v(m_strDatei, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        ASSERT_EQ(v.exec(CRecSetTextSQLite::CREATE_TABLE), SQLITE_OK);
+        ASSERT_EQ(v.exec(CRecSetThumbnailSQLite::CREATE_TABLE), SQLITE_OK);
+        ASSERT_EQ(v.exec(CRecSetBitmapSQLite::CREATE_TABLE), SQLITE_OK);
+    }
+    CKuvoSQLite db;
+    ASSERT_TRUE(db.Open(m_strDatei, false, false));
+    EXPECT_FALSE(db.ExistsTextZusatz());
+    EXPECT_EQ(db.GetRecSetTextZusatz(), nullptr);
+    db.SetThumbnailWriter([](CBild& b, CRecSetThumbnailSQLite& rs, bool bInsert) {
+        return rs.Write(bInsert, b.m_nKey, QByteArray("T"));
+    });
+
+    CBild b;
+    b.SetText(u"Sig"_qs, CBild::TEXT_SIGNATUR);
+    const qint64 nKey = db.AddBild(b);
+    ASSERT_GT(nKey, 0);
+    EXPECT_FALSE(b.m_nFlags & CBild::FLAG_ZUSATZDATEN);
+    std::unique_ptr<CBild> p = db.ReadBild({}, nKey);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->GetText(CBild::TEXT_SIGNATUR).isEmpty());
+    EXPECT_TRUE(db.UpdateBild(*p));
+    EXPECT_TRUE(db.DeleteBild(nKey));
+    EXPECT_EQ(db.GetAnzahl(), 0);
+    EXPECT_TRUE(m_Fake.meldungen.isEmpty());
+}
+
+TEST_F(KuvoSQLite, DeletingRemovesAllRowsAndKeysAreNeverHandedOutAgain)
+{
+    CKuvoSQLite db;
+    anlegen(db);
+    bool bSchreibtThumbnail = true;
+    db.SetThumbnailWriter([&](CBild& b, CRecSetThumbnailSQLite& rs, bool bInsert) {
+        return bSchreibtThumbnail && rs.Write(bInsert, b.m_nKey, QByteArray("JPEG"));
+    });
+    CBild a, b, c;
+    const qint64 k1 = db.AddBild(a);
+    const qint64 k2 = db.AddBild(b);
+    bSchreibtThumbnail = false;
+    const qint64 k3 = db.AddBild(c); // stored without thumbnail
+    EXPECT_EQ(std::vector<qint64>({ k1, k2, k3 }), std::vector<qint64>({ 1, 2, 3 }));
+    EXPECT_TRUE(db.ExistsThumbnail(k2));
+    EXPECT_FALSE(db.ExistsThumbnail(k3));
+
+    Verbindung v(m_strDatei, SQLITE_OPEN_READONLY);
+    EXPECT_TRUE(db.DeleteBild(k2));
+    EXPECT_EQ(v.zeilen("SELECT ID FROM [TEXT] UNION ALL SELECT ID FROM [THUMBNAIL] UNION ALL "
+                       "SELECT ID FROM [TEXTZUSATZ] WHERE ID = 2"),
+        (QStringList { u"1"_qs, u"3"_qs, u"1"_qs }));
+
+    // Without a thumbnail row the record is deleted but the result says not all went.
+    EXPECT_FALSE(db.DeleteBild(k3));
+    EXPECT_EQ(v.zeilen("SELECT count(*) FROM [TEXT] WHERE ID = 3"), QStringList { u"0"_qs });
+    EXPECT_EQ(v.zeilen("SELECT count(*) FROM [TEXTZUSATZ] WHERE ID = 3"), QStringList { u"0"_qs });
+
+    CBild d;
+    EXPECT_EQ(db.AddBild(d), 4);
+}
+
+TEST_F(KuvoSQLite, CountAndWalkHandEveryPictureWithItsPath)
+{
+    CKuvoSQLite db(u"K1"_qs);
+    anlegen(db);
+    int nAufrufe = 0;
+    EXPECT_EQ(db.GetAnzahl(), 0);
+    EXPECT_TRUE(db.ReadAllEntry([&](int&, const QString&, qint64) { ++nAufrufe; }));
+    EXPECT_EQ(nAufrufe, 0);
+
+    CBild a;
+    a.SetExtention(u"png");
+    db.AddBild(a);
+    CBild b;
+    b.SetText(u"/fremd/bild.gif"_qs, CBild::TEXT_DATEINAME);
+    db.AddBild(b);
+    Verbindung v(m_strDatei);
+    ASSERT_EQ(v.exec("INSERT INTO [TEXT] (ID, Extention) VALUES (1234567, 'tif')"), SQLITE_OK);
+    EXPECT_EQ(db.GetAnzahl(), 3);
+
+    QStringList pfade;
+    std::vector<int> indizes;
+    EXPECT_TRUE(db.ReadAllEntry([&](int& i, const QString& pfad, qint64 nKey) {
+        indizes.push_back(i);
+        pfade.append(QString::number(nKey) + u'=' + pfad);
+    }));
+    const QString ordner = m_Tmp.path() + u'/';
+    EXPECT_EQ(pfade,
+        (QStringList { u"1="_qs + ordner + u"0000/0001.png"_qs, u"2=/fremd/bild.gif"_qs,
+            u"1234567="_qs + ordner + u"1234/0567.tif"_qs }));
+    EXPECT_EQ(indizes, std::vector<int>({ 0, 1, 2 }));
+    // Reading makes no store folders.
+    EXPECT_FALSE(QFile::exists(ordner + u"0000"_qs));
+
+    // The callback may end the walk by moving the index.
+    nAufrufe = 0;
+    EXPECT_TRUE(db.ReadAllEntry([&](int& i, const QString&, qint64) {
+        ++nAufrufe;
+        i = 100;
+    }));
+    EXPECT_EQ(nAufrufe, 1);
+
+    db.Close();
+    EXPECT_FALSE(db.ReadAllEntry({}));
+    EXPECT_EQ(db.GetAnzahl(), 0);
+}
+
+TEST_F(KuvoSQLite, WalkReportsEveryRowOnceWhateverTheCallbackDoesWithTheIndexBelowTheEnd)
+{
+    CKuvoSQLite db(u"K1"_qs);
+    anlegen(db);
+    for (int i = 0; i < 6; ++i) {
+        CBild bild;
+        bild.SetExtention(u"jpg");
+        ASSERT_EQ(db.AddBild(bild), i + 1);
+    }
+    Verbindung v(m_strDatei);
+    ASSERT_EQ(v.exec("DELETE FROM [TEXT] WHERE ID IN (2, 5)"), SQLITE_OK);
+
+    // Stepping the index on by one (or back) is no request to stop: the walk follows
+    // the cursor, so no row is skipped, none comes twice, and it ends with the table.
+    for (const int nSchritt : { 1, -1 }) {
+        std::vector<qint64> keys;
+        EXPECT_TRUE(db.ReadAllEntry([&](int& i, const QString&, qint64 nKey) {
+            keys.push_back(nKey);
+            i += nSchritt;
+        }));
+        EXPECT_EQ(keys, std::vector<qint64>({ 1, 3, 4, 6 })) << nSchritt;
+    }
+}
+
+TEST_F(KuvoSQLite, TransactionsNestByCountingAndCommitOnlyAtTheOutermostLevel)
+{
+    CKuvoSQLite db;
+    anlegen(db);
+    Verbindung v(m_strDatei, SQLITE_OPEN_READONLY);
+    auto anzahlDraussen = [&] { return v.zeilen("SELECT count(*) FROM [TEXT]").value(0); };
+
+    EXPECT_FALSE(db.CommitTransaction()); // none open
+    ASSERT_TRUE(db.BeginTransaction());
+    ASSERT_TRUE(db.BeginTransaction()); // an inner bulk writer
+    EXPECT_EQ(db.GetTransactionDepth(), 2);
+    CBild a;
+    db.AddBild(a);
+    EXPECT_TRUE(db.CommitTransaction());
+    EXPECT_EQ(db.GetTransactionDepth(), 1);
+    EXPECT_EQ(anzahlDraussen(), u"0"_qs); // the inner commit did not commit
+    CBild b;
+    db.AddBild(b);
+    EXPECT_TRUE(db.CommitTransaction());
+    EXPECT_EQ(db.GetTransactionDepth(), 0);
+    EXPECT_EQ(anzahlDraussen(), u"2"_qs);
+
+    ASSERT_TRUE(db.BeginTransaction());
+    CBild c;
+    db.AddBild(c);
+    EXPECT_TRUE(db.RollbackTransaction());
+    EXPECT_FALSE(db.RollbackTransaction());
+    EXPECT_EQ(db.GetAnzahl(), 2);
+
+    // Closing with an open transaction throws it away rather than half-storing it.
+    ASSERT_TRUE(db.BeginTransaction());
+    CBild d;
+    db.AddBild(d);
+    db.Close();
+    EXPECT_EQ(anzahlDraussen(), u"2"_qs);
+    EXPECT_TRUE(m_Fake.meldungen.isEmpty());
+}
+
+TEST_F(KuvoSQLite, FailedCommitIsReportedAndRolledBack)
+{
+    CKuvoSQLite db;
+    anlegen(db, 1);
+    ASSERT_TRUE(db.BeginTransaction());
+    for (int i = 0; i < 5; ++i) {
+        CBild b;
+        ASSERT_GT(db.AddBild(b), 0);
+    }
+    {
+        // A reader elsewhere keeps its shared lock while COMMIT needs the file alone.
+        Verbindung leser(m_strDatei, SQLITE_OPEN_READONLY);
+        sqlite3_stmt* p = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(leser.pDB, "SELECT ID FROM [TEXT]", -1, &p, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(p), SQLITE_ROW);
+
+        EXPECT_FALSE(db.CommitTransaction());
+        EXPECT_EQ(m_Fake.meldungen, QStringList { u"1:database is locked"_qs });
+        EXPECT_EQ(db.GetTransactionDepth(), 0);
+        sqlite3_finalize(p);
+    }
+    // Rolled back: the connection sees only the committed picture and works on.
+    EXPECT_EQ(db.GetAnzahl(), 1);
+    ASSERT_TRUE(db.BeginTransaction());
+    CBild b;
+    EXPECT_GT(db.AddBild(b), 0);
+    EXPECT_TRUE(db.CommitTransaction());
+    Verbindung v(m_strDatei, SQLITE_OPEN_READONLY);
+    EXPECT_EQ(v.zeilen("SELECT count(*) FROM [TEXT]"), QStringList { u"2"_qs });
+}
+
+TEST_F(KuvoSQLite, ReadOnlyAndExclusiveOpening)
+{
+    {
+        CKuvoSQLite db;
+        anlegen(db, 2);
+    }
+    CKuvoSQLite nurLesen;
+    ASSERT_TRUE(nurLesen.Open(m_strDatei, false, true));
+    EXPECT_EQ(nurLesen.GetAnzahl(), 2);
+    CBild b;
+    EXPECT_EQ(nurLesen.AddBild(b), 0);
+    EXPECT_EQ(m_Fake.meldungen, QStringList { u"1:attempt to write a readonly database"_qs });
+    nurLesen.Close();
+
+    CKuvoSQLite exklusiv;
+    ASSERT_TRUE(exklusiv.Open(m_strDatei, true, true));
+    EXPECT_EQ(exklusiv.GetAnzahl(), 2);
+    // The lock stays after the read: another program cannot write now.
+    Verbindung v(m_strDatei);
+    EXPECT_EQ(v.exec("DELETE FROM [TEXT]"), SQLITE_BUSY);
+    exklusiv.Close();
+    EXPECT_EQ(v.exec("DELETE FROM [TEXT]"), SQLITE_OK);
+}
+
+TEST_F(KuvoSQLite, ThumbnailWritesGoOnlyToTheOpenDatabase)
+{
+    CKuvoSQLite db(u"Reisen"_qs);
+    anlegen(db);
+    CBild b;
+    const qint64 nKey = db.AddBild(b); // no writer: stored without thumbnail
+    EXPECT_FALSE(db.ExistsThumbnail(nKey));
+    EXPECT_FALSE(db.WriteThumbnail(b));
+
+    std::vector<bool> aufrufe;
+    db.SetThumbnailWriter([&](CBild& bild, CRecSetThumbnailSQLite& rs, bool bInsert) {
+        aufrufe.push_back(bInsert);
+        return rs.Write(bInsert, bild.m_nKey, QByteArray("JPEG"));
+    });
+    EXPECT_TRUE(db.WriteThumbnail(b));
+    b.SetText(u"REISEN"_qs, CBild::TEXT_DBKEY);
+    EXPECT_TRUE(db.WriteThumbnail(b));
+    b.SetText(u"Andere"_qs, CBild::TEXT_DBKEY);
+    EXPECT_TRUE(db.WriteThumbnail(b)); // another database's picture: left alone
+    CBild nie;
+    EXPECT_TRUE(db.WriteThumbnail(nie));
+    EXPECT_EQ(aufrufe, std::vector<bool>({ true, false }));
+}
+
+TEST_F(KuvoSQLite, IntegrityCheckAndVacuum)
+{
+    CKuvoSQLite db;
+    anlegen(db);
+    ASSERT_TRUE(db.BeginTransaction());
+    for (int i = 0; i < 300; ++i) {
+        CBild b;
+        b.SetText(QString(200, QChar(u'a' + i % 26)), CBild::TEXT_MEMO1);
+        ASSERT_GT(db.AddBild(b), 0);
+    }
+    ASSERT_TRUE(db.CommitTransaction());
+    QStringList zeilen;
+    EXPECT_TRUE(db.CheckIntegrity(zeilen));
+    EXPECT_EQ(zeilen, QStringList { u"ok"_qs });
+
+    // VACUUM cannot run inside a transaction: reported, false.
+    ASSERT_TRUE(db.BeginTransaction());
+    EXPECT_FALSE(db.Vacuum());
+    EXPECT_EQ(m_Fake.meldungen, QStringList { u"1:cannot VACUUM from within a transaction"_qs });
+    ASSERT_TRUE(db.CommitTransaction());
+    m_Fake.meldungen.clear();
+
+    ASSERT_TRUE(db.BeginTransaction());
+    for (int k = 1; k <= 300; k += 2)
+        db.DeleteBild(k);
+    ASSERT_TRUE(db.CommitTransaction());
+    const qint64 vorher = QFileInfo(m_strDatei).size();
+    EXPECT_TRUE(db.Vacuum());
+    EXPECT_LT(QFileInfo(m_strDatei).size(), vorher);
+    EXPECT_TRUE(db.CheckIntegrity(zeilen));
+    EXPECT_EQ(zeilen, QStringList { u"ok"_qs });
+    db.Close();
+    EXPECT_TRUE(m_Fake.meldungen.isEmpty());
+
+    // Two kinds of damage, each in a copy: a table page that lost cells (the check
+    // runs and lists what it found) and a page header overwritten with garbage (the
+    // check itself cannot run; the library's text is reported and returned).
+    const QByteArray gut = TempTree::read(m_strDatei);
+    constexpr int kSeite = 4096;
+    ASSERT_GT(gut.size(), kSeite * 4);
+    int nBlatt = 0; // first table leaf page (type 13) with several cells
+    for (int s = 1; s < gut.size() / kSeite && !nBlatt; ++s) {
+        const char* p = gut.constData() + s * kSeite;
+        if (p[0] == 13 && ((uchar(p[3]) << 8) | uchar(p[4])) > 1)
+            nBlatt = s;
+    }
+    ASSERT_NE(nBlatt, 0);
+    struct Schaden
+    {
+        const char* name;
+        int von, bis;
+        char wert;
+        bool meldung;
+    } schaeden[] = {
+        { "Zellen verloren", nBlatt * kSeite + 3, nBlatt * kSeite + 5, 0, false },
+        { "Seitenkopf zerstört", nBlatt * kSeite, nBlatt * kSeite + 40, char(0xA5), true },
+    };
+    for (const Schaden& schaden : schaeden) {
+        QByteArray bytes = gut;
+        for (int i = schaden.von; i < schaden.bis; ++i)
+            bytes[i] = schaden.wert;
+        if (!schaden.meldung)
+            bytes[schaden.bis - 1] = 1; // cell count 1
+        const QString kopie = m_Tmp.write(u"kaputt.db"_qs, bytes);
+        m_Fake.meldungen.clear();
+        CKuvoSQLite beschaedigt;
+        ASSERT_TRUE(beschaedigt.Open(kopie, false, true)) << schaden.name;
+        EXPECT_FALSE(beschaedigt.CheckIntegrity(zeilen)) << schaden.name;
+        ASSERT_FALSE(zeilen.isEmpty()) << schaden.name;
+        EXPECT_NE(zeilen.front(), u"ok"_qs) << schaden.name;
+        if (schaden.meldung) {
+            EXPECT_EQ(zeilen, QStringList { u"database disk image is malformed"_qs }) << schaden.name;
+            EXPECT_EQ(m_Fake.meldungen, QStringList { u"1:database disk image is malformed"_qs })
+                << schaden.name;
+        } else {
+            EXPECT_TRUE(m_Fake.meldungen.isEmpty()) << schaden.name;
+        }
+    }
+}
+
+} // namespace

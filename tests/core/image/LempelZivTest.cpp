@@ -1,0 +1,301 @@
+// The LZ codec of raw thumbnails: its blocks are stored in databases, so the tests pin
+// exact bytes where they can be worked out by hand, check round trips over inputs that
+// reach every branch and boundary of the compressor, and feed the decompressor damaged
+// blocks. Buffers are std::vector of exact size, so the sanitizer run sees any access
+// past them.
+
+#include "core/image/LempelZiv.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<quint8>;
+
+Bytes Compress(const Bytes& input)
+{
+    // Exactly the size the codec asks for: nothing beyond it may be written.
+    Bytes out(input.size() + CLempelZiv::MAX_EXPANSION);
+    quint32 len = 0;
+    quint8 method = 0;
+    CLempelZiv codec;
+    EXPECT_TRUE(codec.Process(CLempelZiv::MODE_COMPRESS, input.data(), quint32(input.size()), out.data(),
+        quint32(out.size()), &len, &method));
+    EXPECT_EQ(method, CLempelZiv::METHOD);
+    EXPECT_LE(len, out.size());
+    out.resize(len);
+    return out;
+}
+
+std::optional<Bytes> Decompress(const Bytes& block, size_t capacity)
+{
+    // Copy the block into a buffer of its own exact size (a vector's data may be null
+    // when empty, so keep at least one byte allocated but pass the true length).
+    std::vector<quint8> src(block.begin(), block.end());
+    src.reserve(1);
+    Bytes out(capacity);
+    quint32 len = 0xDEADBEEF;
+    CLempelZiv codec;
+    if (!codec.Process(CLempelZiv::MODE_DECOMPRESS, src.data(), quint32(src.size()), out.data(),
+            quint32(out.size()), &len, nullptr))
+        return std::nullopt;
+    EXPECT_LE(len, capacity);
+    out.resize(len);
+    return out;
+}
+
+Bytes Repeat(quint8 byte, size_t n)
+{
+    return Bytes(n, byte);
+}
+
+Bytes FromText(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes Random(size_t n, unsigned seed, int alphabet = 256)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> dist(0, alphabet - 1);
+    Bytes out(n);
+    for (auto& b : out)
+        b = quint8(alphabet == 256 ? dist(rng) : 'a' + dist(rng));
+    return out;
+}
+
+// A raw thumbnail as the program stores them: a drawing with flat colours, a gradient and
+// transparent corners, 200 x 150, 32-bit ARGB.
+Bytes ThumbnailPixels()
+{
+    QImage image(200, 150, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, 200, 150);
+    gradient.setColorAt(0, QColor(20, 80, 200));
+    gradient.setColorAt(1, QColor(250, 220, 40, 180));
+    painter.setBrush(gradient);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.drawEllipse(10, 10, 180, 130);
+    painter.setBrush(QColor(200, 30, 30));
+    painter.drawRect(60, 50, 80, 40);
+    painter.end();
+    const auto* bits = image.constBits();
+    return Bytes(bits, bits + image.sizeInBytes());
+}
+
+void ExpectRoundTrip(const Bytes& input)
+{
+    const Bytes block = Compress(input);
+    ASSERT_GE(block.size(), CLempelZiv::FLAG_BYTES);
+    EXPECT_LE(block.size(), input.size() + CLempelZiv::FLAG_BYTES);
+    EXPECT_EQ(block[1] | block[2] | block[3], 0);
+    if (block[0] == CLempelZiv::FLAG_COPY) {
+        EXPECT_EQ(block.size(), input.size() + CLempelZiv::FLAG_BYTES);
+        EXPECT_TRUE(std::equal(input.begin(), input.end(), block.begin() + CLempelZiv::FLAG_BYTES));
+    } else {
+        EXPECT_EQ(block[0], CLempelZiv::FLAG_COMPRESS);
+        EXPECT_LE(block.size(), input.size());
+    }
+
+    const auto output = Decompress(block, input.size());
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ(*output, input);
+    if (!input.empty()) {
+        EXPECT_FALSE(Decompress(block, input.size() - 1).has_value()) << "one byte too little room";
+    }
+}
+
+} // namespace
+
+TEST(LempelZivTest, RoundTripsOverEveryKindOfInput)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes input;
+    };
+    std::vector<Case> cases = {
+        { "empty", {} },
+        { "one byte", { 0x42 } },
+        { "five bytes, always the copy form", FromText("abcab") },
+        { "six equal bytes", Repeat('x', 6) },
+        { "100 zeros", Repeat(0, 100) },
+        { "the start string itself", FromText("123456789012345678xyzw") },
+        { "random bytes", Random(4096, 1) },
+        { "random over four letters", Random(5000, 2, 4) },
+        { "random over two letters, long", Random(60000, 3, 2) },
+        { "repeated sentence",
+            FromText("                                        Urlaub am See, Urlaub am Berg, Urlaub am Meer. "
+                     "Urlaub am See, Urlaub am Berg, Urlaub am Meer. Ende") },
+        { "painted 200 x 150 ARGB thumbnail", ThumbnailPixels() },
+    };
+    // Sizes around the compressor's switches: literals only at 18 bytes or fewer left, single
+    // items up to 288, whole groups of 16 beyond; the 16-bit control word every 16 items.
+    for (size_t n :
+        { 17, 18, 19, 20, 21, 36, 37, 38, 39, 40, 287, 288, 289, 290, 305, 306, 307, 576, 577, 578 }) {
+        cases.push_back({ "equal bytes at a boundary", Repeat('a', n) });
+        cases.push_back({ "four letters at a boundary", Random(n, unsigned(n), 4) });
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.input.size()) + " bytes");
+        ExpectRoundTrip(c.input);
+    }
+}
+
+TEST(LempelZivTest, ExactBlocksOfSmallInputs)
+{
+    // Empty input: flag 1 (copy form), three zero bytes, nothing after them.
+    EXPECT_EQ(Compress({}), (Bytes { 1, 0, 0, 0 }));
+
+    // 100 zero bytes. The three bytes 00 00 00 hash to set 0 (x = 0). The first three
+    // positions find only the start string "1234..." and become literals; the third
+    // literal stores position 0 into set 0, slot 0 (cycle 0). Position 3 then matches
+    // position 0 for the longest copy, 18 bytes: index 0, so the item is
+    // (0 >> 4 & 0xF0) | (18 - 3) = 0x0F, 0 & 0xFF = 0x00. Four more such copies reach
+    // position 93; the last 7 bytes (18 or fewer left) are literals without a search.
+    // 15 items: bits 3..7 are copies, bit 15 unused and set: 0x80F8, low byte first.
+    Bytes zeros = { 0, 0, 0, 0, 0xF8, 0x80, 0, 0, 0 };
+    for (int i = 0; i < 5; ++i) {
+        zeros.push_back(0x0F);
+        zeros.push_back(0x00);
+    }
+    zeros.insert(zeros.end(), 7, 0);
+    EXPECT_EQ(zeros.size(), 26u);
+    EXPECT_EQ(Compress(Repeat(0, 100)), zeros);
+
+    // The same for 100 bytes 'a' (0x61): x = 0x6100 ^ 0x0610 ^ 0x61 = 0x6771;
+    // 0x6771 * 40543 = 0x3FFE20EF, >> 4 and & 0x1FF gives set 14, index 14 * 8 = 0x70:
+    // copy item 0x0F, 0x70.
+    Bytes as = { 0, 0, 0, 0, 0xF8, 0x80, 'a', 'a', 'a' };
+    for (int i = 0; i < 5; ++i) {
+        as.push_back(0x0F);
+        as.push_back(0x70);
+    }
+    as.insert(as.end(), 7, 'a');
+    EXPECT_EQ(Compress(Repeat('a', 100)), as);
+
+    // 39 bytes 'a': after the first copy 18 bytes are left, and with 18 or fewer left the
+    // compressor searches no more: 18 literals follow, although one copy would cover them.
+    // 22 items: the first group has its copy at bit 3 (0x0008); the second group holds 6
+    // literals, bits 6..15 unused and set (0xFFC0).
+    Bytes tail = { 0, 0, 0, 0, 0x08, 0x00, 'a', 'a', 'a', 0x0F, 0x70 };
+    tail.insert(tail.end(), 12, 'a');
+    tail.push_back(0xC0);
+    tail.push_back(0xFF);
+    tail.insert(tail.end(), 6, 'a');
+    EXPECT_EQ(Compress(Repeat('a', 39)), tail);
+
+    // Input that starts with the start string: every pointer of the set of "123"
+    // (x = 0x3213, * 40543 = 0x1EFA4F0D, set 240, index 0x780) points at it, so the first
+    // item is a copy of 18 bytes from slot 0: ((0x780 >> 4) & 0xF0) | 15 = 0x7F, 0x80.
+    // Four literals follow; control bits: copy, 4 literals, 11 unused ones = 0xFFE1.
+    EXPECT_EQ(Compress(FromText("123456789012345678xyzw")),
+        (Bytes { 0, 0, 0, 0, 0xE1, 0xFF, 0x7F, 0x80, 'x', 'y', 'z', 'w' }));
+}
+
+TEST(LempelZivTest, IncompressibleInputIsStoredAsItIs)
+{
+    for (size_t n : { 1, 5, 6, 100, 289, 4096, 160000 }) {
+        SCOPED_TRACE(n);
+        const Bytes input = Random(n, unsigned(n) + 7);
+        const Bytes block = Compress(input);
+        ASSERT_EQ(block.size(), n + 4);
+        EXPECT_EQ(block[0], CLempelZiv::FLAG_COPY);
+        EXPECT_TRUE(std::equal(input.begin(), input.end(), block.begin() + 4));
+    }
+    // Below 6 bytes even equal bytes take the copy form: the header and the first control
+    // word are already longer than the input.
+    EXPECT_EQ(Compress(Repeat('a', 5)), (Bytes { 1, 0, 0, 0, 'a', 'a', 'a', 'a', 'a' }));
+}
+
+TEST(LempelZivTest, DamagedBlocksFailWithoutLeavingTheirBuffers)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes block;
+        size_t capacity;
+    };
+    const std::vector<Case> cases = {
+        { "no bytes", {}, 100 },
+        { "flag bytes cut short", { 0, 0, 0 }, 100 },
+        { "unknown flag", { 2, 0, 0, 0, 0xFF, 0xFF, 'a' }, 100 },
+        { "reserved flag byte not zero", { 0, 0, 1, 0, 0xFE, 0xFF, 'a' }, 100 },
+        { "copy form larger than the room", { 1, 0, 0, 0, 'a', 'b', 'c' }, 2 },
+        { "control word cut short", { 0, 0, 0, 0, 0x00 }, 100 },
+        { "control word without items", { 0, 0, 0, 0, 0x00, 0x00 }, 100 },
+        { "copy item cut short", { 0, 0, 0, 0, 0xFF, 0xFF, 0x0F }, 100 },
+        { "literal beyond the room", { 0, 0, 0, 0, 0xF8, 0xFF, 'a', 'b', 'c' }, 2 },
+        { "copy beyond the room", { 0, 0, 0, 0, 0xFF, 0xFF, 0x0F, 0x00 }, 17 },
+        { "second group's control word cut short",
+            { 0, 0, 0, 0, 0x00, 0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n',
+                'o', 'p', 0xFF },
+            100 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Decompress(c.block, c.capacity).has_value());
+    }
+
+    // A copy item whose pointer was never replaced copies the start string: that is how
+    // the compressor encodes input beginning with it, not damage.
+    const auto start = Decompress({ 0, 0, 0, 0, 0xFF, 0xFF, 0x3F, 0x21 }, 18);
+    ASSERT_TRUE(start.has_value());
+    EXPECT_EQ(*start, FromText("123456789012345678"));
+
+    // Every cut and every flipped byte of a real block: either a clean failure or some
+    // output inside the room; never an access outside the buffers.
+    const Bytes input = Random(3000, 11, 3);
+    const Bytes block = Compress(input);
+    ASSERT_EQ(block[0], CLempelZiv::FLAG_COMPRESS);
+    for (size_t len = 0; len < block.size(); ++len) {
+        const auto out = Decompress(Bytes(block.begin(), block.begin() + len), input.size());
+        if (out) {
+            EXPECT_LT(out->size(), input.size()) << "cut at " << len;
+        }
+    }
+    for (size_t i = 0; i < block.size(); ++i) {
+        Bytes damaged = block;
+        damaged[i] ^= 0xA5;
+        (void)Decompress(damaged, input.size());
+    }
+}
+
+TEST(LempelZivTest, ProcessModesAndRoom)
+{
+    const Bytes input = Repeat('z', 50);
+    Bytes out(input.size() + CLempelZiv::MAX_EXPANSION, 0xEE);
+    quint32 len = 7;
+    quint8 method = 9;
+    CLempelZiv codec;
+
+    // Unknown modes touch nothing.
+    EXPECT_TRUE(codec.Process(
+        3, input.data(), quint32(input.size()), out.data(), quint32(out.size()), &len, &method));
+    EXPECT_EQ(len, 7u);
+    EXPECT_EQ(method, 9);
+    EXPECT_EQ(out, Bytes(out.size(), 0xEE));
+
+    // A compression destination without the room the codec may need is refused up front.
+    EXPECT_FALSE(codec.Process(CLempelZiv::MODE_COMPRESS, input.data(), quint32(input.size()), out.data(),
+        quint32(out.size() - 1), &len, &method));
+    EXPECT_EQ(out, Bytes(out.size(), 0xEE));
+
+    // Decompression needs no method byte.
+    const Bytes block = Compress(input);
+    Bytes back(input.size());
+    ASSERT_TRUE(codec.Process(CLempelZiv::MODE_DECOMPRESS, block.data(), quint32(block.size()), back.data(),
+        quint32(back.size()), &len, nullptr));
+    EXPECT_EQ(len, input.size());
+    EXPECT_EQ(back, input);
+}

@@ -1,0 +1,946 @@
+#include "core/image/UtilSpeichern.h"
+
+#include "core/record/Bild.h"
+#include "core/record/BildServices.h"
+#include "core/ini/IniFile.h"
+#include "core/image/KonvertPlugin.h"
+#include "core/diag/Rueckmeldung.h"
+#include "core/Util.h"
+#include "platform/exif/PropertyItems.h"
+#include "platform/ini/PrivateProfile.h"
+#include "platform/values/OleDateTime.h"
+#include "tests/support/TempTree.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QtEndian>
+#include <QtGui/QImage>
+#include <QtGui/QImageReader>
+#include <QtGui/QPainter>
+#include <csignal>
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+using Status = CUtilSpeichern::Status;
+
+// Four flat quadrants: red, green, blue, white.
+QImage quadrants(int width = 64, int height = 48, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(width, height, format);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, width / 2, height / 2, QColor(255, 0, 0));
+    painter.fillRect(width / 2, 0, width - width / 2, height / 2, QColor(0, 255, 0));
+    painter.fillRect(0, height / 2, width / 2, height - height / 2, QColor(0, 0, 255));
+    painter.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, QColor(255, 255, 255));
+    return image;
+}
+
+// Deterministic noise: JPEG sizes depend strongly on the quality for it.
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            line[x] = qRgb(int(state >> 24), int((state >> 16) & 0xFF), int((state >> 8) & 0xFF));
+        }
+    }
+    return image;
+}
+
+GdiBitmap bitmapOf(const QImage& image, const PropertyItemList& items = {})
+{
+    GdiBitmap bitmap;
+    bitmap.image = image;
+    bitmap.properties = items;
+    return bitmap;
+}
+
+PropertyItem ascii(quint32 id, const QByteArray& text)
+{
+    return PropertyItem { id, PropertyItem::TypeAscii, text + '\0' };
+}
+
+PropertyItem shortItem(quint32 id, quint16 value)
+{
+    char buf[2];
+    qToLittleEndian(value, buf);
+    return PropertyItem { id, PropertyItem::TypeShort, QByteArray(buf, 2) };
+}
+
+const PropertyItem* find(const PropertyItemList& items, quint32 id)
+{
+    for (const PropertyItem& item : items) {
+        if (item.id == id)
+            return &item;
+    }
+    return nullptr;
+}
+
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+class Meldungen : public CRueckmeldung
+{
+public:
+    int ProgMessageBox(int art, const QString& text) override
+    {
+        shown.append({ art, text });
+        return IDOK;
+    }
+    void AddFehlerZeile(const QString& line) override { fehler.append(line); }
+    QList<QPair<int, QString>> shown;
+    QStringList fehler; ///< the application's error list
+};
+
+// Program INI on a temporary file, the message fake and the error list, for one test.
+class SpeichernFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_ini = std::make_unique<PrivateProfile>(m_tree.write("Korvinax.ini", "[Allgemein]\n"));
+        CIniFile::SetProgramProfile(m_ini.get());
+        SetRueckmeldung(&m_meldungen);
+        m_bilder = m_tree.mkdir("bilder");
+    }
+    void TearDown() override
+    {
+        SetRueckmeldung(nullptr);
+        CIniFile::SetProgramProfile(nullptr);
+    }
+
+    TempTree m_tree;
+    std::unique_ptr<PrivateProfile> m_ini;
+    Meldungen m_meldungen;
+    QString m_bilder;
+};
+
+class UtilSpeichern : public SpeichernFixture
+{
+};
+
+} // namespace
+
+// ---- encoders ----
+
+TEST_F(UtilSpeichern, EncoderFollowsTheExtensionWithJpegForEverythingElse)
+{
+    struct Case
+    {
+        const char* extension;
+        int typ;
+        const char* format; // what the file holds when read back
+    };
+    const Case cases[] = {
+        { "jpg", CBildEncoder::TYP_JPEG, "jpeg" },
+        { "JPEG", CBildEncoder::TYP_JPEG, "jpeg" },
+        { "png", CBildEncoder::TYP_PNG, "png" },
+        { "tif", CBildEncoder::TYP_TIFF, "tiff" },
+        { "Tiff", CBildEncoder::TYP_TIFF, "tiff" },
+        { "gif", CBildEncoder::TYP_GIF, "gif" },
+        { "bmp", CBildEncoder::TYP_BMP, "bmp" },
+        { "pcx", CBildEncoder::TYP_JPEG, "jpeg" },
+        { "", CBildEncoder::TYP_JPEG, "jpeg" },
+    };
+    const GdiBitmap bitmap = bitmapOf(quadrants());
+    for (const Case& c : cases) {
+        int typ = -1;
+        EXPECT_TRUE(CUtil::GetEncoderByExtension(QString::fromLatin1(c.extension), typ)) << c.extension;
+        EXPECT_EQ(typ, c.typ) << c.extension;
+        int typMitPunkt = -1;
+        CUtil::GetEncoderByExtension(QString(".") + c.extension, typMitPunkt);
+        EXPECT_EQ(typMitPunkt, c.typ) << c.extension;
+
+        const QString path = m_bilder + "/bild" + (*c.extension ? QString(".") + c.extension : QString());
+        Status status = Status::GenericError;
+        ASSERT_TRUE(CUtil::SaveImage(path, &bitmap, &status, -1)) << c.extension;
+        EXPECT_EQ(status, Status::Ok);
+        const std::unique_ptr<GdiBitmap> back = CUtil::LoadBitmapFile(path);
+        ASSERT_NE(back, nullptr) << c.extension;
+        EXPECT_EQ(back->format, QByteArray(c.format)) << c.extension;
+        EXPECT_EQ(back->image.size(), QSize(64, 48)) << c.extension;
+        // Lossless formats keep the colours exactly, JPEG nearly.
+        const QColor red = back->image.pixelColor(8, 8);
+        EXPECT_NEAR(red.red(), 255, 3) << c.extension;
+        EXPECT_NEAR(red.green(), 0, 3) << c.extension;
+    }
+    EXPECT_TRUE(m_meldungen.fehler.isEmpty());
+}
+
+TEST_F(UtilSpeichern, EncoderByMimeTypeComparesExactly)
+{
+    EXPECT_EQ(CUtil::GetEncoderByMimeType(u"image/jpeg"), CBildEncoder::TYP_JPEG);
+    EXPECT_EQ(CUtil::GetEncoderByMimeType(u"image/tiff"), CBildEncoder::TYP_TIFF);
+    EXPECT_EQ(CUtil::GetEncoderByMimeType(u"image/bmp"), CBildEncoder::TYP_BMP);
+    EXPECT_EQ(CUtil::GetEncoderByMimeType(u"image/JPEG"), -1);
+    EXPECT_EQ(CUtil::GetEncoderByMimeType(u"image/x-pcx"), -1);
+}
+
+TEST_F(UtilSpeichern, LowerJpegQualityGivesASmallerFile)
+{
+    const GdiBitmap bitmap = bitmapOf(noise(128, 128));
+    auto sizeAt = [&](int quality) {
+        const QString path = m_bilder + QString("/q%1.jpg").arg(quality);
+        EXPECT_TRUE(CUtil::SaveImageQuiet(path, &bitmap, nullptr, quality));
+        return QFileInfo(path).size();
+    };
+    const qint64 q10 = sizeAt(10);
+    const qint64 q50 = sizeAt(50);
+    const qint64 q95 = sizeAt(95);
+    EXPECT_LT(q10, q50);
+    EXPECT_LT(q50, q95);
+    // -1 passes no parameter: the encoder's own default (75).
+    sizeAt(-1);
+    sizeAt(75);
+    EXPECT_EQ(TempTree::read(m_bilder + "/q-1.jpg"), TempTree::read(m_bilder + "/q75.jpg"));
+}
+
+TEST_F(UtilSpeichern, GifKeepsSizePaletteColoursAndTransparency)
+{
+    QImage image = quadrants(40, 30, QImage::Format_ARGB32);
+    {
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(0, 0, 5, 5, Qt::transparent);
+    }
+    const GdiBitmap bitmap = bitmapOf(image);
+    const QString path = m_bilder + "/bild.gif";
+    ASSERT_TRUE(CUtil::SaveImage(path, &bitmap, nullptr, -1));
+    EXPECT_TRUE(TempTree::read(path).startsWith("GIF89a"));
+
+    QImageReader reader(path);
+    const QImage back = reader.read();
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.size(), QSize(40, 30));
+    EXPECT_EQ(back.pixel(10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(back.pixel(30, 10), qRgb(0, 255, 0));
+    EXPECT_EQ(back.pixel(10, 20), qRgb(0, 0, 255));
+    EXPECT_EQ(back.pixel(30, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(qAlpha(back.pixel(2, 2)), 0);
+
+    // The file's own palette holds the four colours exactly, and a transparent slot.
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(QFile::encodeName(path).constData(), &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    ASSERT_NE(gif->SColorMap, nullptr);
+    QList<QRgb> palette;
+    for (int i = 0; i < gif->SColorMap->ColorCount; ++i) {
+        const GifColorType& c = gif->SColorMap->Colors[i];
+        palette.append(qRgb(c.Red, c.Green, c.Blue));
+    }
+    GraphicsControlBlock control {};
+    ASSERT_EQ(DGifSavedExtensionToGCB(gif, 0, &control), GIF_OK);
+    EXPECT_GE(control.TransparentColor, 0);
+    DGifCloseFile(gif, &error);
+    EXPECT_LE(palette.size(), 8);
+    for (QRgb colour : { qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255) })
+        EXPECT_TRUE(palette.contains(colour)) << std::hex << colour;
+}
+
+TEST_F(UtilSpeichern, TiffCompressionAndColourDepthAsAsked)
+{
+    struct Case
+    {
+        const char* name;
+        qint32 compression;
+        qint32 depth;
+        quint16 expectedCompression; // TIFF tag value
+        quint16 expectedBits;
+        bool exactColours;
+    };
+    const Case cases[] = {
+        { "default", -1, -1, 5, 8, true },
+        { "none, 24 bit", CBildEncoder::KOMPRESSION_NONE, 24, 1, 8, true },
+        { "LZW, 32 bit", CBildEncoder::KOMPRESSION_LZW, 32, 5, 8, true },
+        { "LZW, 8 bit", CBildEncoder::KOMPRESSION_LZW, 8, 5, 8, true },
+        { "none, 4 bit", CBildEncoder::KOMPRESSION_NONE, 4, 1, 4, true },
+        { "CCITT 4", CBildEncoder::KOMPRESSION_CCITT4, -1, 4, 1, false },
+        { "CCITT 3, 1 bit", CBildEncoder::KOMPRESSION_CCITT3, 1, 3, 1, false },
+        { "RLE", CBildEncoder::KOMPRESSION_RLE, -1, 2, 1, false },
+    };
+    const GdiBitmap bitmap = bitmapOf(quadrants());
+    for (const Case& c : cases) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        CUtilSpeichern::SaveParameter parameter;
+        parameter.compression = c.compression;
+        parameter.colorDepth = c.depth;
+        Status status = Status::GenericError;
+        ASSERT_TRUE(CUtil::SaveImageToStream(u"tif", buffer, bitmap, "bild", &status, &parameter)) << c.name;
+        EXPECT_EQ(status, Status::Ok) << c.name;
+
+        const PropertyItemList tags = PropertyItems::readFromBuffer(bytes);
+        const PropertyItem* compression = find(tags, 0x0103);
+        const PropertyItem* bits = find(tags, 0x0102);
+        ASSERT_NE(compression, nullptr) << c.name;
+        ASSERT_NE(bits, nullptr) << c.name;
+        EXPECT_EQ(qFromLittleEndian<quint16>(compression->value.constData()), c.expectedCompression)
+            << c.name;
+        EXPECT_EQ(qFromLittleEndian<quint16>(bits->value.constData()), c.expectedBits) << c.name;
+
+        const QString path = m_tree.write(QString("tiff/%1.tif").arg(c.name), bytes);
+        const std::unique_ptr<GdiBitmap> back = CUtil::LoadBitmapFile(path);
+        ASSERT_NE(back, nullptr) << c.name;
+        EXPECT_EQ(back->image.size(), QSize(64, 48)) << c.name;
+        const QRgb red = back->image.pixel(8, 8);
+        const QRgb white = back->image.pixel(56, 40);
+        if (c.exactColours) {
+            EXPECT_EQ(red & 0xFFFFFF, 0xFF0000u) << c.name;
+            EXPECT_EQ(back->image.pixel(40, 8) & 0xFFFFFF, 0x00FF00u) << c.name;
+        } else {
+            EXPECT_EQ(red & 0xFFFFFF, 0x000000u) << c.name; // red is darker than the threshold
+        }
+        EXPECT_EQ(white & 0xFFFFFF, 0xFFFFFFu) << c.name;
+    }
+}
+
+TEST_F(UtilSpeichern, StreamParametersOutsideTheirTypeAreRefusedOrIgnored)
+{
+    const GdiBitmap bitmap = bitmapOf(quadrants());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    CUtilSpeichern::SaveParameter parameter;
+    parameter.compression = 99;
+    Status status = Status::Ok;
+    EXPECT_FALSE(CUtil::SaveImageToStream(u"tiff", buffer, bitmap, "bild-a", &status, &parameter));
+    EXPECT_EQ(status, Status::InvalidParameter);
+    parameter.compression = CBildEncoder::KOMPRESSION_CCITT4;
+    parameter.colorDepth = 24;
+    EXPECT_FALSE(CUtil::SaveImageToStream(u"tiff", buffer, bitmap, "bild-b", &status, &parameter));
+    EXPECT_TRUE(bytes.isEmpty());
+    ASSERT_EQ(m_meldungen.fehler.size(), 2);
+    EXPECT_EQ(
+        m_meldungen.fehler[0], "Bild \"bild-a\" kann nicht gespeichert werden. Fehler: InvalidParameter");
+
+    // A PNG ignores TIFF parameters; without a block nothing is passed.
+    EXPECT_TRUE(CUtil::SaveImageToStream(u"png", buffer, bitmap, "bild", &status, &parameter));
+    EXPECT_TRUE(bytes.startsWith("\x89PNG"));
+    QByteArray jpeg;
+    QBuffer jpegBuffer(&jpeg);
+    jpegBuffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(CUtil::SaveImageToStreamQuality(u"jpg", jpegBuffer, bitmap, "bild", 40));
+    EXPECT_TRUE(jpeg.startsWith("\xFF\xD8"));
+}
+
+TEST_F(UtilSpeichern, PropertyItemsGoIntoJpegAndTiffFiles)
+{
+    const PropertyItemList items {
+        ascii(PropertyItems::Tag::DateTime, "2004:03:05 14:30:07"),
+        ascii(PropertyItems::Tag::ImageDescription,
+            "Stra\xDF"
+            "e"),
+        shortItem(PropertyItems::Tag::Orientation, 1),
+    };
+    const GdiBitmap bitmap = bitmapOf(quadrants(), items);
+    for (const char* name : { "bild.jpg", "bild.tif" }) {
+        const QString path = m_bilder + "/" + name;
+        ASSERT_TRUE(CUtil::SaveImage(path, &bitmap, nullptr, 90)) << name;
+        const PropertyItemList back = PropertyItems::read(path);
+        for (const PropertyItem& item : items) {
+            const PropertyItem* found = find(back, item.id);
+            ASSERT_NE(found, nullptr) << name << " " << item.id;
+            EXPECT_EQ(*found, item) << name;
+        }
+        const std::unique_ptr<GdiBitmap> loaded = CUtil::LoadBitmapFile(path);
+        ASSERT_NE(loaded, nullptr) << name;
+        EXPECT_EQ(loaded->image.pixel(56, 40) & 0xFFFFFF, 0xFFFFFFu) << name;
+    }
+    // Formats without a home for them still save, without metadata.
+    for (const char* name : { "bild.png", "bild.gif", "bild.bmp" }) {
+        const QString path = m_bilder + "/" + name;
+        EXPECT_TRUE(CUtil::SaveImage(path, &bitmap, nullptr, 90)) << name;
+        EXPECT_TRUE(PropertyItems::read(path).isEmpty()) << name;
+    }
+}
+
+// ---- the save-over rule ----
+
+TEST_F(UtilSpeichern, FailingEncoderLeavesTheOriginalByteForByte)
+{
+    const QByteArray original = "die Datei des Benutzers";
+    const QString path = m_tree.write("bilder/urlaub.jpg", original);
+    // Wider than any JPEG may be: both tries fail in the encoder.
+    const GdiBitmap tooWide = bitmapOf(QImage(70000, 1, QImage::Format_RGB32));
+    Status status = Status::Ok;
+    EXPECT_FALSE(CUtil::SaveImage(path, &tooWide, &status, 90));
+    EXPECT_EQ(status, Status::ValueOverflow);
+    EXPECT_EQ(TempTree::read(path), original);
+    EXPECT_EQ(filesBelow(m_bilder), QStringList { "urlaub.jpg" });
+    ASSERT_EQ(m_meldungen.fehler.size(), 1);
+    EXPECT_EQ(
+        m_meldungen.fehler[0], "Bild \"" + path + "\" kann nicht gespeichert werden. Fehler: ValueOverflow");
+
+    // A quiet save reports nothing.
+    EXPECT_FALSE(CUtil::SaveImageQuiet(path, &tooWide, nullptr, 90));
+    EXPECT_EQ(m_meldungen.fehler.size(), 1);
+    EXPECT_FALSE(CUtil::SaveImage(path, nullptr, &status, 90));
+    EXPECT_EQ(status, Status::InvalidParameter);
+}
+
+TEST_F(UtilSpeichern, WriteFailureHalfWayLeavesTheOriginalByteForByte)
+{
+    // A file-size limit makes the writes fail part of the way, as a full disk does.
+    const QByteArray original = "die Datei des Benutzers";
+    const QString path = m_tree.write("bilder/gross.png", original);
+    const GdiBitmap big = bitmapOf(noise(400, 400)); // about 480 KB as PNG
+    rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    Status status = Status::Ok;
+    const bool saved = CUtil::SaveImage(path, &big, &status, -1);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(status, Status::Win32Error);
+    EXPECT_EQ(TempTree::read(path), original);
+    EXPECT_EQ(filesBelow(m_bilder), QStringList { "gross.png" });
+    // Without the limit the same save succeeds.
+    EXPECT_TRUE(CUtil::SaveImage(path, &big, &status, -1));
+    EXPECT_EQ(CUtil::LoadBitmapFile(path)->image.size(), QSize(400, 400));
+}
+
+TEST_F(UtilSpeichern, WriteProtectedFileIsReplacedOnlyBySuccess)
+{
+    const QByteArray original = "schreibgeschuetzt";
+    const QString path = m_tree.write("bilder/alt.jpg", original);
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup;
+    QFile::setPermissions(path, readOnly);
+
+    const GdiBitmap tooWide = bitmapOf(QImage(70000, 1, QImage::Format_RGB32));
+    EXPECT_FALSE(CUtil::SaveImageQuiet(path, &tooWide, nullptr, 90));
+    EXPECT_EQ(TempTree::read(path), original);
+    EXPECT_EQ(QFile::permissions(path) & ~QFile::Permissions(0x0F00), readOnly);
+
+    const GdiBitmap bitmap = bitmapOf(quadrants());
+    EXPECT_TRUE(CUtil::SaveImageQuiet(path, &bitmap, nullptr, 90));
+    EXPECT_TRUE(TempTree::read(path).startsWith("\xFF\xD8"));
+    EXPECT_TRUE(QFile::permissions(path) & QFile::WriteOwner);
+    EXPECT_EQ(filesBelow(m_bilder), QStringList { "alt.jpg" });
+}
+
+// ---- property items in memory ----
+
+TEST_F(UtilSpeichern, SetPropertyItemsReplacesByIdAndDropsTheThumbnailData)
+{
+    const PropertyItem thumbnail { PropertyItems::Tag::ThumbnailData, PropertyItem::TypeByte,
+        "\xFF\xD8\xFF\xD9" };
+    GdiBitmap bitmap = bitmapOf(quadrants(), { shortItem(PropertyItems::Tag::Orientation, 1), thumbnail });
+
+    EXPECT_TRUE(CUtil::SetPropertyItems(bitmap, {}));
+    EXPECT_NE(find(bitmap.properties, PropertyItems::Tag::ThumbnailData), nullptr);
+
+    EXPECT_FALSE(CUtil::SetPropertyItems(bitmap,
+        { shortItem(PropertyItems::Tag::Orientation, 6), ascii(PropertyItems::Tag::Artist, "Anna"),
+            PropertyItem { PropertyItems::Tag::Copyright, PropertyItem::TypeLong, "abc" } }));
+    EXPECT_EQ(bitmap.properties,
+        (PropertyItemList {
+            shortItem(PropertyItems::Tag::Orientation, 6), ascii(PropertyItems::Tag::Artist, "Anna") }));
+
+    EXPECT_TRUE(CUtil::RemoveAllPropertyItems(bitmap));
+    EXPECT_TRUE(CUtil::GetAllPropertyItems(&bitmap).isEmpty());
+    EXPECT_TRUE(CUtil::GetAllPropertyItems(nullptr).isEmpty());
+}
+
+TEST_F(UtilSpeichern, CopyPropertyItemsAddsTheThumbnailOnlyWhenSwitchedOn)
+{
+    const GdiBitmap source = bitmapOf(quadrants(),
+        { ascii(PropertyItems::Tag::Artist, "Anna"),
+            PropertyItem { PropertyItems::Tag::ThumbnailData, PropertyItem::TypeByte, "\xFF\xD8 alt" } });
+    GdiBitmap target = bitmapOf(QImage(400, 200, QImage::Format_RGB32));
+    target.image.fill(Qt::red);
+    EXPECT_TRUE(CUtil::CopyPropertyItems(source, target));
+    EXPECT_EQ(target.properties, PropertyItemList { ascii(PropertyItems::Tag::Artist, "Anna") });
+
+    m_ini->WriteInt("Allgemein", "MitThumbnailProperties", 1);
+    EXPECT_TRUE(CUtil::CopyPropertyItems(source, target));
+    ASSERT_EQ(target.properties.size(), 6);
+    EXPECT_EQ(target.properties[1], shortItem(PropertyItems::Tag::ThumbnailResolutionUnit, 2));
+    EXPECT_EQ(target.properties[2], shortItem(PropertyItems::Tag::ThumbnailCompression, 6));
+    EXPECT_EQ(target.properties[3].id, PropertyItems::Tag::ThumbnailResolutionX);
+    EXPECT_EQ(target.properties[3].value, QByteArray("\x48\0\0\0\x01\0\0\0", 8));
+    EXPECT_EQ(target.properties[4].id, PropertyItems::Tag::ThumbnailResolutionY);
+    // The thumbnail is the target's picture, 160 x 120, fitted and centred on black.
+    const PropertyItem& data = target.properties[5];
+    EXPECT_EQ(data.id, PropertyItems::Tag::ThumbnailData);
+    EXPECT_EQ(data.type, PropertyItem::TypeByte);
+    QImage thumbnail;
+    ASSERT_TRUE(thumbnail.loadFromData(data.value, "JPEG"));
+    EXPECT_EQ(thumbnail.size(), QSize(160, 120));
+    EXPECT_LT(qRed(thumbnail.pixel(80, 5)), 20); // black band above the 160 x 80 picture
+    EXPECT_GT(qRed(thumbnail.pixel(80, 60)), 230);
+
+    // Saved as JPEG, the thumbnail travels in the file.
+    const QString path = m_bilder + "/mit.jpg";
+    ASSERT_TRUE(CUtil::SaveImage(path, &target, nullptr, 90));
+    const PropertyItemList inFile = PropertyItems::read(path);
+    const PropertyItem* back = find(inFile, PropertyItems::Tag::ThumbnailData);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->value, data.value);
+
+    const GdiBitmap none = bitmapOf(quadrants());
+    EXPECT_FALSE(CUtil::CopyPropertyItems(none, target));
+}
+
+namespace {
+
+QByteArray g_pluginJpeg;
+int g_pluginCalls = 0;
+
+int markerPlugin(KORVINAXCX_REQUEST* request)
+{
+    if (request->nOperation == CDll_KorvinaxCx::OPERATION_CONVERT) {
+        ++g_pluginCalls;
+        request->pData = g_pluginJpeg.data();
+        request->nSize = quint64(g_pluginJpeg.size());
+    }
+    return 1;
+}
+
+} // namespace
+
+TEST_F(UtilSpeichern, ThumbnailBytesComeFromThePluginWhenPresent)
+{
+    QImage marker(8, 8, QImage::Format_RGB32);
+    marker.fill(Qt::green);
+    QBuffer buffer(&g_pluginJpeg);
+    buffer.open(QIODevice::WriteOnly);
+    marker.save(&buffer, "JPEG");
+    CDll_KorvinaxCx plugin(&markerPlugin);
+    CDll_KorvinaxCx* previous = CDll_KorvinaxCx::SetInstance(&plugin);
+    const QByteArray bytes = CUtil::MakeThumbnailJpegBytes(bitmapOf(quadrants()));
+    CDll_KorvinaxCx::SetInstance(previous);
+    EXPECT_EQ(bytes, g_pluginJpeg);
+    EXPECT_EQ(g_pluginCalls, 1);
+
+    // Without the plug-in the program's encoder makes them.
+    EXPECT_FALSE(CDll_KorvinaxCx::Instance().IsLoaded());
+    const QByteArray own = CUtil::MakeThumbnailJpegBytes(bitmapOf(quadrants()));
+    EXPECT_TRUE(own.startsWith("\xFF\xD8"));
+    EXPECT_TRUE(CUtil::MakeThumbnailJpegBytes(GdiBitmap()).isEmpty());
+}
+
+TEST_F(UtilSpeichern, CloneRedrawsIntoAPaintableLayoutAndKeepsTheItems)
+{
+    QImage indexed = quadrants().convertToFormat(QImage::Format_Indexed8);
+    const GdiBitmap bitmap = bitmapOf(indexed, { ascii(PropertyItems::Tag::Artist, "Anna") });
+    const std::optional<GdiBitmap> copy = CUtil::CloneBitmap(bitmap);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(copy->image.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(copy->image.size(), indexed.size());
+    EXPECT_EQ(copy->image.pixel(8, 8), indexed.pixel(8, 8));
+    EXPECT_EQ(copy->properties, bitmap.properties);
+    const GdiBitmap rgb = bitmapOf(quadrants());
+    EXPECT_EQ(CUtil::CloneBitmap(rgb)->image.format(), QImage::Format_RGB32);
+    EXPECT_FALSE(CUtil::CloneBitmap(GdiBitmap()).has_value());
+}
+
+TEST_F(UtilSpeichern, SaveImageScaledFitsIntoTheBox)
+{
+    int width = 100;
+    int height = 100;
+    const QString path = m_bilder + "/klein.png";
+    ASSERT_TRUE(CUtil::SaveImageScaled(path, quadrants(400, 200), width, height, -1));
+    EXPECT_EQ(width, 100);
+    EXPECT_EQ(height, 50);
+    EXPECT_EQ(CUtil::LoadBitmapFile(path)->image.size(), QSize(100, 50));
+    EXPECT_FALSE(CUtil::SaveImageScaled(path, QImage(), width, height, -1));
+}
+
+TEST_F(UtilSpeichern, ExportBitmapCopyCopiesPropertiesWhenAskedAndReportsFailure)
+{
+    GdiBitmap edited = bitmapOf(quadrants());
+    const GdiBitmap source = bitmapOf(quadrants(), { ascii(PropertyItems::Tag::Artist, "Anna") });
+    EXPECT_TRUE(CUtil::ExportBitmapCopy(QString(), edited, &source, true));
+    EXPECT_TRUE(edited.properties.isEmpty());
+    const QString path = m_bilder + "/kopie.jpg";
+    EXPECT_TRUE(CUtil::ExportBitmapCopy(path, edited, &source, true));
+    EXPECT_NE(find(PropertyItems::read(path), PropertyItems::Tag::Artist), nullptr);
+    const GdiBitmap tooWide = bitmapOf(QImage(70000, 1, QImage::Format_RGB32));
+    GdiBitmap failing = tooWide;
+    EXPECT_FALSE(CUtil::ExportBitmapCopy(path, failing, nullptr, false));
+    ASSERT_EQ(m_meldungen.shown.size(), 1);
+    EXPECT_EQ(m_meldungen.shown[0].second, "Fehler beim Speichern des Bildes");
+}
+
+// ---- CBild: saving and metadata ----
+
+namespace {
+
+// Gives the tests a hand on the picture bitmap the record holds.
+class TestBild : public CBild
+{
+public:
+    void setBitmap(const GdiBitmap& bitmap) { m_pBitmap = std::make_unique<GdiBitmap>(bitmap); }
+    GdiBitmap* bitmap() { return m_pBitmap.get(); }
+};
+
+class BildSpeichern : public SpeichernFixture
+{
+};
+
+} // namespace
+
+TEST_F(BildSpeichern, SetDatumFromPropertyTakesOnlyAnExifDateText)
+{
+    struct Case
+    {
+        const char* name;
+        PropertyItem item;
+        bool expected;
+    };
+    const Case cases[] = {
+        { "date", ascii(36867, "2004:03:05 14:30:07"), true },
+        { "byte type", PropertyItem { 36867, PropertyItem::TypeByte, QByteArray("2004:03:05 14:30:07", 20) },
+            false },
+        { "19 bytes", PropertyItem { 36867, PropertyItem::TypeAscii, QByteArray("2004:03:05 14:30:0", 19) },
+            false },
+        { "no date", ascii(36867, "0000:00:00 00:00:00"), false },
+        { "other tag", ascii(306, "2004:03:05 14:30:07"), false },
+    };
+    for (const Case& c : cases) {
+        TestBild bild;
+        const COleDateTime before = bild.m_Datum;
+        bild.setBitmap(bitmapOf(quadrants(), { c.item }));
+        EXPECT_EQ(bild.SetDatumFromProperty(36867), c.expected) << c.name;
+        if (c.expected) {
+            EXPECT_EQ(CUtil::FormatDateTime(bild.m_Datum, true), "05.03.2004 14:30:07") << c.name;
+        } else {
+            EXPECT_EQ(bild.m_Datum, before) << c.name;
+        }
+    }
+    TestBild ohneBitmap;
+    EXPECT_FALSE(ohneBitmap.SetDatumFromProperty(36867));
+}
+
+TEST_F(BildSpeichern, SetBemerkungFromPropertiesCollectsDistinctTexts)
+{
+    TestBild bild;
+    bild.SetText(QStringLiteral("Alt"), CBild::TEXT_BEMERKUNG);
+    bild.setBitmap(bitmapOf(quadrants(),
+        {
+            ascii(PropertyItems::Tag::EquipMake, "Canon"),
+            ascii(PropertyItems::Tag::GpsLatitudeRef, "N"),
+            ascii(PropertyItems::Tag::GpsLongitudeRef, "E"),
+            ascii(PropertyItems::Tag::EquipModel, "CANON"),
+            ascii(PropertyItems::Tag::Artist, ""),
+            PropertyItem { 0x9C9B, PropertyItem::TypeByte, "Titel" },
+            ascii(PropertyItems::Tag::ImageDescription, "K\xF6ln"),
+            ascii(PropertyItems::Tag::Software, "N"),
+        }));
+    bild.SetBemerkungFromProperties();
+    EXPECT_EQ(bild.GetText(CBild::TEXT_BEMERKUNG), QString::fromUtf8("Alt\r\nCanon\r\nKöln\r\nN"));
+
+    TestBild lang;
+    lang.setBitmap(bitmapOf(quadrants(),
+        { ascii(PropertyItems::Tag::ImageDescription, QByteArray(200, 'a')),
+            ascii(PropertyItems::Tag::Artist, QByteArray(200, 'b')) }));
+    lang.SetBemerkungFromProperties();
+    const QString bemerkung = lang.GetText(CBild::TEXT_BEMERKUNG);
+    EXPECT_EQ(bemerkung.size(), 255);
+    EXPECT_EQ(bemerkung, QString(200, 'a') + "\r\n" + QString(53, 'b'));
+
+    TestBild ohneBitmap;
+    ohneBitmap.SetText(QStringLiteral("bleibt"), CBild::TEXT_BEMERKUNG);
+    ohneBitmap.SetBemerkungFromProperties();
+    EXPECT_EQ(ohneBitmap.GetText(CBild::TEXT_BEMERKUNG), "bleibt");
+}
+
+TEST_F(BildSpeichern, SaveAsWithoutPropertiesWritesNoneButKeepsThemInTheBitmap)
+{
+    const PropertyItemList items { ascii(PropertyItems::Tag::Artist, "Anna"),
+        PropertyItem { PropertyItems::Tag::ThumbnailData, PropertyItem::TypeByte, "\xFF\xD8 alt" } };
+    TestBild bild;
+    bild.setBitmap(bitmapOf(quadrants(), items));
+    const QString ohne = m_bilder + "/ohne.jpg";
+    EXPECT_TRUE(bild.SaveAs(ohne, false, false));
+    EXPECT_TRUE(PropertyItems::read(ohne).isEmpty());
+    ASSERT_NE(bild.bitmap(), nullptr);
+    // The items come back, the old embedded thumbnail does not.
+    EXPECT_EQ(bild.bitmap()->properties, PropertyItemList { items[0] });
+
+    const QString mit = m_bilder + "/mit.jpg";
+    EXPECT_TRUE(bild.SaveAs(mit, true, true));
+    EXPECT_NE(find(PropertyItems::read(mit), PropertyItems::Tag::Artist), nullptr);
+    EXPECT_EQ(bild.bitmap(), nullptr);
+
+    // Keeping the bitmap needs one; an empty path is a cancelled dialog.
+    EXPECT_FALSE(bild.SaveAs(mit, true, false));
+    EXPECT_TRUE(bild.SaveAs(QString(), true, true));
+    EXPECT_TRUE(m_meldungen.shown.isEmpty());
+
+    // A picture that cannot be loaded: message 304.
+    TestBild fehlt;
+    fehlt.SetText(m_bilder + "/fehlt.jpg", CBild::TEXT_DATEINAME);
+    EXPECT_FALSE(fehlt.SaveAs(m_bilder + "/x.jpg", true, true));
+    ASSERT_EQ(m_meldungen.shown.size(), 1);
+    EXPECT_EQ(m_meldungen.shown[0].second, "Das Bild ist nicht vorhanden.");
+}
+
+TEST_F(BildSpeichern, SaveAsDialogEndeRemembersTheQualityAndSaves)
+{
+    TestBild bild;
+    bild.setBitmap(bitmapOf(noise(64, 64)));
+    EXPECT_TRUE(bild.SaveAsDialogEnde(QString(), 33));
+    EXPECT_EQ(m_ini->GetInt("SaveOptions", "SaveQuality", 0), 33);
+    EXPECT_NE(bild.bitmap(), nullptr);
+
+    const QString path = m_bilder + "/dialog.jpg";
+    EXPECT_TRUE(bild.SaveAsDialogEnde(path, 20));
+    EXPECT_EQ(m_ini->GetInt("SaveOptions", "SaveQuality", 0), 20);
+    EXPECT_EQ(bild.bitmap(), nullptr);
+    EXPECT_TRUE(TempTree::read(path).startsWith("\xFF\xD8"));
+
+    EXPECT_EQ(CBild::SaveAsFilterIndex(u".JPEG"), 1);
+    EXPECT_EQ(CBild::SaveAsFilterIndex(u"jpg"), 1);
+    EXPECT_EQ(CBild::SaveAsFilterIndex(u".tif"), 2);
+    EXPECT_EQ(CBild::SaveAsFilterIndex(u"TIFF"), 2);
+    EXPECT_EQ(CBild::SaveAsFilterIndex(u".png"), 3);
+    EXPECT_EQ(CBild::SaveAsFilterIndex(u".bmp"), 0);
+    EXPECT_EQ(CBild::SaveAsFilterIndex(u""), 0);
+}
+
+// ---- CBild::AddBitmapAsNewBild ----
+
+namespace {
+
+// The document's side of storing a new picture; the calls picture deletion needs are
+// not expected here and fail.
+class FakeDokument : public IBildDokument
+{
+public:
+    bool RemoveBild(CBild*) override { return false; }
+    QString GetBildPath(const QString&, qint64, const QString&) const override { return QString(); }
+    QString GetDBPath(const QString&) const override { return QString(); }
+    bool DeleteFile(const QString&, bool, const QString&) override { return false; }
+    bool DeleteAudioFile(const QString&, bool) override { return false; }
+
+    bool IsDatenbankWritable() const override { return writable; }
+    bool KeepsCopies() const override { return kopien; }
+    void UpdateAllViews(int hint) override { hints.append(hint); }
+    qint64 AddBild(CBild& bild) override
+    {
+        ++addCalls;
+        added.push_back({ bild.GetExtention(), bild.HasThumbnail(), bild.GetText(CBild::TEXT_DATEINAME) });
+        if (nextKey != 0)
+            bild.m_nKey = nextKey;
+        return nextKey;
+    }
+    bool DeleteBild(qint64 key, const QString& dbKey) override
+    {
+        // Taking back an add concerns the open database only.
+        deleted.append(dbKey.isEmpty() ? key : -key);
+        return true;
+    }
+    QString MakeBildPath(qint64 key, const QString& extension) override
+    {
+        if (!storePath.isNull())
+            return storePath;
+        const QString folder = root + QString::asprintf("/%04lld", key / 1000);
+        QDir().mkpath(folder);
+        return folder + QString::asprintf("/%04lld.", key % 1000) + extension;
+    }
+    QString DlgBildSave(bool& withProperties) override
+    {
+        ++dialogs;
+        withProperties = dialogWithProperties;
+        return dialogAnswer;
+    }
+    void AppendBild(std::unique_ptr<CBild> bild) override { liste.push_back(std::move(bild)); }
+
+    struct Added
+    {
+        QString extension;
+        bool hadThumbnail;
+        QString dateiname;
+    };
+    bool writable = true;
+    bool kopien = true;
+    qint64 nextKey = 1234;
+    QString root;
+    QString storePath; // null: the store layout below root
+    QString dialogAnswer;
+    bool dialogWithProperties = true;
+    int dialogs = 0;
+    int addCalls = 0;
+    std::vector<Added> added;
+    QList<int> hints;
+    QList<qint64> deleted;
+    std::vector<std::unique_ptr<CBild>> liste;
+};
+
+class BildSpeichernAddBitmap : public SpeichernFixture
+{
+protected:
+    void SetUp() override
+    {
+        SpeichernFixture::SetUp();
+        m_dokument.root = m_tree.mkdir("db");
+        BildServices::SetDokument(&m_dokument);
+    }
+    void TearDown() override
+    {
+        BildServices::SetDokument(nullptr);
+        SpeichernFixture::TearDown();
+    }
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const auto& [art, text] : m_meldungen.shown)
+            texts.append(text);
+        return texts;
+    }
+
+    FakeDokument m_dokument;
+};
+
+} // namespace
+
+TEST_F(BildSpeichernAddBitmap, StoresTheFileAndAppendsTheRecord)
+{
+    const GdiBitmap bitmap = bitmapOf(quadrants(), { ascii(PropertyItems::Tag::Artist, "Anna") });
+    const GdiBitmap before = bitmap;
+    const COleDateTime start = COleDateTime::GetCurrentTime();
+    ASSERT_TRUE(CBild::AddBitmapAsNewBild(bitmap, nullptr, {}));
+
+    EXPECT_EQ(m_dokument.hints, (QList<int> { 13, 15, 11 }));
+    ASSERT_EQ(m_dokument.added.size(), 1u);
+    EXPECT_EQ(m_dokument.added[0].extension, "jpg");
+    EXPECT_TRUE(m_dokument.added[0].hadThumbnail);
+    ASSERT_EQ(m_dokument.liste.size(), 1u);
+    const CBild& neu = *m_dokument.liste[0];
+    EXPECT_EQ(neu.m_nKey, 1234);
+    EXPECT_EQ(neu.GetBildSize(), QSize(64, 48));
+    EXPECT_TRUE(neu.GetText(CBild::TEXT_BESCHREIBUNG).isEmpty());
+    EXPECT_GE(neu.m_Datum.m_dt, start.m_dt - 1.0 / 86400);
+    EXPECT_EQ(neu.GetBitmap(), nullptr);
+    EXPECT_EQ(filesBelow(m_dokument.root), QStringList { "0001/0234.jpg" });
+    EXPECT_NE(
+        find(PropertyItems::read(m_dokument.root + "/0001/0234.jpg"), PropertyItems::Tag::Artist), nullptr);
+    EXPECT_EQ(bitmap.properties, before.properties);
+    EXPECT_TRUE(m_meldungen.shown.isEmpty());
+}
+
+TEST_F(BildSpeichernAddBitmap, TakesTextsDateSortMarkerAndMetadataFromTheSource)
+{
+    TestBild quelle;
+    quelle.SetText(QStringLiteral("Beschreibung"), CBild::TEXT_BESCHREIBUNG);
+    quelle.SetText(QStringLiteral("Herkunft"), CBild::TEXT_HERKUNFT);
+    quelle.SetText(QStringLiteral("Such1"), CBild::TEXT_SUCH1);
+    quelle.SetText(QStringLiteral("Such2"), CBild::TEXT_SUCH2);
+    quelle.SetText(QStringLiteral("Bemerkung"), CBild::TEXT_BEMERKUNG);
+    quelle.SetText(QStringLiteral("Memo"), CBild::TEXT_MEMO1);
+    quelle.SetText(QStringLiteral("Signatur"), CBild::TEXT_SIGNATUR);
+    quelle.SetOption(QStringLiteral("K="), QStringLiteral("1"));
+    quelle.m_nSort = 17;
+    quelle.m_nFlags = CBild::FLAG_MARKED | CBild::FLAG_SELECTED;
+    CUtil::ParseDatum(QStringLiteral("24.12.1999"), quelle.m_Datum);
+    quelle.setBitmap(bitmapOf(quadrants(), { ascii(PropertyItems::Tag::Copyright, "(c) Anna") }));
+
+    ASSERT_TRUE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), &quelle, u"png-x"));
+    ASSERT_EQ(m_dokument.liste.size(), 1u);
+    const CBild& neu = *m_dokument.liste[0];
+    for (int slot : { CBild::TEXT_BESCHREIBUNG, CBild::TEXT_HERKUNFT, CBild::TEXT_SUCH1, CBild::TEXT_SUCH2,
+             CBild::TEXT_BEMERKUNG, CBild::TEXT_MEMO1, CBild::TEXT_OPTION })
+        EXPECT_EQ(neu.GetText(slot), quelle.GetText(slot)) << slot;
+    EXPECT_TRUE(neu.GetText(CBild::TEXT_SIGNATUR).isEmpty());
+    EXPECT_EQ(neu.m_Datum, quelle.m_Datum);
+    EXPECT_EQ(neu.m_nSort, 17);
+    EXPECT_EQ(neu.m_nFlags, CBild::FLAG_MARKED);
+    EXPECT_EQ(neu.GetExtention(), "png-");
+    EXPECT_EQ(filesBelow(m_dokument.root), QStringList { "0001/0234.png-" });
+    EXPECT_NE(find(PropertyItems::read(m_dokument.root + "/0001/0234.png-"), PropertyItems::Tag::Copyright),
+        nullptr);
+    EXPECT_NE(quelle.bitmap(), nullptr); // it was loaded before and stays so
+}
+
+TEST_F(BildSpeichernAddBitmap, FailedAddShowsMessage295AndStoresNothing)
+{
+    m_dokument.nextKey = 0;
+    EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), nullptr, u"jpg"));
+    EXPECT_EQ(messages(), QStringList { "Bild kann nicht in die Datenbank eingefügt werden." });
+    EXPECT_EQ(m_meldungen.shown[0].first, CRueckmeldung::ART_FEHLER);
+    EXPECT_TRUE(m_dokument.liste.empty());
+    EXPECT_TRUE(filesBelow(m_dokument.root).isEmpty());
+    EXPECT_EQ(m_dokument.hints, QList<int> { 13 });
+}
+
+TEST_F(BildSpeichernAddBitmap, UnwritablePictureFileTakesTheRecordBackOut)
+{
+    struct Case
+    {
+        const char* name;
+        QString storePath;
+    };
+    const QString blocker = m_tree.write("db/datei", "keine Ordner hier");
+    const Case cases[] = {
+        { "store path not writable", blocker + "/0001/0234.jpg" },
+        { "no store path", QString("") },
+    };
+    for (const Case& c : cases) {
+        m_dokument.storePath = c.storePath;
+        m_dokument.deleted.clear();
+        m_meldungen.shown.clear();
+        EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), nullptr, {})) << c.name;
+        EXPECT_EQ(m_dokument.deleted, QList<qint64> { 1234 }) << c.name;
+        EXPECT_EQ(messages(), QStringList { "Bild kann nicht in die Datenbank eingefügt werden." }) << c.name;
+        EXPECT_TRUE(m_dokument.liste.empty()) << c.name;
+        EXPECT_EQ(filesBelow(m_dokument.root), QStringList { "datei" }) << c.name;
+    }
+}
+
+TEST_F(BildSpeichernAddBitmap, ReadOnlyDatabaseDoesNothing)
+{
+    m_dokument.writable = false;
+    EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), nullptr, {}));
+    BildServices::SetDokument(nullptr);
+    EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), nullptr, {}));
+    EXPECT_TRUE(m_dokument.hints.isEmpty());
+    EXPECT_EQ(m_dokument.addCalls, 0);
+    EXPECT_TRUE(m_meldungen.shown.isEmpty());
+}
+
+TEST_F(BildSpeichernAddBitmap, LinkingDatabaseLetsTheUserPlaceTheFile)
+{
+    m_dokument.kopien = false;
+    const QString path = m_tree.file("eigene/bild.jpg");
+    QDir().mkpath(m_tree.file("eigene"));
+    m_dokument.dialogAnswer = path;
+    m_dokument.dialogWithProperties = false;
+    const GdiBitmap bitmap = bitmapOf(quadrants(), { ascii(PropertyItems::Tag::Artist, "Anna") });
+    ASSERT_TRUE(CBild::AddBitmapAsNewBild(bitmap, nullptr, {}));
+    EXPECT_EQ(m_dokument.dialogs, 1);
+    ASSERT_EQ(m_dokument.added.size(), 1u);
+    EXPECT_EQ(m_dokument.added[0].dateiname, path);
+    EXPECT_TRUE(TempTree::read(path).startsWith("\xFF\xD8"));
+    EXPECT_TRUE(PropertyItems::read(path).isEmpty());
+    EXPECT_TRUE(filesBelow(m_dokument.root).isEmpty());
+
+    // A cancelled dialog ends as a failure with message 295, before anything is stored.
+    m_dokument.dialogAnswer.clear();
+    EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmap, nullptr, {}));
+    EXPECT_EQ(m_dokument.addCalls, 1);
+    EXPECT_EQ(messages(), QStringList { "Bild kann nicht in die Datenbank eingefügt werden." });
+}
