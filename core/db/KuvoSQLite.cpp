@@ -3,6 +3,7 @@
 #include "core/record/Bild.h"
 #include "core/diag/Debug.h"
 #include "core/db/RecSetSQLite.h"
+#include "core/db/SqlStatement.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
 
@@ -23,25 +24,18 @@ constexpr const char* kSchemaLesen = "SELECT count(*) FROM SQLITE_MASTER";
 constexpr const char* kJournal = "PRAGMA journal_mode = DELETE";
 constexpr const char* kSynchron = "PRAGMA synchronous = FULL";
 
-void meldeFehler(sqlite3* pDB)
-{
-    ProgMessageBox(CRueckmeldung::ART_FEHLER, 130, { QString::fromUtf8(sqlite3_errmsg(pDB)) });
-}
-
 // The first column of the first row as an integer; `nFehlt` when no row came.
 int leseZahl(sqlite3* pDB, const char* pszSql, int nFehlt, bool* pbOk = nullptr)
 {
-    sqlite3_stmt* pStmt = nullptr;
     int nWert = nFehlt;
     bool bOk = false;
-    if (pDB && sqlite3_prepare_v2(pDB, pszSql, -1, &pStmt, nullptr) == SQLITE_OK) {
-        const int rc = sqlite3_step(pStmt);
+    SqlStatement stmt(pDB, pszSql);
+    if (stmt.ok()) {
+        const int rc = stmt.step();
         if (rc == SQLITE_ROW)
-            nWert = sqlite3_column_int(pStmt, 0);
+            nWert = sqlite3_column_int(stmt.get(), 0);
         bOk = rc == SQLITE_ROW || rc == SQLITE_DONE;
-        sqlite3_reset(pStmt);
     }
-    sqlite3_finalize(pStmt);
     if (pbOk)
         *pbOk = bOk;
     return nWert;
@@ -66,7 +60,7 @@ bool CKuvoSQLite::CreateDatenbank(const QString& strDatei)
     const QByteArray datei = QFile::encodeName(strDatei);
     if (sqlite3_open_v2(datei.constData(), &pDB, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK) {
-        meldeFehler(pDB);
+        showSqliteError(pDB);
         sqlite3_close(pDB);
         return false;
     }
@@ -236,10 +230,10 @@ bool CKuvoSQLite::CommitTransaction()
         return true;
     // The library's text first: the rollback replaces it. A COMMIT that failed on a
     // lock leaves the transaction open; an I/O error may already have ended it.
-    const QString strFehler = QString::fromUtf8(sqlite3_errmsg(m_pDB));
+    const QString strFehler = sqliteErrorText(m_pDB);
     if (!sqlite3_get_autocommit(m_pDB))
         Ausfuehren("ROLLBACK");
-    ProgMessageBox(CRueckmeldung::ART_FEHLER, 130, { strFehler });
+    showSqliteError(strFehler);
     return false;
 }
 
@@ -432,7 +426,7 @@ bool CKuvoSQLite::CheckIntegrity(QStringList& lines)
         return false;
     QList<QStringList> rows;
     if (!GetTable("PRAGMA integrity_check", rows)) {
-        lines.append(QString::fromUtf8(sqlite3_errmsg(m_pDB)));
+        lines.append(sqliteErrorText(m_pDB));
         return false;
     }
     for (qsizetype z = 1; z < rows.size(); ++z) {
@@ -460,5 +454,5 @@ bool CKuvoSQLite::Ausfuehren(const char* pszSql)
 
 void CKuvoSQLite::MeldeFehler() const
 {
-    meldeFehler(m_pDB);
+    showSqliteError(m_pDB);
 }

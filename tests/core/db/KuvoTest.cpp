@@ -4,7 +4,7 @@
 
 #include "core/Util.h"
 #include "resources/ResourceIds.h"
-#include "platform/jet/JetDatenbank.h"
+#include "core/db/JetDatenbank.h"
 #include "resources/StringTable.h"
 #include "tests/core/db/KuvoFixture.h"
 

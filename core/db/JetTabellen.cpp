@@ -1,4 +1,4 @@
-#include "platform/jet/JetTabellen.h"
+#include "core/db/JetTabellen.h"
 #include "resources/ResourceIds.h"
 
 #include "platform/jet/MdbDatei.h"

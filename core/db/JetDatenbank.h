@@ -11,7 +11,7 @@
 //
 // Main thread only, like the database access object that holds it.
 
-#include "platform/jet/JetTabellen.h"
+#include "core/db/JetTabellen.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
