@@ -1,13 +1,13 @@
 #include "core/db/BilderSaveAndRestore.h"
-#include "resources/ResourceIds.h"
 
-#include "core/record/Bild.h"
-#include "core/list/BildArray.h"
 #include "core/db/Kuvo.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/ProgressScope.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
+#include "core/list/BildArray.h"
+#include "core/record/Bild.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
 #include <climits>

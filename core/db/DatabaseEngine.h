@@ -137,7 +137,8 @@ public:
     virtual DbError deleteRecord(qint64 key) = 0;
     /// Stores `thumbnail` of `bild` in the form asked; `insert` makes a new row, else the
     /// existing one is replaced.
-    virtual DbError writeThumbnail(const CBild& bild, const QImage& thumbnail, ThumbnailForm form, bool insert)
+    virtual DbError writeThumbnail(
+        const CBild& bild, const QImage& thumbnail, ThumbnailForm form, bool insert)
         = 0;
 
     /// Bulk-write brackets; they nest by counting (see CKuvoSQLite). Jet: nothing to do.

@@ -2,7 +2,6 @@
 // info file becomes an engine kind, and an engine kind an engine.
 
 #include "core/db/DatabaseEngine.h"
-
 #include "core/db/JetEngine.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"

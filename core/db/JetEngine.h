@@ -44,7 +44,8 @@ public:
     DbError restoreTexts(CBild& bild) override;
     DbError updateSize(CBild& bild) override;
     DbError deleteRecord(qint64 key) override;
-    DbError writeThumbnail(const CBild& bild, const QImage& thumbnail, ThumbnailForm form, bool insert) override;
+    DbError writeThumbnail(
+        const CBild& bild, const QImage& thumbnail, ThumbnailForm form, bool insert) override;
 
     /// Nothing to bracket: true without doing anything.
     DbError beginTransaction() override { return {}; }

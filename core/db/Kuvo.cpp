@@ -1,14 +1,14 @@
 #include "core/db/Kuvo.h"
-#include "resources/ResourceIds.h"
 
-#include "core/record/Bild.h"
-#include "core/diag/Debug.h"
 #include "core/db/KuvoIni.h"
+#include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
+#include "core/record/Bild.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
+#include "resources/ResourceIds.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -282,7 +282,8 @@ bool CKuvo::OpenEngine(const QString& strDatei, bool bExklusiv)
             MeldungenZurueckhalten halten;
             fehler = pEngine->open(strDatei, bExklusiv, bReadOnly);
             // A file locked by another program: read-only first, then also exclusively.
-            bWiederholen = fehler.isError() && (!bReadOnly || !bExklusiv) && pEngine->isLockedByOther(strDatei);
+            bWiederholen
+                = fehler.isError() && (!bReadOnly || !bExklusiv) && pEngine->isLockedByOther(strDatei);
             if (!bWiederholen)
                 halten.Weitergeben();
         }

@@ -19,21 +19,21 @@
 // least). Files copied from Windows may differ in case ("0005.JPG"): reading paths look
 // for them, new paths use the stored extension as it is.
 
-#include "core/record/Bild.h"
-#include "resources/ResourceIds.h"
 #include "core/db/JetTabellen.h"
-#include "core/diag/Debug.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
+#include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/ProgressScope.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
 #include "core/image/ThumbnailBlob.h"
 #include "core/image/UtilBitmap.h"
+#include "core/record/Bild.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "platform/gdi/GdiBitmap.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QDir>
@@ -44,7 +44,6 @@
 #include <sys/stat.h>
 
 namespace {
-
 
 // The same folder, also when one of the two paths goes through a symbolic link.
 bool gleicherOrdner(const QString& a, const QString& b)
@@ -463,7 +462,8 @@ bool CKuvo::LoescheDatenbankDateien(const DB_EINTRAG& eintrag, CKuvo* pKuvo)
     // the user's files beside them.
     if (bDateiDa && !pEngine->open(strDatei, false, true).isError()) {
         RecordPath pfad;
-        for (bool bZeile = pEngine->walkFirst(DatabaseEngine::Walk::Paths); bZeile; bZeile = pEngine->walkNext()) {
+        for (bool bZeile = pEngine->walkFirst(DatabaseEngine::Walk::Paths); bZeile;
+             bZeile = pEngine->walkNext()) {
             if (!pEngine->walkPath(pfad) || !pfad.fileName.isEmpty())
                 continue;
             const qint64 nKey = pfad.key;

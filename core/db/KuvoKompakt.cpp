@@ -12,14 +12,14 @@
 //
 // Jet files cannot be compacted here and the user is told so.
 
-#include "core/diag/Debug.h"
-#include "resources/ResourceIds.h"
 #include "core/db/Kuvo.h"
 #include "core/db/SqlStatement.h"
+#include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
 #include "core/util/UtilPfad.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QElapsedTimer>
@@ -185,7 +185,8 @@ bool pruefeKopie(const QString& strKopie, const Zaehlung& original, QStringList&
     {
         SqlStatement stmt(kopie.pDB, "PRAGMA integrity_check");
         while (stmt.stepRow())
-            zeilen.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0))));
+            zeilen.append(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0))));
     }
     if (zeilen.isEmpty())
         zeilen.append(kopie.fehler());

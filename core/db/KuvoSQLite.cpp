@@ -1,11 +1,12 @@
 #include "core/db/KuvoSQLite.h"
 
-#include "core/record/Bild.h"
-#include "core/diag/Debug.h"
 #include "core/db/RecSetSQLite.h"
 #include "core/db/SqlStatement.h"
+#include "core/diag/Assert.h"
+#include "core/diag/Debug.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
+#include "core/record/Bild.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -197,6 +198,12 @@ void CKuvoSQLite::Close()
     m_nTransaktion = 0;
 }
 
+bool CKuvoSQLite::HatRecordSets() const
+{
+    // Open makes the record sets of TEXT and THUMBNAIL before it counts as open.
+    return IsOpen() && KORVINAX_ASSERT(m_pRecSetText && m_pRecSetThumbnail);
+}
+
 // ---- transactions ----
 
 bool CKuvoSQLite::BeginTransaction()
@@ -256,7 +263,7 @@ int CKuvoSQLite::GetAnzahl()
 
 bool CKuvoSQLite::ReadAllEntry(const ReadAllCallback& callback)
 {
-    if (!IsOpen())
+    if (!HatRecordSets())
         return false;
     // The walk follows the cursor, not the count taken before it: rows another program
     // adds or deletes meanwhile change what the cursor meets. The count only gives the
@@ -287,7 +294,7 @@ bool CKuvoSQLite::ReadAllEntry(const ReadAllCallback& callback)
 
 bool CKuvoSQLite::DeleteBild(qint64 nKey)
 {
-    if (!IsOpen())
+    if (!HatRecordSets())
         return false;
     const bool bText = m_pRecSetText->Delete(nKey);
     const bool bThumbnail = m_pRecSetThumbnail->Delete(nKey);
@@ -300,7 +307,7 @@ bool CKuvoSQLite::DeleteBild(qint64 nKey)
 
 bool CKuvoSQLite::FillBild(CBild& bild)
 {
-    if (!IsOpen() || !m_pRecSetText->FillCurrent(bild))
+    if (!HatRecordSets() || !m_pRecSetText->FillCurrent(bild))
         return false;
     bild.SetText(m_strDatenbankKey, CBild::TEXT_DBKEY);
     if (m_pRecSetTextZusatz)
@@ -310,7 +317,7 @@ bool CKuvoSQLite::FillBild(CBild& bild)
 
 std::unique_ptr<CBild> CKuvoSQLite::ReadBild(const QString& strDatenbankKey, qint64 nKey)
 {
-    if (!IsOpen())
+    if (!HatRecordSets())
         return nullptr;
     auto pBild = std::make_unique<CBild>();
     pBild->m_nKey = nKey;
@@ -326,21 +333,21 @@ bool CKuvoSQLite::UpdateBildSize(CBild& bild)
 {
     if (bild.m_nKey == 0)
         return true;
-    return IsOpen() && m_pRecSetText->UpdateSize(bild);
+    return HatRecordSets() && m_pRecSetText->UpdateSize(bild);
 }
 
 bool CKuvoSQLite::RestoreTexte(CBild& bild)
 {
     if (bild.m_nKey == 0)
         return true;
-    return IsOpen() && m_pRecSetText->UpdateTexte(bild);
+    return HatRecordSets() && m_pRecSetText->UpdateTexte(bild);
 }
 
 bool CKuvoSQLite::UpdateBild(CBild& bild)
 {
     if (bild.m_nKey == 0)
         return true;
-    if (!IsOpen())
+    if (!HatRecordSets())
         return false;
     int nChanges = 0;
     if (!m_pRecSetText->Update(bild, &nChanges))
@@ -356,7 +363,7 @@ bool CKuvoSQLite::UpdateBild(CBild& bild)
 
 qint64 CKuvoSQLite::AddBild(CBild& bild)
 {
-    if (!IsOpen())
+    if (!HatRecordSets())
         return 0;
     const qint64 nKey = m_pRecSetText->Insert(bild);
     if (nKey == 0)
@@ -371,7 +378,7 @@ qint64 CKuvoSQLite::AddBild(CBild& bild)
 
 bool CKuvoSQLite::ExistsThumbnail(qint64 nKey)
 {
-    return IsOpen() && m_pRecSetThumbnail->Exists(nKey);
+    return HatRecordSets() && m_pRecSetThumbnail->Exists(nKey);
 }
 
 bool CKuvoSQLite::WriteThumbnail(CBild& bild)
@@ -381,7 +388,7 @@ bool CKuvoSQLite::WriteThumbnail(CBild& bild)
     const QStringView dbKey = bild.TextView(CBild::TEXT_DBKEY);
     if (!dbKey.isEmpty() && dbKey.compare(m_strDatenbankKey, Qt::CaseInsensitive) != 0)
         return true;
-    if (!IsOpen() || !m_ThumbnailWriter)
+    if (!HatRecordSets() || !m_ThumbnailWriter)
         return false;
     return m_ThumbnailWriter(bild, *m_pRecSetThumbnail, !m_pRecSetThumbnail->Exists(bild.m_nKey));
 }

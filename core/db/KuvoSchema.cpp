@@ -2,13 +2,13 @@
 // SQLite engine (core/db/KuvoSQLite.h, core/db/RecSetSQLite.h), made through the engine
 // factory; here the folder's info file is written. Jet files cannot be created on this platform.
 
-#include "core/diag/Debug.h"
-#include "resources/ResourceIds.h"
 #include "core/db/Kuvo.h"
+#include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
 #include "core/util/UtilPfad.h"
+#include "resources/ResourceIds.h"
 
 bool CKuvo::CreateDatenbank(const QString& strDatei, int nDaoVersion, const QString& strName, bool bDuplikate,
     const QString& strBemerkung, bool bSQLite)

@@ -14,22 +14,22 @@
 // pictures of the open database and writes them there.
 
 #include "core/db/BasisSearch.h"
-#include "resources/ResourceIds.h"
-#include "core/record/Bild.h"
-#include "core/list/BildArray.h"
-#include "core/diag/Debug.h"
-#include "core/ini/IniFile.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/diag/Assert.h"
+#include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/ProgressScope.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
+#include "core/ini/IniFile.h"
+#include "core/list/BildArray.h"
+#include "core/record/Bild.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "core/util/UtilUmgebung.h"
 #include "platform/ini/PrivateProfile.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QFile>
@@ -131,7 +131,8 @@ template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, 
     const QString strTitel = pTitel ? pTitel->GetHauptfensterTitel() : QString();
     bool bTitelGeaendert = false;
     int i = 0;
-    for (bool bZeile = m_engine->walkFirst(DatabaseEngine::Walk::Records); bZeile; bZeile = m_engine->walkNext()) {
+    for (bool bZeile = m_engine->walkFirst(DatabaseEngine::Walk::Records); bZeile;
+         bZeile = m_engine->walkNext()) {
         auto pBild = std::make_unique<CBild>(CBild::Fuellen::AusDatensatz);
         m_engine->walkRecord(*pBild);
         ++i;

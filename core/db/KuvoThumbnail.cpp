@@ -7,11 +7,11 @@
 // blob is reported to the caller, which decides whether it may tell the user, and builds
 // the thumbnail again.
 
-#include "core/record/Bild.h"
-#include "core/diag/Debug.h"
 #include "core/db/Kuvo.h"
+#include "core/diag/Debug.h"
 #include "core/image/ThumbnailBlob.h"
 #include "core/image/UtilBitmap.h"
+#include "core/record/Bild.h"
 
 #include <QtGui/QImage>
 
@@ -85,7 +85,9 @@ bool CKuvo::WriteThumbnail(const CBild& bild, const QImage& thumbnail)
     // Not shown: a thumbnail is written on the side of painting and loading pictures.
     if (!m_engine->canWrite() || thumbnail.isNull())
         return false;
-    return !m_engine->writeThumbnail(bild, thumbnail, ThumbnailForm::ByType, !m_engine->existsThumbnail(bild.m_nKey))
+    return !m_engine
+                ->writeThumbnail(
+                    bild, thumbnail, ThumbnailForm::ByType, !m_engine->existsThumbnail(bild.m_nKey))
                 .isError();
 }
 

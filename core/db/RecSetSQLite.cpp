@@ -1,8 +1,8 @@
 #include "core/db/RecSetSQLite.h"
 
-#include "core/record/Bild.h"
 #include "core/db/SqlStatement.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/record/Bild.h"
 #include "core/record/UndoData.h"
 #include "core/util/UtilDatum.h"
 #include "platform/values/StoredText.h"

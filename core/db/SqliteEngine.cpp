@@ -81,8 +81,10 @@ bool lockedByOther(const QString& file)
 {
     sqlite3* db = nullptr;
     bool locked = false;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
+        const int rc
+            = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff;
         locked = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
     }
     sqlite3_close(db);
@@ -154,7 +156,8 @@ public:
         bild.m_nFlags |= CBild::FLAG_ZUSATZDATEN;
         const QString texts[4] = { text(*row, 0), text(*row, 1), text(*row, 2), text(*row, 3) };
         if (!texts[0].isEmpty() || !texts[1].isEmpty() || !texts[2].isEmpty() || !texts[3].isEmpty()
-            || !bild.TextView(CBild::TEXT_SIGNATUR).isEmpty() || !bild.TextView(CBild::TEXT_BESTELLNUMMER).isEmpty()
+            || !bild.TextView(CBild::TEXT_SIGNATUR).isEmpty()
+            || !bild.TextView(CBild::TEXT_BESTELLNUMMER).isEmpty()
             || !bild.TextView(CBild::TEXT_BENUTZERNAME).isEmpty()
             || !bild.TextView(CBild::TEXT_ERFBEMERKUNG).isEmpty()) {
             bild.SetTexte({ { CBild::TEXT_SIGNATUR, texts[0] }, { CBild::TEXT_BESTELLNUMMER, texts[1] },
@@ -173,7 +176,8 @@ public:
     }
 
 private:
-    static constexpr int FIELDS = 6; // Signatur, Bestellnummer, Benutzername, ErfBemerkung, ErfDatum, Thesaurus
+    static constexpr int FIELDS
+        = 6; // Signatur, Bestellnummer, Benutzername, ErfBemerkung, ErfDatum, Thesaurus
     static constexpr const char* kSelect
         = "SELECT ID, Signatur, Bestellnummer, Benutzername, ErfBemerkung, ErfDatum, Medium, Bildtyp, "
           "Aufnahme, Bewertung, Fotograf, Rechte, Thesaurus FROM [TEXTZUSATZ] ORDER BY ID";
@@ -410,7 +414,8 @@ DbError SqliteEngine::deleteRecord(qint64 key)
     return savepoint.release() ? DbError() : DbError::failed();
 }
 
-DbError SqliteEngine::writeThumbnail(const CBild& bild, const QImage& thumbnail, ThumbnailForm form, bool insert)
+DbError SqliteEngine::writeThumbnail(
+    const CBild& bild, const QImage& thumbnail, ThumbnailForm form, bool insert)
 {
     CRecSetThumbnailSQLite* thumbnails = m_db->GetRecSetThumbnail();
     if (!thumbnails || thumbnail.isNull())
@@ -418,8 +423,8 @@ DbError SqliteEngine::writeThumbnail(const CBild& bild, const QImage& thumbnail,
     return writeThumbnailRow(bild, thumbnail, *thumbnails, insert, form) ? DbError() : DbError::failed();
 }
 
-bool SqliteEngine::writeThumbnailRow(
-    const CBild& bild, const QImage& thumbnail, CRecSetThumbnailSQLite& recSet, bool insert, ThumbnailForm form)
+bool SqliteEngine::writeThumbnailRow(const CBild& bild, const QImage& thumbnail,
+    CRecSetThumbnailSQLite& recSet, bool insert, ThumbnailForm form)
 {
     QString why;
     QByteArray blob;
@@ -435,8 +440,8 @@ bool SqliteEngine::writeThumbnailRow(
         break;
     }
     if (blob.isEmpty()) {
-        DEBUG_MELDUNG("Miniaturbild von \"%s\" nicht kodiert: %s", qUtf8Printable(bild.GetText(CBild::TEXT_HERKUNFT)),
-            qUtf8Printable(why));
+        DEBUG_MELDUNG("Miniaturbild von \"%s\" nicht kodiert: %s",
+            qUtf8Printable(bild.GetText(CBild::TEXT_HERKUNFT)), qUtf8Printable(why));
         return false;
     }
     return recSet.Write(insert, bild.m_nKey, blob);

@@ -48,7 +48,8 @@ public:
     DbError restoreTexts(CBild& bild) override;
     DbError updateSize(CBild& bild) override;
     DbError deleteRecord(qint64 key) override;
-    DbError writeThumbnail(const CBild& bild, const QImage& thumbnail, ThumbnailForm form, bool insert) override;
+    DbError writeThumbnail(
+        const CBild& bild, const QImage& thumbnail, ThumbnailForm form, bool insert) override;
 
     DbError beginTransaction() override;
     DbError commitTransaction() override;
@@ -60,8 +61,8 @@ public:
 
     /// Encodes `thumbnail` for `bild` as `form` says ([Write] ThumbnailQuality for JPEG)
     /// and writes it into `recSet` as a new row (`insert`) or over the existing one.
-    static bool writeThumbnailRow(
-        const CBild& bild, const QImage& thumbnail, CRecSetThumbnailSQLite& recSet, bool insert, ThumbnailForm form);
+    static bool writeThumbnailRow(const CBild& bild, const QImage& thumbnail, CRecSetThumbnailSQLite& recSet,
+        bool insert, ThumbnailForm form);
 
 private:
     class AdditionalDataCache;

@@ -18,7 +18,8 @@
 
 namespace korvinax::diag {
 
-[[gnu::cold]] inline bool assertFailed(const char* condition, const char* file, int line, std::atomic_bool& said)
+[[gnu::cold]] inline bool assertFailed(
+    const char* condition, const char* file, int line, std::atomic_bool& said)
 {
 #ifdef NDEBUG
     if (!said.exchange(true))
@@ -33,8 +34,8 @@ namespace korvinax::diag {
 
 } // namespace korvinax::diag
 
-#define KORVINAX_ASSERT(condition)                                                                          \
-    (static_cast<bool>(condition) ? true : [](const char* file, int line) {                                 \
-        static std::atomic_bool said { false };                                                             \
-        return ::korvinax::diag::assertFailed(#condition, file, line, said);                                \
+#define KORVINAX_ASSERT(condition)                                                                           \
+    (static_cast<bool>(condition) ? true : [](const char* file, int line) {                                  \
+        static std::atomic_bool said { false };                                                              \
+        return ::korvinax::diag::assertFailed(#condition, file, line, said);                                 \
     }(__FILE__, __LINE__))

@@ -1,12 +1,12 @@
 #include "core/list/BildArray.h"
-#include "resources/ResourceIds.h"
 
-#include "core/record/Bild.h"
-#include "core/list/Bilddatenhelper.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/ProgressScope.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/SettingsKeys.h"
+#include "core/list/Bilddatenhelper.h"
+#include "core/record/Bild.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QFile>

@@ -1,12 +1,11 @@
 #include "core/util/UtilPfad.h"
 
-#include "core/diag/Rueckmeldung.h"
-
 #include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/ProgressScope.h"
-#include "core/ini/SettingsKeys.h"
+#include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
+#include "core/ini/SettingsKeys.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 

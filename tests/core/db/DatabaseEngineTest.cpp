@@ -3,6 +3,7 @@
 // (checkWritable) with the message the user knows.
 
 #include "core/db/DatabaseEngine.h"
+
 #include "core/db/JetDatenbank.h"
 #include "core/db/JetEngine.h"
 #include "core/db/SqliteEngine.h"
@@ -10,8 +11,8 @@
 #include "core/list/BildArray.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "tests/core/db/JetSpalten.h"
 #include "tests/core/db/KuvoFixture.h"
-#include "tests/support/FakeJetQuelle.h"
 
 #include <QtCore/QVariant>
 #include <QtGui/QImage>
@@ -21,11 +22,7 @@ using namespace kuvotest;
 
 namespace {
 
-constexpr auto G = JetSpaltenArt::Ganzzahl;
-constexpr auto T = JetSpaltenArt::Text;
-constexpr auto M = JetSpaltenArt::Memo;
-constexpr auto B = JetSpaltenArt::Binaer;
-constexpr auto D = JetSpaltenArt::Datum;
+using namespace jettest;
 
 QByteArray rawThumbnail()
 {
@@ -40,28 +37,19 @@ std::unique_ptr<JetTabellenQuelle> dreiBilder(const QString&)
 {
     auto f = std::make_unique<FakeDatei>();
     f->version = 4;
-    f->tabellen[u"Text"_qs] = {
-        { { u"ID"_qs, G }, { u"Beschreibung"_qs, T }, { u"Herkunft"_qs, T }, { u"Such1"_qs, T },
-            { u"Such2"_qs, T }, { u"Bemerkung"_qs, T }, { u"Dateiname"_qs, T }, { u"Datum"_qs, D },
-            { u"PixelSize"_qs, G }, { u"Bildbreite"_qs, G }, { u"Bildhoehe"_qs, G }, { u"Extention"_qs, T },
-            { u"Option1"_qs, T }, { u"Option2"_qs, T }, { u"Memo1"_qs, M }, { u"Sort"_qs, G } },
+    f->tabellen[u"Text"_qs] = { textSpalten(),
         {
-            { 7, u"Hafen"_qs, u"Kiel"_qs, u"Boot"_qs, u"Meer"_qs, u"Abend"_qs, QVariant(), QVariant(), QVariant(),
-                700, 768, u"jpeg"_qs, u"K=1;"_qs, u"F=3;"_qs, u"Notiz"_qs, 4 },
-            { 9, u"Wald"_qs, QVariant(), QVariant(), QVariant(), QVariant(), u"/bilder/wald.png"_qs, QVariant(),
-                QVariant(), 640, 480, u"png"_qs, QVariant(), QVariant(), QVariant(), QVariant() },
-            { 12, u"Berg"_qs, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
-                100, 50, u"jpg"_qs, u"K=0;"_qs, QVariant(), QVariant(), 0 },
-        }
-    };
-    f->tabellen[u"Thumbnail"_qs] = { { { u"ID"_qs, G }, { u"Thumbnail"_qs, B } },
-        { { 7, rawThumbnail() }, { 12, QByteArray("kein Bild") } } };
-    f->tabellen[u"Bitmap"_qs] = { { { u"ID"_qs, G }, { u"Bitmap"_qs, B } }, {} };
-    f->tabellen[u"TextZusatz"_qs] = { { { u"ID"_qs, G }, { u"Signatur"_qs, T }, { u"Bestellnummer"_qs, T },
-                                          { u"Benutzername"_qs, T }, { u"ErfBemerkung"_qs, T },
-                                          { u"ErfDatum"_qs, D }, { u"Medium"_qs, G }, { u"Bildtyp"_qs, G },
-                                          { u"Aufnahme"_qs, G }, { u"Bewertung"_qs, G }, { u"Fotograf"_qs, G },
-                                          { u"Rechte"_qs, G }, { u"Thesaurus"_qs, T } },
+            { 7, u"Hafen"_qs, u"Kiel"_qs, u"Boot"_qs, u"Meer"_qs, u"Abend"_qs, QVariant(), QVariant(),
+                QVariant(), 700, 768, u"jpeg"_qs, u"K=1;"_qs, u"F=3;"_qs, u"Notiz"_qs, 4 },
+            { 9, u"Wald"_qs, QVariant(), QVariant(), QVariant(), QVariant(), u"/bilder/wald.png"_qs,
+                QVariant(), QVariant(), 640, 480, u"png"_qs, QVariant(), QVariant(), QVariant(), QVariant() },
+            { 12, u"Berg"_qs, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                QVariant(), 100, 50, u"jpg"_qs, u"K=0;"_qs, QVariant(), QVariant(), 0 },
+        } };
+    f->tabellen[u"Thumbnail"_qs]
+        = { thumbnailSpalten(), { { 7, rawThumbnail() }, { 12, QByteArray("kein Bild") } } };
+    f->tabellen[u"Bitmap"_qs] = { bitmapSpalten(), {} };
+    f->tabellen[u"TextZusatz"_qs] = { zusatzSpalten(),
         { { 7, u"S-7"_qs, u"B-1"_qs, u"Anna"_qs, u"Scan"_qs, QVariant(), 1, 2, 3, 4, 5, 6, u"5,7"_qs } } };
     return f;
 }
@@ -70,18 +58,21 @@ std::unique_ptr<JetTabellenQuelle> dreiBilder(const QString&)
 void schreibeDreiBilder(const QString& strDatei)
 {
     Verbindung db(strDatei);
-    const QByteArray sql = "INSERT INTO [TEXT] (ID, Beschreibung, Herkunft, Such1, Such2, Bemerkung, Dateiname, "
-                           "Bildbreite, Bildhoehe, Extention, Option1, Option2, Memo1, Sort) VALUES "
-                           "(7, 'Hafen', 'Kiel', 'Boot', 'Meer', 'Abend', NULL, 700, 768, 'jpeg', 'K=1;', 'F=3;', "
-                           "'Notiz', 4), "
-                           "(9, 'Wald', NULL, NULL, NULL, NULL, '/bilder/wald.png', 640, 480, 'png', NULL, NULL, "
-                           "NULL, NULL), "
-                           "(12, 'Berg', NULL, NULL, NULL, NULL, NULL, 100, 50, 'jpg', 'K=0;', NULL, NULL, 0);"
-                           "INSERT INTO [THUMBNAIL] (ID, Thumbnail) VALUES (7, X'"
+    const QByteArray sql
+        = "INSERT INTO [TEXT] (ID, Beschreibung, Herkunft, Such1, Such2, Bemerkung, Dateiname, "
+          "Bildbreite, Bildhoehe, Extention, Option1, Option2, Memo1, Sort) VALUES "
+          "(7, 'Hafen', 'Kiel', 'Boot', 'Meer', 'Abend', NULL, 700, 768, 'jpeg', 'K=1;', 'F=3;', "
+          "'Notiz', 4), "
+          "(9, 'Wald', NULL, NULL, NULL, NULL, '/bilder/wald.png', 640, 480, 'png', NULL, NULL, "
+          "NULL, NULL), "
+          "(12, 'Berg', NULL, NULL, NULL, NULL, NULL, 100, 50, 'jpg', 'K=0;', NULL, NULL, 0);"
+          "INSERT INTO [THUMBNAIL] (ID, Thumbnail) VALUES (7, X'"
         + rawThumbnail().toHex()
         + "'), (12, X'6b65696e2042696c64');"
-          "INSERT INTO [TEXTZUSATZ] (ID, Signatur, Bestellnummer, Benutzername, ErfBemerkung, Medium, Bildtyp, "
-          "Aufnahme, Bewertung, Fotograf, Rechte, Thesaurus) VALUES (7, 'S-7', 'B-1', 'Anna', 'Scan', 1, 2, 3, "
+          "INSERT INTO [TEXTZUSATZ] (ID, Signatur, Bestellnummer, Benutzername, ErfBemerkung, Medium, "
+          "Bildtyp, "
+          "Aufnahme, Bewertung, Fotograf, Rechte, Thesaurus) VALUES (7, 'S-7', 'B-1', 'Anna', 'Scan', 1, 2, "
+          "3, "
           "4, 5, 6, '5,7');";
     ASSERT_EQ(db.exec(sql.constData()), SQLITE_OK);
 }
@@ -177,14 +168,15 @@ protected:
             CBild schluessel;
             schluessel.m_nKey = nKey;
             const auto status = m_kuvo.ReadThumbnail(schluessel, thumbnail);
-            bericht.append(QStringLiteral("key %1: Seek=%2 ExistsThumbnail=%3 ReadThumbnail=%4 %5x%6 ReadBild=%7")
-                               .arg(nKey)
-                               .arg(m_kuvo.Seek(nKey))
-                               .arg(m_kuvo.ExistsThumbnail(nKey))
-                               .arg(int(status))
-                               .arg(thumbnail.width())
-                               .arg(thumbnail.height())
-                               .arg(pBild ? beschreibe(*pBild) : u"-"_qs));
+            bericht.append(
+                QStringLiteral("key %1: Seek=%2 ExistsThumbnail=%3 ReadThumbnail=%4 %5x%6 ReadBild=%7")
+                    .arg(nKey)
+                    .arg(m_kuvo.Seek(nKey))
+                    .arg(m_kuvo.ExistsThumbnail(nKey))
+                    .arg(int(status))
+                    .arg(thumbnail.width())
+                    .arg(thumbnail.height())
+                    .arg(pBild ? beschreibe(*pBild) : u"-"_qs));
         }
         CBild bild;
         bericht.append(QStringLiteral("FillBild ohne Walk=%1").arg(m_kuvo.FillBild(bild)));
@@ -211,8 +203,8 @@ TEST_F(DatabaseEngines, BothEnginesReadTheSamePicturesThroughCKuvo)
         u"ReadAll 7 [Hafen|Kiel|Boot|Meer|Abend||K=1;F=3;|Notiz|S-7|B-1|Anna|Scan] 700x768 jpeg sort=4 "
         "frames=3 flags=%1 codes=1,2,3,4,5,6 thes=5,7"_qs.arg(CBild::FLAG_MARKED | CBild::FLAG_ZUSATZDATEN));
     EXPECT_TRUE(sqlite[2].endsWith(u" selected"_qs));
-    EXPECT_TRUE(sqlite.contains(
-        u"ReadAllEntry 7=<db>/0000/0007.jpeg 9=/bilder/wald.png 12=<db>/0000/0012.jpg"_qs));
+    EXPECT_TRUE(
+        sqlite.contains(u"ReadAllEntry 7=<db>/0000/0007.jpeg 9=/bilder/wald.png 12=<db>/0000/0012.jpg"_qs));
     EXPECT_TRUE(m_fake.meldungen.isEmpty()) << m_fake.meldungen.join(u'\n').toStdString();
 }
 
@@ -295,7 +287,8 @@ TEST(DbError, KindsAndTexts)
     EXPECT_TRUE(DbError::failed().text().isEmpty());
     const DbError fehler(Res::IDS_JET_SPALTE_FEHLT, { u"a.mdb"_qs, u"Text"_qs, u"Sort"_qs });
     EXPECT_TRUE(fehler.hasMessage());
-    EXPECT_EQ(fehler.text(), StringTable::format(Res::IDS_JET_SPALTE_FEHLT, { u"a.mdb"_qs, u"Text"_qs, u"Sort"_qs }));
+    EXPECT_EQ(fehler.text(),
+        StringTable::format(Res::IDS_JET_SPALTE_FEHLT, { u"a.mdb"_qs, u"Text"_qs, u"Sort"_qs }));
     EXPECT_EQ(DbError(Res::IDS_FORMAT_TEXT, { u"50% voll"_qs }).text(), u"50% voll"_qs);
 }
 

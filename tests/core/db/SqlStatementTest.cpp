@@ -4,9 +4,9 @@
 // sqliteError / showSqliteError turn into message 130.
 
 #include "core/db/SqlStatement.h"
-#include "core/diag/Rueckmeldung.h"
+
 #include "resources/ResourceIds.h"
-#include "tests/support/TempTree.h"
+#include "tests/core/db/KuvoFixture.h"
 
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ public:
     Db()
     {
         sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        sqlite3_exec(db, "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, data BLOB)", nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            db, "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, data BLOB)", nullptr, nullptr, nullptr);
     }
     ~Db() { sqlite3_close_v2(db); }
     /// True when no statement of the connection is left unfinalised.
@@ -76,16 +77,16 @@ TEST(SqlStatement, FailuresComeBackWithTheLibrarysText)
     const Fall faelle[] = {
         { "preparing", [](SqlStatement& s) { return s.ok(); }, "SELEC 1", "syntax error" },
         { "no such table", [](SqlStatement& s) { return s.ok(); }, "SELECT * FROM fehlt", "no such table" },
-        { "bind out of range", [](SqlStatement& s) { return s.bindInt(3, 1); }, "SELECT ?1", "column index out of range" },
-        { "step: constraint",
-            [](SqlStatement& s) { return s.bindInt64(1, 1) && s.stepDone(); },
+        { "bind out of range", [](SqlStatement& s) { return s.bindInt(3, 1); }, "SELECT ?1",
+            "column index out of range" },
+        { "step: constraint", [](SqlStatement& s) { return s.bindInt64(1, 1) && s.stepDone(); },
             "INSERT INTO t (id) VALUES (?1), (?1)", "UNIQUE constraint failed" },
     };
     for (const Fall& fall : faelle) {
         SqlStatement stmt(d.db, fall.sql);
         EXPECT_FALSE(fall.tue(stmt)) << fall.name;
-        EXPECT_TRUE(stmt.errorText().contains(QLatin1String(fall.text))) << fall.name << ": "
-                                                                           << stmt.errorText().toStdString();
+        EXPECT_TRUE(stmt.errorText().contains(QLatin1String(fall.text)))
+            << fall.name << ": " << stmt.errorText().toStdString();
     }
     // A statement that is not ok refuses everything quietly.
     SqlStatement kaputt(d.db, "SELEC");
@@ -113,7 +114,9 @@ TEST(SqlStatement, BoundValuesOutliveTheCallersTemporaries)
     ASSERT_TRUE(select.bindInt(1, 5));
     ASSERT_TRUE(select.stepRow());
     // Stored text: Windows-1252 when it fits.
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0))), "Gr\xfc\xdf" "e!");
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0))),
+        "Gr\xfc\xdf"
+        "e!");
     EXPECT_EQ(QByteArray(static_cast<const char*>(sqlite3_column_blob(select.get(), 1)),
                   sqlite3_column_bytes(select.get(), 1)),
         QByteArray("\0\1\2", 3));
@@ -121,17 +124,6 @@ TEST(SqlStatement, BoundValuesOutliveTheCallersTemporaries)
     select.reset(); // the binding stays: the same row again
     EXPECT_TRUE(select.stepRow());
 }
-
-class Aufzeichner : public CRueckmeldung
-{
-public:
-    int ProgMessageBox(int art, const QString& text) override
-    {
-        meldungen.append(QString::number(art) + u':' + text);
-        return IDOK;
-    }
-    QStringList meldungen;
-};
 
 TEST(SqlStatement, TheLibrarysTextBecomesMessage130)
 {
@@ -142,11 +134,11 @@ TEST(SqlStatement, TheLibrarysTextBecomesMessage130)
     EXPECT_EQ(fehler.text(), u"no such table: fehlt"_qs);
     EXPECT_EQ(sqliteError(u"disk I/O error"_qs).text(), u"disk I/O error"_qs);
 
-    Aufzeichner aufzeichner;
-    SetRueckmeldung(&aufzeichner);
+    kuvotest::FakeRueckmeldung fake;
+    SetRueckmeldung(&fake);
     showSqliteError(d.db);
     SetRueckmeldung(nullptr);
-    EXPECT_EQ(aufzeichner.meldungen, QStringList { u"1:no such table: fehlt"_qs });
+    EXPECT_EQ(fake.meldungen, QStringList { u"1:no such table: fehlt"_qs });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the bar ended exactly once on every way out, and the caller-reported mode.
 
 #include "core/diag/ProgressScope.h"
+
 #include "core/diag/Rueckmeldung.h"
 
 #include <QtCore/QThread>
@@ -55,7 +56,8 @@ TEST_F(ProgressScopeTest, EveryStepUpdatesAtIntervalZeroAndTheBarEndsOnce)
         EXPECT_EQ(p.percent(), 100);
     }
     EXPECT_EQ(m_rueck.zeilen,
-        (QStringList { u"start 3 Suche"_qs, u"pos 1"_qs, u"pos 2"_qs, u"pos 3"_qs, u"pos 3"_qs, u"ende"_qs }));
+        (QStringList {
+            u"start 3 Suche"_qs, u"pos 1"_qs, u"pos 2"_qs, u"pos 3"_qs, u"pos 3"_qs, u"ende"_qs }));
 }
 
 TEST_F(ProgressScopeTest, NothingBetweenUpdatesWithinTheInterval)
