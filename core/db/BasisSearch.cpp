@@ -1,19 +1,16 @@
 #include "core/db/BasisSearch.h"
-#include "resources/ResourceIds.h"
 
-#include "core/record/Bild.h"
-#include "core/list/BildArray.h"
 #include "core/db/Kuvo.h"
 #include "core/diag/MyWaitCursor.h"
+#include "core/diag/ProgressScope.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
+#include "core/list/BildArray.h"
+#include "core/record/Bild.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
-#include <QtCore/QElapsedTimer>
 #include <climits>
-
-namespace {
-}
 
 bool CBasisSearch::Search(CMyWaitCursor& warten)
 {
@@ -23,11 +20,13 @@ bool CBasisSearch::Search(CMyWaitCursor& warten)
     CBildArray& liste = *m_pBildArray;
     const qsizetype n = liste.GetSize();
     const bool bNurMarkierte = m_nSearchScope == SEARCH_MARKIERTE;
-    CRueckmeldung& rueck = Rueckmeldung();
-    rueck.FortschrittStart(int(qMin<qsizetype>(n, INT_MAX)), StringTable::load(Res::IDS_SUCHE_BILDDATEIEN));
+    ProgressScope::Options optionen;
+    optionen.intervalMs = CKuvo::GetFortschrittIntervall();
+    optionen.pollEsc = true;
+    optionen.countInStatus = true;
+    optionen.waitCursor = &warten;
+    ProgressScope fortschritt(n, StringTable::load(Res::IDS_SUCHE_BILDDATEIEN), optionen);
     const QString strTitel = GetHauptfensterTitel();
-    QElapsedTimer uhr;
-    uhr.start();
 
     qsizetype k = 0;
     for (qsizetype i = n - 1; i >= 0; --i) {
@@ -39,18 +38,13 @@ bool CBasisSearch::Search(CMyWaitCursor& warten)
             delete pBild;
         }
         ++k;
-        if (uhr.elapsed() >= CKuvo::GetFortschrittIntervall()) {
-            uhr.restart();
-            rueck.SetStatusText(QString::asprintf("%lld/%lld", qlonglong(k), qlonglong(n)));
-            rueck.FortschrittPos(int(k));
-            if (rueck.IsAbbruch())
-                break;
-            warten.Restore();
+        if (!fortschritt.step(k))
+            break;
+        if (fortschritt.updated())
             SetHauptfensterTitel(
-                IsHauptfensterMinimiert() ? QString::asprintf("%d%%", int(k * 100 / n)) : strTitel);
-        }
+                IsHauptfensterMinimiert() ? QString::asprintf("%d%%", fortschritt.percent()) : strTitel);
     }
-    rueck.FortschrittEnde();
+    fortschritt.end();
     SetHauptfensterTitel(strTitel);
     return true;
 }

@@ -1,19 +1,16 @@
 #include "core/db/BilderSaveAndRestore.h"
-#include "resources/ResourceIds.h"
 
-#include "core/record/Bild.h"
-#include "core/list/BildArray.h"
 #include "core/db/Kuvo.h"
 #include "core/diag/MyWaitCursor.h"
+#include "core/diag/ProgressScope.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
+#include "core/list/BildArray.h"
+#include "core/record/Bild.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
-#include <QtCore/QElapsedTimer>
 #include <climits>
-
-namespace {
-}
 
 void CBilderSaveAndRestore::Save(const CBildArray& liste, const CKuvo& kuvo)
 {
@@ -41,11 +38,11 @@ bool CBilderSaveAndRestore::Restore(CBildArray& liste, CKuvo& kuvo) const
     CMyWaitCursor warten;
     liste.DeleteAll(false);
     liste.Reserve(qsizetype(m_Bilder.size()));
-    CRueckmeldung& rueck = Rueckmeldung();
-    rueck.FortschrittStart(
-        int(qMin<size_t>(m_Bilder.size(), INT_MAX)), StringTable::load(Res::IDS_ALLE_BILDER_WIEDER));
-    QElapsedTimer uhr;
-    uhr.start();
+    ProgressScope::Options optionen;
+    optionen.intervalMs = CKuvo::GetFortschrittIntervall();
+    optionen.waitCursor = &warten;
+    ProgressScope fortschritt(
+        qint64(m_Bilder.size()), StringTable::load(Res::IDS_ALLE_BILDER_WIEDER), optionen);
     for (size_t i = 0; i < m_Bilder.size(); ++i) {
         const BILDINFO& info = m_Bilder[i];
         // Pictures of other databases are read through their own connection (CKuvo keeps
@@ -57,13 +54,10 @@ bool CBilderSaveAndRestore::Restore(CBildArray& liste, CKuvo& kuvo) const
                 pBild->m_nFlags &= ~CBild::FLAG_SELECTED;
             liste.Add(pBild.release());
         }
-        if (uhr.elapsed() >= CKuvo::GetFortschrittIntervall()) {
-            uhr.restart();
-            rueck.FortschrittPos(int(qMin<size_t>(i + 1, INT_MAX)));
-            warten.Restore();
-        }
+        fortschritt.step(qint64(i + 1));
     }
-    rueck.FortschrittEnde();
+    fortschritt.end();
+    CRueckmeldung& rueck = Rueckmeldung();
     rueck.SetStatusText(QString());
     rueck.ShowFoundCount(liste.GetSize());
     return true;

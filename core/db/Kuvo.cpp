@@ -1,28 +1,22 @@
 #include "core/db/Kuvo.h"
-#include "resources/ResourceIds.h"
 
-#include "core/record/Bild.h"
-#include "core/diag/Debug.h"
 #include "core/db/KuvoIni.h"
-#include "core/db/KuvoSQLite.h"
+#include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
+#include "core/record/Bild.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
-#include "platform/jet/JetDatenbank.h"
+#include "resources/ResourceIds.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QList>
 #include <QtGui/QImage>
 #include <climits>
-#include <sqlite3.h>
 
 namespace {
-
-/// Longest error text kept from the Jet layer.
-constexpr qsizetype FEHLER_MAX = 1024;
 
 IKuvoDokument* g_pDokument = nullptr;
 bool g_bKommandozeileReadOnly = false;
@@ -96,22 +90,6 @@ private:
     QList<std::pair<int, QString>> m_Meldungen;
 };
 
-// True when the file cannot be read because another connection holds a lock on it.
-// Opens read-only, so nothing is ever created or changed.
-bool istGesperrt(const QString& strDatei)
-{
-    sqlite3* pDB = nullptr;
-    bool bGesperrt = false;
-    if (sqlite3_open_v2(QFile::encodeName(strDatei).constData(), &pDB, SQLITE_OPEN_READONLY, nullptr)
-        == SQLITE_OK) {
-        const int rc
-            = sqlite3_exec(pDB, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff;
-        bGesperrt = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
-    }
-    sqlite3_close(pDB);
-    return bGesperrt;
-}
-
 // What the registry asks of the database layer.
 class KuvoIniDatenbank final : public CKuvoIniDatenbank
 {
@@ -122,7 +100,7 @@ public:
     }
     qint64 GetRecordAnzahl(const DB_EINTRAG& eintrag) override
     {
-        return CKuvo::ZaehleRecords(eintrag.m_strPath, eintrag.m_bSQLite);
+        return CKuvo::ZaehleRecords(eintrag.m_strPath, engineKindOf(eintrag) == EngineKind::Sqlite);
     }
     QString GetBemerkung(const QString& strFolder) override
     {
@@ -214,7 +192,7 @@ bool CKuvo::ReadCurrentEntry(KUVO_EINTRAG& eintrag)
         eintrag.m_strName = info.m_strName;
         eintrag.m_cDaoVersion = char(info.m_cDaoVersion);
         eintrag.m_bDuplikate = info.m_bDuplikate;
-        eintrag.m_bSQLite = info.m_nSQLite != 0;
+        eintrag.m_kind = engineKindOf(info);
         eintrag.m_strVerzeichnis = externPfad();
         eintrag.m_bReadOnly = g_bExternReadOnly;
         eintrag.m_bTemp = true;
@@ -238,7 +216,7 @@ bool CKuvo::ReadCurrentEntry(KUVO_EINTRAG& eintrag)
     eintrag.m_strVerzeichnis = db.m_strPath;
     const int nDao = CUtilDatum::AtoI(db.m_strDAOVersion);
     eintrag.m_cDaoVersion = nDao == 0 ? DAO_35 : char(nDao);
-    eintrag.m_bSQLite = db.m_bSQLite;
+    eintrag.m_kind = engineKindOf(db);
     return true;
 }
 
@@ -256,11 +234,11 @@ bool CKuvo::Open()
     m_bReadOnly = eintrag.m_bReadOnly;
     m_bDuplikate = eintrag.m_bDuplikate;
     m_bTemp = eintrag.m_bTemp;
-    m_bSQLite = eintrag.m_bSQLite;
+    m_kind = eintrag.m_kind;
     m_strVerzeichnis = CUtilPfad::AddSeparator(eintrag.m_strVerzeichnis);
     DEBUG_MELDUNG("Open-Datenbank: %s", qUtf8Printable(m_strName));
 
-    if (!m_bSQLite)
+    if (m_kind == EngineKind::Jet)
         SetDaoVersion(eintrag.m_cDaoVersion);
     bool bOk = false;
     // An entry without folder would name a file relative to the working folder.
@@ -276,7 +254,7 @@ bool CKuvo::Open()
         // As the INI files: the mode bits decide, since root may write anything.
         if (!(QFileInfo(strDatei).permissions() & QFileDevice::WriteOwner))
             m_bReadOnly = true;
-        bOk = m_bSQLite ? OpenSQLite(strDatei, bExklusiv) : OpenJet(strDatei);
+        bOk = OpenEngine(strDatei, bExklusiv);
         if (bOk && !m_bReadOnly)
             UpdateInfoFile(eintrag.m_cDaoVersion);
     }
@@ -286,33 +264,46 @@ bool CKuvo::Open()
     return bOk;
 }
 
-bool CKuvo::OpenSQLite(const QString& strDatei, bool bExklusiv)
+bool CKuvo::Zeige(const DbError& fehler)
+{
+    if (fehler.hasMessage())
+        Rueckmeldung().ProgMessageBox(CRueckmeldung::ART_FEHLER, fehler.text());
+    return !fehler.isError();
+}
+
+bool CKuvo::OpenEngine(const QString& strDatei, bool bExklusiv)
 {
     bool bReadOnly = m_bReadOnly;
     for (;;) {
-        auto pSQLite = std::make_unique<CKuvoSQLite>(m_strKey);
+        std::unique_ptr<DatabaseEngine> pEngine = makeEngine(m_kind, m_strKey);
         bool bWiederholen = false;
-        bool bOk = false;
+        DbError fehler;
         {
             MeldungenZurueckhalten halten;
-            bOk = pSQLite->Open(strDatei, bExklusiv, bReadOnly);
+            fehler = pEngine->open(strDatei, bExklusiv, bReadOnly);
             // A file locked by another program: read-only first, then also exclusively.
-            bWiederholen = !bOk && (!bReadOnly || !bExklusiv) && istGesperrt(strDatei);
+            bWiederholen
+                = fehler.isError() && (!bReadOnly || !bExklusiv) && pEngine->isLockedByOther(strDatei);
             if (!bWiederholen)
                 halten.Weitergeben();
         }
-        if (bOk) {
-            pSQLite->SetThumbnailWriter([](CBild& bild, CRecSetThumbnailSQLite& recSet, bool bInsert) {
-                const QImage* pThumbnail = bild.GetThumbnail();
-                return pThumbnail
-                    && SchreibeThumbnail(bild, *pThumbnail, recSet, bInsert, ThumbnailForm::NachTyp);
-            });
-            m_pSQLite = std::move(pSQLite);
-            m_bReadOnly = bReadOnly;
+        if (!fehler.isError()) {
+            // The file's own format decides the Jet engine version; the registry's value
+            // may be old.
+            if (const char cVersion = pEngine->daoVersion(); cVersion != 0)
+                SetDaoVersion(cVersion);
+            // A file the engine cannot write is shown read-only in the panes and the title.
+            m_bReadOnly = bReadOnly || !pEngine->canWrite();
+            m_engine = std::move(pEngine);
             return true;
         }
-        if (!bWiederholen)
-            return false;
+        if (!bWiederholen) {
+            if (fehler.hasMessage()) {
+                m_strFehler = fehler.text();
+                DEBUG_MELDUNG("DaoException=%s", qUtf8Printable(m_strFehler));
+            }
+            return Zeige(fehler);
+        }
         if (!bReadOnly)
             bReadOnly = true;
         else
@@ -320,24 +311,6 @@ bool CKuvo::OpenSQLite(const QString& strDatei, bool bExklusiv)
         DEBUG_MELDUNG(
             "Datenbank gesperrt, neuer Versuch: ReadOnly=%d Exklusiv=%d", int(bReadOnly), int(bExklusiv));
     }
-}
-
-bool CKuvo::OpenJet(const QString& strDatei)
-{
-    auto pJet = std::make_unique<JetDatenbank>();
-    if (!pJet->Open(strDatei)) {
-        m_strFehler = pJet->GetFehler().left(FEHLER_MAX);
-        DEBUG_MELDUNG("DaoException=%s", qUtf8Printable(m_strFehler));
-        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_FORMAT_TEXT, { m_strFehler });
-        return false;
-    }
-    // The file's own format decides the engine version; the registry's value may be old.
-    if (const char cVersion = pJet->GetDaoVersion(); cVersion != 0)
-        SetDaoVersion(cVersion);
-    m_pJet = std::move(pJet);
-    // Jet files are only ever read: the status panes and the title show it.
-    m_bReadOnly = true;
-    return true;
 }
 
 void CKuvo::UpdateInfoFile(char cDaoVersion)
@@ -358,7 +331,7 @@ void CKuvo::UpdateInfoFile(char cDaoVersion)
     info.m_strName = m_strName;
     info.m_cDaoVersion = nDaoVersion;
     info.m_bDuplikate = m_bDuplikate;
-    info.m_nSQLite = m_bSQLite ? 1 : 0;
+    info.m_nSQLite = IsSQLite() ? 1 : 0;
     if (!ReadWriteInfoFile(INFO_SCHREIBEN, info, false))
         DEBUG_MELDUNG("Info-Datei nicht geschrieben: %s", qUtf8Printable(MakeInfoFileName(m_strVerzeichnis)));
 }
@@ -373,28 +346,22 @@ void CKuvo::CloseIntern(bool bDokument)
     if (bDokument && m_bRefresh && g_pDokument && g_pDokument->GetKuvo() == this)
         g_pDokument->LeereBildListe();
     m_bRefresh = true;
-    if (m_pSQLite) {
-        m_pSQLite->Close();
-        m_pSQLite.reset();
-    }
-    if (m_pJet) {
-        m_pJet->Close();
-        m_pJet.reset();
+    if (m_engine) {
+        m_engine->close();
+        m_engine.reset();
     }
     m_strKey.clear();
     m_strName.clear();
     m_strVerzeichnis.clear();
     m_bReadOnly = false;
     m_bTemp = false;
-    m_bSQLite = false;
+    m_kind = EngineKind::Jet;
     m_bDuplikate = true;
 }
 
 bool CKuvo::IsOpen() const
 {
-    if (m_bSQLite)
-        return m_pSQLite && m_pSQLite->IsOpen();
-    return m_pJet && m_pJet->IsOpen();
+    return m_engine && m_engine->isOpen();
 }
 
 bool CKuvo::IsOpenName(QStringView strKey) const
@@ -484,23 +451,21 @@ bool CKuvo::IsLink() const
 
 // ---- transactions and counts -----------------------------------------------------------
 
+// Without an engine there is nothing to bracket; only an SQLite database that failed to
+// open says so.
 bool CKuvo::BeginTransaction()
 {
-    if (m_bSQLite)
-        return m_pSQLite && m_pSQLite->BeginTransaction();
-    return true;
+    return m_engine ? Zeige(m_engine->beginTransaction()) : !IsSQLite();
 }
 
 bool CKuvo::CommitTransaction()
 {
-    if (m_bSQLite)
-        return m_pSQLite && m_pSQLite->CommitTransaction();
-    return true;
+    return m_engine ? Zeige(m_engine->commitTransaction()) : !IsSQLite();
 }
 
 bool CKuvo::RollbackTransaction()
 {
-    return m_bSQLite && m_pSQLite && m_pSQLite->RollbackTransaction();
+    return m_engine && m_engine->rollbackTransaction();
 }
 
 int CKuvo::GetAnzahl()
@@ -508,9 +473,7 @@ int CKuvo::GetAnzahl()
     CSignal sig("CKuvo::GetAnzahl", __FILE__, __LINE__);
     if (!IsOpen())
         return 0;
-    if (m_bSQLite)
-        return m_pSQLite->GetAnzahl();
-    return alsInt(m_pJet->GetAnzahl());
+    return alsInt(m_engine->count());
 }
 
 qint64 CKuvo::ZaehleRecords(const QString& strVerzeichnis, bool bSQLite)
@@ -518,20 +481,16 @@ qint64 CKuvo::ZaehleRecords(const QString& strVerzeichnis, bool bSQLite)
     const QString strDatei = MakeDatenbankFileName(strVerzeichnis, bSQLite);
     if (strVerzeichnis.isEmpty() || CUtilPfad::FileExists(strDatei) != 1)
         return -1;
-    if (bSQLite) {
-        CKuvoSQLite db;
-        if (!db.Open(strDatei, false, true))
-            return -1;
-        const qint64 n = db.GetAnzahl();
-        db.Close();
-        return n;
-    }
-    JetDatenbank jet;
-    if (!jet.Open(strDatei)) {
-        DEBUG_MELDUNG("DaoException=%s", qUtf8Printable(jet.GetFehler()));
+    // A failing SQLite file has shown its message; a Jet failure is only traced.
+    const std::unique_ptr<DatabaseEngine> pEngine = makeEngine(engineKind(bSQLite));
+    if (const DbError fehler = pEngine->open(strDatei, false, true); fehler.isError()) {
+        if (fehler.hasMessage())
+            DEBUG_MELDUNG("DaoException=%s", qUtf8Printable(fehler.text()));
         return -1;
     }
-    return jet.GetAnzahl();
+    const qint64 n = pEngine->count();
+    pEngine->close();
+    return n;
 }
 
 int CKuvo::GetRecordAnzahl(const QString& strVerzeichnis, int nDaoVersion, bool bSQLite, bool bReopen)
@@ -572,13 +531,12 @@ QString CKuvo::GetDatenbankFileName() const
 {
     if (m_strVerzeichnis.isEmpty())
         return QString();
-    return aufPlatte(m_strVerzeichnis + (m_bSQLite ? GetSQLiteFileTitle() : GetMdbFileTitle()));
+    return aufPlatte(m_strVerzeichnis + databaseFileTitle(m_kind));
 }
 
 QString CKuvo::MakeDatenbankFileName(const QString& strVerzeichnis, bool bSQLite)
 {
-    return aufPlatte(
-        CUtilPfad::AddSeparator(strVerzeichnis) + (bSQLite ? GetSQLiteFileTitle() : GetMdbFileTitle()));
+    return aufPlatte(CUtilPfad::AddSeparator(strVerzeichnis) + databaseFileTitle(engineKind(bSQLite)));
 }
 
 QString CKuvo::MakeInfoFileName(const QString& strVerzeichnis)

@@ -5,13 +5,16 @@
 // (a temporary database, no registry key).
 //
 // A database folder holds the database file, the info file "Korvinax.info" and the
-// picture files. The file is "Korvinax.db" (SQLite, the engine in core/KuvoSQLite.h) or
-// "Korvinax.mdb" (Jet, made by the Windows program). Which one a database uses is its
-// SQLite flag, from its registry entry or its info file; every operation tests it first
-// and forwards to the engine object held while the database is open:
-//   SQLite  CKuvoSQLite, read and written;
-//   Jet     JetDatenbank (platform/jet), read-only by nature. Creating, writing and
-//           compacting Jet files is not possible here and says so.
+// picture files. The file is "Korvinax.db" (SQLite) or "Korvinax.mdb" (Jet, made by the
+// Windows program). Which one a database uses is its SQLite flag, from its registry entry
+// or its info file; the engine factory (core/db/DatabaseEngine.h) turns it into the
+// engine held while the database is open, and every operation forwards to that engine
+// without asking its kind:
+//   SqliteEngine  over CKuvoSQLite, read and written;
+//   JetEngine     over JetDatenbank, read-only by nature. Creating, writing and
+//                 compacting Jet files is not possible here and says so.
+// The engines hand back their result with an error (DbResult); the members here decide
+// what the user is shown. See core/db/README.md.
 //
 // The members are spread over files by theme:
 //   Kuvo.cpp           process state, opening and closing, transactions, counts, file
@@ -31,6 +34,7 @@
 // Main thread only. The process-wide values below (document, extern folder, command-line
 // read-only switch, selected Jet engine version, free-space query) are plain globals.
 
+#include "core/db/DatabaseEngine.h"
 #include "core/record/BildServices.h"
 
 #include <QtCore/QString>
@@ -41,9 +45,6 @@
 class CBild;
 class CKuvo;
 class CKuvoIniDatenbank;
-class CKuvoSQLite;
-class CRecSetThumbnailSQLite;
-class JetDatenbank;
 struct JetBildZeile;
 class QImage;
 
@@ -68,7 +69,7 @@ struct KUVO_EINTRAG
     bool m_bDuplikate = true; ///< pictures are kept as copies
     char m_cDaoVersion = 0; ///< Jet engine version as a character: '#' (35) or '$' (36)
     bool m_bTemp = false; ///< opened by path, not from the registry
-    bool m_bSQLite = false;
+    EngineKind m_kind = EngineKind::Jet; ///< the engine of its database file
 };
 
 /// What the database access object needs of the document and the main frame. The
@@ -195,7 +196,7 @@ public:
     bool IsReadOnly() const { return m_bReadOnly; }
     bool IsDuplikate() const { return m_bDuplikate; }
     bool IsTemp() const { return m_bTemp; }
-    bool IsSQLite() const { return m_bSQLite; }
+    bool IsSQLite() const { return m_kind == EngineKind::Sqlite; }
     /// Text of the last failure of the Jet layer (shown when it happened).
     const QString& GetFehler() const { return m_strFehler; }
 
@@ -431,8 +432,9 @@ private:
     bool FindeZiel(QStringView strDBKey, Ziel& ziel);
     /// False, after the message, when `ziel` must not be written.
     static bool IstSchreibbar(const Ziel& ziel);
-    /// The insert of AddBild on an SQLite engine, in one savepoint.
-    static qint64 FuegeEin(CKuvoSQLite& db, CBild& bild);
+    /// The engine that reads for `ziel`, opened when it is another database's; null when
+    /// it cannot be opened.
+    static DatabaseEngine* LeseEngine(Ziel& ziel);
     /// Walks every row of the open database's table TEXT and hands each filled picture
     /// to `nimm` (false from it stops the walk); progress with the label 191.
     template<typename Nimm> void LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, class CBasisSearch* pTitel);
@@ -445,25 +447,25 @@ private:
 private:
     /// Close; `bDokument` false leaves the document's shown list alone (destructor).
     void CloseIntern(bool bDokument);
-    /// Opens the SQLite file with the access-mode retries; sets m_bReadOnly to the mode
-    /// that succeeded.
-    bool OpenSQLite(const QString& strDatei, bool bExklusiv);
-    /// Opens the Jet file (read-only); failures are shown.
-    bool OpenJet(const QString& strDatei);
+    /// Opens the file with an engine of m_kind, retrying in another access mode while
+    /// another program holds a lock; sets m_bReadOnly to the mode that succeeded (always
+    /// for an engine that cannot write). Failures are shown.
+    bool OpenEngine(const QString& strDatei, bool bExklusiv);
+    /// Shows what an engine call reported; false when it was an error.
+    static bool Zeige(const DbError& fehler);
     /// Brings the info file of a writable, just opened database up to date.
     void UpdateInfoFile(char cDaoVersion);
-    /// The thumbnail writer of the SQLite engine: encodes `thumbnail` for `bild`'s
-    /// extension (or as `nForm` says) and writes it into `recSet`.
-    enum class ThumbnailForm { NachTyp, Raw, Jpeg };
-    static bool SchreibeThumbnail(const CBild& bild, const QImage& thumbnail, CRecSetThumbnailSQLite& recSet,
-        bool bInsert, ThumbnailForm nForm);
+    /// Writes the held thumbnail of `bild` to the open database in `nForm`.
+    bool SchreibeGehaltenesThumbnail(const CBild& bild, bool bInsert, ThumbnailForm nForm);
     /// Compacts the open SQLite file through "Korvinax.tmp" (see RepairAndCompact).
     bool KomprimiereSQLite(const QString& strDatei);
     /// Opens the database again as it was before compacting (the shown list kept).
     bool Wiedereroeffnen(const KUVO_EINTRAG& vorher);
 
     QString m_strFehler; ///< text of the last Jet failure
-    std::unique_ptr<JetDatenbank> m_pJet; ///< Jet engine while a Jet database is open
+    /// The engine while a database is open (also after a failed open until Close); null
+    /// when closed.
+    std::unique_ptr<DatabaseEngine> m_engine;
     QString m_strKey; ///< registry key of the open database; empty for a folder opened by path
     QString m_strVerzeichnis; ///< database folder, ending in "/" once opened
     QString m_strName; ///< display name
@@ -471,6 +473,5 @@ private:
     bool m_bDuplikate = true; ///< pictures are kept as copies in the store
     bool m_bRefresh = true; ///< closing empties the document's shown list
     bool m_bTemp = false; ///< opened by path
-    bool m_bSQLite = false; ///< storage engine: SQLite, else Jet
-    std::unique_ptr<CKuvoSQLite> m_pSQLite; ///< SQLite engine while an SQLite database is open
+    EngineKind m_kind = EngineKind::Jet; ///< the engine kind of the database being opened or open
 };

@@ -19,28 +19,24 @@
 // least). Files copied from Windows may differ in case ("0005.JPG"): reading paths look
 // for them, new paths use the stored extension as it is.
 
-#include "core/record/Bild.h"
-#include "resources/ResourceIds.h"
-#include "core/diag/Debug.h"
+#include "core/db/JetTabellen.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
-#include "core/db/KuvoSQLite.h"
+#include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
-#include "core/db/RecSetSQLite.h"
+#include "core/diag/ProgressScope.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
 #include "core/image/ThumbnailBlob.h"
 #include "core/image/UtilBitmap.h"
+#include "core/record/Bild.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
-#include "core/image/UtilBitmap.h"
 #include "platform/gdi/GdiBitmap.h"
-#include "platform/jet/JetDatenbank.h"
-#include "platform/jet/JetTabellen.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 #include <QtGui/QImage>
@@ -48,11 +44,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-
-constexpr char kSavepoint[] = "SAVEPOINT kuvo_bild";
-constexpr char kRelease[] = "RELEASE kuvo_bild";
-constexpr char kRollbackTo[] = "ROLLBACK TO kuvo_bild";
 
 // The same folder, also when one of the two paths goes through a symbolic link.
 bool gleicherOrdner(const QString& a, const QString& b)
@@ -102,58 +93,15 @@ QString findeAudio(const QString& strBild)
     return QString();
 }
 
-// The rows of AddBild and DeleteBild go in together or not at all. A savepoint nests
-// inside a bulk writer's transaction without ending it; outside one it is a transaction
-// of its own. The engine runs the statements (GetTable shows a failure).
-class Savepoint
-{
-public:
-    explicit Savepoint(CKuvoSQLite& db)
-        : m_DB(db)
-    {
-        QList<QStringList> rows;
-        m_bOffen = m_DB.GetTable(kSavepoint, rows);
-    }
-    ~Savepoint()
-    {
-        if (m_bOffen)
-            Zurueck();
-    }
-    Savepoint(const Savepoint&) = delete;
-    Savepoint& operator=(const Savepoint&) = delete;
-
-    bool IsOffen() const { return m_bOffen; }
-
-    /// Keeps what was written; false (and everything undone) when that failed.
-    bool Freigeben()
-    {
-        QList<QStringList> rows;
-        if (!m_DB.GetTable(kRelease, rows))
-            return false; // the destructor undoes it
-        m_bOffen = false;
-        return true;
-    }
-
-private:
-    void Zurueck()
-    {
-        QList<QStringList> rows;
-        m_DB.GetTable(kRollbackTo, rows);
-        m_DB.GetTable(kRelease, rows);
-        m_bOffen = false;
-    }
-
-    CKuvoSQLite& m_DB;
-    bool m_bOffen = false;
-};
-
 } // namespace
 
 struct CKuvo::Ziel
 {
-    CKuvoSQLite* pSQLite = nullptr; ///< the engine; null for a Jet database
+    DatabaseEngine* pEngine = nullptr; ///< the engine to use; null when none is available
+    /// An engine made for this call only (another Jet database: no connection is kept);
+    /// opened when a read needs it.
+    std::unique_ptr<DatabaseEngine> pEigene;
     bool bReadOnly = false;
-    bool bJet = false;
     QString strName; ///< display name, for messages
     QString strDatei; ///< the database file, for messages
 };
@@ -162,7 +110,7 @@ struct CKuvo::FremdeDatenbank
 {
     explicit FremdeDatenbank(const QString& strRegistryKey)
         : strKey(strRegistryKey)
-        , engine(strRegistryKey)
+        , pEngine(makeEngine(EngineKind::Sqlite, strRegistryKey))
     {
     }
     QString strKey;
@@ -170,16 +118,15 @@ struct CKuvo::FremdeDatenbank
     bool bReadOnly = false;
     dev_t nGeraet = 0; ///< identity of the file when it was opened
     ino_t nInode = 0;
-    CKuvoSQLite engine;
+    std::unique_ptr<DatabaseEngine> pEngine;
 };
 
 bool CKuvo::FindeZiel(QStringView strDBKey, Ziel& ziel)
 {
     ziel = Ziel();
     if (IsOpenName(strDBKey)) {
-        ziel.pSQLite = m_bSQLite ? m_pSQLite.get() : nullptr;
-        ziel.bJet = !m_bSQLite;
-        ziel.bReadOnly = m_bReadOnly || ziel.bJet;
+        ziel.pEngine = m_engine.get();
+        ziel.bReadOnly = m_bReadOnly;
         ziel.strName = m_strName.isEmpty() ? m_strVerzeichnis : m_strName;
         ziel.strDatei = GetDatenbankFileName();
         return true;
@@ -191,26 +138,29 @@ bool CKuvo::FindeZiel(QStringView strDBKey, Ziel& ziel)
     DB_EINTRAG eintrag;
     if (!findeEintrag(eintrag, strKey) || eintrag.m_strPath.isEmpty())
         return false;
+    const EngineKind kind = engineKindOf(eintrag);
     const QString strVerzeichnis = CUtilPfad::AddSeparator(eintrag.m_strPath);
     bool bReadOnly = CUtilDatum::AtoI(eintrag.m_strReadOnly) != 0 || IsKommandozeileReadOnly();
     ziel.strName = eintrag.m_strDB.isEmpty() ? strVerzeichnis : eintrag.m_strDB;
-    ziel.strDatei = MakeDatenbankFileName(strVerzeichnis, eintrag.m_bSQLite);
+    ziel.strDatei = MakeDatenbankFileName(strVerzeichnis, kind == EngineKind::Sqlite);
 
     // The open database under another key (a temporary registration of its folder):
     // one file, one connection, or the two would lock each other out.
-    if (IsOpen() && gleicherOrdner(strVerzeichnis, m_strVerzeichnis) && eintrag.m_bSQLite == m_bSQLite) {
-        ziel.pSQLite = m_bSQLite ? m_pSQLite.get() : nullptr;
-        ziel.bJet = !m_bSQLite;
-        ziel.bReadOnly = m_bReadOnly || bReadOnly || ziel.bJet;
+    if (IsOpen() && gleicherOrdner(strVerzeichnis, m_strVerzeichnis) && kind == m_kind) {
+        ziel.pEngine = m_engine.get();
+        ziel.bReadOnly = m_bReadOnly || bReadOnly;
         return true;
     }
-    if (!eintrag.m_bSQLite) {
-        ziel.bJet = true;
+    // Another database whose engine keeps no connection: made for this call.
+    if (kind != EngineKind::Sqlite) {
+        ziel.pEigene = makeEngine(kind, strKey);
+        ziel.pEigene->assignFile(ziel.strDatei);
+        ziel.pEngine = ziel.pEigene.get();
         ziel.bReadOnly = true;
         return true;
     }
 
-    const QString strDatei = MakeDatenbankFileName(strVerzeichnis, true);
+    const QString& strDatei = ziel.strDatei;
     struct stat st;
     if (::stat(QFile::encodeName(strDatei).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
@@ -218,41 +168,45 @@ bool CKuvo::FindeZiel(QStringView strDBKey, Ziel& ziel)
         bReadOnly = true;
 
     FremdeDatenbank* p = m_pFremd.get();
-    const bool bGleich = p && p->engine.IsOpen() && p->strKey.compare(strKey, Qt::CaseInsensitive) == 0
+    const bool bGleich = p && p->pEngine->isOpen() && p->strKey.compare(strKey, Qt::CaseInsensitive) == 0
         && p->strDatei == strDatei && p->bReadOnly == bReadOnly && p->nGeraet == st.st_dev
         && p->nInode == st.st_ino;
     if (!bGleich) {
         m_pFremd.reset();
         auto pNeu = std::make_shared<FremdeDatenbank>(strKey);
-        if (!pNeu->engine.Open(strDatei, false, bReadOnly))
+        if (pNeu->pEngine->open(strDatei, false, bReadOnly).isError())
             return false;
-        pNeu->engine.SetThumbnailWriter([](CBild& bild, CRecSetThumbnailSQLite& recSet, bool bInsert) {
-            const QImage* pThumbnail = bild.GetThumbnail();
-            return pThumbnail
-                && SchreibeThumbnail(bild, *pThumbnail, recSet, bInsert, ThumbnailForm::NachTyp);
-        });
         pNeu->strDatei = strDatei;
         pNeu->bReadOnly = bReadOnly;
         pNeu->nGeraet = st.st_dev;
         pNeu->nInode = st.st_ino;
         m_pFremd = std::move(pNeu);
     }
-    ziel.pSQLite = &m_pFremd->engine;
+    ziel.pEngine = m_pFremd->pEngine.get();
     ziel.bReadOnly = bReadOnly;
     return true;
 }
 
 bool CKuvo::IstSchreibbar(const Ziel& ziel)
 {
-    if (ziel.bJet) {
-        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_JET_NUR_LESEN, { ziel.strDatei });
-        return false;
+    if (!ziel.pEngine)
+        return Zeige(DbError(Res::IDS_SCHREIBGESCHUETZT, { ziel.strName }));
+    return Zeige(ziel.pEngine->checkWritable(ziel.bReadOnly, ziel.strName));
+}
+
+DatabaseEngine* CKuvo::LeseEngine(Ziel& ziel)
+{
+    DatabaseEngine* pEngine = ziel.pEngine;
+    if (!pEngine)
+        return nullptr;
+    if (!pEngine->isOpen()) {
+        const DbError fehler = pEngine->open(ziel.strDatei, false, true);
+        if (fehler.isError()) {
+            DEBUG_MELDUNG("DaoException=%s", qUtf8Printable(fehler.text()));
+            return nullptr;
+        }
     }
-    if (ziel.bReadOnly || !ziel.pSQLite) {
-        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_SCHREIBGESCHUETZT, { ziel.strName });
-        return false;
-    }
-    return true;
+    return pEngine;
 }
 
 // ---- adding, updating, deleting -------------------------------------------------------
@@ -263,37 +217,8 @@ qint64 CKuvo::AddBild(CBild& bild)
     Ziel ziel;
     if (!FindeZiel(bild.TextView(CBild::TEXT_DBKEY), ziel) || !IstSchreibbar(ziel))
         return 0;
-    return FuegeEin(*ziel.pSQLite, bild);
-}
-
-qint64 CKuvo::FuegeEin(CKuvoSQLite& db, CBild& bild)
-{
-    CRecSetTextSQLite* pText = db.GetRecSetText();
-    CRecSetThumbnailSQLite* pThumbnail = db.GetRecSetThumbnail();
-    if (!pText || !pThumbnail)
-        return 0;
-    Savepoint savepoint(db);
-    if (!savepoint.IsOffen())
-        return 0;
-    const qint64 nKeyVorher = bild.m_nKey;
-    const quint32 nFlagsVorher = bild.m_nFlags;
-    const qint64 nKey = pText->Insert(bild);
-    if (nKey == 0)
-        return 0;
-    bild.m_nKey = nKey;
-    // A record without its thumbnail would be drawn as an empty cell forever; one
-    // without its additional-data row would read differently in the Windows program.
-    const QImage* pBild = bild.GetThumbnail();
-    bool bOk = pBild && SchreibeThumbnail(bild, *pBild, *pThumbnail, true, ThumbnailForm::NachTyp);
-    if (!pBild)
-        DEBUG_MELDUNG("CKuvo::AddBild: kein Miniaturbild");
-    if (bOk && db.GetRecSetTextZusatz())
-        bOk = db.GetRecSetTextZusatz()->Write(true, bild);
-    if (bOk && savepoint.Freigeben())
-        return nKey;
-    bild.m_nKey = nKeyVorher;
-    bild.m_nFlags = nFlagsVorher;
-    return 0;
+    const DbResult<qint64> neu = ziel.pEngine->addRecord(bild);
+    return Zeige(neu.error) ? neu.value : 0;
 }
 
 bool CKuvo::UpdateBild(CBild& bild)
@@ -304,7 +229,7 @@ bool CKuvo::UpdateBild(CBild& bild)
     Ziel ziel;
     if (!FindeZiel(bild.TextView(CBild::TEXT_DBKEY), ziel) || !IstSchreibbar(ziel))
         return false;
-    return ziel.pSQLite->UpdateBild(bild);
+    return Zeige(ziel.pEngine->updateRecord(bild));
 }
 
 bool CKuvo::RestoreTexte(CBild& bild)
@@ -314,7 +239,7 @@ bool CKuvo::RestoreTexte(CBild& bild)
     Ziel ziel;
     if (!FindeZiel(bild.TextView(CBild::TEXT_DBKEY), ziel) || !IstSchreibbar(ziel))
         return false;
-    return ziel.pSQLite->RestoreTexte(bild);
+    return Zeige(ziel.pEngine->restoreTexts(bild));
 }
 
 bool CKuvo::UpdateBildSize(CBild& bild)
@@ -324,7 +249,7 @@ bool CKuvo::UpdateBildSize(CBild& bild)
     Ziel ziel;
     if (!FindeZiel(bild.TextView(CBild::TEXT_DBKEY), ziel) || !IstSchreibbar(ziel))
         return false;
-    return ziel.pSQLite->UpdateBildSize(bild);
+    return Zeige(ziel.pEngine->updateSize(bild));
 }
 
 bool CKuvo::DeleteBild(const CBild& bild)
@@ -340,23 +265,7 @@ bool CKuvo::DeleteBild(qint64 nKey, const QString& strDBKey)
     Ziel ziel;
     if (!FindeZiel(strDBKey, ziel) || !IstSchreibbar(ziel))
         return false;
-    CKuvoSQLite& db = *ziel.pSQLite;
-    CRecSetTextSQLite* pText = db.GetRecSetText();
-    if (!pText)
-        return false;
-    Savepoint savepoint(db);
-    if (!savepoint.IsOffen())
-        return false;
-    int nGeloescht = 0;
-    if (!pText->Delete(nKey, &nGeloescht) || nGeloescht != 1)
-        return false;
-    // A picture stored without thumbnail or additional-data row is gone all the same;
-    // the THUMBNAIL delete does not tell a missing row from a failure, and a row it left
-    // would only be an orphan.
-    db.GetRecSetThumbnail()->Delete(nKey);
-    if (CRecSetTextZusatzSQLite* pZusatz = db.GetRecSetTextZusatz(); pZusatz && !pZusatz->Delete(nKey))
-        return false;
-    return savepoint.Freigeben();
+    return Zeige(ziel.pEngine->deleteRecord(nKey));
 }
 
 // ---- reading ---------------------------------------------------------------------------
@@ -410,48 +319,18 @@ std::unique_ptr<CBild> CKuvo::ReadBild(const QString& strDBKey, qint64 nKey)
     Ziel ziel;
     if (!FindeZiel(strDBKey, ziel))
         return nullptr;
-    if (ziel.pSQLite)
-        return ziel.pSQLite->ReadBild(strDBKey, nKey);
-    if (!ziel.bJet)
-        return nullptr;
-    // Another Jet database has no connection kept: it is opened for this one read.
-    JetDatenbank fremd;
-    JetDatenbank* pJet = m_pJet && ziel.strDatei == GetDatenbankFileName() ? m_pJet.get() : &fremd;
-    if (pJet == &fremd && !fremd.Open(ziel.strDatei)) {
-        DEBUG_MELDUNG("DaoException=%s", qUtf8Printable(fremd.GetFehler()));
-        return nullptr;
-    }
-    JetBildZeile zeile;
-    if (!pJet->ReadBild(nKey, zeile))
-        return nullptr;
-    auto pBild = std::make_unique<CBild>(CBild::Fuellen::AusDatensatz);
-    JetZeileInBild(zeile, *pBild, strDBKey);
-    return pBild;
+    DatabaseEngine* pEngine = LeseEngine(ziel);
+    return pEngine ? pEngine->readRecord(strDBKey, nKey) : nullptr;
 }
 
 bool CKuvo::FillBild(CBild& bild)
 {
-    if (!IsOpen())
-        return false;
-    if (m_bSQLite)
-        return m_pSQLite->FillBild(bild);
-    const JetBildZeile* pZeile = m_pJet->GetAktuell();
-    if (!pZeile)
-        return false;
-    JetZeileInBild(*pZeile, bild, m_strKey);
-    return true;
+    return IsOpen() && m_engine->fillCurrent(bild, m_strKey);
 }
 
 bool CKuvo::Seek(qint64 nKey)
 {
-    if (nKey == 0 || !IsOpen())
-        return false;
-    if (!m_bSQLite) {
-        JetBildZeile zeile;
-        return m_pJet->ReadBild(nKey, zeile);
-    }
-    CBild bild;
-    return m_pSQLite->GetRecSetText()->SelectById(nKey, bild);
+    return nKey != 0 && IsOpen() && m_engine->exists(nKey);
 }
 
 IBildDokument::ThumbnailStatus CKuvo::ReadThumbnailOhneWechsel(const CBild& bild, QImage& thumbnail)
@@ -462,18 +341,12 @@ IBildDokument::ThumbnailStatus CKuvo::ReadThumbnailOhneWechsel(const CBild& bild
         return ReadThumbnail(bild, thumbnail);
     thumbnail = QImage();
     Ziel ziel;
-    if (bild.m_nKey == 0 || !FindeZiel(strDBKey, ziel) || (!ziel.pSQLite && !ziel.bJet))
+    if (bild.m_nKey == 0 || !FindeZiel(strDBKey, ziel))
         return Status::Fehlt;
     QByteArray blob;
-    if (ziel.pSQLite) {
-        if (!ziel.pSQLite->GetRecSetThumbnail()->Read(bild.m_nKey, blob))
-            return Status::Fehlt;
-    } else {
-        JetDatenbank fremd;
-        JetDatenbank* pJet = m_pJet && ziel.strDatei == GetDatenbankFileName() ? m_pJet.get() : &fremd;
-        if ((pJet == &fremd && !fremd.Open(ziel.strDatei)) || !pJet->ReadThumbnail(bild.m_nKey, blob))
-            return Status::Fehlt;
-    }
+    DatabaseEngine* pEngine = LeseEngine(ziel);
+    if (!pEngine || !pEngine->readThumbnail(bild.m_nKey, blob))
+        return Status::Fehlt;
     // As for the open database: a raw blob whose stride does not fit its width shows
     // the error bitmap.
     THUMB_HEADER header;
@@ -564,13 +437,16 @@ bool CKuvo::LoescheDatenbankDateien(const DB_EINTRAG& eintrag, CKuvo* pKuvo)
     if (eintrag.m_strPath.isEmpty() || CUtilPfad::IsDirectory(eintrag.m_strPath) != 1)
         return true;
     const QString strVerzeichnis = CUtilPfad::AddSeparator(eintrag.m_strPath);
-    // Nothing of a Jet database is deleted: its rows, which alone say which files are
-    // its own, may be read, but the program does not change Jet databases at all.
-    if (const QString strMdb = MakeDatenbankFileName(strVerzeichnis, false);
-        !eintrag.m_bSQLite && CUtilPfad::FileExists(strMdb) == 1) {
-        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_JET_NUR_LESEN, { strMdb });
-        return false;
-    }
+    const EngineKind kind = engineKindOf(eintrag);
+    const QString strDatei = MakeDatenbankFileName(strVerzeichnis, kind == EngineKind::Sqlite);
+    const bool bDateiDa = CUtilPfad::FileExists(strDatei) == 1;
+    const std::unique_ptr<DatabaseEngine> pEngine = makeEngine(kind, eintrag.m_strKey);
+    pEngine->assignFile(strDatei);
+    // Nothing of a database the program cannot write (Jet) is deleted: its rows, which
+    // alone say which files are its own, may be read, but such a database is never
+    // changed at all.
+    if (bDateiDa && !pEngine->canWrite())
+        return Zeige(pEngine->checkWritable(false, QString()));
     if (pKuvo) {
         if (pKuvo->IsOpen() && gleicherOrdner(strVerzeichnis, pKuvo->GetVerzeichnis()))
             pKuvo->Close();
@@ -581,34 +457,31 @@ bool CKuvo::LoescheDatenbankDateien(const DB_EINTRAG& eintrag, CKuvo* pKuvo)
     rueck.SetStatusText(StringTable::load(Res::IDS_SUCHE_BILDDATEIEN));
     QStringList dateien;
     QSet<QString> ordner; // store folders of the rows
-    const QString strDatei = MakeDatenbankFileName(strVerzeichnis, eintrag.m_bSQLite);
     bool bGelesen = false;
-    if (eintrag.m_bSQLite && CUtilPfad::FileExists(strDatei) == 1) {
-        // Which picture files are the database's own only its rows can say: a folder may
-        // hold the user's files beside them.
-        CKuvoSQLite db(eintrag.m_strKey);
-        if (db.Open(strDatei, false, true)) {
-            CRecSetTextSQLite* pText = db.GetRecSetText();
-            for (bool bZeile = pText->MoveFirst(); bZeile; bZeile = pText->MoveNext()) {
-                if (!pText->ReadCurrentPath() || !pText->GetDateiname().isEmpty())
-                    continue;
-                const qint64 nKey = pText->GetKey();
-                if (nKey <= 0)
-                    continue;
-                const QString strBild = CUtilPfad::FindFileNoCase(
-                    strVerzeichnis + GetRelativeBildPath(nKey, pText->GetExtention()));
-                if (!strBild.isEmpty() && CUtilPfad::FileExists(strBild) == 1) {
-                    dateien.append(strBild);
-                    const QString strAudio = findeAudio(strBild);
-                    if (!strAudio.isEmpty())
-                        dateien.append(strAudio);
-                }
-                ordner.insert(strVerzeichnis + QString::asprintf("%04lld", qlonglong(nKey / 1000)));
+    // Which picture files are the database's own only its rows can say: a folder may hold
+    // the user's files beside them.
+    if (bDateiDa && !pEngine->open(strDatei, false, true).isError()) {
+        RecordPath pfad;
+        for (bool bZeile = pEngine->walkFirst(DatabaseEngine::Walk::Paths); bZeile;
+             bZeile = pEngine->walkNext()) {
+            if (!pEngine->walkPath(pfad) || !pfad.fileName.isEmpty())
+                continue;
+            const qint64 nKey = pfad.key;
+            if (nKey <= 0)
+                continue;
+            const QString strBild
+                = CUtilPfad::FindFileNoCase(strVerzeichnis + GetRelativeBildPath(nKey, pfad.extension));
+            if (!strBild.isEmpty() && CUtilPfad::FileExists(strBild) == 1) {
+                dateien.append(strBild);
+                const QString strAudio = findeAudio(strBild);
+                if (!strAudio.isEmpty())
+                    dateien.append(strAudio);
             }
-            pText->Finalize();
-            db.Close();
-            bGelesen = true;
+            ordner.insert(strVerzeichnis + QString::asprintf("%04lld", qlonglong(nKey / 1000)));
         }
+        pEngine->walkEnd();
+        pEngine->close();
+        bGelesen = true;
     }
     rueck.SetStatusText(QString());
     if (!bGelesen) {
@@ -622,21 +495,17 @@ bool CKuvo::LoescheDatenbankDateien(const DB_EINTRAG& eintrag, CKuvo* pKuvo)
             dateien.append(strVerzeichnis + strName);
     }
 
-    rueck.FortschrittStart(
-        int(qMin<qsizetype>(dateien.size(), INT_MAX)), StringTable::load(Res::IDS_LOESCHE_DATEIEN));
-    QElapsedTimer uhr;
-    uhr.start();
+    ProgressScope::Options optionen;
+    optionen.intervalMs = GetFortschrittIntervall();
+    optionen.waitCursor = &warten;
+    ProgressScope fortschritt(dateien.size(), StringTable::load(Res::IDS_LOESCHE_DATEIEN), optionen);
     bool bOk = true;
     for (qsizetype i = 0; i < dateien.size() && bOk; ++i) {
         // The store folder goes as soon as its last file did, never the database folder.
         bOk = CUtilPfad::DeleteFileAndDirectory(dateien[i], false, strVerzeichnis);
-        if (uhr.elapsed() >= GetFortschrittIntervall()) {
-            uhr.restart();
-            rueck.FortschrittPos(int(i + 1));
-            warten.Restore();
-        }
+        fortschritt.step(i + 1);
     }
-    rueck.FortschrittEnde();
+    fortschritt.end();
     if (!bOk)
         return false;
     for (const QString& strOrdner : std::as_const(ordner)) {

@@ -12,14 +12,14 @@
 //
 // Jet files cannot be compacted here and the user is told so.
 
-#include "core/diag/Debug.h"
-#include "resources/ResourceIds.h"
 #include "core/db/Kuvo.h"
-#include "core/db/KuvoSQLite.h"
+#include "core/db/SqlStatement.h"
+#include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
 #include "core/util/UtilPfad.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QElapsedTimer>
@@ -97,7 +97,7 @@ struct Verbindung
     {
         if (sqlite3_open_v2(QFile::encodeName(strDatei).constData(), &pDB, SQLITE_OPEN_READONLY, nullptr)
             != SQLITE_OK) {
-            strFehler = QString::fromUtf8(sqlite3_errmsg(pDB));
+            strFehler = sqliteErrorText(pDB);
             sqlite3_close(pDB);
             pDB = nullptr;
         }
@@ -108,13 +108,8 @@ struct Verbindung
 
     qint64 zahl(const char* pszSql) const
     {
-        sqlite3_stmt* pStmt = nullptr;
-        qint64 n = -1;
-        if (sqlite3_prepare_v2(pDB, pszSql, -1, &pStmt, nullptr) == SQLITE_OK
-            && sqlite3_step(pStmt) == SQLITE_ROW)
-            n = sqlite3_column_int64(pStmt, 0);
-        sqlite3_finalize(pStmt);
-        return n;
+        SqlStatement stmt(pDB, pszSql);
+        return stmt.stepRow() ? sqlite3_column_int64(stmt.get(), 0) : -1;
     }
     Zaehlung zaehlen() const
     {
@@ -123,7 +118,7 @@ struct Verbindung
             n[i] = zahl(kZaehlen[i]);
         return n;
     }
-    QString fehler() const { return pDB ? QString::fromUtf8(sqlite3_errmsg(pDB)) : strFehler; }
+    QString fehler() const { return pDB ? sqliteErrorText(pDB) : strFehler; }
 
     sqlite3* pDB = nullptr;
     QString strFehler;
@@ -163,16 +158,15 @@ Kopie schreibeKopie(const QString& strDatei, const QString& strKopie, Zaehlung& 
     // another program in between makes the counts differ and the copy is refused.
     original = quelle.zaehlen();
     sqlite3_progress_handler(quelle.pDB, FORTSCHRITT_SCHRITTE, &AbbruchFrage::frage, &abbruch);
-    sqlite3_stmt* pStmt = nullptr;
-    int rc = sqlite3_prepare_v2(quelle.pDB, "VACUUM INTO ?1", -1, &pStmt, nullptr);
-    const QByteArray kopie = QFile::encodeName(strKopie);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_bind_text(pStmt, 1, kopie.constData(), int(kopie.size()), SQLITE_STATIC);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(pStmt);
-    if (rc != SQLITE_DONE)
-        strFehler = quelle.fehler();
-    sqlite3_finalize(pStmt);
+    int rc = SQLITE_ERROR;
+    {
+        // The file name is bound as the bytes the file system sees, not as stored text.
+        SqlStatement stmt(quelle.pDB, "VACUUM INTO ?1");
+        if (stmt.bindBytes(1, QFile::encodeName(strKopie)))
+            rc = stmt.step();
+        if (rc != SQLITE_DONE)
+            strFehler = stmt.errorText();
+    }
     sqlite3_progress_handler(quelle.pDB, 0, nullptr, nullptr);
     if (abbruch.bAbgebrochen)
         return Kopie::Abgebrochen;
@@ -188,12 +182,12 @@ bool pruefeKopie(const QString& strKopie, const Zaehlung& original, QStringList&
         zeilen.append(kopie.fehler());
         return false;
     }
-    sqlite3_stmt* pStmt = nullptr;
-    if (sqlite3_prepare_v2(kopie.pDB, "PRAGMA integrity_check", -1, &pStmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(pStmt) == SQLITE_ROW)
-            zeilen.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pStmt, 0))));
+    {
+        SqlStatement stmt(kopie.pDB, "PRAGMA integrity_check");
+        while (stmt.stepRow())
+            zeilen.append(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0))));
     }
-    sqlite3_finalize(pStmt);
     if (zeilen.isEmpty())
         zeilen.append(kopie.fehler());
     const bool bIntakt
@@ -222,7 +216,7 @@ Kopie kopiereZurueck(
     sqlite3* pZiel = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(strDatei).constData(), &pZiel, SQLITE_OPEN_READWRITE, nullptr)
         != SQLITE_OK) {
-        strFehler = QString::fromUtf8(sqlite3_errmsg(pZiel));
+        strFehler = sqliteErrorText(pZiel);
         sqlite3_close(pZiel);
         return Kopie::Fehler;
     }
@@ -244,7 +238,7 @@ Kopie kopiereZurueck(
             ergebnis = Kopie::Geschrieben;
     }
     if (ergebnis == Kopie::Fehler)
-        strFehler = QString::fromUtf8(sqlite3_errmsg(pZiel));
+        strFehler = sqliteErrorText(pZiel);
     sqlite3_close(pZiel);
     return ergebnis;
 }
@@ -272,11 +266,9 @@ bool CKuvo::RepairAndCompact()
     CSignal sig("CKuvo::RepairAndCompact", __FILE__, __LINE__);
     if (!IsOpen())
         return false;
-    // A Jet database cannot be compacted here at all; say that before anything else.
-    if (!m_bSQLite) {
-        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_JET_NICHT_KOMPRIMIEREN);
+    // A database the engine cannot compact (Jet): say that before anything else.
+    if (!Zeige(m_engine->checkCompactable()))
         return false;
-    }
     const QString strDatei = GetDatenbankFileName();
     if (!genugPlatz(strDatei)) {
         ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_KEIN_PLATZ, { m_strVerzeichnis });
@@ -288,7 +280,7 @@ bool CKuvo::RepairAndCompact()
 bool CKuvo::KomprimiereSQLite(const QString& strDatei)
 {
     QStringList zeilen;
-    const bool bIntakt = m_pSQLite->CheckIntegrity(zeilen);
+    const bool bIntakt = m_engine->checkIntegrity(zeilen);
     if (!bIntakt) {
         // Every line of the check goes to the error list; its dialog shows them all.
         CRueckmeldung& rueck = Rueckmeldung();
@@ -303,7 +295,7 @@ bool CKuvo::KomprimiereSQLite(const QString& strDatei)
     if (ProgMessageBox(CRueckmeldung::ART_JA_NEIN, Res::IDS_VERDICHTEN) != CRueckmeldung::IDYES)
         return bIntakt;
     // Reopening would drop a bulk write that is still open.
-    if (m_pSQLite->GetTransactionDepth() > 0) {
+    if (m_engine->transactionDepth() > 0) {
         DEBUG_MELDUNG("RepairAndCompact: offene Transaktion, nicht verdichtet");
         return false;
     }
@@ -338,7 +330,7 @@ bool CKuvo::KomprimiereSQLite(const QString& strDatei)
     }
     entferneKopie(strKopie);
     if (kopie == Kopie::Fehler)
-        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_FORMAT_TEXT, { strFehler });
+        showSqliteError(strFehler);
     else if (kopie == Kopie::Abgebrochen)
         DEBUG_MELDUNG("RepairAndCompact: abgebrochen");
     return kopie == Kopie::Geschrieben;

@@ -1,10 +1,12 @@
 #include "core/db/KuvoSQLite.h"
 
-#include "core/record/Bild.h"
-#include "core/diag/Debug.h"
 #include "core/db/RecSetSQLite.h"
+#include "core/db/SqlStatement.h"
+#include "core/diag/Assert.h"
+#include "core/diag/Debug.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
+#include "core/record/Bild.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -23,25 +25,18 @@ constexpr const char* kSchemaLesen = "SELECT count(*) FROM SQLITE_MASTER";
 constexpr const char* kJournal = "PRAGMA journal_mode = DELETE";
 constexpr const char* kSynchron = "PRAGMA synchronous = FULL";
 
-void meldeFehler(sqlite3* pDB)
-{
-    ProgMessageBox(CRueckmeldung::ART_FEHLER, 130, { QString::fromUtf8(sqlite3_errmsg(pDB)) });
-}
-
 // The first column of the first row as an integer; `nFehlt` when no row came.
 int leseZahl(sqlite3* pDB, const char* pszSql, int nFehlt, bool* pbOk = nullptr)
 {
-    sqlite3_stmt* pStmt = nullptr;
     int nWert = nFehlt;
     bool bOk = false;
-    if (pDB && sqlite3_prepare_v2(pDB, pszSql, -1, &pStmt, nullptr) == SQLITE_OK) {
-        const int rc = sqlite3_step(pStmt);
+    SqlStatement stmt(pDB, pszSql);
+    if (stmt.ok()) {
+        const int rc = stmt.step();
         if (rc == SQLITE_ROW)
-            nWert = sqlite3_column_int(pStmt, 0);
+            nWert = sqlite3_column_int(stmt.get(), 0);
         bOk = rc == SQLITE_ROW || rc == SQLITE_DONE;
-        sqlite3_reset(pStmt);
     }
-    sqlite3_finalize(pStmt);
     if (pbOk)
         *pbOk = bOk;
     return nWert;
@@ -66,7 +61,7 @@ bool CKuvoSQLite::CreateDatenbank(const QString& strDatei)
     const QByteArray datei = QFile::encodeName(strDatei);
     if (sqlite3_open_v2(datei.constData(), &pDB, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK) {
-        meldeFehler(pDB);
+        showSqliteError(pDB);
         sqlite3_close(pDB);
         return false;
     }
@@ -203,6 +198,12 @@ void CKuvoSQLite::Close()
     m_nTransaktion = 0;
 }
 
+bool CKuvoSQLite::HatRecordSets() const
+{
+    // Open makes the record sets of TEXT and THUMBNAIL before it counts as open.
+    return IsOpen() && KORVINAX_ASSERT(m_pRecSetText && m_pRecSetThumbnail);
+}
+
 // ---- transactions ----
 
 bool CKuvoSQLite::BeginTransaction()
@@ -236,10 +237,10 @@ bool CKuvoSQLite::CommitTransaction()
         return true;
     // The library's text first: the rollback replaces it. A COMMIT that failed on a
     // lock leaves the transaction open; an I/O error may already have ended it.
-    const QString strFehler = QString::fromUtf8(sqlite3_errmsg(m_pDB));
+    const QString strFehler = sqliteErrorText(m_pDB);
     if (!sqlite3_get_autocommit(m_pDB))
         Ausfuehren("ROLLBACK");
-    ProgMessageBox(CRueckmeldung::ART_FEHLER, 130, { strFehler });
+    showSqliteError(strFehler);
     return false;
 }
 
@@ -262,7 +263,7 @@ int CKuvoSQLite::GetAnzahl()
 
 bool CKuvoSQLite::ReadAllEntry(const ReadAllCallback& callback)
 {
-    if (!IsOpen())
+    if (!HatRecordSets())
         return false;
     // The walk follows the cursor, not the count taken before it: rows another program
     // adds or deletes meanwhile change what the cursor meets. The count only gives the
@@ -293,7 +294,7 @@ bool CKuvoSQLite::ReadAllEntry(const ReadAllCallback& callback)
 
 bool CKuvoSQLite::DeleteBild(qint64 nKey)
 {
-    if (!IsOpen())
+    if (!HatRecordSets())
         return false;
     const bool bText = m_pRecSetText->Delete(nKey);
     const bool bThumbnail = m_pRecSetThumbnail->Delete(nKey);
@@ -306,7 +307,7 @@ bool CKuvoSQLite::DeleteBild(qint64 nKey)
 
 bool CKuvoSQLite::FillBild(CBild& bild)
 {
-    if (!IsOpen() || !m_pRecSetText->FillCurrent(bild))
+    if (!HatRecordSets() || !m_pRecSetText->FillCurrent(bild))
         return false;
     bild.SetText(m_strDatenbankKey, CBild::TEXT_DBKEY);
     if (m_pRecSetTextZusatz)
@@ -316,7 +317,7 @@ bool CKuvoSQLite::FillBild(CBild& bild)
 
 std::unique_ptr<CBild> CKuvoSQLite::ReadBild(const QString& strDatenbankKey, qint64 nKey)
 {
-    if (!IsOpen())
+    if (!HatRecordSets())
         return nullptr;
     auto pBild = std::make_unique<CBild>();
     pBild->m_nKey = nKey;
@@ -332,21 +333,21 @@ bool CKuvoSQLite::UpdateBildSize(CBild& bild)
 {
     if (bild.m_nKey == 0)
         return true;
-    return IsOpen() && m_pRecSetText->UpdateSize(bild);
+    return HatRecordSets() && m_pRecSetText->UpdateSize(bild);
 }
 
 bool CKuvoSQLite::RestoreTexte(CBild& bild)
 {
     if (bild.m_nKey == 0)
         return true;
-    return IsOpen() && m_pRecSetText->UpdateTexte(bild);
+    return HatRecordSets() && m_pRecSetText->UpdateTexte(bild);
 }
 
 bool CKuvoSQLite::UpdateBild(CBild& bild)
 {
     if (bild.m_nKey == 0)
         return true;
-    if (!IsOpen())
+    if (!HatRecordSets())
         return false;
     int nChanges = 0;
     if (!m_pRecSetText->Update(bild, &nChanges))
@@ -362,7 +363,7 @@ bool CKuvoSQLite::UpdateBild(CBild& bild)
 
 qint64 CKuvoSQLite::AddBild(CBild& bild)
 {
-    if (!IsOpen())
+    if (!HatRecordSets())
         return 0;
     const qint64 nKey = m_pRecSetText->Insert(bild);
     if (nKey == 0)
@@ -377,7 +378,7 @@ qint64 CKuvoSQLite::AddBild(CBild& bild)
 
 bool CKuvoSQLite::ExistsThumbnail(qint64 nKey)
 {
-    return IsOpen() && m_pRecSetThumbnail->Exists(nKey);
+    return HatRecordSets() && m_pRecSetThumbnail->Exists(nKey);
 }
 
 bool CKuvoSQLite::WriteThumbnail(CBild& bild)
@@ -387,7 +388,7 @@ bool CKuvoSQLite::WriteThumbnail(CBild& bild)
     const QStringView dbKey = bild.TextView(CBild::TEXT_DBKEY);
     if (!dbKey.isEmpty() && dbKey.compare(m_strDatenbankKey, Qt::CaseInsensitive) != 0)
         return true;
-    if (!IsOpen() || !m_ThumbnailWriter)
+    if (!HatRecordSets() || !m_ThumbnailWriter)
         return false;
     return m_ThumbnailWriter(bild, *m_pRecSetThumbnail, !m_pRecSetThumbnail->Exists(bild.m_nKey));
 }
@@ -432,7 +433,7 @@ bool CKuvoSQLite::CheckIntegrity(QStringList& lines)
         return false;
     QList<QStringList> rows;
     if (!GetTable("PRAGMA integrity_check", rows)) {
-        lines.append(QString::fromUtf8(sqlite3_errmsg(m_pDB)));
+        lines.append(sqliteErrorText(m_pDB));
         return false;
     }
     for (qsizetype z = 1; z < rows.size(); ++z) {
@@ -460,5 +461,5 @@ bool CKuvoSQLite::Ausfuehren(const char* pszSql)
 
 void CKuvoSQLite::MeldeFehler() const
 {
-    meldeFehler(m_pDB);
+    showSqliteError(m_pDB);
 }

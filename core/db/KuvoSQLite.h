@@ -175,6 +175,9 @@ public:
     CRecSetTextZusatzSQLite* GetRecSetTextZusatz() const { return m_pRecSetTextZusatz.get(); }
 
 private:
+    /// Open, with the record sets every open engine has (an invariant: checked with
+    /// KORVINAX_ASSERT, false when it is broken in a release build).
+    bool HatRecordSets() const;
     /// Runs a statement without rows; false on failure (no message).
     bool Ausfuehren(const char* pszSql);
     /// Brings an old [TEXT] table of 12, 14 or 15 columns to 16: read-write by adding the

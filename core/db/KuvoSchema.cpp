@@ -1,26 +1,21 @@
 // Creating a picture database. The tables and their creation statements belong to the
-// SQLite engine (core/KuvoSQLite.h, core/RecSetSQLite.h); here the file is made and the
-// folder's info file written. Jet files cannot be created on this platform.
+// SQLite engine (core/db/KuvoSQLite.h, core/db/RecSetSQLite.h), made through the engine
+// factory; here the folder's info file is written. Jet files cannot be created on this platform.
 
-#include "core/diag/Debug.h"
-#include "resources/ResourceIds.h"
 #include "core/db/Kuvo.h"
-#include "core/db/KuvoSQLite.h"
+#include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
 #include "core/util/UtilPfad.h"
+#include "resources/ResourceIds.h"
 
 bool CKuvo::CreateDatenbank(const QString& strDatei, int nDaoVersion, const QString& strName, bool bDuplikate,
     const QString& strBemerkung, bool bSQLite)
 {
     CMyWaitCursor warten;
     CSignal sig("CKuvo::CreateDatenbank", __FILE__, __LINE__);
-    if (!bSQLite) {
-        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_JET_NICHT_ANLEGEN);
-        return false;
-    }
-    if (!CKuvoSQLite::CreateDatenbank(strDatei))
+    if (!Zeige(createDatabaseFile(engineKind(bSQLite), strDatei)))
         return false;
 
     DB_INFO info;

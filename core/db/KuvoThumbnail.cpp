@@ -7,26 +7,15 @@
 // blob is reported to the caller, which decides whether it may tell the user, and builds
 // the thumbnail again.
 
-#include "core/record/Bild.h"
-#include "core/diag/Debug.h"
-#include "core/ini/IniFile.h"
 #include "core/db/Kuvo.h"
-#include "core/db/KuvoSQLite.h"
-#include "core/db/RecSetSQLite.h"
-#include "core/ini/SettingsKeys.h"
+#include "core/diag/Debug.h"
 #include "core/image/ThumbnailBlob.h"
 #include "core/image/UtilBitmap.h"
-#include "platform/ini/PrivateProfile.h"
-#include "platform/jet/JetDatenbank.h"
+#include "core/record/Bild.h"
 
 #include <QtGui/QImage>
 
 namespace {
-
-int thumbnailQuality()
-{
-    return CIniFile::GetProgramInt(SettingsKeys::Write::ThumbnailQuality);
-}
 
 // A raw blob whose header is whole but whose stride does not fit its width: the Windows
 // program showed the error bitmap for it rather than building the thumbnail again.
@@ -66,14 +55,7 @@ IBildDokument::ThumbnailStatus CKuvo::ReadThumbnail(const CBild& bild, QImage& t
         return Status::Fehlt;
 
     QByteArray blob;
-    bool bGefunden = false;
-    if (m_bSQLite) {
-        CRecSetThumbnailSQLite* pRecSet = m_pSQLite ? m_pSQLite->GetRecSetThumbnail() : nullptr;
-        bGefunden = pRecSet && pRecSet->Read(nKey, blob);
-    } else if (m_pJet) {
-        bGefunden = m_pJet->ReadThumbnail(nKey, blob);
-    }
-    if (!bGefunden) {
+    if (!m_engine || !m_engine->readThumbnail(nKey, blob)) {
         DEBUG_MELDUNG("Der Pkey %lld nicht in der Thumbnail-Tabelle gefunden !", qlonglong(nKey));
         return Status::Fehlt;
     }
@@ -91,30 +73,6 @@ IBildDokument::ThumbnailStatus CKuvo::ReadThumbnail(const CBild& bild, QImage& t
     return Status::Gelesen;
 }
 
-bool CKuvo::SchreibeThumbnail(const CBild& bild, const QImage& thumbnail, CRecSetThumbnailSQLite& recSet,
-    bool bInsert, ThumbnailForm nForm)
-{
-    QString strFehler;
-    QByteArray blob;
-    switch (nForm) {
-    case ThumbnailForm::NachTyp:
-        blob = ThumbnailBlob::Encode(thumbnail, bild.GetExtention(), thumbnailQuality(), &strFehler);
-        break;
-    case ThumbnailForm::Raw:
-        blob = ThumbnailBlob::EncodeRaw(thumbnail, &strFehler);
-        break;
-    case ThumbnailForm::Jpeg:
-        blob = ThumbnailBlob::EncodeJpeg(thumbnail, thumbnailQuality(), &strFehler);
-        break;
-    }
-    if (blob.isEmpty()) {
-        DEBUG_MELDUNG("Miniaturbild von \"%s\" nicht kodiert: %s",
-            qUtf8Printable(bild.GetText(CBild::TEXT_HERKUNFT)), qUtf8Printable(strFehler));
-        return false;
-    }
-    return recSet.Write(bInsert, bild.m_nKey, blob);
-}
-
 bool CKuvo::WriteThumbnail(const CBild& bild, const QImage& thumbnail)
 {
     if (bild.m_nKey == 0)
@@ -124,13 +82,13 @@ bool CKuvo::WriteThumbnail(const CBild& bild, const QImage& thumbnail)
     // A picture of another database keeps its row there; no switch for a thumbnail.
     if (!IsOpenName(bild.TextView(CBild::TEXT_DBKEY)))
         return true;
-    if (!m_bSQLite || thumbnail.isNull())
+    // Not shown: a thumbnail is written on the side of painting and loading pictures.
+    if (!m_engine->canWrite() || thumbnail.isNull())
         return false;
-    CRecSetThumbnailSQLite* pRecSet = m_pSQLite->GetRecSetThumbnail();
-    if (!pRecSet)
-        return false;
-    return SchreibeThumbnail(
-        bild, thumbnail, *pRecSet, !pRecSet->Exists(bild.m_nKey), ThumbnailForm::NachTyp);
+    return !m_engine
+                ->writeThumbnail(
+                    bild, thumbnail, ThumbnailForm::ByType, !m_engine->existsThumbnail(bild.m_nKey))
+                .isError();
 }
 
 bool CKuvo::WriteThumbnail(const CBild& bild)
@@ -141,27 +99,24 @@ bool CKuvo::WriteThumbnail(const CBild& bild)
     return pThumbnail && WriteThumbnail(bild, *pThumbnail);
 }
 
-bool CKuvo::WriteThumbnailRaw(const CBild& bild, bool bInsert)
+bool CKuvo::SchreibeGehaltenesThumbnail(const CBild& bild, bool bInsert, ThumbnailForm nForm)
 {
     const QImage* pThumbnail = bild.GetThumbnail();
-    CRecSetThumbnailSQLite* pRecSet = m_bSQLite && m_pSQLite ? m_pSQLite->GetRecSetThumbnail() : nullptr;
-    return pThumbnail && pRecSet
-        && SchreibeThumbnail(bild, *pThumbnail, *pRecSet, bInsert, ThumbnailForm::Raw);
+    return pThumbnail && m_engine && m_engine->canWrite()
+        && !m_engine->writeThumbnail(bild, *pThumbnail, nForm, bInsert).isError();
+}
+
+bool CKuvo::WriteThumbnailRaw(const CBild& bild, bool bInsert)
+{
+    return SchreibeGehaltenesThumbnail(bild, bInsert, ThumbnailForm::Raw);
 }
 
 bool CKuvo::WriteThumbnailJpeg(const CBild& bild, bool bInsert)
 {
-    const QImage* pThumbnail = bild.GetThumbnail();
-    CRecSetThumbnailSQLite* pRecSet = m_bSQLite && m_pSQLite ? m_pSQLite->GetRecSetThumbnail() : nullptr;
-    return pThumbnail && pRecSet
-        && SchreibeThumbnail(bild, *pThumbnail, *pRecSet, bInsert, ThumbnailForm::Jpeg);
+    return SchreibeGehaltenesThumbnail(bild, bInsert, ThumbnailForm::Jpeg);
 }
 
 bool CKuvo::ExistsThumbnail(qint64 nKey)
 {
-    if (!IsOpen())
-        return false;
-    if (m_bSQLite)
-        return m_pSQLite->ExistsThumbnail(nKey);
-    return m_pJet->ExistsThumbnail(nKey);
+    return IsOpen() && m_engine->existsThumbnail(nKey);
 }

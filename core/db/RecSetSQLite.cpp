@@ -1,13 +1,14 @@
 #include "core/db/RecSetSQLite.h"
 
-#include "core/record/Bild.h"
+#include "core/db/SqlStatement.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/record/Bild.h"
 #include "core/record/UndoData.h"
 #include "core/util/UtilDatum.h"
 #include "platform/values/StoredText.h"
 
 #include <algorithm>
-#include <deque>
+#include <memory>
 #include <sqlite3.h>
 
 // The statement texts below are those the Windows program runs; they are kept to the
@@ -78,59 +79,6 @@ constexpr qsizetype kOptionHaelfte = 255;
 constexpr int kThesaurusFelder = 10;
 constexpr char16_t kOptionMarker[] = u"K=";
 constexpr char16_t kOptionFrames[] = u"F=";
-
-void meldeFehler(sqlite3* pDB)
-{
-    ProgMessageBox(CRueckmeldung::ART_FEHLER, 130, { QString::fromUtf8(sqlite3_errmsg(pDB)) });
-}
-
-// One prepared statement, finalized when it goes. Bound texts and blobs are kept here
-// until then, so they are bound without a copy.
-class SqlStatement
-{
-public:
-    SqlStatement(sqlite3* pDB, const char* pszSql)
-    {
-        if (pDB && sqlite3_prepare_v2(pDB, pszSql, -1, &m_pStmt, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(m_pStmt);
-            m_pStmt = nullptr;
-        }
-    }
-    ~SqlStatement() { sqlite3_finalize(m_pStmt); }
-    SqlStatement(const SqlStatement&) = delete;
-    SqlStatement& operator=(const SqlStatement&) = delete;
-
-    bool ok() const { return m_pStmt != nullptr; }
-    sqlite3_stmt* get() const { return m_pStmt; }
-
-    bool bindBytes(int nParam, QByteArray bytes)
-    {
-        const QByteArray& kept = m_Gehalten.emplace_back(std::move(bytes));
-        return sqlite3_bind_text(m_pStmt, nParam, nonNull(kept), int(kept.size()), SQLITE_STATIC)
-            == SQLITE_OK;
-    }
-    bool bindText(int nParam, const QString& text) { return bindBytes(nParam, StoredText::encode(text)); }
-    bool bindText(int nParam, QStringView text) { return bindText(nParam, text.toString()); }
-    bool bindBlob(int nParam, const QByteArray& data)
-    {
-        const QByteArray& kept = m_Gehalten.emplace_back(data);
-        return sqlite3_bind_blob(m_pStmt, nParam, nonNull(kept), int(kept.size()), SQLITE_STATIC)
-            == SQLITE_OK;
-    }
-    bool bindInt(int nParam, int nWert) { return sqlite3_bind_int(m_pStmt, nParam, nWert) == SQLITE_OK; }
-    bool bindInt64(int nParam, qint64 nWert)
-    {
-        return sqlite3_bind_int64(m_pStmt, nParam, sqlite3_int64(nWert)) == SQLITE_OK;
-    }
-    int step() { return m_pStmt ? sqlite3_step(m_pStmt) : SQLITE_MISUSE; }
-
-private:
-    // A pointer SQLite takes as a value, never null (null would bind NULL).
-    static const char* nonNull(const QByteArray& bytes) { return bytes.constData() ? bytes.constData() : ""; }
-
-    sqlite3_stmt* m_pStmt = nullptr;
-    std::deque<QByteArray> m_Gehalten; // a deque keeps its elements in place while it grows
-};
 
 QString columnText(sqlite3_stmt* pStmt, int nSpalte)
 {
@@ -313,7 +261,7 @@ bool CRecSetSQLite::RunCreate(sqlite3* pDB, const char* pszCreate)
     if (!pDB)
         return false;
     if (sqlite3_exec(pDB, pszCreate, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        meldeFehler(pDB);
+        showSqliteError(pDB);
         return false;
     }
     return true;
@@ -382,12 +330,12 @@ qint64 CRecSetTextSQLite::Insert(CBild& bild, int* pnChanges)
     Finalize();
     SqlStatement stmt(m_pDB, kTextInsert);
     if (!stmt.ok()) {
-        meldeFehler(m_pDB);
+        showSqliteError(m_pDB);
         return 0;
     }
     setMarkerOption(bild);
     if (!bindTextWerte(stmt, bild, EncodeDatum(bild.m_Datum)) || stmt.step() != SQLITE_DONE) {
-        meldeFehler(m_pDB);
+        showSqliteError(m_pDB);
         return 0;
     }
     if (pnChanges)
@@ -424,7 +372,7 @@ bool CRecSetTextSQLite::Update(CBild& bild, int* pnChanges)
 
     SqlStatement stmt(m_pDB, kTextUpdate);
     if (!stmt.ok() || !stmt.bindInt64(99, bild.m_nKey)) {
-        meldeFehler(m_pDB);
+        showSqliteError(m_pDB);
         return false;
     }
     setMarkerOption(bild);
@@ -433,7 +381,7 @@ bool CRecSetTextSQLite::Update(CBild& bild, int* pnChanges)
         ? m_DatumText
         : EncodeDatum(bild.m_Datum);
     if (!bindTextWerte(stmt, bild, std::move(datumText)) || stmt.step() != SQLITE_DONE) {
-        meldeFehler(m_pDB);
+        showSqliteError(m_pDB);
         return false;
     }
     if (pnChanges)
@@ -486,13 +434,13 @@ bool CRecSetTextSQLite::Delete(qint64 nKey, int* pnChanges)
 bool CRecSetTextSQLite::MoveFirst()
 {
     Finalize();
-    if (!m_pDB || sqlite3_prepare_v2(m_pDB, kTextSelectAll, -1, &m_pStmt, nullptr) != SQLITE_OK) {
-        Finalize();
+    auto pCursor = std::make_unique<SqlStatement>(m_pDB, kTextSelectAll);
+    if (!pCursor->ok())
         return false;
-    }
-    m_nLastStep = sqlite3_step(m_pStmt);
+    m_pCursor = std::move(pCursor);
+    m_nLastStep = m_pCursor->step();
     if (m_nLastStep != SQLITE_ROW)
-        sqlite3_reset(m_pStmt);
+        m_pCursor->reset();
     return m_nLastStep == SQLITE_ROW;
 }
 
@@ -500,11 +448,11 @@ bool CRecSetTextSQLite::MoveNext()
 {
     // After the last row the cursor stays at its end: stepping the reset statement
     // again would start the walk over.
-    if (!m_pStmt || m_nLastStep != SQLITE_ROW)
+    if (!m_pCursor || m_nLastStep != SQLITE_ROW)
         return false;
-    m_nLastStep = sqlite3_step(m_pStmt);
+    m_nLastStep = m_pCursor->step();
     if (m_nLastStep != SQLITE_ROW) {
-        sqlite3_reset(m_pStmt);
+        m_pCursor->reset();
         return false;
     }
     return true;
@@ -512,21 +460,20 @@ bool CRecSetTextSQLite::MoveNext()
 
 void CRecSetTextSQLite::Finalize()
 {
-    sqlite3_finalize(m_pStmt);
-    m_pStmt = nullptr;
+    m_pCursor.reset();
     m_nLastStep = 0;
 }
 
 bool CRecSetTextSQLite::IsOnRow() const
 {
-    return m_pStmt && m_nLastStep == SQLITE_ROW;
+    return m_pCursor && m_nLastStep == SQLITE_ROW;
 }
 
 bool CRecSetTextSQLite::FillCurrent(CBild& bild)
 {
     if (!IsOnRow())
         return false;
-    FillBild(bild, m_pStmt);
+    FillBild(bild, m_pCursor->get());
     return true;
 }
 
@@ -534,9 +481,10 @@ bool CRecSetTextSQLite::ReadCurrentPath()
 {
     if (!IsOnRow())
         return false;
-    m_nKey = sqlite3_column_int64(m_pStmt, 0);
-    m_strDateiname = columnText(m_pStmt, 6);
-    m_strExtention = columnText(m_pStmt, 11).left(CBild::EXTENTION_MAX);
+    sqlite3_stmt* pStmt = m_pCursor->get();
+    m_nKey = sqlite3_column_int64(pStmt, 0);
+    m_strDateiname = columnText(pStmt, 6);
+    m_strExtention = columnText(pStmt, 11).left(CBild::EXTENTION_MAX);
     return true;
 }
 
@@ -617,7 +565,7 @@ bool CRecSetThumbnailSQLite::Write(bool bInsert, qint64 nKey, const QByteArray& 
 {
     SqlStatement stmt(m_pDB, bInsert ? kThumbnailInsert : kThumbnailUpdate);
     if (!stmt.ok() || !stmt.bindInt64(1, nKey) || !stmt.bindBlob(2, data) || stmt.step() != SQLITE_DONE) {
-        meldeFehler(m_pDB);
+        showSqliteError(m_pDB);
         return false;
     }
     return sqlite3_changes(m_pDB) == 1;

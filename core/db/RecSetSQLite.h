@@ -34,10 +34,12 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
 class CBild;
+class SqlStatement;
 
 /// What all four record sets share: the borrowed connection and table creation.
 class CRecSetSQLite
@@ -165,7 +167,7 @@ private:
     QString m_strMemo1;
     qint32 m_nSort = 0;
 
-    sqlite3_stmt* m_pStmt = nullptr; ///< the cursor (owned)
+    std::unique_ptr<SqlStatement> m_pCursor; ///< the walk's statement; null when no walk runs
     int m_nLastStep = 0; ///< result of the cursor's last step
 };
 

@@ -1,14 +1,14 @@
 #include "core/list/BildArray.h"
-#include "resources/ResourceIds.h"
 
-#include "core/record/Bild.h"
-#include "core/list/Bilddatenhelper.h"
 #include "core/diag/MyWaitCursor.h"
+#include "core/diag/ProgressScope.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/SettingsKeys.h"
+#include "core/list/Bilddatenhelper.h"
+#include "core/record/Bild.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtGui/QImage>
 #include <algorithm>
@@ -246,26 +246,20 @@ void CBildArray::DeleteAll(bool clearSavedList)
     if (m_pDokument)
         m_pDokument->UpdateAllViews(IBildArrayDokument::HINT_RESET);
 
-    CRueckmeldung& rueckmeldung = Rueckmeldung();
-    rueckmeldung.FortschrittStart(
-        int(std::min<qsizetype>(GetSize(), INT_MAX)), StringTable::load(Res::IDS_SPEICHERFREIGABE));
+    // Freeing is paced by the clock alone: one bar update a second, no Esc.
+    ProgressScope progress(GetSize(), StringTable::load(Res::IDS_SPEICHERFREIGABE), ProgressScope::Options());
     {
         CMyWaitCursor wait;
         // The list is emptied before the first picture dies: a dying picture tells its
         // observers, and whatever they ask of this list must not see a freed pointer.
         std::vector<CBild*> bilder;
         bilder.swap(m_Bilder);
-        QElapsedTimer takt;
-        takt.start();
         for (size_t i = 0; i < bilder.size(); ++i) {
             delete bilder[i];
-            if (takt.hasExpired(1000)) {
-                rueckmeldung.FortschrittPos(int(std::min<size_t>(i + 1, INT_MAX)));
-                takt.restart();
-            }
+            progress.step(qint64(i + 1));
         }
     }
-    rueckmeldung.FortschrittEnde();
+    progress.end();
     if (m_pDokument) {
         m_pDokument->UpdateAllViews(IBildArrayDokument::HINT_RESET);
         if (clearSavedList)

@@ -1,17 +1,16 @@
 #include "core/util/UtilPfad.h"
 
-#include "core/diag/Rueckmeldung.h"
-
 #include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
-#include "core/ini/SettingsKeys.h"
+#include "core/diag/ProgressScope.h"
+#include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
+#include "core/ini/SettingsKeys.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
@@ -610,12 +609,13 @@ int CUtilPfad::CopyDirectoryTree(
     const qint64 anzahl = files.size();
     if (melder)
         melder->Meldung(nMeldung, KopierMelder::KOPIEREN_START, anzahl, QString());
-    else
-        Rueckmeldung().FortschrittStart(int(anzahl), StringTable::load(Res::IDS_KOPIERE_DATEIEN));
+    // The program's bar unless the caller reports the copy itself; either way one update
+    // a second.
+    ProgressScope::Options options;
+    options.showBar = melder == nullptr;
+    ProgressScope progress(anzahl, StringTable::load(Res::IDS_KOPIERE_DATEIEN), options);
 
     int result = 1;
-    QElapsedTimer takt;
-    takt.start();
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString& file = files[i];
         const QString relative = file.mid(from.size());
@@ -637,18 +637,13 @@ int CUtilPfad::CopyDirectoryTree(
                 StringTable::format(Res::IDS_DATEI_KOPIEREN, { file, qt_error_string(err) }));
         }
 
-        if (takt.elapsed() >= 1000) {
-            takt.restart();
-            if (melder)
-                melder->Meldung(nMeldung, KopierMelder::KOPIEREN_POSITION, i + 1, QString());
-            else
-                Rueckmeldung().FortschrittPos(int(i + 1));
-        }
+        progress.step(i + 1);
+        if (melder && progress.updated())
+            melder->Meldung(nMeldung, KopierMelder::KOPIEREN_POSITION, i + 1, QString());
     }
 
+    progress.end();
     if (melder)
         melder->Meldung(nMeldung, KopierMelder::KOPIEREN_ENDE, anzahl + 1, QString());
-    else
-        Rueckmeldung().FortschrittEnde();
     return result;
 }

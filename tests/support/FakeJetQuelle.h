@@ -4,7 +4,7 @@
 // such tables by name. Values are QVariants: an invalid QVariant is Null, a double in a
 // Datum column is the stored OLE day count, a QByteArray a binary value.
 
-#include "platform/jet/JetTabellen.h"
+#include "core/db/JetTabellen.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QStringList>

@@ -3,15 +3,15 @@
 // with its message while the file stays as it was.
 
 #include "core/db/BasisSearch.h"
-#include "resources/ResourceIds.h"
-#include "core/list/BildArray.h"
+#include "core/db/JetDatenbank.h"
+#include "core/db/JetTabellen.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/image/ThumbnailBlob.h"
-#include "platform/jet/JetDatenbank.h"
-#include "platform/jet/JetTabellen.h"
+#include "core/list/BildArray.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "tests/core/db/JetSpalten.h"
 #include "tests/core/db/KuvoFixture.h"
-#include "tests/support/FakeJetQuelle.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QMap>
@@ -24,11 +24,7 @@ using namespace kuvotest;
 
 namespace {
 
-constexpr auto G = JetSpaltenArt::Ganzzahl;
-constexpr auto D = JetSpaltenArt::Datum;
-constexpr auto T = JetSpaltenArt::Text;
-constexpr auto M = JetSpaltenArt::Memo;
-constexpr auto B = JetSpaltenArt::Binaer;
+using namespace jettest;
 
 QByteArray thumbnailBlob()
 {
@@ -43,11 +39,7 @@ std::unique_ptr<JetTabellenQuelle> beispielDatei(const QString&)
 {
     auto f = std::make_unique<FakeDatei>();
     f->version = 4;
-    f->tabellen[u"Text"_qs] = {
-        { { u"ID"_qs, G }, { u"Beschreibung"_qs, T }, { u"Herkunft"_qs, T }, { u"Such1"_qs, T },
-            { u"Such2"_qs, T }, { u"Bemerkung"_qs, T }, { u"Dateiname"_qs, T }, { u"Datum"_qs, D },
-            { u"PixelSize"_qs, G }, { u"Bildbreite"_qs, G }, { u"Bildhoehe"_qs, G }, { u"Extention"_qs, T },
-            { u"Option1"_qs, T }, { u"Option2"_qs, T }, { u"Memo1"_qs, M }, { u"Sort"_qs, G } },
+    f->tabellen[u"Text"_qs] = { textSpalten(),
         {
             { 7, u"Hafen"_qs, u"Kiel"_qs, u"Boot"_qs, u"Meer"_qs, u"Abend"_qs, QVariant(), 36526.5,
                 QVariant(), 70000, 768, u"jpeg"_qs, u"K=1;"_qs, u"F=3;"_qs, u"Notiz"_qs, 4 },
@@ -55,18 +47,13 @@ std::unique_ptr<JetTabellenQuelle> beispielDatei(const QString&)
                 QVariant(), 640, 480, u"png"_qs, QVariant(), QVariant(), QVariant(), QVariant() },
             { 12, u"Berg"_qs, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), 40000.0, QVariant(),
                 100, 50, u"jpg"_qs, u"K=0;"_qs, QVariant(), QVariant(), 0 },
-        }
-    };
-    f->tabellen[u"Thumbnail"_qs] = { { { u"ID"_qs, G }, { u"Thumbnail"_qs, B } },
-        { { 7, thumbnailBlob() }, { 12, QByteArray("kein Bild") } } };
-    f->tabellen[u"Bitmap"_qs] = { { { u"ID"_qs, G }, { u"Bitmap"_qs, B } }, {} };
-    f->tabellen[u"TextZusatz"_qs]
-        = { { { u"ID"_qs, G }, { u"Signatur"_qs, T }, { u"Bestellnummer"_qs, T }, { u"Benutzername"_qs, T },
-                { u"ErfBemerkung"_qs, T }, { u"ErfDatum"_qs, D }, { u"Medium"_qs, G }, { u"Bildtyp"_qs, G },
-                { u"Aufnahme"_qs, G }, { u"Bewertung"_qs, G }, { u"Fotograf"_qs, G }, { u"Rechte"_qs, G },
-                { u"Thesaurus"_qs, T } },
-              { { 7, u"S-7"_qs, u"B-1"_qs, u"Anna"_qs, u"Scan"_qs, 38000.0, 1, 2, 3, 255, 0x105, 6,
-                  u"5,65536,7"_qs } } };
+        } };
+    f->tabellen[u"Thumbnail"_qs]
+        = { thumbnailSpalten(), { { 7, thumbnailBlob() }, { 12, QByteArray("kein Bild") } } };
+    f->tabellen[u"Bitmap"_qs] = { bitmapSpalten(), {} };
+    f->tabellen[u"TextZusatz"_qs] = { zusatzSpalten(),
+        { { 7, u"S-7"_qs, u"B-1"_qs, u"Anna"_qs, u"Scan"_qs, 38000.0, 1, 2, 3, 255, 0x105, 6,
+            u"5,65536,7"_qs } } };
     return f;
 }
 

@@ -3,8 +3,8 @@
 // names.
 
 #include "core/Util.h"
+#include "core/db/JetDatenbank.h"
 #include "resources/ResourceIds.h"
-#include "platform/jet/JetDatenbank.h"
 #include "resources/StringTable.h"
 #include "tests/core/db/KuvoFixture.h"
 

@@ -1,7 +1,7 @@
-#include "platform/jet/JetTabellen.h"
-#include "resources/ResourceIds.h"
+#include "core/db/JetTabellen.h"
 
 #include "platform/jet/MdbDatei.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
 #include <limits>

@@ -2,8 +2,8 @@
 // JetDatenbank: the Jet database file ("Korvinax.mdb") of a picture database made by the
 // Windows program, seen through the little the database layer asks of it. Jet files are
 // only ever read here (JetTabellen over libmdb): creating, writing, repairing and
-// compacting them is not possible on this platform, and the callers say so with their
-// own messages.
+// compacting them is not possible on this platform, and JetEngine (core/db/JetEngine.h)
+// says so with its own messages.
 //
 // A file that cannot be read, or that lacks the program's tables, fails Open with the
 // German text of the failure (GetFehler), which the caller shows to the user. Every
@@ -11,13 +11,12 @@
 //
 // Main thread only, like the database access object that holds it.
 
-#include "platform/jet/JetTabellen.h"
+#include "core/db/JetTabellen.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 #include <memory>
-
 
 class JetDatenbank
 {

@@ -1,4 +1,4 @@
-#include "platform/jet/JetDatenbank.h"
+#include "core/db/JetDatenbank.h"
 
 namespace {
 

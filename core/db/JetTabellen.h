@@ -15,7 +15,8 @@
 // - the six codes of `TextZusatz`: the low byte of the stored number, 255 read as 0;
 // - `Thesaurus`: decimal numbers separated by ","; of the first 10, those whose low 16
 //   bits are 0 are dropped.
-// The core turns the records into picture records; this layer knows nothing of them.
+// JetEngine turns the records into picture records (CKuvo::JetZeileInBild); the mapping
+// knows nothing of them.
 //
 // The tables are read through an abstract row source (`JetTabellenQuelle` and
 // `JetZeilenQuelle`), so the mapping can be tested with rows made up in memory; the
@@ -39,8 +40,8 @@
 #include <optional>
 
 // German messages of the Jet layer (string table); the first "%s" is always the file.
-// Creating, repairing and compacting a Jet file have their messages with the engine
-// facade (JetDatenbank.h, 9211 and 9212).
+// Creating, repairing and compacting a Jet file are refused by the engine (JetEngine.h,
+// 9211 and 9212).
 
 /// What a column holds, as far as the mapping needs to know.
 enum class JetSpaltenArt { Ganzzahl, Datum, Text, Memo, Binaer, Andere };

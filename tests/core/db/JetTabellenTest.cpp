@@ -1,9 +1,8 @@
-#include "platform/jet/JetTabellen.h"
+#include "core/db/JetTabellen.h"
+
 #include "resources/ResourceIds.h"
-
-#include "tests/support/FakeJetQuelle.h"
-
 #include "resources/StringTable.h"
+#include "tests/core/db/JetSpalten.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QFile>
@@ -14,22 +13,7 @@
 
 namespace {
 
-constexpr auto G = JetSpaltenArt::Ganzzahl;
-constexpr auto D = JetSpaltenArt::Datum;
-constexpr auto T = JetSpaltenArt::Text;
-constexpr auto M = JetSpaltenArt::Memo;
-constexpr auto B = JetSpaltenArt::Binaer;
-
-// `Text` as the Windows program creates it (column names as created: "Bildbreite"),
-// cut to its first `n` columns; more than 16 adds columns of a later program.
-QList<FakeSpalte> textSpalten(int n = 16)
-{
-    const QList<FakeSpalte> alle = { { "ID", G }, { "Beschreibung", T }, { "Herkunft", T }, { "Such1", T },
-        { "Such2", T }, { "Bemerkung", T }, { "Dateiname", T }, { "Datum", D }, { "PixelSize", G },
-        { "Bildbreite", G }, { "Bildhoehe", G }, { "Extention", T }, { "Option1", T }, { "Option2", T },
-        { "Memo1", M }, { "Sort", G }, { "Zukunft", T } };
-    return alle.mid(0, n);
-}
+using namespace jettest;
 
 QVariantList textZeile(qint64 id, const QString& beschreibung, int n = 16)
 {
@@ -39,13 +23,6 @@ QVariantList textZeile(qint64 id, const QString& beschreibung, int n = 16)
     return z.mid(0, n);
 }
 
-QList<FakeSpalte> zusatzSpalten()
-{
-    return { { "ID", G }, { "Signatur", T }, { "Bestellnummer", T }, { "Benutzername", T },
-        { "ErfBemerkung", T }, { "ErfDatum", D }, { "Medium", G }, { "Bildtyp", G }, { "Aufnahme", G },
-        { "Bewertung", G }, { "Fotograf", G }, { "Rechte", G }, { "Thesaurus", T } };
-}
-
 // A database of three pictures; picture 2 has additional data, picture 3 no thumbnail.
 std::unique_ptr<FakeDatei> beispiel(int textSpaltenAnzahl = 16)
 {
@@ -53,9 +30,9 @@ std::unique_ptr<FakeDatei> beispiel(int textSpaltenAnzahl = 16)
     f->tabellen["Text"] = { textSpalten(textSpaltenAnzahl),
         { textZeile(1, "eins", textSpaltenAnzahl), textZeile(2, "zwei", textSpaltenAnzahl),
             textZeile(3, "drei", textSpaltenAnzahl) } };
-    f->tabellen["Thumbnail"] = { { { "ID", G }, { "Thumbnail", B } },
-        { { 1, QByteArray("\xFF\xD8jpeg", 6) }, { 2, QVariant() } } };
-    f->tabellen["Bitmap"] = { { { "ID", G }, { "Bitmap", B } }, {} };
+    f->tabellen["Thumbnail"]
+        = { thumbnailSpalten(), { { 1, QByteArray("\xFF\xD8jpeg", 6) }, { 2, QVariant() } } };
+    f->tabellen["Bitmap"] = { bitmapSpalten(), {} };
     f->tabellen["TextZusatz"] = { zusatzSpalten(),
         { { 2, "Sig", "B-42", "anna", "Erfasst", 0.0, 3, 255, 300, QVariant(), 0, 12, "5,0,7" } } };
     return f;

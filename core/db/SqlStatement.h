@@ -1,0 +1,83 @@
+#pragma once
+// SqlStatement: one prepared SQLite statement, finalised when the object goes, whatever
+// path leaves the scope. Every SQLite caller of the core prepares through it; only
+// sqlite3_exec one-liners and the backup API go to the library directly.
+//
+// Bound texts and blobs are kept inside the object until it dies, so they are bound
+// without a copy (SQLITE_STATIC) and can never dangle. Texts are bound through the
+// stored-text codec (platform/values/StoredText.h), as every column the program writes.
+//
+// A statement that failed to prepare is "not ok": binds fail, step() gives SQLITE_MISUSE,
+// and errorText() holds the library's message of the preparation. Nothing here shows a
+// message; sqliteError() and showSqliteError() below turn the library's text into the
+// program's message 130 for the callers that must tell the user.
+//
+// One object belongs to one thread, like the connection it was prepared on.
+
+#include "core/db/DbResult.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QStringView>
+#include <QtCore/QtGlobal>
+#include <deque>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqlStatement
+{
+public:
+    /// Prepares `sql` on `db`; a null connection or a failing preparation leaves the
+    /// statement not ok.
+    SqlStatement(sqlite3* db, const char* sql);
+    /// Finalises the statement.
+    ~SqlStatement();
+    SqlStatement(const SqlStatement&) = delete;
+    SqlStatement& operator=(const SqlStatement&) = delete;
+
+    bool ok() const { return m_stmt != nullptr; }
+    /// The statement for the library's column functions; null when not ok.
+    sqlite3_stmt* get() const { return m_stmt; }
+
+    // Binds: false when the statement is not ok or the library refuses (an index out of
+    // range, a value too big). Parameters count from 1.
+    bool bindBytes(int param, QByteArray bytes);
+    bool bindText(int param, const QString& text);
+    bool bindText(int param, QStringView text) { return bindText(param, text.toString()); }
+    bool bindBlob(int param, const QByteArray& data);
+    bool bindInt(int param, int value);
+    bool bindInt64(int param, qint64 value);
+
+    /// The library's step result (SQLITE_ROW, SQLITE_DONE or an error code);
+    /// SQLITE_MISUSE when not ok.
+    int step();
+    /// step() == SQLITE_ROW.
+    bool stepRow();
+    /// step() == SQLITE_DONE.
+    bool stepDone();
+    /// Back before the first row; the bindings stay.
+    void reset();
+
+    /// The library's text of the last failure on the connection (or of the preparation
+    /// when there is no connection to ask).
+    QString errorText() const;
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_prepareError;
+    std::deque<QByteArray> m_kept; // a deque keeps its elements in place while it grows
+};
+
+/// The library's text of the last failure on `db` ("out of memory" for a null handle, as
+/// the library itself says).
+QString sqliteErrorText(sqlite3* db);
+/// Message 130 (IDS_FORMAT_TEXT) with the library's text of the last failure on `db`.
+DbError sqliteError(sqlite3* db);
+/// The same for a text taken from the library earlier (before a rollback replaced it).
+DbError sqliteError(const QString& libraryText);
+/// Shows sqliteError(db) as an error box, the form every writing SQLite statement of the
+/// program reports its failure in.
+void showSqliteError(sqlite3* db);
+void showSqliteError(const QString& libraryText);

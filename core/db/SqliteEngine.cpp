@@ -1,0 +1,473 @@
+#include "core/db/SqliteEngine.h"
+
+#include "core/db/KuvoSQLite.h"
+#include "core/db/RecSetSQLite.h"
+#include "core/db/SqlStatement.h"
+#include "core/diag/Assert.h"
+#include "core/diag/Debug.h"
+#include "core/image/ThumbnailBlob.h"
+#include "core/ini/IniFile.h"
+#include "core/ini/SettingsKeys.h"
+#include "core/record/Bild.h"
+#include "platform/values/StoredText.h"
+
+#include <QtCore/QFile>
+#include <QtGui/QImage>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+constexpr char kSavepoint[] = "SAVEPOINT kuvo_bild";
+constexpr char kRelease[] = "RELEASE kuvo_bild";
+constexpr char kRollbackTo[] = "ROLLBACK TO kuvo_bild";
+
+int thumbnailQuality()
+{
+    return CIniFile::GetProgramInt(SettingsKeys::Write::ThumbnailQuality);
+}
+
+// The rows of an insert or delete go in together or not at all. A savepoint nests inside a
+// bulk writer's transaction without ending it; outside one it is a transaction of its own.
+// The engine runs the statements (GetTable shows a failure).
+class Savepoint
+{
+public:
+    explicit Savepoint(CKuvoSQLite& db)
+        : m_db(db)
+    {
+        QList<QStringList> rows;
+        m_open = m_db.GetTable(kSavepoint, rows);
+    }
+    ~Savepoint()
+    {
+        if (m_open)
+            rollBack();
+    }
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    bool isOpen() const { return m_open; }
+
+    /// Keeps what was written; false (and everything undone) when that failed.
+    bool release()
+    {
+        QList<QStringList> rows;
+        if (!m_db.GetTable(kRelease, rows))
+            return false; // the destructor undoes it
+        m_open = false;
+        return true;
+    }
+
+private:
+    void rollBack()
+    {
+        QList<QStringList> rows;
+        m_db.GetTable(kRollbackTo, rows);
+        m_db.GetTable(kRelease, rows);
+        m_open = false;
+    }
+
+    CKuvoSQLite& m_db;
+    bool m_open = false;
+};
+
+// True when the file cannot be read because another connection holds a lock on it.
+// Opens read-only, so nothing is ever created or changed.
+bool lockedByOther(const QString& file)
+{
+    sqlite3* db = nullptr;
+    bool locked = false;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
+        const int rc
+            = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff;
+        locked = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+    }
+    sqlite3_close(db);
+    return locked;
+}
+
+} // namespace
+
+// The additional data of every picture, read in one pass before a walk over TEXT. The
+// record set reads a picture's row with a statement of its own, prepared anew for each
+// picture, which costs a walk over a large database more than all the rest together. The
+// rows are read through a connection of their own that is closed again before the walk
+// starts, so no lock of it is held while the walk hands pictures to a caller that may
+// write. The values are taken exactly as CRecSetTextZusatzSQLite::Read takes them.
+class SqliteEngine::AdditionalDataCache
+{
+public:
+    /// Reads the table of the database file `file`. False when it cannot be read as a
+    /// whole (the walk then reads row by row).
+    bool read(const QString& file)
+    {
+        m_rows.clear();
+        m_data.clear();
+        m_next = 0;
+        sqlite3* db = nullptr;
+        bool ok = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+            == SQLITE_OK;
+        if (ok) {
+            SqlStatement stmt(db, kSelect);
+            ok = stmt.ok();
+            int rc = SQLITE_DONE;
+            while (ok && (rc = stmt.step()) == SQLITE_ROW) {
+                sqlite3_stmt* p = stmt.get();
+                Row row;
+                row.key = sqlite3_column_int64(p, 0);
+                for (int i = 0; i < FIELDS; ++i) {
+                    const int column = i < 5 ? i + 1 : 12; // four texts, ErfDatum, Thesaurus
+                    row.start[size_t(i)] = quint32(m_data.size());
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(p, column));
+                    if (text)
+                        m_data.append(text, sqlite3_column_bytes(p, column));
+                }
+                row.start[FIELDS] = quint32(m_data.size());
+                for (int i = 0; i < 6; ++i)
+                    row.codes[size_t(i)] = quint8(sqlite3_column_int(p, 6 + i));
+                if (m_data.size() > qsizetype(UINT32_MAX / 2))
+                    ok = false;
+                m_rows.push_back(row);
+            }
+            ok = ok && rc == SQLITE_DONE;
+        }
+        sqlite3_close(db);
+        if (!ok) {
+            m_rows.clear();
+            m_data.clear();
+        }
+        return ok;
+    }
+
+    /// Fills the additional data of `bild` from the row of its key and sets the
+    /// additional-data flag, or clears the flag when there is no row.
+    void fill(CBild& bild)
+    {
+        const Row* row = find(bild.m_nKey);
+        if (!row) {
+            bild.m_nFlags &= ~CBild::FLAG_ZUSATZDATEN;
+            return;
+        }
+        bild.m_nFlags |= CBild::FLAG_ZUSATZDATEN;
+        const QString texts[4] = { text(*row, 0), text(*row, 1), text(*row, 2), text(*row, 3) };
+        if (!texts[0].isEmpty() || !texts[1].isEmpty() || !texts[2].isEmpty() || !texts[3].isEmpty()
+            || !bild.TextView(CBild::TEXT_SIGNATUR).isEmpty()
+            || !bild.TextView(CBild::TEXT_BESTELLNUMMER).isEmpty()
+            || !bild.TextView(CBild::TEXT_BENUTZERNAME).isEmpty()
+            || !bild.TextView(CBild::TEXT_ERFBEMERKUNG).isEmpty()) {
+            bild.SetTexte({ { CBild::TEXT_SIGNATUR, texts[0] }, { CBild::TEXT_BESTELLNUMMER, texts[1] },
+                { CBild::TEXT_BENUTZERNAME, texts[2] }, { CBild::TEXT_ERFBEMERKUNG, texts[3] } });
+        }
+        const QByteArrayView date = bytes(*row, 4);
+        bild.SetErfDatum(CRecSetSQLite::DecodeDatum(date.data(), int(date.size())));
+        bild.m_nMedium = row->codes[0];
+        bild.m_nBildtyp = row->codes[1];
+        bild.m_nAufnahme = row->codes[2];
+        bild.m_nBewertung = row->codes[3];
+        bild.m_nFotograf = row->codes[4];
+        bild.m_nRechte = row->codes[5];
+        const QByteArrayView thesaurus = bytes(*row, 5);
+        CRecSetTextZusatzSQLite::DecodeThesaurus(thesaurus.data(), int(thesaurus.size()), bild);
+    }
+
+private:
+    static constexpr int FIELDS
+        = 6; // Signatur, Bestellnummer, Benutzername, ErfBemerkung, ErfDatum, Thesaurus
+    static constexpr const char* kSelect
+        = "SELECT ID, Signatur, Bestellnummer, Benutzername, ErfBemerkung, ErfDatum, Medium, Bildtyp, "
+          "Aufnahme, Bewertung, Fotograf, Rechte, Thesaurus FROM [TEXTZUSATZ] ORDER BY ID";
+
+    struct Row
+    {
+        qint64 key = 0;
+        std::array<quint32, FIELDS + 1> start {}; // where each field starts in m_data; the last is the end
+        std::array<quint8, 6> codes {};
+    };
+
+    // The walk comes in key order, so the next row is nearly always the one; anything else
+    // is looked up.
+    const Row* find(qint64 key)
+    {
+        if (m_next < m_rows.size() && m_rows[m_next].key == key)
+            return &m_rows[m_next++];
+        const auto it = std::lower_bound(
+            m_rows.begin(), m_rows.end(), key, [](const Row& row, qint64 k) { return row.key < k; });
+        if (it == m_rows.end() || it->key != key)
+            return nullptr;
+        m_next = size_t(it - m_rows.begin()) + 1;
+        return &*it;
+    }
+    QByteArrayView bytes(const Row& row, int field) const
+    {
+        return QByteArrayView(m_data).sliced(
+            row.start[size_t(field)], row.start[size_t(field) + 1] - row.start[size_t(field)]);
+    }
+    QString text(const Row& row, int field) const
+    {
+        const QByteArrayView b = bytes(row, field);
+        return b.isEmpty() ? QString() : StoredText::decode(b.data(), b.size());
+    }
+
+    std::vector<Row> m_rows; // in key order
+    QByteArray m_data; // the text fields of all rows back to back
+    size_t m_next = 0;
+};
+
+SqliteEngine::SqliteEngine(const QString& dbKey)
+    : m_db(std::make_unique<CKuvoSQLite>(dbKey))
+{
+}
+
+SqliteEngine::~SqliteEngine() = default;
+
+DbError SqliteEngine::open(const QString& file, bool exclusive, bool readOnly)
+{
+    m_cache.reset();
+    m_file = file;
+    if (!m_db->Open(file, exclusive, readOnly))
+        return DbError::failed();
+    m_db->SetThumbnailWriter([](CBild& bild, CRecSetThumbnailSQLite& recSet, bool insert) {
+        const QImage* thumbnail = bild.GetThumbnail();
+        return thumbnail && writeThumbnailRow(bild, *thumbnail, recSet, insert, ThumbnailForm::ByType);
+    });
+    return {};
+}
+
+void SqliteEngine::close()
+{
+    m_cache.reset();
+    m_db->Close();
+}
+
+bool SqliteEngine::isOpen() const
+{
+    return m_db->IsOpen();
+}
+
+bool SqliteEngine::isLockedByOther(const QString& file) const
+{
+    return lockedByOther(file);
+}
+
+qint64 SqliteEngine::count()
+{
+    return m_db->GetAnzahl();
+}
+
+bool SqliteEngine::walkFirst(Walk walk)
+{
+    m_cache.reset();
+    CRecSetTextSQLite* text = m_db->GetRecSetText();
+    if (!text)
+        return false;
+    if (!text->MoveFirst())
+        return false;
+    // Inside a transaction the open connection may hold rows no other connection sees.
+    if (walk == Walk::Records && m_db->GetRecSetTextZusatz() && m_db->GetTransactionDepth() == 0) {
+        auto cache = std::make_unique<AdditionalDataCache>();
+        if (cache->read(m_file))
+            m_cache = std::move(cache);
+    }
+    return true;
+}
+
+bool SqliteEngine::walkNext()
+{
+    CRecSetTextSQLite* text = m_db->GetRecSetText();
+    return text && text->MoveNext();
+}
+
+bool SqliteEngine::walkRecord(CBild& bild)
+{
+    CRecSetTextSQLite* text = m_db->GetRecSetText();
+    if (!text || !text->FillCurrent(bild))
+        return false;
+    if (m_cache)
+        m_cache->fill(bild);
+    else if (CRecSetTextZusatzSQLite* zusatz = m_db->GetRecSetTextZusatz())
+        zusatz->Read(bild);
+    return true;
+}
+
+bool SqliteEngine::walkPath(RecordPath& path)
+{
+    CRecSetTextSQLite* text = m_db->GetRecSetText();
+    if (!text || !text->ReadCurrentPath())
+        return false;
+    path.key = text->GetKey();
+    path.fileName = text->GetDateiname();
+    path.extension = text->GetExtention();
+    return true;
+}
+
+DbError SqliteEngine::walkEnd()
+{
+    m_cache.reset();
+    if (CRecSetTextSQLite* text = m_db->GetRecSetText())
+        text->Finalize();
+    return {};
+}
+
+bool SqliteEngine::fillCurrent(CBild& bild, const QString& dbKey)
+{
+    if (!m_db->FillBild(bild))
+        return false;
+    if (dbKey != m_db->GetDatenbankKey())
+        bild.SetText(dbKey, CBild::TEXT_DBKEY);
+    return true;
+}
+
+std::unique_ptr<CBild> SqliteEngine::readRecord(const QString& dbKey, qint64 key)
+{
+    return m_db->ReadBild(dbKey, key);
+}
+
+bool SqliteEngine::exists(qint64 key)
+{
+    CRecSetTextSQLite* text = m_db->GetRecSetText();
+    if (!isOpen() || !KORVINAX_ASSERT(text))
+        return false;
+    CBild bild;
+    return text->SelectById(key, bild);
+}
+
+bool SqliteEngine::readThumbnail(qint64 key, QByteArray& blob)
+{
+    blob.clear();
+    CRecSetThumbnailSQLite* thumbnails = m_db->GetRecSetThumbnail();
+    return thumbnails && thumbnails->Read(key, blob);
+}
+
+bool SqliteEngine::existsThumbnail(qint64 key)
+{
+    return m_db->ExistsThumbnail(key);
+}
+
+DbResult<qint64> SqliteEngine::addRecord(CBild& bild)
+{
+    CRecSetTextSQLite* text = m_db->GetRecSetText();
+    CRecSetThumbnailSQLite* thumbnails = m_db->GetRecSetThumbnail();
+    if (!isOpen() || !KORVINAX_ASSERT(text && thumbnails))
+        return { 0, DbError::failed() };
+    Savepoint savepoint(*m_db);
+    if (!savepoint.isOpen())
+        return { 0, DbError::failed() };
+    const qint64 keyBefore = bild.m_nKey;
+    const quint32 flagsBefore = bild.m_nFlags;
+    const qint64 key = text->Insert(bild);
+    if (key == 0)
+        return { 0, DbError::failed() };
+    bild.m_nKey = key;
+    // A record without its thumbnail would be drawn as an empty cell forever; one
+    // without its additional-data row would read differently in the Windows program.
+    const QImage* thumbnail = bild.GetThumbnail();
+    bool ok = thumbnail && writeThumbnailRow(bild, *thumbnail, *thumbnails, true, ThumbnailForm::ByType);
+    if (!thumbnail)
+        DEBUG_MELDUNG("CKuvo::AddBild: kein Miniaturbild");
+    if (ok && m_db->GetRecSetTextZusatz())
+        ok = m_db->GetRecSetTextZusatz()->Write(true, bild);
+    if (ok && savepoint.release())
+        return { key, {} };
+    bild.m_nKey = keyBefore;
+    bild.m_nFlags = flagsBefore;
+    return { 0, DbError::failed() };
+}
+
+DbError SqliteEngine::updateRecord(CBild& bild)
+{
+    return m_db->UpdateBild(bild) ? DbError() : DbError::failed();
+}
+
+DbError SqliteEngine::restoreTexts(CBild& bild)
+{
+    return m_db->RestoreTexte(bild) ? DbError() : DbError::failed();
+}
+
+DbError SqliteEngine::updateSize(CBild& bild)
+{
+    return m_db->UpdateBildSize(bild) ? DbError() : DbError::failed();
+}
+
+DbError SqliteEngine::deleteRecord(qint64 key)
+{
+    CRecSetTextSQLite* text = m_db->GetRecSetText();
+    CRecSetThumbnailSQLite* thumbnails = m_db->GetRecSetThumbnail();
+    if (!isOpen() || !KORVINAX_ASSERT(text && thumbnails))
+        return DbError::failed();
+    Savepoint savepoint(*m_db);
+    if (!savepoint.isOpen())
+        return DbError::failed();
+    int deleted = 0;
+    if (!text->Delete(key, &deleted) || deleted != 1)
+        return DbError::failed();
+    // A picture stored without thumbnail or additional-data row is gone all the same;
+    // the THUMBNAIL delete does not tell a missing row from a failure, and a row it left
+    // would only be an orphan.
+    thumbnails->Delete(key);
+    if (CRecSetTextZusatzSQLite* zusatz = m_db->GetRecSetTextZusatz(); zusatz && !zusatz->Delete(key))
+        return DbError::failed();
+    return savepoint.release() ? DbError() : DbError::failed();
+}
+
+DbError SqliteEngine::writeThumbnail(
+    const CBild& bild, const QImage& thumbnail, ThumbnailForm form, bool insert)
+{
+    CRecSetThumbnailSQLite* thumbnails = m_db->GetRecSetThumbnail();
+    if (!thumbnails || thumbnail.isNull())
+        return DbError::failed();
+    return writeThumbnailRow(bild, thumbnail, *thumbnails, insert, form) ? DbError() : DbError::failed();
+}
+
+bool SqliteEngine::writeThumbnailRow(const CBild& bild, const QImage& thumbnail,
+    CRecSetThumbnailSQLite& recSet, bool insert, ThumbnailForm form)
+{
+    QString why;
+    QByteArray blob;
+    switch (form) {
+    case ThumbnailForm::ByType:
+        blob = ThumbnailBlob::Encode(thumbnail, bild.GetExtention(), thumbnailQuality(), &why);
+        break;
+    case ThumbnailForm::Raw:
+        blob = ThumbnailBlob::EncodeRaw(thumbnail, &why);
+        break;
+    case ThumbnailForm::Jpeg:
+        blob = ThumbnailBlob::EncodeJpeg(thumbnail, thumbnailQuality(), &why);
+        break;
+    }
+    if (blob.isEmpty()) {
+        DEBUG_MELDUNG("Miniaturbild von \"%s\" nicht kodiert: %s",
+            qUtf8Printable(bild.GetText(CBild::TEXT_HERKUNFT)), qUtf8Printable(why));
+        return false;
+    }
+    return recSet.Write(insert, bild.m_nKey, blob);
+}
+
+DbError SqliteEngine::beginTransaction()
+{
+    return m_db->BeginTransaction() ? DbError() : DbError::failed();
+}
+
+DbError SqliteEngine::commitTransaction()
+{
+    return m_db->CommitTransaction() ? DbError() : DbError::failed();
+}
+
+bool SqliteEngine::rollbackTransaction()
+{
+    return m_db->RollbackTransaction();
+}
+
+int SqliteEngine::transactionDepth() const
+{
+    return m_db->GetTransactionDepth();
+}
+
+bool SqliteEngine::checkIntegrity(QStringList& lines)
+{
+    return m_db->CheckIntegrity(lines);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// SqliteEngine: the DatabaseEngine of "Korvinax.db" files. It owns one CKuvoSQLite (the
+// connection with its record sets, core/db/KuvoSQLite.h) and adds what the database
+// access object needs on top: the all-or-nothing insert and delete (a savepoint), the
+// thumbnail encoding, and the record walk with the additional data read in one pass.
+//
+// Failures of the statements below show message 130 themselves (CKuvoSQLite's contract)
+// and come back as DbError::failed().
+
+#include "core/db/DatabaseEngine.h"
+
+#include <memory>
+
+class CKuvoSQLite;
+class CRecSetThumbnailSQLite;
+
+class SqliteEngine final : public DatabaseEngine
+{
+public:
+    /// `dbKey`: the registry key of the database (slot 7 of the pictures it fills).
+    explicit SqliteEngine(const QString& dbKey);
+    ~SqliteEngine() override;
+
+    /// The connection beneath, for the record-set work only this engine kind has.
+    CKuvoSQLite& sqlite() { return *m_db; }
+
+    EngineKind kind() const override { return EngineKind::Sqlite; }
+    DbError open(const QString& file, bool exclusive, bool readOnly) override;
+    void close() override;
+    bool isOpen() const override;
+    bool isLockedByOther(const QString& file) const override;
+
+    qint64 count() override;
+    bool walkFirst(Walk walk) override;
+    bool walkNext() override;
+    bool walkRecord(CBild& bild) override;
+    bool walkPath(RecordPath& path) override;
+    DbError walkEnd() override;
+    bool fillCurrent(CBild& bild, const QString& dbKey) override;
+    std::unique_ptr<CBild> readRecord(const QString& dbKey, qint64 key) override;
+    bool exists(qint64 key) override;
+    bool readThumbnail(qint64 key, QByteArray& blob) override;
+    bool existsThumbnail(qint64 key) override;
+
+    bool canWrite() const override { return true; }
+    DbResult<qint64> addRecord(CBild& bild) override;
+    DbError updateRecord(CBild& bild) override;
+    DbError restoreTexts(CBild& bild) override;
+    DbError updateSize(CBild& bild) override;
+    DbError deleteRecord(qint64 key) override;
+    DbError writeThumbnail(
+        const CBild& bild, const QImage& thumbnail, ThumbnailForm form, bool insert) override;
+
+    DbError beginTransaction() override;
+    DbError commitTransaction() override;
+    bool rollbackTransaction() override;
+    int transactionDepth() const override;
+
+    DbError checkCompactable() const override { return {}; }
+    bool checkIntegrity(QStringList& lines) override;
+
+    /// Encodes `thumbnail` for `bild` as `form` says ([Write] ThumbnailQuality for JPEG)
+    /// and writes it into `recSet` as a new row (`insert`) or over the existing one.
+    static bool writeThumbnailRow(const CBild& bild, const QImage& thumbnail, CRecSetThumbnailSQLite& recSet,
+        bool insert, ThumbnailForm form);
+
+private:
+    class AdditionalDataCache;
+
+    std::unique_ptr<CKuvoSQLite> m_db;
+    std::unique_ptr<AdditionalDataCache> m_cache; ///< filled for a Records walk; null otherwise
+};
