@@ -8,6 +8,7 @@
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
+#include "core/services/CoreServices.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "platform/jet/JetDatenbank.h"
@@ -24,8 +25,6 @@ namespace {
 /// Longest error text kept from the Jet layer.
 constexpr qsizetype FEHLER_MAX = 1024;
 
-IKuvoDokument* g_pDokument = nullptr;
-bool g_bKommandozeileReadOnly = false;
 bool g_bExternReadOnly = false;
 /// The Jet engine version selected last, as a character; 0 before the first selection.
 char g_cDaoVersion = 0;
@@ -48,53 +47,6 @@ int alsInt(qint64 n)
 {
     return n <= 0 ? 0 : int(qMin<qint64>(n, INT_MAX));
 }
-
-// Holds back the message boxes of an opening attempt that may be repeated, so that the
-// user sees only what the last attempt said. Everything else goes on to the object
-// installed before.
-class MeldungenZurueckhalten : public CRueckmeldung
-{
-public:
-    MeldungenZurueckhalten()
-        : m_Vorher(Rueckmeldung())
-    {
-        SetRueckmeldung(this);
-    }
-    ~MeldungenZurueckhalten() override { SetRueckmeldung(&m_Vorher); }
-
-    MeldungenZurueckhalten(const MeldungenZurueckhalten&) = delete;
-    MeldungenZurueckhalten& operator=(const MeldungenZurueckhalten&) = delete;
-
-    int ProgMessageBox(int art, const QString& text) override
-    {
-        m_Meldungen.append({ art, text });
-        return CRueckmeldung::ProgMessageBox(art, text);
-    }
-    bool IsAbbruch() override { return m_Vorher.IsAbbruch(); }
-    void ResetAbbruch() override { m_Vorher.ResetAbbruch(); }
-    void SetStatusText(const QString& text) override { m_Vorher.SetStatusText(text); }
-    void ShowFoundCount(qsizetype n) override { m_Vorher.ShowFoundCount(n); }
-    void FortschrittStart(int n, const QString& text) override { m_Vorher.FortschrittStart(n, text); }
-    void FortschrittPos(int n) override { m_Vorher.FortschrittPos(n); }
-    void FortschrittEnde() override { m_Vorher.FortschrittEnde(); }
-    // The error list is shown later by the operation that owns it: lines pass at once.
-    void FehlerListeLeeren() override { m_Vorher.FehlerListeLeeren(); }
-    void AddFehlerZeile(const QString& text) override { m_Vorher.AddFehlerZeile(text); }
-    void ZeigeFehlerListe(const QString& titel = QString()) override { m_Vorher.ZeigeFehlerListe(titel); }
-
-    /// Shows what was held back, in order, and stops holding.
-    void Weitergeben()
-    {
-        SetRueckmeldung(&m_Vorher);
-        for (const auto& [art, text] : std::as_const(m_Meldungen))
-            m_Vorher.ProgMessageBox(art, text);
-        m_Meldungen.clear();
-    }
-
-private:
-    CRueckmeldung& m_Vorher;
-    QList<std::pair<int, QString>> m_Meldungen;
-};
 
 // True when the file cannot be read because another connection holds a lock on it.
 // Opens read-only, so nothing is ever created or changed.
@@ -136,26 +88,14 @@ public:
 
 // ---- process state ----------------------------------------------------------------------
 
-IKuvoDokument* CKuvo::SetDokument(IKuvoDokument* pDokument)
-{
-    IKuvoDokument* pVorher = g_pDokument;
-    g_pDokument = pDokument;
-    return pVorher;
-}
-
 IKuvoDokument* CKuvo::GetDokument()
 {
-    return g_pDokument;
-}
-
-void CKuvo::SetKommandozeileReadOnly(bool bReadOnly)
-{
-    g_bKommandozeileReadOnly = bReadOnly;
+    return CoreServices::current().databaseDocument;
 }
 
 bool CKuvo::IsKommandozeileReadOnly()
 {
-    return g_bKommandozeileReadOnly;
+    return CoreServices::current().commandLineReadOnly;
 }
 
 void CKuvo::SetExternPfad(const QString& strVerzeichnis, bool bReadOnly)
@@ -218,8 +158,8 @@ bool CKuvo::ReadCurrentEntry(KUVO_EINTRAG& eintrag)
         eintrag.m_strVerzeichnis = externPfad();
         eintrag.m_bReadOnly = g_bExternReadOnly;
         eintrag.m_bTemp = true;
-        if (g_pDokument)
-            g_pDokument->ClearDatenbankCombo();
+        if (GetDokument())
+            GetDokument()->ClearDatenbankCombo();
         return true;
     }
 
@@ -271,7 +211,7 @@ bool CKuvo::Open()
             m_bReadOnly = true;
             bExklusiv = true;
         }
-        if (g_bKommandozeileReadOnly)
+        if (IsKommandozeileReadOnly())
             m_bReadOnly = true;
         // As the INI files: the mode bits decide, since root may write anything.
         if (!(QFileInfo(strDatei).permissions() & QFileDevice::WriteOwner))
@@ -281,8 +221,8 @@ bool CKuvo::Open()
             UpdateInfoFile(eintrag.m_cDaoVersion);
     }
 
-    if (g_pDokument)
-        g_pDokument->UpdateDatenbankStatus();
+    if (GetDokument())
+        GetDokument()->UpdateDatenbankStatus();
     return bOk;
 }
 
@@ -294,12 +234,13 @@ bool CKuvo::OpenSQLite(const QString& strDatei, bool bExklusiv)
         bool bWiederholen = false;
         bool bOk = false;
         {
-            MeldungenZurueckhalten halten;
+            // The user sees only what the last attempt said.
+            MessageHold halten;
             bOk = pSQLite->Open(strDatei, bExklusiv, bReadOnly);
             // A file locked by another program: read-only first, then also exclusively.
             bWiederholen = !bOk && (!bReadOnly || !bExklusiv) && istGesperrt(strDatei);
             if (!bWiederholen)
-                halten.Weitergeben();
+                halten.release();
         }
         if (bOk) {
             pSQLite->SetThumbnailWriter([](CBild& bild, CRecSetThumbnailSQLite& recSet, bool bInsert) {
@@ -370,8 +311,8 @@ void CKuvo::Close()
 
 void CKuvo::CloseIntern(bool bDokument)
 {
-    if (bDokument && m_bRefresh && g_pDokument && g_pDokument->GetKuvo() == this)
-        g_pDokument->LeereBildListe();
+    if (bDokument && m_bRefresh && GetDokument() && GetDokument()->GetKuvo() == this)
+        GetDokument()->LeereBildListe();
     m_bRefresh = true;
     if (m_pSQLite) {
         m_pSQLite->Close();
@@ -408,8 +349,8 @@ bool CKuvo::OpenDatenbank(const QString& strKey)
     if (!strKey.isEmpty())
         CKuvoIni::SetDefaultDB(strKey);
     const bool bOk = Open();
-    if (bOk && g_pDokument)
-        g_pDokument->SelectDatenbankCombo(m_strKey);
+    if (bOk && GetDokument())
+        GetDokument()->SelectDatenbankCombo(m_strKey);
     return bOk;
 }
 
@@ -422,8 +363,8 @@ bool CKuvo::OpenExtern(const QString& strPfad, bool bReadOnly)
     SetExternPfad(strVerzeichnis, bReadOnly);
     const bool bOk = Open();
     externPfad().clear();
-    if (g_pDokument)
-        g_pDokument->ClearDatenbankCombo();
+    if (GetDokument())
+        GetDokument()->ClearDatenbankCombo();
     return bOk;
 }
 
@@ -442,13 +383,13 @@ QString CKuvo::SelectDatenbank(const QString& strKey)
     const QString strNeu = strKey.isEmpty() ? CKuvoIni::GetDefaultDB() : strKey;
     const QString strPfad = GetDBPath(strNeu);
     CKuvoIni::SetDefaultDB(strNeu);
-    if (g_pDokument) {
-        g_pDokument->SetFensterTitel();
-        const CKuvo* pKuvo = g_pDokument->GetKuvo();
+    if (GetDokument()) {
+        GetDokument()->SetFensterTitel();
+        const CKuvo* pKuvo = GetDokument()->GetKuvo();
         const bool bSchonOffen
             = pKuvo && pKuvo->IsOpen() && strNeu.compare(pKuvo->GetKey(), Qt::CaseInsensitive) == 0;
         if (!bSchonOffen)
-            g_pDokument->NeuesDokument();
+            GetDokument()->NeuesDokument();
     }
     return strPfad;
 }
@@ -465,7 +406,7 @@ QString CKuvo::GetDBPath(const QString& strKey, int* pnReadOnly, int* pnNoDup)
     if (!CKuvoIni::FindTempDB_Eintrag(db, strKey) && !CKuvoIni::GetDB_Eintrag(db, strKey))
         return QString();
     if (pnReadOnly)
-        *pnReadOnly = g_bKommandozeileReadOnly ? 1 : CUtilDatum::AtoI(db.m_strReadOnly);
+        *pnReadOnly = IsKommandozeileReadOnly() ? 1 : CUtilDatum::AtoI(db.m_strReadOnly);
     if (pnNoDup)
         *pnNoDup = CUtilDatum::AtoI(db.m_strNoDup);
     return db.m_strPath;
@@ -536,7 +477,7 @@ qint64 CKuvo::ZaehleRecords(const QString& strVerzeichnis, bool bSQLite)
 
 int CKuvo::GetRecordAnzahl(const QString& strVerzeichnis, int nDaoVersion, bool bSQLite, bool bReopen)
 {
-    CKuvo* pDokument = g_pDokument ? g_pDokument->GetKuvo() : nullptr;
+    CKuvo* pDokument = GetDokument() ? GetDokument()->GetKuvo() : nullptr;
     const QString strKey = pDokument ? pDokument->GetKey() : QString();
     if (!bSQLite)
         SetDaoVersion(char(nDaoVersion));

@@ -26,6 +26,7 @@
 #include "core/db/RecSetSQLite.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
+#include "core/services/CoreServices.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "core/util/UtilUmgebung.h"
@@ -46,8 +47,6 @@
 
 namespace {
 
-
-int g_nFortschrittIntervall = 1000;
 void fehlerZeile(const QString& strZeile)
 {
     DEBUG_MELDUNG("%s", qUtf8Printable(strZeile));
@@ -239,16 +238,9 @@ private:
 
 } // namespace
 
-int CKuvo::SetFortschrittIntervall(int nMs)
-{
-    const int nVorher = g_nFortschrittIntervall;
-    g_nFortschrittIntervall = qMax(0, nMs);
-    return nVorher;
-}
-
 int CKuvo::GetFortschrittIntervall()
 {
-    return g_nFortschrittIntervall;
+    return qMax(0, CoreServices::current().progressInterval);
 }
 
 template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, CBasisSearch* pTitel)
@@ -290,7 +282,7 @@ template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, 
         ++i;
         if (!nimm(std::move(pBild)))
             break;
-        if (uhr.elapsed() >= g_nFortschrittIntervall) {
+        if (uhr.elapsed() >= GetFortschrittIntervall()) {
             uhr.restart();
             rueck.FortschrittPos(qMin(i, n));
             if (rueck.IsAbbruch())
