@@ -100,8 +100,8 @@ bool uebernehmen(Kanal& k, const CoreServices& services)
         nimmHooks(k, services.debugHooks);
     if (services.debugTransport != k.gegebenerTransport || !k.transport) {
         k.gegebenerTransport = services.debugTransport;
-        std::shared_ptr<DebugTransport> alt = std::exchange(
-            k.transport, services.debugTransport ? services.debugTransport : std::make_shared<DebugTransport>());
+        std::shared_ptr<DebugTransport> alt = std::exchange(k.transport,
+            services.debugTransport ? services.debugTransport : std::make_shared<DebugTransport>());
         k.bViewer = false;
         // Released here, under the lock, so no send can still be using it.
         alt.reset();

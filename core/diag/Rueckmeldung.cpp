@@ -17,7 +17,7 @@ QString systemText(int errnoValue)
 
 } // namespace
 
-int CRueckmeldung::DefaultAnswer(int art)
+int CRueckmeldung::defaultAnswer(int art)
 {
     switch (art) {
     case ART_FEHLER:
@@ -37,7 +37,7 @@ int CRueckmeldung::ProgMessageBox(int art, const QString& text)
 {
     if (g_pHold) {
         g_pHold->m_held.append({ art, text });
-        return DefaultAnswer(art);
+        return defaultAnswer(art);
     }
     return showMessageBox(art, text);
 }
@@ -53,7 +53,7 @@ void CRueckmeldung::ShowSystemFehler(int errnoValue)
 
 int CRueckmeldung::showMessageBox(int art, const QString&)
 {
-    return DefaultAnswer(art);
+    return defaultAnswer(art);
 }
 
 void CRueckmeldung::showSystemError(int errnoValue)
@@ -116,7 +116,7 @@ void MessageHold::release()
         Rueckmeldung().ProgMessageBox(art, text);
 }
 
-bool MessageHold::IsHolding()
+bool MessageHold::isHolding()
 {
     return g_pHold != nullptr;
 }

@@ -85,10 +85,10 @@ public:
     Antwort FrageJaNeinAbbrechen(const QString& text);
 
     /// The answer a box of kind `art` gets when nobody is asked (see ProgMessageBox).
-    static int DefaultAnswer(int art);
+    static int defaultAnswer(int art);
 
 protected:
-    /// Shows the box; the default answers as DefaultAnswer.
+    /// Shows the box; the default answers as defaultAnswer.
     virtual int showMessageBox(int art, const QString& text);
     /// Shows the system's error box; the default shows the system's text for `errnoValue`
     /// as an error box (showMessageBox).
@@ -98,7 +98,7 @@ protected:
 /// Holds back the message boxes of an operation that may be repeated (opening a database
 /// that another program has locked), so that the user sees only what the last attempt
 /// said. While a hold lives, every ProgMessageBox and ShowSystemFehler is kept in the
-/// innermost hold, in order, and answered with CRueckmeldung::DefaultAnswer; progress,
+/// innermost hold, in order, and answered with CRueckmeldung::defaultAnswer; progress,
 /// Esc, status texts, the error list and whatever else the installed object offers reach
 /// it as always. Holds nest (the innermost dies first); what a hold keeps is dropped when
 /// it dies unreleased. Main thread only.
@@ -116,7 +116,7 @@ public:
     void release();
 
     /// True while any hold lives and has not been released.
-    static bool IsHolding();
+    static bool isHolding();
 
 private:
     friend class CRueckmeldung;

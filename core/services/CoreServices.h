@@ -65,11 +65,11 @@ struct CoreServices
 
     // ---- start options ------------------------------------------------------------------
 
-    /// Shift was held at start: the registry selects no database (CKuvoIni).
+    /// Shift was held at start: hidden registry entries are visible (CKuvoIni).
     bool shiftAtStart = false;
     /// The command line's "ReadOnly" switch: every database opens read-only (CKuvo).
     bool commandLineReadOnly = false;
-    /// Thumbnails are made by the program's own code, never taken from the file (CBild).
+    /// The [Write] Intern switch: thumbnails from the embedded EXIF thumbnail (CBild).
     bool thumbnailIntern = false;
     /// Portable mode (CUtilUmgebung::InitPortableModeFromEnvironment fills both) and the
     /// device path "%U3_DEVICE_PATH%" stands for; ignored while portableMode is off.

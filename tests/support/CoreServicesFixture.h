@@ -7,8 +7,8 @@
 
 #include "core/services/CoreServices.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 
 class CoreServicesFixture : public ::testing::Test

@@ -44,7 +44,7 @@ TEST_F(Rueckmeldung, MessagesComeFromTheStringTableThroughTheInstalledObject)
 {
     fake.answer = CRueckmeldung::IDYES;
     EXPECT_EQ(ProgMessageBox(CRueckmeldung::ART_JA_NEIN, 177, { QStringLiteral("/x/Korvinax.info") }),
-              CRueckmeldung::IDYES);
+        CRueckmeldung::IDYES);
     fake.answer = CRueckmeldung::IDNO;
     EXPECT_EQ(fake.FrageJaNeinAbbrechen(QStringLiteral("?")), CRueckmeldung::Nein);
     changeServices([](CoreServices& s) { s.feedback = nullptr; });
@@ -77,7 +77,7 @@ TEST_F(Rueckmeldung, AHoldKeepsBoxesButLetsEverythingElseThrough)
     fake.answer = CRueckmeldung::IDYES;
     {
         MessageHold halten;
-        EXPECT_TRUE(MessageHold::IsHolding());
+        EXPECT_TRUE(MessageHold::isHolding());
         // Boxes are answered as if nobody were there, whatever the installed object says.
         EXPECT_EQ(::Rueckmeldung().ProgMessageBox(CRueckmeldung::ART_FEHLER, QStringLiteral("a")),
             CRueckmeldung::IDOK);
@@ -91,11 +91,12 @@ TEST_F(Rueckmeldung, AHoldKeepsBoxesButLetsEverythingElseThrough)
         EXPECT_EQ(fake.statusTexts, QStringList { QStringLiteral("Status") });
         EXPECT_EQ(fake.counts, QList<qsizetype> { 7 });
         EXPECT_EQ(fake.progress,
-            (QStringList { QStringLiteral("start 10 Lesen"), QStringLiteral("pos 3"), QStringLiteral("ende") }));
+            (QStringList {
+                QStringLiteral("start 10 Lesen"), QStringLiteral("pos 3"), QStringLiteral("ende") }));
         EXPECT_EQ(fake.meldungen, QStringList { QStringLiteral("Liste:Titel\n\nZeile 1") });
 
         halten.release();
-        EXPECT_FALSE(MessageHold::IsHolding());
+        EXPECT_FALSE(MessageHold::isHolding());
         // Passed on in order; the system error as the error box the system's text makes.
         const QString systemText = QString::fromLocal8Bit(std::strerror(ENOENT));
         EXPECT_EQ(fake.shown,
@@ -116,7 +117,7 @@ TEST_F(Rueckmeldung, AnUnreleasedHoldDropsItsBoxes)
         MessageHold halten;
         ::Rueckmeldung().ShowFehler(QStringLiteral("erster Versuch"));
     }
-    EXPECT_FALSE(MessageHold::IsHolding());
+    EXPECT_FALSE(MessageHold::isHolding());
     EXPECT_TRUE(fake.shown.isEmpty());
     ::Rueckmeldung().ShowFehler(QStringLiteral("danach"));
     EXPECT_EQ(fake.meldungen, QStringList { QStringLiteral("1:danach") });
@@ -130,7 +131,7 @@ TEST_F(Rueckmeldung, NestedHoldsPassOnToTheHoldAroundThem)
         MessageHold innen;
         ::Rueckmeldung().ShowFehler(QStringLiteral("2"));
         innen.release();
-        EXPECT_TRUE(MessageHold::IsHolding());
+        EXPECT_TRUE(MessageHold::isHolding());
         ::Rueckmeldung().ShowFehler(QStringLiteral("3")); // the outer hold keeps it
     }
     {
@@ -139,7 +140,8 @@ TEST_F(Rueckmeldung, NestedHoldsPassOnToTheHoldAroundThem)
     }
     EXPECT_TRUE(fake.shown.isEmpty());
     aussen.release();
-    EXPECT_EQ(fake.meldungen, (QStringList { QStringLiteral("1:1"), QStringLiteral("1:2"), QStringLiteral("1:3") }));
+    EXPECT_EQ(fake.meldungen,
+        (QStringList { QStringLiteral("1:1"), QStringLiteral("1:2"), QStringLiteral("1:3") }));
 }
 
 TEST_F(Rueckmeldung, HeldBoxesGoToTheObjectInstalledWhenReleased)

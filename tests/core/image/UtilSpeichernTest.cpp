@@ -315,8 +315,8 @@ TEST_F(UtilSpeichern, StreamParametersOutsideTheirTypeAreRefusedOrIgnored)
     EXPECT_FALSE(CUtil::SaveImageToStream(u"tiff", buffer, bitmap, "bild-b", &status, &parameter));
     EXPECT_TRUE(bytes.isEmpty());
     ASSERT_EQ(m_meldungen.fehlerListe.size(), 2);
-    EXPECT_EQ(
-        m_meldungen.fehlerListe[0], "Bild \"bild-a\" kann nicht gespeichert werden. Fehler: InvalidParameter");
+    EXPECT_EQ(m_meldungen.fehlerListe[0],
+        "Bild \"bild-a\" kann nicht gespeichert werden. Fehler: InvalidParameter");
 
     // A PNG ignores TIFF parameters; without a block nothing is passed.
     EXPECT_TRUE(CUtil::SaveImageToStream(u"png", buffer, bitmap, "bild", &status, &parameter));
@@ -373,8 +373,8 @@ TEST_F(UtilSpeichern, FailingEncoderLeavesTheOriginalByteForByte)
     EXPECT_EQ(TempTree::read(path), original);
     EXPECT_EQ(filesBelow(m_bilder), QStringList { "urlaub.jpg" });
     ASSERT_EQ(m_meldungen.fehlerListe.size(), 1);
-    EXPECT_EQ(
-        m_meldungen.fehlerListe[0], "Bild \"" + path + "\" kann nicht gespeichert werden. Fehler: ValueOverflow");
+    EXPECT_EQ(m_meldungen.fehlerListe[0],
+        "Bild \"" + path + "\" kann nicht gespeichert werden. Fehler: ValueOverflow");
 
     // A quiet save reports nothing.
     EXPECT_FALSE(CUtil::SaveImageQuiet(path, &tooWide, nullptr, 90));

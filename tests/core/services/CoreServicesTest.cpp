@@ -9,8 +9,8 @@
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 
