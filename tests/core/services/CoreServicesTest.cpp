@@ -102,7 +102,9 @@ TEST(CoreServices, ReadersOnOtherThreadsSeeAWholeSet)
 {
     // Workers read while the main thread changes the set: each read sees one of the sets
     // (interval and budget are changed together), never a mixture or a freed one.
-    CoreServices::Scope scope(mitIntervall(0));
+    CoreServices start = mitIntervall(0);
+    start.thumbnailBudget = 0;
+    CoreServices::Scope scope(start);
     std::atomic<bool> fertig { false };
     std::atomic<int> gemischt { 0 };
     std::vector<std::thread> leser;
