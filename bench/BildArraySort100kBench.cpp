@@ -10,9 +10,9 @@
 #include "core/record/Bild.h"
 #include "core/list/BildArray.h"
 #include "core/record/BildServices.h"
-#include "core/ini/IniFile.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoDokument.h"
+#include "core/services/CoreServices.h"
 #include "platform/ini/PrivateProfile.h"
 
 #include <QtCore/QDir>
@@ -131,6 +131,7 @@ struct Ablage
 {
     QTemporaryDir dir;
     std::unique_ptr<PrivateProfile> ini;
+    std::unique_ptr<CoreServices::Scope> services; // the program INI, for the whole run
     QString strOrdner;
 };
 
@@ -140,7 +141,9 @@ Ablage& ablage()
     if (!a.strOrdner.isEmpty())
         return a;
     a.ini = std::make_unique<PrivateProfile>(a.dir.filePath(QStringLiteral("Korvinax.ini")));
-    CIniFile::SetProgramProfile(a.ini.get());
+    CoreServices services;
+    services.programProfile = a.ini.get();
+    a.services = std::make_unique<CoreServices::Scope>(services);
     a.strOrdner = a.dir.filePath(QStringLiteral("bilder")) + u'/';
     QDir().mkpath(a.strOrdner);
     CKuvo::CreateDatenbank(
@@ -161,7 +164,9 @@ void sortCode6Ours(benchmark::State& state)
     kuvo.OpenExtern(ablage().strOrdner, true);
     CBildArray liste;
     CKuvoDokument dokument(kuvo, liste);
-    IBildDokument* pVorher = BildServices::SetDokument(&dokument);
+    CoreServices mitDokument = CoreServices::current();
+    mitDokument.pictureDocument = &dokument;
+    const CoreServices::Scope installiert(mitDokument);
     std::vector<CBild*> bilder;
     for (int i = 0; i < kAnzahl; ++i) {
         auto* pBild = new CBild;
@@ -172,7 +177,6 @@ void sortCode6Ours(benchmark::State& state)
     const int codes[] = { CBildArray::SORT_PFAD };
     const int aufsteigend[] = { 1 };
     sortiereListe(state, bilder, [&](CBildArray& sortiert) { sortiert.Sort(codes, aufsteigend, 1); });
-    BildServices::SetDokument(pVorher);
 }
 BENCHMARK(sortCode6Ours)->Name("sort_100k_code_6/ours")->Unit(benchmark::kMillisecond);
 

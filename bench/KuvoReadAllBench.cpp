@@ -15,11 +15,11 @@
 #include "core/db/BasisSearch.h"
 #include "core/record/Bild.h"
 #include "core/list/BildArray.h"
-#include "core/ini/IniFile.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
 #include "core/diag/MyWaitCursor.h"
+#include "core/services/CoreServices.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/StoredText.h"
 
@@ -43,6 +43,7 @@ struct Umgebung
 {
     QTemporaryDir dir;
     std::unique_ptr<PrivateProfile> ini;
+    std::unique_ptr<CoreServices::Scope> services; // the program INI, for the whole run
     QString strKey;
     QString strDatei;
 };
@@ -58,7 +59,9 @@ Umgebung& umgebung()
     const QString strOrdner = u.dir.filePath(QStringLiteral("bilder"));
     QDir().mkpath(strOrdner);
     u.ini = std::make_unique<PrivateProfile>(u.dir.filePath(QStringLiteral("Korvinax.ini")));
-    CIniFile::SetProgramProfile(u.ini.get());
+    CoreServices services;
+    services.programProfile = u.ini.get();
+    u.services = std::make_unique<CoreServices::Scope>(services);
     u.strDatei = CKuvo::MakeDatenbankFileName(strOrdner, true);
     CKuvo::CreateDatenbank(u.strDatei, 36, QStringLiteral("Bench"), true, QString(), true);
     {

@@ -6,6 +6,7 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
 #include "core/record/Bild.h"
+#include "core/services/CoreServices.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-IKuvoDokument* g_pDokument = nullptr;
-bool g_bKommandozeileReadOnly = false;
 bool g_bExternReadOnly = false;
 /// The Jet engine version selected last, as a character; 0 before the first selection.
 char g_cDaoVersion = 0;
@@ -43,52 +42,6 @@ int alsInt(qint64 n)
     return n <= 0 ? 0 : int(qMin<qint64>(n, INT_MAX));
 }
 
-// Holds back the message boxes of an opening attempt that may be repeated, so that the
-// user sees only what the last attempt said. Everything else goes on to the object
-// installed before.
-class MeldungenZurueckhalten : public CRueckmeldung
-{
-public:
-    MeldungenZurueckhalten()
-        : m_Vorher(Rueckmeldung())
-    {
-        SetRueckmeldung(this);
-    }
-    ~MeldungenZurueckhalten() override { SetRueckmeldung(&m_Vorher); }
-
-    MeldungenZurueckhalten(const MeldungenZurueckhalten&) = delete;
-    MeldungenZurueckhalten& operator=(const MeldungenZurueckhalten&) = delete;
-
-    int ProgMessageBox(int art, const QString& text) override
-    {
-        m_Meldungen.append({ art, text });
-        return CRueckmeldung::ProgMessageBox(art, text);
-    }
-    bool IsAbbruch() override { return m_Vorher.IsAbbruch(); }
-    void ResetAbbruch() override { m_Vorher.ResetAbbruch(); }
-    void SetStatusText(const QString& text) override { m_Vorher.SetStatusText(text); }
-    void ShowFoundCount(qsizetype n) override { m_Vorher.ShowFoundCount(n); }
-    void FortschrittStart(int n, const QString& text) override { m_Vorher.FortschrittStart(n, text); }
-    void FortschrittPos(int n) override { m_Vorher.FortschrittPos(n); }
-    void FortschrittEnde() override { m_Vorher.FortschrittEnde(); }
-    // The error list is shown later by the operation that owns it: lines pass at once.
-    void FehlerListeLeeren() override { m_Vorher.FehlerListeLeeren(); }
-    void AddFehlerZeile(const QString& text) override { m_Vorher.AddFehlerZeile(text); }
-    void ZeigeFehlerListe(const QString& titel = QString()) override { m_Vorher.ZeigeFehlerListe(titel); }
-
-    /// Shows what was held back, in order, and stops holding.
-    void Weitergeben()
-    {
-        SetRueckmeldung(&m_Vorher);
-        for (const auto& [art, text] : std::as_const(m_Meldungen))
-            m_Vorher.ProgMessageBox(art, text);
-        m_Meldungen.clear();
-    }
-
-private:
-    CRueckmeldung& m_Vorher;
-    QList<std::pair<int, QString>> m_Meldungen;
-};
 
 // What the registry asks of the database layer.
 class KuvoIniDatenbank final : public CKuvoIniDatenbank
@@ -114,26 +67,14 @@ public:
 
 // ---- process state ----------------------------------------------------------------------
 
-IKuvoDokument* CKuvo::SetDokument(IKuvoDokument* pDokument)
-{
-    IKuvoDokument* pVorher = g_pDokument;
-    g_pDokument = pDokument;
-    return pVorher;
-}
-
 IKuvoDokument* CKuvo::GetDokument()
 {
-    return g_pDokument;
-}
-
-void CKuvo::SetKommandozeileReadOnly(bool bReadOnly)
-{
-    g_bKommandozeileReadOnly = bReadOnly;
+    return CoreServices::current().databaseDocument;
 }
 
 bool CKuvo::IsKommandozeileReadOnly()
 {
-    return g_bKommandozeileReadOnly;
+    return CoreServices::current().commandLineReadOnly;
 }
 
 void CKuvo::SetExternPfad(const QString& strVerzeichnis, bool bReadOnly)
@@ -196,8 +137,8 @@ bool CKuvo::ReadCurrentEntry(KUVO_EINTRAG& eintrag)
         eintrag.m_strVerzeichnis = externPfad();
         eintrag.m_bReadOnly = g_bExternReadOnly;
         eintrag.m_bTemp = true;
-        if (g_pDokument)
-            g_pDokument->ClearDatenbankCombo();
+        if (GetDokument())
+            GetDokument()->ClearDatenbankCombo();
         return true;
     }
 
@@ -249,7 +190,7 @@ bool CKuvo::Open()
             m_bReadOnly = true;
             bExklusiv = true;
         }
-        if (g_bKommandozeileReadOnly)
+        if (IsKommandozeileReadOnly())
             m_bReadOnly = true;
         // As the INI files: the mode bits decide, since root may write anything.
         if (!(QFileInfo(strDatei).permissions() & QFileDevice::WriteOwner))
@@ -259,8 +200,8 @@ bool CKuvo::Open()
             UpdateInfoFile(eintrag.m_cDaoVersion);
     }
 
-    if (g_pDokument)
-        g_pDokument->UpdateDatenbankStatus();
+    if (GetDokument())
+        GetDokument()->UpdateDatenbankStatus();
     return bOk;
 }
 
@@ -279,13 +220,14 @@ bool CKuvo::OpenEngine(const QString& strDatei, bool bExklusiv)
         bool bWiederholen = false;
         DbError fehler;
         {
-            MeldungenZurueckhalten halten;
+            // The user sees only what the last attempt said.
+            MessageHold halten;
             fehler = pEngine->open(strDatei, bExklusiv, bReadOnly);
             // A file locked by another program: read-only first, then also exclusively.
             bWiederholen
                 = fehler.isError() && (!bReadOnly || !bExklusiv) && pEngine->isLockedByOther(strDatei);
             if (!bWiederholen)
-                halten.Weitergeben();
+                halten.release();
         }
         if (!fehler.isError()) {
             // The file's own format decides the Jet engine version; the registry's value
@@ -343,8 +285,8 @@ void CKuvo::Close()
 
 void CKuvo::CloseIntern(bool bDokument)
 {
-    if (bDokument && m_bRefresh && g_pDokument && g_pDokument->GetKuvo() == this)
-        g_pDokument->LeereBildListe();
+    if (bDokument && m_bRefresh && GetDokument() && GetDokument()->GetKuvo() == this)
+        GetDokument()->LeereBildListe();
     m_bRefresh = true;
     if (m_engine) {
         m_engine->close();
@@ -375,8 +317,8 @@ bool CKuvo::OpenDatenbank(const QString& strKey)
     if (!strKey.isEmpty())
         CKuvoIni::SetDefaultDB(strKey);
     const bool bOk = Open();
-    if (bOk && g_pDokument)
-        g_pDokument->SelectDatenbankCombo(m_strKey);
+    if (bOk && GetDokument())
+        GetDokument()->SelectDatenbankCombo(m_strKey);
     return bOk;
 }
 
@@ -389,8 +331,8 @@ bool CKuvo::OpenExtern(const QString& strPfad, bool bReadOnly)
     SetExternPfad(strVerzeichnis, bReadOnly);
     const bool bOk = Open();
     externPfad().clear();
-    if (g_pDokument)
-        g_pDokument->ClearDatenbankCombo();
+    if (GetDokument())
+        GetDokument()->ClearDatenbankCombo();
     return bOk;
 }
 
@@ -409,13 +351,13 @@ QString CKuvo::SelectDatenbank(const QString& strKey)
     const QString strNeu = strKey.isEmpty() ? CKuvoIni::GetDefaultDB() : strKey;
     const QString strPfad = GetDBPath(strNeu);
     CKuvoIni::SetDefaultDB(strNeu);
-    if (g_pDokument) {
-        g_pDokument->SetFensterTitel();
-        const CKuvo* pKuvo = g_pDokument->GetKuvo();
+    if (GetDokument()) {
+        GetDokument()->SetFensterTitel();
+        const CKuvo* pKuvo = GetDokument()->GetKuvo();
         const bool bSchonOffen
             = pKuvo && pKuvo->IsOpen() && strNeu.compare(pKuvo->GetKey(), Qt::CaseInsensitive) == 0;
         if (!bSchonOffen)
-            g_pDokument->NeuesDokument();
+            GetDokument()->NeuesDokument();
     }
     return strPfad;
 }
@@ -432,7 +374,7 @@ QString CKuvo::GetDBPath(const QString& strKey, int* pnReadOnly, int* pnNoDup)
     if (!CKuvoIni::FindTempDB_Eintrag(db, strKey) && !CKuvoIni::GetDB_Eintrag(db, strKey))
         return QString();
     if (pnReadOnly)
-        *pnReadOnly = g_bKommandozeileReadOnly ? 1 : CUtilDatum::AtoI(db.m_strReadOnly);
+        *pnReadOnly = IsKommandozeileReadOnly() ? 1 : CUtilDatum::AtoI(db.m_strReadOnly);
     if (pnNoDup)
         *pnNoDup = CUtilDatum::AtoI(db.m_strNoDup);
     return db.m_strPath;
@@ -495,7 +437,7 @@ qint64 CKuvo::ZaehleRecords(const QString& strVerzeichnis, bool bSQLite)
 
 int CKuvo::GetRecordAnzahl(const QString& strVerzeichnis, int nDaoVersion, bool bSQLite, bool bReopen)
 {
-    CKuvo* pDokument = g_pDokument ? g_pDokument->GetKuvo() : nullptr;
+    CKuvo* pDokument = GetDokument() ? GetDokument()->GetKuvo() : nullptr;
     const QString strKey = pDokument ? pDokument->GetKey() : QString();
     if (!bSQLite)
         SetDaoVersion(char(nDaoVersion));

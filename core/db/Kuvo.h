@@ -29,10 +29,11 @@
 // Failures are told to the user through CRueckmeldung (core/Rueckmeldung.h); what the
 // object needs of the document and the main frame (the shown list, the status panes, the
 // database selector, the window title, a new document) goes through IKuvoDokument, which
-// the document installs with CKuvo::SetDokument. Without one nothing is shown there.
+// the program installs as CoreServices::databaseDocument. Without one nothing is shown there.
 //
-// Main thread only. The process-wide values below (document, extern folder, command-line
-// read-only switch, selected Jet engine version, free-space query) are plain globals.
+// Main thread only. The document, the command-line read-only switch and the free-space
+// query come from the installed CoreServices; the extern folder and the selected Jet engine
+// version are the layer's own run state.
 
 #include "core/db/DatabaseEngine.h"
 #include "core/record/BildServices.h"
@@ -73,7 +74,7 @@ struct KUVO_EINTRAG
 };
 
 /// What the database access object needs of the document and the main frame. The
-/// document implements it and installs it with CKuvo::SetDokument; tests install a fake.
+/// document implements it; it is installed as CoreServices::databaseDocument, in tests a fake.
 /// Every member has a harmless default. Called on the main thread only.
 class IKuvoDokument
 {
@@ -123,12 +124,10 @@ public:
 
     // ---- process state (Kuvo.cpp) ----------------------------------------------------
 
-    /// Installs the document's services (not owned; null removes them) and returns the
-    /// ones installed before.
-    static IKuvoDokument* SetDokument(IKuvoDokument* pDokument);
+    /// The document's services (CoreServices::databaseDocument), or null.
     static IKuvoDokument* GetDokument();
-    /// The command line's "ReadOnly" switch: every database opens read-only.
-    static void SetKommandozeileReadOnly(bool bReadOnly);
+    /// The command line's "ReadOnly" switch (CoreServices::commandLineReadOnly): every
+    /// database opens read-only.
     static bool IsKommandozeileReadOnly();
     /// The folder Open opens as a temporary database instead of the registry's current
     /// one, while it is not empty (the application's hand-over; OpenExtern sets it for
@@ -141,8 +140,8 @@ public:
     /// carry it.
     static void SetDaoVersion(char cVersion);
     static char GetDaoVersion();
-    /// The registry's view of the database layer, to register with CKuvoIni::SetDatenbank
-    /// at start-up. Lives as long as the program.
+    /// The registry's view of the database layer, for CoreServices::registryDatabase.
+    /// Lives as long as the program.
     static CKuvoIniDatenbank* GetIniDatenbank();
 
     // ---- opening and closing (Kuvo.cpp) ------------------------------------------------
@@ -276,9 +275,7 @@ public:
     /// Free space of the volume of a path in MB, KB into the second argument; -1 when
     /// unknown (CUtil::GetFreeDiskSpaceMB's contract).
     using FreiplatzAbfrage = qint64 (*)(const QString& strPfad, qint64* pnKB);
-    /// Replaces the free-space query of RepairAndCompact (tests); null restores the
-    /// system's. Returns the one installed before.
-    static FreiplatzAbfrage SetFreiplatzAbfrage(FreiplatzAbfrage pAbfrage);
+    /// RepairAndCompact asks CoreServices::freeSpaceQuery when one is installed (tests).
 
     // ---- stored thumbnails (KuvoThumbnail.cpp) ----------------------------------------
 
@@ -418,8 +415,7 @@ public:
     bool SearchCurrent(class CBasisSearch& search, class CMyWaitCursor& warten);
 
     /// The shortest time between two progress updates and Esc polls of the walks, in
-    /// ms (1000; tests set 0). Returns the value before.
-    static int SetFortschrittIntervall(int nMs);
+    /// ms (CoreServices::progressInterval: 1000; tests set 0).
     static int GetFortschrittIntervall();
 
 private:

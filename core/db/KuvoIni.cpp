@@ -5,6 +5,7 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/diag/Signal.h"
+#include "core/services/CoreServices.h"
 #include "core/util/UtilDatum.h"
 #include "core/ini/UtilIni.h"
 #include "core/util/UtilUmgebung.h"
@@ -49,8 +50,6 @@ constexpr int kAktuellesFormat = 2;
 // Process state; main thread only.
 std::vector<std::unique_ptr<DB_EINTRAG>> g_tempListe;
 QString g_strOverrideKey;
-bool g_bShiftBeimStart = false;
-CKuvoIniDatenbank* g_pDatenbank = nullptr;
 
 PrivateProfile* programIni()
 {
@@ -278,24 +277,14 @@ int checkFlagsAusBildtextNr(int nNr)
 
 // --- Process state -------------------------------------------------------------------------
 
-void CKuvoIni::SetDatenbank(CKuvoIniDatenbank* pDatenbank)
-{
-    g_pDatenbank = pDatenbank;
-}
-
 CKuvoIniDatenbank* CKuvoIni::Datenbank()
 {
-    return g_pDatenbank;
-}
-
-void CKuvoIni::SetShiftBeimStart(bool bShift)
-{
-    g_bShiftBeimStart = bShift;
+    return CoreServices::current().registryDatabase;
 }
 
 bool CKuvoIni::IsShiftBeimStart()
 {
-    return g_bShiftBeimStart;
+    return CoreServices::current().shiftAtStart;
 }
 
 // --- Current database and counters ---------------------------------------------------------
@@ -417,7 +406,7 @@ void CKuvoIni::ReadDB_Eintrag(DB_EINTRAG& eintrag, const QString& strKey)
 bool CKuvoIni::GetDB_Eintrag(DB_EINTRAG& eintrag, const QString& strKey, int /*nMaske*/)
 {
     ReadDB_Eintrag(eintrag, strKey);
-    if (eintrag.m_bHide && !g_bShiftBeimStart)
+    if (eintrag.m_bHide && !IsShiftBeimStart())
         return false;
     return !eintrag.m_strDB.isEmpty();
 }
@@ -465,7 +454,8 @@ bool CKuvoIni::DeleteDB_Eintrag(const DB_EINTRAG& eintrag)
     }
 
     if (!eintrag.m_bLink) {
-        if (!g_pDatenbank || !g_pDatenbank->DeleteDatenbankFiles(eintrag)) {
+        CKuvoIniDatenbank* pDatenbank = Datenbank();
+        if (!pDatenbank || !pDatenbank->DeleteDatenbankFiles(eintrag)) {
             DEBUG_MELDUNG("Registrierung nicht entfernt: Dateien der Datenbank nicht geloescht");
             return false;
         }
@@ -588,11 +578,12 @@ QString CKuvoIni::GetDatenbankInfo(const QString& strLabel, const QString& strKe
     static const QString kZeilenende = QStringLiteral("\r\n");
     DB_EINTRAG e;
     const bool bGefunden = findeEintrag(e, strKey);
+    CKuvoIniDatenbank* pDatenbank = Datenbank();
 
     // Texts from the INI and the info file are joined, never used as formats.
     QString strText = strLabel;
-    if (bGefunden && g_pDatenbank) {
-        const QString strBemerkung = g_pDatenbank->GetBemerkung(e.m_strPath);
+    if (bGefunden && pDatenbank) {
+        const QString strBemerkung = pDatenbank->GetBemerkung(e.m_strPath);
         if (!strBemerkung.isEmpty())
             strText += QStringLiteral("  (") + strBemerkung + QLatin1Char(')');
     }
@@ -601,8 +592,8 @@ QString CKuvoIni::GetDatenbankInfo(const QString& strLabel, const QString& strKe
 
     qint64 nAnzahl = pnAnzahl ? *pnAnzahl : -1;
     if (nAnzahl == -1) {
-        if (g_pDatenbank && !e.m_strPath.isEmpty())
-            nAnzahl = g_pDatenbank->GetRecordAnzahl(e);
+        if (pDatenbank && !e.m_strPath.isEmpty())
+            nAnzahl = pDatenbank->GetRecordAnzahl(e);
         if (pnAnzahl)
             *pnAnzahl = nAnzahl;
     }

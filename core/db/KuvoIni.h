@@ -21,8 +21,8 @@
 // atomic write of the file.
 //
 // What the registry needs of the database layer (deleting a database's files, counting its
-// pictures, the remark of its info file) goes through CKuvoIniDatenbank, which the layer
-// registers with CKuvoIni::SetDatenbank.
+// pictures, the remark of its info file) goes through CKuvoIniDatenbank, which the program
+// installs (CKuvo::GetIniDatenbank) as CoreServices::registryDatabase.
 //
 // Writes go through the INI engine, which turns every write of a read-only file into a silent
 // no-op, so a read-only program INI is never changed. Without a registered program INI the
@@ -62,7 +62,7 @@ struct DB_EINTRAG
 };
 
 /// What the registry asks of the database layer. The layer implements it and registers it
-/// with CKuvoIni::SetDatenbank; tests register a fake.
+/// as CoreServices::registryDatabase; tests install a fake.
 class CKuvoIniDatenbank
 {
 public:
@@ -100,15 +100,13 @@ public:
 
     // --- Process state ---------------------------------------------------------------------
 
-    /// Registers the database layer (not owned; null: none). Without one, a database that keeps
-    /// copies cannot be unregistered (its files could not be deleted), counts read as unknown
-    /// and remarks as empty.
-    static void SetDatenbank(CKuvoIniDatenbank* pDatenbank);
+    /// The database layer (CoreServices::registryDatabase; null: none). Without one, a
+    /// database that keeps copies cannot be unregistered (its files could not be deleted),
+    /// counts read as unknown and remarks as empty.
     static CKuvoIniDatenbank* Datenbank();
 
-    /// The start-with-Shift flag: set by start-up when Shift was held; hidden entries are
-    /// visible only while it is set.
-    static void SetShiftBeimStart(bool bShift);
+    /// The start-with-Shift flag (CoreServices::shiftAtStart): set by start-up when Shift
+    /// was held; hidden entries are visible only while it is set.
     static bool IsShiftBeimStart();
 
     // --- Current database and counters ----------------------------------------------------

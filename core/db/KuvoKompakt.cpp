@@ -18,6 +18,7 @@
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
+#include "core/services/CoreServices.h"
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
@@ -57,8 +58,6 @@ constexpr const char* kZaehlen[] = {
 constexpr int TABELLEN = int(std::size(kZaehlen));
 using Zaehlung = std::array<qint64, TABELLEN>;
 
-CKuvo::FreiplatzAbfrage g_pFreiplatz = nullptr;
-
 // Twice the file's size must be free on its volume. Unknown sizes or free space let the
 // work go on.
 bool genugPlatz(const QString& strDatei)
@@ -69,8 +68,9 @@ bool genugPlatz(const QString& strDatei)
     const qint64 nBedarfKB = 2 * (info.size() / 1024);
     qint64 nFreiKB = 0;
     const QString strOrdner = info.absolutePath();
+    const auto freiplatz = CoreServices::current().freeSpaceQuery;
     const qint64 nFreiMB
-        = g_pFreiplatz ? g_pFreiplatz(strOrdner, &nFreiKB) : CUtilPfad::GetFreeDiskSpaceMB(strOrdner, &nFreiKB);
+        = freiplatz ? freiplatz(strOrdner, &nFreiKB) : CUtilPfad::GetFreeDiskSpaceMB(strOrdner, &nFreiKB);
     if (nFreiMB < 0)
         return true;
     if (nFreiMB == 0 && nFreiKB < nBedarfKB)
@@ -252,13 +252,6 @@ QString zeilenText(const QStringList& zeilen)
 }
 
 } // namespace
-
-CKuvo::FreiplatzAbfrage CKuvo::SetFreiplatzAbfrage(FreiplatzAbfrage pAbfrage)
-{
-    FreiplatzAbfrage pVorher = g_pFreiplatz;
-    g_pFreiplatz = pAbfrage;
-    return pVorher;
-}
 
 bool CKuvo::RepairAndCompact()
 {

@@ -25,6 +25,7 @@
 #include "core/ini/IniFile.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
+#include "core/services/CoreServices.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "core/util/UtilUmgebung.h"
@@ -38,8 +39,6 @@
 
 namespace {
 
-
-int g_nFortschrittIntervall = 1000;
 void fehlerZeile(const QString& strZeile)
 {
     DEBUG_MELDUNG("%s", qUtf8Printable(strZeile));
@@ -106,16 +105,9 @@ QString nurLesenRegistrierung(const CKuvo& kuvo)
 
 } // namespace
 
-int CKuvo::SetFortschrittIntervall(int nMs)
-{
-    const int nVorher = g_nFortschrittIntervall;
-    g_nFortschrittIntervall = qMax(0, nMs);
-    return nVorher;
-}
-
 int CKuvo::GetFortschrittIntervall()
 {
-    return g_nFortschrittIntervall;
+    return qMax(0, CoreServices::current().progressInterval);
 }
 
 template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, CBasisSearch* pTitel)
@@ -124,7 +116,7 @@ template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, 
         return;
     const int n = GetAnzahl();
     ProgressScope::Options optionen;
-    optionen.intervalMs = g_nFortschrittIntervall;
+    optionen.intervalMs = GetFortschrittIntervall();
     optionen.pollEsc = true;
     optionen.waitCursor = pWarten;
     ProgressScope fortschritt(n, StringTable::load(Res::IDS_SUCHE_BILDDATEIEN), optionen);

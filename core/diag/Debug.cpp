@@ -2,6 +2,7 @@
 
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
+#include "core/services/CoreServices.h"
 #include "platform/debugchannel/DebugTransport.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/StoredText.h"
@@ -20,6 +21,7 @@
 #include <mutex>
 #include <time.h>
 #include <unistd.h>
+#include <utility>
 
 std::atomic<int> g_nDebug { 1 };
 
@@ -48,8 +50,11 @@ struct Kanal
     QString strRemoteKennung;
     qint64 tStartzeit = 0; // clock base, seconds since 1970
     qint32 nMailslotNummer = 0; // number of the next record
-    std::shared_ptr<const CDebug::Hooks> hooks;
-    std::unique_ptr<DebugTransport> transport;
+    std::shared_ptr<const CDebug::Hooks> hooks; // completed with the system's hooks
+    std::shared_ptr<DebugTransport> transport; // never null
+    // What the installed CoreServices gave last, to see what changed.
+    std::shared_ptr<const DebugHooks> gegebeneHooks;
+    std::shared_ptr<DebugTransport> gegebenerTransport;
     QString strGewarnt; // remote computer already reported as failing
     QPointer<QFileSystemWatcher> watcher; // owned by the application object
 };
@@ -80,13 +85,44 @@ qint64 DebugInitStartzeit(const CDebug::Hooks& h)
     return h.secondsSinceEpoch() - qint64(h.tickCount() / 1000);
 }
 
+void nimmHooks(Kanal& k, const std::shared_ptr<const DebugHooks>& gegeben)
+{
+    k.gegebeneHooks = gegeben;
+    k.hooks = std::make_shared<const CDebug::Hooks>(completed(gegeben ? *gegeben : CDebug::Hooks {}));
+    k.tStartzeit = DebugInitStartzeit(*k.hooks);
+}
+
+// Takes over what changed in the installed set; caller holds the lock. True when the profile
+// changed (it must be watched then, outside the lock).
+bool uebernehmen(Kanal& k, const CoreServices& services)
+{
+    if (services.debugHooks != k.gegebeneHooks)
+        nimmHooks(k, services.debugHooks);
+    if (services.debugTransport != k.gegebenerTransport || !k.transport) {
+        k.gegebenerTransport = services.debugTransport;
+        std::shared_ptr<DebugTransport> alt = std::exchange(k.transport,
+            services.debugTransport ? services.debugTransport : std::make_shared<DebugTransport>());
+        k.bViewer = false;
+        // Released here, under the lock, so no send can still be using it.
+        alt.reset();
+    }
+    if (services.debugProfile == k.profilPfad)
+        return false;
+    k.profilPfad = services.debugProfile;
+    k.profil.reset();
+    g_nDebug = 1;
+    return true;
+}
+
+void servicesGeaendert(const CoreServices& services);
+
 Kanal& kanal()
 {
     static Kanal* k = [] {
         auto* created = new Kanal;
-        created->hooks = std::make_shared<const CDebug::Hooks>(CDebug::DefaultHooks());
-        created->tStartzeit = DebugInitStartzeit(*created->hooks);
-        created->transport = std::make_unique<DebugTransport>();
+        nimmHooks(*created, nullptr);
+        uebernehmen(*created, CoreServices::current());
+        CoreServices::addListener(&servicesGeaendert);
         return created;
     }();
     return *k;
@@ -243,6 +279,18 @@ void beobachteProfil(Kanal& k, const QString& path)
     watcherBeobachtet(k.watcher, path);
 }
 
+void servicesGeaendert(const CoreServices& services)
+{
+    Kanal& k = kanal();
+    bool bProfilNeu = false;
+    {
+        std::lock_guard lock(k.mutex);
+        bProfilNeu = uebernehmen(k, services);
+    }
+    if (bProfilNeu)
+        beobachteProfil(k, services.debugProfile);
+}
+
 } // namespace
 
 quint32 LevelToAufrufart(int nLevel)
@@ -349,15 +397,6 @@ CDebug::Hooks CDebug::DefaultHooks()
     return h;
 }
 
-void CDebug::SetHooks(const Hooks& hooks)
-{
-    auto h = std::make_shared<const Hooks>(completed(hooks));
-    Kanal& k = kanal();
-    std::lock_guard lock(k.mutex);
-    k.tStartzeit = DebugInitStartzeit(*h);
-    k.hooks = std::move(h);
-}
-
 quint64 CDebug::TickCount()
 {
     return currentHooks()->tickCount();
@@ -373,35 +412,11 @@ std::optional<qint64> CDebug::PerformanceFrequency()
     return currentHooks()->performanceFrequency();
 }
 
-void CDebug::SetProfile(const QString& iniPath)
-{
-    Kanal& k = kanal();
-    {
-        std::lock_guard lock(k.mutex);
-        k.profilPfad = iniPath;
-        k.profil.reset();
-        g_nDebug = 1;
-    }
-    beobachteProfil(k, iniPath);
-}
-
 QString CDebug::Profile()
 {
     Kanal& k = kanal();
     std::lock_guard lock(k.mutex);
     return k.profilPfad;
-}
-
-void CDebug::SetTransport(std::unique_ptr<DebugTransport> transport)
-{
-    if (!transport)
-        transport = std::make_unique<DebugTransport>();
-    Kanal& k = kanal();
-    std::lock_guard lock(k.mutex);
-    k.transport.swap(transport);
-    k.bViewer = false;
-    // The old transport is destroyed here, under the lock, so no send can still be using it.
-    transport.reset();
 }
 
 void CDebug::Rearm()

@@ -58,7 +58,7 @@ quint32 LevelToAufrufart(int nLevel);
 /// Reads [Debug] "Debug" into g_nDebug; when it is 0 returns 0 at once. Otherwise looks for the
 /// viewer, takes "REMOTE_COMPUTER" and "REMOTE_KENNUNG" (empty identity: the local computer name)
 /// and returns 1 when there is a viewer or a remote computer, else 0. Without a profile
-/// (CDebug::SetProfile) the switch becomes 0. Any thread.
+/// (CoreServices::debugProfile) the switch becomes 0. Any thread.
 int DebugIsOn();
 
 /// Formats a message (printf rules; "%s" arguments are UTF-8, e.g. qUtf8Printable; at most 511
@@ -72,48 +72,48 @@ void DebugMeldung(int nLevel, const char* pszDatei, int nZeile, const char* pszF
 /// computer found by the last DebugIsOn. Nothing happens when neither is there. Any thread.
 void DebugSende(const QString& strText, quint32 nAufrufart, const char* pszDatei, int nZeile);
 
-/// Setup of the channel; the operations are the free functions above.
+/// Where the channel takes time and identity from (CoreServices::debugHooks; a hook left
+/// empty keeps the system's). Tests replace them for reproducible lines. Every hook must be
+/// callable from any thread and must not trace (they run under the channel's lock).
+struct DebugHooks
+{
+    std::function<qint64()> secondsSinceEpoch; ///< wall clock, seconds since 1970 (UTC)
+    std::function<quint64()> tickCount; ///< milliseconds on a monotonic clock
+    std::function<std::optional<qint64>()> performanceCounter; ///< high-resolution counter
+    std::function<std::optional<qint64>()> performanceFrequency; ///< its counts per second
+    std::function<qint64()> processId;
+    std::function<qint64()> threadId;
+    std::function<QString()> computerName; ///< identity when REMOTE_KENNUNG is empty
+};
+
+/// Setup of the channel; the operations are the free functions above. The channel takes its
+/// profile, hooks and transport from the installed CoreServices (debugProfile, debugHooks,
+/// debugTransport): each time a set is installed it takes over what changed, under its lock.
+/// New hooks take the clock base again: time stamps are the base plus tickCount / 1000
+/// seconds, the base being secondsSinceEpoch minus tickCount / 1000 when the hooks were taken
+/// (at start-up for the system's hooks). A new profile sets the switch to 1, so the next trace
+/// reads the file, and (when an application object exists) is watched for changes from the
+/// application's thread. A transport left null is the system's (viewer socket of this user,
+/// UDP port DebugTransport::kDatagramPort); a replaced transport is never used again.
 class CDebug
 {
 public:
-    /// Where the channel takes time and identity from. Tests replace them for reproducible lines.
-    /// Every hook must be callable from any thread and must not trace (they run under the
-    /// channel's lock).
-    struct Hooks
-    {
-        std::function<qint64()> secondsSinceEpoch; ///< wall clock, seconds since 1970 (UTC)
-        std::function<quint64()> tickCount; ///< milliseconds on a monotonic clock
-        std::function<std::optional<qint64>()> performanceCounter; ///< high-resolution counter
-        std::function<std::optional<qint64>()> performanceFrequency; ///< its counts per second
-        std::function<qint64()> processId;
-        std::function<qint64()> threadId;
-        std::function<QString()> computerName; ///< identity when REMOTE_KENNUNG is empty
-    };
+    using Hooks = DebugHooks;
 
     virtual ~CDebug();
 
     /// The system's clocks (CLOCK_MONOTONIC for ticks and counter, nanoseconds), getpid, gettid
     /// and the host name.
     static Hooks DefaultHooks();
-    /// Replaces the hooks (a hook left empty keeps the system's) and takes the clock base again:
-    /// time stamps are the base plus tickCount / 1000 seconds, the base being secondsSinceEpoch
-    /// minus tickCount / 1000 at this call (at start-up for the system's hooks).
-    static void SetHooks(const Hooks& hooks);
 
     /// The channel's clocks as the current hooks give them (CSignal times its scopes with them).
     static quint64 TickCount();
     static std::optional<qint64> PerformanceCounter();
     static std::optional<qint64> PerformanceFrequency();
 
-    /// The INI file the switch and the [Debug] keys are read from; empty: none, the channel stays
-    /// off. Sets the switch to 1 so the next trace reads the file, and (when an application object
-    /// exists) watches the file for changes from the application's thread. Any thread.
-    static void SetProfile(const QString& iniPath);
+    /// The INI file the switch and the [Debug] keys are read from, as the channel took it from
+    /// CoreServices::debugProfile; empty: none, the channel stays off. Any thread.
     static QString Profile();
-
-    /// The transport lines go through; null restores the system's (viewer socket of this user,
-    /// UDP port DebugTransport::kDatagramPort).
-    static void SetTransport(std::unique_ptr<DebugTransport> transport);
 
     /// Sets the switch to 1 when a profile is set, so the next trace reads the INI again. The file
     /// watcher calls it; code that has just written [Debug] may call it to skip the watcher's delay.

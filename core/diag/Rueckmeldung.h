@@ -9,11 +9,20 @@
 // its implementation (or in tests that do not care) shows nothing and is never
 // aborted; a question then answers "cancel" (yes/no: "no").
 //
-// Main thread only: the installed object is a plain process-wide pointer.
+// The object is installed as CoreServices::feedback (core/services/CoreServices.h).
+// Message boxes are the one thing the dispatcher may hold back (MessageHold): their
+// public entries (ProgMessageBox, ShowSystemFehler) are not virtual and decide whether
+// the box is held or reaches the implementation's showMessageBox / showSystemError.
+// Every other member is called on the installed object directly, so a member added
+// here later reaches it also while boxes are held.
+//
+// Main thread only.
 
 #include "resources/PrintfFormat.h"
 
+#include <QtCore/QList>
 #include <QtCore/QString>
+#include <utility>
 
 class CRueckmeldung
 {
@@ -32,9 +41,11 @@ public:
 
     virtual ~CRueckmeldung() = default;
 
-    /// Shows `text` as a message box of kind `art`. Returns IDOK for the boxes with one
-    /// button, IDYES / IDNO / IDCANCEL for the questions, 0 for kind 3 and unknown kinds.
-    virtual int ProgMessageBox(int art, const QString& text);
+    /// Shows `text` as a message box of kind `art` (showMessageBox). Returns IDOK for the
+    /// boxes with one button, IDYES / IDNO / IDCANCEL for the questions, 0 for kind 3 and
+    /// unknown kinds. While a MessageHold is active the box is held instead and the
+    /// cautious default answer comes back (IDOK, IDNO, IDCANCEL, 0).
+    int ProgMessageBox(int art, const QString& text);
 
     /// The Esc poll of long operations; true once the user asked to abort.
     virtual bool IsAbbruch() { return false; }
@@ -64,20 +75,60 @@ public:
     /// list. Nothing happens for an empty list.
     virtual void ZeigeFehlerListe(const QString& titel = QString()) { Q_UNUSED(titel); }
 
-    /// The system's error box for an errno value.
-    virtual void ShowSystemFehler(int errnoValue);
+    /// The system's error box for an errno value (showSystemError). While a MessageHold
+    /// is active it is held as an error box with the system's text.
+    void ShowSystemFehler(int errnoValue);
 
     // Shorthands over ProgMessageBox.
     void ShowFehler(const QString& text) { ProgMessageBox(ART_FEHLER, text); }
     enum Antwort { Ja, Nein, Abbrechen };
     Antwort FrageJaNeinAbbrechen(const QString& text);
+
+    /// The answer a box of kind `art` gets when nobody is asked (see ProgMessageBox).
+    static int defaultAnswer(int art);
+
+protected:
+    /// Shows the box; the default answers as defaultAnswer.
+    virtual int showMessageBox(int art, const QString& text);
+    /// Shows the system's error box; the default shows the system's text for `errnoValue`
+    /// as an error box (showMessageBox).
+    virtual void showSystemError(int errnoValue);
 };
 
-/// The installed implementation, or the silent defaults.
+/// Holds back the message boxes of an operation that may be repeated (opening a database
+/// that another program has locked), so that the user sees only what the last attempt
+/// said. While a hold lives, every ProgMessageBox and ShowSystemFehler is kept in the
+/// innermost hold, in order, and answered with CRueckmeldung::defaultAnswer; progress,
+/// Esc, status texts, the error list and whatever else the installed object offers reach
+/// it as always. Holds nest (the innermost dies first); what a hold keeps is dropped when
+/// it dies unreleased. Main thread only.
+class MessageHold
+{
+public:
+    MessageHold();
+    ~MessageHold();
+    MessageHold(const MessageHold&) = delete;
+    MessageHold& operator=(const MessageHold&) = delete;
+
+    /// Stops holding and passes on what was held, in order: to the installed object, or
+    /// to the hold around this one when there is one. Later boxes are no longer held by
+    /// this hold.
+    void release();
+
+    /// True while any hold lives and has not been released.
+    static bool isHolding();
+
+private:
+    friend class CRueckmeldung;
+    void unlink();
+
+    MessageHold* m_outer;
+    bool m_linked = true;
+    QList<std::pair<int, QString>> m_held;
+};
+
+/// The installed implementation (CoreServices::feedback), or the silent defaults.
 CRueckmeldung& Rueckmeldung();
-/// Installs `p` (not owned); null returns to the silent defaults. The shell calls it at
-/// start-up and with null before its object dies; tests do the same with their fake.
-void SetRueckmeldung(CRueckmeldung* p);
 
 /// The program's message box with a text from the string table used as a printf
 /// format (string 0 gives an empty text).

@@ -19,6 +19,7 @@
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/SettingsKeys.h"
+#include "core/services/CoreServices.h"
 #include "core/image/UtilBitmap.h"
 #include "platform/exif/PropertyItems.h"
 #include "platform/gdi/GdiBitmap.h"
@@ -32,8 +33,6 @@
 #include <cmath>
 
 namespace {
-
-bool g_bThumbnailIntern = false;
 
 constexpr int kStringClipboard = 172;
 constexpr int kStringThumbnailBeschaedigt = 238;
@@ -133,14 +132,9 @@ void CBild::CountFrames()
 
 // ---- thumbnails ----
 
-void CBild::SetThumbnailIntern(bool intern)
-{
-    g_bThumbnailIntern = intern;
-}
-
 bool CBild::IsThumbnailIntern()
 {
-    return g_bThumbnailIntern;
+    return CoreServices::current().thumbnailIntern;
 }
 
 QSize CBild::GetThumbnailSize()
@@ -217,7 +211,7 @@ void CBild::CreateThumbnail(const QString& name)
     FitThumbnailSize(boxWidth, boxHeight);
 
     QImage thumbnail;
-    if (g_bThumbnailIntern) {
+    if (IsThumbnailIntern()) {
         // The camera's own thumbnail, stretched to the box like the Windows loader did;
         // without one the picture itself is scaled to the box.
         const QImage embedded

@@ -5,6 +5,7 @@
 #include "core/ini/IniFile.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/SettingsKeys.h"
+#include "core/services/CoreServices.h"
 #include "core/image/UtilSpeichern.h"
 #include "resources/ResourceIds.h"
 
@@ -19,10 +20,9 @@ constexpr char kMagic[10] = { 'K', 'Z', '_', 'P', 'R', 'O', 'P', '0', '1', '\0' 
 constexpr qint64 kHeaderSize = 18;
 constexpr qint64 kItemHeadSize = 16;
 
-CBildEigenschaftDatei::DateiDialog& dateiDialog()
+const CBildEigenschaftDatei::DateiDialog& dateiDialog()
 {
-    static CBildEigenschaftDatei::DateiDialog s_dialog;
-    return s_dialog;
+    return CoreServices::current().propertyFileDialog;
 }
 
 QString letzteDatei()
@@ -66,11 +66,6 @@ quint16 getU16(const QByteArray& bytes, qint64 pos)
 }
 
 } // namespace
-
-void CBildEigenschaftDatei::SetDateiDialog(DateiDialog dialog)
-{
-    dateiDialog() = std::move(dialog);
-}
 
 QString CBildEigenschaftDatei::Filter()
 {

@@ -1,5 +1,7 @@
 #include "core/image/KonvertPlugin.h"
 
+#include "core/services/CoreServices.h"
+
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -7,7 +9,6 @@
 #include <QtCore/QLibrary>
 #include <QtGui/QImage>
 #include <QtGui/QImageWriter>
-#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -37,21 +38,12 @@ CDll_KorvinaxCx::~CDll_KorvinaxCx()
     Unload();
 }
 
-namespace {
-std::atomic<CDll_KorvinaxCx*> g_pInstalled { nullptr };
-} // namespace
-
 CDll_KorvinaxCx& CDll_KorvinaxCx::Instance()
 {
-    if (CDll_KorvinaxCx* installed = g_pInstalled.load())
+    if (CDll_KorvinaxCx* installed = CoreServices::current().conversionPlugin)
         return *installed;
     static CDll_KorvinaxCx s_instance(DefaultFolder());
     return s_instance;
-}
-
-CDll_KorvinaxCx* CDll_KorvinaxCx::SetInstance(CDll_KorvinaxCx* binding)
-{
-    return g_pInstalled.exchange(binding);
 }
 
 void CDll_KorvinaxCx::Load()

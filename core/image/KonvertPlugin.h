@@ -98,11 +98,9 @@ public:
     CDll_KorvinaxCx(const CDll_KorvinaxCx&) = delete;
     CDll_KorvinaxCx& operator=(const CDll_KorvinaxCx&) = delete;
 
-    /// The program's binding (DefaultFolder), or the one installed with SetInstance.
+    /// The program's binding (DefaultFolder), or the one installed as
+    /// CoreServices::conversionPlugin (tests, a plug-in linked in).
     static CDll_KorvinaxCx& Instance();
-    /// Makes `binding` (not owned) the one Instance returns; null returns to the
-    /// program's own. For tests and a plug-in linked in. Returns the one installed before.
-    static CDll_KorvinaxCx* SetInstance(CDll_KorvinaxCx* binding);
 
     /// Searches and loads the library, once: only while a search is pending. A
     /// library without "Entry" is unloaded again and counts as missing.

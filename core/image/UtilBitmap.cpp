@@ -4,6 +4,7 @@
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/SettingsKeys.h"
+#include "core/services/CoreServices.h"
 #include "platform/exif/PropertyItems.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "platform/wmf/WmfBild.h"
@@ -17,7 +18,6 @@
 #include <QtGui/QTextOption>
 #include <QtGui/QTransform>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -34,11 +34,9 @@ constexpr quint32 kTagThumbnailData = 0x501B;
 /// pixel. Qt's own default (128 MB) refuses the photos of today's cameras.
 constexpr int kAllocationLimitMb = 2048;
 
-std::atomic<CUtilBitmap::DecodeHook> g_decodeHook { nullptr };
-
 void reportDecode(const QString& path, const QSize& size)
 {
-    if (const CUtilBitmap::DecodeHook hook = g_decodeHook.load())
+    if (const CUtilBitmap::DecodeHook hook = CoreServices::current().decodeHook)
         hook(path, size);
 }
 
@@ -450,11 +448,6 @@ QImage CUtilBitmap::ReadEmbeddedThumbnail(const QList<PropertyItem>& items)
             return QImage::fromData(item.value);
     }
     return {};
-}
-
-void CUtilBitmap::SetDecodeHook(DecodeHook hook)
-{
-    g_decodeHook.store(hook);
 }
 
 // ---- scaling and drawing ----

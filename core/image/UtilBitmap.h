@@ -169,10 +169,10 @@ public:
     static QImage ReadEmbeddedThumbnail(const QList<PropertyItem>& items);
 
     /// Diagnostics: called with the path and the pixel size at which a file is decoded,
-    /// by LoadBitmapFile (full size) and LoadScaledImage (the requested size). Null
-    /// removes it. The tests use it to see that thumbnails never decode full pictures.
+    /// by LoadBitmapFile (full size) and LoadScaledImage (the requested size), when
+    /// installed as CoreServices::decodeHook. The tests use it to see that thumbnails
+    /// never decode full pictures.
     using DecodeHook = void (*)(const QString& path, const QSize& decodeSize);
-    static void SetDecodeHook(DecodeHook hook);
 
     // ---- scaling and drawing ----
 

@@ -1,22 +1,12 @@
 #include "core/ini/IniFile.h"
 
+#include "core/services/CoreServices.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/ini/PrivateProfile.h"
 
-namespace {
-
-PrivateProfile* g_programProfile = nullptr;
-
-} // namespace
-
-void CIniFile::SetProgramProfile(PrivateProfile* profile)
-{
-    g_programProfile = profile;
-}
-
 PrivateProfile* CIniFile::ProgramProfile()
 {
-    return g_programProfile;
+    return CoreServices::current().programProfile;
 }
 
 bool CIniFile::ReadSection(

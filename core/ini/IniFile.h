@@ -4,7 +4,7 @@
 //
 // Each operation exists twice: on a PrivateProfile the caller holds (preferred; tests
 // point it at a temporary file), and on a file name, where an empty name means the
-// program INI registered with SetProgramProfile.
+// program INI (CoreServices::programProfile).
 
 #include "core/ini/SettingsKeys.h"
 #include "platform/ini/PrivateProfile.h"
@@ -31,10 +31,9 @@ public:
     static bool DeleteSection(PrivateProfile& ini, const QString& section);
     static bool DeleteSection(const QString& section, const QString& fileName = QString());
 
-    /// Registers the program INI that an empty file name stands for. The application
-    /// sets it at start-up and clears it (nullptr) before the object dies; without one,
-    /// an empty file name reads nothing and writes nothing. Main thread only.
-    static void SetProgramProfile(PrivateProfile* profile);
+    /// The program INI that an empty file name stands for (CoreServices::programProfile,
+    /// installed by the application); without one, an empty file name reads nothing and
+    /// writes nothing.
     static PrivateProfile* ProgramProfile();
 
     /// A setting of the table read from `ini`, or from the program INI: its default when

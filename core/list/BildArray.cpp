@@ -6,6 +6,7 @@
 #include "core/ini/SettingsKeys.h"
 #include "core/list/Bilddatenhelper.h"
 #include "core/record/Bild.h"
+#include "core/services/CoreServices.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
@@ -283,13 +284,10 @@ void CBildArray::SetMaxThumbnails(int percent)
     g_nMaxThumbnailBytes = BerechneThumbnailBudget(GetAvailablePhysicalMemory(), percent);
 }
 
-void CBildArray::SetMaxThumbnailBytes(qint64 bytes)
-{
-    g_nMaxThumbnailBytes = std::max<qint64>(bytes, 0);
-}
-
 qint64 CBildArray::GetMaxThumbnailBytes()
 {
+    if (const std::optional<qint64> fest = CoreServices::current().thumbnailBudget)
+        return std::max<qint64>(*fest, 0);
     return g_nMaxThumbnailBytes;
 }
 
@@ -317,7 +315,7 @@ qint64 CBildArray::GetThumbnailBytes() const
 bool CBildArray::FreeWhileOver(qint64& held, qsizetype from, qsizetype to, int step)
 {
     for (qsizetype i = from; step > 0 ? i < to : i > to; i += step) {
-        if (held <= g_nMaxThumbnailBytes)
+        if (held <= GetMaxThumbnailBytes())
             return true;
         CBild* pBild = m_Bilder[size_t(i)];
         if (!pBild->HasThumbnail())
@@ -325,7 +323,7 @@ bool CBildArray::FreeWhileOver(qint64& held, qsizetype from, qsizetype to, int s
         held -= BildThumbnailBytes(*pBild);
         FreeBildThumbnail(pBild);
     }
-    return held <= g_nMaxThumbnailBytes;
+    return held <= GetMaxThumbnailBytes();
 }
 
 void CBildArray::LimitThumbnails(CBild* pBild)
@@ -341,7 +339,7 @@ void CBildArray::LimitThumbnails(CBild* pBild)
         if (p == pBild && index < 0)
             index = i;
     }
-    if (held <= g_nMaxThumbnailBytes)
+    if (held <= GetMaxThumbnailBytes())
         return;
 
     if (index >= 0) {
@@ -361,7 +359,7 @@ void CBildArray::FreeThumbnailsOutside(qsizetype first, qsizetype last)
     if (n == 0)
         return;
     qint64 held = GetThumbnailBytes();
-    if (held <= g_nMaxThumbnailBytes)
+    if (held <= GetMaxThumbnailBytes())
         return;
     // Kept window, computed without overflow for any index the caller passes.
     const qsizetype keepFrom = first <= FREE_KEEP_MARGIN ? 0 : std::min(first - FREE_KEEP_MARGIN, n);

@@ -181,14 +181,14 @@ public:
     // ---- thumbnail memory ----
 
     /// Recomputes the process-wide budget from the physical memory available now:
-    /// BerechneThumbnailBudget(GetAvailablePhysicalMemory(), percent).
+    /// BerechneThumbnailBudget(GetAvailablePhysicalMemory(), percent). Reading a database
+    /// does it; a budget fixed in CoreServices::thumbnailBudget takes precedence.
     static void SetMaxThumbnails(int percent);
     /// percent x availableBytes / 100, clamped to [THUMBNAIL_BUDGET_MIN,
     /// THUMBNAIL_BUDGET_MAX]; negative inputs count as 0.
     static qint64 BerechneThumbnailBudget(qint64 availableBytes, int percent);
-    /// Sets the budget in bytes directly (tests, and callers that measured themselves);
-    /// not clamped, negative counts as 0.
-    static void SetMaxThumbnailBytes(qint64 bytes);
+    /// The budget in bytes: CoreServices::thumbnailBudget when set (tests; not clamped,
+    /// negative counts as 0), else the one computed last (THUMBNAIL_BUDGET_MIN before).
     static qint64 GetMaxThumbnailBytes();
     /// Physical memory available to new allocations in bytes: MemAvailable of
     /// /proc/meminfo, else sysinfo's free + buffer memory; 0 when neither answers.

@@ -261,9 +261,9 @@ public:
     /// The held thumbnail, or null.
     const QImage* GetThumbnail() const { return m_pThumbnail.get(); }
 
-    /// The [Write] Intern switch: thumbnails from the embedded EXIF thumbnail. Read from
-    /// the INI at program start and set again by the settings page; off by default.
-    static void SetThumbnailIntern(bool intern);
+    /// The [Write] Intern switch (CoreServices::thumbnailIntern): thumbnails from the
+    /// embedded EXIF thumbnail. Read from the INI at program start and changed again by the
+    /// settings page; off by default.
     static bool IsThumbnailIntern();
 
     // Drawing. Rectangles are in the painter's logical coordinates (x, y, width,

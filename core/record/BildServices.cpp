@@ -1,6 +1,7 @@
 #include "core/record/BildServices.h"
 
 #include "core/record/Bild.h"
+#include "core/services/CoreServices.h"
 
 #include <QtGui/QImage>
 #include <algorithm>
@@ -8,8 +9,6 @@
 
 namespace {
 
-IBildDokument* g_pDokument = nullptr;
-UnsharpMaskFunction g_pUnsharpMask = nullptr;
 int g_nPaintScopes = 0;
 
 // Never destroyed: pictures held in static objects may die after every other static
@@ -28,16 +27,9 @@ bool isRegistered(IBildObserver* pObserver)
 
 } // namespace
 
-IBildDokument* BildServices::SetDokument(IBildDokument* pDokument)
-{
-    IBildDokument* previous = g_pDokument;
-    g_pDokument = pDokument;
-    return previous;
-}
-
 IBildDokument* BildServices::GetDokument()
 {
-    return g_pDokument;
+    return CoreServices::current().pictureDocument;
 }
 
 void BildServices::AddObserver(IBildObserver* pObserver)
@@ -66,14 +58,9 @@ void BildServices::NotifyRemoveBild(CBild* pBild)
     }
 }
 
-void BildServices::SetUnsharpMask(UnsharpMaskFunction function)
-{
-    g_pUnsharpMask = function;
-}
-
 UnsharpMaskFunction BildServices::GetUnsharpMask()
 {
-    return g_pUnsharpMask;
+    return CoreServices::current().unsharpMask;
 }
 
 IBildDokument::ThumbnailStatus IBildDokument::ReadThumbnail(const CBild&, QImage& thumbnail)

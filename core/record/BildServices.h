@@ -7,8 +7,8 @@
 // directions go through this file:
 //
 // - IBildDokument: the narrow part of the document that picture records use. The
-//   document installs itself once with BildServices::SetDokument when it is created and
-//   removes itself before it dies; tests install a fake. Without a document every call
+//   program installs the document as CoreServices::pictureDocument for as long as it
+//   lives; tests install a fake. Without a document every call
 //   that needs one fails (false, empty path); nothing pretends to have worked.
 // - IBildObserver: windows that hold on to a picture register here and are told when a
 //   picture dies. Nothing registered means nothing to tell.
@@ -16,7 +16,7 @@
 //   demand while it is drawn (reading or building its thumbnail) must not open a modal
 //   box there: a box runs an event loop, which repaints, which asks again. Inside a
 //   scope such work logs to the debug channel and carries on without asking.
-// - The unsharp mask the imaging library lends to the drawing code (SetUnsharpMask).
+// - The unsharp mask the imaging library lends to the drawing code (CoreServices::unsharpMask).
 //
 // Threads: main thread only, like every picture record the program shows; the registry
 // and the document pointer take no locks.
@@ -175,10 +175,7 @@ class BildServices
 public:
     BildServices() = delete;
 
-    /// Installs the document picture records use (null removes it); returns the one
-    /// installed before. The caller keeps ownership and must remove it before it dies.
-    static IBildDokument* SetDokument(IBildDokument* pDokument);
-    /// The installed document, or null.
+    /// The document picture records use (CoreServices::pictureDocument), or null.
     static IBildDokument* GetDokument();
 
     /// Registers an observer; registering one twice keeps one entry. The observer must
@@ -191,9 +188,7 @@ public:
     /// Observers registered during the call are not told about this picture.
     static void NotifyRemoveBild(CBild* pBild);
 
-    /// Installs the unsharp mask of the imaging library (null removes it). Without one
-    /// the sharpened drawing functions draw the picture unsharpened.
-    static void SetUnsharpMask(UnsharpMaskFunction function);
-    /// The installed unsharp mask, or null.
+    /// The imaging library's unsharp mask (CoreServices::unsharpMask), or null. Without
+    /// one the sharpened drawing functions draw the picture unsharpened.
     static UnsharpMaskFunction GetUnsharpMask();
 };

@@ -1,14 +1,8 @@
 #include "core/record/UndoData.h"
 
 #include "core/record/Bild.h"
+#include "core/services/CoreServices.h"
 
-namespace {
-CUndoData::Sink& sink()
-{
-    static CUndoData::Sink s_sink;
-    return s_sink;
-}
-} // namespace
 
 void CUndoData::SetNeu(CBild& bild)
 {
@@ -25,18 +19,9 @@ bool CUndoData::IsGeaendert() const
     return m_strAlt != m_strNeu || m_nSortAlt != m_nSortNeu || m_nMarkerAlt != m_nMarkerNeu;
 }
 
-CUndoData::Sink CUndoData::SetSink(Sink newSink)
-{
-    Sink before = std::move(sink());
-    sink() = std::move(newSink);
-    return before;
-}
-
 void CUndoData::Deliver(std::unique_ptr<CUndoData> pUndo)
 {
-    // Copy first: the sink may install another sink while it runs.
-    if (pUndo && sink()) {
-        Sink current = sink();
-        current(std::move(pUndo));
-    }
+    // Copy first: the sink may change the installed set while it runs.
+    if (Sink sink = CoreServices::current().undoSink; pUndo && sink)
+        sink(std::move(pUndo));
 }

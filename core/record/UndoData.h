@@ -5,9 +5,9 @@
 // of the search subsystem) owns it from then on and keeps it only when something
 // differs (IsGeaendert).
 //
-// The core cannot reach the undo list, so records leave through one process-wide sink
-// that the shell installs (SetSink). Without a sink a record is dropped: nothing is
-// written differently because of it. Main thread only; the sink is a plain global.
+// The core cannot reach the undo list, so records leave through one sink that the shell
+// installs (CoreServices::undoSink). Without a sink a record is dropped: nothing is
+// written differently because of it. Main thread only.
 
 #include <QtCore/QString>
 #include <array>
@@ -49,10 +49,6 @@ public:
 
     /// Receiver of undo records; takes ownership.
     using Sink = std::function<void(std::unique_ptr<CUndoData>)>;
-
-    /// Installs the receiver of every record made from now on (an empty function removes
-    /// it) and returns the one installed before.
-    static Sink SetSink(Sink sink);
 
     /// Hands `pUndo` to the installed sink; without a sink (or for null) the record is
     /// dropped.

@@ -4,6 +4,7 @@
 #include "core/ini/IniFile.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/SettingsKeys.h"
+#include "core/services/CoreServices.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "platform/ini/PrivateProfile.h"
@@ -35,10 +36,7 @@ namespace {
 // Process-wide state, fixed at start-up (GUI thread only, see the header).
 struct Umgebung
 {
-    bool bU3 = false;
-    QString strDevicePath;
     QStringList iniKopien; // copies GetWritableIniFile made in this run
-    std::function<QList<MONITORDATEN>()> monitorQuelle;
 };
 
 Umgebung& umgebung()
@@ -185,24 +183,19 @@ unsigned mhzAusCpuInfo(QFile& file)
 
 bool CUtilUmgebung::IsU3Mode()
 {
-    return umgebung().bU3;
+    return CoreServices::current().portableMode;
 }
 
 QString CUtilUmgebung::GetU3DevicePath()
 {
-    return umgebung().strDevicePath;
+    const CoreServices& services = CoreServices::current();
+    return services.portableMode ? services.portableDevicePath : QString();
 }
 
-void CUtilUmgebung::SetPortableMode(bool on, const QString& devicePath)
+void CUtilUmgebung::InitPortableModeFromEnvironment(CoreServices& services)
 {
-    umgebung().bU3 = on;
-    umgebung().strDevicePath = on ? devicePath : QString();
-}
-
-void CUtilUmgebung::InitPortableModeFromEnvironment()
-{
-    const bool on = qEnvironmentVariableIsSet("U3_APP_DATA_PATH");
-    SetPortableMode(on, on ? qEnvironmentVariable("U3_DEVICE_PATH") : QString());
+    services.portableMode = qEnvironmentVariableIsSet("U3_APP_DATA_PATH");
+    services.portableDevicePath = services.portableMode ? qEnvironmentVariable("U3_DEVICE_PATH") : QString();
 }
 
 bool CUtilUmgebung::ReplaceU3DevicePath(QString& path, bool bContract)
@@ -381,8 +374,8 @@ bool CUtilUmgebung::GetMsInfoPath(QString& path, const QStringList& folders)
 
 QList<MONITORDATEN> CUtilUmgebung::GetMonitorList()
 {
-    if (umgebung().monitorQuelle)
-        return umgebung().monitorQuelle();
+    if (const auto& quelle = CoreServices::current().monitorSource)
+        return quelle();
     QList<MONITORDATEN> list;
     if (!qGuiApp)
         return list;
@@ -410,11 +403,6 @@ bool CUtilUmgebung::GetMonitorData(int index, QString& device, QRect& rect, bool
     rect = list[index].rcMonitor;
     primary = list[index].bPrimary;
     return true;
-}
-
-void CUtilUmgebung::SetMonitorSource(std::function<QList<MONITORDATEN>()> source)
-{
-    umgebung().monitorQuelle = std::move(source);
 }
 
 QRect CUtilUmgebung::MissingWindowRect()

@@ -16,8 +16,8 @@
 // "%U3_DEVICE_PATH%" in place of the device path, so they stay valid when the medium
 // gets another drive letter or mount point.
 //
-// Threads: GUI thread only. The portable state, the list of INI copies and the screen
-// source are process-wide and unlocked; they are set once at start-up (tests set them).
+// Threads: GUI thread only. The portable state and the screen source come from the
+// installed CoreServices; the list of INI copies is process-wide and unlocked.
 
 #include <QtCore/QList>
 #include <QtCore/QRect>
@@ -28,6 +28,7 @@
 
 class PrivateProfile;
 class QFont;
+struct CoreServices;
 
 /// One screen as the window placement sees it.
 struct MONITORDATEN
@@ -79,17 +80,15 @@ public:
 
     // ---- Portable mode ------------------------------------------------------------------
 
-    /// True when the program runs in portable mode.
+    /// True when the program runs in portable mode (CoreServices::portableMode).
     static bool IsU3Mode();
     /// The device path as given at start-up ("E:" or "/media/stick"); empty outside
     /// portable mode.
     static QString GetU3DevicePath();
-    /// Sets the portable state for the rest of the run (start-up through
-    /// InitPortableModeFromEnvironment; tests directly). Off clears the device path.
-    static void SetPortableMode(bool on, const QString& devicePath);
-    /// Portable mode is on when "U3_APP_DATA_PATH" is set; the device path is then the
-    /// value of "U3_DEVICE_PATH".
-    static void InitPortableModeFromEnvironment();
+    /// Fills the portable state of `services` from the environment (start-up, before the
+    /// set is installed): portable mode is on when "U3_APP_DATA_PATH" is set; the device
+    /// path is then the value of "U3_DEVICE_PATH", else empty.
+    static void InitPortableModeFromEnvironment(CoreServices& services);
     /// In portable mode, expands (`bContract` false) every placeholder in `path` into the
     /// device path, or contracts (`bContract` true) a path that lies on the device: the
     /// device path at its start (a drive compared without regard to case and followed by
@@ -141,14 +140,11 @@ public:
     // ---- Screens and window positions -------------------------------------------------
 
     /// The system's screens (QGuiApplication::screens, the primary first); empty without
-    /// a GUI application. Tests replace the source with SetMonitorSource.
+    /// a GUI application. Tests replace the source (CoreServices::monitorSource).
     static QList<MONITORDATEN> GetMonitorList();
     /// Screen `index` of GetMonitorList: true with its name, whole rectangle and primary
     /// flag; false (outputs unchanged) for an index out of range.
     static bool GetMonitorData(int index, QString& device, QRect& rect, bool& primary);
-    /// Replaces the source of GetMonitorList (tests: a fixed list of fake screens); an
-    /// empty function restores the system's screens.
-    static void SetMonitorSource(std::function<QList<MONITORDATEN>()> source);
 
     /// The rectangle that stands for "no position stored" (its left is 0x80000000).
     static QRect MissingWindowRect();

@@ -3,6 +3,7 @@
 #include "core/ini/IniFile.h"
 #include "core/util/UtilUmgebung.h"
 #include "platform/ini/PrivateProfile.h"
+#include "tests/support/CoreServicesFixture.h"
 #include "tests/support/TempTree.h"
 
 #include <QtWidgets/QCheckBox>
@@ -19,17 +20,13 @@ const MONITORDATEN kHaupt { u"eDP-1"_s, { 0, 0, 1920, 1080 }, { 0, 40, 1920, 104
 const MONITORDATEN kZweiter { u"HDMI-1"_s, { 1920, 0, 1280, 1024 }, { 1920, 0, 1280, 1024 }, false };
 
 // Fake screens the test can plug in and out.
-class FensterPositionTest : public ::testing::Test
+class FensterPositionTest : public CoreServicesFixture
 {
 protected:
     void SetUp() override
     {
-        CUtilUmgebung::SetMonitorSource([this] { return m_screens; });
-    }
-    void TearDown() override
-    {
-        CUtilUmgebung::SetMonitorSource({});
-        CIniFile::SetProgramProfile(nullptr);
+        CoreServicesFixture::SetUp();
+        changeServices([this](CoreServices& s) { s.monitorSource = [this] { return m_screens; }; });
     }
 
     QList<MONITORDATEN> m_screens { kHaupt, kZweiter };
@@ -100,7 +97,7 @@ TEST_F(FensterPositionTest, NothingStoredOrNoWindow)
 
     // Through the program INI; without one nothing happens.
     EXPECT_FALSE(CFensterPosition::SaveWindowRect(m_section, &fenster));
-    CIniFile::SetProgramProfile(&m_ini);
+    changeServices([this](CoreServices& s) { s.programProfile = &m_ini; });
     ASSERT_TRUE(CFensterPosition::SaveWindowRect(m_section, &fenster));
     EXPECT_EQ(CFensterPosition::RestoreWindowRect(m_section, nullptr), QRect(50, 60, 200, 100));
 }

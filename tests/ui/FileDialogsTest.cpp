@@ -3,6 +3,8 @@
 
 #include "core/util/UtilPfad.h"
 #include "platform/ini/PrivateProfile.h"
+#include "tests/support/CoreServicesFixture.h"
+#include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QDir>
@@ -106,26 +108,28 @@ TEST(FileDialogsFilter, CreateDialogSetsModeFolderAndSuffix)
 
 // ---- The wrappers, with a runner that records and answers -----------------------------------
 
-class FakeRueckmeldung : public CRueckmeldung
+// Keeps the system errors apart from the boxes, and the boxes' texts alone.
+class FakeRueckmeldung : public RecordingFeedback
 {
 public:
-    FakeRueckmeldung() { SetRueckmeldung(this); }
-    ~FakeRueckmeldung() override { SetRueckmeldung(nullptr); }
-    void ShowSystemFehler(int err) override { systemErrors.append(err); }
-    int ProgMessageBox(int, const QString& text) override
-    {
-        errors.append(text);
-        return IDOK;
-    }
     QList<int> systemErrors;
     QStringList errors;
+
+protected:
+    void showSystemError(int err) override { systemErrors.append(err); }
+    int showMessageBox(int art, const QString& text) override
+    {
+        errors.append(text);
+        return RecordingFeedback::showMessageBox(art, text);
+    }
 };
 
-class FileDialogsRun : public ::testing::Test
+class FileDialogsRun : public CoreServicesFixture
 {
 protected:
     void SetUp() override
     {
+        CoreServicesFixture::SetUp();
         FileDialogs::ResetFilterIndexes();
         FileDialogs::SetRunner([this](const FileDialogAnfrage& a) {
             anfragen.append(a);
@@ -141,6 +145,7 @@ protected:
     {
         FileDialogs::SetRunner({});
         FileDialogs::ResetFilterIndexes();
+        CoreServicesFixture::TearDown();
     }
 
     void ok(const QString& path, int index = 1)
@@ -325,6 +330,7 @@ TEST_F(FileDialogsRun, SaveCopyKeepsTheTypeAndCopies)
 {
     TempTree tree;
     FakeRueckmeldung ui;
+    changeServices([&](CoreServices& s) { s.feedback = &ui; });
     const QString source = tree.write(u"bild.JPG"_s, "jpeg-daten");
 
     ok(tree.file(u"kopie.jpg"_s));

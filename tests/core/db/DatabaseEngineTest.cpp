@@ -111,13 +111,12 @@ protected:
     {
         KuvoFixture::SetUp();
         m_fabrikVorher = JetDatenbank::SetQuellenFabrik(&dreiBilder);
-        CKuvo::SetFortschrittIntervall(0);
+        changeServices([](CoreServices& s) { s.progressInterval = 0; });
     }
     void TearDown() override
     {
         KuvoFixture::TearDown();
         JetDatenbank::SetQuellenFabrik(m_fabrikVorher);
-        CKuvo::SetFortschrittIntervall(1000);
     }
 
     /// Opens the three pictures in a database of `kind` as a folder opened by path.

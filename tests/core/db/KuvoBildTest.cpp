@@ -142,8 +142,9 @@ TEST_F(KuvoBild, UpdateRestoreSizeAndReadBack)
     ASSERT_GT(nKey, 0);
 
     std::vector<std::unique_ptr<CUndoData>> undo;
-    const CUndoData::Sink vorher
-        = CUndoData::SetSink([&](std::unique_ptr<CUndoData> p) { undo.push_back(std::move(p)); });
+    changeServices([&](CoreServices& s) {
+        s.undoSink = [&](std::unique_ptr<CUndoData> p) { undo.push_back(std::move(p)); };
+    });
 
     pBild->SetText(QStringLiteral("neu"), CBild::TEXT_BESCHREIBUNG);
     pBild->SetText(QStringLiteral("Memo"), CBild::TEXT_MEMO1);
@@ -171,7 +172,7 @@ TEST_F(KuvoBild, UpdateRestoreSizeAndReadBack)
 
     pBild->SetBildSize(4000, 3000);
     ASSERT_TRUE(m_kuvo.UpdateBildSize(*pBild));
-    CUndoData::SetSink(vorher);
+    changeServices([](CoreServices& s) { s.undoSink = {}; });
 
     std::unique_ptr<CBild> pGelesen = m_kuvo.ReadBild(QString(), nKey);
     ASSERT_TRUE(pGelesen);
@@ -446,7 +447,7 @@ TEST_F(KuvoBildDatenbankDateien, RemovesExactlyTheDatabasesOwnFiles)
 TEST_F(KuvoBildDatenbankDateien, RegistryUnregistersWithFilesButNeverATemporaryOnesFiles)
 {
     const QString strK2 = einrichten();
-    CKuvoIni::SetDatenbank(CKuvo::GetIniDatenbank());
+    changeServices([](CoreServices& s) { s.registryDatabase = CKuvo::GetIniDatenbank(); });
     DB_EINTRAG eintrag;
     CKuvoIni::ReadDB_Eintrag(eintrag, strK2);
     EXPECT_TRUE(CKuvoIni::DeleteDB_Eintrag(eintrag));
@@ -464,7 +465,6 @@ TEST_F(KuvoBildDatenbankDateien, RegistryUnregistersWithFilesButNeverATemporaryO
     EXPECT_TRUE(CKuvoIni::DeleteDB_Eintrag(temp));
     EXPECT_EQ(CKuvoIni::GetTempAnzahl(), 0);
     EXPECT_EQ(CUtil::FileExists(m_strDatei1), 1);
-    CKuvoIni::SetDatenbank(nullptr);
 }
 
 TEST_F(KuvoBildDatenbankDateien, UnreadableDatabaseKeepsEverything)
@@ -485,11 +485,10 @@ protected:
     void SetUp() override
     {
         KuvoBild::SetUp();
-        BildServices::SetDokument(&m_adapter);
+        changeServices([this](CoreServices& s) { s.pictureDocument = &m_adapter; });
     }
     void TearDown() override
     {
-        BildServices::SetDokument(nullptr);
         m_liste.RemoveAll();
         KuvoBild::TearDown();
     }
@@ -533,11 +532,11 @@ TEST_F(KuvoDokument, ThumbnailOfAnotherDatabaseIsReadWithoutSwitching)
     auto pFremd = neuesBild(QStringLiteral("fremd"), u"png");
     {
         CKuvo zwei;
-        CKuvo::SetDokument(nullptr);
+        changeServices([](CoreServices& s) { s.databaseDocument = nullptr; });
         ASSERT_TRUE(zwei.OpenDatenbank(strK2));
         ASSERT_GT(zwei.AddBild(*pFremd), 0);
         zwei.Close();
-        CKuvo::SetDokument(&m_dokument);
+        changeServices([this](CoreServices& s) { s.databaseDocument = &m_dokument; });
         CKuvoIni::SetDefaultDB(m_strK1);
     }
     const QStringList auswahlVorher = m_dokument.auswahl;

@@ -11,6 +11,8 @@
 #include "core/db/RecSetSQLite.h"
 #include "core/diag/Rueckmeldung.h"
 #include "platform/ini/PrivateProfile.h"
+#include "tests/support/CoreServicesFixture.h"
+#include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QDir>
@@ -21,39 +23,8 @@
 
 namespace kuvotest {
 
-/// Records every message box as "<kind>:<text>"; questions get `antwortJa`. Keeps the
-/// error list in `fehlerListe`; showing it records "Liste:<caption>" and the lines, one
-/// a line, among the boxes and empties it.
-class FakeRueckmeldung : public CRueckmeldung
-{
-public:
-    void FehlerListeLeeren() override { fehlerListe.clear(); }
-    void AddFehlerZeile(const QString& text) override { fehlerListe.append(text); }
-    void ZeigeFehlerListe(const QString& titel = QString()) override
-    {
-        if (fehlerListe.isEmpty())
-            return;
-        meldungen.append(QStringLiteral("Liste:") + titel + QStringLiteral("\n\n") + fehlerListe.join(u'\n'));
-        fehlerListe.clear();
-    }
-    int ProgMessageBox(int art, const QString& text) override
-    {
-        meldungen.append(QString::number(art) + u':' + text);
-        if (art == ART_JA_NEIN || art == ART_JA_NEIN_ABBRECHEN)
-            return antwortJa ? IDYES : IDNO;
-        return IDOK;
-    }
-    bool IsAbbruch() override
-    {
-        ++abbruchFragen;
-        return abbruch;
-    }
-    QStringList meldungen;
-    QStringList fehlerListe;
-    bool antwortJa = true;
-    bool abbruch = false;
-    int abbruchFragen = 0;
-};
+/// Records what the user would see (tests/support/RecordingFeedback.h).
+using FakeRueckmeldung = RecordingFeedback;
 
 /// The document: counts what the database access object asks of it. A new document
 /// opens the current database, as the real one does.
@@ -127,25 +98,25 @@ struct Verbindung
     sqlite3* pDB = nullptr;
 };
 
-class KuvoFixture : public ::testing::Test
+class KuvoFixture : public CoreServicesFixture
 {
 protected:
     void SetUp() override
     {
+        CoreServicesFixture::SetUp();
         m_pIni = std::make_unique<PrivateProfile>(m_tmp.file(QStringLiteral("Korvinax.ini")));
-        CIniFile::SetProgramProfile(m_pIni.get());
-        SetRueckmeldung(&m_fake);
-        CKuvo::SetDokument(&m_dokument);
+        changeServices([this](CoreServices& s) {
+            s.programProfile = m_pIni.get();
+            s.feedback = &m_fake;
+            s.databaseDocument = &m_dokument;
+        });
     }
     void TearDown() override
     {
+        // The test's own database and the temporary registrations its operations made.
         m_kuvo.Close();
-        CKuvo::SetDokument(nullptr);
-        CKuvo::SetExternPfad(QString(), false);
-        CKuvo::SetKommandozeileReadOnly(false);
         CKuvoIni::DeleteAllTempDB_Eintrag();
-        SetRueckmeldung(nullptr);
-        CIniFile::SetProgramProfile(nullptr);
+        CoreServicesFixture::TearDown();
     }
 
     /// Absolute folder `strOrdner` inside the temporary tree, with its trailing "/".

@@ -5,6 +5,8 @@
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/StoredText.h"
 #include "resources/StringTable.h"
+#include "tests/support/CoreServicesFixture.h"
+#include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QCoreApplication>
@@ -29,34 +31,27 @@ QByteArray iniText(const char* text, const QStringList& neu = {})
     return StoredText::encode(s);
 }
 
-class RecordingRueckmeldung : public CRueckmeldung
-{
-public:
-    int ProgMessageBox(int art, const QString& text) override
-    {
-        shown.append({ art, text });
-        return IDOK;
-    }
-    QList<QPair<int, QString>> shown;
-};
-
-class KuvoIniKonvert : public ::testing::Test
+class KuvoIniKonvert : public CoreServicesFixture
 {
 protected:
     void SetUp() override
     {
+        CoreServicesFixture::SetUp();
         path = tree.file(QStringLiteral("Korvinax.ini"));
         profile = std::make_unique<PrivateProfile>(path);
-        CIniFile::SetProgramProfile(profile.get());
-        SetRueckmeldung(&meldungen);
-        CUtil::SetPortableMode(false, QString());
+        changeServices([this](CoreServices& s) {
+            s.programProfile = profile.get();
+            s.feedback = &meldungen;
+        });
     }
 
-    void TearDown() override
+    /// Portable mode on the device "/media/stick", or off.
+    void setzePortabel(bool on)
     {
-        CUtil::SetPortableMode(false, QString());
-        SetRueckmeldung(nullptr);
-        CIniFile::SetProgramProfile(nullptr);
+        changeServices([on](CoreServices& s) {
+            s.portableMode = on;
+            s.portableDevicePath = on ? QStringLiteral("/media/stick") : QString();
+        });
     }
 
     void writeIni(const QByteArray& bytes) { tree.write(QStringLiteral("Korvinax.ini"), bytes); }
@@ -69,7 +64,7 @@ protected:
     TempTree tree;
     QString path;
     std::unique_ptr<PrivateProfile> profile;
-    RecordingRueckmeldung meldungen;
+    RecordingFeedback meldungen;
 };
 
 // Format 0 as the first versions wrote it, with the settings that have moved since.
@@ -362,7 +357,7 @@ TEST_F(KuvoIniKonvert, AReadOnlyIniStaysByteForByteAndTheStartGoesOn)
         writeIni(iniText(kFormat0));
         ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
         const QByteArray vorher = bytes();
-        CUtil::SetPortableMode(portabel, portabel ? QStringLiteral("/media/stick") : QString());
+        setzePortabel(portabel);
         EXPECT_TRUE(CKuvoIni::Konvert());
         EXPECT_EQ(bytes(), vorher);
         EXPECT_TRUE(meldungen.shown.isEmpty());
@@ -390,7 +385,7 @@ TEST_F(KuvoIniKonvert, PortableModeGivesAnEmptyLastFolderThePicturesFolderOfTheD
         if (f.vorher)
             text += "LastDBPath=" + QByteArray(f.vorher) + "\r\n";
         writeIni(text);
-        CUtil::SetPortableMode(f.portabel, f.portabel ? QStringLiteral("/media/stick") : QString());
+        setzePortabel(f.portabel);
         ASSERT_TRUE(CKuvoIni::Konvert());
         PrivateProfile ini(path);
         const QString nachher = ini.GetString(

@@ -7,6 +7,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/StoredText.h"
 #include "resources/StringTable.h"
+#include "tests/support/CoreServicesFixture.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QFile>
@@ -109,27 +110,22 @@ std::unique_ptr<DB_EINTRAG> tempEintrag(const QString& key, const QString& name,
     return e;
 }
 
-class KuvoIniTest : public ::testing::Test
+class KuvoIniTest : public CoreServicesFixture
 {
 protected:
     void SetUp() override
     {
+        CoreServicesFixture::SetUp();
         path = tree.file(QStringLiteral("Korvinax.ini"));
         profile = std::make_unique<PrivateProfile>(path);
-        CIniFile::SetProgramProfile(profile.get());
-        CKuvoIni::SetShiftBeimStart(false);
-        CKuvoIni::SetDatenbank(nullptr);
-        CKuvoIni::DeleteAllTempDB_Eintrag();
-        CUtil::SetPortableMode(false, QString());
+        changeServices([this](CoreServices& s) { s.programProfile = profile.get(); });
     }
 
     void TearDown() override
     {
+        // The temporary registrations the test made.
         CKuvoIni::DeleteAllTempDB_Eintrag();
-        CKuvoIni::SetDatenbank(nullptr);
-        CKuvoIni::SetShiftBeimStart(false);
-        CUtil::SetPortableMode(false, QString());
-        CIniFile::SetProgramProfile(nullptr);
+        CoreServicesFixture::TearDown();
     }
 
     void writeIni(const char* text) { tree.write(QStringLiteral("Korvinax.ini"), iniText(text)); }
@@ -299,7 +295,7 @@ TEST_F(KuvoIniTest, HiddenEntriesAreSeenOnlyWhenShiftWasHeldAtStart)
 {
     writeIni(kRegistry);
     for (const bool shift : { false, true }) {
-        CKuvoIni::SetShiftBeimStart(shift);
+        changeServices([&](CoreServices& s) { s.shiftAtStart = shift; });
         DB_EINTRAG e;
         EXPECT_EQ(CKuvoIni::GetDB_Eintrag(e, K3), shift);
         EXPECT_EQ(e.m_strDB, QStringLiteral("Geheim")); // filled in either case
@@ -318,7 +314,7 @@ TEST_F(KuvoIniTest, HiddenEntriesAreSeenOnlyWhenShiftWasHeldAtStart)
 
     // Marking writes the mark and keeps the hidden state.
     EXPECT_EQ(value(K3, QStringLiteral("Hide")), QStringLiteral("1"));
-    CKuvoIni::SetShiftBeimStart(false);
+    changeServices([](CoreServices& s) { s.shiftAtStart = false; });
     bool mark = false;
     ASSERT_TRUE(CKuvoIni::SetMark(K1, true));
     ASSERT_TRUE(CKuvoIni::GetMark(K1, mark));
@@ -354,7 +350,7 @@ TEST_F(KuvoIniTest, RemoveDeletesFilesOfCopiesAndKeepsTheRegistrationWhenItCanno
         const QByteArray vorher = bytes();
         FakeDatenbank db;
         db.deleteSucceeds = f.deleteSucceeds;
-        CKuvoIni::SetDatenbank(f.layer ? &db : nullptr);
+        changeServices([&](CoreServices& s) { s.registryDatabase = f.layer ? &db : nullptr; });
 
         DB_EINTRAG e;
         CKuvoIni::ReadDB_Eintrag(e, f.key);
@@ -370,7 +366,7 @@ TEST_F(KuvoIniTest, RemoveDeletesFilesOfCopiesAndKeepsTheRegistrationWhenItCanno
         } else {
             EXPECT_EQ(bytes(), vorher) << f.name;
         }
-        CKuvoIni::SetDatenbank(nullptr);
+        changeServices([](CoreServices& s) { s.registryDatabase = nullptr; });
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 }
@@ -380,7 +376,7 @@ TEST_F(KuvoIniTest, RemoveOfATemporaryEntryTouchesOnlyTheList)
     writeIni(kRegistry);
     const QByteArray vorher = bytes();
     FakeDatenbank db;
-    CKuvoIni::SetDatenbank(&db);
+    changeServices([&](CoreServices& s) { s.registryDatabase = &db; });
     CKuvoIni::AddTempDB_Eintrag(
         tempEintrag(KT, QStringLiteral("Fremd"), QStringLiteral("/fremd"), {}, false));
     CKuvoIni::SetDefaultDB(KT);
@@ -526,15 +522,19 @@ AnzDB=5
  {K3} =0
 )");
     auto aufzeichnung = std::make_shared<Aufzeichnung>();
-    CDebug::SetTransport(std::make_unique<AufzeichnenderTransport>(aufzeichnung));
-    CDebug::SetProfile(path);
+    changeServices([&](CoreServices& s) {
+        s.debugTransport = std::make_shared<AufzeichnenderTransport>(aufzeichnung);
+        s.debugProfile = path;
+    });
 
     QStringList keys { QStringLiteral("vorher") };
     const int n = CKuvoIni::GetAllDatenbankPkeys(keys);
     const int nochmal = CKuvoIni::GetAllDatenbankPkeys(keys);
 
-    CDebug::SetProfile(QString());
-    CDebug::SetTransport(nullptr);
+    changeServices([](CoreServices& s) {
+        s.debugProfile.clear();
+        s.debugTransport.reset();
+    });
 
     EXPECT_EQ(n, 3);
     EXPECT_EQ(nochmal, 3);
@@ -663,7 +663,7 @@ TEST_F(KuvoIniTest, TheInformationTextOfADatabase)
     };
     for (Fall& f : faelle) {
         db.counted.clear();
-        CKuvoIni::SetDatenbank(f.layer ? &db : nullptr);
+        changeServices([&](CoreServices& s) { s.registryDatabase = f.layer ? &db : nullptr; });
         qint64 cache = f.cacheVorher;
         const QString text = CKuvoIni::GetDatenbankInfo(
             QStringLiteral("Urlaub"), f.key, f.cacheVorher == -2 ? nullptr : &cache);
@@ -676,7 +676,10 @@ TEST_F(KuvoIniTest, TheInformationTextOfADatabase)
 TEST_F(KuvoIniTest, PortableModeStoresFoldersWithThePlaceholder)
 {
     writeIni("[Datenbank]\nVersion=2\n");
-    CUtil::SetPortableMode(true, QStringLiteral("/media/stick"));
+    changeServices([](CoreServices& s) {
+        s.portableMode = true;
+        s.portableDevicePath = QStringLiteral("/media/stick");
+    });
     DB_EINTRAG e;
     e.m_strKey = K1;
     e.m_strDB = QStringLiteral("Stick");
@@ -688,7 +691,7 @@ TEST_F(KuvoIniTest, PortableModeStoresFoldersWithThePlaceholder)
         QStringLiteral("%U3_DEVICE_PATH%/Neu"));
 
     // The medium is mounted elsewhere next time.
-    CUtil::SetPortableMode(true, QStringLiteral("/run/media/anna/STICK"));
+    changeServices([](CoreServices& s) { s.portableDevicePath = QStringLiteral("/run/media/anna/STICK"); });
     DB_EINTRAG gelesen;
     ASSERT_TRUE(CKuvoIni::GetDB_Eintrag(gelesen, K1));
     EXPECT_EQ(gelesen.m_strPath, QStringLiteral("/run/media/anna/STICK/Bilder/Urlaub"));

@@ -84,13 +84,12 @@ protected:
     {
         KuvoFixture::SetUp();
         m_pFabrikVorher = JetDatenbank::SetQuellenFabrik(&beispielDatei);
-        CKuvo::SetFortschrittIntervall(0);
+        changeServices([](CoreServices& s) { s.progressInterval = 0; });
     }
     void TearDown() override
     {
         KuvoFixture::TearDown();
         JetDatenbank::SetQuellenFabrik(m_pFabrikVorher);
-        CKuvo::SetFortschrittIntervall(1000);
     }
 
     /// A folder holding "Korvinax.mdb" with `inhalt` and an info file naming it a Jet

@@ -34,11 +34,6 @@ protected:
         m_strDatei = ordner(u"db"_qs) + u"Korvinax.db"_qs;
         m_strKopie = ordner(u"db"_qs) + u"Korvinax.tmp"_qs;
     }
-    void TearDown() override
-    {
-        CKuvo::SetFreiplatzAbfrage(nullptr);
-        KuvoFixture::TearDown();
-    }
 
     // A database with pictures, thumbnails and additional data, of which every second
     // picture was deleted again, so compacting has something to gain.
@@ -117,7 +112,7 @@ TEST_F(KuvoKompakt, AnsweringNoOnlyChecks)
     ASSERT_FALSE(HasFatalFailure());
     const QByteArray vorher = TempTree::read(m_strDatei);
     ASSERT_TRUE(m_kuvo.Open());
-    m_fake.antwortJa = false;
+    m_fake.answer = CRueckmeldung::IDNO;
     EXPECT_TRUE(m_kuvo.RepairAndCompact()); // the check passed
     EXPECT_EQ(m_fake.meldungen, QStringList { kFrage });
     EXPECT_EQ(TempTree::read(m_strDatei), vorher);
@@ -238,7 +233,7 @@ TEST_F(KuvoKompakt, TooLittleSpaceIsRefusedBeforeAnythingElse)
     const qint64 nGroesseKB = QFileInfo(m_strDatei).size() / 1024;
     ASSERT_GT(nGroesseKB, 0);
     ASSERT_TRUE(m_kuvo.Open());
-    CKuvo::SetFreiplatzAbfrage(&fakeFreiplatz);
+    changeServices([](CoreServices& s) { s.freeSpaceQuery = &fakeFreiplatz; });
     const QString strKeinPlatz = u"1:"_qs + StringTable::format(306, { ordner(u"db"_qs) });
 
     struct Fall
@@ -260,7 +255,7 @@ TEST_F(KuvoKompakt, TooLittleSpaceIsRefusedBeforeAnythingElse)
         g_nFreiMB = fall.nFreiMB;
         g_nFreiKB = fall.nFreiKB;
         m_fake.meldungen.clear();
-        m_fake.antwortJa = false;
+        m_fake.answer = CRueckmeldung::IDNO;
         const bool bOk = m_kuvo.RepairAndCompact();
         EXPECT_EQ(bOk, !fall.bAbgelehnt);
         EXPECT_EQ(m_fake.meldungen, QStringList { fall.bAbgelehnt ? strKeinPlatz : kFrage });
@@ -275,7 +270,7 @@ TEST_F(KuvoKompakt, LargeDatabaseNeedsTwiceItsSizeInWholeMegabytes)
     m_strKey = anlegenUndAuswaehlen(u"db"_qs, u"DB"_qs);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(m_kuvo.Open());
-    CKuvo::SetFreiplatzAbfrage(&fakeFreiplatz);
+    changeServices([](CoreServices& s) { s.freeSpaceQuery = &fakeFreiplatz; });
     g_nFreiMB = 1024;
     g_nFreiKB = 1024 * 1024;
     {

@@ -8,6 +8,8 @@
 #include "core/db/RecSetSQLite.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/record/UndoData.h"
+#include "tests/support/CoreServicesFixture.h"
+#include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QFile>
@@ -19,16 +21,6 @@
 
 namespace {
 
-class MeldungenMerken : public CRueckmeldung
-{
-public:
-    int ProgMessageBox(int art, const QString& text) override
-    {
-        meldungen.append(QString::number(art) + u':' + text);
-        return IDOK;
-    }
-    QStringList meldungen;
-};
 
 // Another connection to the same file, as a second program would have.
 struct Verbindung
@@ -57,15 +49,15 @@ struct Verbindung
     sqlite3* pDB = nullptr;
 };
 
-class KuvoSQLite : public ::testing::Test
+class KuvoSQLite : public CoreServicesFixture
 {
 protected:
     void SetUp() override
     {
-        SetRueckmeldung(&m_Fake);
+        CoreServicesFixture::SetUp();
+        changeServices([this](CoreServices& s) { s.feedback = &m_Fake; });
         m_strDatei = m_Tmp.file(u"Korvinax.db"_qs);
     }
-    void TearDown() override { SetRueckmeldung(nullptr); }
 
     // A created, opened database with `n` pictures.
     void anlegen(CKuvoSQLite& db, int n = 0)
@@ -82,7 +74,7 @@ protected:
 
     TempTree m_Tmp;
     QString m_strDatei;
-    MeldungenMerken m_Fake;
+    RecordingFeedback m_Fake;
 };
 
 TEST_F(KuvoSQLite, CreatedFileHoldsExactlyTheFixedSchema)

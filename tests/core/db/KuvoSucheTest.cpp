@@ -78,8 +78,10 @@ protected:
     void SetUp() override
     {
         KuvoFixture::SetUp();
-        SetRueckmeldung(&m_esc);
-        m_nIntervall = CKuvo::SetFortschrittIntervall(0);
+        changeServices([this](CoreServices& s) {
+            s.feedback = &m_esc;
+            s.progressInterval = 0;
+        });
         m_strK1 = anlegenUndAuswaehlen(u"eins"_qs, u"Eins"_qs, 3);
         anlegen(u"zwei"_qs, u"Zwei"_qs, 2);
         m_strK2 = registrieren(u"zwei"_qs, u"Zwei"_qs);
@@ -88,11 +90,6 @@ protected:
         ASSERT_EQ(m_strDefaultIni, m_strK1);
         m_dokument.geleert = 0;
     }
-    void TearDown() override
-    {
-        CKuvo::SetFortschrittIntervall(m_nIntervall);
-        KuvoFixture::TearDown();
-    }
     QString iniDefault() const { return m_pIni->GetString(u"Datenbank"_qs, u"DefaultDB"_qs, QString()); }
     QString pfad(const char* pszOrdner, const char* pszRelativ) const
     {
@@ -100,7 +97,6 @@ protected:
     }
 
     EscNach m_esc;
-    int m_nIntervall = 0;
     QString m_strK1;
     QString m_strK2;
     QString m_strDefaultIni;

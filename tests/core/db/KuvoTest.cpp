@@ -196,7 +196,7 @@ TEST_F(Kuvo, ReadOnlyComesFromTheEntryTheSwitchTheFileAndTheFolder)
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         CKuvoIni::SetDefaultDB(registrieren(u"ro"_qs, u"RO"_qs, true, fall.strReadOnly));
-        CKuvo::SetKommandozeileReadOnly(fall.bSchalter);
+        changeServices([&](CoreServices& s) { s.commandLineReadOnly = fall.bSchalter; });
         setzeModus(strDatei, fall.nDateiModus);
         ASSERT_TRUE(m_kuvo.Open());
         EXPECT_EQ(
@@ -207,7 +207,6 @@ TEST_F(Kuvo, ReadOnlyComesFromTheEntryTheSwitchTheFileAndTheFolder)
         m_kuvo.Close();
     }
     setzeModus(strDatei, 0644);
-    CKuvo::SetKommandozeileReadOnly(false);
     EXPECT_TRUE(m_fake.meldungen.isEmpty());
 }
 
@@ -428,7 +427,7 @@ TEST_F(Kuvo, RegistryLookupsAndFileNames)
     EXPECT_EQ(CKuvo::GetDBPath(strKey, &nReadOnly, &nNoDup), m_tmp.file(u"r"_qs));
     EXPECT_EQ(nReadOnly, 0);
     EXPECT_EQ(nNoDup, 0);
-    CKuvo::SetKommandozeileReadOnly(true);
+    changeServices([](CoreServices& s) { s.commandLineReadOnly = true; });
     CKuvo::GetDBPath(strKey, &nReadOnly);
     EXPECT_EQ(nReadOnly, 1);
     EXPECT_EQ(CKuvo::GetDBPath(u"{99999999-0000-0000-0000-000000000000}"_qs, &nReadOnly), QString());

@@ -9,6 +9,8 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/record/UndoData.h"
 #include "platform/values/StoredText.h"
+#include "tests/support/CoreServicesFixture.h"
+#include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
 #include <functional>
@@ -19,16 +21,6 @@
 
 namespace {
 
-class MeldungenMerken : public CRueckmeldung
-{
-public:
-    int ProgMessageBox(int art, const QString& text) override
-    {
-        meldungen.append(QString::number(art) + u':' + text);
-        return IDOK;
-    }
-    QStringList meldungen;
-};
 
 // A second, independent connection: what another program would find in the file.
 class RohDB
@@ -78,23 +70,24 @@ private:
     sqlite3* m_pDB = nullptr;
 };
 
-class RecSetSQLite : public ::testing::Test
+class RecSetSQLite : public CoreServicesFixture
 {
 protected:
     void SetUp() override
     {
-        SetRueckmeldung(&m_Fake);
+        CoreServicesFixture::SetUp();
+        changeServices([this](CoreServices& s) {
+            s.feedback = &m_Fake;
+            s.undoSink = [this](std::unique_ptr<CUndoData> p) { m_Undo.push_back(std::move(p)); };
+        });
         m_strDatei = m_Tmp.file(QStringLiteral("Korvinax.db"));
         ASSERT_TRUE(CKuvoSQLite::CreateDatenbank(m_strDatei));
         ASSERT_TRUE(m_DB.Open(m_strDatei, false, false));
-        m_AlteSink
-            = CUndoData::SetSink([this](std::unique_ptr<CUndoData> p) { m_Undo.push_back(std::move(p)); });
     }
     void TearDown() override
     {
         m_DB.Close();
-        CUndoData::SetSink(std::move(m_AlteSink));
-        SetRueckmeldung(nullptr);
+        CoreServicesFixture::TearDown();
     }
 
     // A stored picture with some of everything.
@@ -117,8 +110,7 @@ protected:
     TempTree m_Tmp;
     QString m_strDatei;
     CKuvoSQLite m_DB { QStringLiteral("DB1") };
-    MeldungenMerken m_Fake;
-    CUndoData::Sink m_AlteSink;
+    RecordingFeedback m_Fake;
     std::vector<std::unique_ptr<CUndoData>> m_Undo;
 };
 
@@ -379,9 +371,11 @@ TEST_F(RecSetSQLite, UpdateHandsOutUndoRecordWithTheStoredValuesBeforeWriting)
     RohDB roh(m_strDatei);
     // The sink sees the file before the update: what it records is really the old row.
     QByteArray beschreibungBeiAbgabe;
-    CUndoData::SetSink([&](std::unique_ptr<CUndoData> p) {
-        beschreibungBeiAbgabe = roh.wert("SELECT Beschreibung FROM [TEXT] WHERE ID=?1", nKey);
-        m_Undo.push_back(std::move(p));
+    changeServices([&](CoreServices& s) {
+        s.undoSink = [&](std::unique_ptr<CUndoData> p) {
+            beschreibungBeiAbgabe = roh.wert("SELECT Beschreibung FROM [TEXT] WHERE ID=?1", nKey);
+            m_Undo.push_back(std::move(p));
+        };
     });
 
     pBild->SetText(u"neu"_qs, CBild::TEXT_BESCHREIBUNG);
@@ -557,11 +551,16 @@ TEST_F(RecSetSQLite, ThumbnailRowsAreWrittenReadAndDeleted)
     EXPECT_FALSE(pThumb->Exists(5));
 }
 
-TEST(UndoData, SinkReceivesRecordsAndChangesAreDetected)
+class UndoData : public CoreServicesFixture
+{
+};
+
+TEST_F(UndoData, SinkReceivesRecordsAndChangesAreDetected)
 {
     std::vector<std::unique_ptr<CUndoData>> empfangen;
-    CUndoData::Sink vorher
-        = CUndoData::SetSink([&](std::unique_ptr<CUndoData> p) { empfangen.push_back(std::move(p)); });
+    changeServices([&](CoreServices& s) {
+        s.undoSink = [&](std::unique_ptr<CUndoData> p) { empfangen.push_back(std::move(p)); };
+    });
 
     CBild bild;
     bild.m_nKey = 77;
@@ -593,11 +592,11 @@ TEST(UndoData, SinkReceivesRecordsAndChangesAreDetected)
     EXPECT_EQ(empfangen.front()->m_pBild, &bild);
 
     // Without a sink a record is dropped (and freed: the sanitizer run would tell).
-    CUndoData::Sink meine = CUndoData::SetSink({});
+    const CUndoData::Sink meine = CoreServices::current().undoSink;
+    changeServices([](CoreServices& s) { s.undoSink = {}; });
     EXPECT_TRUE(bool(meine));
     CUndoData::Deliver(std::make_unique<CUndoData>());
     EXPECT_EQ(empfangen.size(), 1u);
-    CUndoData::SetSink(std::move(vorher));
 }
 
 } // namespace

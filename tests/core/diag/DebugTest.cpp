@@ -4,6 +4,7 @@
 #include "platform/debugchannel/DebugTransport.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/StoredText.h"
+#include "tests/support/CoreServicesFixture.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QCoreApplication>
@@ -109,29 +110,30 @@ CDebug::Hooks testHooks(bool realThreadIds = false)
 
 const QString kPrefix = QStringLiteral("PID=4711,TID=815,   13:00:07,345  ");
 
-class DebugChannel : public ::testing::Test
+class DebugChannel : public CoreServicesFixture
 {
 protected:
     void SetUp() override
     {
+        CoreServicesFixture::SetUp();
         g_ticks = 5000;
         g_counter = 0;
         g_frequency = 1000000000;
         g_counterReadable = true;
-        CDebug::SetHooks(testHooks());
+        hooks(testHooks()); // the clock base is taken now
         g_ticks = 12345;
         sent = std::make_shared<Sent>();
-        CDebug::SetTransport(std::make_unique<RecordingTransport>(sent));
         ini = tree.file(QStringLiteral("Korvinax.ini"));
         setKey("Debug", "1");
-        CDebug::SetProfile(ini);
+        changeServices([this](CoreServices& s) {
+            s.debugTransport = std::make_shared<RecordingTransport>(sent);
+            s.debugProfile = ini;
+        });
     }
 
-    void TearDown() override
+    void hooks(const CDebug::Hooks& h)
     {
-        CDebug::SetProfile(QString());
-        CDebug::SetTransport(nullptr);
-        CDebug::SetHooks(CDebug::DefaultHooks());
+        changeServices([&](CoreServices& s) { s.debugHooks = std::make_shared<const CDebug::Hooks>(h); });
     }
 
     void setKey(const char* key, const QString& value)
@@ -330,7 +332,7 @@ TEST_F(DebugChannel, OnWithoutTargetsSendsNothingButKeepsReading)
 
 TEST_F(DebugChannel, WithoutProfileTheChannelIsOff)
 {
-    CDebug::SetProfile(QString());
+    changeServices([](CoreServices& s) { s.debugProfile.clear(); });
     EXPECT_EQ(g_nDebug.load(), 1); // until the first trace looks
     DEBUG_MELDUNG("kein Profil");
     EXPECT_EQ(g_nDebug.load(), 0);
@@ -411,7 +413,7 @@ TEST_F(DebugChannel, FailingRemoteComputerWarnsOnceAndComesBack)
 TEST_F(DebugChannel, ManyThreadsAtOnceGiveWholeLinesInOneOrder)
 {
     g_ticks = 5000; // same clock base as the other tests
-    CDebug::SetHooks(testHooks(true));
+    hooks(testHooks(true));
     g_ticks = 12345;
     setKey("REMOTE_COMPUTER", "rechner2");
     constexpr int kThreads = 8;
@@ -500,7 +502,7 @@ TEST_F(DebugChannel, RealTransportsOverLoopback)
     auto transport = std::make_unique<DebugTransport>();
     transport->setViewerName(viewer.fullServerName());
     transport->setDatagramPort(receiver.localPort());
-    CDebug::SetTransport(std::move(transport));
+    changeServices([&](CoreServices& s) { s.debugTransport = std::move(transport); });
     setKey("REMOTE_COMPUTER", "127.0.0.1");
     setKey("REMOTE_KENNUNG", "Prüfstand");
 

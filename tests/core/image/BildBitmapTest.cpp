@@ -10,6 +10,8 @@
 #include "platform/gdi/GdiBitmap.h"
 #include "platform/ini/PrivateProfile.h"
 #include "resources/StringTable.h"
+#include "tests/support/CoreServicesFixture.h"
+#include "tests/support/FakeBildDokument.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QBuffer>
@@ -68,54 +70,28 @@ bool isColour(QRgb pixel, QColor colour, int tolerance = 12)
         && std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
 }
 
-// Pixels of a picture file in the store are found through the fake document.
-class FakeBildDokument : public IBildDokument
+// Pixels of a picture file in the store are found through the fake document; it stores
+// every thumbnail it is given.
+class BitmapDokument : public FakeBildDokument
 {
 public:
+    BitmapDokument() { writeThumbnailOk = true; }
     std::map<qint64, QString> paths;
-    ThumbnailStatus readStatus = ThumbnailStatus::Fehlt;
-    QImage stored;
-    int reads = 0;
-    std::vector<QSize> writes;
-    std::vector<CBild*> limits;
 
-    bool DeleteBild(qint64, const QString&) override { return true; }
-    bool RemoveBild(CBild*) override { return true; }
     QString GetBildPath(const QString&, qint64 key, const QString&) const override
     {
         const auto it = paths.find(key);
         return it == paths.end() ? QString() : it->second;
     }
-    QString GetDBPath(const QString&) const override { return QString(); }
-    bool IsDatenbankWritable() const override { return true; }
-    bool DeleteFile(const QString&, bool, const QString&) override { return true; }
-    bool DeleteAudioFile(const QString&, bool) override { return true; }
-
-    ThumbnailStatus ReadThumbnail(const CBild&, QImage& thumbnail) override
-    {
-        ++reads;
-        thumbnail = readStatus == ThumbnailStatus::Gelesen ? stored : QImage();
-        return readStatus;
-    }
-    bool WriteThumbnail(const CBild&, const QImage& thumbnail) override
-    {
-        writes.push_back(thumbnail.size());
-        return true;
-    }
-    void LimitThumbnails(CBild* pBild) override { limits.push_back(pBild); }
 };
 
+// Answers only the yes/no question (no by default); everything else gets OK.
 class BoxRecorder : public CRueckmeldung
 {
 public:
     int answer = IDNO; // for the yes/no questions
     std::vector<std::pair<int, QString>> boxes;
 
-    int ProgMessageBox(int art, const QString& text) override
-    {
-        boxes.emplace_back(art, text);
-        return art == ART_JA_NEIN ? answer : IDOK;
-    }
     /// Boxes that wait for the user (every kind but the status line).
     int modalCount() const
     {
@@ -123,6 +99,13 @@ public:
         for (const auto& box : boxes)
             count += box.first != ART_STATUSZEILE;
         return count;
+    }
+
+protected:
+    int showMessageBox(int art, const QString& text) override
+    {
+        boxes.emplace_back(art, text);
+        return art == ART_JA_NEIN ? answer : IDOK;
     }
 };
 
@@ -139,27 +122,24 @@ public:
     void SetThumbnail(const QImage& image) { m_pThumbnail = std::make_unique<QImage>(image); }
 };
 
-class BildBitmapTest : public ::testing::Test
+class BildBitmapTest : public CoreServicesFixture
 {
 protected:
     void SetUp() override
     {
+        CoreServicesFixture::SetUp();
         m_ini = std::make_unique<PrivateProfile>(m_tree.write(QStringLiteral("Korvinax.ini")));
-        CIniFile::SetProgramProfile(m_ini.get());
-        SetRueckmeldung(&m_boxes);
-        BildServices::SetDokument(&m_dokument);
-        CBild::SetThumbnailIntern(false);
         g_decodes.clear();
-        CUtil::SetDecodeHook(&recordDecode);
+        changeServices([this](CoreServices& s) {
+            s.programProfile = m_ini.get();
+            s.feedback = &m_boxes;
+            s.pictureDocument = &m_dokument;
+            s.decodeHook = &recordDecode;
+        });
     }
-    void TearDown() override
+    void unsharpMask(UnsharpMaskFunction function)
     {
-        CUtil::SetDecodeHook(nullptr);
-        CBild::SetThumbnailIntern(false);
-        BildServices::SetDokument(nullptr);
-        BildServices::SetUnsharpMask(nullptr);
-        SetRueckmeldung(nullptr);
-        CIniFile::SetProgramProfile(nullptr);
+        changeServices([function](CoreServices& s) { s.unsharpMask = function; });
     }
 
     /// A stored picture (key `key`) whose file holds `image` in `format`.
@@ -182,7 +162,7 @@ protected:
     TempTree m_tree;
     std::unique_ptr<PrivateProfile> m_ini;
     BoxRecorder m_boxes;
-    FakeBildDokument m_dokument;
+    BitmapDokument m_dokument;
 };
 
 } // namespace
@@ -541,7 +521,7 @@ TEST_F(BildBitmapTest, InternTakesTheEmbeddedExifThumbnail)
         { true, withoutThumb, false, Qt::red, { 200, 133 } },
     };
     for (const Case& c : cases) {
-        CBild::SetThumbnailIntern(c.intern);
+        changeServices([&](CoreServices& s) { s.thumbnailIntern = c.intern; });
         BitmapBild bild;
         bild.SetText(c.path, CBild::TEXT_DATEINAME);
         bild.SetBildSize(1200, 800);
@@ -690,7 +670,7 @@ TEST_F(BildBitmapTest, DrawSharpenedUsesTheInstalledFilterOnlyWithBothFactors)
         { nullptr, 1.0f, 1.0f, qRgb(255, 0, 0) },
     };
     for (const Case& c : cases) {
-        BildServices::SetUnsharpMask(c.filter);
+        unsharpMask(c.filter);
         QImage canvas = solid(60, 40, Qt::white);
         {
             QPainter painter(&canvas);
@@ -703,7 +683,7 @@ TEST_F(BildBitmapTest, DrawSharpenedUsesTheInstalledFilterOnlyWithBothFactors)
     EXPECT_TRUE(bild.GetBitmap()) << "the picture stays held";
 
     // The part: the right half of the picture fills the whole target.
-    BildServices::SetUnsharpMask(&invertingUnsharpMask);
+    unsharpMask(&invertingUnsharpMask);
     for (float radius : { 0.0f, 2.0f }) {
         QImage canvas = solid(30, 30, Qt::white);
         {

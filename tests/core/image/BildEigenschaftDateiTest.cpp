@@ -5,6 +5,8 @@
 #include "platform/exif/PropertyItems.h"
 #include "platform/ini/PrivateProfile.h"
 #include "resources/StringTable.h"
+#include "tests/support/CoreServicesFixture.h"
+#include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QDir>
@@ -14,37 +16,27 @@
 
 namespace {
 
-class Meldungen : public CRueckmeldung
-{
-public:
-    int ProgMessageBox(int art, const QString& text) override
-    {
-        shown.append({ art, text });
-        return IDOK;
-    }
-    QList<QPair<int, QString>> shown;
-};
-
 PropertyItem item(quint32 id, quint16 type, const QByteArray& value)
 {
     return PropertyItem { id, type, value };
 }
 
-class BildEigenschaftDatei : public ::testing::Test
+class BildEigenschaftDatei : public CoreServicesFixture
 {
 protected:
     void SetUp() override
     {
+        CoreServicesFixture::SetUp();
         m_ini = std::make_unique<PrivateProfile>(
             m_tree.write("Korvinax.ini", "[Property]\nFile=/alt/letzte.krd\n"));
-        CIniFile::SetProgramProfile(m_ini.get());
-        SetRueckmeldung(&m_meldungen);
+        changeServices([this](CoreServices& s) {
+            s.programProfile = m_ini.get();
+            s.feedback = &m_meldungen;
+        });
     }
-    void TearDown() override
+    void dateiDialog(CBildEigenschaftDatei::DateiDialog dialog)
     {
-        SetRueckmeldung(nullptr);
-        CIniFile::SetProgramProfile(nullptr);
-        CBildEigenschaftDatei::SetDateiDialog({});
+        changeServices([&](CoreServices& s) { s.propertyFileDialog = std::move(dialog); });
     }
 
     QString letzteDatei() const { return m_ini->GetString("Property", "File"); }
@@ -64,7 +56,7 @@ protected:
 
     TempTree m_tree;
     std::unique_ptr<PrivateProfile> m_ini;
-    Meldungen m_meldungen;
+    RecordingFeedback m_meldungen;
 };
 
 QByteArray u32(quint32 v)
@@ -126,7 +118,7 @@ TEST_F(BildEigenschaftDatei, RoundTripSetsTheItemsAndDropsTheThumbnailData)
 TEST_F(BildEigenschaftDatei, PictureWithoutItemsWritesNothingAndAsksNothing)
 {
     int dialoge = 0;
-    CBildEigenschaftDatei::SetDateiDialog([&](bool, const QString&, const QString&) {
+    dateiDialog([&](bool, const QString&, const QString&) {
         ++dialoge;
         return m_tree.file("x.krd");
     });
@@ -145,7 +137,7 @@ TEST_F(BildEigenschaftDatei, EmptyPathAsksTheDialogStartingAtTheLastFile)
 {
     QList<std::pair<bool, QString>> asked;
     QString answer = m_tree.file("neu.krd");
-    CBildEigenschaftDatei::SetDateiDialog([&](bool speichern, const QString& start, const QString& filter) {
+    dateiDialog([&](bool speichern, const QString& start, const QString& filter) {
         asked.append({ speichern, start });
         EXPECT_EQ(filter, "Bildeigenschaftendatei (*.krd)|*.krd||");
         return answer;
@@ -169,7 +161,7 @@ TEST_F(BildEigenschaftDatei, EmptyPathAsksTheDialogStartingAtTheLastFile)
         CBildEigenschaftDatei::SCHREIBEN_ABBRUCH);
     EXPECT_EQ(CBildEigenschaftDatei::ReadBildPropertyFile(abgebrochen, &ziel),
         CBildEigenschaftDatei::LESEN_ABBRUCH);
-    CBildEigenschaftDatei::SetDateiDialog({});
+    dateiDialog({});
     EXPECT_EQ(CBildEigenschaftDatei::ReadBildPropertyFile(abgebrochen, &ziel),
         CBildEigenschaftDatei::LESEN_ABBRUCH);
 }

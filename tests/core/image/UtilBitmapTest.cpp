@@ -6,6 +6,7 @@
 #include "platform/gdi/GdiBitmap.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/platform/wmf/WmfTestDatei.h"
+#include "tests/support/CoreServicesFixture.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QBuffer>
@@ -100,12 +101,10 @@ struct DecodeLog
 class ScopedDecodeLog
 {
 public:
-    ScopedDecodeLog()
-    {
-        DecodeLog::calls.clear();
-        CUtil::SetDecodeHook(&DecodeLog::hook);
-    }
-    ~ScopedDecodeLog() { CUtil::SetDecodeHook(nullptr); }
+    ScopedDecodeLog() { DecodeLog::calls.clear(); }
+
+private:
+    ScopedServicesChange m_installiert { [](CoreServices& s) { s.decodeHook = &DecodeLog::hook; } };
 };
 
 // The program INI on a temporary file, registered while the object lives.
@@ -115,26 +114,29 @@ public:
     explicit ScopedProgramIni(TempTree& tree)
         : m_ini(tree.write(QStringLiteral("Korvinax.ini"), QByteArray()))
     {
-        CIniFile::SetProgramProfile(&m_ini);
     }
-    ~ScopedProgramIni() { CIniFile::SetProgramProfile(nullptr); }
     PrivateProfile& ini() { return m_ini; }
 
 private:
     PrivateProfile m_ini;
+    ScopedServicesChange m_installiert { [this](CoreServices& s) { s.programProfile = &m_ini; } };
 };
 
+// Installed while it lives; keeps the boxes in a vector.
 class RecordingRueckmeldung : public CRueckmeldung
 {
 public:
-    RecordingRueckmeldung() { SetRueckmeldung(this); }
-    ~RecordingRueckmeldung() override { SetRueckmeldung(nullptr); }
-    int ProgMessageBox(int art, const QString& text) override
+    std::vector<std::pair<int, QString>> boxes;
+
+protected:
+    int showMessageBox(int art, const QString& text) override
     {
         boxes.emplace_back(art, text);
         return IDOK;
     }
-    std::vector<std::pair<int, QString>> boxes;
+
+private:
+    ScopedServicesChange m_installiert { [this](CoreServices& s) { s.feedback = this; } };
 };
 
 QRgb pixelAt(const QImage& image, int x, int y)

@@ -9,6 +9,8 @@
 #include "platform/exif/PropertyItems.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/OleDateTime.h"
+#include "tests/support/CoreServicesFixture.h"
+#include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QBuffer>
@@ -95,39 +97,24 @@ QStringList filesBelow(const QString& folder)
     return files;
 }
 
-class Meldungen : public CRueckmeldung
-{
-public:
-    int ProgMessageBox(int art, const QString& text) override
-    {
-        shown.append({ art, text });
-        return IDOK;
-    }
-    void AddFehlerZeile(const QString& line) override { fehler.append(line); }
-    QList<QPair<int, QString>> shown;
-    QStringList fehler; ///< the application's error list
-};
-
 // Program INI on a temporary file, the message fake and the error list, for one test.
-class SpeichernFixture : public ::testing::Test
+class SpeichernFixture : public CoreServicesFixture
 {
 protected:
     void SetUp() override
     {
+        CoreServicesFixture::SetUp();
         m_ini = std::make_unique<PrivateProfile>(m_tree.write("Korvinax.ini", "[Allgemein]\n"));
-        CIniFile::SetProgramProfile(m_ini.get());
-        SetRueckmeldung(&m_meldungen);
+        changeServices([this](CoreServices& s) {
+            s.programProfile = m_ini.get();
+            s.feedback = &m_meldungen;
+        });
         m_bilder = m_tree.mkdir("bilder");
-    }
-    void TearDown() override
-    {
-        SetRueckmeldung(nullptr);
-        CIniFile::SetProgramProfile(nullptr);
     }
 
     TempTree m_tree;
     std::unique_ptr<PrivateProfile> m_ini;
-    Meldungen m_meldungen;
+    RecordingFeedback m_meldungen;
     QString m_bilder;
 };
 
@@ -180,7 +167,7 @@ TEST_F(UtilSpeichern, EncoderFollowsTheExtensionWithJpegForEverythingElse)
         EXPECT_NEAR(red.red(), 255, 3) << c.extension;
         EXPECT_NEAR(red.green(), 0, 3) << c.extension;
     }
-    EXPECT_TRUE(m_meldungen.fehler.isEmpty());
+    EXPECT_TRUE(m_meldungen.fehlerListe.isEmpty());
 }
 
 TEST_F(UtilSpeichern, EncoderByMimeTypeComparesExactly)
@@ -327,9 +314,9 @@ TEST_F(UtilSpeichern, StreamParametersOutsideTheirTypeAreRefusedOrIgnored)
     parameter.colorDepth = 24;
     EXPECT_FALSE(CUtil::SaveImageToStream(u"tiff", buffer, bitmap, "bild-b", &status, &parameter));
     EXPECT_TRUE(bytes.isEmpty());
-    ASSERT_EQ(m_meldungen.fehler.size(), 2);
-    EXPECT_EQ(
-        m_meldungen.fehler[0], "Bild \"bild-a\" kann nicht gespeichert werden. Fehler: InvalidParameter");
+    ASSERT_EQ(m_meldungen.fehlerListe.size(), 2);
+    EXPECT_EQ(m_meldungen.fehlerListe[0],
+        "Bild \"bild-a\" kann nicht gespeichert werden. Fehler: InvalidParameter");
 
     // A PNG ignores TIFF parameters; without a block nothing is passed.
     EXPECT_TRUE(CUtil::SaveImageToStream(u"png", buffer, bitmap, "bild", &status, &parameter));
@@ -385,13 +372,13 @@ TEST_F(UtilSpeichern, FailingEncoderLeavesTheOriginalByteForByte)
     EXPECT_EQ(status, Status::ValueOverflow);
     EXPECT_EQ(TempTree::read(path), original);
     EXPECT_EQ(filesBelow(m_bilder), QStringList { "urlaub.jpg" });
-    ASSERT_EQ(m_meldungen.fehler.size(), 1);
-    EXPECT_EQ(
-        m_meldungen.fehler[0], "Bild \"" + path + "\" kann nicht gespeichert werden. Fehler: ValueOverflow");
+    ASSERT_EQ(m_meldungen.fehlerListe.size(), 1);
+    EXPECT_EQ(m_meldungen.fehlerListe[0],
+        "Bild \"" + path + "\" kann nicht gespeichert werden. Fehler: ValueOverflow");
 
     // A quiet save reports nothing.
     EXPECT_FALSE(CUtil::SaveImageQuiet(path, &tooWide, nullptr, 90));
-    EXPECT_EQ(m_meldungen.fehler.size(), 1);
+    EXPECT_EQ(m_meldungen.fehlerListe.size(), 1);
     EXPECT_FALSE(CUtil::SaveImage(path, nullptr, &status, 90));
     EXPECT_EQ(status, Status::InvalidParameter);
 }
@@ -529,9 +516,11 @@ TEST_F(UtilSpeichern, ThumbnailBytesComeFromThePluginWhenPresent)
     buffer.open(QIODevice::WriteOnly);
     marker.save(&buffer, "JPEG");
     CDll_KorvinaxCx plugin(&markerPlugin);
-    CDll_KorvinaxCx* previous = CDll_KorvinaxCx::SetInstance(&plugin);
-    const QByteArray bytes = CUtil::MakeThumbnailJpegBytes(bitmapOf(quadrants()));
-    CDll_KorvinaxCx::SetInstance(previous);
+    QByteArray bytes;
+    {
+        ScopedServicesChange mitPlugin([&](CoreServices& s) { s.conversionPlugin = &plugin; });
+        bytes = CUtil::MakeThumbnailJpegBytes(bitmapOf(quadrants()));
+    }
     EXPECT_EQ(bytes, g_pluginJpeg);
     EXPECT_EQ(g_pluginCalls, 1);
 
@@ -798,12 +787,7 @@ protected:
     {
         SpeichernFixture::SetUp();
         m_dokument.root = m_tree.mkdir("db");
-        BildServices::SetDokument(&m_dokument);
-    }
-    void TearDown() override
-    {
-        BildServices::SetDokument(nullptr);
-        SpeichernFixture::TearDown();
+        changeServices([this](CoreServices& s) { s.pictureDocument = &m_dokument; });
     }
     QStringList messages() const
     {
@@ -915,7 +899,7 @@ TEST_F(BildSpeichernAddBitmap, ReadOnlyDatabaseDoesNothing)
 {
     m_dokument.writable = false;
     EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), nullptr, {}));
-    BildServices::SetDokument(nullptr);
+    changeServices([](CoreServices& s) { s.pictureDocument = nullptr; });
     EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), nullptr, {}));
     EXPECT_TRUE(m_dokument.hints.isEmpty());
     EXPECT_EQ(m_dokument.addCalls, 0);

@@ -1,6 +1,7 @@
 #include "core/ini/IniFile.h"
 
 #include "platform/ini/PrivateProfile.h"
+#include "tests/support/CoreServicesFixture.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -71,11 +72,14 @@ TEST(IniFile, DeleteSectionRemovesItAndRespectsReadOnlyFiles)
 
     // Empty name: the program INI, when one is registered.
     PrivateProfile program(tree.write(QStringLiteral("Korvinax.ini"), "[A]\r\nk=1\r\n[B]\r\n"));
-    CIniFile::SetProgramProfile(nullptr);
-    EXPECT_FALSE(CIniFile::DeleteSection(QStringLiteral("A")));
-    CIniFile::SetProgramProfile(&program);
-    EXPECT_TRUE(CIniFile::DeleteSection(QStringLiteral("A")));
-    CIniFile::SetProgramProfile(nullptr);
+    {
+        ScopedServicesChange ohne([](CoreServices& s) { s.programProfile = nullptr; });
+        EXPECT_FALSE(CIniFile::DeleteSection(QStringLiteral("A")));
+    }
+    {
+        ScopedServicesChange mit([&](CoreServices& s) { s.programProfile = &program; });
+        EXPECT_TRUE(CIniFile::DeleteSection(QStringLiteral("A")));
+    }
     EXPECT_EQ(TempTree::read(program.filePath()), QByteArray("[B]\r\n"));
 }
 

@@ -1,6 +1,7 @@
 #include "core/ini/IniFile.h"
 #include "core/Util.h"
 #include "platform/ini/PrivateProfile.h"
+#include "tests/support/CoreServicesFixture.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -58,13 +59,15 @@ TEST(UtilIni, EmptyFileNameMeansTheProgramIni)
     QStringList keys;
     QStringList values;
 
-    CIniFile::SetProgramProfile(nullptr);
-    CUtil::ReadIniSection(QStringLiteral("Datenbank_Alle"), keys, values);
-    EXPECT_TRUE(keys.isEmpty()) << "no program INI registered: nothing to read";
-
-    CIniFile::SetProgramProfile(&program);
-    CUtil::ReadIniSection(QStringLiteral("Datenbank_Alle"), keys, values);
-    CIniFile::SetProgramProfile(nullptr);
+    {
+        ScopedServicesChange ohne([](CoreServices& s) { s.programProfile = nullptr; });
+        CUtil::ReadIniSection(QStringLiteral("Datenbank_Alle"), keys, values);
+        EXPECT_TRUE(keys.isEmpty()) << "no program INI registered: nothing to read";
+    }
+    {
+        ScopedServicesChange mit([&](CoreServices& s) { s.programProfile = &program; });
+        CUtil::ReadIniSection(QStringLiteral("Datenbank_Alle"), keys, values);
+    }
     EXPECT_EQ(keys, QStringList { "DB_1" });
     EXPECT_EQ(values, QStringList { "1" });
 }

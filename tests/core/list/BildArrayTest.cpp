@@ -6,6 +6,8 @@
 #include "core/ini/IniFile.h"
 #include "core/diag/Rueckmeldung.h"
 #include "platform/ini/PrivateProfile.h"
+#include "tests/support/CoreServicesFixture.h"
+#include "tests/support/FakeBildDokument.h"
 #include "tests/support/TempTree.h"
 
 #include <QtGui/QImage>
@@ -101,15 +103,14 @@ private:
     const CBildArray& m_liste;
 };
 
+// Logs the progress into the list's own log, installed while it lives.
 class FakeRueckmeldung : public CRueckmeldung
 {
 public:
     explicit FakeRueckmeldung(std::vector<std::string>& log)
         : m_log(log)
     {
-        SetRueckmeldung(this);
     }
-    ~FakeRueckmeldung() override { SetRueckmeldung(nullptr); }
     void FortschrittStart(int range, const QString& text) override
     {
         m_log.push_back("start " + std::to_string(range) + " " + text.toStdString());
@@ -119,11 +120,22 @@ public:
 
 private:
     std::vector<std::string>& m_log;
+    ScopedServicesChange m_installiert { [this](CoreServices& s) { s.feedback = this; } };
+};
+
+// The list tests; `budget` fixes the thumbnail budget for the rest of a test.
+class BildArray : public CoreServicesFixture
+{
+protected:
+    void budget(qint64 bytes)
+    {
+        changeServices([bytes](CoreServices& s) { s.thumbnailBudget = bytes; });
+    }
 };
 
 // ---- list operations -------------------------------------------------------------------
 
-TEST(BildArray, ListOperationsKeepOrderAndHandBackWithoutDeleting)
+TEST_F(BildArray, ListOperationsKeepOrderAndHandBackWithoutDeleting)
 {
     TodesZaehler zaehler;
     CBildArray liste;
@@ -163,7 +175,7 @@ TEST(BildArray, ListOperationsKeepOrderAndHandBackWithoutDeleting)
     EXPECT_EQ(zaehler.tote, 3);
 }
 
-TEST(BildArray, DeleteAllTellsTheDocumentAndDeletesEveryPicture)
+TEST_F(BildArray, DeleteAllTellsTheDocumentAndDeletesEveryPicture)
 {
     std::vector<std::string> log;
     FakeRueckmeldung rueckmeldung(log);
@@ -202,7 +214,7 @@ TEST(BildArray, DeleteAllTellsTheDocumentAndDeletesEveryPicture)
     liste.SetDokument(nullptr);
 }
 
-TEST(BildArray, DestructorDeletesThePicturesWithoutCallingTheDocument)
+TEST_F(BildArray, DestructorDeletesThePicturesWithoutCallingTheDocument)
 {
     std::vector<std::string> log;
     TodesZaehler zaehler;
@@ -219,7 +231,7 @@ TEST(BildArray, DestructorDeletesThePicturesWithoutCallingTheDocument)
 
 // ---- thumbnail memory ------------------------------------------------------------------
 
-TEST(BildArray, ThumbnailBudgetFollowsAvailableMemory)
+TEST_F(BildArray, ThumbnailBudgetFollowsAvailableMemory)
 {
     struct Case
     {
@@ -244,7 +256,7 @@ TEST(BildArray, ThumbnailBudgetFollowsAvailableMemory)
     EXPECT_EQ(CBildArray::THUMBNAIL_BUDGET_MAX, 409'600'000);
 
     EXPECT_GT(CBildArray::GetAvailablePhysicalMemory(), 0);
-    CBildArray::SetMaxThumbnails(50);
+    CBildArray::SetMaxThumbnails(50); // without a fixed budget the computed one counts
     EXPECT_GE(CBildArray::GetMaxThumbnailBytes(), CBildArray::THUMBNAIL_BUDGET_MIN);
     EXPECT_LE(CBildArray::GetMaxThumbnailBytes(), CBildArray::THUMBNAIL_BUDGET_MAX);
 }
@@ -259,7 +271,7 @@ std::string halter(const CBildArray& liste)
     return s;
 }
 
-TEST(BildArray, LimitThumbnailsFreesFarFromThePictureByRealSize)
+TEST_F(BildArray, LimitThumbnailsFreesFarFromThePictureByRealSize)
 {
     constexpr qint64 kKlein = 10 * 10 * 4; // a 10 x 10 ARGB thumbnail
     struct Case
@@ -287,7 +299,7 @@ TEST(BildArray, LimitThumbnailsFreesFarFromThePictureByRealSize)
     };
     for (const Case& c : cases) {
         CBildArray liste;
-        CBildArray::SetMaxThumbnailBytes(c.budget);
+        budget(c.budget);
         fuelle(liste, int(c.groessen.size()));
         for (size_t i = 0; i < c.groessen.size(); ++i)
             if (!c.groessen[i].isEmpty())
@@ -305,10 +317,10 @@ TEST(BildArray, LimitThumbnailsFreesFarFromThePictureByRealSize)
     }
 }
 
-TEST(BildArray, LimitThumbnailsLeavesAPictureWithoutThumbnailAlone)
+TEST_F(BildArray, LimitThumbnailsLeavesAPictureWithoutThumbnailAlone)
 {
     CBildArray liste;
-    CBildArray::SetMaxThumbnailBytes(0);
+    budget(0);
     fuelle(liste, 4);
     ThumbnailSlot::Give(*liste[0], 10, 10);
     ThumbnailSlot::Give(*liste[1], 10, 10);
@@ -322,7 +334,7 @@ TEST(BildArray, LimitThumbnailsLeavesAPictureWithoutThumbnailAlone)
     EXPECT_EQ(halter(liste), "b");
 }
 
-TEST(BildArray, FreeThumbnailsOutsideKeepsTheVisibleWindow)
+TEST_F(BildArray, FreeThumbnailsOutsideKeepsTheVisibleWindow)
 {
     constexpr int kAnzahl = 200;
     constexpr qint64 kKlein = 10 * 10 * 4;
@@ -351,7 +363,7 @@ TEST(BildArray, FreeThumbnailsOutsideKeepsTheVisibleWindow)
         // Visible 0 to 10: the end goes first, elements 0 to 60 never.
         CBildArray liste;
         aufbauen(liste);
-        CBildArray::SetMaxThumbnailBytes(40 * kKlein);
+        budget(40 * kKlein);
         liste.FreeThumbnailsOutside(0, 10);
         EXPECT_EQ(gehalten(liste), bereich(0, 60));
     }
@@ -360,7 +372,7 @@ TEST(BildArray, FreeThumbnailsOutsideKeepsTheVisibleWindow)
         // even when the budget cannot be met.
         CBildArray liste;
         aufbauen(liste);
-        CBildArray::SetMaxThumbnailBytes(100 * kKlein);
+        budget(100 * kKlein);
         liste.FreeThumbnailsOutside(100, 110);
         EXPECT_EQ(gehalten(liste), bereich(50, 160));
     }
@@ -368,7 +380,7 @@ TEST(BildArray, FreeThumbnailsOutsideKeepsTheVisibleWindow)
         // Stops as soon as the list fits: only as many from the start as needed.
         CBildArray liste;
         aufbauen(liste);
-        CBildArray::SetMaxThumbnailBytes(190 * kKlein);
+        budget(190 * kKlein);
         liste.FreeThumbnailsOutside(100, 110);
         EXPECT_EQ(gehalten(liste).front(), 10);
         EXPECT_EQ(gehalten(liste).size(), 190u);
@@ -377,10 +389,10 @@ TEST(BildArray, FreeThumbnailsOutsideKeepsTheVisibleWindow)
         // Within budget, or a window beyond both ends: nothing is freed.
         CBildArray liste;
         aufbauen(liste);
-        CBildArray::SetMaxThumbnailBytes(kAnzahl * kKlein);
+        budget(kAnzahl * kKlein);
         liste.FreeThumbnailsOutside(0, 0);
         EXPECT_EQ(gehalten(liste).size(), size_t(kAnzahl));
-        CBildArray::SetMaxThumbnailBytes(0);
+        budget(0);
         liste.FreeThumbnailsOutside(-1000, INT64_MAX);
         EXPECT_EQ(gehalten(liste).size(), size_t(kAnzahl));
         liste.FreeThumbnailsOutside(INT64_MAX, INT64_MAX);
@@ -391,11 +403,12 @@ TEST(BildArray, FreeThumbnailsOutsideKeepsTheVisibleWindow)
 // ---- sort ------------------------------------------------------------------------------
 
 // A program INI whose keyword folder holds value lists for codes 107 to 111.
-class BildArraySort : public ::testing::Test
+class BildArraySort : public CoreServicesFixture
 {
 protected:
     void SetUp() override
     {
+        CoreServicesFixture::SetUp();
         const QString ini = m_tree.write(QStringLiteral("Korvinax.ini"), "[Allgemein]\r\n");
         m_tree.write(QStringLiteral("KeyWort.ini"),
             "[BILDTYP]\r\n1=Portr\xE4t\r\n2=abend\r\n3=Zebra\r\n5=\xC4ther ; alter Name\r\n"
@@ -404,9 +417,8 @@ protected:
             "[FOTOGRAF]\r\n1=Portr\xE4t\r\n2=abend\r\n3=Zebra\r\n5=\xC4ther\r\n"
             "[RECHTE]\r\n1=Portr\xE4t\r\n2=abend\r\n3=Zebra\r\n5=\xC4ther\r\n");
         m_profile = std::make_unique<PrivateProfile>(ini);
-        CIniFile::SetProgramProfile(m_profile.get());
+        changeServices([this](CoreServices& s) { s.programProfile = m_profile.get(); });
     }
-    void TearDown() override { CIniFile::SetProgramProfile(nullptr); }
 
     static void sortiere(CBildArray& liste, std::vector<int> codes, std::vector<int> richtung)
     {
@@ -694,27 +706,21 @@ TEST_F(BildArraySort, CodeZeroBeforePathEndsTheCall)
 }
 
 // A document that builds store paths and counts how often it was asked.
-class PfadDokument : public IBildDokument
+class PfadDokument : public FakeBildDokument
 {
 public:
     int anfragen = 0;
-    bool DeleteBild(qint64, const QString&) override { return false; }
-    bool RemoveBild(CBild*) override { return false; }
     QString GetBildPath(const QString& dbKey, qint64 key, const QString& ext) const override
     {
         ++const_cast<PfadDokument*>(this)->anfragen;
         return QStringLiteral("/db%1/%2.%3").arg(dbKey).arg(key, 4, 10, QLatin1Char('0')).arg(ext);
     }
-    QString GetDBPath(const QString&) const override { return {}; }
-    bool IsDatenbankWritable() const override { return false; }
-    bool DeleteFile(const QString&, bool, const QString&) override { return false; }
-    bool DeleteAudioFile(const QString&, bool) override { return false; }
 };
 
 TEST_F(BildArraySort, PathKeyComputesEachPathOncePerSort)
 {
     PfadDokument dokument;
-    BildServices::SetDokument(&dokument);
+    changeServices([&](CoreServices& s) { s.pictureDocument = &dokument; });
     {
         CBildArray leer;
         sortiere(leer, { 6 }, { 1 });
@@ -733,7 +739,6 @@ TEST_F(BildArraySort, PathKeyComputesEachPathOncePerSort)
         for (const CBild* pBild : liste)
             EXPECT_EQ(pBild->m_pSortPfad, nullptr);
     }
-    BildServices::SetDokument(nullptr);
 }
 
 TEST_F(BildArraySort, ValueListCodesWithoutTheFileCompareEqual)

@@ -2,6 +2,7 @@
 
 #include "core/ini/IniFile.h"
 #include "platform/ini/PrivateProfile.h"
+#include "tests/support/CoreServicesFixture.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QFile>
@@ -17,10 +18,9 @@ public:
     explicit ProgramIni(const QByteArray& content)
         : m_path(m_tree.write(QStringLiteral("config/Korvinax/Korvinax.ini"), content))
         , m_ini(std::make_unique<PrivateProfile>(m_path))
+        , m_installiert([this](CoreServices& s) { s.programProfile = m_ini.get(); })
     {
-        CIniFile::SetProgramProfile(m_ini.get());
     }
-    ~ProgramIni() { CIniFile::SetProgramProfile(nullptr); }
 
     TempTree& tree() { return m_tree; }
     QString folder() const { return m_tree.file(QStringLiteral("config/Korvinax")); }
@@ -29,6 +29,7 @@ private:
     TempTree m_tree;
     QString m_path;
     std::unique_ptr<PrivateProfile> m_ini;
+    ScopedServicesChange m_installiert;
 };
 
 // A value-list file as users keep it: Windows line ends, Windows-1252 umlauts, comment

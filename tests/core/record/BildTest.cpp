@@ -2,6 +2,8 @@
 
 #include "core/record/BildServices.h"
 #include "platform/gdi/GdiBitmap.h"
+#include "tests/support/CoreServicesFixture.h"
+#include "tests/support/FakeBildDokument.h"
 
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
@@ -59,72 +61,20 @@ void expectPackedStore(const CBild& bild)
     EXPECT_LE(bild.TextStoreSize(), CBild::TEXT_MAX_TOTAL);
 }
 
-// A document as the deletion and path code sees it. Database "" is the open one at
-// /db, "B" another one at /other; every other key is unknown.
-class FakeDokument : public IBildDokument
-{
-public:
-    bool deleteBildOk = true;
-    bool removeBildOk = true;
-    bool deleteFileOk = true;
-    bool writable = true;
-    std::vector<std::string> calls;
-
-    bool DeleteBild(qint64 key, const QString& dbKey) override
-    {
-        calls.push_back("DeleteBild " + std::to_string(key) + " [" + dbKey.toStdString() + "]");
-        return deleteBildOk;
-    }
-    bool RemoveBild(CBild*) override
-    {
-        calls.push_back("RemoveBild");
-        return removeBildOk;
-    }
-    QString GetDBPath(const QString& dbKey) const override
-    {
-        if (dbKey.isEmpty())
-            return QStringLiteral("/db");
-        if (dbKey == u"B")
-            return QStringLiteral("/other");
-        return {};
-    }
-    QString GetBildPath(const QString& dbKey, qint64 key, const QString& extension) const override
-    {
-        const QString folder = GetDBPath(dbKey);
-        if (key == 0 || folder.isEmpty())
-            return {};
-        return QStringLiteral("%1/%2/%3.%4")
-            .arg(folder)
-            .arg(key / 1000, 4, 10, QLatin1Char('0'))
-            .arg(key % 1000, 4, 10, QLatin1Char('0'))
-            .arg(extension);
-    }
-    bool IsDatenbankWritable() const override { return writable; }
-    bool DeleteFile(const QString& path, bool toRecycleBin, const QString& allowedRootFolder) override
-    {
-        calls.push_back("DeleteFile " + path.toStdString() + " trash=" + std::to_string(toRecycleBin)
-            + " root=" + allowedRootFolder.toStdString());
-        return deleteFileOk;
-    }
-    bool DeleteAudioFile(const QString& picturePath, bool toRecycleBin) override
-    {
-        calls.push_back(
-            "DeleteAudioFile " + picturePath.toStdString() + " trash=" + std::to_string(toRecycleBin));
-        return true;
-    }
-};
+// The document as the deletion and path code sees it (tests/support/FakeBildDokument.h),
+// installed for the life of a scope.
+using FakeDokument = FakeBildDokument;
 
 class ScopedDokument
 {
 public:
     explicit ScopedDokument(IBildDokument* pDokument)
-        : m_pPrevious(BildServices::SetDokument(pDokument))
+        : m_installiert([pDokument](CoreServices& s) { s.pictureDocument = pDokument; })
     {
     }
-    ~ScopedDokument() { BildServices::SetDokument(m_pPrevious); }
 
 private:
-    IBildDokument* m_pPrevious;
+    ScopedServicesChange m_installiert;
 };
 
 // Pictures are recorded by address only: most of them are gone when the test looks.

@@ -4,6 +4,8 @@
 
 #include "core/diag/MyWaitCursor.h"
 #include "core/Util.h"
+#include "tests/support/CoreServicesFixture.h"
+#include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QCoreApplication>
@@ -49,28 +51,26 @@ void setMode(const QString& path, mode_t mode)
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
 }
 
-// Records what the helpers tell the user; answers questions from a queue.
-class FakeRueckmeldung : public CRueckmeldung
+// Records what the helpers tell the user (installed while it lives); answers questions
+// from a queue, keeps system errors apart and forgets Esc when reset.
+class FakeRueckmeldung : public RecordingFeedback
 {
 public:
-    FakeRueckmeldung() { SetRueckmeldung(this); }
-    ~FakeRueckmeldung() override { SetRueckmeldung(nullptr); }
-
-    bool IsAbbruch() override { return abbruch; }
     void ResetAbbruch() override
     {
         abbruch = false;
         ++resets;
     }
-    void ShowFoundCount(qsizetype n) override { counts.append(n); }
-    void FortschrittStart(int n, const QString& text) override
-    {
-        progress.append(u"start %1 %2"_s.arg(n).arg(text));
-    }
-    void FortschrittPos(int n) override { progress.append(u"pos %1"_s.arg(n)); }
-    void FortschrittEnde() override { progress.append(u"ende"_s); }
-    void ShowSystemFehler(int err) override { systemErrors.append(err); }
-    int ProgMessageBox(int art, const QString& text) override
+
+    int resets = 0;
+    QList<int> systemErrors;
+    QStringList errors;
+    QStringList questions;
+    QList<Antwort> answers;
+
+protected:
+    void showSystemError(int err) override { systemErrors.append(err); }
+    int showMessageBox(int art, const QString& text) override
     {
         if (art != ART_JA_NEIN_ABBRECHEN) {
             errors.append(text);
@@ -81,14 +81,8 @@ public:
         return a == Ja ? IDYES : a == Nein ? IDNO : IDCANCEL;
     }
 
-    bool abbruch = false;
-    int resets = 0;
-    QList<qsizetype> counts;
-    QStringList progress;
-    QList<int> systemErrors;
-    QStringList errors;
-    QStringList questions;
-    QList<Antwort> answers;
+private:
+    ScopedServicesChange m_installiert { [this](CoreServices& s) { s.feedback = this; } };
 };
 
 // ---- Split path -----------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include "core/Util.h"
 #include "platform/ini/PrivateProfile.h"
 #include "resources/StringTable.h"
+#include "tests/support/CoreServicesFixture.h"
+#include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QDir>
@@ -70,10 +72,16 @@ private:
 
 // ---- Portable mode -------------------------------------------------------------------------
 
-class PortableTest : public ::testing::Test
+class PortableTest : public CoreServicesFixture
 {
 protected:
-    void TearDown() override { CUtil::SetPortableMode(false, QString()); }
+    void portable(bool on, const QString& device)
+    {
+        changeServices([&](CoreServices& s) {
+            s.portableMode = on;
+            s.portableDevicePath = device;
+        });
+    }
 };
 
 struct PfadFall
@@ -117,7 +125,7 @@ TEST_F(PortableTest, ContractsAndExpandsDevicePaths)
     };
     for (const PfadFall& f : faelle) {
         SCOPED_TRACE(std::string(f.device) + " | " + f.stored + (f.contract ? " contract" : " expand"));
-        CUtil::SetPortableMode(true, QString::fromUtf8(f.device));
+        portable(true, QString::fromUtf8(f.device));
         QString path = QString::fromUtf8(f.stored);
         const bool changed = CUtil::ReplaceU3DevicePath(path, f.contract);
         const QString expected = QString::fromUtf8(f.expected ? f.expected : f.stored);
@@ -129,7 +137,7 @@ TEST_F(PortableTest, ContractsAndExpandsDevicePaths)
 TEST_F(PortableTest, ContractThenExpandGivesThePathBack)
 {
     for (const char* device : { "E:", "/media/stick" }) {
-        CUtil::SetPortableMode(true, QString::fromUtf8(device));
+        portable(true, QString::fromUtf8(device));
         const QString original = QString::fromUtf8(device) + u"/Bilder/Urlaub 2004/Fotos.alt"_s;
         QString path = original;
         ASSERT_TRUE(CUtil::ReplaceU3DevicePath(path, true));
@@ -142,7 +150,7 @@ TEST_F(PortableTest, ContractThenExpandGivesThePathBack)
 TEST_F(PortableTest, NothingChangesOutsidePortableModeOrWithoutDevice)
 {
     const QString stored = u"%U3_DEVICE_PATH%\\Bilder"_s;
-    CUtil::SetPortableMode(false, u"E:"_s);
+    portable(false, u"E:"_s);
     EXPECT_FALSE(CUtil::IsU3Mode());
     EXPECT_TRUE(CUtil::GetU3DevicePath().isEmpty());
     for (const QString& original : { stored, u"E:\\Bilder"_s, u"/media/stick/Bilder"_s }) {
@@ -153,7 +161,7 @@ TEST_F(PortableTest, NothingChangesOutsidePortableModeOrWithoutDevice)
         }
     }
     // Portable, but the device path is unknown: the placeholder must survive.
-    CUtil::SetPortableMode(true, QString());
+    portable(true, QString());
     QString path = stored;
     EXPECT_FALSE(CUtil::ReplaceU3DevicePath(path, false));
     EXPECT_EQ(s(path), s(stored));
@@ -166,7 +174,7 @@ TEST_F(PortableTest, StartUpReadsTheEnvironment)
     {
         EnvGuard appData("U3_APP_DATA_PATH", QByteArray("/media/stick/System/Apps/Korvinax/Data"));
         EnvGuard device("U3_DEVICE_PATH", QByteArray("/media/stick"));
-        CUtil::InitPortableModeFromEnvironment();
+        changeServices([](CoreServices& s) { CUtil::InitPortableModeFromEnvironment(s); });
         EXPECT_TRUE(CUtil::IsU3Mode());
         EXPECT_EQ(s(CUtil::GetU3DevicePath()), "/media/stick");
     }
@@ -174,7 +182,7 @@ TEST_F(PortableTest, StartUpReadsTheEnvironment)
         // The device path alone does not make a portable run.
         EnvGuard appData("U3_APP_DATA_PATH", std::nullopt);
         EnvGuard device("U3_DEVICE_PATH", QByteArray("E:"));
-        CUtil::InitPortableModeFromEnvironment();
+        changeServices([](CoreServices& s) { CUtil::InitPortableModeFromEnvironment(s); });
         EXPECT_FALSE(CUtil::IsU3Mode());
         EXPECT_TRUE(CUtil::GetU3DevicePath().isEmpty());
         EXPECT_TRUE(CUtil::SetProfilePath().isEmpty());
@@ -569,10 +577,11 @@ TEST(LogfontTest, ReadWriteThroughTheIni)
     EXPECT_EQ(gelesen, LogFont());
 
     // The program INI; without one nothing is read.
-    CIniFile::SetProgramProfile(&ini);
-    EXPECT_TRUE(CUtil::ReadWriteLOGFONT(true, gelesen, u"DIASHOW"_s, u"Font"_s));
-    EXPECT_EQ(gelesen, lf);
-    CIniFile::SetProgramProfile(nullptr);
+    {
+        ScopedServicesChange programmIni([&](CoreServices& s) { s.programProfile = &ini; });
+        EXPECT_TRUE(CUtil::ReadWriteLOGFONT(true, gelesen, u"DIASHOW"_s, u"Font"_s));
+        EXPECT_EQ(gelesen, lf);
+    }
     EXPECT_FALSE(CUtil::ReadWriteLOGFONT(true, gelesen, u"DIASHOW"_s, u"Font"_s));
 
     // Read-only: skipped, as every settings write of the program.
@@ -655,26 +664,14 @@ TEST(LogfontTest, HeightsFromQtAndCellHeights)
 
 // ---- Clipboard, tool tips, system information -------------------------------------------
 
-class FakeRueckmeldung : public CRueckmeldung
-{
-public:
-    FakeRueckmeldung() { SetRueckmeldung(this); }
-    ~FakeRueckmeldung() override { SetRueckmeldung(nullptr); }
-    int ProgMessageBox(int art, const QString& text) override
-    {
-        boxes.append(QString::number(art) + u": "_s + text);
-        return IDOK;
-    }
-    QStringList boxes;
-};
-
 TEST(UtilUmgebungTest, CopyTextToClipboard)
 {
-    FakeRueckmeldung fake;
+    RecordingFeedback fake;
+    ScopedServicesChange installiert([&](CoreServices& s) { s.feedback = &fake; });
     const QString text = u"Größe: 1024 * 768\nÜberblick"_s;
     ASSERT_TRUE(CUtil::CopyTextToClipboard(text));
     EXPECT_EQ(s(QGuiApplication::clipboard()->text()), s(text));
-    EXPECT_TRUE(fake.boxes.isEmpty());
+    EXPECT_TRUE(fake.shown.isEmpty());
 }
 
 TEST(UtilUmgebungTest, ToolTipTextFromTheTable)
