@@ -7,6 +7,8 @@
 
 #include "resources/ResourceIds.h"
 #include "tests/core/db/KuvoFixture.h"
+#include "tests/support/CoreServicesFixture.h"
+#include "tests/support/RecordingFeedback.h"
 
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
@@ -134,10 +136,11 @@ TEST(SqlStatement, TheLibrarysTextBecomesMessage130)
     EXPECT_EQ(fehler.text(), u"no such table: fehlt"_qs);
     EXPECT_EQ(sqliteError(u"disk I/O error"_qs).text(), u"disk I/O error"_qs);
 
-    kuvotest::FakeRueckmeldung fake;
-    SetRueckmeldung(&fake);
-    showSqliteError(d.db);
-    SetRueckmeldung(nullptr);
+    RecordingFeedback fake;
+    {
+        ScopedServicesChange mitFake([&fake](CoreServices& s) { s.feedback = &fake; });
+        showSqliteError(d.db);
+    }
     EXPECT_EQ(fake.meldungen, QStringList { u"1:no such table: fehlt"_qs });
 }
 

@@ -4,6 +4,7 @@
 #include "core/diag/ProgressScope.h"
 
 #include "core/diag/Rueckmeldung.h"
+#include "tests/support/CoreServicesFixture.h"
 
 #include <QtCore/QThread>
 #include <gtest/gtest.h>
@@ -30,11 +31,14 @@ public:
     bool abbruch = false;
 };
 
-class ProgressScopeTest : public ::testing::Test
+class ProgressScopeTest : public CoreServicesFixture
 {
 protected:
-    void SetUp() override { SetRueckmeldung(&m_rueck); }
-    void TearDown() override { SetRueckmeldung(nullptr); }
+    void SetUp() override
+    {
+        CoreServicesFixture::SetUp();
+        changeServices([this](CoreServices& s) { s.feedback = &m_rueck; });
+    }
     Aufzeichner m_rueck;
 };
 
