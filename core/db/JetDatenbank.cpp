@@ -1,10 +1,6 @@
 #include "core/db/JetDatenbank.h"
 
-namespace {
-
-JetDatenbank::QuellenFabrik g_pFabrik = nullptr;
-
-} // namespace
+#include "core/services/CoreServices.h"
 
 JetDatenbank::JetDatenbank() = default;
 
@@ -18,18 +14,12 @@ bool JetDatenbank::IsVerfuegbar()
     return true;
 }
 
-JetDatenbank::QuellenFabrik JetDatenbank::SetQuellenFabrik(QuellenFabrik pFabrik)
-{
-    const QuellenFabrik pVorher = g_pFabrik;
-    g_pFabrik = pFabrik;
-    return pVorher;
-}
-
 bool JetDatenbank::Open(const QString& strDatei)
 {
     Close();
     auto pTabellen = std::make_unique<JetTabellen>();
-    const bool bOk = g_pFabrik ? pTabellen->Open(g_pFabrik(strDatei), strDatei) : pTabellen->Open(strDatei);
+    const auto quelle = CoreServices::current().jetRowSource;
+    const bool bOk = quelle ? pTabellen->Open(quelle(strDatei), strDatei) : pTabellen->Open(strDatei);
     if (!bOk) {
         m_strFehler = pTabellen->GetFehlerText();
         return false;

@@ -31,13 +31,10 @@ public:
     /// True when this build can read Jet files at all.
     static bool IsVerfuegbar();
 
-    /// Where Open gets the tables of a file: null (the default) reads the file itself
-    /// (JetTabellen::MdbQuelle); tests install rows made up in memory. A source that
-    /// returns null fails Open as a damaged file. Returns the one installed before.
-    using QuellenFabrik = std::unique_ptr<JetTabellenQuelle> (*)(const QString& strDatei);
-    static QuellenFabrik SetQuellenFabrik(QuellenFabrik pFabrik);
-
-    /// Opens the Jet file `strDatei` for reading; closes an open one first. False, with
+    /// Opens the Jet file `strDatei` for reading. Its tables come from the file itself
+    /// (JetTabellen::MdbQuelle) unless the services name another row source
+    /// (CoreServices::jetRowSource; tests make rows up in memory); a source that returns
+    /// null fails as a damaged file. Closes an open one first. False, with
     /// GetFehler() holding the German text to show, when it cannot be read or lacks the
     /// program's tables.
     bool Open(const QString& strDatei);

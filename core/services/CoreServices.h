@@ -30,6 +30,7 @@ class CUndoData;
 class DebugTransport;
 class IBildDokument;
 class IKuvoDokument;
+class JetTabellenQuelle;
 class PrivateProfile;
 class QImage;
 class QSize;
@@ -91,6 +92,9 @@ struct CoreServices
     qint64 (*freeSpaceQuery)(const QString& path, qint64* freeKB) = nullptr;
     /// Told the path and pixel size of every decode (CUtilBitmap); null: nobody. Any thread.
     void (*decodeHook)(const QString& path, const QSize& decodeSize) = nullptr;
+    /// Where Jet databases read their rows from (JetDatenbank::Open); null: the file itself
+    /// through the generic Jet reader. Tests hand in made-up rows.
+    std::unique_ptr<JetTabellenQuelle> (*jetRowSource)(const QString& file) = nullptr;
     /// The conversion plug-in's binding (CDll_KorvinaxCx::Instance); null: the program's own.
     CDll_KorvinaxCx* conversionPlugin = nullptr;
     /// Shortest time between two progress updates and Esc polls of the database walks, in

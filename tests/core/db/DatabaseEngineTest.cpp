@@ -110,15 +110,11 @@ protected:
     void SetUp() override
     {
         KuvoFixture::SetUp();
-        m_fabrikVorher = JetDatenbank::SetQuellenFabrik(&dreiBilder);
-        changeServices([](CoreServices& s) { s.progressInterval = 0; });
+        changeServices([](CoreServices& s) {
+            s.progressInterval = 0;
+            s.jetRowSource = &dreiBilder;
+        });
     }
-    void TearDown() override
-    {
-        KuvoFixture::TearDown();
-        JetDatenbank::SetQuellenFabrik(m_fabrikVorher);
-    }
-
     /// Opens the three pictures in a database of `kind` as a folder opened by path.
     void oeffne(EngineKind kind)
     {
@@ -182,7 +178,6 @@ protected:
         return bericht;
     }
 
-    JetDatenbank::QuellenFabrik m_fabrikVorher = nullptr;
     QString m_pfad;
 };
 

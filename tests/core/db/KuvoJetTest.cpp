@@ -83,13 +83,10 @@ protected:
     void SetUp() override
     {
         KuvoFixture::SetUp();
-        m_pFabrikVorher = JetDatenbank::SetQuellenFabrik(&beispielDatei);
-        changeServices([](CoreServices& s) { s.progressInterval = 0; });
-    }
-    void TearDown() override
-    {
-        KuvoFixture::TearDown();
-        JetDatenbank::SetQuellenFabrik(m_pFabrikVorher);
+        changeServices([](CoreServices& s) {
+            s.progressInterval = 0;
+            s.jetRowSource = &beispielDatei;
+        });
     }
 
     /// A folder holding "Korvinax.mdb" with `inhalt` and an info file naming it a Jet
@@ -106,7 +103,6 @@ protected:
         return strPfad;
     }
 
-    JetDatenbank::QuellenFabrik m_pFabrikVorher = nullptr;
 };
 
 TEST(KuvoJetZeile, RowBecomesAPictureRecord)
@@ -264,7 +260,7 @@ TEST_F(KuvoJet, JetFilesWithoutThePictureTablesAreRefused)
     const QString strFixtures = QStringLiteral(KORVINAX_FIXTURES_DIR "/jet");
     if (!QFileInfo::exists(strFixtures))
         GTEST_SKIP() << "no Jet fixtures";
-    JetDatenbank::SetQuellenFabrik(nullptr); // the files themselves
+    changeServices([](CoreServices& s) { s.jetRowSource = nullptr; }); // the files themselves
     for (const char* pszName : { "nwind.mdb", "DateTestDatabase.mdb" }) {
         QFile quelle(strFixtures + u'/' + QLatin1String(pszName));
         ASSERT_TRUE(quelle.open(QIODevice::ReadOnly)) << pszName;
