@@ -249,8 +249,8 @@ std::vector<std::vector<std::string>> cyclicComponents(const Graph& graph)
 }
 
 // A shortest cycle through `start` inside its component: start, ..., start.
-std::vector<std::string> cycleThrough(const Graph& graph, const std::vector<std::string>& component,
-                                      const std::string& start)
+std::vector<std::string> cycleThrough(
+    const Graph& graph, const std::vector<std::string>& component, const std::string& start)
 {
     const std::set<std::string> inside(component.begin(), component.end());
     std::map<std::string, std::string> cameFrom;
@@ -295,11 +295,12 @@ std::vector<Violation> checkTree(const fs::path& root)
             if (!allowedBelow().count(to))
                 continue; // not one of ours
             if (to != from && !allowed.count(to))
-                violations.push_back({ file, include.line, layerRule(from, to) + ": \"" + include.written + "\"" });
+                violations.push_back(
+                    { file, include.line, layerRule(from, to) + ": \"" + include.written + "\"" });
             if (insideCoreTheme(file) && include.target == "core/Util.h")
                 violations.push_back({ file, include.line,
-                                       "core/Util.h is for callers above the core; a core theme "
-                                       "includes the theme header it uses" });
+                    "core/Util.h is for callers above the core; a core theme "
+                    "includes the theme header it uses" });
             const std::string fromNode = coreNode(file);
             const std::string toNode = coreNode(include.target);
             if (!fromNode.empty() && !toNode.empty() && fromNode != toNode)

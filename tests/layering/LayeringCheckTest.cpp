@@ -41,8 +41,7 @@ private:
 };
 
 // Test names from the cases' descriptions.
-template<class Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
+template<class Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {
     std::string name;
     for (const char ch : std::string(info.param.what))
@@ -84,41 +83,39 @@ TEST_P(LayeringPlanted, IsReportedWithFileLineAndRule)
 
 const std::string kHead = "#pragma once\n// overview\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, LayeringPlanted,
-    ::testing::Values(
-        PlantedCase { "core includes ui",
-                      { { "core/x/A.cpp", "#include \"core/x/A.h\"\n\n#include \"ui/B.h\"\n" },
-                        { "core/x/A.h", kHead } },
-                      "core/x/A.cpp", 3, "core must not include ui" },
+INSTANTIATE_TEST_SUITE_P(Rules, LayeringPlanted,
+    ::testing::Values(PlantedCase { "core includes ui",
+                          { { "core/x/A.cpp", "#include \"core/x/A.h\"\n\n#include \"ui/B.h\"\n" },
+                              { "core/x/A.h", kHead } },
+                          "core/x/A.cpp", 3, "core must not include ui" },
         PlantedCase { "core includes shell through a relative path",
-                      { { "core/x/A.cpp", "#include \"../../shell/Main.h\"\n" }, { "shell/Main.h", kHead } },
-                      "core/x/A.cpp", 1, "core must not include shell" },
+            { { "core/x/A.cpp", "#include \"../../shell/Main.h\"\n" }, { "shell/Main.h", kHead } },
+            "core/x/A.cpp", 1, "core must not include shell" },
         PlantedCase { "core includes a feature",
-                      { { "core/x/A.h", kHead + "#include \"search/Suche.h\"\n" } },
-                      "core/x/A.h", 3, "core must not include search" },
+            { { "core/x/A.h", kHead + "#include \"search/Suche.h\"\n" } }, "core/x/A.h", 3,
+            "core must not include search" },
         PlantedCase { "platform includes core in angle brackets",
-                      { { "platform/jet/J.cpp", "#include <core/db/Kuvo.h>\n" } },
-                      "platform/jet/J.cpp", 1, "platform must not include core" },
+            { { "platform/jet/J.cpp", "#include <core/db/Kuvo.h>\n" } }, "platform/jet/J.cpp", 1,
+            "platform must not include core" },
         PlantedCase { "resources include platform",
-                      { { "resources/R.inc", "  #  include \"platform/values/X.h\"\n" } },
-                      "resources/R.inc", 1, "resources must not include platform" },
-        PlantedCase { "ui includes shell", { { "ui/U.cpp", "#include \"shell/Frame.h\"\n" } }, "ui/U.cpp",
-                      1, "ui must not include shell" },
-        PlantedCase { "ui includes a feature", { { "ui/U.h", kHead + "#include \"export/E.h\"\n" } }, "ui/U.h",
-                      3, "ui must not include export" },
+            { { "resources/R.inc", "  #  include \"platform/values/X.h\"\n" } }, "resources/R.inc", 1,
+            "resources must not include platform" },
+        PlantedCase { "ui includes shell", { { "ui/U.cpp", "#include \"shell/Frame.h\"\n" } }, "ui/U.cpp", 1,
+            "ui must not include shell" },
+        PlantedCase { "ui includes a feature", { { "ui/U.h", kHead + "#include \"export/E.h\"\n" } },
+            "ui/U.h", 3, "ui must not include export" },
         PlantedCase { "a feature includes shell",
-                      { { "presentation/Dia.cpp", "#include \"core/db/Kuvo.h\"\n#include \"shell/Frame.h\"\n" } },
-                      "presentation/Dia.cpp", 2, "feature presentation must not include shell" },
+            { { "presentation/Dia.cpp", "#include \"core/db/Kuvo.h\"\n#include \"shell/Frame.h\"\n" } },
+            "presentation/Dia.cpp", 2, "feature presentation must not include shell" },
         PlantedCase { "a feature includes another feature",
-                      { { "imaging/Bearb.cpp", "#include \"ui/Dlg.h\"\n#include \"admin/Verwaltung.h\"\n" } },
-                      "imaging/Bearb.cpp", 2, "feature imaging must not include feature admin" },
+            { { "imaging/Bearb.cpp", "#include \"ui/Dlg.h\"\n#include \"admin/Verwaltung.h\"\n" } },
+            "imaging/Bearb.cpp", 2, "feature imaging must not include feature admin" },
         PlantedCase { "a helper includes ui",
-                      { { "helpers/holvenar/Main.cpp", "#include \"core/x/A.h\"\n#include \"ui/Dlg.h\"\n" } },
-                      "helpers/holvenar/Main.cpp", 2, "helpers must not include ui" },
+            { { "helpers/holvenar/Main.cpp", "#include \"core/x/A.h\"\n#include \"ui/Dlg.h\"\n" } },
+            "helpers/holvenar/Main.cpp", 2, "helpers must not include ui" },
         PlantedCase { "a core theme includes the umbrella",
-                      { { "core/db/Kuvo.cpp", "#include \"core/Util.h\"\n" }, { "core/Util.h", kHead } },
-                      "core/db/Kuvo.cpp", 1, "core/Util.h is for callers above the core" }),
+            { { "core/db/Kuvo.cpp", "#include \"core/Util.h\"\n" }, { "core/Util.h", kHead } },
+            "core/db/Kuvo.cpp", 1, "core/Util.h is for callers above the core" }),
     caseName<PlantedCase>);
 
 TEST(LayeringCheck, AllowedIncludesAndNonIncludesAreNotReported)
@@ -136,8 +133,9 @@ TEST(LayeringCheck, AllowedIncludesAndNonIncludesAreNotReported)
         { "core/a/ui/Local.h", kHead },
         { "core/a/A.cpp", "#include \"ui/Local.h\"\n#include \"A.h\"\n" },
         // commented out, in a string, system headers, a file of another kind
-        { "core/a/B.cpp", "// #include \"ui/U.h\"\n/*\n#include \"shell/Frame.h\"\n*/\n"
-                          "const char* s = \"/*\";\n#include <QtWidgets/QDialog>\n#include <vector>\n" },
+        { "core/a/B.cpp",
+            "// #include \"ui/U.h\"\n/*\n#include \"shell/Frame.h\"\n*/\n"
+            "const char* s = \"/*\";\n#include <QtWidgets/QDialog>\n#include <vector>\n" },
         { "core/a/Notes.txt", "#include \"ui/U.h\"\n" },
         // a folder the check does not know
         { "bench/B.cpp", "#include \"shell/Frame.h\"\n" },
@@ -179,30 +177,26 @@ TEST_P(LayeringCycle, IsReportedOnceWithItsIncludes)
         EXPECT_NE(rule.find(include), std::string::npos) << include << " missing in: " << rule;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Themes, LayeringCycle,
+INSTANTIATE_TEST_SUITE_P(Themes, LayeringCycle,
     ::testing::Values(
         CycleCase { "two folders",
-                    { { "core/db/Kuvo.h", kHead + "#include \"core/util/Pfad.h\"\n" },
-                      { "core/util/Pfad.h", kHead },
-                      { "core/util/Pfad.cpp", "#include \"core/util/Pfad.h\"\n\n#include \"core/db/Kuvo.h\"\n" } },
-                    "core/db -> core/util -> core/db",
-                    { "core/db/Kuvo.h:3 includes \"core/util/Pfad.h\"",
-                      "core/util/Pfad.cpp:3 includes \"core/db/Kuvo.h\"" } },
+            { { "core/db/Kuvo.h", kHead + "#include \"core/util/Pfad.h\"\n" }, { "core/util/Pfad.h", kHead },
+                { "core/util/Pfad.cpp", "#include \"core/util/Pfad.h\"\n\n#include \"core/db/Kuvo.h\"\n" } },
+            "core/db -> core/util -> core/db",
+            { "core/db/Kuvo.h:3 includes \"core/util/Pfad.h\"",
+                "core/util/Pfad.cpp:3 includes \"core/db/Kuvo.h\"" } },
         CycleCase { "three folders",
-                    { { "core/a/A.h", kHead + "#include \"core/b/B.h\"\n" },
-                      { "core/b/B.h", kHead + "#include \"core/c/C.h\"\n" },
-                      { "core/c/C.cpp", "#include \"core/a/A.h\"\n" } },
-                    "core/a -> core/b -> core/c -> core/a",
-                    { "core/a/A.h:3", "core/b/B.h:3", "core/c/C.cpp:1" } }),
+            { { "core/a/A.h", kHead + "#include \"core/b/B.h\"\n" },
+                { "core/b/B.h", kHead + "#include \"core/c/C.h\"\n" },
+                { "core/c/C.cpp", "#include \"core/a/A.h\"\n" } },
+            "core/a -> core/b -> core/c -> core/a", { "core/a/A.h:3", "core/b/B.h:3", "core/c/C.cpp:1" } }),
     caseName<CycleCase>);
 
 TEST(LayeringCheck, AChainOfThemesIsNoCycle)
 {
     const Tree tree(Files { { "core/a/A.h", kHead + "#include \"core/b/B.h\"\n#include \"core/c/C.h\"\n" },
-                      { "core/b/B.h", kHead + "#include \"core/c/C.h\"\n" },
-                      { "core/c/C.h", kHead },
-                      { "core/c/C.cpp", "#include \"core/c/C.h\"\n" } });
+        { "core/b/B.h", kHead + "#include \"core/c/C.h\"\n" }, { "core/c/C.h", kHead },
+        { "core/c/C.cpp", "#include \"core/c/C.h\"\n" } });
     const auto violations = layering::checkTree(tree.root());
     EXPECT_TRUE(violations.empty()) << listed(violations);
 }

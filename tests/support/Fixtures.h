@@ -23,14 +23,14 @@ inline bool samplesRequired()
 
 /// Use in a test body or SetUp: when `path` (a QString) does not exist, the test is skipped, or
 /// fails under CI=true; either way it returns at once.
-#define KORVINAX_REQUIRE_SAMPLE(path)                                                                          \
-    do {                                                                                                       \
-        const QString korvinaxSample_ = (path);                                                                \
-        if (!QFileInfo::exists(korvinaxSample_)) {                                                             \
-            if (::fixtures::samplesRequired())                                                                 \
-                FAIL() << "sample missing (CI=true requires it): " << qPrintable(korvinaxSample_)              \
-                       << " (shared/fixtures must lie beside the clone)";                                      \
-            GTEST_SKIP() << "sample not found: " << qPrintable(korvinaxSample_)                                \
-                         << " (shared/fixtures must lie beside the clone)";                                    \
-        }                                                                                                      \
+#define KORVINAX_REQUIRE_SAMPLE(path)                                                                        \
+    do {                                                                                                     \
+        const QString korvinaxSample_ = (path);                                                              \
+        if (!QFileInfo::exists(korvinaxSample_)) {                                                           \
+            if (::fixtures::samplesRequired())                                                               \
+                FAIL() << "sample missing (CI=true requires it): " << qPrintable(korvinaxSample_)            \
+                       << " (shared/fixtures must lie beside the clone)";                                    \
+            GTEST_SKIP() << "sample not found: " << qPrintable(korvinaxSample_)                              \
+                         << " (shared/fixtures must lie beside the clone)";                                  \
+        }                                                                                                    \
     } while (false)
