@@ -20,6 +20,9 @@ set(KORVINAX_QT_PCH
 # UndefinedBehaviorSanitizer, "thread" with ThreadSanitizer. KORVINAX_FUZZ=ON (clang) instruments
 # every library for libFuzzer's coverage and ASan+UBSan, so the fuzz targets link the normal libraries
 # and the fuzzer sees into the code they call; the harnesses add -fsanitize=fuzzer themselves.
+if(KORVINAX_SANITIZE AND NOT KORVINAX_SANITIZE MATCHES "^(ON|TRUE|YES|1|address|thread)$")
+  message(FATAL_ERROR "KORVINAX_SANITIZE is OFF, ON, address or thread, not '${KORVINAX_SANITIZE}'")
+endif()
 set(KORVINAX_SANITIZE_FLAGS)
 set(KORVINAX_SANITIZE_LINK_FLAGS)
 if(KORVINAX_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
