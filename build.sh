@@ -79,20 +79,22 @@ check_format() {
     echo "Formatprüfung übersprungen (KORVINAX_SKIP_FORMAT=1)."
     return 0
   fi
-  local files=() bad=() f
+  local files=() bad=()
   mapfile -t files < <(git ls-files -- '*.h' '*.hpp' '*.c' '*.cpp' '*.inc')
   if [ ${#files[@]} -eq 0 ]; then
     echo "Formatprüfung: keine Quelldateien gefunden (git ls-files; ist dies ein Git-Klon?)." >&2
     exit 1
   fi
-  for f in "${files[@]}"; do
-    clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-  done
-  [ ${#bad[@]} -eq 0 ] && return 0
-  echo "Diese Dateien sind nicht nach .clang-format formatiert (${#bad[@]}):" >&2
-  printf '  %s\n' "${bad[@]}" >&2
-  echo "Die ersten Abweichungen:" >&2
-  clang-format --dry-run "${bad[0]}" 2>&1 | head -n 20 >&2
+  # One clang-format process for all files (starting it per file costs ten times as long); the
+  # names of the files that are off come from its diagnostics.
+  local out rc=0
+  out=$(printf '%s\0' "${files[@]}" | xargs -0 clang-format --dry-run -Werror 2>&1) || rc=$?
+  [ $rc -eq 0 ] && return 0
+  mapfile -t bad < <(grep -oE '^[^:]+:[0-9]+:[0-9]+: (warning|error):' <<<"$out" | cut -d: -f1 | sort -u)
+  echo "Formatprüfung fehlgeschlagen: ${#bad[@]} Dateien sind nicht nach .clang-format formatiert." >&2
+  [ ${#bad[@]} -gt 0 ] && printf '  %s\n' "${bad[@]}" >&2
+  echo "Die ersten Meldungen von clang-format:" >&2
+  head -n 20 <<<"$out" >&2
   echo "Formatieren mit: clang-format -i <Datei> (clang-format aus Debian 12)." >&2
   exit 1
 }
