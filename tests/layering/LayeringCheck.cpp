@@ -8,6 +8,7 @@
 #include <set>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
