@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Set-up, build, start and test in one place.
 #   ./build.sh run    install what is missing, build, start Korvinax
-#   ./build.sh test   install what is missing, build, run every test (and the sanitizer run)
+#   ./build.sh test   install what is missing, check the formatting, build, run every test, then the
+#                     sanitizer runs (ASan+UBSan, ThreadSanitizer) and the fuzz smoke runs
 #   ./build.sh bench  install what is missing, build, run the benchmarks
-# CI=true makes compiler warnings errors.
+# CI=true makes compiler warnings errors and missing sample files test failures.
+# KORVINAX_SKIP_FORMAT=1 skips the format check (for timing runs on an unformatted tree; CI never sets it).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 # Debian 12 packages the project builds against.
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev clang-format git
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 zlib1g-dev
@@ -36,18 +38,65 @@ install_missing() { # [extra packages...]
 JOBS=$(nproc)
 WERROR=OFF
 [ "${CI:-}" = "true" ] && WERROR=ON
+
+# Compiler cache. Paths below the source folder are hashed relative to it, so fresh clones (CI)
+# share the cache; the precompiled headers need the sloppiness. CI builds' debug info may name
+# another clone's build folder, so CI leaves the working folder out of the hash.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+[ "${CI:-}" = "true" ] && export CCACHE_NOHASHDIR=true
 
-configure_and_build() { # <dir> [cmake args...]
+configure() { # <dir> [cmake args...]
   local dir=$1
   shift
   cmake -S . -B "$dir" -G Ninja -DKORVINAX_WERROR=$WERROR "$@"
-  cmake --build "$dir" -j "$JOBS"
 }
 
-run_tests() { # <dir>
-  QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" --output-on-failure -j "$JOBS" --timeout 300
+configure_and_build() { # <dir> [cmake args...]
+  configure "$@"
+  cmake --build "$1" -j "$JOBS"
+}
+
+run_tests() { # <dir> [ctest args...]
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" --output-on-failure -j "$JOBS" --timeout 300 "${@:2}"
+}
+
+# Each stage of the test run says how long it took, so slow stages show in CI's log.
+stage_name=""
+stage_start=$SECONDS
+stage() { # <name>: ends the running stage and starts the next ("" ends the last one)
+  [ -n "$stage_name" ] && echo "== $stage_name: $((SECONDS - stage_start)) s"
+  stage_name=$1
+  stage_start=$SECONDS
+  [ -n "$stage_name" ] && echo "== $stage_name"
+  return 0
+}
+
+# Every tracked C/C++ source must match .clang-format exactly.
+check_format() {
+  if [ "${KORVINAX_SKIP_FORMAT:-}" = "1" ]; then
+    echo "Formatprüfung übersprungen (KORVINAX_SKIP_FORMAT=1)."
+    return 0
+  fi
+  local files=() bad=()
+  mapfile -t files < <(git ls-files -- '*.h' '*.hpp' '*.c' '*.cpp' '*.inc')
+  if [ ${#files[@]} -eq 0 ]; then
+    echo "Formatprüfung: keine Quelldateien gefunden (git ls-files; ist dies ein Git-Klon?)." >&2
+    exit 1
+  fi
+  # One clang-format process for all files (starting it per file costs ten times as long); the
+  # names of the files that are off come from its diagnostics.
+  local out rc=0
+  out=$(printf '%s\0' "${files[@]}" | xargs -0 clang-format --dry-run -Werror 2>&1) || rc=$?
+  [ $rc -eq 0 ] && return 0
+  mapfile -t bad < <(grep -oE '^[^:]+:[0-9]+:[0-9]+: (warning|error):' <<<"$out" | cut -d: -f1 | sort -u)
+  echo "Formatprüfung fehlgeschlagen: ${#bad[@]} Dateien sind nicht nach .clang-format formatiert." >&2
+  [ ${#bad[@]} -gt 0 ] && printf '  %s\n' "${bad[@]}" >&2
+  echo "Die ersten Meldungen von clang-format:" >&2
+  head -n 20 <<<"$out" >&2
+  echo "Formatieren mit: clang-format -i <Datei> (clang-format aus Debian 12)." >&2
+  exit 1
 }
 
 fuzz_smoke() { # <target> <corpus name>: a short run over the seeds; new inputs go to a scratch folder
@@ -70,21 +119,32 @@ case "$cmd" in
     ;;
   test)
     install_missing
+    stage "Formatprüfung (clang-format)"
+    check_format
+    stage "Bauen (build/)"
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    stage "Tests"
     run_tests build
-    echo "== Zweiter Lauf der Tests mit AddressSanitizer und UndefinedBehaviorSanitizer"
+    stage "Bauen mit AddressSanitizer und UndefinedBehaviorSanitizer (build-asan/)"
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=ON -DKORVINAX_BUILD_BENCH=OFF
+    stage "Tests mit AddressSanitizer und UndefinedBehaviorSanitizer"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_tests build-asan
-    echo "== Kurzlauf der Fuzz-Ziele (clang, libFuzzer)"
-    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_WERROR=$WERROR \
-      -DKORVINAX_FUZZ=ON -DKORVINAX_BUILD_TESTS=OFF -DKORVINAX_BUILD_BENCH=OFF
-    cmake --build build-fuzz -j "$JOBS" --target korvinax_fuzz_ini korvinax_fuzz_exportbild korvinax_fuzz_thumbnail \
-      korvinax_fuzz_jet
+    stage "Bauen der Tests mit Threads unter ThreadSanitizer (build-tsan/)"
+    configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=thread -DKORVINAX_BUILD_BENCH=OFF
+    cmake --build build-tsan -j "$JOBS" --target korvinax_tsan_tests
+    stage "Tests mit Threads unter ThreadSanitizer (Label tsan)"
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_tests build-tsan -L tsan
+    stage "Bauen der Fuzz-Ziele (clang, libFuzzer; build-fuzz/)"
+    CC=clang CXX=clang++ configure build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_FUZZ=ON -DKORVINAX_BUILD_TESTS=OFF \
+      -DKORVINAX_BUILD_BENCH=OFF
+    cmake --build build-fuzz -j "$JOBS" --target korvinax_fuzzers
+    stage "Kurzlauf der Fuzz-Ziele"
     fuzz_smoke korvinax_fuzz_ini ini
     fuzz_smoke korvinax_fuzz_thumbnail thumbnail
     fuzz_smoke korvinax_fuzz_exportbild exportbild
     fuzz_smoke korvinax_fuzz_jet jet
+    stage ""
     ;;
   bench)
     install_missing "${BENCH_PACKAGES[@]}"

@@ -16,15 +16,35 @@ set(KORVINAX_QT_PCH
   <QtCore/QVector>
 )
 
+# Sanitizers: KORVINAX_SANITIZE=ON (or "address") builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer, "thread" with ThreadSanitizer. KORVINAX_FUZZ=ON (clang) instruments
+# every library for libFuzzer's coverage and ASan+UBSan, so the fuzz targets link the normal libraries
+# and the fuzzer sees into the code they call; the harnesses add -fsanitize=fuzzer themselves.
+if(KORVINAX_SANITIZE AND NOT KORVINAX_SANITIZE MATCHES "^(ON|TRUE|YES|1|address|thread)$")
+  message(FATAL_ERROR "KORVINAX_SANITIZE is OFF, ON, address or thread, not '${KORVINAX_SANITIZE}'")
+endif()
+set(KORVINAX_SANITIZE_FLAGS)
+set(KORVINAX_SANITIZE_LINK_FLAGS)
+if(KORVINAX_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(KORVINAX_SANITIZE_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                              -fno-omit-frame-pointer)
+  set(KORVINAX_SANITIZE_LINK_FLAGS -fsanitize=address,undefined)
+elseif(KORVINAX_SANITIZE STREQUAL "thread")
+  set(KORVINAX_SANITIZE_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+  set(KORVINAX_SANITIZE_LINK_FLAGS -fsanitize=thread)
+elseif(KORVINAX_SANITIZE)
+  set(KORVINAX_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  set(KORVINAX_SANITIZE_LINK_FLAGS -fsanitize=address,undefined)
+endif()
+
 function(korvinax_setup_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
   if(KORVINAX_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  if(KORVINAX_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                             -fno-sanitize-recover=undefined)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  if(KORVINAX_SANITIZE_FLAGS)
+    target_compile_options(${target} PRIVATE ${KORVINAX_SANITIZE_FLAGS})
+    target_link_options(${target} PRIVATE ${KORVINAX_SANITIZE_LINK_FLAGS})
   endif()
 endfunction()
 

@@ -1,4 +1,5 @@
 #include "core/diag/Debug.h"
+#include "core/diag/Log.h"
 
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
@@ -379,7 +380,7 @@ void DebugSende(const QString& strText, quint32 nAufrufart, const char* pszDatei
     }
     // Outside the lock: a message handler may route warnings back into the channel.
     if (!warnung.isEmpty())
-        qWarning("%s", qUtf8Printable(warnung));
+        qCWarning(coreLog, "%s", qUtf8Printable(warnung));
 }
 
 CDebug::~CDebug() = default;

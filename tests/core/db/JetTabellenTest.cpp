@@ -3,6 +3,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "tests/core/db/JetSpalten.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QFile>
@@ -352,8 +353,7 @@ class JetTabellenDatei : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!QFileInfo::exists(fixture(QStringLiteral("nwind.mdb"))))
-            GTEST_SKIP() << "Jet sample files not found beside the clone (shared/fixtures/jet)";
+        KORVINAX_REQUIRE_SAMPLE(fixture(QStringLiteral("nwind.mdb")));
     }
     QString copy(const QString& name)
     {

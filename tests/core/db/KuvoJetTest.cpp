@@ -12,6 +12,7 @@
 #include "resources/StringTable.h"
 #include "tests/core/db/JetSpalten.h"
 #include "tests/core/db/KuvoFixture.h"
+#include "tests/support/Fixtures.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QMap>
@@ -258,8 +259,7 @@ TEST_F(KuvoJet, EveryWriteIsRefusedWithItsMessageAndTheFileStays)
 TEST_F(KuvoJet, JetFilesWithoutThePictureTablesAreRefused)
 {
     const QString strFixtures = QStringLiteral(KORVINAX_FIXTURES_DIR "/jet");
-    if (!QFileInfo::exists(strFixtures))
-        GTEST_SKIP() << "no Jet fixtures";
+    KORVINAX_REQUIRE_SAMPLE(strFixtures);
     changeServices([](CoreServices& s) { s.jetRowSource = nullptr; }); // the files themselves
     for (const char* pszName : { "nwind.mdb", "DateTestDatabase.mdb" }) {
         QFile quelle(strFixtures + u'/' + QLatin1String(pszName));

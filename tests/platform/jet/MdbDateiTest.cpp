@@ -1,5 +1,6 @@
 #include "platform/jet/MdbDatei.h"
 
+#include "tests/support/Fixtures.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QCryptographicHash>
@@ -28,9 +29,7 @@ class MdbDateiTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!QFileInfo::exists(fixtureDir() + QStringLiteral("/nwind.mdb")))
-            GTEST_SKIP() << "Jet sample files not found in " << qPrintable(fixtureDir())
-                         << " (shared/ must lie beside the clone)";
+        KORVINAX_REQUIRE_SAMPLE(fixtureDir() + QStringLiteral("/nwind.mdb"));
     }
 
     QString copy(const QString& name)

@@ -1,0 +1,3 @@
+#include "core/diag/Log.h"
+
+Q_LOGGING_CATEGORY(coreLog, "korvinax.core", QtWarningMsg)

@@ -1,0 +1,3 @@
+#include "resources/Log.h"
+
+Q_LOGGING_CATEGORY(resourcesLog, "korvinax.resources", QtWarningMsg)

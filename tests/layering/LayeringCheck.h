@@ -1,0 +1,40 @@
+#pragma once
+// The include rules that keep the project's shape, checked on a source tree.
+//
+// Layers (each may include itself and what lies below it):
+//   resources <- platform <- core <- ui <- shell
+//   the feature folders (presentation, search, imaging, admin, export) on core and ui, never on
+//   shell and never on each other; helpers/ only on core, platform and resources.
+// Inside core, the theme folders (core/<theme>/) and each file at core's top (the umbrella
+// core/Util.h) are nodes of a graph that must stay free of cycles, and no theme file includes the
+// umbrella core/Util.h, which is there for callers above the core.
+//
+// Pure C++ over std::filesystem, so the check runs wherever the tests run; it reads the files, it
+// does not compile them. An include is resolved the way the compiler does for our layout: a quoted
+// name beside the including file first, otherwise relative to the root (the one include directory
+// every target uses). Includes that lead to none of the project's folders (Qt, the standard
+// library, system headers) are ignored.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace layering {
+
+/// One broken rule at one include line.
+struct Violation
+{
+    std::string file; ///< relative to the scanned root, '/'-separated
+    int line = 0; ///< 1-based line of the include
+    std::string rule; ///< which rule and how, readable
+};
+
+/// Checks every `*.h`, `*.cpp` and `*.inc` below the project's source folders of `root`; folders
+/// that do not exist are skipped. The result is sorted by file and line; each include cycle of
+/// core's themes is reported once, at the include that starts it.
+std::vector<Violation> checkTree(const std::filesystem::path& root);
+
+/// "file:line: rule", the form compilers use, so editors jump to it.
+std::string toString(const Violation& violation);
+
+} // namespace layering

@@ -1,0 +1,3 @@
+#include "ui/Log.h"
+
+Q_LOGGING_CATEGORY(uiLog, "korvinax.ui", QtWarningMsg)
