@@ -7,11 +7,11 @@
 //   document's database layer for pictures in its store (files on disk, as in a real
 //   database), against std::stable_sort of the same paths as plain QStrings.
 
-#include "core/record/Bild.h"
-#include "core/list/BildArray.h"
-#include "core/record/BildServices.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoDokument.h"
+#include "core/list/BildArray.h"
+#include "core/record/Bild.h"
+#include "core/record/BildServices.h"
 #include "core/services/CoreServices.h"
 #include "platform/ini/PrivateProfile.h"
 

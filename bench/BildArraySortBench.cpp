@@ -3,8 +3,8 @@
 // texts as plain QStrings with Qt's case-insensitive comparison, the least any sort of
 // these texts has to do.
 
-#include "core/record/Bild.h"
 #include "core/list/BildArray.h"
+#include "core/record/Bild.h"
 
 #include <QtCore/QString>
 #include <algorithm>

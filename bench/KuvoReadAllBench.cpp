@@ -13,12 +13,12 @@
 // The database is made once per run through the program's own engine.
 
 #include "core/db/BasisSearch.h"
-#include "core/record/Bild.h"
-#include "core/list/BildArray.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
 #include "core/diag/MyWaitCursor.h"
+#include "core/list/BildArray.h"
+#include "core/record/Bild.h"
 #include "core/services/CoreServices.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/StoredText.h"

@@ -4,9 +4,9 @@
 // string). Reference: the same SELECT through the raw sqlite3 API into plain structs
 // with byte strings, no decoding at all.
 
-#include "core/record/Bild.h"
 #include "core/db/KuvoSQLite.h"
 #include "core/db/RecSetSQLite.h"
+#include "core/record/Bild.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

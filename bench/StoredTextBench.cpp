@@ -15,7 +15,8 @@ namespace {
 std::vector<QByteArray> sampleTexts()
 {
     // Typical column contents: short German descriptions with umlauts.
-    const QString base = QStringLiteral("Urlaub am Wörthersee, Großglockner-Hochalpenstraße – Blick über das Tal");
+    const QString base
+        = QStringLiteral("Urlaub am Wörthersee, Großglockner-Hochalpenstraße – Blick über das Tal");
     std::vector<QByteArray> texts;
     for (int i = 0; i < 1000; ++i)
         texts.push_back(StoredText::encode(base.left(20 + i % 50) + QString::number(i)));
@@ -46,8 +47,7 @@ void decodeReference(benchmark::State& state)
             size_t outLeft = out.size() * 2;
             iconv(cd, &in, &inLeft, &dst, &outLeft);
             // Same result type as ours: a QString.
-            benchmark::DoNotOptimize(
-                QString::fromUtf16(out.data(), qsizetype(out.size() - outLeft / 2 - 1)));
+            benchmark::DoNotOptimize(QString::fromUtf16(out.data(), qsizetype(out.size() - outLeft / 2 - 1)));
         }
     }
     iconv_close(cd);

@@ -59,7 +59,8 @@ struct Datenbank
         const QImage img = beispiel(0);
         uLongf n = compressBound(uLong(img.sizeInBytes()));
         zlibPixel.resize(qsizetype(n));
-        compress2(reinterpret_cast<Bytef*>(zlibPixel.data()), &n, img.constBits(), uLong(img.sizeInBytes()), 1);
+        compress2(
+            reinterpret_cast<Bytef*>(zlibPixel.data()), &n, img.constBits(), uLong(img.sizeInBytes()), 1);
         zlibPixel.resize(qsizetype(n));
     }
 };
@@ -128,7 +129,9 @@ void reference(benchmark::State& state, bool raw)
 }
 
 BENCHMARK_CAPTURE(ours, jpeg, false)->Name("thumbnail_read_jpeg/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(reference, jpeg, false)->Name("thumbnail_read_jpeg/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(reference, jpeg, false)
+    ->Name("thumbnail_read_jpeg/reference")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ours, raw, true)->Name("thumbnail_read_raw/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(reference, raw, true)->Name("thumbnail_read_raw/reference")->Unit(benchmark::kMillisecond);
 

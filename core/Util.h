@@ -5,11 +5,11 @@
 
 #include "core/exchange/ExportBild.h"
 #include "core/image/UtilBitmap.h"
-#include "core/util/UtilDatum.h"
+#include "core/image/UtilSpeichern.h"
 #include "core/ini/UtilIni.h"
+#include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "core/util/UtilProzess.h"
-#include "core/image/UtilSpeichern.h"
 #include "core/util/UtilUmgebung.h"
 
 class CUtil : public CUtilPfad,

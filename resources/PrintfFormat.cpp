@@ -82,12 +82,18 @@ QString formatPrintf(const QString& format, std::initializer_list<FormatArg> arg
         bool left = false, plus = false, space = false, zero = false, alt = false;
         for (; i < n; ++i) {
             char16_t f = format[i].unicode();
-            if (f == '-') left = true;
-            else if (f == '+') plus = true;
-            else if (f == ' ') space = true;
-            else if (f == '0') zero = true;
-            else if (f == '#') alt = true;
-            else break;
+            if (f == '-')
+                left = true;
+            else if (f == '+')
+                plus = true;
+            else if (f == ' ')
+                space = true;
+            else if (f == '0')
+                zero = true;
+            else if (f == '#')
+                alt = true;
+            else
+                break;
         }
         int width = 0;
         if (i < n && format[i] == u'*') {
@@ -147,9 +153,12 @@ QString formatPrintf(const QString& format, std::initializer_list<FormatArg> arg
                 if (body.size() < precision)
                     body = QString(precision - body.size(), QLatin1Char('0')) + body;
             }
-            if (v < 0) body.prepend(u'-');
-            else if (plus) body.prepend(u'+');
-            else if (space) body.prepend(u' ');
+            if (v < 0)
+                body.prepend(u'-');
+            else if (plus)
+                body.prepend(u'+');
+            else if (space)
+                body.prepend(u' ');
             break;
         }
         case 'u':
@@ -197,7 +206,7 @@ QString formatPrintf(const QString& format, std::initializer_list<FormatArg> arg
             double v = a ? a->toDouble() : 0.0;
             char directive[16];
             std::snprintf(directive, sizeof directive, "%%%s%s.%d%c", plus ? "+" : "", space ? " " : "",
-                          precision < 0 ? 6 : precision, char(conv));
+                precision < 0 ? 6 : precision, char(conv));
             char buf[512];
             std::snprintf(buf, sizeof buf, directive, v);
             body = QString::fromLatin1(buf);

@@ -12,16 +12,46 @@
 class FormatArg
 {
 public:
-    FormatArg(int v) : m_value(qint64(v)) {}
-    FormatArg(long v) : m_value(qint64(v)) {}
-    FormatArg(long long v) : m_value(qint64(v)) {}
-    FormatArg(unsigned v) : m_value(quint64(v)) {}
-    FormatArg(unsigned long v) : m_value(quint64(v)) {}
-    FormatArg(unsigned long long v) : m_value(quint64(v)) {}
-    FormatArg(double v) : m_value(v) {}
-    FormatArg(const QString& v) : m_value(v) {}
-    FormatArg(const char* v) : m_value(QString::fromUtf8(v)) {}
-    FormatArg(QChar v) : m_value(QString(v)) {}
+    FormatArg(int v)
+        : m_value(qint64(v))
+    {
+    }
+    FormatArg(long v)
+        : m_value(qint64(v))
+    {
+    }
+    FormatArg(long long v)
+        : m_value(qint64(v))
+    {
+    }
+    FormatArg(unsigned v)
+        : m_value(quint64(v))
+    {
+    }
+    FormatArg(unsigned long v)
+        : m_value(quint64(v))
+    {
+    }
+    FormatArg(unsigned long long v)
+        : m_value(quint64(v))
+    {
+    }
+    FormatArg(double v)
+        : m_value(v)
+    {
+    }
+    FormatArg(const QString& v)
+        : m_value(v)
+    {
+    }
+    FormatArg(const char* v)
+        : m_value(QString::fromUtf8(v))
+    {
+    }
+    FormatArg(QChar v)
+        : m_value(QString(v))
+    {
+    }
 
     qint64 toInt() const;
     quint64 toUInt() const { return quint64(toInt()); }

@@ -26,7 +26,8 @@ constexpr int IDS_THUMBNAIL_LESEN = 238;
 constexpr int IDS_DATEIEN_LOESCHEN = 259;
 constexpr int IDS_DATEITYP_GEAENDERT = 260;
 constexpr int IDS_DATEI_SCHREIBFEHLER = 276; // "%s - Datei-Schreibfehler\n%s"
-constexpr int IDS_EXPORTDATEN_NICHT_GEBILDET = 281; // "Für die Datei: '%s' können die Exportdaten nicht gebildet werden." (the picture's path)
+/// "Für die Datei: '%s' können die Exportdaten nicht gebildet werden." (the picture's path)
+constexpr int IDS_EXPORTDATEN_NICHT_GEBILDET = 281;
 constexpr int IDS_BILD_EINFUEGEN = 295;
 constexpr int IDS_KEINE_DATENBANKEN = 298;
 constexpr int IDS_BILD_FEHLT = 304;
@@ -41,22 +42,37 @@ constexpr int IDS_DATEI_KOPIEREN = 654;
 constexpr int IDS_FEHLER_DATENBANK = 1001;
 constexpr int IDS_AKTION_ABBRECHEN = 1002;
 constexpr int IDS_VERDICHTEN = 2015;
-constexpr int IDS_BILDDATEN_BESCHAEDIGT = 9200; // "Die übergebenen Bilddaten sind beschädigt und können nicht übernommen werden."
-constexpr int IDS_JET_NICHT_VERFUEGBAR = 9210; // "Die Datenbank "%s" ist eine Jet-Datenbank ... noch nicht geöffnet werden." (%s: the file) Kept for builds without a Jet reader; this one always has it.
-constexpr int IDS_JET_NICHT_ANLEGEN = 9211; // "Eine Jet-Datenbank (Korvinax.mdb) kann nicht angelegt werden. ..."
-constexpr int IDS_JET_NICHT_KOMPRIMIEREN = 9212; // "Eine Jet-Datenbank (Korvinax.mdb) kann nicht repariert und komprimiert werden."
-constexpr int IDS_KOPIE_FEHLERHAFT = 9213; // "Die verdichtete Kopie der Datenbank ist fehlerhaft ..." (%s: the check's lines)
-constexpr int IDS_ANZAHL_WEICHT_AB = 9214; // "Die Anzahl der Datensätze weicht ab." (a line of IDS_KOPIE_FEHLERHAFT)
+/// "Die übergebenen Bilddaten sind beschädigt und können nicht übernommen werden."
+constexpr int IDS_BILDDATEN_BESCHAEDIGT = 9200;
+/// "Die Datenbank "%s" ist eine Jet-Datenbank ... noch nicht geöffnet werden." (%s: the file) Kept for builds
+/// without a Jet reader; this one always has it.
+constexpr int IDS_JET_NICHT_VERFUEGBAR = 9210;
+/// "Eine Jet-Datenbank (Korvinax.mdb) kann nicht angelegt werden. ..."
+constexpr int IDS_JET_NICHT_ANLEGEN = 9211;
+/// "Eine Jet-Datenbank (Korvinax.mdb) kann nicht repariert und komprimiert werden."
+constexpr int IDS_JET_NICHT_KOMPRIMIEREN = 9212;
+/// "Die verdichtete Kopie der Datenbank ist fehlerhaft ..." (%s: the check's lines)
+constexpr int IDS_KOPIE_FEHLERHAFT = 9213;
+/// "Die Anzahl der Datensätze weicht ab." (a line of IDS_KOPIE_FEHLERHAFT)
+constexpr int IDS_ANZAHL_WEICHT_AB = 9214;
 constexpr int IDS_SCHREIBGESCHUETZT = 9220;
 constexpr int IDS_DATENBANK_UEBERSPRUNGEN = 9221;
-constexpr int IDS_JET_NUR_LESEN = 9300; // "Die Datenbank "%s" ist eine Jet-Datenbank (Korvinax.mdb) und kann nur gelesen werden. ..." for every write the user attempts.
+/// "Die Datenbank "%s" ist eine Jet-Datenbank (Korvinax.mdb) und kann nur gelesen werden. ..." for every
+/// write the user attempts.
+constexpr int IDS_JET_NUR_LESEN = 9300;
 constexpr int IDS_JET_KEINE_JET_DATEI = 9301; // "Die Datei "%s" ist keine Jet-Datenbank."
-constexpr int IDS_JET_VERSION = 9302; // "Die Datenbank "%s" hat ein Format, das nicht gelesen werden kann. ..."
-constexpr int IDS_JET_BESCHAEDIGT = 9303; // "Die Jet-Datenbank "%s" ist beschädigt oder unvollständig und kann nicht gelesen werden."
+/// "Die Datenbank "%s" hat ein Format, das nicht gelesen werden kann. ..."
+constexpr int IDS_JET_VERSION = 9302;
+/// "Die Jet-Datenbank "%s" ist beschädigt oder unvollständig und kann nicht gelesen werden."
+constexpr int IDS_JET_BESCHAEDIGT = 9303;
 constexpr int IDS_JET_TABELLE_FEHLT = 9304; // "In der Jet-Datenbank "%s" fehlt die Tabelle "%s"."
-constexpr int IDS_JET_SPALTE_FEHLT = 9305; // "In der Jet-Datenbank "%s" fehlt in der Tabelle "%s" die Spalte "%s"."
-constexpr int IDS_JET_SPALTENTYP = 9306; // "In der Jet-Datenbank "%s" hat die Spalte "%s" der Tabelle "%s" einen unerwarteten Datentyp."
-constexpr int IDS_JET_KEIN_ZUGRIFF = 9307; // "Die Jet-Datenbank "%s" kann nicht gelesen werden. ..." (no read permission)
-constexpr int IDS_JET_TEILWEISE = 9308; // "Die Jet-Datenbank "%s" ist beschädigt. Nicht alle Einträge konnten gelesen werden."
+/// "In der Jet-Datenbank "%s" fehlt in der Tabelle "%s" die Spalte "%s"."
+constexpr int IDS_JET_SPALTE_FEHLT = 9305;
+/// "In der Jet-Datenbank "%s" hat die Spalte "%s" der Tabelle "%s" einen unerwarteten Datentyp."
+constexpr int IDS_JET_SPALTENTYP = 9306;
+/// "Die Jet-Datenbank "%s" kann nicht gelesen werden. ..." (no read permission)
+constexpr int IDS_JET_KEIN_ZUGRIFF = 9307;
+/// "Die Jet-Datenbank "%s" ist beschädigt. Nicht alle Einträge konnten gelesen werden."
+constexpr int IDS_JET_TEILWEISE = 9308;
 
 } // namespace Res

@@ -2,8 +2,8 @@
 #include "resources/ResourceIds.h"
 
 #include "core/diag/Debug.h"
-#include "core/ini/IniFile.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/util/UtilPfad.h"
 #include "platform/ini/PrivateProfile.h"
@@ -13,7 +13,6 @@
 #include <QtWidgets/QFileDialog>
 
 namespace {
-
 
 const char16_t* const kFilterBildOpen
     = u"JPEG - JFIF-kompatibel (*.jpg, *.jpeg)|*.jpg|Windows oder OS/2 Bitmap (*.bmp)|*.bmp|"

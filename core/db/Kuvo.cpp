@@ -42,7 +42,6 @@ int alsInt(qint64 n)
     return n <= 0 ? 0 : int(qMin<qint64>(n, INT_MAX));
 }
 
-
 // What the registry asks of the database layer.
 class KuvoIniDatenbank final : public CKuvoIniDatenbank
 {

@@ -1,9 +1,9 @@
 #include "core/db/KuvoDokument.h"
 
-#include "core/record/Bild.h"
-#include "core/list/BildArray.h"
 #include "core/db/Kuvo.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/list/BildArray.h"
+#include "core/record/Bild.h"
 #include "core/util/UtilPfad.h"
 
 #include <QtCore/QDir>

@@ -4,14 +4,13 @@
 // other lines.
 
 #include "core/db/Kuvo.h"
-#include "core/util/UtilPfad.h"
-#include "resources/ResourceIds.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/util/UtilPfad.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/ini/PrivateProfile.h"
+#include "resources/ResourceIds.h"
 
 namespace {
-
 
 const QString kSektion = QStringLiteral("Info");
 const QString kVersion = QStringLiteral("Version");

@@ -1,13 +1,13 @@
 #include "core/db/KuvoIni.h"
 
 #include "core/diag/Debug.h"
-#include "core/ini/IniFile.h"
 #include "core/diag/Rueckmeldung.h"
-#include "core/ini/SettingsKeys.h"
 #include "core/diag/Signal.h"
+#include "core/ini/IniFile.h"
+#include "core/ini/SettingsKeys.h"
+#include "core/ini/UtilIni.h"
 #include "core/services/CoreServices.h"
 #include "core/util/UtilDatum.h"
-#include "core/ini/UtilIni.h"
 #include "core/util/UtilUmgebung.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/ini/PrivateProfile.h"
@@ -42,7 +42,8 @@ const QString kVorlage = QStringLiteral("Vorlage"); // [Datenbank] key of format
 const char* const kNummerFormat = "Datenbank%1"; // numbered keys of formats 0 and 1
 const QString kListenWert = QStringLiteral("0"); // value of a [Datenbank_Alle] line
 // Portable mode's first database folder: "Bilder" on the device (a Linux path, hence "/").
-const QString kLastDBPathPortabel = QString::fromLatin1(CUtilUmgebung::U3_PLATZHALTER) + QStringLiteral("/Bilder");
+const QString kLastDBPathPortabel
+    = QString::fromLatin1(CUtilUmgebung::U3_PLATZHALTER) + QStringLiteral("/Bilder");
 const QString kSicherungEndung = QStringLiteral(".vor-Konvertierung");
 
 constexpr int kAktuellesFormat = 2;

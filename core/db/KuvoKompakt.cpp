@@ -34,7 +34,6 @@
 
 namespace {
 
-
 /// Esc is asked at most once a second while the copy is written.
 constexpr qint64 ABBRUCH_INTERVALL_MS = 1000;
 /// Virtual-machine steps of the library between two looks at the clock. The count starts

@@ -154,8 +154,8 @@ bool CKuvoSQLite::ErgaenzeTextTabelle(bool bReadOnly)
         if (!Ausfuehren("BEGIN"))
             return false;
         for (int i = nErste; i < int(std::size(kSpaeteSpalten)); ++i) {
-            const QByteArray sql = QByteArray("ALTER TABLE [TEXT] ADD COLUMN ") + kSpaeteSpalten[i].name + "\t\t"
-                + kSpaeteSpalten[i].deklaration;
+            const QByteArray sql = QByteArray("ALTER TABLE [TEXT] ADD COLUMN ") + kSpaeteSpalten[i].name
+                + "\t\t" + kSpaeteSpalten[i].deklaration;
             if (!Ausfuehren(sql.constData())) {
                 Ausfuehren("ROLLBACK");
                 return false;

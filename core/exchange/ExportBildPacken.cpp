@@ -2,9 +2,9 @@
 // the copy of an import record into a picture record. The reading side is
 // ExportBild.cpp.
 
-#include "core/record/Bild.h"
 #include "core/exchange/BildDatenEintrag.h"
 #include "core/exchange/ExportBild.h"
+#include "core/record/Bild.h"
 #include "core/util/UtilPfad.h"
 #include "platform/values/StoredText.h"
 

@@ -12,15 +12,15 @@
 // is logged and the thumbnail built, a damaged stored thumbnail is logged and built
 // again, a failed draw goes to the status bar.
 
-#include "core/record/Bild.h"
-#include "core/record/BildServices.h"
 #include "core/diag/Debug.h"
-#include "core/ini/IniFile.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
-#include "core/ini/SettingsKeys.h"
-#include "core/services/CoreServices.h"
 #include "core/image/UtilBitmap.h"
+#include "core/ini/IniFile.h"
+#include "core/ini/SettingsKeys.h"
+#include "core/record/Bild.h"
+#include "core/record/BildServices.h"
+#include "core/services/CoreServices.h"
 #include "platform/exif/PropertyItems.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "resources/StringTable.h"
@@ -38,7 +38,6 @@ constexpr int kStringClipboard = 172;
 constexpr int kStringThumbnailBeschaedigt = 238;
 constexpr int kStringBildSehrGross = 341;
 constexpr int kStringBildNichtAnzeigbar = 342;
-
 
 /// Painting on a window happens only inside its paint handler.
 bool paintsWindow(const QPainter& painter)
@@ -214,8 +213,8 @@ void CBild::CreateThumbnail(const QString& name)
     if (IsThumbnailIntern()) {
         // The camera's own thumbnail, stretched to the box like the Windows loader did;
         // without one the picture itself is scaled to the box.
-        const QImage embedded
-            = CUtilBitmap::ReadEmbeddedThumbnail(m_pBitmap ? m_pBitmap->properties : PropertyItems::read(path));
+        const QImage embedded = CUtilBitmap::ReadEmbeddedThumbnail(
+            m_pBitmap ? m_pBitmap->properties : PropertyItems::read(path));
         if (!embedded.isNull()) {
             thumbnail = embedded.scaled(boxWidth, boxHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         } else {

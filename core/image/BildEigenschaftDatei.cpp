@@ -2,11 +2,11 @@
 
 #include "platform/files/AtomicFile.h"
 
-#include "core/ini/IniFile.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/image/UtilSpeichern.h"
+#include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/services/CoreServices.h"
-#include "core/image/UtilSpeichern.h"
 #include "resources/ResourceIds.h"
 
 #include <QtCore/QFile>

@@ -1,13 +1,13 @@
 // CBild: saving the picture, storing an edited bitmap as a new picture, and taking the
 // date and remark from the picture's metadata items. Main thread only.
 
+#include "core/diag/Rueckmeldung.h"
+#include "core/image/UtilSpeichern.h"
+#include "core/ini/IniFile.h"
+#include "core/ini/SettingsKeys.h"
 #include "core/record/Bild.h"
 #include "core/record/BildServices.h"
-#include "core/ini/IniFile.h"
-#include "core/diag/Rueckmeldung.h"
-#include "core/ini/SettingsKeys.h"
 #include "core/util/UtilDatum.h"
-#include "core/image/UtilSpeichern.h"
 #include "platform/exif/PropertyItems.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "platform/values/StoredText.h"
@@ -23,7 +23,6 @@ constexpr int kBemerkungMax = 255;
 constexpr int HINT_TEXTE_SPEICHERN = 13;
 constexpr int HINT_RESET = 15;
 constexpr int HINT_LISTE_GEAENDERT = 11;
-
 
 // The text of an ASCII item: up to its first NUL, in the stored-text encoding (ANSI
 // bytes of Windows pictures, UTF-8 of newer ones).
@@ -116,7 +115,8 @@ bool CBild::SetDatumFromProperty(quint32 tag)
         if (item.id != tag || item.type != PropertyItem::TypeAscii || item.value.size() != kExifDateLength)
             continue;
         COleDateTime datum = m_Datum;
-        if (!CUtilDatum::ParseExifDate(QString::fromLatin1(item.value.constData(), kExifDateLength - 1), datum))
+        if (!CUtilDatum::ParseExifDate(
+                QString::fromLatin1(item.value.constData(), kExifDateLength - 1), datum))
             return false;
         m_Datum = datum;
         return true;

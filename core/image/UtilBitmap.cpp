@@ -1,8 +1,8 @@
 #include "core/image/UtilBitmap.h"
 
-#include "core/ini/IniFile.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/services/CoreServices.h"
 #include "platform/exif/PropertyItems.h"
@@ -49,7 +49,6 @@ void ensureAllocationLimit()
             QImageReader::setAllocationLimit(kAllocationLimitMb);
     });
 }
-
 
 qint64 clampToInt(qint64 value)
 {
@@ -196,7 +195,8 @@ GraphicsQuality ApplyInterpolation(QPainter& painter, int mode)
 
 GraphicsQuality SetGraphicsQuality(QPainter& painter)
 {
-    const GraphicsQuality quality = ApplyInterpolation(painter, CIniFile::GetProgramInt(SettingsKeys::Anzeige::ModeBig));
+    const GraphicsQuality quality
+        = ApplyInterpolation(painter, CIniFile::GetProgramInt(SettingsKeys::Anzeige::ModeBig));
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     return quality;
 }

@@ -14,8 +14,8 @@
 // Loading: Qt's readers decide the format from the file's content (so a PNG named
 // ".jpg" still loads), TIFF goes through libtiff (Qt has no TIFF reader here), Windows
 // metafiles (WMF) are drawn by WmfBild at their natural size (thumbnails right at theirs)
-// and enhanced metafiles (EMF) do not load, property items come from PropertyItems::read. EXIF orientation is not applied: pictures show
-// as they are stored, as they always did.
+// and enhanced metafiles (EMF) do not load, property items come from PropertyItems::read. EXIF orientation is
+// not applied: pictures show as they are stored, as they always did.
 //
 // Threads: loading, scaling and the pixel functions keep no state (apart from the
 // decode hook) and may run on any thread, such as a preview worker; a QPainter and the

@@ -2,11 +2,11 @@
 
 #include "platform/files/AtomicFile.h"
 
-#include "core/ini/IniFile.h"
-#include "core/image/KonvertPlugin.h"
 #include "core/diag/Rueckmeldung.h"
-#include "core/ini/SettingsKeys.h"
+#include "core/image/KonvertPlugin.h"
 #include "core/image/UtilBitmap.h"
+#include "core/ini/IniFile.h"
+#include "core/ini/SettingsKeys.h"
 #include "platform/exif/PropertyItems.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
@@ -23,7 +23,6 @@ void addFehlerZeile(int stringId, std::initializer_list<FormatArg> args)
 {
     Rueckmeldung().AddFehlerZeile(StringTable::format(stringId, args));
 }
-
 
 // The extension of a path: the text after the last "." of its file name.
 QStringView extensionOf(const QString& path)

@@ -32,7 +32,6 @@ public:
     /// depth, -1 each = not passed.
     using SaveParameter = CBildEncoder::Parameter;
 
-
     /// Size of the JPEG thumbnail carried in the metadata.
     static constexpr int PROPERTY_THUMBNAIL_BREITE = 160;
     static constexpr int PROPERTY_THUMBNAIL_HOEHE = 120;

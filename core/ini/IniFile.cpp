@@ -56,8 +56,8 @@ int CIniFile::GetInt(const PrivateProfile& ini, const SettingsKeys::IntKey& key)
 
 QString CIniFile::GetString(const PrivateProfile& ini, const SettingsKeys::TextKey& key)
 {
-    return ini.GetString(
-        QString::fromLatin1(key.section), QString::fromLatin1(key.key), QString::fromLatin1(key.defaultValue));
+    return ini.GetString(QString::fromLatin1(key.section), QString::fromLatin1(key.key),
+        QString::fromLatin1(key.defaultValue));
 }
 
 int CIniFile::GetProgramInt(const SettingsKeys::IntKey& key)

@@ -20,7 +20,6 @@
 
 namespace {
 
-
 // The process-wide thumbnail budget in bytes; the first list recomputes it.
 qint64 g_nMaxThumbnailBytes = CBildArray::THUMBNAIL_BUDGET_MIN;
 

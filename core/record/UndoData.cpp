@@ -3,7 +3,6 @@
 #include "core/record/Bild.h"
 #include "core/services/CoreServices.h"
 
-
 void CUndoData::SetNeu(CBild& bild)
 {
     for (int slot = 0; slot < TEXT_ANZAHL; ++slot)

@@ -25,7 +25,6 @@
 
 namespace {
 
-
 QByteArray nativ(const QString& path)
 {
     return QFile::encodeName(path);
@@ -442,7 +441,8 @@ bool CUtilPfad::DeleteFileAndDirectory(
     bool ok = true;
     if (FileExists(path) == 1) {
         if (bPapierkorb) {
-            CSignal sigTrash("CUtilPfad::DeleteFileAndDirectory - Löschen in den Papierkorb", __FILE__, __LINE__);
+            CSignal sigTrash(
+                "CUtilPfad::DeleteFileAndDirectory - Löschen in den Papierkorb", __FILE__, __LINE__);
             // A file the trash cannot take (no trash on its volume) stays where it is.
             ok = QFile::moveToTrash(path);
         } else if (::unlink(nativ(path).constData()) != 0) {
@@ -569,7 +569,8 @@ int CUtilPfad::DeleteFolderFiles(const QStringList& folders)
         SearchFiles(folder, suche);
         if (files.isEmpty())
             continue;
-        const QString frage = StringTable::format(Res::IDS_DATEIEN_LOESCHEN, { folder, qint64(files.size()) });
+        const QString frage
+            = StringTable::format(Res::IDS_DATEIEN_LOESCHEN, { folder, qint64(files.size()) });
         switch (Rueckmeldung().FrageJaNeinAbbrechen(frage)) {
         case CRueckmeldung::Ja: {
             CMyWaitCursor wait;

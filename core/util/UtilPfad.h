@@ -121,7 +121,6 @@ public:
     QString m_strFname; ///< the file name without extension
     QString m_strExt; ///< the extension with its dot (".jpg"); empty when none
 
-
     // ---- Paths --------------------------------------------------------------------------
 
     /// Splits `path` into the four fields: the extension is the text from the last dot of

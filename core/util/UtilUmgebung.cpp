@@ -1,8 +1,8 @@
 #include "core/util/UtilUmgebung.h"
 
 #include "core/diag/Debug.h"
-#include "core/ini/IniFile.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/services/CoreServices.h"
 #include "core/util/UtilDatum.h"

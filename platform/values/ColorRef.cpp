@@ -4,5 +4,5 @@ Argb Argb::fromQColor(const QColor& c)
 {
     QColor rgb = c.toRgb();
     return Argb((quint32(rgb.alpha()) << 24) | (quint32(rgb.red()) << 16) | (quint32(rgb.green()) << 8)
-                | quint32(rgb.blue()));
+        | quint32(rgb.blue()));
 }

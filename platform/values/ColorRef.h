@@ -11,7 +11,10 @@ struct ColorRef
     quint32 value = 0; // 0x00BBGGRR
 
     constexpr ColorRef() = default;
-    constexpr explicit ColorRef(quint32 v) : value(v) {}
+    constexpr explicit ColorRef(quint32 v)
+        : value(v)
+    {
+    }
     static constexpr ColorRef fromRgb(int r, int g, int b)
     {
         return ColorRef(quint32(r & 0xFF) | (quint32(g & 0xFF) << 8) | (quint32(b & 0xFF) << 16));
@@ -28,7 +31,10 @@ struct Argb
     quint32 value = 0xFF000000; // 0xAARRGGBB
 
     constexpr Argb() = default;
-    constexpr explicit Argb(quint32 v) : value(v) {}
+    constexpr explicit Argb(quint32 v)
+        : value(v)
+    {
+    }
     constexpr int alpha() const { return int(value >> 24); }
     constexpr int red() const { return int((value >> 16) & 0xFF); }
     constexpr int green() const { return int((value >> 8) & 0xFF); }
@@ -44,7 +50,7 @@ struct Argb
 constexpr Argb toArgb(ColorRef c, int alpha = 255)
 {
     return Argb((quint32(alpha & 0xFF) << 24) | (quint32(c.red()) << 16) | (quint32(c.green()) << 8)
-                | quint32(c.blue()));
+        | quint32(c.blue()));
 }
 
 /// ARGB to COLORREF; the alpha is dropped.

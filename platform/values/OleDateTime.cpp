@@ -34,10 +34,13 @@ void civilFromDays(qint64 days, int& year, int& month, int& day)
 } // namespace OleDate
 
 namespace {
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int daysInMonth(int y, int m)
 {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static const int kDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
 }
 } // namespace
@@ -57,15 +60,14 @@ COleDateTime::COleDateTime(int year, int month, int day, int hour, int minute, i
 
 int COleDateTime::SetDateTime(int year, int month, int day, int hour, int minute, int second)
 {
-    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1
-        || day > daysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59
-        || second < 0 || second > 59) {
+    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)
+        || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
         m_dt = 0.0;
         m_status = invalid;
         return 1;
     }
-    double linearDays = double(OleDate::daysFromCivil(year, month, day))
-                        + (hour * 3600 + minute * 60 + second) / 86400.0;
+    double linearDays
+        = double(OleDate::daysFromCivil(year, month, day)) + (hour * 3600 + minute * 60 + second) / 86400.0;
     m_dt = fromLinear(linearDays);
     m_status = valid;
     return 0;
@@ -114,14 +116,46 @@ bool COleDateTime::parts(Parts& p) const
     return true;
 }
 
-int COleDateTime::GetYear() const { Parts p; return parts(p) ? p.year : -1; }
-int COleDateTime::GetMonth() const { Parts p; return parts(p) ? p.month : -1; }
-int COleDateTime::GetDay() const { Parts p; return parts(p) ? p.day : -1; }
-int COleDateTime::GetHour() const { Parts p; return parts(p) ? p.hour : -1; }
-int COleDateTime::GetMinute() const { Parts p; return parts(p) ? p.minute : -1; }
-int COleDateTime::GetSecond() const { Parts p; return parts(p) ? p.second : -1; }
-int COleDateTime::GetDayOfWeek() const { Parts p; return parts(p) ? p.dayOfWeek : -1; }
-int COleDateTime::GetDayOfYear() const { Parts p; return parts(p) ? p.dayOfYear : -1; }
+int COleDateTime::GetYear() const
+{
+    Parts p;
+    return parts(p) ? p.year : -1;
+}
+int COleDateTime::GetMonth() const
+{
+    Parts p;
+    return parts(p) ? p.month : -1;
+}
+int COleDateTime::GetDay() const
+{
+    Parts p;
+    return parts(p) ? p.day : -1;
+}
+int COleDateTime::GetHour() const
+{
+    Parts p;
+    return parts(p) ? p.hour : -1;
+}
+int COleDateTime::GetMinute() const
+{
+    Parts p;
+    return parts(p) ? p.minute : -1;
+}
+int COleDateTime::GetSecond() const
+{
+    Parts p;
+    return parts(p) ? p.second : -1;
+}
+int COleDateTime::GetDayOfWeek() const
+{
+    Parts p;
+    return parts(p) ? p.dayOfWeek : -1;
+}
+int COleDateTime::GetDayOfYear() const
+{
+    Parts p;
+    return parts(p) ? p.dayOfYear : -1;
+}
 
 COleDateTime COleDateTime::GetCurrentTime()
 {
@@ -165,15 +199,34 @@ QString COleDateTime::Format(const QString& format) const
         QChar f = format[++i];
         auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
         switch (f.unicode()) {
-        case 'd': out += two(p.day); break;
-        case 'm': out += two(p.month); break;
-        case 'Y': out += QStringLiteral("%1").arg(p.year, 4, 10, QLatin1Char('0')); break;
-        case 'y': out += two(p.year % 100); break;
-        case 'H': out += two(p.hour); break;
-        case 'M': out += two(p.minute); break;
-        case 'S': out += two(p.second); break;
-        case '%': out += u'%'; break;
-        default: out += u'%'; out += f; break;
+        case 'd':
+            out += two(p.day);
+            break;
+        case 'm':
+            out += two(p.month);
+            break;
+        case 'Y':
+            out += QStringLiteral("%1").arg(p.year, 4, 10, QLatin1Char('0'));
+            break;
+        case 'y':
+            out += two(p.year % 100);
+            break;
+        case 'H':
+            out += two(p.hour);
+            break;
+        case 'M':
+            out += two(p.minute);
+            break;
+        case 'S':
+            out += two(p.second);
+            break;
+        case '%':
+            out += u'%';
+            break;
+        default:
+            out += u'%';
+            out += f;
+            break;
         }
     }
     return out;

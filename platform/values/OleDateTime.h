@@ -72,7 +72,8 @@ public:
     static DATE fromLinear(double linear);
 
 private:
-    struct Parts {
+    struct Parts
+    {
         int year, month, day, hour, minute, second, dayOfWeek, dayOfYear;
     };
     bool parts(Parts& p) const;

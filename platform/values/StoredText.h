@@ -17,7 +17,10 @@ QByteArray encode(const QString& text);
 
 /// Text for stored bytes; never fails (every byte string is valid Windows-1252).
 QString decode(const char* data, qsizetype size);
-inline QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
+inline QString decode(const QByteArray& bytes)
+{
+    return decode(bytes.constData(), bytes.size());
+}
 
 /// True when every character of `text` has a Windows-1252 byte.
 bool fitsWindows1252(const QString& text);

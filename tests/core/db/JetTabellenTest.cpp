@@ -351,10 +351,7 @@ QString fixture(const QString& name)
 class JetTabellenDatei : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        KORVINAX_REQUIRE_SAMPLE(fixture(QStringLiteral("nwind.mdb")));
-    }
+    void SetUp() override { KORVINAX_REQUIRE_SAMPLE(fixture(QStringLiteral("nwind.mdb"))); }
     QString copy(const QString& name)
     {
         const QString ziel = m_tmp.file(name);

@@ -4,10 +4,10 @@
 // paths, and deleting a database's files among foreign ones. The document's adapter of
 // the picture records (CKuvoDokument) is tested here too.
 
-#include "core/list/BildArray.h"
-#include "core/db/KuvoDokument.h"
-#include "core/record/UndoData.h"
 #include "core/Util.h"
+#include "core/db/KuvoDokument.h"
+#include "core/list/BildArray.h"
+#include "core/record/UndoData.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "resources/StringTable.h"
 #include "tests/core/db/KuvoFixture.h"

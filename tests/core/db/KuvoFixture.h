@@ -3,13 +3,13 @@
 // database registry, a message fake that records what the user would see, a fake
 // document, and databases made through the program's own API.
 
-#include "core/record/Bild.h"
-#include "core/ini/IniFile.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
 #include "core/db/RecSetSQLite.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/ini/IniFile.h"
+#include "core/record/Bild.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"

@@ -1,8 +1,8 @@
 #include "core/db/KuvoIni.h"
 
+#include "core/Util.h"
 #include "core/diag/Debug.h"
 #include "core/ini/IniFile.h"
-#include "core/Util.h"
 #include "platform/debugchannel/DebugTransport.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/StoredText.h"

@@ -103,7 +103,6 @@ protected:
         EXPECT_TRUE(CKuvo::ReadWriteInfoFile(CKuvo::INFO_SCHREIBEN, info, false));
         return strPfad;
     }
-
 };
 
 TEST(KuvoJetZeile, RowBecomesAPictureRecord)

@@ -3,8 +3,8 @@
 // killed in the middle of a transaction leaves a sound file holding exactly what was
 // committed.
 
-#include "core/record/Bild.h"
 #include "core/db/KuvoSQLite.h"
+#include "core/record/Bild.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QFile>
@@ -244,8 +244,7 @@ TEST_P(KuvoSQLiteAbsturz, KilledWriterLeavesASoundFileWithExactlyTheCommittedPic
 
 INSTANTIATE_TEST_SUITE_P(Punkte, KuvoSQLiteAbsturz,
     ::testing::Values(Abbruchpunkt { "nachBegin", 0, kErsterStapel },
-        Abbruchpunkt { "nachErstemBild", 1, kErsterStapel },
-        Abbruchpunkt { "mittendrin", 37, kErsterStapel },
+        Abbruchpunkt { "nachErstemBild", 1, kErsterStapel }, Abbruchpunkt { "mittendrin", 37, kErsterStapel },
         Abbruchpunkt { "vorCommit", kZweiterStapel, kErsterStapel },
         Abbruchpunkt { "nachCommit", -1, kErsterStapel + kZweiterStapel }),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });

@@ -4,9 +4,9 @@
 
 #include "core/db/KuvoSQLite.h"
 
-#include "core/record/Bild.h"
 #include "core/db/RecSetSQLite.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/record/Bild.h"
 #include "core/record/UndoData.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
@@ -20,7 +20,6 @@
 #include <vector>
 
 namespace {
-
 
 // Another connection to the same file, as a second program would have.
 struct Verbindung

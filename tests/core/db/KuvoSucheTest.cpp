@@ -4,10 +4,10 @@
 // current afterwards, Esc, the error list, and that pictures found in folders opened by
 // path cannot be written.
 
-#include "core/db/BasisSearch.h"
-#include "core/list/BildArray.h"
-#include "core/diag/MyWaitCursor.h"
 #include "core/Util.h"
+#include "core/db/BasisSearch.h"
+#include "core/diag/MyWaitCursor.h"
+#include "core/list/BildArray.h"
 #include "resources/StringTable.h"
 #include "tests/core/db/KuvoFixture.h"
 

@@ -1,9 +1,9 @@
 // Stored thumbnails: written raw or as JPEG by the picture's type, read back, replaced,
 // and a blob that cannot be read counts as damaged rather than as a picture.
 
-#include "core/ini/SettingsKeys.h"
 #include "core/image/ThumbnailBlob.h"
 #include "core/image/UtilBitmap.h"
+#include "core/ini/SettingsKeys.h"
 #include "tests/core/db/KuvoFixture.h"
 
 #include <QtGui/QImage>

@@ -4,9 +4,9 @@
 
 #include "core/db/RecSetSQLite.h"
 
-#include "core/record/Bild.h"
 #include "core/db/KuvoSQLite.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/record/Bild.h"
 #include "core/record/UndoData.h"
 #include "platform/values/StoredText.h"
 #include "tests/support/CoreServicesFixture.h"
@@ -20,7 +20,6 @@
 #include <vector>
 
 namespace {
-
 
 // A second, independent connection: what another program would find in the file.
 class RohDB

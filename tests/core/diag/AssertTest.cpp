@@ -31,7 +31,8 @@ TEST(KorvinaxAssert, ReleaseBuildReportsOncePerPlaceAndTakesTheWayOut)
     EXPECT_EQ(liesWert(nullptr), -1);
     EXPECT_EQ(liesWert(nullptr), -1);
     const std::string ausgabe = testing::internal::GetCapturedStderr();
-    EXPECT_NE(ausgabe.find("KORVINAX_ASSERT failed: p != nullptr (" __FILE__ ":"), std::string::npos) << ausgabe;
+    EXPECT_NE(ausgabe.find("KORVINAX_ASSERT failed: p != nullptr (" __FILE__ ":"), std::string::npos)
+        << ausgabe;
     EXPECT_EQ(ausgabe.find("KORVINAX_ASSERT", 1), std::string::npos) << "reported twice: " << ausgabe;
 }
 #else

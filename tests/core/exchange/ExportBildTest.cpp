@@ -1,8 +1,8 @@
 #include "core/exchange/ExportBild.h"
 #include "resources/ResourceIds.h"
 
-#include "core/record/Bild.h"
 #include "core/exchange/BildDatenEintrag.h"
+#include "core/record/Bild.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QtEndian>
@@ -585,8 +585,8 @@ TEST(ExportBildLimits, ExchangeRecordsStayWithinTheImportersBuffer)
     const QByteArray vorher = record;
     EXPECT_EQ(CUtilExport::MakeExportBild(bild, record), ExportBildFehler::ZuLang);
     EXPECT_EQ(record, vorher);
-    EXPECT_EQ(
-        CUtilExport::GetExportBildFehlerStringId(ExportBildFehler::ZuLang), Res::IDS_EXPORTDATEN_NICHT_GEBILDET);
+    EXPECT_EQ(CUtilExport::GetExportBildFehlerStringId(ExportBildFehler::ZuLang),
+        Res::IDS_EXPORTDATEN_NICHT_GEBILDET);
 }
 
 // ---- damaged input ----

@@ -2,11 +2,11 @@
 // limit, store paths) and a fake CRueckmeldung that records every box. Pictures are made
 // by the tests: QImage for the pixels, exiv2 for the EXIF date and thumbnail.
 
+#include "core/Util.h"
+#include "core/diag/Rueckmeldung.h"
+#include "core/ini/IniFile.h"
 #include "core/record/Bild.h"
 #include "core/record/BildServices.h"
-#include "core/ini/IniFile.h"
-#include "core/diag/Rueckmeldung.h"
-#include "core/Util.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "platform/ini/PrivateProfile.h"
 #include "resources/StringTable.h"

@@ -1,7 +1,7 @@
 #include "core/image/BildEigenschaftDatei.h"
 
-#include "core/ini/IniFile.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/ini/IniFile.h"
 #include "platform/exif/PropertyItems.h"
 #include "platform/ini/PrivateProfile.h"
 #include "resources/StringTable.h"

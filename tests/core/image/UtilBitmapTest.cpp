@@ -1,8 +1,8 @@
 #include "core/image/UtilBitmap.h"
 
-#include "core/ini/IniFile.h"
-#include "core/diag/Rueckmeldung.h"
 #include "core/Util.h"
+#include "core/diag/Rueckmeldung.h"
+#include "core/ini/IniFile.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/platform/wmf/WmfTestDatei.h"

@@ -1,5 +1,5 @@
-#include "core/ini/IniFile.h"
 #include "core/Util.h"
+#include "core/ini/IniFile.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/TempTree.h"

@@ -1,10 +1,10 @@
 #include "core/list/BildArray.h"
 
+#include "core/diag/Rueckmeldung.h"
+#include "core/ini/IniFile.h"
+#include "core/list/Bilddatenhelper.h"
 #include "core/record/Bild.h"
 #include "core/record/BildServices.h"
-#include "core/list/Bilddatenhelper.h"
-#include "core/ini/IniFile.h"
-#include "core/diag/Rueckmeldung.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/FakeBildDokument.h"

@@ -1,5 +1,5 @@
-#include "core/record/Bild.h"
 #include "core/Util.h"
+#include "core/record/Bild.h"
 
 #include <climits>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "core/ini/SettingsKeys.h"
 #include "core/util/UtilPfad.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/ini/SettingsKeys.h"
 
-#include "core/diag/MyWaitCursor.h"
 #include "core/Util.h"
+#include "core/diag/MyWaitCursor.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"

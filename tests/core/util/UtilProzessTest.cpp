@@ -1,5 +1,5 @@
-#include "core/diag/MyWaitCursor.h"
 #include "core/Util.h"
+#include "core/diag/MyWaitCursor.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,8 +1,8 @@
 #include "core/util/UtilUmgebung.h"
 
-#include "core/ini/IniFile.h"
-#include "core/diag/Rueckmeldung.h"
 #include "core/Util.h"
+#include "core/diag/Rueckmeldung.h"
+#include "core/ini/IniFile.h"
 #include "platform/ini/PrivateProfile.h"
 #include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"

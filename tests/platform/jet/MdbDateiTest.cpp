@@ -27,10 +27,7 @@ QString fixtureDir()
 class MdbDateiTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        KORVINAX_REQUIRE_SAMPLE(fixtureDir() + QStringLiteral("/nwind.mdb"));
-    }
+    void SetUp() override { KORVINAX_REQUIRE_SAMPLE(fixtureDir() + QStringLiteral("/nwind.mdb")); }
 
     QString copy(const QString& name)
     {

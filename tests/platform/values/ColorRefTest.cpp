@@ -12,11 +12,11 @@ TEST(ColorRef, ConversionsKeepChannelsInTheirPlaces)
         quint32 colorref;
         quint32 argb;
     } cases[] = {
-        {0xFF0000, 0xFF0000FF},
-        {0x0000FF, 0xFFFF0000},
-        {0x808080, 0xFF808080},
-        {0x8080FF, 0xFFFF8080},
-        {0x123456, 0xFF563412},
+        { 0xFF0000, 0xFF0000FF },
+        { 0x0000FF, 0xFFFF0000 },
+        { 0x808080, 0xFF808080 },
+        { 0x8080FF, 0xFFFF8080 },
+        { 0x123456, 0xFF563412 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(toArgb(ColorRef(c.colorref)).value, c.argb);

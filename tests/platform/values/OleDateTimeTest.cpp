@@ -11,14 +11,14 @@ TEST(OleDateTime, KnownDayCounts)
         int y, mo, d, h, mi, s;
         double dt;
     } cases[] = {
-        {1899, 12, 30, 0, 0, 0, 0.0},
-        {1899, 12, 31, 0, 0, 0, 1.0},
-        {1900, 1, 1, 0, 0, 0, 2.0},
-        {1899, 12, 29, 6, 0, 0, -1.25}, // fraction runs forwards before the epoch
-        {1899, 12, 30, 12, 0, 0, 0.5},
-        {2004, 3, 5, 14, 30, 0, 38051.0 + 14.5 / 24.0},
-        {100, 1, 1, 0, 0, 0, -657434.0},
-        {9999, 12, 31, 0, 0, 0, 2958465.0},
+        { 1899, 12, 30, 0, 0, 0, 0.0 },
+        { 1899, 12, 31, 0, 0, 0, 1.0 },
+        { 1900, 1, 1, 0, 0, 0, 2.0 },
+        { 1899, 12, 29, 6, 0, 0, -1.25 }, // fraction runs forwards before the epoch
+        { 1899, 12, 30, 12, 0, 0, 0.5 },
+        { 2004, 3, 5, 14, 30, 0, 38051.0 + 14.5 / 24.0 },
+        { 100, 1, 1, 0, 0, 0, -657434.0 },
+        { 9999, 12, 31, 0, 0, 0, 2958465.0 },
     };
     for (const auto& c : cases) {
         COleDateTime dt(c.y, c.mo, c.d, c.h, c.mi, c.s);
@@ -40,9 +40,15 @@ TEST(OleDateTime, ImpossibleDatesAreInvalid)
     {
         int y, mo, d, h, mi, s;
     } cases[] = {
-        {2003, 2, 29, 0, 0, 0}, {2004, 13, 1, 0, 0, 0}, {2004, 0, 1, 0, 0, 0}, {2004, 4, 31, 0, 0, 0},
-        {99, 1, 1, 0, 0, 0},    {10000, 1, 1, 0, 0, 0}, {2004, 1, 1, 24, 0, 0}, {2004, 1, 1, 0, 60, 0},
-        {2004, 1, 0, 0, 0, 0},
+        { 2003, 2, 29, 0, 0, 0 },
+        { 2004, 13, 1, 0, 0, 0 },
+        { 2004, 0, 1, 0, 0, 0 },
+        { 2004, 4, 31, 0, 0, 0 },
+        { 99, 1, 1, 0, 0, 0 },
+        { 10000, 1, 1, 0, 0, 0 },
+        { 2004, 1, 1, 24, 0, 0 },
+        { 2004, 1, 1, 0, 60, 0 },
+        { 2004, 1, 0, 0, 0, 0 },
     };
     for (const auto& c : cases) {
         COleDateTime dt;
@@ -63,7 +69,7 @@ TEST(OleDateTime, NullAndOrdering)
     EXPECT_FALSE(n.toQDateTime().isValid());
 
     // Chronological order holds across the epoch, where raw doubles would not order.
-    COleDateTime a(1899, 12, 29, 6, 0, 0);  // -1.25
+    COleDateTime a(1899, 12, 29, 6, 0, 0); // -1.25
     COleDateTime b(1899, 12, 29, 18, 0, 0); // -1.75
     EXPECT_LT(a, b);
     EXPECT_GT(a.m_dt, b.m_dt);

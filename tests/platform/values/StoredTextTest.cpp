@@ -27,21 +27,23 @@ TEST_P(StoredTextRoundTrip, WritesExactBytesAndReadsThemBack)
     EXPECT_EQ(StoredText::decode(c.stored), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, StoredTextRoundTrip,
-    ::testing::Values(
-        CodecCase{"empty", QString(), QByteArray()},
-        CodecCase{"ascii", QStringLiteral("Urlaub 2004"), QByteArray("Urlaub 2004")},
-        CodecCase{"umlauts", QStringLiteral("Größe über Äpfel ß"),
-                  QByteArray("Gr\xF6\xDF" "e \xFC" "ber \xC4pfel \xDF")},
-        CodecCase{"euroAndQuotes", QStringLiteral("€ „Zitat“ – Ende…"),
-                  QByteArray("\x80 \x84Zitat\x93 \x96 Ende\x85")},
-        CodecCase{"polish", QStringLiteral("Łódź"), QByteArray("\xC5\x81\xC3\xB3" "d\xC5\xBA")},
-        CodecCase{"emoji", QStringLiteral("Sonne ☀ und 😀"),
-                  QByteArray("Sonne \xE2\x98\x80 und \xF0\x9F\x98\x80")},
+INSTANTIATE_TEST_SUITE_P(Texts, StoredTextRoundTrip,
+    ::testing::Values(CodecCase { "empty", QString(), QByteArray() },
+        CodecCase { "ascii", QStringLiteral("Urlaub 2004"), QByteArray("Urlaub 2004") },
+        CodecCase { "umlauts", QStringLiteral("Größe über Äpfel ß"),
+            QByteArray("Gr\xF6\xDF"
+                       "e \xFC"
+                       "ber \xC4pfel \xDF") },
+        CodecCase { "euroAndQuotes", QStringLiteral("€ „Zitat“ – Ende…"),
+            QByteArray("\x80 \x84Zitat\x93 \x96 Ende\x85") },
+        CodecCase { "polish", QStringLiteral("Łódź"),
+            QByteArray("\xC5\x81\xC3\xB3"
+                       "d\xC5\xBA") },
+        CodecCase {
+            "emoji", QStringLiteral("Sonne ☀ und 😀"), QByteArray("Sonne \xE2\x98\x80 und \xF0\x9F\x98\x80") },
         // Windows-1252 text whose bytes happen to be valid UTF-8 must not change on the
         // way back: it is stored as UTF-8.
-        CodecCase{"mojibakeLookalike", QStringLiteral("Ã¤"), QByteArray("\xC3\x83\xC2\xA4")}),
+        CodecCase { "mojibakeLookalike", QStringLiteral("Ã¤"), QByteArray("\xC3\x83\xC2\xA4") }),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(StoredText, ReadsWindowsBytesAsWindows1252)
@@ -71,13 +73,13 @@ TEST(StoredText, StrictUtf8Check)
         bool valid;
         bool multi;
     } cases[] = {
-        {QByteArray("abc"), true, false},
-        {QByteArray("\xC3\xA4"), true, true},
-        {QByteArray("\xC0\xAF"), false, false},         // overlong "/"
-        {QByteArray("\xE0\x80\xAF"), false, false},     // overlong, three bytes
-        {QByteArray("\xED\xA0\x80"), false, false},     // surrogate
-        {QByteArray("\xF4\x90\x80\x80"), false, false}, // above U+10FFFF
-        {QByteArray("\xF0\x9F\x98\x80"), true, true},
+        { QByteArray("abc"), true, false },
+        { QByteArray("\xC3\xA4"), true, true },
+        { QByteArray("\xC0\xAF"), false, false }, // overlong "/"
+        { QByteArray("\xE0\x80\xAF"), false, false }, // overlong, three bytes
+        { QByteArray("\xED\xA0\x80"), false, false }, // surrogate
+        { QByteArray("\xF4\x90\x80\x80"), false, false }, // above U+10FFFF
+        { QByteArray("\xF0\x9F\x98\x80"), true, true },
     };
     for (const auto& c : cases) {
         bool multi = false;
