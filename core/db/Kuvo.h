@@ -1,7 +1,7 @@
 #pragma once
 // CKuvo: the database access object. The document owns exactly one; every other part of
 // the program reaches the picture database through it. It has one database open at a
-// time: the current database of the registry (core/KuvoIni.h) or a folder opened by path
+// time: the current database of the registry (core/db/KuvoIni.h) or a folder opened by path
 // (a temporary database, no registry key).
 //
 // A database folder holds the database file, the info file "Korvinax.info" and the
@@ -26,7 +26,7 @@
 // The record operations (adding, updating, deleting, reading, searching, picture paths)
 // go into further source files of their own, declared in the marked section below.
 //
-// Failures are told to the user through CRueckmeldung (core/Rueckmeldung.h); what the
+// Failures are told to the user through CRueckmeldung (core/diag/Rueckmeldung.h); what the
 // object needs of the document and the main frame (the shown list, the status panes, the
 // database selector, the window title, a new document) goes through IKuvoDokument, which
 // the program installs as CoreServices::databaseDocument. Without one nothing is shown there.
@@ -400,7 +400,7 @@ public:
     /// Walks every record of the open database with `pCallback`; creates nothing. False
     /// when no database is open.
     bool ReadAllEntry(ReadAllEntryFunc pCallback, void* pUser);
-    /// Runs `search` over its scope (CBasisSearch, core/BasisSearch.h). Scope 1 walks the
+    /// Runs `search` over its scope (CBasisSearch, core/db/BasisSearch.h). Scope 1 walks the
     /// open database (slot 7 empty); 2 closes it and walks each chosen registered database
     /// (slot 7 = its key; message 298 when none is chosen); 5 walks each chosen folder
     /// opened by path and read-only (slot 7 = a read-only temporary registration of the

@@ -1,6 +1,6 @@
 #pragma once
 // CKuvoDokument: the database side of the document as picture records see it
-// (IBildDokument, core/BildServices.h), over the document's database access object and
+// (IBildDokument, core/record/BildServices.h), over the document's database access object and
 // its shown list. The document owns one beside the two and the program installs it as
 // CoreServices::pictureDocument; both must outlive it.
 //

@@ -4,7 +4,7 @@
 // open and forwards its record operations here; it also makes a short-lived second
 // one to count the records of another database.
 //
-// The engine owns the connection and the four record sets (core/RecSetSQLite.h), which
+// The engine owns the connection and the four record sets (core/db/RecSetSQLite.h), which
 // borrow the connection. It creates new files with the fixed schema, counts, walks,
 // reads, adds, updates and deletes pictures, brackets bulk writes in a transaction,
 // checks integrity and compacts.

@@ -1,6 +1,6 @@
 // Stored thumbnails: the blob of a picture's Thumbnail row, read into a QImage and written
 // from one. The blob forms (raw or JPEG) and their checks are ThumbnailBlob's
-// (core/ThumbnailBlob.h); here the database side: which database, which row, insert or
+// (core/image/ThumbnailBlob.h); here the database side: which database, which row, insert or
 // replace, and what a blob that cannot be read means for the caller.
 //
 // Reading is on the path of drawing the thumbnail grid, so it shows nothing: a damaged

@@ -3,7 +3,7 @@
 // in the program INI is on, traces go to a trace viewer of the same user on this computer and,
 // when [Debug] "REMOTE_COMPUTER" names one, as numbered UDP records to that computer (sockets and
 // wire formats: platform/debugchannel/DebugTransport.h). Two things produce lines: DebugMeldung,
-// one formatted message with source file and line, and CSignal (core/Signal.h), a scope object
+// one formatted message with source file and line, and CSignal (core/diag/Signal.h), a scope object
 // that reports entering and leaving an operation with the elapsed time.
 //
 // Cost when off: every call site tests g_nDebug before it formats anything (DEBUG_MELDUNG does

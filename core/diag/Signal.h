@@ -1,5 +1,5 @@
 #pragma once
-// A scope trace of the debug channel (core/Debug.h). An operation opens one at its start:
+// A scope trace of the debug channel (core/diag/Debug.h). An operation opens one at its start:
 //     CSignal sig("CKuvo::Open", __FILE__, __LINE__);
 // While the channel is on, the constructor sends "Konstruktor der Klasse CSignal (CKuvo::Open)"
 // with file and line, and the destructor sends the matching "Destruktor" line with the elapsed

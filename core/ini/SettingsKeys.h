@@ -17,7 +17,7 @@
 // keep their pattern ("File%d") and are formatted by the caller. Brush keys are texts of
 // four numbers; their `...Default` companion is the brush a missing key stands for.
 //
-// The keys themselves are listed in core/SettingsKeyList.inc. This header turns that list
+// The keys themselves are listed in core/ini/SettingsKeyList.inc. This header turns that list
 // into the constants, SettingsKeys.cpp turns it into the lookup table behind find(), so a
 // key cannot be in one and missing from the other.
 //

@@ -14,7 +14,7 @@
 // database the record was read from (empty = the open database).
 //
 // Deleting and the path of the picture file go through the document's services
-// (core/BildServices.h); without an installed document they fail. The destructor tells
+// (core/record/BildServices.h); without an installed document they fail. The destructor tells
 // the registered observers (the frame's picture windows) that the picture dies.
 //
 // Main thread only.
@@ -196,7 +196,7 @@ public:
     /// cannot be deleted is reported by the document and does not change the result.
     bool Delete(bool toRecycleBin, bool deleteExternalFile);
 
-    // ---- bitmaps (core/BildBitmap.cpp) ----
+    // ---- bitmaps (core/image/BildBitmap.cpp) ----
     // The record owns its bitmaps: the picture (a GdiBitmap: pixels, property items,
     // frame count), a copy scaled for the screen, and the thumbnail. They are made on
     // demand and freed by the list's memory management or by the caller after use.
@@ -330,7 +330,7 @@ public:
     /// valid only while it runs; null otherwise.
     const QString* m_pSortPfad = nullptr;
 
-    // ---- saving and picture metadata (core/BildSpeichern.cpp) ----
+    // ---- saving and picture metadata (core/image/BildSpeichern.cpp) ----
 
     /// Loads the picture (MakeBitmap) and saves it to `path` with the encoder of the
     /// path's extension (CUtil::SaveImage: failures become error-list lines) at JPEG
@@ -370,7 +370,7 @@ public:
     void SetBemerkungFromProperties();
 
     /// Stores `bitmap` as a new picture of the open database (through the document's
-    /// services, IBildDokument in core/BildServices.h): texts, date, sort number, marker
+    /// services, IBildDokument in core/record/BildServices.h): texts, date, sort number, marker
     /// and metadata come from `pSource` when given; the extension is `extension` or
     /// "jpg", cut to 4 characters.
     /// The caller keeps its bitmap unchanged. On success the new record joins the shown

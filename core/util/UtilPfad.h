@@ -13,7 +13,7 @@
 // points back up the tree cannot make them run forever.
 //
 // Threads: GUI thread only. What the helpers must tell the user (Esc poll, count pane,
-// progress bar, error boxes, questions) goes through CRueckmeldung (core/Rueckmeldung.h),
+// progress bar, error boxes, questions) goes through CRueckmeldung (core/diag/Rueckmeldung.h),
 // which the shell installs once at start-up; without it nothing is shown, Esc is never
 // pressed and questions are answered "Abbrechen". The search and the copy report their
 // progress to an object the caller hands in (DateiSucheMelder, KopierMelder).

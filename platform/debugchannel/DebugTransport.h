@@ -1,6 +1,6 @@
 #pragma once
 // The two ways a line of the debug channel leaves the program. The channel itself (line
-// format, switch, sequence numbers) lives in core/Debug.h; this class only moves bytes.
+// format, switch, sequence numbers) lives in core/diag/Debug.h; this class only moves bytes.
 //
 // Viewer: a trace viewer of the same user listens on a local socket, by default
 // "<temp folder>/korvinax-meldungen-<uid>" (QLocalServer::listen with that full path, or with
