@@ -24,13 +24,6 @@ namespace {
 
 using namespace jettest;
 
-QByteArray rawThumbnail()
-{
-    QImage bild(8, 6, QImage::Format_ARGB32);
-    bild.fill(QColor(10, 200, 30));
-    return ThumbnailBlob::EncodeRaw(bild);
-}
-
 // Three pictures, as both engines store them: 7 with additional data, a marker and three
 // frames; 9 outside the store without thumbnail; 12 with a thumbnail that is no picture.
 std::unique_ptr<JetTabellenQuelle> dreiBilder(const QString&)

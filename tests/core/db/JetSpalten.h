@@ -2,7 +2,11 @@
 // The columns of the program's four Jet tables as the Windows program creates them, for
 // the made-up Jet files of the tests (tests/support/FakeJetQuelle.h).
 
+#include "core/image/ThumbnailBlob.h"
 #include "tests/support/FakeJetQuelle.h"
+
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 
 namespace jettest {
 
@@ -38,6 +42,14 @@ inline QList<FakeSpalte> thumbnailSpalten()
 inline QList<FakeSpalte> bitmapSpalten()
 {
     return { { "ID", G }, { "Bitmap", B } };
+}
+
+/// A stored raw thumbnail of 8 × 6 green pixels, as the made-up files keep it.
+inline QByteArray rawThumbnail()
+{
+    QImage bild(8, 6, QImage::Format_ARGB32);
+    bild.fill(QColor(10, 200, 30));
+    return ThumbnailBlob::EncodeRaw(bild);
 }
 
 } // namespace jettest

@@ -27,13 +27,6 @@ namespace {
 
 using namespace jettest;
 
-QByteArray thumbnailBlob()
-{
-    QImage bild(8, 6, QImage::Format_ARGB32);
-    bild.fill(QColor(10, 200, 30));
-    return ThumbnailBlob::EncodeRaw(bild);
-}
-
 // Three pictures: 7 with additional data, a marker and three frames; 9 in a file outside
 // the store without thumbnail; 12 plain.
 std::unique_ptr<JetTabellenQuelle> beispielDatei(const QString&)
@@ -50,7 +43,7 @@ std::unique_ptr<JetTabellenQuelle> beispielDatei(const QString&)
                 100, 50, u"jpg"_qs, u"K=0;"_qs, QVariant(), QVariant(), 0 },
         } };
     f->tabellen[u"Thumbnail"_qs]
-        = { thumbnailSpalten(), { { 7, thumbnailBlob() }, { 12, QByteArray("kein Bild") } } };
+        = { thumbnailSpalten(), { { 7, rawThumbnail() }, { 12, QByteArray("kein Bild") } } };
     f->tabellen[u"Bitmap"_qs] = { bitmapSpalten(), {} };
     f->tabellen[u"TextZusatz"_qs] = { zusatzSpalten(),
         { { 7, u"S-7"_qs, u"B-1"_qs, u"Anna"_qs, u"Scan"_qs, 38000.0, 1, 2, 3, 255, 0x105, 6,
