@@ -103,6 +103,9 @@ QString nurLesenRegistrierung(const CKuvo& kuvo)
     return CKuvoIni::AddTempDB_Eintrag(std::move(pEintrag)) ? strKey : QString();
 }
 
+/// Pictures ReadAll makes room for before the walk (half a megabyte of pointers).
+constexpr int kVorabBilder = 1 << 16;
+
 } // namespace
 
 int CKuvo::GetFortschrittIntervall()
@@ -161,7 +164,9 @@ bool CKuvo::ReadAll(CBildArray& liste, qint64 nSelectKey)
     liste.DeleteAll(true);
     if (!IsOpen())
         return false;
-    liste.Reserve(GetAnzahl());
+    // The count is the table's own word; a damaged file may claim far more rows than it
+    // has. Room is reserved for a first part only, and the list grows as rows arrive.
+    liste.Reserve(qMin(GetAnzahl(), kVorabBilder));
     LeseAlle(
         &warten,
         [&](std::unique_ptr<CBild> pBild) {

@@ -21,6 +21,8 @@ constexpr int kKatalogSeite = 2; // MSysObjects' table definition, fixed by the 
 constexpr quint32 kSystemFlags = 0x80000002; // MSysObjects.Flags of system tables
 constexpr int kOffsetMaske = 0x1FFF; // row offsets carry flag bits above this
 constexpr qint64 kVorabMax = 1 << 20; // reserved up front for a long value; a damaged header may lie
+// A row is addressed by its page and one byte of row number, so no page holds more rows.
+constexpr qint64 kZeilenJeSeite = 256;
 
 quint32 le32(const unsigned char* p)
 {
@@ -150,6 +152,7 @@ struct MdbTabelle::Impl
     QList<MdbColumn*> spalten;
     QList<MdbTabelle::Typ> typen;
 
+    qint64 zeilenAnzahl = 0; // the definition's row count, at most what the file can hold
     bool zeile = false; // a current row
     bool amEnde = false; // the walk has ended
     qint64 gelesen = 0; // rows the walk has seen since the last rewind
@@ -484,6 +487,13 @@ std::unique_ptr<MdbTabelle::Impl> MdbTabelle::Impl::oeffne(
             d->typen.append(MdbTabelle::Typ::Unbekannt);
         }
     }
+    // The stored count is the definition's word only; a damaged one (one changed byte
+    // gives two thousand million rows) may not make a reader reserve gigabytes. More rows
+    // than the file has room for is damage.
+    const qint64 hoechstens = kern->seitenAnzahl() * kZeilenJeSeite;
+    d->zeilenAnzahl = qMin<qint64>(t->num_rows, hoechstens);
+    if (qint64(t->num_rows) > hoechstens)
+        d->beschaedigt = true;
     mdb_rewind_table(t);
     return d;
 }
@@ -723,7 +733,7 @@ MdbTabelle::Typ MdbTabelle::columnType(int column) const
 
 qint64 MdbTabelle::rowCount() const
 {
-    return d->tabelle->num_rows;
+    return d->zeilenAnzahl;
 }
 
 void MdbTabelle::rewind()

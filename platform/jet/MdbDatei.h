@@ -142,7 +142,8 @@ public:
     /// Index of the column `name` without regard to case; -1 when missing.
     int columnIndex(const QString& name) const;
     Typ columnType(int column) const;
-    /// Rows as the table definition counts them.
+    /// Rows as the table definition counts them, but never more than the file has room
+    /// for (256 rows per page); a stored count beyond that marks the table damaged.
     qint64 rowCount() const;
 
     /// Back before the first row.

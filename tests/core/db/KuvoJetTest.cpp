@@ -13,12 +13,16 @@
 #include "tests/core/db/JetSpalten.h"
 #include "tests/core/db/KuvoFixture.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/JetRowCount.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QMap>
 #include <QtCore/QVariant>
 #include <QtGui/QImage>
 #include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace kuvotest;
@@ -57,6 +61,88 @@ QByteArray pruefsumme(const QString& strDatei)
     if (!datei.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(datei.readAll(), QCryptographicHash::Sha256);
+}
+
+// The program's tables laid over the tables of the sample file "nwind.mdb", so that a
+// real Jet file, damage and all, is read the whole way up through CKuvo: `Text` and
+// `Thumbnail` are the table "Employees" (its columns of the same kind standing in for the
+// program's), `Bitmap` is "Shippers".
+class UmbenannteTabelle final : public JetZeilenQuelle
+{
+public:
+    UmbenannteTabelle(std::unique_ptr<JetZeilenQuelle> echt, QMap<QString, QString> namen)
+        : m_echt(std::move(echt))
+        , m_namen(std::move(namen))
+    {
+    }
+    int Spalte(const QString& name) const override
+    {
+        const QString echt = m_namen.value(name.toLower());
+        return echt.isEmpty() ? -1 : m_echt->Spalte(echt);
+    }
+    JetSpaltenArt Art(int spalte) const override { return m_echt->Art(spalte); }
+    int SpaltenAnzahl() const override { return m_echt->SpaltenAnzahl(); }
+    qint64 ZeilenAnzahl() const override { return m_echt->ZeilenAnzahl(); }
+    void Anfang() override { m_echt->Anfang(); }
+    bool Naechste() override { return m_echt->Naechste(); }
+    bool Suche(int spalte, qint64 wert) override { return m_echt->Suche(spalte, wert); }
+    bool IstNull(int spalte) const override { return m_echt->IstNull(spalte); }
+    qint64 Ganzzahl(int spalte) const override { return m_echt->Ganzzahl(spalte); }
+    COleDateTime Datum(int spalte) const override { return m_echt->Datum(spalte); }
+    QString Text(int spalte) const override { return m_echt->Text(spalte); }
+    QByteArray Blob(int spalte) const override { return m_echt->Blob(spalte); }
+    bool Beschaedigt() const override { return m_echt->Beschaedigt(); }
+
+private:
+    std::unique_ptr<JetZeilenQuelle> m_echt;
+    QMap<QString, QString> m_namen; // the program's column name (lower case) -> the file's
+};
+
+class UeberlagerteDatei final : public JetTabellenQuelle
+{
+public:
+    explicit UeberlagerteDatei(std::unique_ptr<JetTabellenQuelle> echt)
+        : m_echt(std::move(echt))
+    {
+    }
+    int JetVersion() const override { return m_echt->JetVersion(); }
+    bool HatTabelle(const QString& name) const override
+    {
+        return kTabellen.contains(name.toLower()) && m_echt->HatTabelle(kTabellen.value(name.toLower()));
+    }
+    std::unique_ptr<JetZeilenQuelle> Tabelle(const QString& name) override
+    {
+        auto echt = m_echt->Tabelle(kTabellen.value(name.toLower()));
+        if (!echt)
+            return nullptr;
+        return std::make_unique<UmbenannteTabelle>(std::move(echt), kSpalten.value(name.toLower()));
+    }
+
+private:
+    inline static const QMap<QString, QString> kTabellen = { { u"text"_qs, u"Employees"_qs },
+        { u"thumbnail"_qs, u"Employees"_qs }, { u"bitmap"_qs, u"Shippers"_qs } };
+    inline static const QMap<QString, QMap<QString, QString>> kSpalten = {
+        { u"text"_qs,
+            { { u"id"_qs, u"EmployeeID"_qs }, { u"beschreibung"_qs, u"LastName"_qs },
+                { u"herkunft"_qs, u"FirstName"_qs }, { u"such1"_qs, u"Title"_qs },
+                { u"such2"_qs, u"City"_qs }, { u"bemerkung"_qs, u"Country"_qs },
+                { u"dateiname"_qs, u"Address"_qs }, { u"datum"_qs, u"BirthDate"_qs },
+                { u"bildbreite"_qs, u"ReportsTo"_qs }, { u"bildhoehe"_qs, u"EmployeeID"_qs },
+                { u"extention"_qs, u"Extension"_qs }, { u"option1"_qs, u"TitleOfCourtesy"_qs },
+                { u"memo1"_qs, u"Notes"_qs } } },
+        { u"thumbnail"_qs, { { u"id"_qs, u"EmployeeID"_qs }, { u"thumbnail"_qs, u"Photo"_qs } } },
+    };
+    std::unique_ptr<JetTabellenQuelle> m_echt;
+};
+
+std::unique_ptr<JetTabellenQuelle> nwindAlsBilddatenbank(const QString& strDatei)
+{
+    JetTabellen::Fehler fehler = JetTabellen::Fehler::Keiner;
+    QString detail;
+    auto echt = JetTabellen::MdbQuelle(strDatei, &fehler, &detail);
+    if (!echt)
+        return nullptr;
+    return std::make_unique<UeberlagerteDatei>(std::move(echt));
 }
 
 class FakeSuche : public CBasisSearch
@@ -270,6 +356,91 @@ TEST_F(KuvoJet, JetFilesWithoutThePictureTablesAreRefused)
         EXPECT_EQ(CKuvo::ZaehleRecords(strPfad, false), -1);
         EXPECT_EQ(pruefsumme(strDatei), vorher);
     }
+}
+
+// One changed byte in the row count of a table definition made ReadAll reserve room for
+// two thousand million pictures and end the program with std::bad_alloc. The file is read
+// in a child process under a 4 GB address-space limit (not under sanitizers, which reserve
+// far more address space of their own): it must list what the file holds and say that the
+// file is damaged.
+TEST_F(KuvoJet, ADamagedRowCountDoesNotMakeReadAllReserveGigabytes)
+{
+    const QString strFixtures = QStringLiteral(KORVINAX_FIXTURES_DIR "/jet");
+    KORVINAX_REQUIRE_SAMPLE(strFixtures + u"/nwind.mdb"_qs);
+    changeServices([](CoreServices& s) { s.jetRowSource = &nwindAlsBilddatenbank; });
+    const QByteArray heil = TempTree::read(strFixtures + u"/nwind.mdb"_qs);
+    const quint32 nSeite = jetschaden::definitionPage(strFixtures + u"/nwind.mdb"_qs, u"Employees"_qs);
+    ASSERT_GT(nSeite, 2u);
+    ASSERT_EQ(jetschaden::storedRowCount(heil, nSeite, 3), 9u);
+
+    // What the intact file lists.
+    const QString strHeil = jetOrdner(u"heil"_qs, heil);
+    ASSERT_TRUE(m_kuvo.OpenExtern(strHeil, false)) << qPrintable(m_kuvo.GetFehler());
+    CBildArray liste;
+    ASSERT_TRUE(m_kuvo.ReadAll(liste, 0));
+    QStringList erwartet;
+    for (const CBild* p : liste)
+        erwartet.append(QString::number(p->m_nKey) + u' ' + p->GetText(CBild::TEXT_BESCHREIBUNG));
+    liste.DeleteAll(true);
+    m_kuvo.Close();
+    ASSERT_EQ(erwartet.size(), 9);
+    ASSERT_TRUE(m_fake.meldungen.isEmpty()) << qPrintable(m_fake.meldungen.join(u'\n'));
+
+    QByteArray kaputt = heil;
+    jetschaden::setStoredRowCount(kaputt, nSeite, 3, 0x7F000009); // the top byte changed
+    const QString strPfad = jetOrdner(u"kaputt"_qs, kaputt);
+    const qint64 nHoechstens = kaputt.size() / 2048 * 256; // 256 rows per page at most
+
+    const QChar kTrenner(0x1E); // between the parts of the child's report (messages hold line breaks)
+    int rohr[2];
+    ASSERT_EQ(::pipe(rohr), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(rohr[0]);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        const rlimit grenze { rlim_t(4) << 30, rlim_t(4) << 30 };
+        ::setrlimit(RLIMIT_AS, &grenze);
+#endif
+        // The child never returns into the test program: it ends here whatever happens.
+        int nEnde = 2; // an exception (std::bad_alloc) ended the reading
+        try {
+            QStringList gelesen;
+            CBildArray kinderListe;
+            const bool bOffen = m_kuvo.OpenExtern(strPfad, false);
+            const bool bGelesen = bOffen && m_kuvo.ReadAll(kinderListe, 0);
+            for (const CBild* p : kinderListe)
+                gelesen.append(QString::number(p->m_nKey) + u' ' + p->GetText(CBild::TEXT_BESCHREIBUNG));
+            const QString bericht = QStringList { QString::number(bOffen), QString::number(bGelesen),
+                QString::number(m_kuvo.GetAnzahl()), gelesen.join(u'|'), m_fake.meldungen.join(u'|') }
+                                        .join(kTrenner);
+            const QByteArray bytes = bericht.toUtf8();
+            const bool bGeschrieben
+                = ::write(rohr[1], bytes.constData(), size_t(bytes.size())) == bytes.size();
+            nEnde = bGeschrieben ? 0 : 3;
+        } catch (...) {
+        }
+        ::_exit(nEnde);
+    }
+    ::close(rohr[1]);
+    QByteArray antwort;
+    char puffer[4096];
+    for (ssize_t n; (n = ::read(rohr[0], puffer, sizeof puffer)) > 0;)
+        antwort.append(puffer, n);
+    ::close(rohr[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the reading process died of signal " << WTERMSIG(status);
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "2: the reading threw (out of memory), 3: no report";
+
+    const QStringList teile = QString::fromUtf8(antwort).split(kTrenner);
+    ASSERT_EQ(teile.size(), 5) << antwort.constData();
+    EXPECT_EQ(teile[0], u"1"_qs); // opened
+    EXPECT_EQ(teile[1], u"1"_qs); // read
+    EXPECT_LE(teile[2].toLongLong(), nHoechstens);
+    EXPECT_EQ(teile[3].split(u'|'), erwartet); // every picture the file holds
+    EXPECT_EQ(
+        teile[4], u"1:"_qs + StringTable::format(Res::IDS_JET_TEILWEISE, { strPfad + u"Korvinax.mdb"_qs }));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/jet/MdbDatei.h"
 
 #include "tests/support/Fixtures.h"
+#include "tests/support/JetRowCount.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QCryptographicHash>
@@ -468,6 +469,51 @@ TEST_F(MdbDateiTest, TruncatedCopiesFailOrReportDamage)
                 EXPECT_FALSE(heil) << qPrintable(name) << " cut at " << n << " reads different data as whole";
             }
         }
+    }
+}
+
+// A stored row count is the table definition's word only. One changed byte can make it
+// two thousand million; a reader that reserves room by it must not get more than the
+// file can hold, the table is marked damaged, and the rows that are there still read.
+TEST_F(MdbDateiTest, AStoredRowCountBeyondTheFileIsCappedAndReportsDamage)
+{
+    struct Fall
+    {
+        const char* datei;
+        const char* tabelle;
+        quint32 gespeichert; // the count written into the definition
+        qint64 zeilen; // rows really there
+        bool sofortBeschaedigt; // known damaged before the walk
+    };
+    const Fall faelle[] = {
+        { "nwind.mdb", "Employees", 0x7F000009, 9, true }, // the top byte changed
+        { "nwind.mdb", "Shippers", 0xFFFFFFFF, 3, true },
+        { "nwind.mdb", "Employees", 12, 9, false }, // plausible but wrong: found by the walk
+        { "DateTestDatabase.mdb", "DateTest", 0x7F000006, 6, true },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.datei + std::string(" ") + f.tabelle + " " + std::to_string(f.gespeichert));
+        const QString name = QString::fromLatin1(f.datei);
+        QByteArray bytes = fixtureBytes(name);
+        const quint32 seite
+            = jetschaden::definitionPage(fixtureDir() + u'/' + name, QString::fromLatin1(f.tabelle));
+        ASSERT_GT(seite, 2u);
+        const int version = name.startsWith(u"nwind") ? 3 : 4;
+        ASSERT_EQ(jetschaden::storedRowCount(bytes, seite, version), quint32(f.zeilen));
+        jetschaden::setStoredRowCount(bytes, seite, version, f.gespeichert);
+        const qint64 hoechstens = bytes.size() / (version == 3 ? 2048 : 4096) * 256;
+
+        MdbDatei datei;
+        ASSERT_TRUE(datei.open(writeBytes(QStringLiteral("zahl.mdb"), bytes)));
+        auto t = datei.openTable(QString::fromLatin1(f.tabelle));
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->rowCount(), qMin<qint64>(f.gespeichert, hoechstens));
+        EXPECT_EQ(t->isDamaged(), f.sofortBeschaedigt);
+        qint64 n = 0;
+        while (t->next())
+            ++n;
+        EXPECT_EQ(n, f.zeilen);
+        EXPECT_TRUE(t->isDamaged());
     }
 }
 
