@@ -1,5 +1,6 @@
 #include "core/db/JetTabellen.h"
 
+#include "core/db/TableRules.h"
 #include "platform/jet/MdbDatei.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr int kMaxTextSpalten = 16; // the Windows program binds at most 16 columns of `Text`
 constexpr int kMaxThesaurus = 10; // numbers taken from `Thesaurus`
 constexpr int kStringDateiFehlt = 177; // "Die Datei: "%s" ist nicht vorhanden."
 
@@ -276,7 +276,7 @@ bool JetTabellen::oeffneText()
     s.sort = spalte(t, QStringLiteral("Sort"), false, kGanz, p);
     if (p.fehler != Fehler::Keiner)
         return fail(p.fehler, QStringLiteral("Text.%1").arg(p.spalte), QStringLiteral("Text"), p.spalte);
-    m_textSpalten = qMin(t.SpaltenAnzahl(), kMaxTextSpalten);
+    m_textSpalten = qMin(t.SpaltenAnzahl(), TableRules::kTextColumns);
 
     Pruefung q;
     s.thumbId = spalte(*m_thumbnail, QStringLiteral("ID"), true, kGanz, q);
@@ -489,8 +489,7 @@ QList<quint16> JetTabellen::ThesaurusAusText(const QString& text)
 
 quint8 JetTabellen::CodeAusWert(qint64 wert)
 {
-    const auto code = quint8(wert & 0xFF);
-    return code == 255 ? 0 : code;
+    return TableRules::codeFromStored(wert);
 }
 
 COleDateTime JetTabellen::DatumAusWert(const COleDateTime& gelesen)

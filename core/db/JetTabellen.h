@@ -4,15 +4,17 @@
 // stored thumbnail), `Bitmap` (present in every such file, never filled) and the
 // optional `TextZusatz` (additional data). The columns are found by name without
 // regard to case, as Jet matches them, so a `Text` table of 12 to 16 columns reads
-// (older files lack `Option1`, `Option2`, `Memo1` and `Sort`, which then read as
-// empty and 0) and columns beyond those the program knows are ignored.
+// (older files lack `Option1`, `Option2`, `Memo1` and `Sort` from the end, which then
+// read as empty and 0; a 13-column table reads its `Option1` as the whole option
+// string) and columns beyond those the program knows are ignored.
 //
 // Rows come out as plain records (`JetBildZeile`, `JetZusatzZeile`) with the reading
 // rules of the format already applied:
 // - `Datum` and `ErfDatum`: Null or a stored 0 mean "no date" (the null state);
 // - `Sort`, the sizes and the codes: Null reads as 0;
 // - `Extention`: its first 4 characters;
-// - the six codes of `TextZusatz`: the low byte of the stored number, 255 read as 0;
+// - the six codes of `TextZusatz`: the low byte of the stored number, 255 read as 0
+//   (core/db/TableRules.h; the SQLite engine reads them the same way);
 // - `Thesaurus`: decimal numbers separated by ","; of the first 10, those whose low 16
 //   bits are 0 are dropped.
 // JetEngine turns the records into picture records (CKuvo::JetZeileInBild); the mapping

@@ -2,6 +2,7 @@
 
 #include "core/db/RecSetSQLite.h"
 #include "core/db/SqlStatement.h"
+#include "core/db/TableRules.h"
 #include "core/diag/Assert.h"
 #include "core/diag/Debug.h"
 #include "core/diag/Rueckmeldung.h"
@@ -142,14 +143,14 @@ int CKuvoSQLite::GetTextSpaltenAnzahl()
 bool CKuvoSQLite::ErgaenzeTextTabelle(bool bReadOnly)
 {
     const int n = GetTextSpaltenAnzahl();
-    // Only the three shapes earlier versions wrote are completed; any other table
-    // (complete, missing, or of a shape this program never wrote) stays as it is.
-    if (n != 12 && n != 14 && n != 15)
+    // Only the shapes earlier versions wrote (12 to 15 columns) are completed; any other
+    // table (complete, missing, or of a shape this program never wrote) stays as it is.
+    if (!TableRules::isOldTextTable(n))
         return true;
     const int nFehlend = kBasisSpalten + int(std::size(kSpaeteSpalten)) - n;
     const int nErste = int(std::size(kSpaeteSpalten)) - nFehlend;
     if (!bReadOnly) {
-        // Older versions of the program wrote 12, 14 or 15 columns; add what is
+        // Older versions of the program wrote 12 to 15 columns; add what is
         // missing in one transaction, so the table never ends half upgraded.
         if (!Ausfuehren("BEGIN"))
             return false;

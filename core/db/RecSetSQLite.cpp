@@ -1,6 +1,7 @@
 #include "core/db/RecSetSQLite.h"
 
 #include "core/db/SqlStatement.h"
+#include "core/db/TableRules.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/record/Bild.h"
 #include "core/record/UndoData.h"
@@ -597,12 +598,12 @@ bool CRecSetTextZusatzSQLite::Read(CBild& bild)
     for (int slot = CBild::TEXT_SIGNATUR; slot <= CBild::TEXT_ERFBEMERKUNG; ++slot)
         setzeText(bild, slot, columnText(p, slot - CBild::TEXT_SIGNATUR));
     bild.SetErfDatum(columnDatum(p, 4));
-    bild.m_nMedium = quint8(sqlite3_column_int(p, 5));
-    bild.m_nBildtyp = quint8(sqlite3_column_int(p, 6));
-    bild.m_nAufnahme = quint8(sqlite3_column_int(p, 7));
-    bild.m_nBewertung = quint8(sqlite3_column_int(p, 8));
-    bild.m_nFotograf = quint8(sqlite3_column_int(p, 9));
-    bild.m_nRechte = quint8(sqlite3_column_int(p, 10));
+    bild.m_nMedium = TableRules::codeFromStored(sqlite3_column_int64(p, 5));
+    bild.m_nBildtyp = TableRules::codeFromStored(sqlite3_column_int64(p, 6));
+    bild.m_nAufnahme = TableRules::codeFromStored(sqlite3_column_int64(p, 7));
+    bild.m_nBewertung = TableRules::codeFromStored(sqlite3_column_int64(p, 8));
+    bild.m_nFotograf = TableRules::codeFromStored(sqlite3_column_int64(p, 9));
+    bild.m_nRechte = TableRules::codeFromStored(sqlite3_column_int64(p, 10));
     const auto* pThesaurus = reinterpret_cast<const char*>(sqlite3_column_text(p, 11));
     DecodeThesaurus(pThesaurus, pThesaurus ? sqlite3_column_bytes(p, 11) : 0, bild);
     return true;

@@ -3,6 +3,7 @@
 #include "core/db/KuvoSQLite.h"
 #include "core/db/RecSetSQLite.h"
 #include "core/db/SqlStatement.h"
+#include "core/db/TableRules.h"
 #include "core/diag/Assert.h"
 #include "core/diag/Debug.h"
 #include "core/image/ThumbnailBlob.h"
@@ -129,7 +130,7 @@ public:
                 }
                 row.start[FIELDS] = quint32(m_data.size());
                 for (int i = 0; i < 6; ++i)
-                    row.codes[size_t(i)] = quint8(sqlite3_column_int(p, 6 + i));
+                    row.codes[size_t(i)] = TableRules::codeFromStored(sqlite3_column_int64(p, 6 + i));
                 if (m_data.size() > qsizetype(UINT32_MAX / 2))
                     ok = false;
                 m_rows.push_back(row);

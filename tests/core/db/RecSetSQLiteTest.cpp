@@ -208,7 +208,7 @@ TEST_F(RecSetSQLite, PicturesRoundTripThroughTheStoredColumns)
                 b.m_nRechte = 255;
                 b.m_Thesaurus = { 12, 7, 30 };
             },
-            {},
+            [](CBild& b) { b.m_nRechte = 0; }, // stored as written, read as "no value"
             { { "SELECT Thesaurus FROM [TEXTZUSATZ] WHERE ID=?1", "12,7,30" },
                 { "SELECT Rechte FROM [TEXTZUSATZ] WHERE ID=?1", "255" },
                 { "SELECT ErfDatum FROM [TEXTZUSATZ] WHERE ID=?1", "2004-03-05 14:30:07" },
