@@ -9,11 +9,6 @@ JetDatenbank::~JetDatenbank()
     Close();
 }
 
-bool JetDatenbank::IsVerfuegbar()
-{
-    return true;
-}
-
 bool JetDatenbank::Open(const QString& strDatei)
 {
     Close();

@@ -28,9 +28,6 @@ public:
     JetDatenbank(const JetDatenbank&) = delete;
     JetDatenbank& operator=(const JetDatenbank&) = delete;
 
-    /// True when this build can read Jet files at all.
-    static bool IsVerfuegbar();
-
     /// Opens the Jet file `strDatei` for reading. Its tables come from the file itself
     /// (JetTabellen::MdbQuelle) unless the services name another row source
     /// (CoreServices::jetRowSource; tests make rows up in memory); a source that returns

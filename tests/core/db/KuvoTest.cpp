@@ -3,7 +3,7 @@
 // names.
 
 #include "core/Util.h"
-#include "core/db/JetDatenbank.h"
+#include "core/db/JetTabellen.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "tests/core/db/KuvoFixture.h"
@@ -355,7 +355,6 @@ TEST_F(Kuvo, UnreadableJetDatabaseIsReportedAndNothingPretendsToWork)
     EXPECT_EQ(CKuvo::ZaehleRecords(strPfad, false), -1);
     EXPECT_EQ(CKuvo::GetRecordAnzahl(strPfad, 35, false, false), 0);
     EXPECT_TRUE(m_fake.meldungen.isEmpty());
-    EXPECT_TRUE(JetDatenbank::IsVerfuegbar());
 }
 
 TEST_F(Kuvo, CountsOtherDatabasesForTheRegistry)
