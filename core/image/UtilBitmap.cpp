@@ -145,7 +145,7 @@ Metafile metafileKind(const QString& path)
     if (WmfBild::IsWmf(head))
         return Metafile::Wmf;
     if (WmfBild::IsEmf(head))
-        return Metafile::Emf; // no renderer on this system: such files do not load
+        return Metafile::Emf;
     return Metafile::Keine;
 }
 
@@ -325,7 +325,6 @@ bool CUtilBitmap::GetBildSize(const QString& path, QSize& size)
         return false;
     switch (metafileKind(path)) {
     case Metafile::Emf:
-        return false;
     case Metafile::Wmf: {
         const QSize natural = WmfBild::NaturalSize(WmfBild::ReadFile(path));
         if (natural.isEmpty())
@@ -364,15 +363,13 @@ std::unique_ptr<GdiBitmap> CUtilBitmap::LoadBitmapFile(const QString& path)
     ensureAllocationLimit();
     auto bitmap = std::make_unique<GdiBitmap>();
     if (const Metafile metafile = metafileKind(path); metafile != Metafile::Keine) {
-        if (metafile == Metafile::Emf)
-            return nullptr;
         // Drawn at its natural size; a metafile carries no property items.
         const QByteArray data = WmfBild::ReadFile(path);
         reportDecode(path, WmfBild::NaturalSize(data));
         bitmap->image = WmfBild::Render(data);
         if (bitmap->image.isNull())
             return nullptr;
-        bitmap->format = "wmf";
+        bitmap->format = metafile == Metafile::Emf ? "emf" : "wmf";
         bitmap->sourcePath = path;
         return bitmap;
     }
@@ -408,9 +405,7 @@ QImage CUtilBitmap::LoadScaledImage(const QString& path, const QSize& size)
         return {};
     ensureAllocationLimit();
     const GraphicsQuality quality = GraphicsQuality::ForMode(InterpolationModeHighQualityBicubic);
-    if (const Metafile metafile = metafileKind(path); metafile != Metafile::Keine) {
-        if (metafile == Metafile::Emf)
-            return {};
+    if (metafileKind(path) != Metafile::Keine) {
         // Drawn right at the asked size: sharper than scaling the natural size, and no
         // full picture is made.
         reportDecode(path, size);

@@ -12,9 +12,9 @@
 // Format_ARGB32_Premultiplied, Qt's fastest layout.
 //
 // Loading: Qt's readers decide the format from the file's content (so a PNG named
-// ".jpg" still loads), TIFF goes through libtiff (Qt has no TIFF reader here), Windows
-// metafiles (WMF) are drawn by WmfBild at their natural size (thumbnails right at theirs)
-// and enhanced metafiles (EMF) do not load, property items come from PropertyItems::read. EXIF orientation is
+// ".jpg" still loads), TIFF goes through libtiff (Qt has no TIFF reader here), metafiles
+// (WMF, EMF) are drawn by WmfBild in its child process at their natural size (thumbnails
+// right at theirs), property items come from PropertyItems::read. EXIF orientation is
 // not applied: pictures show as they are stored, as they always did.
 //
 // Threads: loading, scaling and the pixel functions keep no state (apart from the

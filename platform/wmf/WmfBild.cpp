@@ -1,156 +1,203 @@
 #include "platform/wmf/WmfBild.h"
 
+#include "platform/wmf/MetafileChild.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QtEndian>
-#include <algorithm>
-#include <cmath>
-#include <libwmf/api.h>
-#include <libwmf/gd.h>
 #include <limits>
-#include <mutex>
 
 namespace {
 
 constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
 constexpr quint32 kEmfSignature = 0x464D4520; // " EMF"
-constexpr double kDpi = 96.0;
 
-std::mutex g_libwmf;
+// ---- the record walk ----
 
-// libwmf draws text with FreeType and looks its fonts up by PostScript name. Without the
-// URW Type 1 fonts it asks for, it refuses every metafile, text or not, so the base
-// PostScript names are mapped to the DejaVu faces every desktop here has.
-char g_dejavuDir[] = "/usr/share/fonts/truetype/dejavu";
-char g_urwDir[] = "/usr/share/fonts/type1/urw-base35";
-char* g_fontDirs[] = { g_dejavuDir, g_urwDir, nullptr };
+constexpr qint64 kPlaceableBytes = 22;
+constexpr qint64 kHeaderBytes = 18;
+constexpr qint64 kRecordHeadBytes = 6; // size in words (4), function (2)
 
-struct FontName
+quint16 word(const char* at)
 {
-    const char* postScript;
-    const char* file;
-};
-constexpr FontName kFonts[] = {
-    { "Times-Roman", "DejaVuSerif.ttf" },
-    { "Times-Bold", "DejaVuSerif-Bold.ttf" },
-    { "Times-Italic", "DejaVuSerif-Italic.ttf" },
-    { "Times-BoldItalic", "DejaVuSerif-BoldItalic.ttf" },
-    { "Helvetica", "DejaVuSans.ttf" },
-    { "Helvetica-Bold", "DejaVuSans-Bold.ttf" },
-    { "Helvetica-Oblique", "DejaVuSans-Oblique.ttf" },
-    { "Helvetica-BoldOblique", "DejaVuSans-BoldOblique.ttf" },
-    { "Courier", "DejaVuSansMono.ttf" },
-    { "Courier-Bold", "DejaVuSansMono-Bold.ttf" },
-    { "Courier-Oblique", "DejaVuSansMono-Oblique.ttf" },
-    { "Courier-BoldOblique", "DejaVuSansMono-BoldOblique.ttf" },
-    { "Symbol", "DejaVuSans.ttf" },
-};
-
-/// The font table handed to libwmf, which wants writable strings; built once.
-wmfMapping* psFonts()
-{
-    static wmfMapping* table = [] {
-        static QByteArray names[std::size(kFonts) * 2];
-        static wmfMapping mapping[std::size(kFonts) + 1] {};
-        for (size_t i = 0; i < std::size(kFonts); ++i) {
-            names[2 * i] = kFonts[i].postScript;
-            names[2 * i + 1] = kFonts[i].file;
-            mapping[i] = { names[2 * i].data(), names[2 * i + 1].data(), FT_ENCODING_UNICODE };
-        }
-        mapping[std::size(kFonts)] = { nullptr, nullptr, FT_ENCODING_NONE };
-        return mapping;
-    }();
-    return table;
+    return qFromLittleEndian<quint16>(at);
 }
 
-int appendToBuffer(void* context, char* buffer, int length)
+quint32 dword(const char* at)
 {
-    static_cast<QByteArray*>(context)->append(buffer, length);
-    return length;
+    return qFromLittleEndian<quint32>(at);
 }
 
-/// One libwmf player on the gd device, reading `data` (which must outlive it).
-class Player
+/// True when the device-independent bitmap at `dib` (`avail` bytes up to the record's
+/// end) is one whose header, colour table and pixels all lie within those bytes. All
+/// sizes in 64 bits: a 32-bit product of width, height and depth wraps (65535 x 16385 at
+/// 32 bits is 196,604 bytes modulo 2^32).
+bool dibFits(const char* dib, qint64 avail, quint16 colorUsage)
 {
-public:
-    explicit Player(QByteArray& data)
-    {
-        wmfAPI_Options options {};
-        options.function = wmf_gd_function;
-        options.fontdirs = g_fontDirs;
-        options.font.ps = psFonts();
-        // Unknown or odd records are skipped as Windows skips them; nothing is printed.
-        const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_FONTDIRS | WMF_OPT_FONTMAP
-            | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-        if (wmf_api_create(&m_api, flags, &options) != wmf_E_None) {
-            if (m_api)
-                wmf_api_destroy(m_api);
-            m_api = nullptr;
-            return;
-        }
-        m_ok = wmf_mem_open(m_api, reinterpret_cast<unsigned char*>(data.data()), long(data.size()))
-                == wmf_E_None
-            && wmf_scan(m_api, 0, &m_bbox) == wmf_E_None;
+    if (avail < 4)
+        return false;
+    const quint32 headerBytes = dword(dib);
+    qint64 width = 0, height = 0;
+    quint32 bitCount = 0, compression = 0, sizeImage = 0, colorsUsed = 0;
+    qint64 colorBytes = 4;
+    if (headerBytes == 12) { // core header: 16-bit sizes, RGB triples
+        if (avail < 12)
+            return false;
+        width = word(dib + 4);
+        height = word(dib + 6);
+        bitCount = word(dib + 10);
+        colorBytes = 3;
+    } else {
+        if (headerBytes < 40 || headerBytes > avail)
+            return false;
+        width = qint32(dword(dib + 4));
+        height = qint32(dword(dib + 8));
+        bitCount = word(dib + 14);
+        compression = dword(dib + 16);
+        sizeImage = dword(dib + 20);
+        colorsUsed = dword(dib + 32);
     }
-    ~Player()
-    {
-        if (m_api)
-            wmf_api_destroy(m_api); // also frees the gd picture
+    height = height < 0 ? -height : height; // negative: rows from the top
+    if (width <= 0 || height <= 0)
+        return false;
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+        return false;
+    if (colorUsage == 1) // DIB_PAL_COLORS: 16-bit indices into the selected palette
+        colorBytes = 2;
+    qint64 colors = colorsUsed;
+    if (colors == 0 && bitCount <= 8)
+        colors = qint64(1) << bitCount;
+    qint64 tableBytes = colors * colorBytes;
+    if (compression == 3 && headerBytes == 40) // BI_BITFIELDS: three masks follow the header
+        tableBytes += 12;
+    const qint64 stride = (width * bitCount + 31) / 32 * 4;
+    const qint64 pixelBytes = stride * height;
+    if (pixelBytes > std::numeric_limits<qint32>::max())
+        return false;
+    qint64 storedBytes = 0;
+    switch (compression) {
+    case 0: // BI_RGB
+    case 3: // BI_BITFIELDS
+        storedBytes = pixelBytes;
+        break;
+    case 1: // BI_RLE8
+    case 2: // BI_RLE4
+        storedBytes = sizeImage;
+        break;
+    default: // JPEG, PNG and the rest: not drawn here
+        return false;
     }
-    Player(const Player&) = delete;
-    Player& operator=(const Player&) = delete;
+    return qint64(headerBytes) + tableBytes + storedBytes <= avail;
+}
 
-    bool ok() const { return m_api && m_ok; }
+/// True when the old-style bitmap (BITMAP16) at `bits` fits its `avail` bytes.
+bool bitmap16Fits(const char* bits, qint64 avail)
+{
+    if (avail < 10)
+        return false;
+    const qint64 height = qint16(word(bits + 4));
+    const qint64 widthBytes = qint16(word(bits + 6));
+    const qint64 planes = quint8(bits[8]);
+    return height > 0 && widthBytes > 0 && planes > 0 && 10 + widthBytes * height * planes <= avail;
+}
 
-    QSize naturalSize()
-    {
-        unsigned int width = 0, height = 0;
-        if (wmf_display_size(m_api, &width, &height, kDpi, kDpi) != wmf_E_None)
-            return {};
-        return capped(QSize(int(std::min(width, unsigned(std::numeric_limits<int>::max()))),
-            int(std::min(height, unsigned(std::numeric_limits<int>::max())))));
+/// Checks the bitmap a record carries, if its function carries one. `record` points at
+/// the record's start, `bytes` is its whole length.
+bool recordBitmapFits(const char* record, qint64 bytes)
+{
+    const quint16 function = word(record + 4);
+    const char* params = record + kRecordHeadBytes;
+    const qint64 paramBytes = bytes - kRecordHeadBytes;
+    // The blits without a bitmap are exactly (function >> 8) + 3 words long.
+    const bool withoutBitmap = bytes == 2 * ((function >> 8) + 3);
+    auto dibAt = [&](qint64 offset, quint16 colorUsage) {
+        return paramBytes >= offset && dibFits(params + offset, paramBytes - offset, colorUsage);
+    };
+    switch (function) {
+    case 0x0D33: // SETDIBTODEV: ColorUsage, ScanCount, StartScan, yDib, xDib, Height, Width, yDest, xDest
+        return paramBytes >= 2 && dibAt(18, word(params));
+    case 0x0F43: // STRETCHDIB: RasterOp (4), ColorUsage, 8 coordinates
+        return paramBytes >= 6 && dibAt(22, word(params + 4));
+    case 0x0940: // DIBBITBLT: RasterOp (4), 6 coordinates
+        return withoutBitmap || dibAt(16, 0);
+    case 0x0B41: // DIBSTRETCHBLT: RasterOp (4), 8 coordinates
+        return withoutBitmap || dibAt(20, 0);
+    case 0x0142: { // DIBCREATEPATTERNBRUSH: Style, ColorUsage, then the pattern
+        if (paramBytes < 4)
+            return false;
+        if (word(params) == 3) // BS_PATTERN: an old-style bitmap
+            return bitmap16Fits(params + 4, paramBytes - 4);
+        return dibAt(4, word(params + 2));
     }
-
-    QImage render(const QSize& size)
-    {
-        // The device hands its picture over as PNG bytes: a gd picture taken over
-        // directly could not be freed again, libwmf does not export gd's destructor.
-        QByteArray png;
-        wmf_gd_t* device = WMF_GD_GetData(m_api);
-        device->type = wmf_gd_png;
-        device->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;
-        device->sink.context = &png;
-        device->sink.function = appendToBuffer;
-        device->bbox = m_bbox;
-        device->width = unsigned(size.width());
-        device->height = unsigned(size.height());
-        if (wmf_play(m_api, 0, &m_bbox) != wmf_E_None || png.isEmpty())
-            return {};
-        const QImage image = QImage::fromData(png, "PNG");
-        if (image.size() != size)
-            return {};
-        return image.convertToFormat(QImage::Format_ARGB32);
+    case 0x0922: // BITBLT: RasterOp (4), 6 coordinates, old-style bitmap
+        return withoutBitmap || (paramBytes >= 16 && bitmap16Fits(params + 16, paramBytes - 16));
+    case 0x0B23: // STRETCHBLT: RasterOp (4), 8 coordinates, old-style bitmap
+        return withoutBitmap || (paramBytes >= 20 && bitmap16Fits(params + 20, paramBytes - 20));
+    default:
+        return true;
     }
+}
 
-    /// `size` with its longest edge cut to kMaxKante, aspect kept, never below 1 x 1.
-    static QSize capped(const QSize& size)
-    {
-        if (size.width() <= 0 || size.height() <= 0)
-            return {};
-        const int longest = std::max(size.width(), size.height());
-        if (longest <= WmfBild::kMaxKante)
-            return size;
-        const double factor = double(WmfBild::kMaxKante) / longest;
-        return QSize(std::max(1, int(std::lround(size.width() * factor))),
-            std::max(1, int(std::lround(size.height() * factor))));
+/// The walk over an EMF's records: the header record is whole and names no more bytes
+/// than the file has, every record is a whole number of 32-bit words of at least its
+/// 8-byte head and lies inside the file, and the walk meets EMR_EOF.
+bool emfRecordsFit(const QByteArray& data)
+{
+    constexpr qint64 kEmfHeaderBytes = 88;
+    constexpr quint32 kEmrEof = 14;
+    const qint64 size = data.size();
+    const char* const base = data.constData();
+    const qint64 headerBytes = dword(base + 4);
+    if (size < kEmfHeaderBytes || headerBytes < kEmfHeaderBytes || headerBytes > size || headerBytes % 4)
+        return false;
+    if (qint64(dword(base + 48)) > size) // nBytes: the whole metafile
+        return false;
+    qint64 pos = headerBytes;
+    while (size - pos >= 8) {
+        const quint32 type = dword(base + pos);
+        const qint64 bytes = dword(base + pos + 4);
+        if (bytes < 8 || bytes % 4 || bytes > size - pos)
+            return false;
+        if (type == kEmrEof)
+            return true;
+        pos += bytes;
     }
-
-private:
-    wmfAPI* m_api = nullptr;
-    wmfD_Rect m_bbox {};
-    bool m_ok = false;
-};
+    return false;
+}
 
 } // namespace
+
+bool WmfBild::PreCheck(const QByteArray& data)
+{
+    const qint64 size = data.size();
+    if (size > kMaxDateiBytes)
+        return false;
+    if (IsEmf(data))
+        return emfRecordsFit(data);
+    if (!IsWmf(data))
+        return false;
+    const char* const base = data.constData();
+    qint64 pos = qFromLittleEndian<quint32>(base) == kPlaceableKey ? kPlaceableBytes : 0;
+    if (size - pos < kHeaderBytes || !IsWmf(data.mid(pos, 6)))
+        return false;
+    // The player sets aside a buffer of the largest record's size before reading any:
+    // a header asking for more than the file holds is damaged or crafted.
+    const qint64 maxRecordWords = dword(base + pos + 12);
+    pos += kHeaderBytes;
+    if (maxRecordWords < 3 || 2 * maxRecordWords > size - pos)
+        return false;
+    while (size - pos >= kRecordHeadBytes) {
+        const qint64 words = dword(base + pos);
+        const qint64 bytes = 2 * words;
+        if (words < 3 || words > maxRecordWords || bytes > size - pos)
+            return false;
+        if (word(base + pos + 4) == 0x0000) // end of the metafile
+            return true;
+        if (!recordBitmapFits(base + pos, bytes))
+            return false;
+        pos += bytes;
+    }
+    return false; // no end record
+}
 
 bool WmfBild::IsWmf(const QByteArray& head)
 {
@@ -172,27 +219,16 @@ bool WmfBild::IsEmf(const QByteArray& head)
 
 QSize WmfBild::NaturalSize(const QByteArray& data)
 {
-    if (!IsWmf(data))
+    if (!PreCheck(data))
         return {};
-    QByteArray copy(data); // libwmf reads through a non-const pointer
-    const std::lock_guard lock(g_libwmf);
-    Player player(copy);
-    return player.ok() ? player.naturalSize() : QSize();
+    return MetafileChild::Groesse(IsEmf(data) ? MetafileChild::Art::Emf : MetafileChild::Art::Wmf, data);
 }
 
 QImage WmfBild::Render(const QByteArray& data, const QSize& size)
 {
-    if (!IsWmf(data))
+    if (!PreCheck(data))
         return {};
-    QByteArray copy(data);
-    const std::lock_guard lock(g_libwmf);
-    Player player(copy);
-    if (!player.ok())
-        return {};
-    const QSize target = size.isEmpty() ? player.naturalSize() : Player::capped(size);
-    if (target.isEmpty())
-        return {};
-    return player.render(target);
+    return MetafileChild::Bild(IsEmf(data) ? MetafileChild::Art::Emf : MetafileChild::Art::Wmf, data, size);
 }
 
 QByteArray WmfBild::ReadFile(const QString& path)

@@ -1,16 +1,25 @@
 #pragma once
-// Windows metafiles (".wmf") as pictures: libwmf plays the records into its gd raster
-// device and the result is copied into a QImage. libwmf stays behind this header; the
-// loader only sees bytes in and a QImage out.
+// Metafiles as pictures: Windows metafiles (".wmf") and enhanced metafiles (".emf").
+// The loader only sees bytes in and a QImage out.
 //
-// The natural size is the metafile's picture frame at 96 dots per inch (the placeable
-// header's bounding box and units per inch; for a file without that header libwmf's
-// own estimate from the drawing), cut down to kMaxKante on the longest edge with the
-// aspect ratio kept. Enhanced metafiles (".emf") have no renderer here: IsEmf only lets
-// the loader recognise them so it can refuse them cleanly.
+// Safety: metafiles are recognised by content, so any file in a browsed folder can get
+// here, and the drawing libraries (libwmf; libemf2svg) trust the sizes a file names.
+// Two fences stand between a crafted file and the program:
+//  1. PreCheck, our own walk over the records, refuses a file before any library sees
+//     it when a record or a bitmap in it does not fit (the sizes in 64 bits);
+//  2. the drawing itself happens only in a child process (MetafileChild, the program
+//     korvinax-metafile beside this one) under an address-space limit and a time limit:
+//     a crash there means "cannot load" (invalid size, null picture) here. When the child
+//     cannot be found or started, metafiles do not load; there is no drawing in this
+//     process to fall back on.
 //
-// Threads: any thread; calls into libwmf are serialised inside, since the library keeps
-// font state whose sharing between players is not documented.
+// The natural size is the metafile's picture frame at 96 dots per inch (WMF: the
+// placeable header's bounding box and units per inch, for a file without that header
+// libwmf's own estimate from the drawing; EMF: the header's frame in 0.01 mm), cut down
+// to kMaxKante on the longest edge with the aspect ratio kept.
+//
+// Threads: any thread; each call runs its own child and waits for it (at most
+// MetafileChild::kZeitlimitMs).
 
 #include <QtCore/QByteArray>
 #include <QtCore/QSize>
@@ -34,13 +43,22 @@ public:
     /// with the " EMF" signature at offset 40.
     static bool IsEmf(const QByteArray& head);
 
+    /// Our own walk over a metafile's records before any library sees them. For a WMF
+    /// true only when the headers are whole, the header's largest-record field fits the
+    /// file, every record lies inside the file, is no larger than that field and the
+    /// walk meets the end record, and every bitmap a record carries (sizes computed in
+    /// 64 bits) fits inside its record. For an EMF true when the header and every record
+    /// lie inside the file and the walk meets the end record. False for anything else
+    /// and for files over kMaxDateiBytes. Plain function on bytes, any thread.
+    static bool PreCheck(const QByteArray& data);
+
     /// The natural pixel size of the metafile in `data` (see above); an invalid size
-    /// when it is no WMF or cannot be read.
+    /// when it is no metafile, fails PreCheck or cannot be read.
     static QSize NaturalSize(const QByteArray& data);
     /// The metafile in `data` drawn at `size` (stretched to it), or at its natural size
     /// when `size` is empty; a size beyond kMaxKante is cut down, aspect kept. ARGB32,
-    /// transparent where nothing was drawn. Null when the data is no WMF, is damaged or
-    /// cannot be drawn; never a half-drawn picture.
+    /// transparent where nothing was drawn. Null when the data is no metafile, fails
+    /// PreCheck, cannot be drawn or the child fails; never a half-drawn picture.
     static QImage Render(const QByteArray& data, const QSize& size = QSize());
 
     /// The bytes of the file at `path` (at most kMaxDateiBytes); empty when it cannot
