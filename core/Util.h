@@ -15,7 +15,6 @@
 class CUtil : public CUtilPfad,
               public CUtilDatum,
               public CUtilIni,
-              public CUtilProzess,
               public CUtilUmgebung,
               public CUtilBitmap,
               public CUtilSpeichern,

@@ -170,9 +170,10 @@ int DebugMailslot(Kanal& k, const QString& strZeile, quint32 nAufrufart, QString
 {
     const qint32 nNummer = k.nMailslotNummer;
     k.nMailslotNummer = qint32(quint32(nNummer) + 1);
-    QByteArray record = StoredText::encode(
-        QStringLiteral("%1,%2,%3,%4")
-            .arg(QString::number(nNummer), k.strRemoteKennung, QString::number(nAufrufart), strZeile));
+    // Each text field is encoded on its own, so a text that needs the UTF-8 mark carries
+    // it at the start of its own field and the numbers stay plain.
+    QByteArray record = QByteArray::number(nNummer) + ',' + StoredText::encode(k.strRemoteKennung) + ','
+        + QByteArray::number(nAufrufart) + ',' + StoredText::encode(strZeile);
     record.append('\0');
     QString fehler;
     if (!k.transport->sendDatagram(k.strRemoteComputer, record, &fehler)) {

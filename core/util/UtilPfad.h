@@ -18,6 +18,7 @@
 // pressed and questions are answered "Abbrechen". The search and the copy report their
 // progress to an object the caller hands in (DateiSucheMelder, KopierMelder).
 
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -183,6 +184,24 @@ public:
     /// with the owner's write bit set. 0 on success, else the errno value; nothing is
     /// left behind on failure.
     static int CopyFileReplace(const QString& from, const QString& to);
+
+    // ---- Version and times --------------------------------------------------------------
+
+    /// The file version of one of our programs: TRUE with major << 16 | minor in `dwMS`
+    /// and release << 16 | build in `dwLS`, read from the version note the build puts
+    /// into each program (core/util/VersionNote.h). An empty `path` means the running
+    /// program's file. FALSE (both 0) for every other file: a program without the note,
+    /// a picture, a text, a damaged or unreadable file, a folder, a Windows path. The
+    /// file is read piece by piece with every offset checked, never as a whole.
+    static bool GetFileVersionNumbers(quint32& dwMS, quint32& dwLS, const QString& path = QString());
+    /// The times of the file `path` in UTC: `creation` is its birth time where the file
+    /// system records one, else the time of its last status change (Linux keeps no
+    /// other creation time); `lastAccess` and `lastWrite` as the file system keeps them.
+    /// TRUE when the file could be opened for reading and its times read; FALSE (outs
+    /// unchanged) for a missing or unreadable file, a folder or other non-regular file
+    /// and a Windows path.
+    static bool GetFileTimes(
+        const QString& path, QDateTime& creation, QDateTime& lastAccess, QDateTime& lastWrite);
 
     // ---- Search, copy and clear ---------------------------------------------------------
 

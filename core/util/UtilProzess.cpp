@@ -47,7 +47,7 @@ bool istUrl(const QString& text)
     return url.isValid() && url.scheme().size() > 1 && !QDir::isAbsolutePath(text);
 }
 
-int ergebnis(CUtilProzess::STARTPROGDATEN& daten, int fehler)
+int ergebnis(CStartProg::STARTPROGDATEN& daten, int fehler)
 {
     daten.result = fehler;
     return fehler;
@@ -55,7 +55,7 @@ int ergebnis(CUtilProzess::STARTPROGDATEN& daten, int fehler)
 
 } // namespace
 
-int CUtilProzess::Start(STARTPROGDATEN& daten)
+int CStartProg::Start(STARTPROGDATEN& daten)
 {
     daten.result = 0;
     daten.processId = 0;
@@ -103,7 +103,7 @@ int CUtilProzess::Start(STARTPROGDATEN& daten)
     return 0;
 }
 
-int CUtilProzess::StartShell(STARTPROGDATEN& daten)
+int CStartProg::StartShell(STARTPROGDATEN& daten)
 {
     if (daten.mode != 1)
         return 0;
@@ -130,10 +130,10 @@ int CUtilProzess::StartShell(STARTPROGDATEN& daten)
     return 0;
 }
 
-bool CUtilProzess::ReadModules(QStringList& modules)
+bool CMyPsapi::ReadModules()
 {
     ModulSammlung sammlung;
     dl_iterate_phdr(sammleModul, &sammlung);
-    modules += sammlung.gefunden;
+    m_Modules += sammlung.gefunden;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Process helpers of CUtil: starting another program, opening a document with the program the
-// desktop associates with it, and listing the files loaded into this process (the about box).
+// The process helpers: CStartProg starts another program or opens a document with the program
+// the desktop associates with it; CMyPsapi lists the files loaded into this process (the about
+// box).
 //
 // No shell is ever involved. A program starts from a program path and an argument vector
 // (QProcess, detached: it runs on after we exit and is never waited for). A command line given
@@ -8,14 +9,16 @@
 // quotes group them, and three quotes in a row give one literal quote. Nothing else is special:
 // "$HOME", "*", ";", "|" and ">" reach the program as the plain characters they are.
 //
-// Everything here is static and reentrant; callers write CUtil::Start and so on.
+// CStartProg's members are static and reentrant; callers write CStartProg::Start.
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-class CUtilProzess
+class CStartProg
 {
 public:
+    virtual ~CStartProg() = default;
+
     /// Parameter block of Start. Fill what the call needs; the rest keeps its defaults.
     struct STARTPROGDATEN
     {
@@ -60,9 +63,22 @@ public:
     /// else SE_ERR_FNF, SE_ERR_PNF or SE_ERR_NOASSOC (also for a verb other than "open"), also
     /// stored in `daten.result`. In program mode it does nothing and returns 0.
     static int StartShell(STARTPROGDATEN& daten);
+};
 
-    /// Appends the full file names of the program and of every shared library loaded into this
-    /// process (at most 4096 in all), the program first, each once. Names the loader does not give
-    /// as absolute paths (the kernel's vDSO) are left out. Returns true; the list may stay empty.
-    static bool ReadModules(QStringList& modules);
+/// The files loaded into this process.
+class CMyPsapi
+{
+public:
+    virtual ~CMyPsapi() = default;
+
+    /// Appends to m_Modules the full file names of the program and of every shared library
+    /// loaded into this process (at most 4096 in all), the program first, each once. Names the
+    /// loader does not give as absolute paths (the kernel's vDSO) are left out. Returns true;
+    /// the list may stay empty.
+    bool ReadModules();
+    /// Empties the list.
+    void Free() { m_Modules.clear(); }
+
+    /// Full file names of the modules read so far.
+    QStringList m_Modules;
 };

@@ -3,6 +3,7 @@
 #include "platform/values/StoredText.h"
 
 #include <QtCore/QSet>
+#include <QtCore/QtEndian>
 
 namespace {
 
@@ -27,11 +28,22 @@ int digitValue(QChar c)
 
 IniDocument::IniDocument(const QByteArray& bytes)
 {
-    qsizetype pos = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        m_utf8Bom = true;
-        pos = 3;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        m_encoding = bytes[0] == '\xFF' ? Encoding::Utf16Le : Encoding::Utf16Be;
+        parseUtf16(bytes);
+    } else {
+        qsizetype pos = 0;
+        if (bytes.startsWith(StoredText::kUtf8Mark)) {
+            m_encoding = Encoding::Utf8;
+            pos = 3;
+        }
+        parseBytes(bytes, pos);
     }
+    reindex();
+}
+
+void IniDocument::parseBytes(const QByteArray& bytes, qsizetype pos)
+{
     bool styleKnown = false;
     while (pos < bytes.size()) {
         const qsizetype nl = bytes.indexOf('\n', pos);
@@ -52,25 +64,130 @@ IniDocument::IniDocument(const QByteArray& bytes)
         m_lines.append(makeLine(bytes.mid(pos, end - pos), eol));
         pos = nl + 1;
     }
-    reindex();
+}
+
+void IniDocument::parseUtf16(const QByteArray& bytes)
+{
+    // The code units after the byte-order mark, kept as they are (an unpaired surrogate
+    // survives); a last odd byte cannot be a unit and is kept apart.
+    const qsizetype units = (bytes.size() - 2) / 2;
+    if ((bytes.size() - 2) % 2 != 0)
+        m_oddByte = bytes.right(1);
+    QString text(units, Qt::Uninitialized);
+    const auto* src = reinterpret_cast<const uchar*>(bytes.constData()) + 2;
+    for (qsizetype i = 0; i < units; ++i)
+        text[i] = QChar(m_encoding == Encoding::Utf16Le ? qFromLittleEndian<quint16>(src + 2 * i)
+                                                        : qFromBigEndian<quint16>(src + 2 * i));
+    bool styleKnown = false;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const qsizetype nl = text.indexOf(QLatin1Char('\n'), pos);
+        if (nl < 0) {
+            m_lines.append(makeLine(text.mid(pos), Eol::None));
+            break;
+        }
+        qsizetype end = nl;
+        Eol eol = Eol::Lf;
+        if (end > pos && text[end - 1] == QLatin1Char('\r')) {
+            --end;
+            eol = Eol::CrLf;
+        }
+        if (!styleKnown) {
+            m_newline = eol;
+            styleKnown = true;
+        }
+        m_lines.append(makeLine(text.mid(pos, end - pos), eol));
+        pos = nl + 1;
+    }
+}
+
+QByteArray IniDocument::encodeUnits(QStringView text) const
+{
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    auto* dst = reinterpret_cast<uchar*>(out.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (m_encoding == Encoding::Utf16Le)
+            qToLittleEndian<quint16>(text[i].unicode(), dst + 2 * i);
+        else
+            qToBigEndian<quint16>(text[i].unicode(), dst + 2 * i);
+    }
+    return out;
+}
+
+qsizetype IniDocument::valueSplit(const QByteArray& raw)
+{
+    const qsizetype eq = raw.indexOf('=');
+    if (eq < 0)
+        return -1;
+    qsizetype vs = eq + 1;
+    while (vs < raw.size() && isBlank(QChar(uchar(raw[vs]))))
+        ++vs;
+    return vs;
+}
+
+QString IniDocument::decodeLine(const QByteArray& raw)
+{
+    // The text up to the value and the value are stored texts of their own, so a value
+    // that needs UTF-8 carries its mark behind "=" and its key stays readable for the
+    // Windows program.
+    const qsizetype vs = valueSplit(raw);
+    if (vs < 0)
+        return StoredText::decode(raw);
+    return StoredText::decode(raw.constData(), vs)
+        + StoredText::decode(raw.constData() + vs, raw.size() - vs);
+}
+
+QByteArray IniDocument::encodeLine(const QString& text)
+{
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return StoredText::encode(text);
+    qsizetype vs = eq + 1;
+    while (vs < text.size() && isBlank(text[vs]))
+        ++vs;
+    return StoredText::encode(text.left(vs)) + StoredText::encode(text.mid(vs));
 }
 
 QByteArray IniDocument::toBytes() const
 {
+    Encoding encoding = m_encoding;
+    // A Windows-1252 file cannot begin with a line that carries the UTF-8 mark: read
+    // again, that mark would announce a UTF-8 file. Such a file is written as UTF-8
+    // throughout; every line keeps its text.
+    const bool toUtf8 = encoding == Encoding::Ansi && !m_lines.isEmpty()
+        && m_lines.first().raw.startsWith(StoredText::kUtf8Mark);
+    if (toUtf8)
+        encoding = Encoding::Utf8;
+
     QByteArray out;
-    qsizetype total = m_utf8Bom ? 3 : 0;
+    const bool wide = encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
+    qsizetype total = 3;
     for (const Line& line : m_lines)
-        total += line.raw.size() + 2;
+        total += line.raw.size() + (wide ? 4 : 2);
     out.reserve(total);
-    if (m_utf8Bom)
-        out.append("\xEF\xBB\xBF");
-    for (const Line& line : m_lines) {
-        out.append(line.raw);
-        if (line.eol == Eol::CrLf)
-            out.append("\r\n", 2);
-        else if (line.eol == Eol::Lf)
-            out.append('\n');
+    switch (encoding) {
+    case Encoding::Ansi:
+        break;
+    case Encoding::Utf8:
+        out.append(StoredText::kUtf8Mark);
+        break;
+    case Encoding::Utf16Le:
+        out.append("\xFF\xFE", 2);
+        break;
+    case Encoding::Utf16Be:
+        out.append("\xFE\xFF", 2);
+        break;
     }
+    const QByteArray crlf = wide ? encodeUnits(u"\r\n") : QByteArray("\r\n");
+    const QByteArray lf = wide ? encodeUnits(u"\n") : QByteArray("\n");
+    for (const Line& line : m_lines) {
+        out.append(toUtf8 ? line.text.toUtf8() : line.raw);
+        if (line.eol == Eol::CrLf)
+            out.append(crlf);
+        else if (line.eol == Eol::Lf)
+            out.append(lf);
+    }
+    out.append(m_oddByte);
     return out;
 }
 
@@ -135,7 +252,12 @@ QString IniDocument::fold(QStringView name)
 IniDocument::Line IniDocument::makeLine(QByteArray raw, Eol eol) const
 {
     Line line;
-    line.text = StoredText::decode(raw);
+    // A file that announces UTF-8 with its byte-order mark holds UTF-8 lines; a line that
+    // is not valid UTF-8 still reads as a stored text.
+    if (m_encoding == Encoding::Utf8 && StoredText::isValidUtf8(raw.constData(), raw.size()))
+        line.text = StoredText::fromUtf8(raw.constData(), raw.size());
+    else
+        line.text = decodeLine(raw);
     line.raw = std::move(raw);
     line.eol = eol;
     classify(line);
@@ -145,8 +267,19 @@ IniDocument::Line IniDocument::makeLine(QByteArray raw, Eol eol) const
 IniDocument::Line IniDocument::makeLine(const QString& text, Eol eol) const
 {
     Line line;
-    // A file that announces UTF-8 with its byte-order mark stays UTF-8 throughout.
-    line.raw = m_utf8Bom ? text.toUtf8() : StoredText::encode(text);
+    switch (m_encoding) {
+    case Encoding::Ansi:
+        line.raw = encodeLine(text);
+        break;
+    case Encoding::Utf8:
+        // A file that announces UTF-8 with its byte-order mark stays UTF-8 throughout.
+        line.raw = text.toUtf8();
+        break;
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
+        line.raw = encodeUnits(text);
+        break;
+    }
     line.text = text;
     line.eol = eol;
     classify(line);

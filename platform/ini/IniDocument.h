@@ -7,7 +7,13 @@
 // only the lines it must; comments, blank lines, unknown lines and line endings of
 // the rest of the file come back byte for byte. Each line is decoded on its own with
 // the stored-text codec, because files grow by single writes: a Windows-1252 file
-// may hold one line that had to be written as UTF-8, and both must read right.
+// may hold one line that had to be written as UTF-8, and both must read right. In
+// an entry the text up to the value ("Name = ") and the value are two stored texts,
+// so the UTF-8 mark of a value stands behind "=" and the key stays readable.
+//
+// A file that starts with a byte-order mark keeps its encoding: UTF-8 (EF BB BF)
+// lines are UTF-8, and UTF-16 files (FF FE little-endian, FE FF big-endian, as the
+// Windows profile functions write them) are read and written in UTF-16 throughout.
 //
 // Line kinds (leading and trailing blanks of a line never matter):
 //   "[name]"     section header; the name runs to the last "]" and is trimmed
@@ -42,12 +48,13 @@ public:
 
     /// An empty document; new lines end in CR LF.
     IniDocument() = default;
-    /// Parses `bytes` (any bytes; nothing is ever rejected). A UTF-8 byte-order mark is
-    /// skipped and kept; the first line ending found becomes the style of new lines.
+    /// Parses `bytes` (any bytes; nothing is ever rejected). A byte-order mark (UTF-8,
+    /// UTF-16 LE or BE) sets the file's encoding and is kept; the first line ending
+    /// found becomes the style of new lines.
     explicit IniDocument(const QByteArray& bytes);
 
     /// The file's bytes: unchanged lines exactly as read, edited and new lines encoded
-    /// with the stored-text codec (UTF-8 in a file that starts with a byte-order mark).
+    /// with the stored-text codec, or in the encoding a byte-order mark announced.
     QByteArray toBytes() const;
 
     bool isEmpty() const { return m_lines.isEmpty(); }
@@ -100,6 +107,15 @@ private:
         Eol eol = Eol::None;
     };
 
+    enum class Encoding : quint8 { Ansi, Utf8, Utf16Le, Utf16Be };
+
+    void parseBytes(const QByteArray& bytes, qsizetype pos);
+    void parseUtf16(const QByteArray& bytes);
+    QByteArray encodeUnits(QStringView text) const;
+    /// Where the value of an entry line begins (after "=" and blanks); -1 without "=".
+    static qsizetype valueSplit(const QByteArray& raw);
+    static QString decodeLine(const QByteArray& raw);
+    static QByteArray encodeLine(const QString& text);
     Line makeLine(QByteArray raw, Eol eol) const;
     Line makeLine(const QString& text, Eol eol) const;
     static void classify(Line& line);
@@ -117,5 +133,6 @@ private:
     QList<Line> m_lines;
     QHash<QString, qsizetype> m_firstSection; // folded name -> header line
     Eol m_newline = Eol::CrLf;
-    bool m_utf8Bom = false;
+    Encoding m_encoding = Encoding::Ansi;
+    QByteArray m_oddByte; // UTF-16 files: a last byte that is no whole code unit
 };

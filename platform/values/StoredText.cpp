@@ -1,6 +1,10 @@
 #include "platform/values/StoredText.h"
 
+#include <QtCore/QChar>
+#include <QtCore/QStringDecoder>
+
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -132,26 +136,85 @@ bool isValidUtf8(const char* data, qsizetype size, bool* hasMultiByte)
     return true;
 }
 
+QString fromUtf8(const char* data, qsizetype size)
+{
+    // QString::fromUtf8 drops a leading byte-order mark; here it is a character.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(data, size));
+}
+
+bool readsAsUtf8(const char* data, qsizetype size)
+{
+    bool multi = false;
+    if (data == nullptr || !isValidUtf8(data, size, &multi) || !multi)
+        return false;
+    const auto* s = reinterpret_cast<const unsigned char*>(data);
+    for (qsizetype i = 0; i < size; ++i) {
+        // Bytes Windows-1252 leaves undefined, and the lead bytes of three- and
+        // four-byte sequences (the bytes are valid UTF-8, so any byte from E0 up is one).
+        const unsigned char b = s[i];
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D || b >= 0xE0)
+            return true;
+    }
+    // Only one- and two-byte sequences are left. German Windows text forms two-byte
+    // sequences ("ß…", "Ä€"), but never two letters of one non-Latin script in a row.
+    QChar::Script runScript = QChar::Script_Unknown;
+    int run = 0;
+    for (qsizetype i = 0; i < size;) {
+        char32_t cp = s[i];
+        if (cp >= 0x80) {
+            cp = ((cp & 0x1F) << 6) | (s[i + 1] & 0x3F);
+            i += 2;
+        } else {
+            ++i;
+        }
+        const QChar::Script script = QChar::script(cp);
+        if (QChar::isLetter(cp) && script != QChar::Script_Latin && script != QChar::Script_Common
+            && script != QChar::Script_Inherited) {
+            if (run > 0 && script == runScript) {
+                if (++run >= 2)
+                    return true;
+            } else {
+                runScript = script;
+                run = 1;
+            }
+        } else if (run > 0 && QChar::isMark(cp)) {
+            // Points and accents written apart from their letter continue its run.
+        } else {
+            run = 0;
+        }
+    }
+    return false;
+}
+
 QByteArray encode(const QString& text)
 {
     if (fitsWindows1252(text)) {
         QByteArray bytes = toWindows1252(text);
-        // A rare Windows-1252 text ("Ã¤") is also valid multi-byte UTF-8 and would
-        // read back as something else; such a text is stored as UTF-8 instead.
-        bool multi = false;
-        if (!isValidUtf8(bytes.constData(), bytes.size(), &multi) || !multi)
+        // Windows-1252 bytes that the reader would take for UTF-8 ("Ã¤" still reads as
+        // Windows-1252, "Î±Î²" would read as Greek) or for a marked UTF-8 text ("ï»¿" and
+        // UTF-8 after it) are stored as marked UTF-8 instead, so every text comes back as
+        // it was written.
+        constexpr qsizetype markSize = sizeof(kUtf8Mark) - 1;
+        const bool readsAsWritten = bytes.startsWith(kUtf8Mark)
+            ? !isValidUtf8(bytes.constData() + markSize, bytes.size() - markSize)
+            : !readsAsUtf8(bytes.constData(), bytes.size());
+        if (readsAsWritten)
             return bytes;
     }
-    return text.toUtf8();
+    return QByteArray(kUtf8Mark) + text.toUtf8();
 }
 
 QString decode(const char* data, qsizetype size)
 {
     if (size <= 0 || data == nullptr)
         return {};
-    bool multi = false;
-    if (isValidUtf8(data, size, &multi) && multi)
-        return QString::fromUtf8(data, size);
+    constexpr qsizetype markSize = sizeof(kUtf8Mark) - 1;
+    if (size >= markSize && std::memcmp(data, kUtf8Mark, markSize) == 0
+        && isValidUtf8(data + markSize, size - markSize))
+        return fromUtf8(data + markSize, size - markSize);
+    if (readsAsUtf8(data, size))
+        return fromUtf8(data, size);
     return fromWindows1252(data, size);
 }
 

@@ -3,14 +3,25 @@
 // columns, INI files, info files, exchange records.
 //
 // Writing uses Windows-1252 when every character fits, so the Windows program can
-// still read what we write; anything else is written as UTF-8 so no character is
-// lost. Reading takes UTF-8 only when the bytes are valid UTF-8 and hold at least one
-// multi-byte sequence; plain ASCII and everything else read as Windows-1252.
+// still read what we write; anything else is written as UTF-8 behind a byte-order
+// mark (EF BB BF), so our own UTF-8 texts are never ambiguous and no character is
+// lost.
+//
+// Reading: a leading mark means UTF-8. Unmarked bytes are what the Windows program
+// wrote, Windows-1252, unless Windows-1252 cannot have meant them: they are valid
+// UTF-8 with a multi-byte sequence and hold a byte Windows-1252 leaves undefined
+// (81 8D 8F 90 9D), a three- or four-byte sequence, or two letters of one non-Latin
+// script in a row (Greek, Cyrillic, Hebrew, Arabic ...). So German text such as
+// "Spaß…" or "Ä€", whose bytes happen to form UTF-8, reads as written, and UTF-8 of
+// other writers (and of our own older versions) in those scripts still reads right.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
 namespace StoredText {
+
+/// The mark in front of every UTF-8 text we write.
+inline constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 /// Bytes to store for `text` (no terminating NUL).
 QByteArray encode(const QString& text);
@@ -21,6 +32,13 @@ inline QString decode(const QByteArray& bytes)
 {
     return decode(bytes.constData(), bytes.size());
 }
+
+/// UTF-8 bytes as text, a leading EF BB BF included (as U+FEFF); invalid sequences
+/// become U+FFFD.
+QString fromUtf8(const char* data, qsizetype size);
+
+/// True when unmarked bytes read as UTF-8 under the rule above.
+bool readsAsUtf8(const char* data, qsizetype size);
 
 /// True when every character of `text` has a Windows-1252 byte.
 bool fitsWindows1252(const QString& text);

@@ -167,7 +167,7 @@ TEST_F(RecSetSQLite, PicturesRoundTripThroughTheStoredColumns)
         { "Umlaute als Windows-1252", [&](CBild& b) { b.SetText(umlaute, CBild::TEXT_BESCHREIBUNG); }, {},
             { { "SELECT Beschreibung FROM [TEXT] WHERE ID=?1", StoredText::toWindows1252(umlaute) } } },
         { "Polnisch und Emoji als UTF-8", [&](CBild& b) { b.SetText(polnisch, CBild::TEXT_HERKUNFT); }, {},
-            { { "SELECT Herkunft FROM [TEXT] WHERE ID=?1", polnisch.toUtf8() } } },
+            { { "SELECT Herkunft FROM [TEXT] WHERE ID=?1", "\xEF\xBB\xBF" + polnisch.toUtf8() } } },
         { "SQL im Text bleibt Text",
             [](CBild& b) { b.SetText(u"x'); DROP TABLE [TEXT]; --"_qs, CBild::TEXT_BEMERKUNG); }, {},
             { { "SELECT Bemerkung FROM [TEXT] WHERE ID=?1", "x'); DROP TABLE [TEXT]; --" } } },

@@ -233,6 +233,26 @@ TEST_F(DebugChannel, RecordsGoldenWithNumbersAndIdentity)
     EXPECT_EQ(sent->takeLines().size(), 3);
 }
 
+TEST_F(DebugChannel, RecordsKeepTheirNumbersPlainWhenATextNeedsUtf8)
+{
+    // A text Windows-1252 cannot hold is marked UTF-8 in its own field; the numbers in
+    // front of it stay readable.
+    setKey("REMOTE_COMPUTER", "rechner2");
+    setKey("REMOTE_KENNUNG", "Αθήνα");
+    DebugMeldung(4, nullptr, 0, "Привет");
+
+    const auto records = sent->takeRecords();
+    ASSERT_EQ(records.size(), 1);
+    const QList<QByteArray> fields = records[0].second.split(',');
+    ASSERT_GE(fields.size(), 4);
+    bool numeric = false;
+    fields[0].toInt(&numeric);
+    EXPECT_TRUE(numeric) << records[0].second.toHex().constData();
+    EXPECT_EQ(StoredText::decode(fields[1]), QStringLiteral("Αθήνα"));
+    EXPECT_EQ(fields[2], QByteArray("771"));
+    EXPECT_TRUE(records[0].second.endsWith(StoredText::encode(kPrefix + QStringLiteral("Привет")) + '\0'));
+}
+
 struct LevelCase
 {
     int level;

@@ -314,7 +314,8 @@ TEST(ExportBildRoundTrip, TextsAreStoredAsWindowsBytesWhereTheyFitElseUtf8)
     bild.SetText(QStringLiteral("Müller"), CBild::TEXT_SUCH1);
     const QString pfad = QStringLiteral("/x/😀.jpg");
     const QByteArray record = blockRecord(bild, pfad);
-    EXPECT_EQ(record.mid(KOPF_GROESSE, 13), QByteArray("/x/\xF0\x9F\x98\x80.jpg\0", 13));
+    // UTF-8 behind the mark that tells it from Windows-1252.
+    EXPECT_EQ(record.mid(KOPF_GROESSE, 16), QByteArray("\xEF\xBB\xBF/x/\xF0\x9F\x98\x80.jpg\0", 16));
     const int such1 = u16(record, OFS_TEXTE + 4);
     EXPECT_EQ(record.mid(KOPF_GROESSE + such1, 7), QByteArray("M\xFCller\0", 7));
 }

@@ -31,48 +31,48 @@ QStringList entries(const TempTree& tree)
 
 } // namespace
 
-TEST(UtilProzess, ArgumentWithBlanksQuotesAndShellCharactersArrivesAsOneArgument)
+TEST(StartProg, ArgumentWithBlanksQuotesAndShellCharactersArrivesAsOneArgument)
 {
     TempTree tree;
     const QString name = QStringLiteral("Datei mit \"Anführung\" und 'Apostroph' $HOME * ; | >x");
-    CUtil::STARTPROGDATEN daten;
+    CStartProg::STARTPROGDATEN daten;
     daten.program = QStringLiteral("touch");
     daten.arguments = { tree.file(name) };
-    ASSERT_EQ(CUtil::Start(daten), 0);
+    ASSERT_EQ(CStartProg::Start(daten), 0);
     EXPECT_EQ(daten.result, 0);
     EXPECT_GT(daten.processId, 0);
     ASSERT_TRUE(waitForFile(tree.file(name)));
     EXPECT_EQ(entries(tree), QStringList { name });
 }
 
-TEST(UtilProzess, CommandLineIsSplitIntoWordsWithoutAShell)
+TEST(StartProg, CommandLineIsSplitIntoWordsWithoutAShell)
 {
     TempTree tree;
     const QString dir = tree.path();
-    CUtil::STARTPROGDATEN daten;
+    CStartProg::STARTPROGDATEN daten;
     // Quotes group words, three quotes give one quote; "$HOME", ";" and "*" stay plain text.
     daten.command
         = QStringLiteral("touch \"%1/zwei Worte\" \"%1/x \"\"\"y\"\"\" z\" %1/$HOME %1/a;b %1/*").arg(dir);
-    ASSERT_EQ(CUtil::Start(daten), 0);
+    ASSERT_EQ(CStartProg::Start(daten), 0);
     ASSERT_TRUE(waitForFile(tree.file(QStringLiteral("*"))));
     EXPECT_EQ(entries(tree),
         (QStringList { QStringLiteral("$HOME"), QStringLiteral("*"), QStringLiteral("a;b"),
             QStringLiteral("x \"y\" z"), QStringLiteral("zwei Worte") }));
 }
 
-TEST(UtilProzess, WorkingFolderAndEnvironmentReachTheProgram)
+TEST(StartProg, WorkingFolderAndEnvironmentReachTheProgram)
 {
     TempTree tree;
-    CUtil::STARTPROGDATEN daten;
+    CStartProg::STARTPROGDATEN daten;
     daten.program = QStringLiteral("touch");
     daten.arguments = { QStringLiteral("relativ") };
     daten.folder = tree.path();
     daten.environment = { QStringLiteral("PATH=/usr/bin:/bin"), QStringLiteral("LC_ALL=C") };
-    ASSERT_EQ(CUtil::Start(daten), 0);
+    ASSERT_EQ(CStartProg::Start(daten), 0);
     EXPECT_TRUE(waitForFile(tree.file(QStringLiteral("relativ"))));
 }
 
-TEST(UtilProzess, ProgramStartFailuresGiveErrnoValues)
+TEST(StartProg, ProgramStartFailuresGiveErrnoValues)
 {
     TempTree tree;
     const QString notExecutable = tree.write(QStringLiteral("skript"), "#!/bin/sh\n");
@@ -93,18 +93,18 @@ TEST(UtilProzess, ProgramStartFailuresGiveErrnoValues)
         { QStringLiteral("touch"), {}, tree.file(QStringLiteral("kein Ordner")), ENOTDIR },
     };
     for (const Case& c : cases) {
-        CUtil::STARTPROGDATEN daten;
+        CStartProg::STARTPROGDATEN daten;
         daten.program = c.program;
         daten.command = c.command;
         daten.folder = c.folder;
-        EXPECT_EQ(CUtil::Start(daten), c.result) << c.program.toStdString() << c.command.toStdString();
+        EXPECT_EQ(CStartProg::Start(daten), c.result) << c.program.toStdString() << c.command.toStdString();
         EXPECT_EQ(daten.result, c.result);
         EXPECT_EQ(daten.processId, 0);
     }
     EXPECT_EQ(entries(tree), QStringList { QStringLiteral("skript") });
 }
 
-TEST(UtilProzess, DocumentModeFailuresGiveShellErrorValues)
+TEST(StartProg, DocumentModeFailuresGiveShellErrorValues)
 {
     TempTree tree;
     const QString document = tree.write(QStringLiteral("Film.avi"), "RIFF");
@@ -115,35 +115,37 @@ TEST(UtilProzess, DocumentModeFailuresGiveShellErrorValues)
         QString folder;
         int result;
     } cases[] = {
-        { tree.file(QStringLiteral("fehlt.avi")), {}, {}, CUtil::SE_ERR_FNF },
-        { QStringLiteral("Film.avi"), {}, {}, CUtil::SE_ERR_FNF }, // relative to the current folder
-        { {}, {}, {}, CUtil::SE_ERR_FNF },
-        { document, QStringLiteral("print"), {}, CUtil::SE_ERR_NOASSOC },
-        { QStringLiteral("Film.avi"), {}, tree.file(QStringLiteral("weg")), CUtil::SE_ERR_PNF },
+        { tree.file(QStringLiteral("fehlt.avi")), {}, {}, CStartProg::SE_ERR_FNF },
+        { QStringLiteral("Film.avi"), {}, {}, CStartProg::SE_ERR_FNF }, // relative to the current folder
+        { {}, {}, {}, CStartProg::SE_ERR_FNF },
+        { document, QStringLiteral("print"), {}, CStartProg::SE_ERR_NOASSOC },
+        { QStringLiteral("Film.avi"), {}, tree.file(QStringLiteral("weg")), CStartProg::SE_ERR_PNF },
     };
     for (const Case& c : cases) {
-        CUtil::STARTPROGDATEN daten;
+        CStartProg::STARTPROGDATEN daten;
         daten.mode = 1;
         daten.command = c.command;
         daten.verb = c.verb;
         daten.folder = c.folder;
-        EXPECT_EQ(CUtil::Start(daten), c.result) << c.command.toStdString();
+        EXPECT_EQ(CStartProg::Start(daten), c.result) << c.command.toStdString();
         EXPECT_EQ(daten.result, c.result);
     }
 }
 
-TEST(UtilProzess, StartShellIgnoresProgramMode)
+TEST(StartProg, StartShellIgnoresProgramMode)
 {
-    CUtil::STARTPROGDATEN daten;
+    CStartProg::STARTPROGDATEN daten;
     daten.command = QStringLiteral("touch /nirgends/datei");
-    EXPECT_EQ(CUtil::StartShell(daten), 0);
+    EXPECT_EQ(CStartProg::StartShell(daten), 0);
     EXPECT_EQ(daten.processId, 0);
 }
 
-TEST(UtilProzess, ModuleListNamesTheProgramFirstAndItsLibraries)
+TEST(MyPsapi, ModuleListNamesTheProgramFirstAndItsLibraries)
 {
-    QStringList modules { QStringLiteral("schon da") };
-    ASSERT_TRUE(CUtil::ReadModules(modules));
+    CMyPsapi psapi;
+    psapi.m_Modules = QStringList { QStringLiteral("schon da") };
+    ASSERT_TRUE(psapi.ReadModules());
+    const QStringList modules = psapi.m_Modules;
     ASSERT_GE(modules.size(), 3);
     EXPECT_EQ(modules[0], QStringLiteral("schon da")); // appended, not replaced
     EXPECT_EQ(QFileInfo(modules[1]).canonicalFilePath(),
@@ -157,4 +159,6 @@ TEST(UtilProzess, ModuleListNamesTheProgramFirstAndItsLibraries)
         qtCore = qtCore || QFileInfo(m).fileName().startsWith(QStringLiteral("libQt6Core.so"));
     }
     EXPECT_TRUE(qtCore);
+    psapi.Free();
+    EXPECT_TRUE(psapi.m_Modules.isEmpty());
 }

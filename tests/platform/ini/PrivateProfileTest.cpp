@@ -41,6 +41,20 @@ auto writeString(const char* section, const char* key, const QString& value)
     };
 }
 
+// A UTF-16 file with its byte-order mark.
+QByteArray utf16(bool littleEndian, const char* utf8)
+{
+    const QString text = QString::fromUtf8(utf8);
+    QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
+    for (QChar c : text) {
+        const char lo = char(c.unicode() & 0xFF);
+        const char hi = char(c.unicode() >> 8);
+        bytes.append(littleEndian ? lo : hi);
+        bytes.append(littleEndian ? hi : lo);
+    }
+    return bytes;
+}
+
 class PrivateProfileCases : public ::testing::TestWithParam<IniCase>
 {
 };
@@ -108,23 +122,65 @@ INSTANTIATE_TEST_SUITE_P(Engine, PrivateProfileCases,
             writeString("Thesaurus", "17", QStringLiteral("Natur|Bäume|Eiche, alt")), true,
             "[Thesaurus]\r\n17=Natur|B\xE4ume|Eiche, alt\r\n", "thesaurus", "17",
             QStringLiteral("Natur|Bäume|Eiche, alt") },
+        // A value Windows-1252 cannot hold is marked UTF-8 behind "=".
         IniCase { "polishLineWrittenAsUtf8", "[A]\r\nx=\xE4\r\n",
             writeString("A", "y", QStringLiteral("łódź")), true,
-            "[A]\r\nx=\xE4\r\ny=\xC5\x82\xC3\xB3"
+            "[A]\r\nx=\xE4\r\ny=\xEF\xBB\xBF\xC5\x82\xC3\xB3"
             "d\xC5\xBA\r\n",
             "A", "y", QStringLiteral("łódź") },
         IniCase { "windowsLineStaysReadable", "[A]\r\nx=\xE4\r\n",
             writeString("A", "y", QStringLiteral("łódź")), true,
-            "[A]\r\nx=\xE4\r\ny=\xC5\x82\xC3\xB3"
+            "[A]\r\nx=\xE4\r\ny=\xEF\xBB\xBF\xC5\x82\xC3\xB3"
             "d\xC5\xBA\r\n",
             "A", "x", QStringLiteral("ä") },
+        IniCase { "germanWindowsLineThatLooksLikeUtf8", "[A]\r\nk=Viel Spa\xDF\x85\r\n",
+            writeString("A", "j", QStringLiteral("Ελλάδα")), true,
+            "[A]\r\nk=Viel Spa\xDF\x85\r\nj=\xEF\xBB\xBF\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1\r\n",
+            "A", "k", QStringLiteral("Viel Spaß…") },
+        IniCase { "unmarkedUtf8LineOfAnotherWriter", "[A]\r\nk = \xD0\x9F\xD1\x80\xD0\xB8\r\n", {}, true, {},
+            "A", "k", QStringLiteral("При") },
+        // A key Windows-1252 cannot hold carries the mark at the start of its line.
+        IniCase { "greekKeyWrittenAsUtf8", "[A]\r\n", writeString("A", "Ελλάδα", QStringLiteral("ja")), true,
+            "[A]\r\n\xEF\xBB\xBF\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1=ja\r\n", "a", "ελλάδα",
+            "ja" },
+        // A file cannot begin with a marked line (the mark would announce UTF-8 for the
+        // whole file): such a file is written as UTF-8 throughout.
+        IniCase { "markedFirstLineMakesAUtf8File", "", writeString("Αθήνα", "k", QStringLiteral("Spaß…")),
+            true, "\xEF\xBB\xBF[\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1]\r\nk=Spa\xC3\x9F\xE2\x80\xA6\r\n",
+            "Αθήνα", "k", QStringLiteral("Spaß…") },
+        IniCase { "markedLineMovingToTheTop",
+            "[A]\r\nx=1\r\n\xEF\xBB\xBF[\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1]\r\nk=Spa\xDF\x85\r\n",
+            [](PrivateProfile& ini) { return ini.DeleteSection(QStringLiteral("A")); }, true,
+            "\xEF\xBB\xBF[\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1]\r\nk=Spa\xC3\x9F\xE2\x80\xA6\r\n",
+            "Αθήνα", "k", QStringLiteral("Spaß…") },
         IniCase { "byteOrderMarkFileStaysUtf8", "\xEF\xBB\xBF[A]\r\n",
             writeString("A", "k", QStringLiteral("ä")), true, "\xEF\xBB\xBF[A]\r\nk=\xC3\xA4\r\n", "A", "k",
             QStringLiteral("ä") },
+        // UTF-16 files, as the Windows profile functions write them: read, and written
+        // back in UTF-16 with their mark.
+        IniCase { "utf16LeRead", utf16(true, "; Kopf\r\n[Orte]\r\nStadt = Αθήνα\r\n"), {}, true, {}, "orte",
+            "STADT", QStringLiteral("Αθήνα") },
+        IniCase { "utf16BeRead", utf16(false, "[Orte]\nStadt=Köln – Dom €"), {}, true, {}, "Orte", "Stadt",
+            QStringLiteral("Köln – Dom €") },
+        IniCase { "utf16LeNewKey", utf16(true, "; Kopf\r\n[A]\r\nx=1\r\nUnbekannt\r\n\r\n[B]\r\n"),
+            writeString("A", "y", QStringLiteral("łódź")), true,
+            utf16(true, "; Kopf\r\n[A]\r\nx=1\r\nUnbekannt\r\ny=łódź\r\n\r\n[B]\r\n"), "A", "y",
+            QStringLiteral("łódź") },
+        IniCase { "utf16BeNewSection", utf16(false, "[A]\nx=1\n"),
+            writeString("Neu", "k", QStringLiteral("ä")), true, utf16(false, "[A]\nx=1\n[Neu]\nk=ä\n"), "neu",
+            "k", QStringLiteral("ä") },
+        IniCase { "utf16ReplaceKeepsTheRest", utf16(true, "[A]\r\n; alt\r\nk = 1 ; x\r\nj=2"),
+            writeString("A", "K", QStringLiteral("😀")), true, utf16(true, "[A]\r\n; alt\r\nk = 😀\r\nj=2"),
+            "A", "k", QStringLiteral("😀") },
+        IniCase { "utf16DeleteKey", utf16(true, "[A]\r\nx=1\r\ny=2\r\n"),
+            [](PrivateProfile& ini) { return ini.DeleteKey(QStringLiteral("A"), QStringLiteral("x")); }, true,
+            utf16(true, "[A]\r\ny=2\r\n"), "A", "y", "2" },
+        IniCase { "utf16OddLastByteKept", utf16(true, "[A]\r\nx=1\r\n") + 'Z',
+            writeString("A", "y", QStringLiteral("2")), true, utf16(true, "[A]\r\nx=1\r\ny=2\r\n") + 'Z', "A",
+            "y", "2" },
         IniCase { "writeIntInCLocale", "[A]\r\n",
-            [](PrivateProfile& ini) {
-                return ini.WriteInt(QStringLiteral("A"), QStringLiteral("n"), -1234567);
-            },
+            [](PrivateProfile&
+                    ini) { return ini.WriteInt(QStringLiteral("A"), QStringLiteral("n"), -1234567); },
             true, "[A]\r\nn=-1234567\r\n", "A", "n", "-1234567" },
         IniCase { "deleteKey", "[A]\r\nx=1\r\n; bleibt\r\ny=2\r\n",
             [](PrivateProfile& ini) { return ini.DeleteKey(QStringLiteral("a"), QStringLiteral("X")); }, true,

@@ -36,14 +36,36 @@ INSTANTIATE_TEST_SUITE_P(Texts, StoredTextRoundTrip,
                        "ber \xC4pfel \xDF") },
         CodecCase { "euroAndQuotes", QStringLiteral("€ „Zitat“ – Ende…"),
             QByteArray("\x80 \x84Zitat\x93 \x96 Ende\x85") },
+        // Text Windows-1252 cannot hold is UTF-8 behind the mark.
         CodecCase { "polish", QStringLiteral("Łódź"),
-            QByteArray("\xC5\x81\xC3\xB3"
+            QByteArray("\xEF\xBB\xBF\xC5\x81\xC3\xB3"
                        "d\xC5\xBA") },
+        CodecCase { "emoji", QStringLiteral("Sonne ☀ und 😀"),
+            QByteArray("\xEF\xBB\xBFSonne \xE2\x98\x80 und \xF0\x9F\x98\x80") },
+        CodecCase { "greek", QStringLiteral("Ελλάδα"),
+            QByteArray("\xEF\xBB\xBF\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1") },
+        CodecCase { "cyrillic", QStringLiteral("Привет мир"),
+            QByteArray("\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 "
+                       "\xD0\xBC\xD0\xB8\xD1\x80") },
         CodecCase {
-            "emoji", QStringLiteral("Sonne ☀ und 😀"), QByteArray("Sonne \xE2\x98\x80 und \xF0\x9F\x98\x80") },
-        // Windows-1252 text whose bytes happen to be valid UTF-8 must not change on the
-        // way back: it is stored as UTF-8.
-        CodecCase { "mojibakeLookalike", QStringLiteral("Ã¤"), QByteArray("\xC3\x83\xC2\xA4") }),
+            "hebrew", QStringLiteral("שלום"), QByteArray("\xEF\xBB\xBF\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D") },
+        // Windows-1252 text whose bytes happen to be valid two-byte UTF-8 of a Latin
+        // letter stays Windows-1252: that is how the reader takes such bytes.
+        CodecCase { "mojibakeLookalike", QStringLiteral("Ã¤"), QByteArray("\xC3\xA4") },
+        // Windows-1252 text whose bytes would read as UTF-8 or as the mark is marked
+        // UTF-8 instead, so it comes back unchanged.
+        CodecCase { "greekLookalike", QStringLiteral("Î±Î²"),
+            QByteArray("\xEF\xBB\xBF\xC3\x8E\xC2\xB1\xC3\x8E\xC2\xB2") },
+        CodecCase {
+            "euroLookalike", QStringLiteral("â‚¬"), QByteArray("\xEF\xBB\xBF\xC3\xA2\xE2\x80\x9A\xC2\xAC") },
+        CodecCase {
+            "undefinedByteLookalike", QStringLiteral("Ã\u0081"), QByteArray("\xEF\xBB\xBF\xC3\x83\xC2\x81") },
+        CodecCase { "markLookalike", QStringLiteral("ï»¿abc"),
+            QByteArray("\xEF\xBB\xBF\xC3\xAF\xC2\xBB\xC2\xBF"
+                       "abc") },
+        CodecCase { "leadingMarkCharacter", QStringLiteral("\uFEFFabc"),
+            QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                       "abc") }),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(StoredText, ReadsWindowsBytesAsWindows1252)
@@ -53,6 +75,97 @@ TEST(StoredText, ReadsWindowsBytesAsWindows1252)
     // A lone lead byte or a truncated sequence is not UTF-8.
     EXPECT_EQ(StoredText::decode(QByteArray("\xC3")), QStringLiteral("Ã"));
     EXPECT_EQ(StoredText::decode(QByteArray("a\xE2\x82")), QStringLiteral("aâ‚"));
+}
+
+// Windows-written German whose bytes also form two-byte UTF-8: "ß" or an upper-case
+// umlaut followed by a character Windows-1252 keeps in 0x80..0xBF.
+TEST(StoredText, ReadsGermanWindowsTextThatLooksLikeUtf8AsWindows1252)
+{
+    const struct
+    {
+        QByteArray stored;
+        QString text;
+    } samples[] = {
+        { QByteArray("Viel Spa\xDF\x85"), QStringLiteral("Viel Spaß…") },
+        { QByteArray("Fu\xDF\x96Weg"), QStringLiteral("Fuß–Weg") },
+        { QByteArray("Preis \xC4\x80"), QStringLiteral("Preis Ä€") },
+    };
+    for (const auto& s : samples) {
+        EXPECT_EQ(StoredText::decode(s.stored), s.text) << s.stored.toHex().constData();
+        EXPECT_EQ(StoredText::encode(s.text), s.stored) << s.stored.toHex().constData();
+    }
+
+    const QString leads = QStringLiteral("ßÄÖÜ");
+    const QString follows = QStringLiteral("…–“²€\u00A0§°½");
+    for (QChar lead : leads) {
+        for (QChar follow : follows) {
+            for (const QString& text :
+                { QString(lead) + follow, QStringLiteral("Wort ") + lead + follow + QStringLiteral(" Ende"),
+                    QString(lead) + follow + QStringLiteral("x") + lead + follow }) {
+                const QByteArray windows = StoredText::toWindows1252(text);
+                EXPECT_EQ(StoredText::decode(windows), text) << windows.toHex().constData();
+                // Stays readable for the Windows program: written as Windows-1252.
+                EXPECT_EQ(StoredText::encode(text), windows) << windows.toHex().constData();
+            }
+        }
+    }
+}
+
+// UTF-8 without the mark, as other programs (and older versions of ours) wrote it.
+TEST(StoredText, ReadsUnmarkedUtf8ThatWindows1252CannotMean)
+{
+    const struct
+    {
+        const char* why;
+        QString text;
+    } samples[] = {
+        { "Greek letters in a row", QStringLiteral("Ελλάδα") },
+        { "Cyrillic letters in a row", QStringLiteral("Привет") },
+        { "Cyrillic words", QStringLiteral("Привет мир") },
+        { "Hebrew letters in a row", QStringLiteral("שלום") },
+        { "Hebrew with points", QStringLiteral("שָׁלוֹם") },
+        { "Arabic letters in a row", QStringLiteral("مرحبا") },
+        { "four-byte sequence", QStringLiteral("Sonne 😀") },
+        { "three-byte sequence", QStringLiteral("Preis 5 €") },
+        { "undefined byte 81", QStringLiteral("Łódź") },
+        { "undefined byte 9D", QStringLiteral("ŝ") },
+    };
+    for (const auto& s : samples)
+        EXPECT_EQ(StoredText::decode(s.text.toUtf8()), s.text) << s.why;
+}
+
+TEST(StoredText, MarkedBytesThatAreNotUtf8LoseNothing)
+{
+    // Damaged or foreign: the mark is followed by bytes that are not UTF-8. They read
+    // as Windows-1252, mark included, and are written back as they were.
+    const QByteArray stored("\xEF\xBB\xBFGr\xF6\xDF"
+                            "e");
+    const QString text = StoredText::decode(stored);
+    EXPECT_EQ(text, QStringLiteral("ï»¿Größe"));
+    EXPECT_EQ(StoredText::encode(text), stored);
+    // The mark alone is an empty text.
+    EXPECT_EQ(StoredText::decode(QByteArray("\xEF\xBB\xBF")), QString());
+}
+
+TEST(StoredText, EveryStoredByteComesBackUnchanged)
+{
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray one(1, char(b));
+        EXPECT_EQ(StoredText::encode(StoredText::decode(one)), one) << "byte " << b;
+    }
+}
+
+TEST(StoredText, EveryTwoByteTextReadsTheSameAfterBeingWritten)
+{
+    // Whatever two bytes were stored, the text read from them is stored again so that
+    // it reads the same.
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            const char bytes[2] = { char(a), char(b) };
+            const QString text = StoredText::decode(bytes, 2);
+            ASSERT_EQ(StoredText::decode(StoredText::encode(text)), text) << a << " " << b;
+        }
+    }
 }
 
 TEST(StoredText, EveryByteRoundTripsThroughWindows1252)
