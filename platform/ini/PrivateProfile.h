@@ -17,8 +17,9 @@
 //   followed and its target replaced; the file's permissions are kept.
 // - Lines keep their own line endings; new lines take the style of the file's first
 //   line, CR LF for a new file, as the Windows program writes them.
-// - Text goes through the stored-text codec line by line; numbers are written in the
-//   C locale.
+// - Text goes through the stored-text codec line by line; a file that starts with a
+//   byte-order mark keeps its encoding (UTF-8, or UTF-16 as Windows writes it). Numbers
+//   are written in the C locale.
 //
 // Reads are cheap: the parsed file is kept and parsed again only when the file's
 // identity, size, modification or change time differ from the last look. File times

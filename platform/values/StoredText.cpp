@@ -189,16 +189,31 @@ bool readsAsUtf8(const char* data, qsizetype size)
 
 QByteArray encode(const QString& text)
 {
-    if (fitsWindows1252(text)) {
-        QByteArray bytes = toWindows1252(text);
+    // One pass: Windows-1252 bytes while every character fits.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    const QChar* in = text.constData();
+    bool fits = true;
+    bool high = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int b = byteFor(in[i].unicode());
+        if (b < 0) {
+            fits = false;
+            break;
+        }
+        high = high || b >= 0x80;
+        out[i] = char(b);
+    }
+    if (fits) {
         // Windows-1252 bytes that the reader would take for UTF-8 ("Ã¤" still reads as
         // Windows-1252, "Î±Î²" would read as Greek) or for a marked UTF-8 text ("ï»¿" and
         // UTF-8 after it) are stored as marked UTF-8 instead, so every text comes back as
-        // it was written.
+        // it was written. Plain ASCII is neither.
         constexpr qsizetype markSize = sizeof(kUtf8Mark) - 1;
-        const bool readsAsWritten = bytes.startsWith(kUtf8Mark)
-            ? !isValidUtf8(bytes.constData() + markSize, bytes.size() - markSize)
-            : !readsAsUtf8(bytes.constData(), bytes.size());
+        const bool readsAsWritten = !high
+            || (bytes.startsWith(kUtf8Mark)
+                    ? !isValidUtf8(bytes.constData() + markSize, bytes.size() - markSize)
+                    : !readsAsUtf8(bytes.constData(), bytes.size()));
         if (readsAsWritten)
             return bytes;
     }

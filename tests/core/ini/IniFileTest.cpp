@@ -1,4 +1,6 @@
 #include "core/ini/IniFile.h"
+#include "core/ini/SettingsKeys.h"
+#include "core/ini/UtilIni.h"
 
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/CoreServicesFixture.h"
@@ -81,6 +83,56 @@ TEST(IniFile, DeleteSectionRemovesItAndRespectsReadOnlyFiles)
         EXPECT_TRUE(CIniFile::DeleteSection(QStringLiteral("A")));
     }
     EXPECT_EQ(TempTree::read(program.filePath()), QByteArray("[B]\r\n"));
+}
+
+// A program INI in UTF-16 little-endian, as the Windows profile functions write it once a
+// value needed more than the ANSI code page.
+QByteArray utf16Le(const QString& text)
+{
+    QByteArray bytes("\xFF\xFE", 2);
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+TEST(IniFile, Utf16ProgramIniWorksThroughEveryHelper)
+{
+    TempTree tree;
+    const QString text = QStringLiteral("; Kopf ; bleibt\r\n"
+                                        "[SeiteEinrichten]\r\n"
+                                        "UnterschriftText=Αθήνα\r\n"
+                                        "Unbekannte Zeile\r\n"
+                                        "[BILDTYP]\r\n"
+                                        "1 = Landschaft ; alt\r\n"
+                                        "2=Porträt\r\n");
+    PrivateProfile program(tree.write(QStringLiteral("Korvinax.ini"), utf16Le(text)));
+    ScopedServicesChange mit([&](CoreServices& s) { s.programProfile = &program; });
+
+    EXPECT_EQ(
+        CIniFile::GetProgramString(SettingsKeys::SeiteEinrichten::UnterschriftText), QStringLiteral("Αθήνα"));
+    QStringList keys;
+    QStringList values;
+    CIniFile::ReadSection(QStringLiteral("bildtyp"), &keys, &values);
+    EXPECT_EQ(keys, (QStringList { "1", "2" }));
+    EXPECT_EQ(values, (QStringList { "Landschaft", QStringLiteral("Porträt") }));
+    QStringList rawKeys;
+    QStringList rawValues;
+    CUtilIni::ReadIniSection(QStringLiteral("BILDTYP"), rawKeys, rawValues);
+    EXPECT_EQ(rawValues, (QStringList { " Landschaft ; alt", QStringLiteral("Porträt") }));
+
+    EXPECT_TRUE(CIniFile::WriteProgramString(
+        SettingsKeys::SeiteEinrichten::UnterschriftText, QStringLiteral("Łódź 😀")));
+    EXPECT_TRUE(CIniFile::DeleteSection(QStringLiteral("BILDTYP")));
+    EXPECT_EQ(TempTree::read(program.filePath()),
+        utf16Le(QStringLiteral("; Kopf ; bleibt\r\n"
+                               "[SeiteEinrichten]\r\n"
+                               "UnterschriftText=Łódź 😀\r\n"
+                               "Unbekannte Zeile\r\n")));
+    PrivateProfile fresh(program.filePath());
+    EXPECT_EQ(CIniFile::GetString(fresh, SettingsKeys::SeiteEinrichten::UnterschriftText),
+        QStringLiteral("Łódź 😀"));
 }
 
 } // namespace
