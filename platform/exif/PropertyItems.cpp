@@ -551,8 +551,8 @@ bool writeEachToBuffer(QByteArray& fileBytes, const PropertyItemList& items, QLi
         image->readMetadata();
 
         Exiv2::ExifData exif;
-        for (const PropertyItem& given : writableItems(valid)) {
-            PropertyItem item = given;
+        const PropertyItemList writable = writableItems(valid);
+        for (const PropertyItem& item : writable) {
             if (item.id == Tag::ThumbnailData) {
                 // The thumbnail goes first: setting it also sets its compression tag, which an
                 // item of the caller may then override.
@@ -561,10 +561,10 @@ bool writeEachToBuffer(QByteArray& fileBytes, const PropertyItemList& items, QLi
                 expected.append(item);
             }
         }
-        for (const PropertyItem& given : writableItems(valid)) {
-            PropertyItem item = given;
-            if (item.id == Tag::ThumbnailData)
+        for (const PropertyItem& given : writable) {
+            if (given.id == Tag::ThumbnailData)
                 continue;
+            PropertyItem item = given; // a TIFF file may need another type
             if (item.id == Tag::XmpPacket) {
                 // Checked first: a packet that does not parse would leave the file's own XMP
                 // half replaced.
