@@ -74,5 +74,8 @@ constexpr int IDS_JET_SPALTENTYP = 9306;
 constexpr int IDS_JET_KEIN_ZUGRIFF = 9307;
 /// "Die Jet-Datenbank "%s" ist beschädigt. Nicht alle Einträge konnten gelesen werden."
 constexpr int IDS_JET_TEILWEISE = 9308;
+/// "Beim Speichern von "%s" wurden nicht alle Bildeigenschaften übernommen. Es fehlen: %s" (the file, the
+/// items' names)
+constexpr int IDS_EIGENSCHAFTEN_FEHLEN = 9420;
 
 } // namespace Res

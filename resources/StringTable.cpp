@@ -132,6 +132,7 @@ constexpr Entry kStrings[] = {
         u"Datentyp." },
     { 9307, u"Die Jet-Datenbank \"%s\" kann nicht gelesen werden.\nBitte prüfen Sie die Zugriffsrechte." },
     { 9308, u"Die Jet-Datenbank \"%s\" ist beschädigt.\nNicht alle Einträge konnten gelesen werden." },
+    { 9420, u"Beim Speichern von \"%s\" wurden nicht alle Bildeigenschaften übernommen. Es fehlen: %s" },
 };
 
 const QHash<int, QString>& table()

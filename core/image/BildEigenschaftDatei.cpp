@@ -11,8 +11,8 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QtEndian>
+#include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -63,6 +63,28 @@ quint32 getU32(const QByteArray& bytes, qint64 pos)
 quint16 getU16(const QByteArray& bytes, qint64 pos)
 {
     return qFromLittleEndian<quint16>(bytes.constData() + pos);
+}
+
+// Appends up to `length` bytes of `file` to `bytes`, in pieces: a pipe that announces more than
+// it holds costs only what arrives. False on a read error.
+bool appendUpTo(QFile& file, qint64 length, QByteArray& bytes)
+{
+    constexpr qint64 kPiece = 1 << 20;
+    while (length > 0) {
+        const qsizetype before = bytes.size();
+        const qint64 want = std::min(length, kPiece);
+        bytes.resize(before + qsizetype(want));
+        const qint64 got = file.read(bytes.data() + before, want);
+        if (got < 0) {
+            bytes.resize(before);
+            return false;
+        }
+        bytes.resize(before + qsizetype(got));
+        if (got == 0)
+            break;
+        length -= got;
+    }
+    return true;
 }
 
 } // namespace
@@ -162,22 +184,48 @@ int CBildEigenschaftDatei::ReadBildPropertyFile(QString& path, GdiBitmap* bitmap
         zeigeDateifehler(path, file.errorString());
         return LESEN_DATEIFEHLER;
     }
-    // The block size is a 32-bit field: a larger file cannot be a property file, and is
-    // not read into memory to find that out.
-    if (file.size() > kHeaderSize + qint64(std::numeric_limits<quint32>::max())) {
+    const auto keineDatei = [] {
         ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_KEINE_EIGENSCHAFTSDATEI);
         return LESEN_KEINE_DATEI;
-    }
-    const QByteArray bytes = file.readAll();
+    };
+    // The header first: only the bytes it announces are ever read, so a large file, a
+    // device or a pipe behind a ".krd" name costs no more than its header. The magic is
+    // checked before anything else.
+    QByteArray bytes = file.read(qint64(sizeof kMagic));
     if (file.error() != QFileDevice::NoError) {
         zeigeDateifehler(path, file.errorString());
         return LESEN_DATEIFEHLER;
     }
-    const std::optional<PropertyItemList> items = Unpack(bytes);
-    if (!items) {
-        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_KEINE_EIGENSCHAFTSDATEI);
-        return LESEN_KEINE_DATEI;
+    if (bytes.size() != qsizetype(sizeof kMagic)
+        || std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0)
+        return keineDatei();
+    bytes += file.read(kHeaderSize - qint64(sizeof kMagic));
+    if (file.error() != QFileDevice::NoError) {
+        zeigeDateifehler(path, file.errorString());
+        return LESEN_DATEIFEHLER;
     }
+    if (bytes.size() != kHeaderSize)
+        return keineDatei();
+    const qint64 count = getU32(bytes, 10);
+    const qint64 blockSize = getU32(bytes, 14);
+    // The block the header announces must be exactly the rest of the file and hold every
+    // item head; anything else is refused before the block is read.
+    if (!file.isSequential() && file.size() != kHeaderSize + blockSize)
+        return keineDatei();
+    if (count * kItemHeadSize > blockSize)
+        return keineDatei();
+    if (!appendUpTo(file, blockSize, bytes) || file.error() != QFileDevice::NoError) {
+        zeigeDateifehler(path, file.errorString());
+        return LESEN_DATEIFEHLER;
+    }
+    // Nothing may follow the block (a pipe's length is known only now).
+    char extra = 0;
+    if (bytes.size() != kHeaderSize + blockSize || file.read(&extra, 1) != 0)
+        return keineDatei();
+    // Every count, length and offset inside the block is checked field by field.
+    const std::optional<PropertyItemList> items = Unpack(bytes);
+    if (!items)
+        return keineDatei();
     if (!bitmap || !CUtilSpeichern::SetPropertyItems(*bitmap, *items))
         return LESEN_SETZEN_FEHLER;
     return LESEN_OK;

@@ -18,7 +18,9 @@
 // Files written by the Windows program read unchanged. A file is accepted only when
 // every count, length and offset fits: the block fills the file exactly, the heads fit
 // into the block, every value lies inside the value area and the lengths add up to it.
-// Anything else is refused with string 313 and changes nothing.
+// Anything else is refused with string 313 and changes nothing. The reader takes the
+// header first and reads the block only when the file is exactly as long as the header
+// announces, so a huge or endless file behind the name costs no more than its header.
 //
 // Main thread only (dialogs, message boxes, the program INI).
 

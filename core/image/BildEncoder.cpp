@@ -3,10 +3,12 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QHash>
 #include <QtGui/QImage>
+#include <QtGui/QImageReader>
 #include <QtGui/QImageWriter>
 #include <cmath>
 #include <cstring>
 #include <gif_lib.h>
+#include <libimagequant.h>
 #include <limits>
 #include <memory>
 #include <tiffio.h>
@@ -57,9 +59,68 @@ int gifWrite(GifFileType* gif, const GifByteType* data, int length)
     return length;
 }
 
+struct LiqDelete
+{
+    void operator()(liq_attr* p) const { liq_attr_destroy(p); }
+    void operator()(liq_image* p) const { liq_image_destroy(p); }
+    void operator()(liq_result* p) const { liq_result_destroy(p); }
+};
+
+// 256 colours chosen for `argb` (fully transparent pixels share one entry, partly
+// transparent ones count as opaque) and the picture mapped onto them with dithering;
+// null when the quantiser fails.
+QImage quantised(const QImage& argb)
+{
+    QImage rgba = argb.convertToFormat(QImage::Format_RGBA8888);
+    if (rgba.isNull())
+        return {};
+    for (int y = 0; y < rgba.height(); ++y) {
+        uchar* p = rgba.scanLine(y);
+        for (int x = 0; x < rgba.width(); ++x, p += 4) {
+            if (p[3] == 0)
+                p[0] = p[1] = p[2] = 0;
+            else
+                p[3] = 255;
+        }
+    }
+    QImage indexed(rgba.size(), QImage::Format_Indexed8);
+    if (indexed.isNull())
+        return {};
+    std::vector<const void*> in(size_t(rgba.height()));
+    std::vector<unsigned char*> out(size_t(rgba.height()));
+    for (int y = 0; y < rgba.height(); ++y) {
+        in[size_t(y)] = rgba.constScanLine(y);
+        out[size_t(y)] = indexed.scanLine(y);
+    }
+    const std::unique_ptr<liq_attr, LiqDelete> attr(liq_attr_create());
+    if (!attr || liq_set_max_colors(attr.get(), 256) != LIQ_OK)
+        return {};
+    const std::unique_ptr<liq_image, LiqDelete> image(liq_image_create_rgba_rows(
+        attr.get(), const_cast<void**>(in.data()), rgba.width(), rgba.height(), 0));
+    if (!image)
+        return {};
+    liq_result* raw = nullptr;
+    if (liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK || !raw)
+        return {};
+    const std::unique_ptr<liq_result, LiqDelete> result(raw);
+    liq_set_dithering_level(result.get(), 1.0f);
+    if (liq_write_remapped_image_rows(result.get(), image.get(), out.data()) != LIQ_OK)
+        return {};
+    const liq_palette* palette = liq_get_palette(result.get());
+    if (!palette || palette->count == 0 || palette->count > 256)
+        return {};
+    QList<QRgb> table;
+    for (unsigned int i = 0; i < palette->count; ++i) {
+        const liq_color& c = palette->entries[i];
+        table.append(c.a < 128 ? 0u : qRgb(c.r, c.g, c.b));
+    }
+    indexed.setColorTable(table);
+    return indexed;
+}
+
 // An 8-bit palette picture of `image`. A picture with at most 256 colours keeps them
 // exactly in a palette of just those colours (fully transparent pixels share one entry,
-// partly transparent ones count as opaque); others are reduced by Qt's quantiser.
+// partly transparent ones count as opaque); others are quantised to 256 colours.
 QImage toIndexed(const QImage& image)
 {
     if (image.format() == QImage::Format_Indexed8)
@@ -70,22 +131,31 @@ QImage toIndexed(const QImage& image)
         return {};
     QHash<QRgb, int> entries;
     QList<QRgb> table;
-    for (int y = 0; y < argb.height(); ++y) {
+    bool exact = true;
+    for (int y = 0; exact && y < argb.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         uchar* out = indexed.scanLine(y);
         for (int x = 0; x < argb.width(); ++x) {
             const QRgb colour = qAlpha(in[x]) == 0 ? 0u : (in[x] | 0xFF000000u);
             auto it = entries.constFind(colour);
             if (it == entries.constEnd()) {
-                if (table.size() == 256)
-                    return argb.convertToFormat(QImage::Format_Indexed8, Qt::AutoColor | Qt::DiffuseDither);
+                if (table.size() == 256) {
+                    exact = false;
+                    break;
+                }
                 it = entries.insert(colour, int(table.size()));
                 table.append(colour);
             }
             out[x] = uchar(*it);
         }
     }
-    indexed.setColorTable(table);
+    if (exact) {
+        indexed.setColorTable(table);
+    } else {
+        indexed = quantised(argb);
+        if (indexed.isNull())
+            indexed = argb.convertToFormat(QImage::Format_Indexed8, Qt::AutoColor | Qt::DiffuseDither);
+    }
     indexed.setDotsPerMeterX(image.dotsPerMeterX());
     indexed.setDotsPerMeterY(image.dotsPerMeterY());
     return indexed;
@@ -386,8 +456,13 @@ Status encodeTiff(const QImage& image, const CBildEncoder::Parameter& parameter,
             && TIFFSetField(
                 tif, TIFFTAG_COLORMAP, layout.red.data(), layout.green.data(), layout.blue.data());
     }
-    const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96.0;
-    const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 96.0;
+    auto dpi = [](double asked, int dotsPerMeter) {
+        if (asked > 0)
+            return asked;
+        return dotsPerMeter > 0 ? dotsPerMeter * 0.0254 : 96.0;
+    };
+    const double dpiX = dpi(parameter.dpiX, image.dotsPerMeterX());
+    const double dpiY = dpi(parameter.dpiY, image.dotsPerMeterY());
     ok = ok && TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH))
         && TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(std::round(dpiX)))
         && TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(std::round(dpiY)))
@@ -466,6 +541,43 @@ CBildEncoder::Status CBildEncoder::Encode(
         return status == Status::Ok ? Status::GenericError : status;
     }
     return Status::Ok;
+}
+
+bool CBildEncoder::IsReadable(const QByteArray& bytes, int typ, const QSize& size)
+{
+    if (bytes.isEmpty())
+        return false;
+    if (typ == TYP_TIFF) {
+        QByteArray shared = bytes; // read only: the bytes are not copied
+        MemoryStream stream { &shared };
+        std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(
+            TIFFOpenOptionsAlloc(), &TIFFOpenOptionsFree);
+        if (!options)
+            return false;
+        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), tiffSilent, nullptr);
+        TIFFOpenOptionsSetWarningHandlerExtR(options.get(), tiffSilent, nullptr);
+        // Opening reads and checks the first directory, as the loader's open does.
+        TIFF* tif = TIFFClientOpenExt("memory", "rm", &stream, tiffRead, tiffWrite, tiffSeek, tiffClose,
+            tiffSize, tiffMap, tiffUnmap, options.get());
+        if (!tif)
+            return false;
+        uint32_t width = 0;
+        uint32_t height = 0;
+        const bool ok = TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) == 1
+            && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) == 1 && qint64(width) == size.width()
+            && qint64(height) == size.height();
+        TIFFClose(tif);
+        return ok;
+    }
+    const char* format = typ == TYP_GIF ? "gif" : qtFormat(typ);
+    if (!format)
+        return false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    QImageReader reader(&buffer, format);
+    return reader.canRead() && reader.size() == size;
 }
 
 const char* CBildEncoder::StatusName(Status status)

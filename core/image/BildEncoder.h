@@ -2,7 +2,9 @@
 // The picture encoders the program saves with, by type index as its format lists count
 // them: 0 BMP, 1 GIF, 2 JPEG, 3 PNG, 4 TIFF. BMP, JPEG and PNG go through Qt's image
 // writers; GIF through giflib and TIFF through libtiff (Qt writes neither here, and
-// the TIFF compression and colour-depth choices are libtiff's anyway).
+// the TIFF compression and colour-depth choices are libtiff's anyway). Pictures of more
+// than 256 colours get their GIF (and 8-bit TIFF) palette from libimagequant: 256
+// colours chosen for the picture, with dithering.
 //
 // Encoding works on memory only: the callers decide where the bytes go (a file that is
 // replaced in one step, a stream, a database blob). Stateless; any thread.
@@ -12,6 +14,7 @@
 #include <QtCore/QtGlobal>
 
 class QImage;
+class QSize;
 
 class CBildEncoder
 {
@@ -54,6 +57,8 @@ public:
         qint32 quality = -1; ///< JPEG quality 0 to 100 (default 75)
         qint32 compression = -1; ///< TIFF: one of the KOMPRESSION_ values (default LZW)
         qint32 colorDepth = -1; ///< TIFF: 1, 4, 8, 24 or 32 bits per pixel (default 24, 32 with alpha)
+        double dpiX = 0; ///< TIFF: resolution to record in dots per inch; 0 = the picture's own
+        double dpiY = 0;
     };
 
     /// MIME type of encoder `typ` ("image/bmp", "image/gif", "image/jpeg", "image/png",
@@ -69,6 +74,11 @@ public:
     /// with another explicit colour depth is an InvalidParameter. Pictures wider or
     /// higher than GIF (65535) or JPEG (65500) allow give ValueOverflow.
     static Status Encode(const QImage& image, int typ, const Parameter& parameter, QByteArray& out);
+
+    /// True when `bytes` open again as a picture of encoder `typ` and of `size`, as the
+    /// program's loader opens them (libtiff for TIFF, Qt's readers for the others); only
+    /// the header is read.
+    static bool IsReadable(const QByteArray& bytes, int typ, const QSize& size);
 
     /// Name of a status as error texts show it ("Ok", "GenericError", ...).
     static const char* StatusName(Status status);

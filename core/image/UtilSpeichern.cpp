@@ -13,9 +13,11 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStringList>
 #include <QtCore/QtEndian>
 #include <QtGui/QPainter>
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -39,17 +41,71 @@ bool carriesMetadata(int typ)
     return typ == CBildEncoder::TYP_JPEG || typ == CBildEncoder::TYP_TIFF;
 }
 
-// The picture's file bytes with its items; an item failure leaves the bytes without them.
-CUtilSpeichern::Status encodeWithItems(
-    const GdiBitmap& bitmap, int typ, const CBildEncoder::Parameter& parameter, QByteArray& bytes)
+// The resolution the picture's items give in dots per inch (XResolution, YResolution and
+// ResolutionUnit, inch when it is missing); 0 each when they give none.
+std::pair<double, double> resolutionOf(const PropertyItemList& items)
 {
+    double x = 0;
+    double y = 0;
+    double perInch = 1;
+    for (const PropertyItem& item : items) {
+        if (item.id == PropertyItems::Tag::ResolutionUnit && item.type == PropertyItem::TypeShort
+            && item.value.size() == 2) {
+            const quint16 unit = qFromLittleEndian<quint16>(item.value.constData());
+            perInch = unit == 3 ? 2.54 : 1; // 3: centimetres
+        }
+        if ((item.id == PropertyItems::Tag::XResolution || item.id == PropertyItems::Tag::YResolution)
+            && item.type == PropertyItem::TypeRational && item.value.size() == 8) {
+            const quint32 numerator = qFromLittleEndian<quint32>(item.value.constData());
+            const quint32 denominator = qFromLittleEndian<quint32>(item.value.constData() + 4);
+            const double value = denominator == 0 ? 0 : double(numerator) / denominator;
+            (item.id == PropertyItems::Tag::XResolution ? x : y) = value;
+        }
+    }
+    return { x * perInch, y * perInch };
+}
+
+// The picture's file bytes with as many of its items as the format holds; the ids of the
+// items left out come back in `leftOut`. A file that would not load again with its items
+// goes without any.
+CUtilSpeichern::Status encodeWithItems(const GdiBitmap& bitmap, int typ, CBildEncoder::Parameter parameter,
+    QByteArray& bytes, QList<quint32>& leftOut)
+{
+    leftOut.clear();
+    const bool withItems = carriesMetadata(typ) && !bitmap.properties.isEmpty();
+    if (withItems && typ == CBildEncoder::TYP_TIFF && parameter.dpiX <= 0 && parameter.dpiY <= 0) {
+        // The TIFF writer owns the resolution tags: it records the items' resolution itself.
+        const auto [x, y] = resolutionOf(bitmap.properties);
+        parameter.dpiX = x;
+        parameter.dpiY = y;
+    }
     const CUtilSpeichern::Status status = CBildEncoder::Encode(bitmap.image, typ, parameter, bytes);
-    if (status == CUtilSpeichern::Status::Ok && carriesMetadata(typ) && !bitmap.properties.isEmpty()) {
-        QByteArray withItems = bytes;
-        if (PropertyItems::writeToBuffer(withItems, bitmap.properties))
-            bytes = withItems;
+    if (status != CUtilSpeichern::Status::Ok || !withItems)
+        return status;
+    QByteArray written = bytes;
+    QList<quint32> missing;
+    if (PropertyItems::writeEachToBuffer(written, bitmap.properties, missing)
+        && CBildEncoder::IsReadable(written, typ, bitmap.image.size())) {
+        bytes = written;
+        leftOut = missing;
+        return status;
+    }
+    for (const PropertyItem& item : bitmap.properties) {
+        if (!leftOut.contains(item.id))
+            leftOut.append(item.id);
     }
     return status;
+}
+
+// Error line 9420 naming the items a saved file lacks.
+void reportLeftOut(const QString& name, const QList<quint32>& leftOut)
+{
+    if (leftOut.isEmpty())
+        return;
+    QStringList names;
+    for (quint32 id : leftOut)
+        names.append(PropertyItems::tagName(id));
+    addFehlerZeile(Res::IDS_EIGENSCHAFTEN_FEHLEN, { name, names.join(QStringLiteral(", ")) });
 }
 
 CUtilSpeichern::Status statusOfFileError(QFileDevice::FileError error)
@@ -140,14 +196,15 @@ bool CUtilSpeichern::SaveImageToFile(
     parameter.quality = quality;
 
     QByteArray bytes;
-    Status s = encodeWithItems(*bitmap, typ, parameter, bytes);
+    QList<quint32> leftOut;
+    Status s = encodeWithItems(*bitmap, typ, parameter, bytes, leftOut);
     if (s == Status::Ok)
         s = writeFileReplacing(path, bytes);
     if (s != Status::Ok) {
         // Once more through a redrawn copy: cures pictures whose pixel layout an encoder
         // rejects.
         if (const std::optional<GdiBitmap> copy = CloneBitmap(*bitmap)) {
-            s = encodeWithItems(*copy, typ, parameter, bytes);
+            s = encodeWithItems(*copy, typ, parameter, bytes, leftOut);
             if (s == Status::Ok)
                 s = writeFileReplacing(path, bytes);
         }
@@ -155,6 +212,8 @@ bool CUtilSpeichern::SaveImageToFile(
     if (s != Status::Ok && report)
         addFehlerZeile(
             Res::IDS_BILD_NICHT_GESPEICHERT, { path, QString::fromLatin1(CBildEncoder::StatusName(s)) });
+    if (s == Status::Ok && report)
+        reportLeftOut(path, leftOut);
     return result(s);
 }
 
@@ -247,13 +306,16 @@ bool CUtilSpeichern::SaveEncoded(QStringView extension, QIODevice& stream, const
         return result(Status::UnknownImageFormat);
     }
     QByteArray bytes;
-    Status s
-        = bitmap.image.isNull() ? Status::InvalidParameter : encodeWithItems(bitmap, typ, parameter, bytes);
+    QList<quint32> leftOut;
+    Status s = bitmap.image.isNull() ? Status::InvalidParameter
+                                     : encodeWithItems(bitmap, typ, parameter, bytes, leftOut);
     if (s == Status::Ok && !AtomicFile::writeAll(stream, bytes))
         s = Status::Win32Error;
     if (s != Status::Ok && report)
         addFehlerZeile(
             Res::IDS_BILD_NICHT_GESPEICHERT, { name, QString::fromLatin1(CBildEncoder::StatusName(s)) });
+    if (s == Status::Ok && report)
+        reportLeftOut(name, leftOut);
     return result(s);
 }
 

@@ -7,10 +7,13 @@
 // Saving over a file never destroys it first: the new file is written beside the old
 // one and renamed over it in one step (QSaveFile), so a failed save leaves the user's
 // file exactly as it was. Metadata go into the encoded bytes before they are written,
-// and are read back from them first (platform/exif/PropertyItems).
+// item by item (platform/exif/PropertyItems): an item the format cannot hold is left
+// out, the others are kept. The file with its items must open again as the loader opens
+// it; one that does not is saved without items. JPEG and TIFF files carry metadata; PNG,
+// GIF and BMP files are saved without them, as the Windows program's encoders did.
 //
-// Error lines (strings 187 and 608) go to the application's error list
-// (CRueckmeldung::AddFehlerZeile).
+// Error lines (strings 187 and 608, and 9420 naming the items a saved file lacks) go to
+// the application's error list (CRueckmeldung::AddFehlerZeile).
 //
 // Threads: the quiet save functions and the property functions may run on a worker
 // with its own bitmaps; the error list and the INI reads belong to the main thread.
@@ -52,7 +55,8 @@ public:
 
     /// Saves `bitmap` to `path` with the encoder of the path's extension (the text after
     /// the file name's last "."), at JPEG `quality` 0 to 100 (-1 = encoder default), and
-    /// its property items where the format carries metadata (JPEG, TIFF). An existing
+    /// its property items where the format carries metadata (JPEG, TIFF), as many as the
+    /// format holds; with `report`, the items left out are named in line 9420. An existing
     /// file is replaced in one step; it stays untouched when saving fails, even if it is
     /// write-protected (a successful save then leaves a writable file). A failed try is
     /// repeated once with a redrawn copy. With `report`, failures add line 187 or 608 to

@@ -9,6 +9,9 @@
 //   numbers would clash with the GPS ids) and cannot be written.
 // Pointer and offset tags (directory pointers, strip and tile offsets) are never
 // reported or written: they only make sense inside the file they came from.
+// - XMP, IPTC and the JPEG comment: one item each (Tag::XmpPacket, Tag::Iptc,
+//   Tag::JpegComment), read from exiv2's XMP packet, IPTC data and comment, never from the
+//   EXIF tags a TIFF file keeps them in, so that they travel between JPEG and TIFF files.
 //
 // Threads: exiv2 is used on separate images only; its XMP parser is initialised once
 // before the first use, which makes the calls safe from any thread.
@@ -18,6 +21,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryFile>
+#include <QtCore/QtEndian>
+#include <algorithm>
 #include <cstdio>
 #include <exiv2/exiv2.hpp>
 #include <mutex>
@@ -131,6 +136,74 @@ bool isImageLayoutTag(quint32 tag)
     }
 }
 
+// EXIF tags of IFD0 that hold other metadata (XMP, IPTC): reported and written as items
+// of their own.
+bool isSeparateMetadataTag(quint32 tag)
+{
+    return tag == Tag::XmpPacket || tag == Tag::Iptc;
+}
+
+// Tags of a TIFF file that describe how its pixel data are stored; the TIFF writer sets
+// what its pixels need, and the values of another file mean nothing there.
+bool isTiffLayoutTag(quint32 tag)
+{
+    switch (tag) {
+    case 0x010A: // FillOrder
+    case 0x0124: // T4Options
+    case 0x0125: // T6Options
+    case 0x0129: // PageNumber
+    case 0x0141: // HalftoneHints
+    case 0x0154: // SMinSampleValue
+    case 0x0155: // SMaxSampleValue
+    case 0x0156: // TransferRange
+    case 0x015A: // Indexed
+    case 0x015B: // JPEGTables
+    case 0x0200: // JPEGProc
+    case 0x0203: // JPEGRestartInterval
+    case 0x0205: // JPEGLosslessPredictors
+    case 0x0206: // JPEGPointTransforms
+    case 0x0207: // JPEGQTables
+    case 0x0208: // JPEGDCTables
+    case 0x0209: // JPEGACTables
+    case 0x0211: // YCbCrCoefficients
+    case 0x0212: // YCbCrSubSampling
+    case 0x0213: // YCbCrPositioning
+    case 0x0214: // ReferenceBlackWhite
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Tags of a TIFF file's first directory whose values the TIFF writer sets itself (exiv2
+// keeps the file's own values for them); an item of another value cannot be kept.
+bool isTiffWriterTag(quint32 tag)
+{
+    switch (tag) {
+    case Tag::XResolution:
+    case Tag::YResolution:
+    case Tag::ResolutionUnit:
+    case 0x0122: // GrayResponseUnit
+    case 0x0123: // GrayResponseCurve
+    case 0x012D: // TransferFunction
+    case 0x013E: // WhitePoint
+    case 0x013F: // PrimaryChromaticities
+    case 0x014C: // InkSet
+    case 0x014D: // InkNames
+    case 0x014E: // NumberOfInks
+    case 0x0150: // DotRange
+    case 0x0151: // TargetPrinter
+    case 0x0157: // ClipPath
+    case 0x0158: // XClipPathUnits
+    case 0x0159: // YClipPathUnits
+    case 0x828D: // CFARepeatPatternDim
+    case 0x828E: // CFAPattern
+        return true;
+    default:
+        return false;
+    }
+}
+
 int elementSize(quint16 type)
 {
     switch (type) {
@@ -153,6 +226,106 @@ int elementSize(quint16 type)
     default:
         return 0;
     }
+}
+
+// The elements of an integer item as signed 64-bit numbers; nullopt for other types.
+std::optional<QList<qint64>> integerElements(const PropertyItem& item)
+{
+    const int size = elementSize(item.type);
+    if (size == 0 || item.value.size() % size != 0)
+        return std::nullopt;
+    QList<qint64> values;
+    const char* data = item.value.constData();
+    for (qsizetype pos = 0; pos < item.value.size(); pos += size) {
+        switch (item.type) {
+        case PropertyItem::TypeByte:
+            values.append(quint8(data[pos]));
+            break;
+        case 6: // signed byte
+            values.append(qint8(data[pos]));
+            break;
+        case PropertyItem::TypeShort:
+            values.append(qFromLittleEndian<quint16>(data + pos));
+            break;
+        case 8: // signed short
+            values.append(qFromLittleEndian<qint16>(data + pos));
+            break;
+        case PropertyItem::TypeLong:
+            values.append(qFromLittleEndian<quint32>(data + pos));
+            break;
+        case PropertyItem::TypeSLong:
+            values.append(qFromLittleEndian<qint32>(data + pos));
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    return values;
+}
+
+// libtiff refuses to open a file whose MinSampleValue or MaxSampleValue is not a short
+// number (0 to 65535) or differs between the samples: the item as SHORT values, nullopt
+// when it cannot be one.
+std::optional<PropertyItem> asTiffShort(const PropertyItem& item)
+{
+    const std::optional<QList<qint64>> values = integerElements(item);
+    if (!values || values->isEmpty() || values->count(values->first()) != values->size())
+        return std::nullopt;
+    QByteArray bytes;
+    for (qint64 v : *values) {
+        if (v < 0 || v > 0xFFFF)
+            return std::nullopt;
+        char buf[2];
+        qToLittleEndian(quint16(v), buf);
+        bytes.append(buf, 2);
+    }
+    return PropertyItem { item.id, PropertyItem::TypeShort, bytes };
+}
+
+// The properties of an XMP packet as sorted "key=value" lines; nullopt when it does not parse.
+std::optional<QStringList> xmpProperties(const QByteArray& packet)
+{
+    Exiv2::XmpData data;
+    try {
+        if (Exiv2::XmpParser::decode(data, packet.toStdString()) != 0)
+            return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    QStringList lines;
+    for (const Exiv2::Xmpdatum& datum : data)
+        lines.append(QString::fromStdString(datum.key() + "=" + datum.toString()));
+    lines.sort();
+    return lines;
+}
+
+// The IIM bytes exiv2 writes for the datasets of `bytes`; nullopt when they do not parse.
+std::optional<QByteArray> normalisedIptc(const QByteArray& bytes)
+{
+    Exiv2::IptcData data;
+    if (Exiv2::IptcParser::decode(
+            data, reinterpret_cast<const Exiv2::byte*>(bytes.constData()), uint32_t(bytes.size()))
+        != 0)
+        return std::nullopt;
+    const Exiv2::DataBuf encoded = Exiv2::IptcParser::encode(data);
+    return QByteArray(reinterpret_cast<const char*>(encoded.pData_), int(std::max(0L, encoded.size_)));
+}
+
+// True when `actual` holds what `written` asked for: the same bytes, or for XMP and IPTC the
+// same content (exiv2 writes both in its own layout).
+bool readsBackAs(const PropertyItem& actual, const PropertyItem& written)
+{
+    if (actual.id != written.id)
+        return false;
+    if (written.id == Tag::XmpPacket) {
+        const std::optional<QStringList> a = xmpProperties(actual.value);
+        return a && a == xmpProperties(written.value);
+    }
+    if (written.id == Tag::Iptc) {
+        const std::optional<QByteArray> a = normalisedIptc(actual.value);
+        return a && a == normalisedIptc(written.value);
+    }
+    return actual == written;
 }
 
 void initialiseOnce()
@@ -181,7 +354,7 @@ PropertyItemList itemsOf(Exiv2::Image& image)
         const quint16 tag = datum.tag();
         std::optional<quint32> id;
         if (group == "Image" || group == "Photo") {
-            if (!isOffsetTag(tag))
+            if (!isOffsetTag(tag) && !isSeparateMetadataTag(tag))
                 id = tag;
         } else if (group == "GPSInfo") {
             if (tag <= kGpsLastTag)
@@ -217,6 +390,22 @@ PropertyItemList itemsOf(Exiv2::Image& image)
         item.value = QByteArray(reinterpret_cast<const char*>(data.pData_), int(data.size_));
         items.append(item);
     }
+
+    std::string xmp = image.xmpPacket();
+    if (xmp.empty() && !image.xmpData().empty() && Exiv2::XmpParser::encode(xmp, image.xmpData()) != 0)
+        xmp.clear();
+    if (!xmp.empty())
+        items.append({ Tag::XmpPacket, PropertyItem::TypeByte, QByteArray::fromStdString(xmp) });
+    if (!image.iptcData().empty()) {
+        const Exiv2::DataBuf iptc = Exiv2::IptcParser::encode(image.iptcData());
+        if (iptc.size_ > 0) {
+            items.append({ Tag::Iptc, PropertyItem::TypeUndefined,
+                QByteArray(reinterpret_cast<const char*>(iptc.pData_), int(iptc.size_)) });
+        }
+    }
+    const std::string comment = image.comment();
+    if (!comment.empty())
+        items.append({ Tag::JpegComment, PropertyItem::TypeUndefined, QByteArray::fromStdString(comment) });
     return items;
 }
 
@@ -244,6 +433,8 @@ const QSet<quint16>& photoTags()
 // Where an item goes in the file; nullopt for items that are not written.
 std::optional<Exiv2::ExifKey> keyOf(quint32 id)
 {
+    if (id == Tag::JpegComment || isSeparateMetadataTag(id))
+        return std::nullopt;
     if (id <= kGpsLastTag)
         return Exiv2::ExifKey(quint16(id), "GPSInfo");
     if (id >= 0x5000 && id <= 0x5FFF) {
@@ -275,25 +466,13 @@ PropertyItemList writableItems(const PropertyItemList& items)
         if (item.id == Tag::ThumbnailData) {
             if (isJpeg(item.value))
                 result.append(item);
+        } else if (item.id == Tag::JpegComment || isSeparateMetadataTag(item.id)) {
+            result.append(item);
         } else if (keyOf(item.id)) {
             result.append(item);
         }
     }
     return result;
-}
-
-// True when every item of `expected` comes back unchanged in `actual`.
-bool containsAll(const PropertyItemList& actual, const PropertyItemList& expected)
-{
-    QHash<quint32, const PropertyItem*> byId;
-    for (const PropertyItem& item : actual)
-        byId.insert(item.id, &item);
-    for (const PropertyItem& item : expected) {
-        const PropertyItem* found = byId.value(item.id);
-        if (!found || !(*found == item))
-            return false;
-    }
-    return true;
 }
 
 bool writeAllChecked(QFileDevice& file, const QByteArray& bytes)
@@ -341,45 +520,115 @@ PropertyItemList readFromBuffer(const QByteArray& fileBytes)
     }
 }
 
-bool writeToBuffer(QByteArray& fileBytes, const PropertyItemList& items)
+bool writeEachToBuffer(QByteArray& fileBytes, const PropertyItemList& items, QList<quint32>& leftOut)
 {
+    leftOut.clear();
     if (fileBytes.isEmpty())
         return false;
-    for (const PropertyItem& item : items) {
-        if (!isValid(item))
-            return false;
-    }
     initialiseOnce();
-    const PropertyItemList expected = writableItems(items);
+    QSet<quint32> missing;
+    PropertyItemList valid;
+    for (const PropertyItem& item : items) {
+        if (isValid(item))
+            valid.append(item);
+        else
+            missing.insert(item.id);
+    }
     QByteArray result;
+    // What each item should read back as, and the items the writer owns, which are only
+    // compared.
+    PropertyItemList expected;
+    PropertyItemList ownedByWriter;
     try {
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(
-            reinterpret_cast<const Exiv2::byte*>(fileBytes.constData()), long(fileBytes.size()));
+        const auto* data = reinterpret_cast<const Exiv2::byte*>(fileBytes.constData());
+        const int imageType = Exiv2::ImageFactory::getType(data, long(fileBytes.size()));
+        const bool tiff = imageType == Exiv2::ImageType::tiff;
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(data, long(fileBytes.size()));
         if (!image.get())
             return false;
-        // Reading first keeps the file's other metadata (XMP, IPTC, comment): only the
-        // EXIF part is replaced.
+        // Reading first keeps the file's other metadata: only the EXIF part is replaced,
+        // and XMP, IPTC and the comment only when an item brings them.
         image->readMetadata();
 
         Exiv2::ExifData exif;
-        // The thumbnail goes first: setting it also sets its compression tag, which an
-        // item of the caller may then override.
-        for (const PropertyItem& item : expected) {
+        const PropertyItemList writable = writableItems(valid);
+        for (const PropertyItem& item : writable) {
             if (item.id == Tag::ThumbnailData) {
+                // The thumbnail goes first: setting it also sets its compression tag, which an
+                // item of the caller may then override.
                 Exiv2::ExifThumb(exif).setJpegThumbnail(
                     reinterpret_cast<const Exiv2::byte*>(item.value.constData()), long(item.value.size()));
+                expected.append(item);
             }
         }
-        for (const PropertyItem& item : expected) {
-            if (item.id == Tag::ThumbnailData)
+        for (const PropertyItem& given : writable) {
+            if (given.id == Tag::ThumbnailData)
                 continue;
+            PropertyItem item = given; // a TIFF file may need another type
+            if (item.id == Tag::XmpPacket) {
+                // Checked first: a packet that does not parse would leave the file's own XMP
+                // half replaced.
+                if (!xmpProperties(item.value)) {
+                    missing.insert(item.id);
+                    continue;
+                }
+                try {
+                    image->setXmpPacket(item.value.toStdString());
+                } catch (const std::exception&) {
+                    missing.insert(item.id);
+                    continue;
+                }
+                expected.append(item);
+                continue;
+            }
+            if (item.id == Tag::Iptc) {
+                Exiv2::IptcData iptc;
+                if (Exiv2::IptcParser::decode(iptc,
+                        reinterpret_cast<const Exiv2::byte*>(item.value.constData()),
+                        uint32_t(item.value.size()))
+                    != 0) {
+                    missing.insert(item.id);
+                    continue;
+                }
+                image->setIptcData(iptc);
+                expected.append(item);
+                continue;
+            }
+            if (item.id == Tag::JpegComment) {
+                if (!image->supportsMetadata(Exiv2::mdComment)) {
+                    missing.insert(item.id);
+                    continue;
+                }
+                image->setComment(item.value.toStdString());
+                expected.append(item);
+                continue;
+            }
+            if (tiff) {
+                if (isTiffLayoutTag(item.id))
+                    continue;
+                if (isTiffWriterTag(item.id)) {
+                    ownedByWriter.append(item);
+                    continue;
+                }
+                if (item.id == Tag::MinSampleValue || item.id == Tag::MaxSampleValue) {
+                    const std::optional<PropertyItem> converted = asTiffShort(item);
+                    if (!converted) {
+                        missing.insert(item.id);
+                        continue;
+                    }
+                    item = *converted;
+                }
+            }
             const Exiv2::ExifKey key = *keyOf(item.id);
             Exiv2::Value::AutoPtr value = Exiv2::Value::create(Exiv2::TypeId(item.type));
             if (value->read(reinterpret_cast<const Exiv2::byte*>(item.value.constData()),
                     long(item.value.size()), Exiv2::littleEndian)
-                != 0)
-                return false;
+                != 0) {
+                missing.insert(item.id);
+                continue;
+            }
             exif[key.key()].setValue(value.get());
+            expected.append(item);
         }
         image->setExifData(exif);
         image->writeMetadata();
@@ -396,11 +645,71 @@ bool writeToBuffer(QByteArray& fileBytes, const PropertyItemList& items)
     } catch (const std::exception&) {
         return false;
     }
-    // Read the new file back before anyone relies on it.
-    if (!containsAll(readFromBuffer(result), expected))
-        return false;
+    // Read the new file back before anyone relies on it: what did not arrive is listed.
+    const PropertyItemList back = readFromBuffer(result);
+    QHash<quint32, const PropertyItem*> byId;
+    for (const PropertyItem& item : back)
+        byId.insert(item.id, &item);
+    for (const PropertyItemList* list : { &expected, &ownedByWriter }) {
+        for (const PropertyItem& item : *list) {
+            const PropertyItem* found = byId.value(item.id);
+            if (!found || !readsBackAs(*found, item))
+                missing.insert(item.id);
+        }
+    }
+    QSet<quint32> listed;
+    for (const PropertyItem& item : items) {
+        if (missing.contains(item.id) && !listed.contains(item.id)) {
+            listed.insert(item.id);
+            leftOut.append(item.id);
+        }
+    }
     fileBytes = result;
     return true;
+}
+
+bool writeToBuffer(QByteArray& fileBytes, const PropertyItemList& items)
+{
+    for (const PropertyItem& item : items) {
+        if (!isValid(item))
+            return false;
+    }
+    QByteArray bytes = fileBytes;
+    QList<quint32> leftOut;
+    if (!writeEachToBuffer(bytes, items, leftOut) || !leftOut.isEmpty())
+        return false;
+    fileBytes = bytes;
+    return true;
+}
+
+QString tagName(quint32 id)
+{
+    const QString number
+        = QStringLiteral("0x") + QString::number(id, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    QString name;
+    if (id == Tag::XmpPacket)
+        name = QStringLiteral("XMP");
+    else if (id == Tag::Iptc)
+        name = QStringLiteral("IPTC");
+    else if (id == Tag::JpegComment)
+        name = QStringLiteral("Kommentar");
+    else if (id == Tag::ThumbnailData)
+        name = QStringLiteral("Thumbnail");
+    else if (const std::optional<Exiv2::ExifKey> key = keyOf(id)) {
+        try {
+            name = QString::fromStdString(key->tagName());
+        } catch (const std::exception&) {
+        }
+    } else if (id <= 0xFFFF) {
+        try {
+            name = QString::fromStdString(Exiv2::ExifKey(quint16(id), "Image").tagName());
+        } catch (const std::exception&) {
+        }
+    }
+    // exiv2 names tags it does not know by their number.
+    if (name.isEmpty() || name.startsWith(QLatin1String("0x")))
+        return number;
+    return name + QStringLiteral(" (") + number + QLatin1Char(')');
 }
 
 bool write(const QString& path, const PropertyItemList& items)

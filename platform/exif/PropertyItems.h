@@ -5,6 +5,7 @@
 
 #include "platform/gdi/GdiBitmap.h"
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 namespace PropertyItems {
@@ -14,11 +15,32 @@ PropertyItemList read(const QString& path);
 /// The same for a file held in memory.
 PropertyItemList readFromBuffer(const QByteArray& fileBytes);
 
+/// Writes `items` into the picture file held in memory one by one, as far as the file's
+/// format can hold them; the file's other metadata stay. Left out, with their ids in
+/// `leftOut` (in item order): items of an unknown type or a length that does not fit it,
+/// items the format has no place for or whose type it cannot hold, and items that do not
+/// read back as written. Items that only describe the layout of the pixel data (sizes,
+/// samples, strips, compression, YCbCr sampling) or positions inside their old file are
+/// passed over without being listed: the new file describes its own pixels. In a TIFF file
+/// the writer owns the resolution (XResolution, YResolution, ResolutionUnit): those items
+/// are not written and listed only when the file's own values differ; MinSampleValue and
+/// MaxSampleValue become SHORT values there, or are left out when they do not fit or differ
+/// between the samples (libtiff refuses to open such a file).
+/// Returns false, with `fileBytes` untouched, only when the bytes are no picture whose
+/// metadata can be written at all.
+bool writeEachToBuffer(QByteArray& fileBytes, const PropertyItemList& items, QList<quint32>& leftOut);
+
+/// A short name of the item `id` for messages: the tag's name and its number
+/// ("Make (0x010F)"), or the number alone.
+QString tagName(quint32 id);
+
 /// Replaces the metadata of the picture file at `path` by `items`. The change is made
 /// on a copy in the same folder that is read back before it replaces the original;
 /// on any failure the original stays untouched and false comes back.
 bool write(const QString& path, const PropertyItemList& items);
-/// The same for a file held in memory; the changed file comes back in `fileBytes`.
+/// The same for a file held in memory; the changed file comes back in `fileBytes`. All or
+/// nothing: an item that cannot be held, or that does not read back, fails the write
+/// (items that writeEachToBuffer passes over without listing them are passed over here too).
 bool writeToBuffer(QByteArray& fileBytes, const PropertyItemList& items);
 
 /// True when `item` can be held and written: a known type (1 to 12) and a value whose
@@ -29,12 +51,26 @@ bool isValid(const PropertyItem& item);
 /// numbers (GPS tags 0 to 31 keep their own numbers); the 0x50xx ids stand for the
 /// embedded thumbnail's tags (0x5020 + n for the thumbnail directory's tags, 0x501B
 /// for the thumbnail's JPEG bytes).
+///
+/// Metadata beside EXIF travel as three items of their own, whatever the file kept them
+/// in: the XMP packet as XmpPacket (type BYTE, the packet's bytes; a TIFF file's tag
+/// 0x02BC, a JPEG file's APP1 XMP segment), the IPTC datasets as Iptc (type UNDEFINED,
+/// the IIM bytes; a TIFF file's tag 0x83BB, a JPEG file's Photoshop segment) and a JPEG
+/// comment as JpegComment (type UNDEFINED, the comment's bytes; only JPEG files hold one).
 namespace Tag {
 inline constexpr quint32 GpsLatitudeRef = 0x0001;
 inline constexpr quint32 GpsLatitude = 0x0002;
 inline constexpr quint32 GpsLongitudeRef = 0x0003;
 inline constexpr quint32 GpsLongitude = 0x0004;
 inline constexpr quint32 ImageDescription = 0x010E; // 270
+inline constexpr quint32 MinSampleValue = 0x0118;
+inline constexpr quint32 MaxSampleValue = 0x0119;
+inline constexpr quint32 XResolution = 0x011A;
+inline constexpr quint32 YResolution = 0x011B;
+inline constexpr quint32 ResolutionUnit = 0x0128;
+inline constexpr quint32 XmpPacket = 0x02BC;
+inline constexpr quint32 Iptc = 0x83BB;
+inline constexpr quint32 JpegComment = 0xFFFE; // the JPEG comment marker; no TIFF tag has it
 inline constexpr quint32 EquipMake = 0x010F;
 inline constexpr quint32 EquipModel = 0x0110;
 inline constexpr quint32 Orientation = 0x0112;

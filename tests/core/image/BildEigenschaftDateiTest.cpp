@@ -13,6 +13,9 @@
 #include <QtCore/QtEndian>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +61,19 @@ protected:
     std::unique_ptr<PrivateProfile> m_ini;
     RecordingFeedback m_meldungen;
 };
+
+// Sanitizers reserve terabytes of address space: an address-space limit cannot hold there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitizer = true;
+#else
+constexpr bool kSanitizer = false;
+#endif
+#else
+constexpr bool kSanitizer = false;
+#endif
 
 QByteArray u32(quint32 v)
 {
@@ -249,4 +265,59 @@ TEST_F(BildEigenschaftDatei, ItemsThatCannotBeSetGiveResult3)
     EXPECT_EQ(bitmap.properties, PropertyItemList { items[0] });
     EXPECT_EQ(CBildEigenschaftDatei::ReadBildPropertyFile(path, nullptr),
         CBildEigenschaftDatei::LESEN_SETZEN_FEHLER);
+}
+
+TEST_F(BildEigenschaftDatei, OnlyTheBytesTheHeaderAnnouncesAreRead)
+{
+    // Each file is refused without being read beyond its header: the reader runs in a child
+    // process that cannot reserve more than 1 GB, against files (sparse, so they cost no
+    // disk) of several GB and an endless device.
+    const QByteArray good = CBildEigenschaftDatei::Pack(bildMitDreiItems().properties);
+    auto sparse = [&](const QString& name, const QByteArray& start, qint64 size) {
+        const QString path = m_tree.write(name, start);
+        QFile file(path);
+        EXPECT_TRUE(file.resize(size)) << qPrintable(name);
+        return path;
+    };
+    QByteArray announcesMore = good;
+    announcesMore.replace(14, 4, u32(0xFFFFFFF0));
+    struct Case
+    {
+        const char* name;
+        QString path;
+    };
+    const Case cases[] = {
+        { "header announces less than the file holds", sparse("weniger.krd", good, 3LL << 30) },
+        { "header announces more than the file holds", sparse("mehr.krd", announcesMore, 3LL << 30) },
+        { "an endless device", QStringLiteral("/dev/zero") },
+    };
+    for (const Case& c : cases) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // The child never returns into the test program: 0 refused as it should be,
+            // 1 read otherwise, 2 ran out of memory.
+            try {
+                if (!kSanitizer) {
+                    const rlimit limit { 1LL << 30, 1LL << 30 };
+                    setrlimit(RLIMIT_AS, &limit);
+                }
+                GdiBitmap bitmap;
+                bitmap.properties = { item(0x0112, PropertyItem::TypeShort, QByteArray("\x06\0", 2)) };
+                QString path = c.path;
+                const int result = CBildEigenschaftDatei::ReadBildPropertyFile(path, &bitmap);
+                const bool refused = result == CBildEigenschaftDatei::LESEN_KEINE_DATEI
+                    && bitmap.properties.size() == 1 && m_meldungen.shown.size() == 1
+                    && m_meldungen.shown[0].second == "Keine Bildeigenschaftendatei";
+                ::_exit(refused ? 0 : 1);
+            } catch (...) {
+                ::_exit(2);
+            }
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << c.name << ": the reader ended by signal " << WTERMSIG(status);
+        EXPECT_NE(WEXITSTATUS(status), 2) << c.name << ": the reader ran out of memory";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+    }
 }

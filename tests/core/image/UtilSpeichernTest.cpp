@@ -17,15 +17,22 @@
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QtEndian>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
+#include <cmath>
 #include <csignal>
+#include <exiv2/exiv2.hpp>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <sys/resource.h>
+#include <tiffio.h>
 
 namespace {
 
@@ -56,6 +63,127 @@ QImage noise(int width, int height)
         }
     }
     return image;
+}
+
+// A photo-like picture: smooth gradients in every channel with deterministic noise on top,
+// far more than 256 colours.
+QImage photo(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 state = 4711;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int n = int(state >> 29) - 4; // -4 to 3
+            const double fx = double(x) / width;
+            const double fy = double(y) / height;
+            line[x] = qRgb(qBound(0, int(40 + 200 * fx) + n, 255), qBound(0, int(30 + 190 * fy) + n, 255),
+                qBound(0, int(128 + 110 * std::sin(6.0 * (fx + fy))) + n, 255));
+        }
+    }
+    return image;
+}
+
+// Peak signal-to-noise ratio of `b` against `a` over the three colour channels, in dB.
+double psnr(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            const int dr = qRed(p[col]) - qRed(q[col]);
+            const int dg = qGreen(p[col]) - qGreen(q[col]);
+            const int db = qBlue(p[col]) - qBlue(q[col]);
+            sum += dr * dr + dg * dg + db * db;
+        }
+    }
+    const double mse = sum / (3.0 * x.width() * x.height());
+    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+// The metadata of a picture file as exiv2 reads it: every EXIF, IPTC and XMP value by its
+// key, and the JPEG comment as "Comment".
+std::map<std::string, std::string> exiv2Values(const QString& path)
+{
+    std::map<std::string, std::string> values;
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+    image->readMetadata();
+    for (const Exiv2::Exifdatum& datum : image->exifData())
+        values[datum.key()] = datum.toString();
+    for (const Exiv2::Iptcdatum& datum : image->iptcData())
+        values[datum.key()] = datum.toString();
+    for (const Exiv2::Xmpdatum& datum : image->xmpData())
+        values[datum.key()] = datum.toString();
+    if (!image->comment().empty())
+        values["Comment"] = image->comment();
+    return values;
+}
+
+constexpr char kXmpPacket[]
+    = "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+      "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about='' "
+      "xmlns:dc='http://purl.org/dc/elements/1.1/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>"
+      "<xmp:Rating>4</xmp:Rating><dc:title><rdf:Alt><rdf:li xml:lang='x-default'>Hafen am "
+      "Abend</rdf:li></rdf:Alt></dc:title></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
+
+// A picture as a camera writes it: a JPEG with EXIF (maker, model, dates, exposure,
+// resolution, GPS position), IPTC datasets, an XMP packet and a comment, made with exiv2.
+QByteArray cameraJpeg()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(photo(96, 64).save(&buffer, "JPEG", 92));
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(
+        reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size()));
+    image->readMetadata();
+    Exiv2::ExifData exif;
+    exif["Exif.Image.Make"] = "Canon";
+    exif["Exif.Image.Model"] = "Canon EOS 5D";
+    exif["Exif.Image.ImageDescription"] = "Hafen am Abend";
+    exif["Exif.Image.Orientation"] = uint16_t(1);
+    exif["Exif.Image.XResolution"] = Exiv2::URational(300, 1);
+    exif["Exif.Image.YResolution"] = Exiv2::URational(300, 1);
+    exif["Exif.Image.ResolutionUnit"] = uint16_t(2);
+    exif["Exif.Image.YCbCrPositioning"] = uint16_t(2);
+    exif["Exif.Image.DateTime"] = "2019:07:14 18:30:05";
+    exif["Exif.Photo.DateTimeOriginal"] = "2019:07:14 18:30:05";
+    exif["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 250);
+    exif["Exif.Photo.FNumber"] = Exiv2::URational(56, 10);
+    exif["Exif.Photo.ISOSpeedRatings"] = uint16_t(200);
+    exif["Exif.GPSInfo.GPSLatitudeRef"] = "N";
+    exif["Exif.GPSInfo.GPSLatitude"] = "53/1 32/1 1234/100";
+    exif["Exif.GPSInfo.GPSLongitudeRef"] = "E";
+    exif["Exif.GPSInfo.GPSLongitude"] = "9/1 58/1 300/100";
+    image->setExifData(exif);
+    Exiv2::IptcData iptc;
+    iptc["Iptc.Application2.Caption"] = "Abendstimmung im Hafen";
+    iptc["Iptc.Application2.Keywords"] = "Hafen";
+    image->setIptcData(iptc);
+    image->setXmpPacket(kXmpPacket);
+    image->setComment("Aufgenommen vom Deich");
+    image->writeMetadata();
+    Exiv2::BasicIo& io = image->io();
+    EXPECT_EQ(io.open(), 0);
+    QByteArray result(int(io.size()), Qt::Uninitialized);
+    EXPECT_EQ(
+        io.read(reinterpret_cast<Exiv2::byte*>(result.data()), long(result.size())), long(result.size()));
+    io.close();
+    return result;
+}
+
+// True when libtiff opens the file and reads its first directory.
+bool libtiffOpens(const QString& path)
+{
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!tif)
+        return false;
+    TIFFClose(tif);
+    return true;
 }
 
 GdiBitmap bitmapOf(const QImage& image, const PropertyItemList& items = {})
@@ -356,6 +484,229 @@ TEST_F(UtilSpeichern, PropertyItemsGoIntoJpegAndTiffFiles)
         const QString path = m_bilder + "/" + name;
         EXPECT_TRUE(CUtil::SaveImage(path, &bitmap, nullptr, 90)) << name;
         EXPECT_TRUE(PropertyItems::read(path).isEmpty()) << name;
+    }
+}
+
+TEST_F(UtilSpeichern, GifOfAPhotoGetsAPaletteChosenForIt)
+{
+    // A fixed palette of 16 colours gave 23.6 dB here; 256 colours chosen for the picture
+    // give well above 30 dB.
+    const QImage source = photo(240, 160);
+    const GdiBitmap bitmap = bitmapOf(source);
+    const QString path = m_bilder + "/foto.gif";
+    ASSERT_TRUE(CUtil::SaveImage(path, &bitmap, nullptr, -1));
+    QImageReader reader(path);
+    const QImage back = reader.read();
+    ASSERT_EQ(back.size(), source.size());
+    EXPECT_GE(psnr(source, back), 30.0);
+    EXPECT_TRUE(m_meldungen.fehlerListe.isEmpty());
+}
+
+// ---- metadata through the formats ----
+
+TEST_F(UtilSpeichern, CameraMetadataSurviveJpegToTiffToJpeg)
+{
+    const QString camera = m_tree.write("bilder/kamera.jpg", cameraJpeg());
+    const std::unique_ptr<GdiBitmap> fromCamera = CUtil::LoadBitmapFile(camera);
+    ASSERT_NE(fromCamera, nullptr);
+    const QString tiff = m_bilder + "/kamera.tif";
+    Status status = Status::GenericError;
+    ASSERT_TRUE(CUtil::SaveImage(tiff, fromCamera.get(), &status, 90));
+    EXPECT_TRUE(libtiffOpens(tiff));
+    // The TIFF writer records the camera's resolution itself.
+    TIFF* tif = TIFFOpen(QFile::encodeName(tiff).constData(), "r");
+    ASSERT_NE(tif, nullptr);
+    float xResolution = 0;
+    EXPECT_EQ(TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xResolution), 1);
+    EXPECT_EQ(xResolution, 300.0f);
+    TIFFClose(tif);
+    // A TIFF file has no place for the JPEG comment: that, and only that, is reported.
+    ASSERT_EQ(m_meldungen.fehlerListe.size(), 1);
+    EXPECT_EQ(m_meldungen.fehlerListe[0],
+        "Beim Speichern von \"" + tiff
+            + "\" wurden nicht alle Bildeigenschaften übernommen. Es fehlen: Kommentar (0xFFFE)");
+
+    const std::unique_ptr<GdiBitmap> fromTiff = CUtil::LoadBitmapFile(tiff);
+    ASSERT_NE(fromTiff, nullptr);
+    const QString jpeg = m_bilder + "/wieder.jpg";
+    ASSERT_TRUE(CUtil::SaveImage(jpeg, fromTiff.get(), &status, 90));
+    EXPECT_EQ(m_meldungen.fehlerListe.size(), 1);
+
+    for (const QString& path : { tiff, jpeg }) {
+        std::map<std::string, std::string> values = exiv2Values(path);
+        const std::pair<const char*, const char*> expected[] = {
+            { "Exif.Image.Make", "Canon" },
+            { "Exif.Image.Model", "Canon EOS 5D" },
+            { "Exif.Image.ImageDescription", "Hafen am Abend" },
+            { "Exif.Photo.DateTimeOriginal", "2019:07:14 18:30:05" },
+            { "Exif.Photo.ExposureTime", "1/250" },
+            { "Exif.GPSInfo.GPSLatitudeRef", "N" },
+            { "Exif.GPSInfo.GPSLatitude", "53/1 32/1 1234/100" },
+            { "Exif.GPSInfo.GPSLongitude", "9/1 58/1 300/100" },
+            { "Exif.Image.XResolution", "300/1" },
+            { "Iptc.Application2.Caption", "Abendstimmung im Hafen" },
+            { "Iptc.Application2.Keywords", "Hafen" },
+            { "Xmp.dc.title", "lang=\"x-default\" Hafen am Abend" },
+            { "Xmp.xmp.Rating", "4" },
+        };
+        for (const auto& [key, value] : expected)
+            EXPECT_EQ(values[key], value) << qPrintable(path) << " " << key;
+    }
+}
+
+TEST_F(UtilSpeichern, ReencodedJpegKeepsIptcXmpAndComment)
+{
+    const QString camera = m_tree.write("bilder/kamera.jpg", cameraJpeg());
+    const std::map<std::string, std::string> before = exiv2Values(camera);
+    const std::unique_ptr<GdiBitmap> bitmap = CUtil::LoadBitmapFile(camera);
+    ASSERT_NE(bitmap, nullptr);
+    const QString copy = m_bilder + "/neu.jpg";
+    ASSERT_TRUE(CUtil::SaveImage(copy, bitmap.get(), nullptr, 80));
+    const std::map<std::string, std::string> after = exiv2Values(copy);
+    for (const char* key : { "Iptc.Application2.Caption", "Iptc.Application2.Keywords", "Xmp.dc.title",
+             "Xmp.xmp.Rating", "Comment", "Exif.Image.Make", "Exif.GPSInfo.GPSLatitude" }) {
+        ASSERT_NE(before.count(key), 0u) << key;
+        EXPECT_EQ(after.count(key) ? after.at(key) : std::string("(fehlt)"), before.at(key)) << key;
+    }
+    EXPECT_TRUE(m_meldungen.fehlerListe.isEmpty()) << qPrintable(m_meldungen.fehlerListe.join('\n'));
+}
+
+TEST_F(UtilSpeichern, OutsideReaderSeesTheCameraMetadataAfterTiffAndJpeg)
+{
+    const QString exiv2 = QStandardPaths::findExecutable(QStringLiteral("exiv2"));
+    if (exiv2.isEmpty())
+        GTEST_SKIP() << "the exiv2 program is not installed";
+    const QString camera = m_tree.write("bilder/kamera.jpg", cameraJpeg());
+    const QString tiff = m_bilder + "/kamera.tif";
+    const QString jpeg = m_bilder + "/wieder.jpg";
+    ASSERT_TRUE(CUtil::SaveImage(tiff, CUtil::LoadBitmapFile(camera).get(), nullptr, 90));
+    ASSERT_TRUE(CUtil::SaveImage(jpeg, CUtil::LoadBitmapFile(tiff).get(), nullptr, 90));
+
+    QProcess process;
+    process.start(exiv2, { QStringLiteral("-pa"), jpeg });
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    for (const char* line :
+        { "Exif.Image.Make +Ascii +6 +Canon", "Exif.Image.Model +Ascii +\\d+ +Canon EOS 5D",
+            "Exif.Photo.DateTimeOriginal +Ascii +20 +2019:07:14 18:30:05",
+            "Exif.GPSInfo.GPSLatitude +Rational +3 +53deg 32' 12.34\"",
+            "Exif.Image.ImageDescription +Ascii +\\d+ +Hafen am Abend" })
+        EXPECT_TRUE(output.contains(QRegularExpression(QString::fromLatin1(line)))) << line << "\n"
+                                                                                    << qPrintable(output);
+}
+
+TEST_F(UtilSpeichern, SampleValueItemsBecomeShortsOrStayOutOfTiffFiles)
+{
+    auto longs = [](std::initializer_list<quint32> values) {
+        QByteArray bytes;
+        for (quint32 v : values) {
+            char buf[4];
+            qToLittleEndian(v, buf);
+            bytes.append(buf, 4);
+        }
+        return bytes;
+    };
+    auto shorts = [](std::initializer_list<quint16> values) {
+        QByteArray bytes;
+        for (quint16 v : values) {
+            char buf[2];
+            qToLittleEndian(v, buf);
+            bytes.append(buf, 2);
+        }
+        return bytes;
+    };
+    struct Case
+    {
+        const char* name;
+        PropertyItem item;
+        QByteArray keptAsShorts; // empty: left out
+    };
+    using namespace PropertyItems;
+    const Case cases[] = {
+        { "MinSampleValue LONG within a short",
+            { Tag::MinSampleValue, PropertyItem::TypeLong, longs({ 0, 0, 0 }) }, shorts({ 0, 0, 0 }) },
+        { "MaxSampleValue LONG within a short",
+            { Tag::MaxSampleValue, PropertyItem::TypeLong, longs({ 255 }) }, shorts({ 255 }) },
+        { "MaxSampleValue BYTE", { Tag::MaxSampleValue, PropertyItem::TypeByte, QByteArray("\xFE", 1) },
+            shorts({ 254 }) },
+        { "MinSampleValue SHORT", { Tag::MinSampleValue, PropertyItem::TypeShort, shorts({ 3, 3, 3 }) },
+            shorts({ 3, 3, 3 }) },
+        { "MinSampleValue SHORT differing between the samples",
+            { Tag::MinSampleValue, PropertyItem::TypeShort, shorts({ 3, 4, 5 }) }, {} },
+        { "MaxSampleValue LONG beyond a short",
+            { Tag::MaxSampleValue, PropertyItem::TypeLong, longs({ 70000, 255, 255 }) }, {} },
+        { "MinSampleValue SLONG below zero",
+            { Tag::MinSampleValue, PropertyItem::TypeSLong, longs({ 0xFFFFFFFF }) }, {} },
+        { "MinSampleValue RATIONAL", { Tag::MinSampleValue, PropertyItem::TypeRational, longs({ 0, 1 }) },
+            {} },
+        { "MaxSampleValue ASCII", { Tag::MaxSampleValue, PropertyItem::TypeAscii, QByteArray("255", 4) },
+            {} },
+    };
+    for (const Case& c : cases) {
+        m_meldungen.fehlerListe.clear();
+        const GdiBitmap bitmap = bitmapOf(quadrants(), { ascii(Tag::EquipMake, "Canon"), c.item });
+        const QString path = m_bilder + "/proben.tif";
+        ASSERT_TRUE(CUtil::SaveImage(path, &bitmap, nullptr, 90)) << c.name;
+        EXPECT_TRUE(libtiffOpens(path)) << c.name;
+        const PropertyItemList back = PropertyItems::read(path);
+        ASSERT_NE(find(back, Tag::EquipMake), nullptr) << c.name;
+        const PropertyItem* sample = find(back, c.item.id);
+        if (c.keptAsShorts.isEmpty()) {
+            EXPECT_EQ(sample, nullptr) << c.name;
+            ASSERT_EQ(m_meldungen.fehlerListe.size(), 1) << c.name;
+            EXPECT_TRUE(
+                m_meldungen.fehlerListe[0].endsWith("Es fehlen: " + PropertyItems::tagName(c.item.id)))
+                << c.name << ": " << qPrintable(m_meldungen.fehlerListe[0]);
+        } else {
+            ASSERT_NE(sample, nullptr) << c.name;
+            EXPECT_EQ(*sample, (PropertyItem { c.item.id, PropertyItem::TypeShort, c.keptAsShorts }))
+                << c.name;
+            EXPECT_TRUE(m_meldungen.fehlerListe.isEmpty()) << c.name;
+        }
+    }
+}
+
+TEST_F(UtilSpeichern, ItemsAFormatCannotHoldAreLeftOutAndNamedTheRestIsKept)
+{
+    using namespace PropertyItems;
+    const PropertyItemList items {
+        ascii(Tag::EquipMake, "Canon"),
+        ascii(Tag::Artist, "Anna"),
+        shortItem(0x010A, 1), // FillOrder: describes the old file's pixel data
+        shortItem(0x0213, 2), // YCbCrPositioning
+        { Tag::XResolution, PropertyItem::TypeRational, QByteArray("\x48\0\0\0\x01\0\0\0", 8) },
+        { Tag::GpsLatitude, PropertyItem::TypeRational, QByteArray(7, 'x') }, // a length no rational has
+        { Tag::JpegComment, PropertyItem::TypeUndefined, "Kommentar" },
+        { Tag::XmpPacket, PropertyItem::TypeByte, "kein XMP" },
+    };
+    struct Case
+    {
+        const char* file;
+        QStringList leftOut;
+    };
+    const Case cases[] = {
+        { "bild.jpg", { tagName(Tag::GpsLatitude), tagName(Tag::XmpPacket) } },
+        { "bild.tif", { tagName(Tag::GpsLatitude), tagName(Tag::JpegComment), tagName(Tag::XmpPacket) } },
+    };
+    const GdiBitmap bitmap = bitmapOf(quadrants(), items);
+    for (const Case& c : cases) {
+        m_meldungen.fehlerListe.clear();
+        const QString path = m_bilder + "/" + c.file;
+        ASSERT_TRUE(CUtil::SaveImage(path, &bitmap, nullptr, 90)) << c.file;
+        const PropertyItemList back = PropertyItems::read(path);
+        for (quint32 id : { Tag::EquipMake, Tag::Artist, Tag::XResolution }) {
+            const PropertyItem* found = find(back, id);
+            ASSERT_NE(found, nullptr) << c.file << " " << id;
+            EXPECT_EQ(*found, *find(items, id)) << c.file << " " << id;
+        }
+        ASSERT_EQ(m_meldungen.fehlerListe.size(), 1) << c.file;
+        EXPECT_EQ(m_meldungen.fehlerListe[0],
+            "Beim Speichern von \"" + path
+                + "\" wurden nicht alle Bildeigenschaften übernommen. Es fehlen: " + c.leftOut.join(", "))
+            << c.file;
+        // The quiet save says nothing.
+        EXPECT_TRUE(CUtil::SaveImageQuiet(path, &bitmap, nullptr, 90)) << c.file;
+        EXPECT_EQ(m_meldungen.fehlerListe.size(), 1) << c.file;
     }
 }
 

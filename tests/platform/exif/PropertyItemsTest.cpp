@@ -212,3 +212,65 @@ TEST(PropertyItems, OtherMetadataOfTheFileSurvives)
     ASSERT_TRUE(PropertyItems::writeToBuffer(bytes, { ascii(PropertyItems::Tag::Artist, "Anna") }));
     EXPECT_TRUE(bytes.contains("Kommentar"));
 }
+
+TEST(PropertyItems, WriteEachKeepsWhatFitsAndListsTheRest)
+{
+    constexpr char kXmp[]
+        = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+          "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+          "<rdf:Description rdf:about='' xmlns:xmp='http://ns.adobe.com/xap/1.0/'><xmp:Rating>3</xmp:Rating>"
+          "</rdf:Description></rdf:RDF></x:xmpmeta>";
+    // IPTC datasets: record 2, dataset 120 (caption), 5 bytes.
+    const QByteArray iptc("\x1C\x02\x78\x00\x05Hallo", 10);
+    const PropertyItem artist = ascii(PropertyItems::Tag::Artist, "Anna");
+    const PropertyItem comment { PropertyItems::Tag::JpegComment, PropertyItem::TypeUndefined, "vom Deich" };
+    struct Case
+    {
+        const char* name;
+        PropertyItemList items;
+        QList<quint32> leftOut;
+    };
+    const Case cases[] = {
+        { "everything fits",
+            { artist, comment, { PropertyItems::Tag::XmpPacket, PropertyItem::TypeByte, kXmp },
+                { PropertyItems::Tag::Iptc, PropertyItem::TypeUndefined, iptc } },
+            {} },
+        { "a rational of 7 bytes",
+            { artist, { PropertyItems::Tag::GpsLatitude, PropertyItem::TypeRational, QByteArray(7, 'x') },
+                comment },
+            { PropertyItems::Tag::GpsLatitude } },
+        { "an XMP packet that does not parse",
+            { artist, { PropertyItems::Tag::XmpPacket, PropertyItem::TypeByte, "<kein XMP" }, comment },
+            { PropertyItems::Tag::XmpPacket } },
+        { "IPTC bytes that are no datasets",
+            { { PropertyItems::Tag::Iptc, PropertyItem::TypeUndefined, "\x1C\x02" }, artist, comment },
+            { PropertyItems::Tag::Iptc } },
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes = jpegBytes();
+        QList<quint32> leftOut { 0xDEAD };
+        ASSERT_TRUE(PropertyItems::writeEachToBuffer(bytes, c.items, leftOut)) << c.name;
+        EXPECT_EQ(leftOut, c.leftOut) << c.name;
+        const PropertyItemList back = PropertyItems::readFromBuffer(bytes);
+        EXPECT_NE(find(back, PropertyItems::Tag::Artist), nullptr) << c.name;
+        const PropertyItem* text = find(back, PropertyItems::Tag::JpegComment);
+        ASSERT_NE(text, nullptr) << c.name;
+        EXPECT_EQ(*text, comment) << c.name;
+        if (c.leftOut.isEmpty()) {
+            const PropertyItem* xmp = find(back, PropertyItems::Tag::XmpPacket);
+            ASSERT_NE(xmp, nullptr);
+            EXPECT_TRUE(xmp->value.contains("Rating>3<") || xmp->value.contains("Rating=\"3\""))
+                << xmp->value.constData();
+            const PropertyItem* datasets = find(back, PropertyItems::Tag::Iptc);
+            ASSERT_NE(datasets, nullptr);
+            EXPECT_TRUE(datasets->value.contains(iptc)) << datasets->value.toHex().constData();
+        }
+        // The all-or-nothing write refuses what the item-by-item write lists.
+        QByteArray strict = jpegBytes();
+        EXPECT_EQ(PropertyItems::writeToBuffer(strict, c.items), c.leftOut.isEmpty()) << c.name;
+    }
+    QByteArray text("kein Bild");
+    QList<quint32> leftOut;
+    EXPECT_FALSE(PropertyItems::writeEachToBuffer(text, { artist }, leftOut));
+    EXPECT_EQ(text, QByteArray("kein Bild"));
+}
