@@ -144,6 +144,7 @@ case "$cmd" in
     fuzz_smoke korvinax_fuzz_thumbnail thumbnail
     fuzz_smoke korvinax_fuzz_exportbild exportbild
     fuzz_smoke korvinax_fuzz_jet jet
+    fuzz_smoke korvinax_fuzz_sqlite sqlite
     stage ""
     ;;
   bench)
