@@ -127,7 +127,11 @@ bool fuelle(const QString& datei, Leser& in)
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
         == SQLITE_OK;
-    ok = ok && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // A scratch file: no journal on disk, no waiting for the disk.
+    ok = ok
+        && sqlite3_exec(
+               db, "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; BEGIN", nullptr, nullptr, nullptr)
+            == SQLITE_OK;
     for (int zeile = 0; ok && zeile < 24 && !in.leer(); ++zeile) {
         const Tabelle& t = kTabellen[in.byte() % std::size(kTabellen)];
         sqlite3_stmt* stmt = nullptr;
