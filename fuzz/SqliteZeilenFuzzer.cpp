@@ -6,7 +6,8 @@
 // search of the open database. The promises checked:
 // - nothing crashes, reads outside its buffers or hangs (the sanitizers and libFuzzer's
 //   timeout watch);
-// - rows written here are all handed out, by both walks alike;
+// - a file of the program's schema opens whatever its values, and the rows written here
+//   are all handed out, by both walks alike;
 // - every picture read keeps the record's limits (extension, frames, thesaurus fields).
 
 #include "core/db/BasisSearch.h"
@@ -226,7 +227,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // rows written here do not.
     const bool bZeilen = !(modus & 1);
     CKuvo kuvo;
-    if (kuvo.OpenExtern(datei, (modus & 2) == 0)) {
+    const bool bOffen = kuvo.OpenExtern(datei, (modus & 2) == 0);
+    // Whatever the values, a file of the program's own schema opens.
+    require(!bZeilen || bOffen);
+    if (bOffen) {
         CBildArray liste;
         kuvo.ReadAll(liste, 1);
         require(!bZeilen || liste.GetSize() == nZeilen);
