@@ -145,6 +145,7 @@ case "$cmd" in
     fuzz_smoke korvinax_fuzz_exportbild exportbild
     fuzz_smoke korvinax_fuzz_jet jet
     fuzz_smoke korvinax_fuzz_krd krd
+    fuzz_smoke korvinax_fuzz_sqlite sqlite
     stage ""
     ;;
   bench)

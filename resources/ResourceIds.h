@@ -57,6 +57,11 @@ constexpr int IDS_KOPIE_FEHLERHAFT = 9213;
 constexpr int IDS_ANZAHL_WEICHT_AB = 9214;
 constexpr int IDS_SCHREIBGESCHUETZT = 9220;
 constexpr int IDS_DATENBANK_UEBERSPRUNGEN = 9221;
+/// "Die Datei "%s" ist keine Korvinax-Datenbank: ihr fehlt die Tabelle "%s". ..." (the file, the table)
+constexpr int IDS_KEINE_BILDDATENBANK = 9222;
+/// "Die Datenbank "%s" ist beschädigt. Nicht alle Einträge konnten gelesen werden. ..." (the file, the
+/// library's text)
+constexpr int IDS_DATENBANK_TEILWEISE = 9223;
 /// "Die Datenbank "%s" ist eine Jet-Datenbank (Korvinax.mdb) und kann nur gelesen werden. ..." for every
 /// write the user attempts.
 constexpr int IDS_JET_NUR_LESEN = 9300;

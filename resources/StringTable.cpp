@@ -115,6 +115,10 @@ constexpr Entry kStrings[] = {
     { 9214, u"Die Anzahl der Datensätze weicht ab." },
     { 9220, u"Die Datenbank \"%s\" ist schreibgeschützt.\nDie Änderung kann nicht gespeichert werden." },
     { 9221, u"Die Datenbank \"%s\" kann nicht geöffnet werden und wurde bei der Suche übersprungen." },
+    { 9222,
+        u"Die Datei \"%s\" ist keine Korvinax-Datenbank: ihr fehlt die Tabelle \"%s\".\nDie Datei wird "
+        u"nicht geöffnet und bleibt unverändert." },
+    { 9223, u"Die Datenbank \"%s\" ist beschädigt.\nNicht alle Einträge konnten gelesen werden.\n\n%s" },
     { 9300,
         u"Die Datenbank \"%s\" ist eine Jet-Datenbank (Korvinax.mdb) und kann nur gelesen "
         u"werden.\nÄnderungen "

@@ -87,12 +87,14 @@ public:
 
     // ---- reading -------------------------------------------------------------------
 
-    /// Rows of the picture table; 0 while closed or on error.
+    /// Rows of the picture table; 0 while closed, -1 when the table cannot be counted
+    /// (a damaged file).
     virtual qint64 count() = 0;
     /// Starts a walk over the picture table in the table's order and moves to its first
     /// row; false when there is none (or the walk cannot start).
     virtual bool walkFirst(Walk walk) = 0;
-    /// Moves the walk on; false at the end.
+    /// Moves the walk on; false at the end, and when the file ends it early (walkEnd
+    /// tells the two apart).
     virtual bool walkNext() = 0;
     /// Fills `bild` from the current row of a Records walk: texts, date, size, extension,
     /// sort number, frames, marker and additional data. Slot 7 is left as it is. False

@@ -289,8 +289,9 @@ public:
     /// Stores `thumbnail` as the thumbnail of `bild`, inserting or replacing its row: raw
     /// for the types ThumbnailBlob::IsRawThumbnailType names, else JPEG with [Write]
     /// ThumbnailQuality. True without writing for key 0 and for a picture of another
-    /// database (no switch here); false when nothing is open, the database is Jet or the
-    /// thumbnail cannot be encoded or written.
+    /// database (no switch here); false when nothing is open, the database is Jet or
+    /// read-only (nothing is written then: the picture keeps the thumbnail in memory) or
+    /// the thumbnail cannot be encoded (a line in the error list) or written.
     bool WriteThumbnail(const CBild& bild, const QImage& thumbnail);
     /// The same with the thumbnail the picture holds; false when it holds none.
     bool WriteThumbnail(const CBild& bild);
@@ -379,8 +380,9 @@ public:
     /// document's database is closed first when it lies there. The files of a temporary
     /// registration and of a linked database are never deleted (true, nothing done). True
     /// when nothing of the database is left or there was nothing; false, with the rest
-    /// left in place, when its rows cannot be read (a Jet or damaged file) or a file could
-    /// not be deleted (shown).
+    /// left in place, when a file could not be deleted (shown), and false with nothing
+    /// deleted at all when its rows cannot be read to their end (a Jet or damaged file;
+    /// the damage is shown).
     static bool DeleteDatenbankFiles(const struct DB_EINTRAG& eintrag);
 
     // ---- reading all records and searching (KuvoSuche.cpp) --------------------------
@@ -390,15 +392,15 @@ public:
     /// Replaces the content of `liste` (DeleteAll, the saved list cleared too) with every
     /// picture of the open database (slot 7 empty); the picture with key `nSelectKey` is
     /// selected, all others not. After Esc the list holds what was read so far. False
-    /// when no database is open. A Jet file found damaged on the way is shown after the
-    /// walk; what could be read is in the list.
+    /// when no database is open. A file found damaged on the way (Jet or SQLite) is shown
+    /// once after the walk; what could be read is in the list.
     bool ReadAll(class CBildArray& liste, qint64 nSelectKey);
     /// Called by ReadAllEntry once per record: running index (the callback may move it,
     /// past the end to stop), the picture file's path (Dateiname, else the store path as
     /// GetBildPath gives it), key and the caller's value.
     using ReadAllEntryFunc = void (*)(int* pnIndex, QString* pstrPfad, qint64 nKey, void* pUser);
     /// Walks every record of the open database with `pCallback`; creates nothing. False
-    /// when no database is open.
+    /// when no database is open, and when a damaged file ended the walk early (shown).
     bool ReadAllEntry(ReadAllEntryFunc pCallback, void* pUser);
     /// Runs `search` over its scope (CBasisSearch, core/db/BasisSearch.h). Scope 1 walks the
     /// open database (slot 7 empty); 2 closes it and walks each chosen registered database

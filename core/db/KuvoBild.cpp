@@ -479,9 +479,12 @@ bool CKuvo::LoescheDatenbankDateien(const DB_EINTRAG& eintrag, CKuvo* pKuvo)
             }
             ordner.insert(strVerzeichnis + QString::asprintf("%04lld", qlonglong(nKey / 1000)));
         }
-        pEngine->walkEnd();
+        // A walk a damaged file ended early does not know all the database's files:
+        // deleting only some of them would leave a database that cannot be repaired.
+        const DbError schaden = pEngine->walkEnd();
         pEngine->close();
-        bGelesen = true;
+        bGelesen = !schaden.isError();
+        Zeige(schaden);
     }
     rueck.SetStatusText(QString());
     if (!bGelesen) {

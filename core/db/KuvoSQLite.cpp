@@ -8,10 +8,16 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
 #include "core/record/Bild.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +30,9 @@ constexpr const char* kSchemaLesen = "SELECT count(*) FROM SQLITE_MASTER";
 // Rollback journal with full synchronisation: every SQLite version (and the Windows
 // program) can read the file, and a crash never leaves a half-written transaction.
 constexpr const char* kJournal = "PRAGMA journal_mode = DELETE";
+// Table names match without regard to case, as the library matches them.
+constexpr const char* kTabelleDa
+    = "SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
 constexpr const char* kSynchron = "PRAGMA synchronous = FULL";
 
 // The first column of the first row as an integer; `nFehlt` when no row came.
@@ -58,9 +67,44 @@ CKuvoSQLite::~CKuvoSQLite()
 bool CKuvoSQLite::CreateDatenbank(const QString& strDatei)
 {
     sqlite3_enable_shared_cache(0);
+    // A file that is there already is never replaced: the tables go into it in one
+    // transaction, so a failing CREATE (a table it has already) leaves it as it was.
+    if (QFileInfo::exists(strDatei))
+        return ErzeugeTabellen(strDatei, false);
+    // A new file is made under a temporary name beside it and takes its name only when
+    // every table is there: a failing CREATE leaves no half-made database behind.
+    const QFileInfo ziel(strDatei);
+    QTemporaryFile temp(ziel.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    temp.setAutoRemove(true);
+    if (!temp.open()) {
+        showSqliteError(temp.errorString());
+        return false;
+    }
+    temp.close();
+    if (!ErzeugeTabellen(temp.fileName(), true))
+        return false;
+    // rename() would replace a file made meanwhile under the name; a hard link never does.
+    const QByteArray von = QFile::encodeName(temp.fileName());
+    const QByteArray nach = QFile::encodeName(strDatei);
+    if (::link(von.constData(), nach.constData()) != 0) {
+        const int nFehler = errno;
+        // File systems without hard links: the name is checked just before.
+        if ((nFehler != EPERM && nFehler != ENOTSUP && nFehler != EXDEV) || QFileInfo::exists(strDatei)
+            || ::rename(von.constData(), nach.constData()) != 0) {
+            showSqliteError(QString::fromLocal8Bit(std::strerror(nFehler)));
+            return false;
+        }
+        temp.setAutoRemove(false);
+    }
+    return true;
+}
+
+bool CKuvoSQLite::ErzeugeTabellen(const QString& strDatei, bool bNeu)
+{
     sqlite3* pDB = nullptr;
     const QByteArray datei = QFile::encodeName(strDatei);
-    if (sqlite3_open_v2(datei.constData(), &pDB, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+    if (sqlite3_open_v2(
+            datei.constData(), &pDB, SQLITE_OPEN_READWRITE | (bNeu ? SQLITE_OPEN_CREATE : 0), nullptr)
         != SQLITE_OK) {
         showSqliteError(pDB);
         sqlite3_close(pDB);
@@ -68,11 +112,24 @@ bool CKuvoSQLite::CreateDatenbank(const QString& strDatei)
     }
     sqlite3_exec(pDB, kJournal, nullptr, nullptr, nullptr);
     sqlite3_exec(pDB, kSynchron, nullptr, nullptr, nullptr);
-    const bool bOk = CRecSetSQLite::RunCreate(pDB, CRecSetTextSQLite::CREATE_TABLE)
+    bool bOk = sqlite3_exec(pDB, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!bOk)
+        showSqliteError(pDB);
+    bOk = bOk && CRecSetSQLite::RunCreate(pDB, CRecSetTextSQLite::CREATE_TABLE)
         && CRecSetSQLite::RunCreate(pDB, CRecSetThumbnailSQLite::CREATE_TABLE)
         && CRecSetSQLite::RunCreate(pDB, CRecSetBitmapSQLite::CREATE_TABLE)
         && CRecSetSQLite::RunCreate(pDB, CRecSetTextZusatzSQLite::CREATE_TABLE);
-    sqlite3_close(pDB);
+    if (bOk && sqlite3_exec(pDB, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        showSqliteError(pDB);
+        bOk = false;
+    }
+    if (!bOk && !sqlite3_get_autocommit(pDB))
+        sqlite3_exec(pDB, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (sqlite3_close(pDB) != SQLITE_OK) {
+        showSqliteError(pDB);
+        sqlite3_close_v2(pDB);
+        bOk = false;
+    }
     return bOk;
 }
 
@@ -95,6 +152,21 @@ bool CKuvoSQLite::Open(const QString& strDatei, bool bExklusiv, bool bReadOnly)
         MeldeFehler();
         Close();
         return false;
+    }
+    // A file without the program's tables (an empty file, another program's database)
+    // is refused as it is: nothing may be created in it.
+    for (const char* pszTabelle : { "TEXT", "THUMBNAIL" }) {
+        SqlStatement tabelle(m_pDB, kTabelleDa);
+        const bool bGelesen = tabelle.bindBytes(1, QByteArray(pszTabelle)) && tabelle.step() == SQLITE_ROW;
+        if (!bGelesen || sqlite3_column_int(tabelle.get(), 0) == 0) {
+            if (bGelesen)
+                showDatabaseMessage(StringTable::format(
+                    Res::IDS_KEINE_BILDDATENBANK, { strDatei, QString::fromLatin1(pszTabelle) }));
+            else
+                MeldeFehler();
+            Close();
+            return false;
+        }
     }
     // On a read-only connection the journal mode cannot change; a file we did not
     // write keeps its mode then, which is harmless for reading.
@@ -257,53 +329,13 @@ bool CKuvoSQLite::RollbackTransaction()
 
 // ---- records ----
 
-int CKuvoSQLite::GetAnzahl()
+int CKuvoSQLite::GetAnzahl(bool* pbOk)
 {
-    return IsOpen() ? leseZahl(m_pDB, kCount, 0) : 0;
-}
-
-bool CKuvoSQLite::ReadAllEntry(const ReadAllCallback& callback)
-{
-    if (!HatRecordSets())
-        return false;
-    // The walk follows the cursor, not the count taken before it: rows another program
-    // adds or deletes meanwhile change what the cursor meets. The count only gives the
-    // callback its end to stop at. The callback may end the cursor (an insert does);
-    // the walk then ends too.
-    const int n = GetAnzahl();
-    const QString strOrdner = QFileInfo(m_strDatei).path() + u'/';
-    int i = 0;
-    for (bool bZeile = m_pRecSetText->MoveFirst(); bZeile && m_pRecSetText->ReadCurrentPath();
-         bZeile = m_pRecSetText->MoveNext(), ++i) {
-        const qint64 nKey = m_pRecSetText->GetKey();
-        QString strPfad = m_pRecSetText->GetDateiname();
-        if (strPfad.isEmpty()) {
-            strPfad = strOrdner
-                + QString::asprintf("%04lld/%04lld.", qlonglong(nKey / 1000), qlonglong(nKey % 1000))
-                + m_pRecSetText->GetExtention();
-        }
-        int nIndex = i;
-        if (callback)
-            callback(nIndex, strPfad, nKey);
-        // Moving the index past the end stops the walk.
-        if (nIndex != i && nIndex >= n)
-            break;
-    }
-    m_pRecSetText->Finalize();
-    return true;
-}
-
-bool CKuvoSQLite::DeleteBild(qint64 nKey)
-{
-    if (!HatRecordSets())
-        return false;
-    const bool bText = m_pRecSetText->Delete(nKey);
-    const bool bThumbnail = m_pRecSetThumbnail->Delete(nKey);
-    // A picture without additional-data row is fully deleted all the same.
-    bool bZusatz = true;
-    if (m_pRecSetTextZusatz)
-        bZusatz = m_pRecSetTextZusatz->Delete(nKey);
-    return bText && bThumbnail && bZusatz;
+    bool bOk = false;
+    const int n = IsOpen() ? leseZahl(m_pDB, kCount, 0, &bOk) : 0;
+    if (pbOk)
+        *pbOk = bOk;
+    return bOk ? n : 0;
 }
 
 bool CKuvoSQLite::FillBild(CBild& bild)
@@ -350,16 +382,33 @@ bool CKuvoSQLite::UpdateBild(CBild& bild)
         return true;
     if (!HatRecordSets())
         return false;
-    int nChanges = 0;
-    if (!m_pRecSetText->Update(bild, &nChanges))
+    // Record and additional data are one edit: both rows are kept, or neither. A
+    // savepoint nests inside a bulk writer's transaction without ending it.
+    if (!Ausfuehren("SAVEPOINT kuvo_update")) {
+        MeldeFehler();
         return false;
+    }
+    int nChanges = 0;
+    // Update shows its own failure.
+    bool bOk = m_pRecSetText->Update(bild, &nChanges);
+    QString strFehler;
     // No TEXT row: the picture is gone from the database; its edit cannot be kept, and
     // an additional-data row without its record would only be an orphan.
-    if (nChanges != 1)
-        return false;
-    if (m_pRecSetTextZusatz)
-        m_pRecSetTextZusatz->Write(false, bild);
-    return true;
+    bOk = bOk && nChanges == 1;
+    if (bOk && m_pRecSetTextZusatz && !m_pRecSetTextZusatz->Write(false, bild)) {
+        strFehler = sqliteErrorText(m_pDB);
+        bOk = false;
+    }
+    if (bOk && Ausfuehren("RELEASE kuvo_update"))
+        return true;
+    if (bOk)
+        strFehler = sqliteErrorText(m_pDB);
+    // The library's text is taken before the rollback replaces it.
+    Ausfuehren("ROLLBACK TO kuvo_update");
+    Ausfuehren("RELEASE kuvo_update");
+    if (!strFehler.isEmpty())
+        showSqliteError(strFehler);
+    return false;
 }
 
 qint64 CKuvoSQLite::AddBild(CBild& bild)
@@ -458,6 +507,11 @@ bool CKuvoSQLite::Vacuum()
 bool CKuvoSQLite::Ausfuehren(const char* pszSql)
 {
     return m_pDB && sqlite3_exec(m_pDB, pszSql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+QString CKuvoSQLite::GetFehlerText() const
+{
+    return sqliteErrorText(m_pDB);
 }
 
 void CKuvoSQLite::MeldeFehler() const

@@ -5,8 +5,8 @@
 // one to count the records of another database.
 //
 // The engine owns the connection and the four record sets (core/db/RecSetSQLite.h), which
-// borrow the connection. It creates new files with the fixed schema, counts, walks,
-// reads, adds, updates and deletes pictures, brackets bulk writes in a transaction,
+// borrow the connection. It creates new files with the fixed schema, counts, reads,
+// adds and updates pictures, brackets bulk writes in a transaction,
 // checks integrity and compacts.
 //
 // What the engine leaves to its holder:
@@ -52,10 +52,6 @@ public:
     /// `bInsert`, else over the existing one; true when it was stored.
     using ThumbnailWriter = std::function<bool(CBild& bild, CRecSetThumbnailSQLite& recSet, bool bInsert)>;
 
-    /// Called once per record by ReadAllEntry with the running index (which the callback
-    /// may move, e.g. past the end to stop), the picture file's path and the key.
-    using ReadAllCallback = std::function<void(int& nIndex, const QString& strPfad, qint64 nKey)>;
-
     /// A closed engine. `strDatenbankKey` is the registry key of the database it will
     /// open (empty for a folder opened by path); FillBild puts it into slot 7.
     explicit CKuvoSQLite(QString strDatenbankKey = {});
@@ -66,14 +62,19 @@ public:
     CKuvoSQLite& operator=(const CKuvoSQLite&) = delete;
 
     /// Creates the database file `strDatei` with the tables TEXT, THUMBNAIL, BITMAP and
-    /// TEXTZUSATZ and closes it again. The first failure is shown (message 130) and ends
-    /// the creation; a partly made file stays. True when all four tables were made.
+    /// TEXTZUSATZ and closes it again. A new file is made under a temporary name in the
+    /// same folder and renamed when all four tables are there; into an existing file the
+    /// tables go in one transaction. The first failure is shown (message 130) and ends
+    /// the creation with nothing left behind (no new file, an existing one unchanged).
+    /// True when all four tables were made.
     static bool CreateDatenbank(const QString& strDatei);
 
     /// Opens an existing file (never creates one), read-only or read-write, in exclusive
     /// locking mode when `bExklusiv`, and makes the record sets; TEXTZUSATZ only when the
     /// file has that table. A file that cannot be opened or is no database is shown
-    /// (message 130) and leaves the engine closed. Closes an open file first.
+    /// (message 130) and leaves the engine closed; so does a database without the tables
+    /// TEXT and THUMBNAIL (an empty file too), with message IDS_KEINE_BILDDATENBANK, and
+    /// nothing is written to it. Closes an open file first.
     bool Open(const QString& strDatei, bool bExklusiv, bool bReadOnly);
     /// Rolls back an open transaction, deletes the record sets and closes the
     /// connection. Never fails.
@@ -81,6 +82,8 @@ public:
     bool IsOpen() const { return m_pDB != nullptr; }
     /// The file passed to Open; empty while closed.
     const QString& GetDateiName() const { return m_strDatei; }
+    /// The library's text of the last failure on the connection.
+    QString GetFehlerText() const;
     /// The registry key given to the constructor.
     const QString& GetDatenbankKey() const { return m_strDatenbankKey; }
 
@@ -102,21 +105,9 @@ public:
 
     // ---- records ----
 
-    /// Rows of TEXT; 0 when closed or on error.
-    int GetAnzahl();
-
-    /// Walks all TEXT rows in the table's order, until the cursor ends, and calls
-    /// `callback` with each row's picture path: `Dateiname`, or, when empty, the store
-    /// path "<folder>/NNNN/MMMM.ext" beside the database file (folders are not created).
-    /// The callback stops the walk by moving the index to the row count or beyond; a
-    /// move within the count changes nothing. False when closed.
-    bool ReadAllEntry(const ReadAllCallback& callback);
-
-    /// Deletes the picture's TEXT, THUMBNAIL and (when the table exists) TEXTZUSATZ rows.
-    /// True when the TEXT and TEXTZUSATZ statements ran (a picture without additional-data
-    /// row has none to remove) and the THUMBNAIL row was removed; a missing thumbnail row
-    /// gives false although the other rows are gone. Files are not touched.
-    bool DeleteBild(qint64 nKey);
+    /// Rows of TEXT; 0 when closed or on error. `pbOk` (when given) tells whether the
+    /// table could be counted: a damaged file gives 0 and false, not an empty table.
+    int GetAnzahl(bool* pbOk = nullptr);
 
     /// Fills `bild` from the TEXT cursor's row (see CRecSetTextSQLite), sets slot 7 to
     /// this engine's database key and reads the additional data. False without a row.
@@ -126,15 +117,16 @@ public:
     /// null when no row has the key.
     std::unique_ptr<CBild> ReadBild(const QString& strDatenbankKey, qint64 nKey);
 
-    /// Writes the picture's size. True for key 0 and when the statement ran.
+    /// Writes the picture's size. True for key 0 and when the picture's row was written;
+    /// false when no row has the key.
     bool UpdateBildSize(CBild& bild);
     /// Writes back the five texts, sort number and marker (no undo record). True for
     /// key 0 and when the row was written.
     bool RestoreTexte(CBild& bild);
     /// Writes the picture's record (making an undo record first), then its additional
-    /// data when the table exists (inserting the row when there was none). True for key
-    /// 0 and when the TEXT row was written; false when no TEXT row has the key or the
-    /// update failed (shown).
+    /// data when the table exists (inserting the row when there was none), both in one
+    /// savepoint. True for key 0 and when both were written; false, with neither row
+    /// changed, when no TEXT row has the key or a write failed (shown, message 130).
     bool UpdateBild(CBild& bild);
     /// Adds the picture: TEXT row (its new key is stored in `bild`), thumbnail through the
     /// ThumbnailWriter, additional data when the table exists. Returns the new key, 0
@@ -180,6 +172,9 @@ private:
     bool HatRecordSets() const;
     /// Runs a statement without rows; false on failure (no message).
     bool Ausfuehren(const char* pszSql);
+    /// Makes the four tables in the file `strDatei` (created when `bNeu`) in one
+    /// transaction; the first failure is shown.
+    static bool ErzeugeTabellen(const QString& strDatei, bool bNeu);
     /// Brings an old [TEXT] table of 12, 14 or 15 columns to 16: read-write by adding the
     /// missing columns, read-only through a temporary view that supplies them empty.
     bool ErgaenzeTextTabelle(bool bReadOnly);

@@ -202,8 +202,8 @@ bool CKuvo::ReadAllEntry(ReadAllEntryFunc pCallback, void* pUser)
         if (nIndex != i && nIndex >= n)
             break;
     }
-    m_engine->walkEnd();
-    return true;
+    // A damaged file ended the walk early: the callback did not see every record.
+    return Zeige(m_engine->walkEnd());
 }
 
 bool CKuvo::SearchCurrent(CBasisSearch& search, CMyWaitCursor& warten)

@@ -82,8 +82,10 @@ bool CKuvo::WriteThumbnail(const CBild& bild, const QImage& thumbnail)
     // A picture of another database keeps its row there; no switch for a thumbnail.
     if (!IsOpenName(bild.TextView(CBild::TEXT_DBKEY)))
         return true;
-    // Not shown: a thumbnail is written on the side of painting and loading pictures.
-    if (!m_engine->canWrite() || thumbnail.isNull())
+    // Not shown: a thumbnail is written on the side of painting and loading pictures. A
+    // read-only database is never written; the picture keeps its rebuilt thumbnail in
+    // memory only.
+    if (!m_engine->canWrite() || m_bReadOnly || thumbnail.isNull())
         return false;
     return !m_engine
                 ->writeThumbnail(

@@ -417,7 +417,7 @@ bool CRecSetTextSQLite::UpdateSize(const CBild& bild)
     SqlStatement stmt(m_pDB, kTextUpdateSize);
     const QSize size = bild.GetBildSize();
     return stmt.ok() && stmt.bindInt(1, size.width()) && stmt.bindInt(2, size.height())
-        && stmt.bindInt64(3, bild.m_nKey) && stmt.step() == SQLITE_DONE;
+        && stmt.bindInt64(3, bild.m_nKey) && stmt.step() == SQLITE_DONE && sqlite3_changes(m_pDB) == 1;
 }
 
 bool CRecSetTextSQLite::Delete(qint64 nKey, int* pnChanges)
@@ -436,13 +436,13 @@ bool CRecSetTextSQLite::MoveFirst()
 {
     Finalize();
     auto pCursor = std::make_unique<SqlStatement>(m_pDB, kTextSelectAll);
-    if (!pCursor->ok())
+    if (!pCursor->ok()) {
+        // A schema that cannot be read is damage, not an empty table.
+        m_strCursorFehler = pCursor->errorText();
         return false;
+    }
     m_pCursor = std::move(pCursor);
-    m_nLastStep = m_pCursor->step();
-    if (m_nLastStep != SQLITE_ROW)
-        m_pCursor->reset();
-    return m_nLastStep == SQLITE_ROW;
+    return Schritt();
 }
 
 bool CRecSetTextSQLite::MoveNext()
@@ -451,18 +451,27 @@ bool CRecSetTextSQLite::MoveNext()
     // again would start the walk over.
     if (!m_pCursor || m_nLastStep != SQLITE_ROW)
         return false;
+    return Schritt();
+}
+
+bool CRecSetTextSQLite::Schritt()
+{
     m_nLastStep = m_pCursor->step();
-    if (m_nLastStep != SQLITE_ROW) {
-        m_pCursor->reset();
-        return false;
-    }
-    return true;
+    if (m_nLastStep == SQLITE_ROW)
+        return true;
+    // Anything but the end of the table (a damaged page, an I/O error, a file that is no
+    // database any more) ends the walk as an error, with the library's text.
+    if (m_nLastStep != SQLITE_DONE)
+        m_strCursorFehler = m_pCursor->errorText();
+    m_pCursor->reset();
+    return false;
 }
 
 void CRecSetTextSQLite::Finalize()
 {
     m_pCursor.reset();
     m_nLastStep = 0;
+    m_strCursorFehler.clear();
 }
 
 bool CRecSetTextSQLite::IsOnRow() const
@@ -589,9 +598,11 @@ bool CRecSetThumbnailSQLite::Exists(qint64 nKey)
 bool CRecSetTextZusatzSQLite::Read(CBild& bild)
 {
     SqlStatement stmt(m_pDB, kZusatzSelect);
-    if (!stmt.ok() || !stmt.bindInt64(1, bild.m_nKey) || stmt.step() != SQLITE_ROW) {
+    const int rc = stmt.ok() && stmt.bindInt64(1, bild.m_nKey) ? stmt.step() : SQLITE_ERROR;
+    if (rc != SQLITE_ROW) {
         bild.m_nFlags &= ~CBild::FLAG_ZUSATZDATEN;
-        return true;
+        // No row is no additional data; a failing read is a damaged file.
+        return rc == SQLITE_DONE;
     }
     sqlite3_stmt* p = stmt.get();
     bild.m_nFlags |= CBild::FLAG_ZUSATZDATEN;

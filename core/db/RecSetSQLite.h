@@ -104,8 +104,8 @@ public:
     /// when exactly one row changed; no message.
     bool UpdateTexte(CBild& bild);
 
-    /// Writes the picture's pixel size into its row. True for key 0 and when the
-    /// statement ran; no message.
+    /// Writes the picture's pixel size into its row. True for key 0 and when exactly one
+    /// row changed (false when no row has the key); no message.
     bool UpdateSize(const CBild& bild);
 
     /// Deletes the row of `nKey`. True when the statement ran (also when no row had the
@@ -115,13 +115,17 @@ public:
     // ---- the whole-table cursor ----
 
     /// Starts the cursor over all rows in the table's order (ending any earlier one)
-    /// and steps to the first row. True when a row came.
+    /// and steps to the first row. True when a row came. False at the end of the table
+    /// and when the cursor failed (GetCursorFehler tells the two apart).
     bool MoveFirst();
-    /// Steps the cursor. True when a row came; at the end the cursor is reset and false
-    /// returned (also without a started cursor).
+    /// Steps the cursor. True when a row came; at the end, and when the step failed, the
+    /// cursor is reset and false returned (also without a started cursor).
     bool MoveNext();
-    /// Ends the cursor (finalizes its statement).
+    /// Ends the cursor (finalizes its statement) and forgets its failure.
     void Finalize();
+    /// The library's text of the failure that ended the cursor (a damaged file, an I/O
+    /// error); empty while it runs and when it reached the end of the table.
+    const QString& GetCursorFehler() const { return m_strCursorFehler; }
     /// True while the cursor stands on a row.
     bool IsOnRow() const;
 
@@ -147,6 +151,8 @@ private:
     static void FillBild(CBild& bild, sqlite3_stmt* pStmt);
     /// Holds the stored row of a select (all columns) in the members.
     void HoldRow(sqlite3_stmt* pStmt);
+    /// One step of the cursor; notes a failure in m_strCursorFehler.
+    bool Schritt();
 
     // The row last read.
     qint64 m_nKey = 0;
@@ -169,6 +175,7 @@ private:
 
     std::unique_ptr<SqlStatement> m_pCursor; ///< the walk's statement; null when no walk runs
     int m_nLastStep = 0; ///< result of the cursor's last step
+    QString m_strCursorFehler; ///< why the cursor ended early; empty when it did not
 };
 
 /// Table THUMBNAIL: one blob per picture (a raw thumbnail or JPEG bytes).
@@ -212,7 +219,8 @@ public:
 
     /// Reads the row of the picture's key into slots 9 to 12, `ErfDatum`, the six codes
     /// and the thesaurus numbers and sets the additional-data flag. Without a row only
-    /// that flag is cleared. Always true.
+    /// that flag is cleared. False (the flag cleared) when the row could not be read (a
+    /// damaged file); true otherwise.
     bool Read(CBild& bild);
 
     /// Inserts (`bInsert`) or updates the row of the picture's key. An update that finds

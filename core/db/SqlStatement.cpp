@@ -1,6 +1,8 @@
 #include "core/db/SqlStatement.h"
 
+#include "core/diag/Debug.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/record/BildServices.h"
 #include "platform/values/StoredText.h"
 #include "resources/ResourceIds.h"
 
@@ -114,5 +116,15 @@ void showSqliteError(sqlite3* db)
 
 void showSqliteError(const QString& libraryText)
 {
-    Rueckmeldung().ProgMessageBox(CRueckmeldung::ART_FEHLER, sqliteError(libraryText).text());
+    showDatabaseMessage(sqliteError(libraryText).text());
+}
+
+void showDatabaseMessage(const QString& text)
+{
+    // A box runs an event loop, which repaints, which reads (and may fail) again.
+    if (CPaintScope::IsPainting()) {
+        DEBUG_MELDUNG("Datenbankfehler beim Zeichnen: %s", qUtf8Printable(text));
+        return;
+    }
+    Rueckmeldung().ProgMessageBox(CRueckmeldung::ART_FEHLER, text);
 }

@@ -10,7 +10,7 @@
 // A statement that failed to prepare is "not ok": binds fail, step() gives SQLITE_MISUSE,
 // and errorText() holds the library's message of the preparation. Nothing here shows a
 // message; sqliteError() and showSqliteError() below turn the library's text into the
-// program's message 130 for the callers that must tell the user.
+// program's message 130 for the callers that must tell the user (never while painting).
 //
 // One object belongs to one thread, like the connection it was prepared on.
 
@@ -78,6 +78,9 @@ DbError sqliteError(sqlite3* db);
 /// The same for a text taken from the library earlier (before a rollback replaced it).
 DbError sqliteError(const QString& libraryText);
 /// Shows sqliteError(db) as an error box, the form every writing SQLite statement of the
-/// program reports its failure in.
+/// program reports its failure in (through showDatabaseMessage).
 void showSqliteError(sqlite3* db);
 void showSqliteError(const QString& libraryText);
+/// Shows `text` as an error box; while a paint scope is active (CPaintScope) it goes to
+/// the debug channel instead, since a box would open inside the paint.
+void showDatabaseMessage(const QString& text);

@@ -6,11 +6,14 @@
 #include "core/db/TableRules.h"
 #include "core/diag/Assert.h"
 #include "core/diag/Debug.h"
+#include "core/diag/Rueckmeldung.h"
 #include "core/image/ThumbnailBlob.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/record/Bild.h"
 #include "platform/values/StoredText.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QImage>
@@ -18,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <sqlite3.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -257,17 +261,23 @@ bool SqliteEngine::isLockedByOther(const QString& file) const
 
 qint64 SqliteEngine::count()
 {
-    return m_db->GetAnzahl();
+    bool ok = false;
+    const int n = m_db->GetAnzahl(&ok);
+    // A table that cannot be counted is damaged, not empty.
+    return ok || !isOpen() ? n : -1;
 }
 
 bool SqliteEngine::walkFirst(Walk walk)
 {
     m_cache.reset();
+    m_damage.clear();
     CRecSetTextSQLite* text = m_db->GetRecSetText();
     if (!text)
         return false;
-    if (!text->MoveFirst())
+    if (!text->MoveFirst()) {
+        m_damage = text->GetCursorFehler();
         return false;
+    }
     // Inside a transaction the open connection may hold rows no other connection sees.
     if (walk == Walk::Records && m_db->GetRecSetTextZusatz() && m_db->GetTransactionDepth() == 0) {
         auto cache = std::make_unique<AdditionalDataCache>();
@@ -280,7 +290,13 @@ bool SqliteEngine::walkFirst(Walk walk)
 bool SqliteEngine::walkNext()
 {
     CRecSetTextSQLite* text = m_db->GetRecSetText();
-    return text && text->MoveNext();
+    if (!text)
+        return false;
+    if (text->MoveNext())
+        return true;
+    if (m_damage.isEmpty())
+        m_damage = text->GetCursorFehler();
+    return false;
 }
 
 bool SqliteEngine::walkRecord(CBild& bild)
@@ -288,10 +304,13 @@ bool SqliteEngine::walkRecord(CBild& bild)
     CRecSetTextSQLite* text = m_db->GetRecSetText();
     if (!text || !text->FillCurrent(bild))
         return false;
-    if (m_cache)
+    if (m_cache) {
         m_cache->fill(bild);
-    else if (CRecSetTextZusatzSQLite* zusatz = m_db->GetRecSetTextZusatz())
-        zusatz->Read(bild);
+    } else if (CRecSetTextZusatzSQLite* zusatz = m_db->GetRecSetTextZusatz(); zusatz && !zusatz->Read(bild)) {
+        // The record is kept without its additional data; the walk's end tells.
+        if (m_damage.isEmpty())
+            m_damage = m_db->GetFehlerText();
+    }
     return true;
 }
 
@@ -309,9 +328,17 @@ bool SqliteEngine::walkPath(RecordPath& path)
 DbError SqliteEngine::walkEnd()
 {
     m_cache.reset();
-    if (CRecSetTextSQLite* text = m_db->GetRecSetText())
+    if (CRecSetTextSQLite* text = m_db->GetRecSetText()) {
+        if (m_damage.isEmpty())
+            m_damage = text->GetCursorFehler();
         text->Finalize();
-    return {};
+    }
+    // A damaged file gave the rows before the damage; the caller tells the user once.
+    const QString damage = std::exchange(m_damage, QString());
+    if (damage.isEmpty())
+        return {};
+    DEBUG_MELDUNG("Datenbank beschaedigt: %s: %s", qUtf8Printable(m_file), qUtf8Printable(damage));
+    return DbError(Res::IDS_DATENBANK_TEILWEISE, { m_file, damage });
 }
 
 bool SqliteEngine::fillCurrent(CBild& bild, const QString& dbKey)
@@ -441,8 +468,13 @@ bool SqliteEngine::writeThumbnailRow(const CBild& bild, const QImage& thumbnail,
         break;
     }
     if (blob.isEmpty()) {
-        DEBUG_MELDUNG("Miniaturbild von \"%s\" nicht kodiert: %s",
-            qUtf8Printable(bild.GetText(CBild::TEXT_HERKUNFT)), qUtf8Printable(why));
+        const QString name = bild.GetText(CBild::TEXT_HERKUNFT);
+        DEBUG_MELDUNG("Miniaturbild von \"%s\" nicht kodiert: %s", qUtf8Printable(name), qUtf8Printable(why));
+        // The error list, not a box: thumbnails are written while loading and painting.
+        // An empty reason means there is no encoder at all.
+        Rueckmeldung().AddFehlerZeile(why.isEmpty()
+                ? StringTable::format(Res::IDS_UNBEKANNTER_BILDTYP, { name })
+                : StringTable::format(Res::IDS_BILD_NICHT_GESPEICHERT, { name, why }));
         return false;
     }
     return recSet.Write(insert, bild.m_nKey, blob);

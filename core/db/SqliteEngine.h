@@ -5,7 +5,9 @@
 // thumbnail encoding, and the record walk with the additional data read in one pass.
 //
 // Failures of the statements below show message 130 themselves (CKuvoSQLite's contract)
-// and come back as DbError::failed().
+// and come back as DbError::failed(). A walk that a damaged file ends early is no end of
+// the table: walkEnd() says so (IDS_DATENBANK_TEILWEISE with the file and the library's
+// text), and count() gives -1 for a table that cannot be counted.
 
 #include "core/db/DatabaseEngine.h"
 
@@ -69,4 +71,5 @@ private:
 
     std::unique_ptr<CKuvoSQLite> m_db;
     std::unique_ptr<AdditionalDataCache> m_cache; ///< filled for a Records walk; null otherwise
+    QString m_damage; ///< the library's text of what ended the running walk early; empty when nothing
 };

@@ -56,8 +56,11 @@ protected:
                 blob[b] = char((b * 31 + i * 17) & 0xff);
             ASSERT_TRUE(db.GetRecSetThumbnail()->Write(true, nKey, blob));
         }
-        for (qint64 nKey = 2; nKey <= nBilder; nKey += 2)
-            ASSERT_TRUE(db.DeleteBild(nKey));
+        for (qint64 nKey = 2; nKey <= nBilder; nKey += 2) {
+            ASSERT_TRUE(db.GetRecSetText()->Delete(nKey));
+            ASSERT_TRUE(db.GetRecSetThumbnail()->Delete(nKey));
+            ASSERT_TRUE(db.GetRecSetTextZusatz()->Delete(nKey));
+        }
         ASSERT_TRUE(db.CommitTransaction());
         db.Close();
     }

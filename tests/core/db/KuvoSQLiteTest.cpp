@@ -12,6 +12,7 @@
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <gtest/gtest.h>
@@ -163,12 +164,13 @@ TEST_F(KuvoSQLite, FileWithoutAdditionalDataTableWorksWithoutIt)
     ASSERT_TRUE(p);
     EXPECT_TRUE(p->GetText(CBild::TEXT_SIGNATUR).isEmpty());
     EXPECT_TRUE(db.UpdateBild(*p));
-    EXPECT_TRUE(db.DeleteBild(nKey));
+    EXPECT_TRUE(db.GetRecSetText()->Delete(nKey));
+    EXPECT_TRUE(db.GetRecSetThumbnail()->Delete(nKey));
     EXPECT_EQ(db.GetAnzahl(), 0);
     EXPECT_TRUE(m_Fake.meldungen.isEmpty());
 }
 
-TEST_F(KuvoSQLite, DeletingRemovesAllRowsAndKeysAreNeverHandedOutAgain)
+TEST_F(KuvoSQLite, KeysAreNeverHandedOutAgain)
 {
     CKuvoSQLite db;
     anlegen(db);
@@ -185,29 +187,17 @@ TEST_F(KuvoSQLite, DeletingRemovesAllRowsAndKeysAreNeverHandedOutAgain)
     EXPECT_TRUE(db.ExistsThumbnail(k2));
     EXPECT_FALSE(db.ExistsThumbnail(k3));
 
-    Verbindung v(m_strDatei, SQLITE_OPEN_READONLY);
-    EXPECT_TRUE(db.DeleteBild(k2));
-    EXPECT_EQ(v.zeilen("SELECT ID FROM [TEXT] UNION ALL SELECT ID FROM [THUMBNAIL] UNION ALL "
-                       "SELECT ID FROM [TEXTZUSATZ] WHERE ID = 2"),
-        (QStringList { u"1"_qs, u"3"_qs, u"1"_qs }));
-
-    // Without a thumbnail row the record is deleted but the result says not all went.
-    EXPECT_FALSE(db.DeleteBild(k3));
-    EXPECT_EQ(v.zeilen("SELECT count(*) FROM [TEXT] WHERE ID = 3"), QStringList { u"0"_qs });
-    EXPECT_EQ(v.zeilen("SELECT count(*) FROM [TEXTZUSATZ] WHERE ID = 3"), QStringList { u"0"_qs });
-
+    // The last key deleted is not handed out again.
+    ASSERT_TRUE(db.GetRecSetText()->Delete(k3));
     CBild d;
     EXPECT_EQ(db.AddBild(d), 4);
 }
 
-TEST_F(KuvoSQLite, CountAndWalkHandEveryPictureWithItsPath)
+TEST_F(KuvoSQLite, CountFollowsTheTable)
 {
     CKuvoSQLite db(u"K1"_qs);
     anlegen(db);
-    int nAufrufe = 0;
     EXPECT_EQ(db.GetAnzahl(), 0);
-    EXPECT_TRUE(db.ReadAllEntry([&](int&, const QString&, qint64) { ++nAufrufe; }));
-    EXPECT_EQ(nAufrufe, 0);
 
     CBild a;
     a.SetExtention(u"png");
@@ -217,56 +207,139 @@ TEST_F(KuvoSQLite, CountAndWalkHandEveryPictureWithItsPath)
     db.AddBild(b);
     Verbindung v(m_strDatei);
     ASSERT_EQ(v.exec("INSERT INTO [TEXT] (ID, Extention) VALUES (1234567, 'tif')"), SQLITE_OK);
-    EXPECT_EQ(db.GetAnzahl(), 3);
-
-    QStringList pfade;
-    std::vector<int> indizes;
-    EXPECT_TRUE(db.ReadAllEntry([&](int& i, const QString& pfad, qint64 nKey) {
-        indizes.push_back(i);
-        pfade.append(QString::number(nKey) + u'=' + pfad);
-    }));
-    const QString ordner = m_Tmp.path() + u'/';
-    EXPECT_EQ(pfade,
-        (QStringList { u"1="_qs + ordner + u"0000/0001.png"_qs, u"2=/fremd/bild.gif"_qs,
-            u"1234567="_qs + ordner + u"1234/0567.tif"_qs }));
-    EXPECT_EQ(indizes, std::vector<int>({ 0, 1, 2 }));
-    // Reading makes no store folders.
-    EXPECT_FALSE(QFile::exists(ordner + u"0000"_qs));
-
-    // The callback may end the walk by moving the index.
-    nAufrufe = 0;
-    EXPECT_TRUE(db.ReadAllEntry([&](int& i, const QString&, qint64) {
-        ++nAufrufe;
-        i = 100;
-    }));
-    EXPECT_EQ(nAufrufe, 1);
+    bool bOk = false;
+    EXPECT_EQ(db.GetAnzahl(&bOk), 3);
+    EXPECT_TRUE(bOk);
 
     db.Close();
-    EXPECT_FALSE(db.ReadAllEntry({}));
-    EXPECT_EQ(db.GetAnzahl(), 0);
+    EXPECT_EQ(db.GetAnzahl(&bOk), 0);
+    EXPECT_FALSE(bOk);
 }
 
-TEST_F(KuvoSQLite, WalkReportsEveryRowOnceWhateverTheCallbackDoesWithTheIndexBelowTheEnd)
+TEST_F(KuvoSQLite, UpdateKeepsRecordAndAdditionalDataTogether)
 {
-    CKuvoSQLite db(u"K1"_qs);
-    anlegen(db);
-    for (int i = 0; i < 6; ++i) {
-        CBild bild;
-        bild.SetExtention(u"jpg");
-        ASSERT_EQ(db.AddBild(bild), i + 1);
-    }
+    CKuvoSQLite db;
+    anlegen(db, 1);
+    std::unique_ptr<CBild> p = db.ReadBild({}, 1);
+    ASSERT_TRUE(p);
     Verbindung v(m_strDatei);
-    ASSERT_EQ(v.exec("DELETE FROM [TEXT] WHERE ID IN (2, 5)"), SQLITE_OK);
+    const QStringList vorher = v.zeilen("SELECT Beschreibung, Bildbreite FROM [TEXT] UNION ALL "
+                                        "SELECT Signatur, Medium FROM [TEXTZUSATZ]");
+    ASSERT_EQ(
+        v.exec(
+            "CREATE TRIGGER sperre BEFORE UPDATE ON [TEXTZUSATZ] BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"),
+        SQLITE_OK);
+    p->SetText(u"neu"_qs, CBild::TEXT_BESCHREIBUNG);
+    p->SetText(u"S-1"_qs, CBild::TEXT_SIGNATUR);
+    p->m_nMedium = 3;
+    p->SetBildSize(640, 480);
 
-    // Stepping the index on by one (or back) is no request to stop: the walk follows
-    // the cursor, so no row is skipped, none comes twice, and it ends with the table.
-    for (const int nSchritt : { 1, -1 }) {
-        std::vector<qint64> keys;
-        EXPECT_TRUE(db.ReadAllEntry([&](int& i, const QString&, qint64 nKey) {
-            keys.push_back(nKey);
-            i += nSchritt;
-        }));
-        EXPECT_EQ(keys, std::vector<qint64>({ 1, 3, 4, 6 })) << nSchritt;
+    // Outside and inside a bulk writer's transaction: neither row changes, the failure is
+    // shown, and the transaction goes on.
+    for (const bool bTransaktion : { false, true }) {
+        SCOPED_TRACE(bTransaktion ? "in einer Transaktion" : "allein");
+        m_Fake.meldungen.clear();
+        if (bTransaktion) {
+            ASSERT_TRUE(db.BeginTransaction());
+        }
+        EXPECT_FALSE(db.UpdateBild(*p));
+        if (bTransaktion) {
+            ASSERT_TRUE(db.CommitTransaction());
+        }
+        EXPECT_EQ(m_Fake.meldungen, QStringList { u"1:gesperrt"_qs });
+        EXPECT_EQ(v.zeilen("SELECT Beschreibung, Bildbreite FROM [TEXT] UNION ALL "
+                           "SELECT Signatur, Medium FROM [TEXTZUSATZ]"),
+            vorher);
+    }
+
+    // Without the obstacle both rows are written.
+    ASSERT_EQ(v.exec("DROP TRIGGER sperre"), SQLITE_OK);
+    m_Fake.meldungen.clear();
+    EXPECT_TRUE(db.UpdateBild(*p));
+    EXPECT_EQ(v.zeilen("SELECT Beschreibung, Bildbreite FROM [TEXT] UNION ALL "
+                       "SELECT Signatur, Medium FROM [TEXTZUSATZ]"),
+        (QStringList { u"neu|640"_qs, u"S-1|3"_qs }));
+    EXPECT_TRUE(m_Fake.meldungen.isEmpty());
+}
+
+TEST_F(KuvoSQLite, SizeOfAMissingRowIsNotWritten)
+{
+    CKuvoSQLite db;
+    anlegen(db, 1);
+    struct Fall
+    {
+        qint64 key;
+        bool ok;
+    };
+    for (const Fall& f : { Fall { 1, true }, Fall { 2, false }, Fall { 0, true } }) {
+        CBild b;
+        b.m_nKey = f.key;
+        b.SetBildSize(30, 20);
+        EXPECT_EQ(db.UpdateBildSize(b), f.ok) << f.key;
+    }
+    Verbindung v(m_strDatei, SQLITE_OPEN_READONLY);
+    EXPECT_EQ(v.zeilen("SELECT ID, Bildbreite, Bildhoehe FROM [TEXT]"), QStringList { u"1|30|20"_qs });
+}
+
+// Denies creating the table it is given to every connection made while it is installed.
+class TabellenSperre
+{
+public:
+    explicit TabellenSperre(const char* pszTabelle)
+    {
+        s_pszTabelle = pszTabelle;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&installieren));
+    }
+    ~TabellenSperre() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&installieren)); }
+    TabellenSperre(const TabellenSperre&) = delete;
+    TabellenSperre& operator=(const TabellenSperre&) = delete;
+
+private:
+    static int installieren(sqlite3* pDB, const char**, const sqlite3_api_routines*)
+    {
+        sqlite3_set_authorizer(pDB, &pruefen, nullptr);
+        return SQLITE_OK;
+    }
+    static int pruefen(void*, int nAktion, const char* pszName, const char*, const char*, const char*)
+    {
+        return nAktion == SQLITE_CREATE_TABLE && pszName && qstricmp(pszName, s_pszTabelle) == 0 ? SQLITE_DENY
+                                                                                                 : SQLITE_OK;
+    }
+    static inline const char* s_pszTabelle = nullptr;
+};
+
+TEST_F(KuvoSQLite, AFailingCreateLeavesNoHalfMadeDatabase)
+{
+    struct Fall
+    {
+        const char* name;
+        bool leereDatei; ///< an empty file lies there already
+    };
+    const Fall faelle[] = { { "neue Datei", false }, { "leere Datei", true } };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QFile::remove(m_strDatei);
+        if (f.leereDatei)
+            m_Tmp.write(u"Korvinax.db"_qs, QByteArray());
+        const QStringList vorher = QDir(m_Tmp.path()).entryList(QDir::Files | QDir::Hidden);
+        m_Fake.meldungen.clear();
+        {
+            TabellenSperre sperre("TEXTZUSATZ");
+            EXPECT_FALSE(CKuvoSQLite::CreateDatenbank(m_strDatei));
+        }
+        EXPECT_EQ(m_Fake.meldungen, QStringList { u"1:not authorized"_qs });
+        EXPECT_EQ(QDir(m_Tmp.path()).entryList(QDir::Files | QDir::Hidden), vorher);
+        if (f.leereDatei) {
+            EXPECT_EQ(QFileInfo(m_strDatei).size(), 0);
+        }
+
+        // Without the obstacle the same call makes the whole database, and nothing else.
+        EXPECT_TRUE(CKuvoSQLite::CreateDatenbank(m_strDatei));
+        EXPECT_EQ(
+            QDir(m_Tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"Korvinax.db"_qs });
+        Verbindung v(m_strDatei, SQLITE_OPEN_READONLY);
+        EXPECT_EQ(
+            v.zeilen("SELECT count(*) FROM sqlite_master WHERE type = 'table'"), QStringList { u"5"_qs });
     }
 }
 
@@ -410,8 +483,11 @@ TEST_F(KuvoSQLite, IntegrityCheckAndVacuum)
     m_Fake.meldungen.clear();
 
     ASSERT_TRUE(db.BeginTransaction());
-    for (int k = 1; k <= 300; k += 2)
-        db.DeleteBild(k);
+    for (int k = 1; k <= 300; k += 2) {
+        db.GetRecSetText()->Delete(k);
+        db.GetRecSetThumbnail()->Delete(k);
+        db.GetRecSetTextZusatz()->Delete(k);
+    }
     ASSERT_TRUE(db.CommitTransaction());
     const qint64 vorher = QFileInfo(m_strDatei).size();
     EXPECT_TRUE(db.Vacuum());

@@ -1,9 +1,14 @@
 // Stored thumbnails: written raw or as JPEG by the picture's type, read back, replaced,
 // and a blob that cannot be read counts as damaged rather than as a picture.
 
+#include "core/db/KuvoDokument.h"
 #include "core/image/ThumbnailBlob.h"
 #include "core/image/UtilBitmap.h"
 #include "core/ini/SettingsKeys.h"
+#include "core/list/BildArray.h"
+#include "core/record/BildServices.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 #include "tests/core/db/KuvoFixture.h"
 
 #include <QtGui/QImage>
@@ -230,6 +235,89 @@ TEST_F(KuvoThumbnail, MissingRowsKeyZeroAndOtherDatabases)
     EXPECT_EQ(m_kuvo.ReadThumbnail(b, gelesen), Status::Fehlt);
     EXPECT_FALSE(m_kuvo.ExistsThumbnail(1));
     EXPECT_TRUE(m_fake.meldungen.isEmpty());
+}
+
+TEST_F(KuvoThumbnail, AThumbnailThatCannotBeEncodedReachesTheErrorList)
+{
+    // JPEG holds at most 65,500 pixels a side.
+    QImage breit(70000, 1, QImage::Format_RGB32);
+    breit.fill(Qt::gray);
+    CBild b;
+    b.SetText(u"/fotos/breit.jpg"_qs, CBild::TEXT_HERKUNFT);
+    EXPECT_FALSE(m_kuvo.WriteThumbnail(*bild(b, 1, u"jpg"), breit));
+    ASSERT_EQ(m_fake.fehlerListe.size(), 1);
+    EXPECT_TRUE(m_fake.fehlerListe.front().startsWith(
+        StringTable::format(Res::IDS_BILD_NICHT_GESPEICHERT, { u"/fotos/breit.jpg"_qs, QString() })))
+        << qUtf8Printable(m_fake.fehlerListe.front());
+    EXPECT_TRUE(m_fake.shown.isEmpty());
+    EXPECT_TRUE(blob(1).isEmpty());
+}
+
+TEST_F(KuvoThumbnail, AReadOnlyDatabaseKeepsARebuiltThumbnailInMemoryOnly)
+{
+    const QString strOrdner = ordner(u"db"_qs);
+    const QString strDatei = strOrdner + u"Korvinax.db"_qs;
+    QImage foto(120, 80, QImage::Format_RGB32);
+    foto.fill(Qt::darkCyan);
+    ASSERT_TRUE(QDir().mkpath(strOrdner + u"0000"_qs));
+    ASSERT_TRUE(foto.save(strOrdner + u"0000/0001.jpg"_qs, "JPG"));
+    // The mode bits make the database read-only (root too: the program tests the bits).
+    m_kuvo.Close();
+    ASSERT_TRUE(QFile::setPermissions(strDatei, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    ASSERT_TRUE(QFile::setPermissions(strOrdner, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    struct Rechte
+    {
+        QString ordner;
+        QString datei;
+        ~Rechte()
+        {
+            QFile::setPermissions(
+                ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(datei, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+    } zurueck { strOrdner, strDatei };
+    ASSERT_TRUE(m_kuvo.Open());
+    ASSERT_TRUE(m_kuvo.IsReadOnly());
+    const QByteArray vorher = TempTree::read(strDatei);
+
+    CBildArray liste;
+    CKuvoDokument dokument(m_kuvo, liste);
+    changeServices([&](CoreServices& s) { s.pictureDocument = &dokument; });
+    for (const bool bMalen : { true, false }) {
+        SCOPED_TRACE(bMalen ? "beim Zeichnen" : "ausserhalb");
+        std::unique_ptr<CBild> pBild = m_kuvo.ReadBild(QString(), 1);
+        ASSERT_TRUE(pBild);
+        {
+            CPaintScope malen(bMalen);
+            pBild->MakeThumbnail();
+        }
+        ASSERT_TRUE(pBild->HasThumbnail());
+        EXPECT_EQ(pBild->GetThumbnail()->size(), QSize(120, 80));
+        EXPECT_TRUE(m_fake.shown.isEmpty()) << qUtf8Printable(m_fake.meldungen.join(u'\n'));
+        EXPECT_TRUE(blob(1).isEmpty());
+        EXPECT_EQ(TempTree::read(strDatei), vorher);
+    }
+}
+
+TEST_F(KuvoThumbnail, AFailingWriteWhilePaintingShowsNoBox)
+{
+    {
+        Verbindung v(ordner(u"db"_qs) + u"Korvinax.db"_qs);
+        ASSERT_EQ(v.exec("CREATE TRIGGER sperre BEFORE INSERT ON [THUMBNAIL] BEGIN SELECT RAISE(ABORT, "
+                         "'gesperrt'); END"),
+            SQLITE_OK);
+    }
+    for (const bool bMalen : { true, false }) {
+        SCOPED_TRACE(bMalen ? "beim Zeichnen" : "ausserhalb");
+        m_fake.meldungen.clear();
+        CBild b;
+        {
+            CPaintScope malen(bMalen);
+            EXPECT_FALSE(m_kuvo.WriteThumbnail(*bild(b, 2, u"gif"), muster()));
+        }
+        EXPECT_EQ(m_fake.meldungen, bMalen ? QStringList() : QStringList { u"1:gesperrt"_qs });
+        EXPECT_TRUE(blob(2).isEmpty());
+    }
 }
 
 } // namespace

@@ -1,0 +1,293 @@
+// Damaged SQLite databases: a database of some thousand pictures made through the program,
+// then one page of a table overwritten in the middle of the file. Reading all pictures and
+// searching keep what could be read and tell the user once; deleting the database's files
+// deletes nothing when the walk did not reach the table's end; counting fails instead of
+// giving 0. Files that are no database of the program (an empty file, another program's
+// tables) are refused unchanged.
+
+#include "core/Util.h"
+#include "core/db/BasisSearch.h"
+#include "core/db/SqliteEngine.h"
+#include "core/diag/MyWaitCursor.h"
+#include "core/list/BildArray.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
+#include "tests/core/db/KuvoFixture.h"
+
+#include <QtCore/QDirIterator>
+#include <QtGui/QImage>
+#include <memory>
+#include <vector>
+
+using namespace kuvotest;
+
+namespace {
+
+constexpr int kBilder = 3000;
+
+quint32 be16(const QByteArray& b, qsizetype at)
+{
+    return (quint32(quint8(b[at])) << 8) | quint8(b[at + 1]);
+}
+
+quint32 be32(const QByteArray& b, qsizetype at)
+{
+    return (be16(b, at) << 16) | be16(b, at + 2);
+}
+
+// The number of a leaf page in the middle of the table b-tree of `strTabelle`: from the
+// root down through the middle child of each interior page. 0 when the table has no
+// interior page (too small to have a middle).
+qint64 mittlereBlattseite(const QString& strDatei, const char* pszTabelle, qint64& nSeitengroesse)
+{
+    qint64 nSeite = 0;
+    {
+        Verbindung v(strDatei, SQLITE_OPEN_READONLY);
+        nSeitengroesse = v.zeilen("PRAGMA page_size").value(0).toLongLong();
+        const QByteArray sql
+            = QByteArray("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = '") + pszTabelle
+            + "'";
+        nSeite = v.zeilen(sql.constData()).value(0).toLongLong();
+    }
+    const QByteArray datei = TempTree::read(strDatei);
+    bool bInnen = false;
+    for (;;) {
+        const qsizetype nAnfang = (nSeite - 1) * nSeitengroesse;
+        const qsizetype nKopf = nAnfang + (nSeite == 1 ? 100 : 0);
+        if (nSeite <= 0 || nAnfang + nSeitengroesse > datei.size())
+            return 0;
+        const auto nTyp = quint8(datei[nKopf]);
+        if (nTyp == 0x0D)
+            return bInnen ? nSeite : 0;
+        if (nTyp != 0x05)
+            return 0;
+        bInnen = true;
+        // Interior table page: 12-byte header, then the cell pointers; each cell starts
+        // with the child's page number.
+        const quint32 nZellen = be16(datei, nKopf + 3);
+        const quint32 nZelle = be16(datei, nKopf + 12 + 2 * (nZellen / 2));
+        nSeite = be32(datei, nAnfang + nZelle);
+    }
+}
+
+// Overwrites the middle leaf page of `pszTabelle` with bytes no page can start with.
+void beschaedige(const QString& strDatei, const char* pszTabelle)
+{
+    qint64 nSeitengroesse = 0;
+    const qint64 nSeite = mittlereBlattseite(strDatei, pszTabelle, nSeitengroesse);
+    ASSERT_GT(nSeite, 1) << pszTabelle;
+    QFile f(strDatei);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek((nSeite - 1) * nSeitengroesse));
+    ASSERT_EQ(f.write(QByteArray(int(nSeitengroesse), '\xEE')), nSeitengroesse);
+}
+
+QStringList alleDateien(const QString& strOrdner)
+{
+    QStringList dateien;
+    QDirIterator it(strOrdner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        dateien.append(it.next().mid(strOrdner.size()));
+    dateien.sort();
+    return dateien;
+}
+
+class AlleTreffer : public CBasisSearch
+{
+public:
+    bool AddRecordIfMatch(CBild* pBild) override
+    {
+        bilder.emplace_back(pBild);
+        return true;
+    }
+    bool MatchPicture(const CBild&) override { return true; }
+    std::vector<std::unique_ptr<CBild>> bilder;
+};
+
+class KuvoSchaden : public KuvoFixture
+{
+protected:
+    void SetUp() override
+    {
+        KuvoFixture::SetUp();
+        changeServices([](CoreServices& s) { s.progressInterval = 0; });
+        m_strKey = anlegenUndAuswaehlen(QStringLiteral("db"), QStringLiteral("Gross"), kBilder);
+        m_strDatei = CKuvo::MakeDatenbankFileName(ordner(QStringLiteral("db")), true);
+    }
+    void TearDown() override
+    {
+        m_liste.DeleteAll(true);
+        KuvoFixture::TearDown();
+    }
+
+    QString schadensMeldung() const
+    {
+        return u"1:"_qs
+            + StringTable::format(Res::IDS_DATENBANK_TEILWEISE,
+                { m_strDatei, QStringLiteral("database disk image is malformed") });
+    }
+
+    QString m_strKey;
+    QString m_strDatei;
+    CBildArray m_liste;
+};
+
+} // namespace
+
+TEST_F(KuvoSchaden, ReadingAndSearchingKeepWhatWasReadAndTellOnce)
+{
+    struct Fall
+    {
+        const char* tabelle;
+        bool alleBilder; ///< a damaged additional-data page loses no picture, only its data
+    };
+    const Fall faelle[] = { { "TEXT", false }, { "TEXTZUSATZ", true } };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.tabelle);
+        if (&f != faelle) {
+            // A fresh database for the next case.
+            ASSERT_TRUE(QFile::remove(m_strDatei));
+            anlegen(QStringLiteral("db"), QStringLiteral("Gross"), kBilder);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        beschaedige(m_strDatei, f.tabelle);
+        ASSERT_FALSE(HasFatalFailure());
+        m_fake.meldungen.clear();
+        m_fake.fehlerListe.clear();
+
+        ASSERT_TRUE(m_kuvo.OpenDatenbank(m_strKey));
+        EXPECT_TRUE(m_kuvo.ReadAll(m_liste, 0));
+        const qsizetype n = m_liste.GetSize();
+        if (f.alleBilder) {
+            EXPECT_EQ(n, kBilder);
+        } else {
+            EXPECT_GT(n, 0);
+            EXPECT_LT(n, kBilder);
+        }
+        // The pictures before the damage, in order and whole.
+        for (qsizetype i = 0; i < n; ++i) {
+            ASSERT_EQ(m_liste.GetAt(i)->m_nKey, i + 1);
+            ASSERT_EQ(m_liste.GetAt(i)->GetText(CBild::TEXT_BESCHREIBUNG), QStringLiteral("Bild %1").arg(i));
+        }
+        EXPECT_EQ(m_fake.meldungen, QStringList { schadensMeldung() });
+        EXPECT_TRUE(m_fake.fehlerListe.isEmpty());
+
+        // A search tells it in the error list, once, and keeps what it found.
+        m_fake.meldungen.clear();
+        AlleTreffer suche;
+        CMyWaitCursor warten;
+        EXPECT_TRUE(m_kuvo.Search(suche, warten));
+        EXPECT_EQ(qsizetype(suche.bilder.size()), n);
+        EXPECT_TRUE(m_fake.meldungen.isEmpty());
+        EXPECT_EQ(m_fake.fehlerListe, QStringList { schadensMeldung().mid(2) });
+        m_fake.fehlerListe.clear();
+        m_liste.DeleteAll(true);
+        m_kuvo.Close();
+    }
+}
+
+TEST_F(KuvoSchaden, ADamagedTableIsNoShorterTable)
+{
+    beschaedige(m_strDatei, "TEXT");
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Counting fails rather than giving a number.
+    CKuvoSQLite db;
+    ASSERT_TRUE(db.Open(m_strDatei, false, true));
+    bool bOk = true;
+    EXPECT_EQ(db.GetAnzahl(&bOk), 0);
+    EXPECT_FALSE(bOk);
+    db.Close();
+    SqliteEngine engine(QString {});
+    ASSERT_FALSE(engine.open(m_strDatei, false, true).isError());
+    EXPECT_EQ(engine.count(), -1);
+    EXPECT_EQ(CKuvo::ZaehleRecords(ordner(QStringLiteral("db")), true), -1);
+
+    // The cursor tells its end from a failure.
+    CRecSetTextSQLite* text = engine.sqlite().GetRecSetText();
+    int nZeilen = 0;
+    for (bool b = text->MoveFirst(); b; b = text->MoveNext())
+        ++nZeilen;
+    EXPECT_GT(nZeilen, 0);
+    EXPECT_LT(nZeilen, kBilder);
+    EXPECT_EQ(text->GetCursorFehler(), QStringLiteral("database disk image is malformed"));
+    const DbError fehler = engine.walkEnd();
+    EXPECT_EQ(fehler.stringId(), Res::IDS_DATENBANK_TEILWEISE);
+
+    // The walk with a callback says it did not see every picture.
+    ASSERT_TRUE(m_kuvo.OpenDatenbank(m_strKey));
+    m_fake.meldungen.clear();
+    int nAufrufe = 0;
+    EXPECT_FALSE(
+        m_kuvo.ReadAllEntry([](int*, QString*, qint64, void* p) { ++*static_cast<int*>(p); }, &nAufrufe));
+    EXPECT_GT(nAufrufe, 0);
+    EXPECT_LT(nAufrufe, kBilder);
+    EXPECT_EQ(m_fake.meldungen, QStringList { schadensMeldung() });
+}
+
+TEST_F(KuvoSchaden, DeletingTheFilesOfADamagedDatabaseDeletesNothing)
+{
+    const QString strOrdner = ordner(QStringLiteral("db"));
+    QImage bild(8, 8, QImage::Format_RGB32);
+    bild.fill(Qt::blue);
+    for (const qint64 nKey : { qint64(1), qint64(kBilder / 2), qint64(kBilder) }) {
+        const QString strPfad = strOrdner + CKuvo::GetRelativeBildPath(nKey, u"jpg"_qs);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(strPfad).path()));
+        ASSERT_TRUE(bild.save(strPfad, "JPG"));
+    }
+    beschaedige(m_strDatei, "TEXT");
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList vorher = alleDateien(strOrdner);
+    const QByteArray datei = TempTree::read(m_strDatei);
+    m_fake.meldungen.clear();
+
+    DB_EINTRAG eintrag;
+    ASSERT_TRUE(CKuvoIni::GetDB_Eintrag(eintrag, m_strKey));
+    EXPECT_FALSE(CKuvo::DeleteDatenbankFiles(eintrag));
+    EXPECT_EQ(alleDateien(strOrdner), vorher);
+    EXPECT_EQ(TempTree::read(m_strDatei), datei);
+    EXPECT_EQ(m_fake.meldungen, QStringList { schadensMeldung() });
+}
+
+TEST_F(KuvoSchaden, FilesWithoutTheProgramsTablesAreRefusedUnchanged)
+{
+    struct Fall
+    {
+        const char* name;
+        const char* sql; ///< what makes the file; null: an empty file
+        const char* fehlt;
+    };
+    const Fall faelle[] = {
+        { "leere Datei", nullptr, "TEXT" },
+        { "fremde Datenbank", "CREATE TABLE kunden (id INTEGER PRIMARY KEY, name TEXT)", "TEXT" },
+        { "ohne Miniaturbilder", "CREATE TABLE [TEXT] (ID INTEGER PRIMARY KEY, Beschreibung char(255))",
+            "THUMBNAIL" },
+    };
+    const QString strDatei = m_tmp.file(u"fremd/Korvinax.db"_qs);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        m_tmp.write(u"fremd/Korvinax.db"_qs, QByteArray());
+        if (f.sql) {
+            Verbindung v(strDatei);
+            ASSERT_EQ(v.exec(f.sql), SQLITE_OK);
+        }
+        const QByteArray vorher = TempTree::read(strDatei);
+        for (const bool bReadOnly : { false, true }) {
+            m_fake.meldungen.clear();
+            CKuvoSQLite db;
+            EXPECT_FALSE(db.Open(strDatei, false, bReadOnly));
+            EXPECT_FALSE(db.IsOpen());
+            EXPECT_EQ(m_fake.meldungen,
+                QStringList { u"1:"_qs
+                    + StringTable::format(
+                        Res::IDS_KEINE_BILDDATENBANK, { strDatei, QString::fromLatin1(f.fehlt) }) });
+            EXPECT_EQ(TempTree::read(strDatei), vorher);
+        }
+        // Through the registry too: not opened, and not made into an empty database.
+        const QString strKey = registrieren(QStringLiteral("fremd"), QStringLiteral("Fremd"));
+        EXPECT_FALSE(m_kuvo.OpenDatenbank(strKey));
+        EXPECT_FALSE(m_kuvo.IsOpen());
+        EXPECT_EQ(TempTree::read(strDatei), vorher);
+        EXPECT_FALSE(QFile::exists(strDatei + u"-journal"_qs));
+    }
+}
