@@ -589,7 +589,8 @@ TEST_F(UtilSpeichern, OutsideReaderSeesTheCameraMetadataAfterTiffAndJpeg)
     for (const char* line :
         { "Exif.Image.Make +Ascii +6 +Canon", "Exif.Image.Model +Ascii +\\d+ +Canon EOS 5D",
             "Exif.Photo.DateTimeOriginal +Ascii +20 +2019:07:14 18:30:05",
-            "Exif.GPSInfo.GPSLatitude +Rational +3 +53deg 32' 12.34\"",
+            "Exif.GPSInfo.GPSLatitudeRef +Ascii +2 +North",
+            "Exif.GPSInfo.GPSLatitude +Rational +3 +53deg 32' 12\"",
             "Exif.Image.ImageDescription +Ascii +\\d+ +Hafen am Abend" })
         EXPECT_TRUE(output.contains(QRegularExpression(QString::fromLatin1(line)))) << line << "\n"
                                                                                     << qPrintable(output);

@@ -8,6 +8,7 @@
 #include <QtCore/QtEndian>
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -250,7 +251,10 @@ TEST(PropertyItems, WriteEachKeepsWhatFitsAndListsTheRest)
         QByteArray bytes = jpegBytes();
         QList<quint32> leftOut { 0xDEAD };
         ASSERT_TRUE(PropertyItems::writeEachToBuffer(bytes, c.items, leftOut)) << c.name;
-        EXPECT_EQ(leftOut, c.leftOut) << c.name;
+        // As vectors: comparing two empty QLists passes a null pointer to memcmp (UBSan).
+        EXPECT_EQ(std::vector<quint32>(leftOut.begin(), leftOut.end()),
+            std::vector<quint32>(c.leftOut.begin(), c.leftOut.end()))
+            << c.name;
         const PropertyItemList back = PropertyItems::readFromBuffer(bytes);
         EXPECT_NE(find(back, PropertyItems::Tag::Artist), nullptr) << c.name;
         const PropertyItem* text = find(back, PropertyItems::Tag::JpegComment);
