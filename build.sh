@@ -144,6 +144,8 @@ case "$cmd" in
     fuzz_smoke korvinax_fuzz_thumbnail thumbnail
     fuzz_smoke korvinax_fuzz_exportbild exportbild
     fuzz_smoke korvinax_fuzz_jet jet
+    fuzz_smoke korvinax_fuzz_loader loader
+    fuzz_smoke korvinax_fuzz_thumbnailblob thumbnailblob
     stage ""
     ;;
   bench)
