@@ -622,6 +622,21 @@ QSize jpegScaledDecodeSize(const QSize& picture, const QSize& wanted)
 
 // ---- planning ----
 
+/// Bytes a pixel takes in the picture Qt's reader of `format` returns: 8 for a PNG of
+/// 16 bits a sample (RGBA64), else at most 4. (The reader's own answer is not asked: for
+/// some damaged JPEG headers it is no format at all.)
+qint64 decodedBytesPerPixel(const QString& path, const QByteArray& format)
+{
+    if (format != "png")
+        return 4;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 4;
+    // Signature (8), IHDR length and type (8), width and height (8), then the bit depth.
+    const QByteArray head = file.read(25);
+    return head.size() == 25 && head[24] == 16 ? 8 : 4;
+}
+
 /// A file opened for decoding and what the plan decided for it.
 struct OpenedPicture
 {
@@ -674,10 +689,7 @@ OpenedPicture openForDecode(const QString& path, const QSize& size)
             plan.peakBytes = qint64(plan.pictureSize.width()) * plan.pictureSize.height() * 4;
         }
         if (plan.pictureSize.isValid()) {
-            const QImage::Format decoded = reader.imageFormat();
-            const qint64 bytesPerPixel = decoded == QImage::Format_Invalid
-                ? 4
-                : std::max(1, QImage::toPixelFormat(decoded).bitsPerPixel() / 8);
+            const qint64 bytesPerPixel = decodedBytesPerPixel(path, format);
             plan.peakBytes += qint64(plan.decodeSize.width()) * plan.decodeSize.height() * bytesPerPixel;
             if (thumbnail && plan.decodeSize != size)
                 plan.peakBytes += qint64(size.width()) * size.height() * 4;
