@@ -474,3 +474,26 @@ TEST_F(UtilBitmapBudget, RowReaderGivesWhatLibtiffsRgbaReaderGives)
         EXPECT_LE(largestDifference(halved, boxMean(reference, 2)), ownReader ? 1 : 2);
     }
 }
+
+TEST_F(UtilBitmapBudget, SixteenBitPngsCountEightBytesAPixel)
+{
+    // Qt hands a PNG of 16 bits a sample over as RGBA64.
+    const struct
+    {
+        QImage::Format format;
+        qint64 bytesPerPixel;
+    } cases[] = { { QImage::Format_ARGB32, 4 }, { QImage::Format_RGBA64, 8 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytesPerPixel);
+        QImage picture(300, 200, c.format);
+        picture.fill(QColor(10, 200, 90, 180));
+        const QString path = m_tree.file(QStringLiteral("%1.png").arg(c.bytesPerPixel));
+        ASSERT_TRUE(picture.save(path, "PNG"));
+        const CUtilBitmap::DecodePlan plan = CUtil::PlanDecode(path);
+        EXPECT_STREQ(wayName(plan.way), "Reader");
+        EXPECT_EQ(plan.peakBytes, 300 * 200 * c.bytesPerPixel);
+        const auto bitmap = CUtil::LoadBitmapFile(path);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(bitmap->image.bytesPerLine(), 300 * c.bytesPerPixel);
+    }
+}
