@@ -146,6 +146,8 @@ case "$cmd" in
     fuzz_smoke korvinax_fuzz_jet jet
     fuzz_smoke korvinax_fuzz_krd krd
     fuzz_smoke korvinax_fuzz_sqlite sqlite
+    fuzz_smoke korvinax_fuzz_loader loader
+    fuzz_smoke korvinax_fuzz_thumbnailblob thumbnailblob
     stage ""
     ;;
   bench)

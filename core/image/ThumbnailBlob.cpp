@@ -260,6 +260,14 @@ bool ThumbnailBlob::Decode(const QByteArray& blob, QImage& out, Result* pWhy)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    // A damaged or foreign row may announce any size in a few bytes; a thumbnail larger
+    // than a raw one may be is refused before the decoder allocates anything.
+    const QSize announced = reader.size();
+    if (!announced.isValid() || quint32(announced.width()) > MAX_RAW_EDGE
+        || quint32(announced.height()) > MAX_RAW_EDGE) {
+        SetWhy(pWhy, Result::NotAPicture);
+        return false;
+    }
     QImage image = reader.read();
     if (image.isNull()) {
         SetWhy(pWhy, Result::NotAPicture);

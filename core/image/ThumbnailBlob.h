@@ -48,8 +48,8 @@ public:
     /// The pixel-format code stored in the header (32 bits per pixel, straight alpha).
     static constexpr quint32 PIXELFORMAT_32BPP_ARGB = 0x0026200A;
     static constexpr quint8 COMPRESSION_NONE = 0;
-    /// Longest edge of a raw thumbnail that is written or read. The program makes
-    /// thumbnails of at most 200 x 200; the margin keeps thumbnails of other versions
+    /// Longest edge of a thumbnail that is written raw or read in either form. The program
+    /// makes thumbnails of at most 200 x 200; the margin keeps thumbnails of other versions
     /// readable while it caps what a damaged header can make the reader allocate (4 MiB).
     static constexpr quint32 MAX_RAW_EDGE = 1024;
     /// Highest JPEG quality used for thumbnails; higher settings are cut to it.
@@ -61,7 +61,8 @@ public:
         Empty, ///< no bytes
         BadHeader, ///< raw form with a header field out of range or a length that does not fit
         BadData, ///< raw form whose pixel data does not unpack to exactly its raw size
-        NotAPicture, ///< not the raw form, and the picture decoder cannot read it
+        NotAPicture, ///< not the raw form, and the picture decoder cannot read it or it
+                     ///< announces an edge beyond MAX_RAW_EDGE (or no size at all)
     };
 
     ThumbnailBlob() = delete;
@@ -94,7 +95,8 @@ public:
     /// The thumbnail of a blob. True with `out` set: the raw form gives a
     /// QImage::Format_ARGB32 image with exactly the stored pixels; other blobs are decoded
     /// and flattened onto black into QImage::Format_RGB32. False with `out` null when the
-    /// blob is empty, damaged or undecodable; *pWhy (may be null) tells which.
+    /// blob is empty, damaged, undecodable or announces a picture larger than a thumbnail
+    /// can be (MAX_RAW_EDGE); *pWhy (may be null) tells which.
     static bool Decode(const QByteArray& blob, QImage& out, Result* pWhy = nullptr);
 
     /// Decode's raw-form reader alone: `blob` must be the raw form (first integer 1).

@@ -1,5 +1,6 @@
 #include "core/image/UtilBitmap.h"
 
+#include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/IniFile.h"
@@ -10,6 +11,7 @@
 #include "platform/wmf/WmfBild.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtGui/QColorSpace>
 #include <QtGui/QFont>
 #include <QtGui/QImageReader>
@@ -19,6 +21,7 @@
 #include <QtGui/QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <numbers>
@@ -30,9 +33,10 @@ namespace {
 /// GDI+ property tag of the embedded thumbnail's bytes (JPEG in EXIF files).
 constexpr quint32 kTagThumbnailData = 0x501B;
 
-/// Largest picture the readers may allocate, in MB: a 512-megapixel picture at 4 bytes a
-/// pixel. Qt's own default (128 MB) refuses the photos of today's cameras.
-constexpr int kAllocationLimitMb = 2048;
+/// Largest picture Qt's readers may allocate, in MB: the full-load budget at 4 bytes a
+/// pixel. It only guards files whose header does not tell their size (the plan refuses
+/// the others before they reach a reader); Qt's own default refuses today's photos.
+constexpr int kAllocationLimitMb = int(CUtilBitmap::kFullPixelBudget * 4 / (1024 * 1024));
 
 void reportDecode(const QString& path, const QSize& size)
 {
@@ -99,23 +103,355 @@ QSize tiffSize(TIFF* tif)
     return QSize(int(width), int(height));
 }
 
-/// The first page of a TIFF file as RGB32 or ARGB32, and the number of pages.
-QImage readTiff(const QString& path, int* pages)
+/// TIFF files with more strips or tiles than this are refused: each costs a call into
+/// libtiff, so a picture cut into millions of pieces takes minutes however small it is.
+constexpr qint64 kMaxTiffBlocks = qint64(1) << 20;
+
+qint64 tiffBlockCount(TIFF* tif)
 {
-    TiffPtr tif = openTiff(path);
-    if (!tif)
-        return {};
-    const QSize size = tiffSize(tif.get());
-    if (size.isEmpty() || qint64(size.width()) * size.height() * 4 > qint64(kAllocationLimitMb) * 1024 * 1024)
-        return {};
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    return TIFFIsTiled(tif) ? qint64(TIFFNumberOfTiles(tif)) : qint64(TIFFNumberOfStrips(tif));
+}
+
+/// How many bytes a TIFF strip or tile holds at most in the file, for the decoder's raw
+/// buffer; never more than the file itself.
+qint64 largestRawBlock(TIFF* tif, qint64 fileBytes)
+{
+    const qint64 blocks = tiffBlockCount(tif);
+    if (blocks > kMaxTiffBlocks)
+        return fileBytes;
+    qint64 largest = 0;
+    for (uint32_t i = 0; i < uint32_t(blocks) && largest < fileBytes; ++i)
+        largest = std::max<qint64>(
+            largest, qint64(std::min<uint64_t>(TIFFGetStrileByteCount(tif, i), INT64_MAX)));
+    return std::min(largest, fileBytes);
+}
+
+/// A TIFF layout the row reader decodes itself: one plane of interleaved samples, top
+/// row first, grey (1 to 16 bits), palette (1 to 8 bits) or RGB (8 or 16 bits), each with
+/// an optional alpha sample, and JPEG-compressed YCbCr that libjpeg hands over as RGB.
+/// Everything else goes through libtiff's RGBA reader.
+struct TiffLayout
+{
+    enum class Alpha { None, Straight, Premultiplied };
+    enum class Colour { Grey, GreyInverted, Palette, Rgb };
+
+    uint32_t width = 0, height = 0;
+    uint16_t samples = 1, bits = 1;
+    Colour colour = Colour::Grey;
+    Alpha alpha = Alpha::None;
+    bool tiled = false;
+    uint32_t tileWidth = 0, tileHeight = 0;
+    qint64 blockBytes = 0; ///< what one TIFFReadScanline / TIFFReadTile writes
+    qint64 blockRowBytes = 0; ///< bytes of one row inside that block
+    const uint16_t* red = nullptr; ///< palette, 1 << bits entries each
+    const uint16_t* green = nullptr;
+    const uint16_t* blue = nullptr;
+    int paletteShift = 8; ///< 16-bit palette entries; 0 for the old files that wrote 8-bit ones
+
+    /// The samples of pixel `x` of a row as straight ARGB.
+    QRgb pixel(const uchar* row, uint32_t x) const
+    {
+        const auto sample = [&](uint32_t index) -> uint32_t {
+            const uint64_t bit = uint64_t(x) * samples * bits + uint64_t(index) * bits;
+            switch (bits) {
+            case 8:
+                return row[bit / 8];
+            case 16: {
+                uint16_t value;
+                std::memcpy(&value, row + bit / 8, 2);
+                return value;
+            }
+            default: // 1, 2 or 4 bits, the first pixel in the high bits
+                return (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+            }
+        };
+        const auto to8 = [&](uint32_t value) -> int {
+            return bits == 16 ? int(value >> 8)
+                : bits == 8   ? int(value)
+                              : int(value * 255 / ((1u << bits) - 1));
+        };
+        int r, g, b;
+        int colourSamples = 1;
+        switch (colour) {
+        case Colour::Grey:
+            r = g = b = to8(sample(0));
+            break;
+        case Colour::GreyInverted:
+            r = g = b = 255 - to8(sample(0));
+            break;
+        case Colour::Palette: {
+            const uint32_t index = sample(0); // < 1 << bits, the palette's length
+            r = red[index] >> paletteShift;
+            g = green[index] >> paletteShift;
+            b = blue[index] >> paletteShift;
+            break;
+        }
+        case Colour::Rgb:
+        default:
+            r = to8(sample(0));
+            g = to8(sample(1));
+            b = to8(sample(2));
+            colourSamples = 3;
+            break;
+        }
+        if (alpha == Alpha::None)
+            return qRgb(r, g, b);
+        const int a = to8(sample(uint32_t(colourSamples)));
+        if (alpha == Alpha::Straight)
+            return qRgba(r, g, b, a);
+        return qUnpremultiply(qRgba(std::min(r, a), std::min(g, a), std::min(b, a), a));
+    }
+};
+
+/// Fills `layout` when the row reader can decode the file's first page; false sends it
+/// to libtiff's RGBA reader. May switch the JPEG codec to hand over RGB.
+bool readTiffLayout(TIFF* tif, TiffLayout& layout)
+{
+    const QSize size = tiffSize(tif);
+    if (size.isEmpty())
+        return false;
+    layout.width = uint32_t(size.width());
+    layout.height = uint32_t(size.height());
+    uint16_t photometric = 0, planar = PLANARCONFIG_CONTIG, orientation = ORIENTATION_TOPLEFT,
+             compression = COMPRESSION_NONE;
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric))
+        return false;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &layout.samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &layout.bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    if (orientation != ORIENTATION_TOPLEFT || (planar != PLANARCONFIG_CONTIG && layout.samples > 1))
+        return false;
+    uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+    if (sampleFormat != SAMPLEFORMAT_UINT)
+        return false;
+
+    int colourSamples = 1;
+    const uint16_t bits = layout.bits;
+    switch (photometric) {
+    case PHOTOMETRIC_MINISBLACK:
+    case PHOTOMETRIC_MINISWHITE:
+        if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16)
+            return false;
+        layout.colour = photometric == PHOTOMETRIC_MINISBLACK ? TiffLayout::Colour::Grey
+                                                              : TiffLayout::Colour::GreyInverted;
+        break;
+    case PHOTOMETRIC_PALETTE: {
+        if (bits != 1 && bits != 2 && bits != 4 && bits != 8)
+            return false;
+        if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &layout.red, &layout.green, &layout.blue))
+            return false;
+        layout.colour = TiffLayout::Colour::Palette;
+        // Old writers put 8-bit values into the 16-bit palette; libtiff's own reader takes
+        // a palette without any value above 255 for one of those.
+        bool eightBit = true;
+        for (uint32_t i = 0; i < (1u << bits) && eightBit; ++i)
+            eightBit = layout.red[i] < 256 && layout.green[i] < 256 && layout.blue[i] < 256;
+        layout.paletteShift = eightBit ? 0 : 8;
+        break;
+    }
+    case PHOTOMETRIC_YCBCR:
+        // JPEG-compressed YCbCr (the usual photo TIFF): libjpeg upsamples and converts.
+        if (compression != COMPRESSION_JPEG || bits != 8 || layout.samples != 3
+            || !TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB))
+            return false;
+        [[fallthrough]];
+    case PHOTOMETRIC_RGB:
+        if (bits != 8 && bits != 16)
+            return false;
+        layout.colour = TiffLayout::Colour::Rgb;
+        colourSamples = 3;
+        break;
+    default:
+        return false;
+    }
+    if (layout.samples < colourSamples)
+        return false;
+    if (layout.samples > colourSamples) {
+        uint16_t extraCount = 0;
+        const uint16_t* extra = nullptr;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+        if (extraCount > 0 && extra && extra[0] == EXTRASAMPLE_UNASSALPHA)
+            layout.alpha = TiffLayout::Alpha::Straight;
+        else if (extraCount > 0 && extra && extra[0] == EXTRASAMPLE_ASSOCALPHA)
+            layout.alpha = TiffLayout::Alpha::Premultiplied;
+        else if (extraCount == 0 && colourSamples == 3 && layout.samples == 4)
+            layout.alpha = TiffLayout::Alpha::Premultiplied; // as libtiff's reader takes it
+    }
+
+    // The rows the decoder hands over must hold what the layout reads from them.
+    layout.tiled = TIFFIsTiled(tif);
+    const uint32_t rowPixels = layout.tiled ? 0 : layout.width;
+    if (layout.tiled) {
+        if (!TIFFGetField(tif, TIFFTAG_TILEWIDTH, &layout.tileWidth)
+            || !TIFFGetField(tif, TIFFTAG_TILELENGTH, &layout.tileHeight) || layout.tileWidth == 0
+            || layout.tileHeight == 0)
+            return false;
+        layout.blockBytes = qint64(TIFFTileSize64(tif));
+        layout.blockRowBytes = qint64(TIFFTileRowSize64(tif));
+        const qint64 needed = (qint64(layout.tileWidth) * layout.samples * bits + 7) / 8;
+        return layout.blockRowBytes >= needed
+            && layout.blockBytes >= layout.blockRowBytes * layout.tileHeight;
+    }
+    layout.blockBytes = layout.blockRowBytes = qint64(TIFFScanlineSize64(tif));
+    return layout.blockBytes > 0 && layout.blockBytes >= (qint64(rowPixels) * layout.samples * bits + 7) / 8;
+}
+
+/// Averages pixels into a small picture as rows arrive. Each target pixel is the mean of
+/// the source pixels that fall on it (premultiplied, so transparent pixels lend it no
+/// colour); when a target pixel covers many rows only about four of them, spread evenly,
+/// are taken, so rows in between need only be read.
+class RowReducer
+{
+public:
+    RowReducer(QSize source, QSize target)
+        : m_target(target)
+        , m_rowStep(std::max<qint64>(1, qint64(source.height()) / target.height() / 4))
+        , m_columns(size_t(source.width()))
+        , m_rowTarget(size_t(source.height()))
+        , m_sums(size_t(target.width()) * size_t(target.height()) * 5, 0)
+    {
+        for (qint64 x = 0; x < source.width(); ++x)
+            m_columns[size_t(x)] = int(x * target.width() / source.width());
+        for (qint64 y = 0; y < source.height(); ++y)
+            m_rowTarget[size_t(y)] = int(y * target.height() / source.height());
+    }
+    /// The memory it holds for a target of `target` from a source of `source`.
+    static qint64 bytes(QSize source, QSize target)
+    {
+        return (qint64(source.width()) + source.height()) * qint64(sizeof(int))
+            + qint64(target.width()) * target.height() * 5 * qint64(sizeof(quint64));
+    }
+    bool wants(uint32_t y) const { return y % m_rowStep == m_rowStep / 2 || m_rowStep == 1; }
+    void add(uint32_t y, uint32_t x0, const QRgb* pixels, uint32_t count)
+    {
+        quint64* row = m_sums.data() + size_t(m_rowTarget[y]) * size_t(m_target.width()) * 5;
+        for (uint32_t i = 0; i < count; ++i) {
+            const QRgb p = qPremultiply(pixels[i]);
+            quint64* sum = row + size_t(m_columns[x0 + i]) * 5;
+            sum[0] += qAlpha(p);
+            sum[1] += qRed(p);
+            sum[2] += qGreen(p);
+            sum[3] += qBlue(p);
+            sum[4] += 1;
+        }
+    }
+    QImage result(bool alpha) const
+    {
+        QImage image(m_target, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return image;
+        for (int y = 0; y < m_target.height(); ++y) {
+            auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+            const quint64* sum = m_sums.data() + size_t(y) * size_t(m_target.width()) * 5;
+            for (int x = 0; x < m_target.width(); ++x, sum += 5) {
+                const quint64 n = std::max<quint64>(1, sum[4]);
+                const auto mean = [n](quint64 total) { return int((total + n / 2) / n); };
+                out[x] = qRgba(mean(sum[1]), mean(sum[2]), mean(sum[3]), alpha ? mean(sum[0]) : 255);
+            }
+        }
+        image.convertTo(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        return image;
+    }
+
+private:
+    QSize m_target;
+    qint64 m_rowStep;
+    std::vector<int> m_columns;
+    std::vector<int> m_rowTarget;
+    std::vector<quint64> m_sums;
+};
+
+/// Reads the first page row by row (strips) or tile by tile and hands every wanted row
+/// to `sink(y, x0, pixels, count)` as straight ARGB. `wants(y)` tells which rows are
+/// needed; the others are still read when the compression allows no skipping. False on
+/// a read error.
+template<typename Wants, typename Sink>
+bool readTiffRows(TIFF* tif, const TiffLayout& layout, Wants wants, Sink sink)
+{
+    std::vector<uchar> block(size_t(layout.blockBytes));
+    if (!layout.tiled) {
+        std::vector<QRgb> argb(layout.width);
+        for (uint32_t y = 0; y < layout.height; ++y) {
+            // Compressed strips decode only forwards, row after row.
+            if (TIFFReadScanline(tif, block.data(), y, 0) < 0)
+                return false;
+            if (!wants(y))
+                continue;
+            for (uint32_t x = 0; x < layout.width; ++x)
+                argb[x] = layout.pixel(block.data(), x);
+            sink(y, 0, argb.data(), layout.width);
+        }
+        return true;
+    }
+    std::vector<QRgb> argb(layout.tileWidth);
+    for (uint32_t ty = 0; ty < layout.height; ty += layout.tileHeight) {
+        for (uint32_t tx = 0; tx < layout.width; tx += layout.tileWidth) {
+            if (TIFFReadTile(tif, block.data(), tx, ty, 0, 0) < 0)
+                return false;
+            const uint32_t columns = std::min(layout.tileWidth, layout.width - tx);
+            const uint32_t rows = std::min(layout.tileHeight, layout.height - ty);
+            for (uint32_t r = 0; r < rows; ++r) {
+                if (!wants(ty + r))
+                    continue;
+                const uchar* row = block.data() + size_t(r) * size_t(layout.blockRowBytes);
+                for (uint32_t x = 0; x < columns; ++x)
+                    argb[x] = layout.pixel(row, x);
+                sink(ty + r, tx, argb.data(), columns);
+            }
+        }
+    }
+    return true;
+}
+
+/// What decoding the first page of the TIFF `path` at `target` (empty: full size) costs
+/// and how it is done. `layoutOut` receives the row reader's layout.
+CUtilBitmap::DecodePlan planTiff(TIFF* tif, qint64 fileBytes, const QSize& target, TiffLayout* layoutOut)
+{
+    using Way = CUtilBitmap::DecodePlan::Way;
+    CUtilBitmap::DecodePlan plan;
+    plan.pictureSize = tiffSize(tif);
+    if (plan.pictureSize.isEmpty())
+        return plan;
+    TiffLayout layout;
+    const bool rows = readTiffLayout(tif, layout);
+    const qint64 raw = largestRawBlock(tif, fileBytes);
+    const qint64 pixels = qint64(plan.pictureSize.width()) * plan.pictureSize.height();
+    const bool reduce = !target.isEmpty() && target.width() <= plan.pictureSize.width()
+        && target.height() <= plan.pictureSize.height();
+    if (rows) {
+        plan.way = Way::TiffRows;
+        plan.decodeSize = reduce ? target : plan.pictureSize;
+        const qint64 rowPixels = layout.tiled ? layout.tileWidth : layout.width;
+        plan.peakBytes = raw + layout.blockBytes + rowPixels * 4
+            + (reduce ? RowReducer::bytes(plan.pictureSize, target) : pixels * 4);
+    } else {
+        plan.way = Way::TiffRgba;
+        plan.decodeSize = plan.pictureSize;
+        const qint64 block = TIFFIsTiled(tif) ? qint64(TIFFTileSize64(tif)) : qint64(TIFFStripSize64(tif));
+        plan.peakBytes = raw + block + pixels * 4;
+    }
+    if (!target.isEmpty() && plan.decodeSize != target)
+        plan.peakBytes += qint64(target.width()) * target.height() * 4;
+    if (layoutOut)
+        *layoutOut = layout;
+    return plan;
+}
+
+/// The first page of a TIFF file through libtiff's RGBA reader, as RGB32 or ARGB32.
+QImage readTiffRgba(TIFF* tif, const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32);
     if (image.isNull())
         return {};
     // libtiff fills packed ABGR words (red in the low byte), premultiplied; the QImage
-    // rows are contiguous 32-bit words, so it decodes straight into them.
+    // rows are contiguous 32-bit words, so it decodes straight into them and the words
+    // are turned into straight ARGB in place.
     auto* raster = reinterpret_cast<uint32_t*>(image.bits());
     if (!TIFFReadRGBAImageOriented(
-            tif.get(), uint32_t(size.width()), uint32_t(size.height()), raster, ORIENTATION_TOPLEFT, 0))
+            tif, uint32_t(size.width()), uint32_t(size.height()), raster, ORIENTATION_TOPLEFT, 0))
         return {};
     bool opaque = true;
     const qsizetype count = qsizetype(size.width()) * size.height();
@@ -123,11 +459,52 @@ QImage readTiff(const QString& path, int* pages)
         const uint32_t abgr = raster[i];
         const uint32_t alpha = TIFFGetA(abgr);
         opaque = opaque && alpha == 255;
-        raster[i] = (alpha << 24) | (TIFFGetR(abgr) << 16) | (TIFFGetG(abgr) << 8) | TIFFGetB(abgr);
+        raster[i]
+            = qUnpremultiply((alpha << 24) | (TIFFGetR(abgr) << 16) | (TIFFGetG(abgr) << 8) | TIFFGetB(abgr));
     }
-    if (pages)
-        *pages = std::max<int>(1, TIFFNumberOfDirectories(tif.get()));
-    return image.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    if (opaque)
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
+/// The first page of a TIFF file at full size, decoded straight into the result.
+QImage readTiffFull(TIFF* tif, const CUtilBitmap::DecodePlan& plan, const TiffLayout& layout)
+{
+    if (plan.way == CUtilBitmap::DecodePlan::Way::TiffRgba)
+        return readTiffRgba(tif, plan.pictureSize);
+    QImage image(plan.pictureSize, QImage::Format_ARGB32);
+    if (image.isNull())
+        return {};
+    bool opaque = true;
+    const bool read = readTiffRows(
+        tif, layout, [](uint32_t) { return true; },
+        [&](uint32_t y, uint32_t x0, const QRgb* pixels, uint32_t count) {
+            auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(y))) + x0;
+            std::memcpy(out, pixels, size_t(count) * sizeof(QRgb));
+            if (layout.alpha != TiffLayout::Alpha::None) {
+                for (uint32_t i = 0; i < count && opaque; ++i)
+                    opaque = qAlpha(pixels[i]) == 255;
+            }
+        });
+    if (!read)
+        return {};
+    if (opaque)
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
+/// The first page of a TIFF file reduced to `target` while it is read.
+QImage readTiffReduced(TIFF* tif, const CUtilBitmap::DecodePlan& plan, const TiffLayout& layout)
+{
+    RowReducer reducer(plan.pictureSize, plan.decodeSize);
+    const bool read = readTiffRows(
+        tif, layout, [&](uint32_t y) { return reducer.wants(y); },
+        [&](uint32_t y, uint32_t x0, const QRgb* pixels, uint32_t count) {
+            reducer.add(y, x0, pixels, count);
+        });
+    if (!read)
+        return {};
+    return reducer.result(layout.alpha != TiffLayout::Alpha::None);
 }
 
 // ---- metafiles ----
@@ -154,6 +531,185 @@ void configureReader(QImageReader& reader)
     // Content decides, as it did for the Windows loader: a PNG named ".jpg" still loads.
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
+}
+
+// ---- JPEG headers ----
+
+/// What a JPEG's header tells the plan: its size, and the DCT coefficients libjpeg keeps
+/// for the whole picture while it decodes a progressive file or one whose first scan
+/// does not carry every component (at any output scale).
+struct JpegHeader
+{
+    QSize size;
+    qint64 coefficientBytes = 0;
+};
+
+JpegHeader readJpegHeader(const QString& path)
+{
+    JpegHeader header;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(2) != QByteArray("\xFF\xD8", 2))
+        return header;
+    const auto byte = [&file]() -> int {
+        char c;
+        return file.getChar(&c) ? int(uchar(c)) : -1;
+    };
+    int components = 0;
+    bool progressive = false;
+    qint64 blocks = 0;
+    // Segments up to the first scan; a file that never gets there tells nothing more.
+    for (int segment = 0; segment < 4096; ++segment) {
+        int marker = byte();
+        if (marker != 0xFF)
+            break;
+        while (marker == 0xFF)
+            marker = byte();
+        if (marker < 0 || marker == 0xD9)
+            break;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue; // no length
+        const int high = byte(), low = byte();
+        if (high < 0 || low < 0 || (high << 8 | low) < 2)
+            break;
+        const int length = (high << 8 | low) - 2;
+        const bool frame
+            = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            const QByteArray body = file.read(length);
+            if (body.size() < 6)
+                break;
+            const auto at = [&body](int i) { return int(uchar(body[i])); };
+            const int height = at(1) << 8 | at(2), width = at(3) << 8 | at(4);
+            components = at(5);
+            if (body.size() < 6 + 3 * components || components == 0)
+                break;
+            progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+            header.size = QSize(width, height);
+            int maxH = 1, maxV = 1;
+            for (int c = 0; c < components; ++c) {
+                maxH = std::max(maxH, std::max(1, at(7 + 3 * c) >> 4));
+                maxV = std::max(maxV, std::max(1, at(7 + 3 * c) & 15));
+            }
+            const qint64 mcuColumns = (qint64(width) + 8 * maxH - 1) / (8 * maxH);
+            const qint64 mcuRows = (qint64(height) + 8 * maxV - 1) / (8 * maxV);
+            for (int c = 0; c < components; ++c) {
+                const int h = std::max(1, at(7 + 3 * c) >> 4), v = std::max(1, at(7 + 3 * c) & 15);
+                blocks += mcuColumns * h * mcuRows * v;
+            }
+        } else if (marker == 0xDA) {
+            const int scanComponents = byte();
+            const bool multiScan = scanComponents >= 0 && scanComponents < components;
+            if (progressive || multiScan)
+                header.coefficientBytes = blocks * 64 * qint64(sizeof(short));
+            break;
+        } else if (!file.seek(file.pos() + length)) {
+            break;
+        }
+    }
+    return header;
+}
+
+/// The size libjpeg decodes a `picture` at when Qt asks for `wanted`: the nearest eighth
+/// at or above it.
+QSize jpegScaledDecodeSize(const QSize& picture, const QSize& wanted)
+{
+    const double factor
+        = std::min(double(picture.width()) / wanted.width(), double(picture.height()) / wanted.height());
+    const qint64 eighths = std::clamp<qint64>(qint64(std::ceil(8.0 / factor)), 1, 8);
+    return QSize(
+        int((qint64(picture.width()) * eighths + 7) / 8), int((qint64(picture.height()) * eighths + 7) / 8));
+}
+
+// ---- planning ----
+
+/// Bytes a pixel takes in the picture Qt's reader of `format` returns: 8 for a PNG of
+/// 16 bits a sample (RGBA64), else at most 4. (The reader's own answer is not asked: for
+/// some damaged JPEG headers it is no format at all.)
+qint64 decodedBytesPerPixel(const QString& path, const QByteArray& format)
+{
+    if (format != "png")
+        return 4;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 4;
+    // Signature (8), IHDR length and type (8), width and height (8), then the bit depth.
+    const QByteArray head = file.read(25);
+    return head.size() == 25 && head[24] == 16 ? 8 : 4;
+}
+
+/// A file opened for decoding and what the plan decided for it.
+struct OpenedPicture
+{
+    CUtilBitmap::DecodePlan plan;
+    TiffPtr tif; ///< set for a TIFF, positioned on its first page
+    TiffLayout layout; ///< the row reader's layout of a TIFF
+};
+
+OpenedPicture openForDecode(const QString& path, const QSize& size)
+{
+    using Way = CUtilBitmap::DecodePlan::Way;
+    OpenedPicture opened;
+    CUtilBitmap::DecodePlan& plan = opened.plan;
+    const bool thumbnail = !size.isEmpty();
+    if (path.isEmpty())
+        return opened;
+    if (isTiff(path)) {
+        opened.tif = openTiff(path);
+        if (!opened.tif)
+            return opened;
+        TIFF* tif = opened.tif.get();
+        plan = planTiff(tif, QFileInfo(path).size(), size, &opened.layout);
+        if (tiffBlockCount(tif) > kMaxTiffBlocks)
+            plan.way = Way::Refused;
+    } else {
+        QImageReader reader(path);
+        configureReader(reader);
+        if (!reader.canRead())
+            return opened;
+        const QByteArray format = reader.format();
+        plan.pictureSize = reader.size();
+        plan.way = Way::Reader;
+        plan.decodeSize = plan.pictureSize;
+        if (format == "jpeg") {
+            const JpegHeader header = readJpegHeader(path);
+            if (!header.size.isEmpty())
+                plan.pictureSize = header.size;
+            if (thumbnail && !plan.pictureSize.isEmpty()) {
+                plan.way = Way::ReaderScaled;
+                plan.decodeSize = jpegScaledDecodeSize(plan.pictureSize, size);
+            }
+            plan.peakBytes = header.coefficientBytes;
+        } else if (thumbnail && (format == "svg" || format == "svgz")) {
+            // Drawn right at the size. (Other readers that take a scaled size, such as
+            // PNG's, decode the whole picture first.)
+            plan.way = Way::ReaderScaled;
+            plan.decodeSize = size;
+        } else if (format == "gif") {
+            // The GIF reader keeps the frame it draws on besides the picture it returns.
+            plan.peakBytes = qint64(plan.pictureSize.width()) * plan.pictureSize.height() * 4;
+        }
+        if (plan.pictureSize.isValid()) {
+            const qint64 bytesPerPixel = decodedBytesPerPixel(path, format);
+            plan.peakBytes += qint64(plan.decodeSize.width()) * plan.decodeSize.height() * bytesPerPixel;
+            if (thumbnail && plan.decodeSize != size)
+                plan.peakBytes += qint64(size.width()) * size.height() * 4;
+        }
+    }
+    if (plan.way == Way::Refused || !plan.pictureSize.isValid())
+        return opened;
+    const qint64 pixels = qint64(plan.pictureSize.width()) * plan.pictureSize.height();
+    const qint64 budget = thumbnail ? CUtilBitmap::kThumbnailPixelBudget : CUtilBitmap::kFullPixelBudget;
+    const qint64 sourceLimit = thumbnail ? CUtilBitmap::kThumbnailSourceLimit : CUtilBitmap::kFullPixelBudget;
+    if (pixels > sourceLimit || plan.peakBytes > budget * 4)
+        plan.way = Way::Refused;
+    return opened;
+}
+
+void traceRefused(const QString& path, const CUtilBitmap::DecodePlan& plan, const QSize& size)
+{
+    DEBUG_MELDUNG("Bild %s (%dx%d) ueberschreitet das Budget %s: %lld Bytes", qUtf8Printable(path),
+        plan.pictureSize.width(), plan.pictureSize.height(),
+        size.isEmpty() ? "zum Laden" : "fuer Miniaturbilder", plan.peakBytes);
 }
 
 } // namespace
@@ -259,15 +815,6 @@ void ScaleToFill(QSize& size, int boxWidth, int boxHeight)
     size = QSize(width, height);
 }
 
-bool IsRawThumbnailType(QStringView extension)
-{
-    for (const char* raw : { "ico", "wmf", "gif", "emf" }) {
-        if (extension.compare(QLatin1StringView(raw), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 QImage MakeErrorBitmap()
 {
     constexpr int kEdge = 200;
@@ -356,6 +903,11 @@ bool CUtilBitmap::GetBildSize(const QString& path, QSize& size)
     return true;
 }
 
+CUtilBitmap::DecodePlan CUtilBitmap::PlanDecode(const QString& path, const QSize& size)
+{
+    return openForDecode(path, size).plan;
+}
+
 std::unique_ptr<GdiBitmap> CUtilBitmap::LoadBitmapFile(const QString& path)
 {
     if (path.isEmpty())
@@ -373,13 +925,18 @@ std::unique_ptr<GdiBitmap> CUtilBitmap::LoadBitmapFile(const QString& path)
         bitmap->sourcePath = path;
         return bitmap;
     }
-    if (isTiff(path)) {
-        int pages = 1;
-        QSize size;
-        GetBildSize(path, size);
-        reportDecode(path, size);
-        bitmap->image = readTiff(path, &pages);
-        bitmap->frameCount = pages;
+    // The header decides before anything is decoded.
+    const OpenedPicture opened = openForDecode(path, QSize());
+    const DecodePlan& plan = opened.plan;
+    if (plan.way == DecodePlan::Way::Refused) {
+        if (plan.pictureSize.isValid())
+            traceRefused(path, plan, QSize());
+        return nullptr;
+    }
+    if (opened.tif) {
+        reportDecode(path, plan.decodeSize);
+        bitmap->image = readTiffFull(opened.tif.get(), plan, opened.layout);
+        bitmap->frameCount = std::max<int>(1, TIFFNumberOfDirectories(opened.tif.get()));
         bitmap->format = "tiff";
     } else {
         QImageReader reader(path);
@@ -414,18 +971,26 @@ QImage CUtilBitmap::LoadScaledImage(const QString& path, const QSize& size)
             image = ScaleImage(image, size, quality); // asked beyond the metafile cap
         return image;
     }
-    if (isTiff(path)) {
-        QSize full;
-        GetBildSize(path, full);
-        reportDecode(path, full);
-        return ScaleImage(readTiff(path, nullptr), size, quality);
+    const OpenedPicture opened = openForDecode(path, size);
+    const DecodePlan& plan = opened.plan;
+    if (plan.way == DecodePlan::Way::Refused) {
+        if (plan.pictureSize.isValid())
+            traceRefused(path, plan, size);
+        return {};
+    }
+    if (opened.tif) {
+        reportDecode(path, plan.decodeSize);
+        QImage image = plan.way == DecodePlan::Way::TiffRows && plan.decodeSize == size
+            ? readTiffReduced(opened.tif.get(), plan, opened.layout)
+            : readTiffFull(opened.tif.get(), plan, opened.layout);
+        return image.isNull() || image.size() == size ? image : ScaleImage(image, size, quality);
     }
     QImageReader reader(path);
     configureReader(reader);
     // The JPEG reader decodes at the nearest eighth of the size at or above the one
     // asked for (libjpeg's DCT scaling) and area-averages the rest; the other readers
     // decode everything and scale it the same way.
-    const bool scaledDecode = reader.format() == "jpeg";
+    const bool scaledDecode = plan.way == DecodePlan::Way::ReaderScaled;
     reportDecode(path, scaledDecode ? size : reader.size());
     reader.setScaledSize(size);
     QImage image = reader.read();
@@ -835,12 +1400,22 @@ QBrush CUtilBitmap::CreateGradientBrush(const QSize& size, Argb colour1, Argb co
     return QBrush(texture);
 }
 
+QString CUtilBitmap::BitmapResourcePath(int id, const char* type)
+{
+    if (id < 0 || !type || !*type)
+        return {};
+    const QString folder = QString::fromLatin1(type).toLower();
+    for (const QChar c : folder) {
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || c == u'_'))
+            return {};
+    }
+    return QStringLiteral(":/bitmaps/%1/%2.png").arg(folder).arg(id);
+}
+
 QImage CUtilBitmap::LoadBitmapResource(int id, const char* type)
 {
-    if (!type)
-        return {};
-    const QString path = QStringLiteral(":/%1/%2").arg(QString::fromLatin1(type).toLower()).arg(id);
-    if (!QFile::exists(path))
+    const QString path = BitmapResourcePath(id, type);
+    if (path.isEmpty() || !QFile::exists(path))
         return {};
     QImageReader reader(path);
     configureReader(reader);

@@ -12,9 +12,11 @@
 // Format_ARGB32_Premultiplied, Qt's fastest layout.
 //
 // Loading: Qt's readers decide the format from the file's content (so a PNG named
-// ".jpg" still loads), TIFF goes through libtiff (Qt has no TIFF reader here), metafiles
-// (WMF, EMF) are drawn by WmfBild in its child process at their natural size (thumbnails
-// right at theirs), property items come from PropertyItems::read. EXIF orientation is
+// ".jpg" still loads), TIFF goes through libtiff (Qt has no TIFF reader here; the usual
+// layouts row by row into the result, the others through libtiff's RGBA reader), every
+// decode within the budget of its purpose (see PlanDecode below), metafiles (WMF, EMF)
+// are drawn by WmfBild in its child process at their natural size (thumbnails right at
+// theirs), property items come from PropertyItems::read. EXIF orientation is
 // not applied: pictures show as they are stored, as they always did.
 //
 // Threads: loading, scaling and the pixel functions keep no state (apart from the
@@ -130,9 +132,6 @@ void ScaleToFit(QSize& size, int boxWidth, int boxHeight);
 void ScaleToFill(int& width, int& height, int boxWidth, int boxHeight);
 void ScaleToFill(QSize& size, int boxWidth, int boxHeight);
 
-/// True for "ico", "wmf", "gif" and "emf" in any case: these get a raw stored thumbnail.
-bool IsRawThumbnailType(QStringView extension);
-
 /// The stand-in for a stored thumbnail that cannot be shown: 200 x 200 ARGB, opaque red,
 /// the word "Error" in opaque white, font "Arial" 72 pixels, from the left edge at
 /// y = (200 - 72) / 2.
@@ -158,20 +157,66 @@ public:
     /// The pixel size of a picture file without decoding its pixels where the format
     /// allows; false when it cannot be read.
     static bool GetBildSize(const QString& path, QSize& size);
+
+    // ---- what a decode may cost ----
+    //
+    // A few hundred bytes of file can announce a picture of billions of pixels, so the
+    // loader asks the file's header first and decides before it decodes anything: what
+    // the decode will hold at its peak (the raster it fills plus the decoder's own
+    // buffers) must fit into the budget of its purpose, counted in pixels of 4 bytes.
+    // - A full load (LoadBitmapFile) may hold kFullPixelBudget: 256 megapixels, 1 GiB.
+    //   Beyond that the file does not load, as a damaged file does not.
+    // - A thumbnail (LoadScaledImage) may hold kThumbnailPixelBudget (48 megapixels,
+    //   192 MiB) and read a picture of at most kThumbnailSourceLimit pixels (1 gigapixel;
+    //   decoding time grows with it even where memory does not). It is decoded reduced:
+    //   a JPEG by libjpeg's DCT scaling to the nearest eighth at or above the size asked
+    //   for; a TIFF row by row (or tile by tile) through libtiff, each row averaged into
+    //   the small picture as it arrives, so the full raster never exists.
+    // A progressive (or multi-scan) JPEG keeps all its DCT coefficients while it decodes,
+    // at every scale; the plan counts them. A file whose size the header does not tell is
+    // left to Qt's allocation limit, which is held at the full budget.
+
+    static constexpr qint64 kFullPixelBudget = qint64(256) << 20;
+    static constexpr qint64 kThumbnailPixelBudget = qint64(48) << 20;
+    static constexpr qint64 kThumbnailSourceLimit = qint64(1) << 30;
+
+    /// What the loader decided for one file after reading its header only.
+    struct DecodePlan
+    {
+        enum class Way {
+            Refused, ///< beyond the budget of its purpose, or no reader knows the file
+            Reader, ///< Qt's reader at the picture's own size
+            ReaderScaled, ///< Qt's reader reducing while it decodes (JPEG DCT scaling)
+            TiffRows, ///< libtiff row by row or tile by tile, straight into the result
+            TiffRgba, ///< libtiff's RGBA reader into one full-size raster (unusual layouts)
+        };
+        Way way = Way::Refused;
+        QSize pictureSize; ///< as the header announces; invalid when it does not tell
+        QSize decodeSize; ///< the raster the decoder fills
+        qint64 peakBytes = 0; ///< what the decode holds at its peak (estimate from the header)
+    };
+    /// The plan for decoding `path` at `size`, or at its own size (a full load) when `size`
+    /// is empty. Reads the header only. Metafiles are not planned here (they are drawn,
+    /// not decoded; the metafile renderer keeps its own limits).
+    static DecodePlan PlanDecode(const QString& path, const QSize& size = QSize());
+
     /// Loads a picture file: first frame, property items, frame count over all frames
-    /// or pages, format name, path. Null when the file cannot be read or is damaged.
+    /// or pages, format name, path. Null when the file cannot be read, is damaged or is
+    /// larger than the full-load budget (see above; the header decides before decoding).
     static std::unique_ptr<GdiBitmap> LoadBitmapFile(const QString& path);
-    /// Decodes `path` right at `size` (a JPEG at the nearest eighth at or above it, then
-    /// area-averaged down), never keeping the full picture; other formats are decoded
-    /// and scaled with the same quality. Null on failure or an empty size.
+    /// Decodes `path` right at `size` within the thumbnail budget: a JPEG at the nearest
+    /// eighth at or above it, a TIFF averaged row by row while it is read, then
+    /// area-averaged to the size; other formats are decoded whole and scaled with the
+    /// same quality. Null on failure, an empty size or a picture beyond the budget.
     static QImage LoadScaledImage(const QString& path, const QSize& size);
     /// The embedded EXIF thumbnail among `items` (tag 0x501B, JPEG), or a null image.
     static QImage ReadEmbeddedThumbnail(const QList<PropertyItem>& items);
 
     /// Diagnostics: called with the path and the pixel size at which a file is decoded,
-    /// by LoadBitmapFile (full size) and LoadScaledImage (the requested size), when
-    /// installed as CoreServices::decodeHook. The tests use it to see that thumbnails
-    /// never decode full pictures.
+    /// by LoadBitmapFile (full size) and LoadScaledImage (the requested size when the
+    /// decoder reduces while reading, else the full size), when installed as
+    /// CoreServices::decodeHook. The tests use it to see that thumbnails never decode
+    /// full pictures. A refused file is not decoded and not reported.
     using DecodeHook = void (*)(const QString& path, const QSize& decodeSize);
 
     // ---- scaling and drawing ----
@@ -237,8 +282,14 @@ public:
     /// A texture brush of `size` with a horizontal gradient from `colour1` at the left
     /// edge to `colour2` at the right; Qt::NoBrush for an empty size.
     static QBrush CreateGradientBrush(const QSize& size, Argb colour1, Argb colour2);
-    /// The picture resource `id` of `type` (such as "TEXTUR" or "PNG"), read from the
-    /// Qt resource ":/<type in lower case>/<id>"; null when there is none.
+    /// Where the picture resource `id` of `type` lives among the program's Qt resources:
+    /// ":/bitmaps/<type in lower case>/<id>.png" (":/bitmaps/textur/4711.png"). The file's
+    /// content decides its format, the ".png" is only the name. Empty for a negative id
+    /// or a type that is empty or holds anything but ASCII letters, digits and "_" (so no
+    /// type reaches outside its folder).
+    static QString BitmapResourcePath(int id, const char* type);
+    /// The picture resource `id` of `type` (such as "TEXTUR" or "PNG") decoded from
+    /// BitmapResourcePath; null when there is none or it does not decode.
     static QImage LoadBitmapResource(int id, const char* type);
 
     // ---- fixed lists of the dialogs ----

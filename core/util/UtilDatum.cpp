@@ -228,18 +228,12 @@ bool CUtilDatum::IsPixelCountInRange(
     const QSize size = bild.GetBildSize();
     const qint64 pixels = qint64(size.width()) * qint64(size.height());
     bool inRange = true;
-    if (!minimum.isEmpty()) {
-        if (boundGiven)
-            *boundGiven = true;
-        if (pixels < AtoI64(minimum))
-            inRange = false;
-    }
-    if (!maximum.isEmpty()) {
-        if (boundGiven)
-            *boundGiven = true;
-        if (AtoI64(maximum) < pixels)
-            inRange = false;
-    }
+    if (!minimum.isEmpty() && pixels < AtoI64(minimum))
+        inRange = false;
+    if (!maximum.isEmpty() && AtoI64(maximum) < pixels)
+        inRange = false;
+    if (boundGiven)
+        *boundGiven = !minimum.isEmpty() || !maximum.isEmpty();
     return inRange;
 }
 

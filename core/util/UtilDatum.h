@@ -76,8 +76,9 @@ public:
     static bool IsDateTimeInRange(const QString& from, const QString& to, const COleDateTime& date);
 
     /// True when the picture's width × height (computed in 64 bits) is at least the number in a
-    /// non-empty minimum text and at most the number in a non-empty maximum text. When either
-    /// text is non-empty, *boundGiven is set to true; otherwise it is left as it was.
+    /// non-empty minimum text and at most the number in a non-empty maximum text. *boundGiven
+    /// (may be null) tells whether either text is non-empty: it is set to true or to false, so a
+    /// flag left over from an earlier filter never survives a call without bounds.
     static bool IsPixelCountInRange(
         const QString& minimum, const QString& maximum, const CBild& bild, bool* boundGiven = nullptr);
 

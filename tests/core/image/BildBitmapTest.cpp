@@ -10,6 +10,7 @@
 #include "platform/gdi/GdiBitmap.h"
 #include "platform/ini/PrivateProfile.h"
 #include "resources/StringTable.h"
+#include "tests/core/image/BildBomben.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/FakeBildDokument.h"
 #include "tests/support/TempTree.h"
@@ -583,6 +584,43 @@ TEST_F(BildBitmapTest, DrawOfAMissingPictureShowsString342)
     EXPECT_EQ(m_boxes.boxes[0],
         std::make_pair(int(CRueckmeldung::ART_FEHLER),
             QStringLiteral("Bild kann nicht angezeigt werden.\r\nInvalidParameter")));
+}
+
+TEST_F(BildBitmapTest, PictureBeyondTheLoadBudgetShowsString342ButGetsItsThumbnail)
+{
+    // 23,040 x 23,040 pixels in about a megabyte: 2 GB as one picture, so it is not loaded;
+    // its thumbnail is read row by row and never needs the whole picture.
+    BitmapBild bild;
+    const QString path = BildBomben::writeTiffBomb(m_tree, QStringLiteral("riesig.tif"), 23040, false);
+    m_dokument.paths[72] = path;
+    bild.m_nKey = 72;
+    bild.SetExtention(QStringLiteral("tif"));
+    bild.SetBildSize(23040, 23040);
+
+    m_boxes.answer = CRueckmeldung::IDNO; // the size question: "abort?" no
+    bild.MakeThumbnail(QStringLiteral("riesig.tif"));
+    ASSERT_TRUE(bild.HasThumbnail());
+    EXPECT_EQ(bild.GetThumbnail()->size(), QSize(200, 200));
+    EXPECT_EQ(bild.GetThumbnail()->pixel(10, 100), BildBomben::kLinks);
+    EXPECT_EQ(bild.GetThumbnail()->pixel(190, 100), BildBomben::kRechts);
+    EXPECT_EQ(m_dokument.writes, (std::vector<QSize> { QSize(200, 200) }));
+    ASSERT_EQ(g_decodes.size(), 1u);
+    EXPECT_EQ(g_decodes[0].second, QSize(200, 200));
+
+    m_boxes.boxes.clear();
+    g_decodes.clear();
+    QImage canvas = solid(10, 10, Qt::white);
+    {
+        QPainter painter(&canvas);
+        EXPECT_FALSE(bild.Draw(painter, QRectF(0, 0, 10, 10), true));
+    }
+    EXPECT_FALSE(bild.GetBitmap());
+    EXPECT_TRUE(g_decodes.empty()) << "refused before decoding";
+    ASSERT_EQ(m_boxes.boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.boxes[0],
+        std::make_pair(int(CRueckmeldung::ART_FEHLER),
+            QStringLiteral("Bild kann nicht angezeigt werden.\r\nInvalidParameter")));
+    EXPECT_FALSE(bild.LoadBitmap(path, false));
 }
 
 TEST_F(BildBitmapTest, CachedBitmapOnlyForABoxSmallerThanThePicture)

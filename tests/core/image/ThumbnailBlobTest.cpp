@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -94,6 +95,14 @@ void ExpectSamePixels(const QImage& actual, const QImage& expected)
 }
 
 } // namespace
+
+TEST(ThumbnailBlobTest, RawThumbnailTypes)
+{
+    for (const char* raw : { "ico", "WMF", "Gif", "emf" })
+        EXPECT_TRUE(ThumbnailBlob::IsRawThumbnailType(QString::fromLatin1(raw))) << raw;
+    for (const char* other : { "jpg", "png", "", "gi", "gifs", "tif" })
+        EXPECT_FALSE(ThumbnailBlob::IsRawThumbnailType(QString::fromLatin1(other))) << other;
+}
 
 TEST(ThumbnailBlobTest, RawTypesAndJpegQuality)
 {
@@ -266,6 +275,54 @@ TEST(ThumbnailBlobTest, ForeignPicturesAreFlattenedOntoBlack)
     EXPECT_EQ(back.pixel(1, 0), qRgb(255, 0, 0));
     EXPECT_NEAR(qBlue(back.pixel(2, 0)), 128, 1);
     EXPECT_EQ(back.pixel(3, 0), qRgb(10, 20, 30));
+}
+
+TEST(ThumbnailBlobTest, JpegBlobsLargerThanAThumbnailAreRefusedUndecoded)
+{
+    // A small JPEG whose frame header is changed to announce another size: the decoder
+    // would allocate the announced picture and fill it with grey.
+    QImage small(32, 32, QImage::Format_RGB32);
+    small.fill(QColor(40, 90, 160));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(small.save(&buffer, "JPEG"));
+    const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC0"));
+    ASSERT_GT(frame, 0);
+    const auto announcing = [&](int width, int height) {
+        QByteArray bytes = jpeg;
+        bytes[frame + 5] = char(height >> 8);
+        bytes[frame + 6] = char(height & 0xFF);
+        bytes[frame + 7] = char(width >> 8);
+        bytes[frame + 8] = char(width & 0xFF);
+        return bytes;
+    };
+    const int edge = int(ThumbnailBlob::MAX_RAW_EDGE);
+    const struct
+    {
+        int width, height;
+        bool decoded;
+    } cases[] = {
+        { 32, 32, true },
+        { edge, 16, true },
+        { 16, edge, true },
+        { edge + 1, 16, false },
+        { 16, edge + 1, false },
+        { 8000, 6000, false },
+        { 65500, 65500, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        QImage back;
+        ThumbnailBlob::Result why = ThumbnailBlob::Result::Ok;
+        EXPECT_EQ(DecodeExact(announcing(c.width, c.height), back, &why), c.decoded);
+        if (c.decoded) {
+            EXPECT_EQ(back.size(), QSize(c.width, c.height));
+        } else {
+            EXPECT_TRUE(back.isNull());
+            EXPECT_EQ(why, ThumbnailBlob::Result::NotAPicture);
+        }
+    }
 }
 
 TEST(ThumbnailBlobTest, EncodeRefusesWhatItCannotStore)

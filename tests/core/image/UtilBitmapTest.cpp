@@ -193,14 +193,6 @@ TEST(UtilBitmap, ScaleToFitAndScaleToFillTable)
     }
 }
 
-TEST(UtilBitmap, RawThumbnailTypes)
-{
-    for (const char* raw : { "ico", "WMF", "Gif", "emf" })
-        EXPECT_TRUE(IsRawThumbnailType(QString::fromLatin1(raw))) << raw;
-    for (const char* other : { "jpg", "png", "", "gi", "gifs", "tif" })
-        EXPECT_FALSE(IsRawThumbnailType(QString::fromLatin1(other))) << other;
-}
-
 // ---- rendering quality ----
 
 TEST(UtilBitmap, InterpolationModeMappingTable)
@@ -791,6 +783,48 @@ TEST(UtilBitmap, NewBitmapsAreClearedAndResourcesMayBeMissing)
     metafile.format = "png";
     EXPECT_FALSE(CUtil::IsMetafile(metafile));
     EXPECT_TRUE(CUtil::LoadBitmapResource(999999, "TEXTUR").isNull());
+}
+
+TEST(UtilBitmap, BitmapResourcesComeFromTheProgramsQtResources)
+{
+    const struct
+    {
+        int id;
+        const char* type;
+        const char* path;
+    } paths[] = {
+        { 4711, "TEXTUR", ":/bitmaps/textur/4711.png" },
+        { 12, "PNG", ":/bitmaps/png/12.png" },
+        { 0, "Textur_2", ":/bitmaps/textur_2/0.png" },
+        { -1, "TEXTUR", "" },
+        { 5, "", "" },
+        { 5, nullptr, "" },
+        { 5, "../textur", "" },
+        { 5, "tex/tur", "" },
+        { 5, "TEXTUR ", "" },
+    };
+    for (const auto& c : paths) {
+        SCOPED_TRACE(c.type ? c.type : "(null)");
+        EXPECT_EQ(CUtil::BitmapResourcePath(c.id, c.type), QString::fromLatin1(c.path));
+    }
+
+    // The test program carries ":/bitmaps/textur/4711.png": 3 x 2 pixels, red, green, blue
+    // over white, black and half-transparent orange.
+    const QImage textur = CUtil::LoadBitmapResource(4711, "TEXTUR");
+    ASSERT_FALSE(textur.isNull());
+    ASSERT_EQ(textur.size(), QSize(3, 2));
+    EXPECT_EQ(textur.pixel(0, 0), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(textur.pixel(1, 0), qRgba(0, 255, 0, 255));
+    EXPECT_EQ(textur.pixel(2, 0), qRgba(0, 0, 255, 255));
+    EXPECT_EQ(textur.pixel(0, 1), qRgba(255, 255, 255, 255));
+    EXPECT_EQ(textur.pixel(1, 1), qRgba(0, 0, 0, 255));
+    EXPECT_EQ(qAlpha(textur.convertToFormat(QImage::Format_ARGB32).pixel(2, 1)), 128);
+    EXPECT_FALSE(CUtil::LoadBitmapResource(4711, "textur").isNull()); // the type in any case
+
+    for (const auto& [id, type] : { std::pair { 4712, "TEXTUR" }, std::pair { 4711, "PNG" },
+             std::pair { -4711, "TEXTUR" }, std::pair { 4711, "../bitmaps/textur" } }) {
+        EXPECT_TRUE(CUtil::LoadBitmapResource(id, type).isNull()) << id << " " << type;
+    }
 }
 
 TEST(UtilBitmap, FixedListsOfTheDialogs)

@@ -432,20 +432,25 @@ TEST(UtilDatumPixelCount, BoundsAndFlag)
         { "-5", "", true, true },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.minimum) + " .. " + c.maximum);
-        bool flag = false;
-        EXPECT_EQ(CUtil::IsPixelCountInRange(
-                      QString::fromLatin1(c.minimum), QString::fromLatin1(c.maximum), photo, &flag),
-            c.inRange);
-        EXPECT_EQ(flag, c.flag);
+        // The flag is set both ways: whatever it held before (a caller's earlier filter)
+        // never shows through.
+        for (const bool before : { false, true }) {
+            SCOPED_TRACE(
+                std::string(c.minimum) + " .. " + c.maximum + (before ? ", flag raised before" : ""));
+            bool flag = before;
+            EXPECT_EQ(CUtil::IsPixelCountInRange(
+                          QString::fromLatin1(c.minimum), QString::fromLatin1(c.maximum), photo, &flag),
+                c.inRange);
+            EXPECT_EQ(flag, c.flag);
+        }
         EXPECT_EQ(
             CUtil::IsPixelCountInRange(QString::fromLatin1(c.minimum), QString::fromLatin1(c.maximum), photo),
             c.inRange);
     }
 
-    bool keep = true; // the flag is only ever raised, so callers can gather several filters in it
+    bool keep = true; // a raised flag is lowered again when no bound is given
     EXPECT_TRUE(CUtil::IsPixelCountInRange(QString(), QString(), photo, &keep));
-    EXPECT_TRUE(keep);
+    EXPECT_FALSE(keep);
 }
 
 TEST(UtilDatumPixelCount, LargestPictureNeedsSixtyFourBits)
