@@ -270,7 +270,7 @@ protected:
 };
 
 /// The address space this process has mapped now, in bytes (VmSize).
-qint64 addressSpace()
+[[maybe_unused]] qint64 addressSpace() // unused where sanitizers skip the limit
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
