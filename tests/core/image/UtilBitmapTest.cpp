@@ -706,7 +706,7 @@ TEST(UtilBitmap, ScaledLoadingDecodesJpegAtTheThumbnailSize)
     EXPECT_EQ(DecodeLog::calls[0].second, QSize(400, 300));
 }
 
-TEST(UtilBitmap, WindowsMetafilesLoadAndEnhancedMetafilesFailCleanly)
+TEST(UtilBitmap, WindowsMetafilesLoadAndDamagedMetafilesFailCleanly)
 {
     TempTree tree;
     const QByteArray wmf = WmfTestDatei::Rechteck(300, 150, 96, 0x000000FF);
@@ -736,6 +736,7 @@ TEST(UtilBitmap, WindowsMetafilesLoadAndEnhancedMetafilesFailCleanly)
     ASSERT_EQ(DecodeLog::calls.size(), 1u);
     EXPECT_EQ(DecodeLog::calls[0].second, QSize(60, 30));
 
+    // An enhanced metafile with a header record and nothing after it: damaged.
     QByteArray emfBytes(120, '\0');
     emfBytes[0] = 1;
     emfBytes.replace(40, 4, " EMF");
