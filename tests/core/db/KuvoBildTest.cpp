@@ -34,16 +34,6 @@ std::unique_ptr<CBild> neuesBild(const QString& strText, const char16_t* pszExt 
     return pBild;
 }
 
-QStringList alleDateien(const QString& strOrdner)
-{
-    QStringList dateien;
-    QDirIterator it(strOrdner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        dateien.append(it.next().mid(strOrdner.size()));
-    dateien.sort();
-    return dateien;
-}
-
 class KuvoBild : public KuvoFixture
 {
 protected:

@@ -3,6 +3,7 @@
 // database registry, a message fake that records what the user would see, a fake
 // document, and databases made through the program's own API.
 
+#include "core/db/BasisSearch.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
@@ -16,10 +17,12 @@
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
+#include <vector>
 
 namespace kuvotest {
 
@@ -174,5 +177,29 @@ protected:
     CKuvo m_kuvo;
     FakeDokument m_dokument { m_kuvo };
 };
+
+/// A search that takes every picture it is shown and keeps it.
+class AlleTreffer : public CBasisSearch
+{
+public:
+    bool AddRecordIfMatch(CBild* pBild) override
+    {
+        bilder.emplace_back(pBild);
+        return true;
+    }
+    bool MatchPicture(const CBild&) override { return true; }
+    std::vector<std::unique_ptr<CBild>> bilder;
+};
+
+/// Every file below `strOrdner` (hidden ones too), relative to it and sorted.
+inline QStringList alleDateien(const QString& strOrdner)
+{
+    QStringList dateien;
+    QDirIterator it(strOrdner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        dateien.append(it.next().mid(strOrdner.size()));
+    dateien.sort();
+    return dateien;
+}
 
 } // namespace kuvotest

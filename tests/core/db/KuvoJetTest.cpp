@@ -145,18 +145,6 @@ std::unique_ptr<JetTabellenQuelle> nwindAlsBilddatenbank(const QString& strDatei
     return std::make_unique<UeberlagerteDatei>(std::move(echt));
 }
 
-class FakeSuche : public CBasisSearch
-{
-public:
-    bool AddRecordIfMatch(CBild* pBild) override
-    {
-        bilder.emplace_back(pBild);
-        return true;
-    }
-    bool MatchPicture(const CBild&) override { return true; }
-    std::vector<std::unique_ptr<CBild>> bilder;
-};
-
 class KuvoJet : public KuvoFixture
 {
 protected:
@@ -256,7 +244,7 @@ TEST_F(KuvoJet, OpensReadOnlyAndReadsEveryWay)
         (QStringList { u"7="_qs + strPfad + u"0000/0007.jpeg"_qs, u"9=/bilder/wald.png"_qs,
             u"12="_qs + strPfad + u"0000/0012.jpg"_qs }));
 
-    FakeSuche suche;
+    AlleTreffer suche;
     suche.m_nSearchScope = SEARCH_AKTUELLE_DB;
     CMyWaitCursor warten;
     EXPECT_TRUE(m_kuvo.Search(suche, warten));

@@ -82,28 +82,6 @@ void beschaedige(const QString& strDatei, const char* pszTabelle)
     ASSERT_EQ(f.write(QByteArray(int(nSeitengroesse), '\xEE')), nSeitengroesse);
 }
 
-QStringList alleDateien(const QString& strOrdner)
-{
-    QStringList dateien;
-    QDirIterator it(strOrdner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        dateien.append(it.next().mid(strOrdner.size()));
-    dateien.sort();
-    return dateien;
-}
-
-class AlleTreffer : public CBasisSearch
-{
-public:
-    bool AddRecordIfMatch(CBild* pBild) override
-    {
-        bilder.emplace_back(pBild);
-        return true;
-    }
-    bool MatchPicture(const CBild&) override { return true; }
-    std::vector<std::unique_ptr<CBild>> bilder;
-};
-
 class KuvoSchaden : public KuvoFixture
 {
 protected:
