@@ -83,4 +83,16 @@ constexpr int IDS_JET_TEILWEISE = 9308;
 /// items' names)
 constexpr int IDS_EIGENSCHAFTEN_FEHLEN = 9420;
 
+// Texts of the program's own dialogs (captions and buttons).
+constexpr int IDS_PROTOKOLL = 9500; // "Protokoll"
+constexpr int IDS_REPARIEREN_DER_DATENBANK = 9501;
+constexpr int IDS_SCHLIESSEN = 9502;
+
+// Dialogs and their numbered controls.
+constexpr int IDD_ANZEIGE = 139; // the error list "Protokoll"
+constexpr int IDC_ANZEIGE_LISTE = 1075;
+constexpr int IDC_ANZEIGE_REPARIEREN = 1076;
+constexpr int IDD_KALENDER = 327; // the date picker
+constexpr int IDC_KALENDER = 2866;
+
 } // namespace Res

@@ -137,6 +137,9 @@ constexpr Entry kStrings[] = {
     { 9307, u"Die Jet-Datenbank \"%s\" kann nicht gelesen werden.\nBitte prüfen Sie die Zugriffsrechte." },
     { 9308, u"Die Jet-Datenbank \"%s\" ist beschädigt.\nNicht alle Einträge konnten gelesen werden." },
     { 9420, u"Beim Speichern von \"%s\" wurden nicht alle Bildeigenschaften übernommen. Es fehlen: %s" },
+    { 9500, u"Protokoll" },
+    { 9501, u"Reparieren der Datenbank" },
+    { 9502, u"Schließen" },
 };
 
 const QHash<int, QString>& table()
