@@ -274,4 +274,21 @@ TEST_F(LongOperationPumpTest, TheInputWindowMayCloseItself)
     EXPECT_FALSE(m_pump.abortRequested());
 }
 
+TEST_F(LongOperationPumpTest, AModalBoxOpenedDuringTheWorkGetsInputOneOpenBeforeDoesNot)
+{
+    ZaehlFenster vorher;
+    vorher.setWindowModality(Qt::ApplicationModal);
+    vorher.show();
+    ZaehlFenster frage;
+    frage.setWindowModality(Qt::ApplicationModal);
+    m_pump.run([&] {
+        key(&vorher, Qt::Key_A, QStringLiteral("a"));
+        frage.show();
+        key(&frage, Qt::Key_A, QStringLiteral("a"));
+        frage.hide();
+    });
+    EXPECT_EQ(vorher.keys, 0);
+    EXPECT_EQ(frage.keys, 1);
+}
+
 } // namespace
