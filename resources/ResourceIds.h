@@ -83,4 +83,9 @@ constexpr int IDS_JET_TEILWEISE = 9308;
 /// items' names)
 constexpr int IDS_EIGENSCHAFTEN_FEHLEN = 9420;
 
+// The progress dialog and its controls.
+constexpr int IDD_PROGRESS = 465;
+constexpr int IDC_PROGRESS_TEXT = 1167; // "%3d%%   %d von %d"
+constexpr int IDC_PROGRESS_BAR = 2852;
+
 } // namespace Res
