@@ -94,5 +94,8 @@ constexpr int IDC_ANZEIGE_LISTE = 1075;
 constexpr int IDC_ANZEIGE_REPARIEREN = 1076;
 constexpr int IDD_KALENDER = 327; // the date picker
 constexpr int IDC_KALENDER = 2866;
+constexpr int IDD_PROGRESS = 465;
+constexpr int IDC_PROGRESS_TEXT = 1167; // "%3d%%   %d von %d"
+constexpr int IDC_PROGRESS_BAR = 2852;
 
 } // namespace Res
