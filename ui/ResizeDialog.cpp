@@ -65,7 +65,7 @@ void CResizeDialog::InitResize(const RESIZE_EINTRAG* table, int count)
 
 void CResizeDialog::registriere(const RESIZE_EINTRAG* regel, QWidget* widget)
 {
-    m_registriert.append(Registriert { regel, widget->geometry(), widget });
+    m_registriert.append(Registriert { *regel, widget->geometry(), widget });
 }
 
 void CResizeDialog::resizeEvent(QResizeEvent* event)
@@ -85,7 +85,7 @@ void CResizeDialog::wendeRegelnAn()
         QWidget* w = eintrag.pWidget.data();
         if (!w)
             continue;
-        const RESIZE_EINTRAG& regel = *eintrag.pRegel;
+        const RESIZE_EINTRAG& regel = eintrag.regel;
         // Edges as the tables count them: right and bottom lie just outside the control.
         const QRect& alt = eintrag.rect;
         const int links = verschiebe(alt.x(), dx, regel.nLinks);

@@ -50,7 +50,8 @@ public:
     /// `count` rows have been visited when `count` is not -1 (rows whose control is missing
     /// count too). Rows whose control does not exist are skipped. Stores the current size as
     /// the starting size and makes it the minimum size. Calling it again replaces the earlier
-    /// registration. A null table registers nothing.
+    /// registration. A null table registers nothing. The rows are copied; the table need not
+    /// outlive the call.
     void InitResize(const RESIZE_EINTRAG* table, int count = -1);
 
     /// Number of registered controls (a control in a group that also has its own row counts
@@ -63,7 +64,7 @@ protected:
 private:
     struct Registriert
     {
-        const RESIZE_EINTRAG* pRegel;
+        RESIZE_EINTRAG regel; // copied: the caller's table need not outlive the registration
         QRect rect; // at registration, in the parent's coordinates
         QPointer<QWidget> pWidget; // a control the subclass deleted is passed over
     };
