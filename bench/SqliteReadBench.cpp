@@ -59,7 +59,9 @@ void readAllOurs(benchmark::State& state)
         std::vector<std::unique_ptr<CBild>> bilder;
         bilder.reserve(kZeilen);
         for (bool ok = pText->MoveFirst(); ok; ok = pText->MoveNext()) {
-            auto p = std::make_unique<CBild>();
+            // As every walk over a database does: a record that is filled from its row
+            // starts without a date instead of asking for the current local time.
+            auto p = std::make_unique<CBild>(CBild::Fuellen::AusDatensatz);
             pText->FillCurrent(*p);
             bilder.push_back(std::move(p));
         }
