@@ -2,6 +2,7 @@
 
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/Screenshot.h"
 
 #include <QtCore/QDir>
 #include <QtWidgets/QListWidget>
@@ -165,9 +166,7 @@ TEST(DlgAnzeigeTest, Screenshot)
     dlg.m_bReparierenGesperrt = false;
     dlg.InitDialog();
     dlg.show();
-    const QString ordner = QStringLiteral(KORVINAX_SCREENSHOT_DIR);
-    ASSERT_TRUE(QDir().mkpath(ordner));
-    EXPECT_TRUE(dlg.grab().save(ordner + u"/DlgAnzeige.png"_s));
+    EXPECT_TRUE(SaveScreenshot(dlg, u"DlgAnzeige"_s));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/DlgKalender.h"
 
 #include "tests/support/CoreServicesFixture.h"
+#include "tests/support/Screenshot.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QMouseEvent>
@@ -134,9 +135,7 @@ TEST_F(DlgKalenderTest, Screenshot)
     dlg.m_strDatum = u"05.03.2008"_s;
     dlg.InitDialog();
     dlg.show();
-    const QString ordner = QStringLiteral(KORVINAX_SCREENSHOT_DIR);
-    ASSERT_TRUE(QDir().mkpath(ordner));
-    EXPECT_TRUE(dlg.grab().save(ordner + u"/DlgKalender.png"_s));
+    EXPECT_TRUE(SaveScreenshot(dlg, u"DlgKalender"_s));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
+#include "tests/support/Screenshot.h"
 #include "ui/LongOperationPump.h"
 
 #include <QtCore/QDir>
@@ -279,8 +280,7 @@ TEST_F(DlgProgressTest, Screenshot)
 {
     CDlgProgress dlg([&](CDlgProgress::Fortschritt& p) {
         p.Schritt(3);
-        QDir().mkpath(QStringLiteral(KORVINAX_SCREENSHOT_DIR));
-        EXPECT_TRUE(dlg.grab().save(QStringLiteral(KORVINAX_SCREENSHOT_DIR "/DlgProgress.png")));
+        EXPECT_TRUE(SaveScreenshot(dlg, u"DlgProgress"_s));
     });
     dlg.m_nAnzahl = 7;
     EXPECT_EQ(laufen(dlg), CRueckmeldung::IDOK);

@@ -1,0 +1,16 @@
+#pragma once
+// Widget tests that show what a user sees save a picture of the widget into the build
+// tree's screenshots folder (KORVINAX_SCREENSHOT_DIR, defined for every test program),
+// where a reviewer looks at them after a run.
+
+#include <QtCore/QDir>
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
+
+/// Saves `widget` as "<name>.png" into the screenshots folder (made when missing); false
+/// when the folder or the file cannot be written.
+inline bool SaveScreenshot(QWidget& widget, const QString& name)
+{
+    const QString ordner = QStringLiteral(KORVINAX_SCREENSHOT_DIR);
+    return QDir().mkpath(ordner) && widget.grab().save(ordner + u'/' + name + QStringLiteral(".png"));
+}
