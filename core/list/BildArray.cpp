@@ -4,6 +4,7 @@
 #include "core/diag/ProgressScope.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/SettingsKeys.h"
+#include "core/list/BildSortierer.h"
 #include "core/list/Bilddatenhelper.h"
 #include "core/record/Bild.h"
 #include "core/services/CoreServices.h"
@@ -49,37 +50,6 @@ int compareDate(const COleDateTime& a, const COleDateTime& b)
     return threeWay(la, lb);
 }
 
-int textSlot(int code)
-{
-    switch (code) {
-    case CBildArray::SORT_BESCHREIBUNG:
-        return CBild::TEXT_BESCHREIBUNG;
-    case CBildArray::SORT_HERKUNFT:
-        return CBild::TEXT_HERKUNFT;
-    case CBildArray::SORT_SUCH1:
-        return CBild::TEXT_SUCH1;
-    case CBildArray::SORT_SUCH2:
-        return CBild::TEXT_SUCH2;
-    case CBildArray::SORT_BEMERKUNG:
-        return CBild::TEXT_BEMERKUNG;
-    case CBildArray::SORT_SIGNATUR:
-        return CBild::TEXT_SIGNATUR;
-    case CBildArray::SORT_BESTELLNUMMER:
-        return CBild::TEXT_BESTELLNUMMER;
-    case CBildArray::SORT_BENUTZERNAME:
-        return CBild::TEXT_BENUTZERNAME;
-    case CBildArray::SORT_ERFBEMERKUNG:
-        return CBild::TEXT_ERFBEMERKUNG;
-    default:
-        return -1;
-    }
-}
-
-bool isValueListCode(int code)
-{
-    return code >= CBildArray::SORT_BILDTYP && code <= CBildArray::SORT_RECHTE;
-}
-
 const char* valueListSection(int code)
 {
     switch (code) {
@@ -96,33 +66,11 @@ const char* valueListSection(int code)
     }
 }
 
-quint8 valueListCode(const CBild& bild, int code)
-{
-    switch (code) {
-    case CBildArray::SORT_BILDTYP:
-        return bild.m_nBildtyp;
-    case CBildArray::SORT_AUFNAHME:
-        return bild.m_nAufnahme;
-    case CBildArray::SORT_BEWERTUNG:
-        return bild.m_nBewertung;
-    case CBildArray::SORT_FOTOGRAF:
-        return bild.m_nFotograf;
-    default:
-        return bild.m_nRechte;
-    }
-}
-
 // A code beyond its list (or a list that could not be read) has no text: it compares as
 // the empty text, like a code whose entry is empty.
 QStringView valueText(const QStringList& list, quint8 code)
 {
     return code < list.size() ? QStringView(list.at(code)) : QStringView();
-}
-
-qint64 pixelCount(const CBild& bild)
-{
-    const QSize size = bild.GetBildSize();
-    return qint64(size.width()) * size.height();
 }
 
 // Reads "MemAvailable:  123456 kB" from /proc/meminfo; -1 when the line is missing.
@@ -373,7 +321,7 @@ void CBildArray::FreeThumbnailsOutside(qsizetype first, qsizetype last)
 
 int CBildArray::CompareKey(const CBild& left, const CBild& right, int code, const SortKeys& keys)
 {
-    const int slot = textSlot(code);
+    const int slot = CBildSortierer::TextSlot(code);
     if (slot >= 0)
         return compareText(left.TextView(slot), right.TextView(slot));
 
@@ -386,7 +334,7 @@ int CBildArray::CompareKey(const CBild& left, const CBild& right, int code, cons
     case SORT_ERFDATUM:
         return compareDate(left.m_ErfDatum, right.m_ErfDatum);
     case SORT_PIXEL:
-        return threeWay(pixelCount(left), pixelCount(right));
+        return threeWay(CBildSortierer::PixelCount(left), CBildSortierer::PixelCount(right));
     case SORT_FRAMES:
         return threeWay(left.m_nFrames, right.m_nFrames);
     case SORT_SORTNR:
@@ -399,10 +347,10 @@ int CBildArray::CompareKey(const CBild& left, const CBild& right, int code, cons
         break;
     }
 
-    if (isValueListCode(code)) {
+    if (CBildSortierer::IsValueListCode(code)) {
         const QStringList& list = keys.valueLists[size_t(code - SORT_BILDTYP)];
-        return compareText(
-            valueText(list, valueListCode(left, code)), valueText(list, valueListCode(right, code)));
+        return compareText(valueText(list, CBildSortierer::ValueListCode(left, code)),
+            valueText(list, CBildSortierer::ValueListCode(right, code)));
     }
     return 0;
 }
@@ -436,7 +384,7 @@ void CBildArray::Sort(const int* codes, const int* ascending, int count)
     for (int i = 0; i < count; ++i) {
         keys.keys.push_back({ codes[i], ascending[i] != 0 });
         const int code = codes[i];
-        if (isValueListCode(code)) {
+        if (CBildSortierer::IsValueListCode(code)) {
             QStringList& list = keys.valueLists[size_t(code - SORT_BILDTYP)];
             if (list.isEmpty())
                 CBilddatenhelper::ReadKeyWortSection(QString::fromLatin1(valueListSection(code)), list);
@@ -444,63 +392,5 @@ void CBildArray::Sort(const int* codes, const int* ascending, int count)
     }
 
     CMyWaitCursor wait;
-
-    // Text keys (texts, paths, value-list texts) are folded once per picture instead of
-    // once per comparison; comparing the folded texts unit by unit gives the same order
-    // as CompareKey's case-insensitive comparison. Paths are computed once per sort.
-    std::vector<std::vector<QString>> gefaltet(keys.keys.size());
-    for (size_t k = 0; k < keys.keys.size(); ++k) {
-        const int code = keys.keys[k].code;
-        const int slot = textSlot(code);
-        if (slot < 0 && code != SORT_PFAD && !isValueListCode(code))
-            continue;
-        std::vector<QString>& texte = gefaltet[k];
-        texte.reserve(n);
-        if (isValueListCode(code)) {
-            QStringList liste = keys.valueLists[size_t(code - SORT_BILDTYP)];
-            for (QString& text : liste)
-                text = text.toCaseFolded();
-            for (const CBild* pBild : m_Bilder)
-                texte.push_back(valueText(liste, valueListCode(*pBild, code)).toString());
-        } else {
-            for (const CBild* pBild : m_Bilder)
-                texte.push_back((slot >= 0 ? pBild->GetText(slot) : pBild->GetBildPath()).toCaseFolded());
-        }
-    }
-
-    // The first key decides most comparisons; its folded text travels with the entry so
-    // a comparison reaches the characters without another lookup.
-    struct Eintrag
-    {
-        CBild* pBild;
-        size_t pos; // index into the folded texts
-        QStringView erster; // folded text of the first key, when it is a text key
-    };
-    std::vector<Eintrag> eintraege;
-    eintraege.reserve(n);
-    for (size_t i = 0; i < n; ++i)
-        eintraege.push_back(
-            { m_Bilder[i], i, gefaltet[0].empty() ? QStringView() : QStringView(gefaltet[0][i]) });
-
-    const auto textVergleich = [](QStringView a, QStringView b) {
-        const int r = a.compare(b);
-        return r < 0 ? -1 : (r > 0 ? 1 : 0);
-    };
-    std::stable_sort(eintraege.begin(), eintraege.end(), [&](const Eintrag& a, const Eintrag& b) {
-        for (size_t k = 0; k < keys.keys.size(); ++k) {
-            const SortKeys::Key& key = keys.keys[k];
-            int result;
-            if (k == 0 && !gefaltet[0].empty())
-                result = textVergleich(a.erster, b.erster);
-            else if (!gefaltet[k].empty())
-                result = textVergleich(gefaltet[k][a.pos], gefaltet[k][b.pos]);
-            else
-                result = CompareKey(*a.pBild, *b.pBild, key.code, keys);
-            if (result != 0)
-                return (key.ascending ? result : -result) < 0;
-        }
-        return false;
-    });
-    for (size_t i = 0; i < n; ++i)
-        m_Bilder[i] = eintraege[i].pBild;
+    CBildSortierer::Sortiere(m_Bilder, keys);
 }

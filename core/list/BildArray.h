@@ -38,6 +38,9 @@
 // dated picture in ascending order. Codes 107 to 111 compare the texts of the additional-
 // data codes as the value lists in "KeyWort.ini" give them (CBilddatenhelper); a code
 // without an entry compares as the empty text.
+// The sort itself runs in CBildSortierer (core/list/BildSortierer.h): it copies the keys
+// out of the pictures once per sort and gives the order std::stable_sort with Compare
+// would give.
 //
 // What the list tells the document that shows it (view resets, the saved list) goes
 // through IBildArrayDokument, which the owner installs with SetDokument; progress, wait

@@ -1,0 +1,231 @@
+// Sorting the shown list at 10,000, 100,000 and 1,000,000 pictures, each beside the least
+// any sort of the same keys has to do.
+//
+// sort_<size>_codes_10_1: by sort number, then description (the sort dialog's codes 10
+//   and 1, ascending).
+// sort_<size>_code_6: by the path of the picture file (code 6); the paths come from the
+//   document, laid out in numbered store folders ("<folder>/0123/0456.jpg") as the
+//   database layer lays them out, without asking the disk.
+// sort_<size>_code_101: by signature (additional-data text, code 101).
+//
+// What is timed. Ours: the whole CBildArray::Sort call on a list in its original order,
+// so copying the keys out of the pictures (paths from the document included), folding the
+// texts and writing the sorted pictures back all count. Reference: only std::stable_sort
+// over keys extracted before the timed part (plain {number, QString} pairs, or QStrings)
+// with Qt's case-insensitive comparison; it moves keys, not pictures. Restoring the
+// original order before each run is outside the timed part of both.
+//
+// The pictures are made in memory, one collection per size at a time: German texts with
+// umlauts, ß, numbers and long shared beginnings, some empty, in mixed case.
+
+#include "core/db/Kuvo.h"
+#include "core/list/BildArray.h"
+#include "core/record/Bild.h"
+#include "core/record/BildServices.h"
+#include "core/services/CoreServices.h"
+
+#include <QtCore/QString>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Lays out store paths in memory; nothing else of a document is needed by a sort.
+class PfadDokument : public IBildDokument
+{
+public:
+    QString strOrdner = QStringLiteral("/srv/bildarchiv/Fotosammlung/");
+
+    bool DeleteBild(qint64, const QString&) override { return false; }
+    bool RemoveBild(CBild*) override { return false; }
+    QString GetBildPath(const QString&, qint64 key, const QString& extension) const override
+    {
+        return key == 0 ? QString() : strOrdner + CKuvo::GetRelativeBildPath(key, extension);
+    }
+    QString GetDBPath(const QString&) const override { return strOrdner; }
+    bool IsDatenbankWritable() const override { return false; }
+    bool DeleteFile(const QString&, bool, const QString&) override { return false; }
+    bool DeleteAudioFile(const QString&, bool) override { return false; }
+};
+
+QString beschreibung(std::mt19937& zufall)
+{
+    static const QString arten[] = { QStringLiteral("Urlaub"), QStringLiteral("urlaub"),
+        QStringLiteral("Ausflug"), QStringLiteral("Familienfeier"), QStringLiteral("Hochzeit"),
+        QStringLiteral("Geburtstag"), QStringLiteral("Wanderung"), QStringLiteral("Weihnachten"),
+        QStringLiteral("Übungsabend"), QStringLiteral("Ärztetag") };
+    static const QString orte[]
+        = { QStringLiteral("Wörthersee"), QStringLiteral("Großglockner"), QStringLiteral("Ötztal"),
+              QStringLiteral("Zugspitze"), QStringLiteral("Bodensee"), QStringLiteral("Übersee"),
+              QStringLiteral("Straßburg"), QStringLiteral("Müritz"), QStringLiteral("Rügen"),
+              QStringLiteral("Düsseldorf"), QStringLiteral("Köln"), QStringLiteral("MÜNCHEN") };
+    static const QString motive[] = { QStringLiteral("Kirche"), QStringLiteral("Brücke"),
+        QStringLiteral("Schloss"), QStringLiteral("Marktplatz"), QStringLiteral("Strand"),
+        QStringLiteral("Hafen"), QStringLiteral("Gipfelkreuz"), QStringLiteral("Blumenwiese"),
+        QStringLiteral("Großmutter"), QStringLiteral("Straße") };
+    if (zufall() % 20 == 0)
+        return QString();
+    return arten[zufall() % 10] + QLatin1Char(' ') + QString::number(1970 + zufall() % 55) + QLatin1Char(' ')
+        + orte[zufall() % 12] + QLatin1Char(' ') + motive[zufall() % 10] + QLatin1Char(' ')
+        + QString::number(zufall() % 1000);
+}
+
+QString signatur(std::mt19937& zufall)
+{
+    static const QString vorsaetze[]
+        = { QStringLiteral("Dia"), QStringLiteral("Neg."), QStringLiteral("Inv."), QStringLiteral("Abz."),
+              QStringLiteral("dia"), QStringLiteral("Fremdbestand Ü") };
+    if (zufall() % 10 == 0)
+        return QString();
+    return vorsaetze[zufall() % 6] + QLatin1Char(' ') + QString::number(1950 + zufall() % 75)
+        + QLatin1Char('/') + QStringLiteral("%1").arg(zufall() % 10000, 4, 10, QLatin1Char('0'));
+}
+
+// One collection of pictures and the keys the references sort, extracted from them.
+struct Bestand
+{
+    int anzahl = 0;
+    std::vector<CBild*> bilder; // original order; owned here
+    struct Paar
+    {
+        int sortNr;
+        QString text;
+    };
+    std::vector<Paar> nummerUndText;
+    std::vector<QString> pfade;
+    std::vector<QString> signaturen;
+
+    ~Bestand()
+    {
+        for (CBild* pBild : bilder)
+            delete pBild;
+    }
+};
+
+PfadDokument& dokument()
+{
+    static PfadDokument d;
+    return d;
+}
+
+// The collection of `anzahl` pictures; the one of another size is freed first, so that
+// only one is held (a million pictures take some hundred megabytes).
+const Bestand& bestand(int anzahl)
+{
+    static std::unique_ptr<Bestand> aktuell;
+    if (aktuell && aktuell->anzahl == anzahl)
+        return *aktuell;
+    aktuell.reset();
+    auto b = std::make_unique<Bestand>();
+    b->anzahl = anzahl;
+    std::mt19937 zufall(4711);
+    std::vector<qint64> keys(static_cast<size_t>(anzahl));
+    for (int i = 0; i < anzahl; ++i)
+        keys[size_t(i)] = i + 1;
+    std::shuffle(keys.begin(), keys.end(), zufall);
+    b->bilder.reserve(size_t(anzahl));
+    for (int i = 0; i < anzahl; ++i) {
+        auto* pBild = new CBild(CBild::Fuellen::AusDatensatz);
+        pBild->m_nKey = keys[size_t(i)];
+        pBild->m_nSort = int(zufall() % 500);
+        pBild->SetExtention(u"jpg");
+        const QString text = beschreibung(zufall);
+        const QString sig = signatur(zufall);
+        pBild->SetTexte({ { CBild::TEXT_BESCHREIBUNG, text }, { CBild::TEXT_SIGNATUR, sig } });
+        b->bilder.push_back(pBild);
+        b->nummerUndText.push_back({ pBild->m_nSort, pBild->GetText(CBild::TEXT_BESCHREIBUNG) });
+        b->pfade.push_back(dokument().GetBildPath(QString(), pBild->m_nKey, pBild->GetExtention()));
+        b->signaturen.push_back(pBild->GetText(CBild::TEXT_SIGNATUR));
+    }
+    aktuell = std::move(b);
+    return *aktuell;
+}
+
+void sortOurs(benchmark::State& state, int anzahl, std::vector<int> codes)
+{
+    const Bestand& b = bestand(anzahl);
+    CoreServices mitDokument = CoreServices::current();
+    mitDokument.pictureDocument = &dokument();
+    const CoreServices::Scope installiert(mitDokument);
+    const std::vector<int> aufsteigend(codes.size(), 1);
+    CBildArray liste;
+    for (auto _ : state) {
+        state.PauseTiming();
+        liste.RemoveAll(); // the pictures stay owned by the collection
+        liste.Reserve(anzahl);
+        for (CBild* pBild : b.bilder)
+            liste.Add(pBild);
+        state.ResumeTiming();
+        liste.Sort(codes.data(), aufsteigend.data(), int(codes.size()));
+        benchmark::DoNotOptimize(liste.GetAt(0));
+    }
+    liste.RemoveAll();
+    state.SetItemsProcessed(state.iterations() * anzahl);
+}
+
+template<typename T, typename Kleiner>
+void sortReference(benchmark::State& state, const std::vector<T>& original, Kleiner kleiner)
+{
+    std::vector<T> arbeit;
+    for (auto _ : state) {
+        state.PauseTiming();
+        arbeit = original;
+        state.ResumeTiming();
+        std::stable_sort(arbeit.begin(), arbeit.end(), kleiner);
+        benchmark::DoNotOptimize(arbeit.front());
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(original.size()));
+}
+
+bool textKleiner(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+void registriere(const std::string& name, int anzahl)
+{
+    const std::string vorn = "sort_" + name;
+    benchmark::RegisterBenchmark((vorn + "_codes_10_1/ours").c_str(), [anzahl](benchmark::State& state) {
+        sortOurs(state, anzahl, { CBildArray::SORT_SORTNR, CBildArray::SORT_BESCHREIBUNG });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((vorn + "_codes_10_1/reference").c_str(), [anzahl](benchmark::State& state) {
+        sortReference(
+            state, bestand(anzahl).nummerUndText, [](const Bestand::Paar& a, const Bestand::Paar& b) {
+                if (a.sortNr != b.sortNr)
+                    return a.sortNr < b.sortNr;
+                return textKleiner(a.text, b.text);
+            });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((vorn + "_code_6/ours").c_str(), [anzahl](benchmark::State& state) {
+        sortOurs(state, anzahl, { CBildArray::SORT_PFAD });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((vorn + "_code_6/reference").c_str(), [anzahl](benchmark::State& state) {
+        sortReference(state, bestand(anzahl).pfade, textKleiner);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((vorn + "_code_101/ours").c_str(), [anzahl](benchmark::State& state) {
+        sortOurs(state, anzahl, { CBildArray::SORT_SIGNATUR });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((vorn + "_code_101/reference").c_str(), [anzahl](benchmark::State& state) {
+        sortReference(state, bestand(anzahl).signaturen, textKleiner);
+    })->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Size by size, so that one collection is made and freed at a time.
+    registriere("10k", 10000);
+    registriere("100k", 100000);
+    registriere("1M", 1000000);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
