@@ -343,23 +343,12 @@ IBildDokument::ThumbnailStatus CKuvo::ReadThumbnailOhneWechsel(const CBild& bild
     Ziel ziel;
     if (bild.m_nKey == 0 || !FindeZiel(strDBKey, ziel))
         return Status::Fehlt;
-    QByteArray blob;
     DatabaseEngine* pEngine = LeseEngine(ziel);
-    if (!pEngine || !pEngine->readThumbnail(bild.m_nKey, blob))
+    if (!pEngine)
         return Status::Fehlt;
-    // As for the open database: a raw blob whose stride does not fit its width shows
-    // the error bitmap.
-    THUMB_HEADER header;
-    if (ThumbnailBlob::IsRawBlob(blob) && ThumbnailBlob::ReadHeader(blob, header)
-        && quint64(header.nStride) != quint64(header.nWidth) * 4) {
-        thumbnail = MakeErrorBitmap();
-        return Status::Gelesen;
-    }
-    if (!ThumbnailBlob::Decode(blob, thumbnail)) {
-        DEBUG_MELDUNG("Miniaturbild von Pkey=%lld nicht lesbar", qlonglong(bild.m_nKey));
-        return Status::Beschaedigt;
-    }
-    return Status::Gelesen;
+    // As for the open database: a raw blob whose stride does not fit its width shows the
+    // error bitmap.
+    return LeseThumbnail(*pEngine, bild.m_nKey, thumbnail);
 }
 
 // ---- picture files ---------------------------------------------------------------------
