@@ -120,7 +120,7 @@ public:
     using ThumbnailReader = std::function<void(QByteArrayView blob)>;
     /// Hands the stored thumbnail blob of `key` to `read`, without a copy where the engine
     /// can lend its row's bytes (the grid's path); false (`read` not called) when there is
-    /// no row.
+    /// no row. `read` must not call the engine.
     virtual bool readThumbnailView(qint64 key, const ThumbnailReader& read) = 0;
     virtual bool existsThumbnail(qint64 key) = 0;
 

@@ -27,7 +27,6 @@
 #include "core/diag/ProgressScope.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
-#include "core/image/ThumbnailBlob.h"
 #include "core/image/UtilBitmap.h"
 #include "core/record/Bild.h"
 #include "core/util/UtilDatum.h"

@@ -203,7 +203,8 @@ public:
     /// The blob of `nKey` into `data`; false and `data` emptied when there is no row.
     bool Read(qint64 nKey, QByteArray& data);
     /// Hands the blob of `nKey` to `read` without copying it. False (and `read` not called)
-    /// when there is no row or the select failed.
+    /// when there is no row or the select failed. `read` must not read this record set
+    /// again: the kept statement still stands on the row while it runs.
     bool Read(qint64 nKey, const BlobReader& read);
     /// Inserts (`bInsert`) or replaces the blob of `nKey`. True when exactly one row
     /// changed; a failing step shows message 130.
