@@ -3,10 +3,19 @@
 // (most pictures) and the raw form (header plus LZ-packed ARGB, for ico/gif/wmf/emf).
 // References do the same with the plain sqlite3 API and the decoders a program would
 // reach for without our format: Qt's JPEG reader, and zlib (level 1) for raw pixels.
+//
+// Ours reads as the grid does (CKuvo::LeseThumbnail over the SQLite engine): the record
+// set's kept select hands the row's bytes to the decoder in place.
+//
+// The whole process runs with the program's heap settings (platform/memory/HeapSettings.h),
+// the references too, so the ratio compares the reading and not the heap: in the C
+// library's defaults every freed image goes back to the kernel, which makes the JPEG
+// reference about five times slower than with the settings.
 
 #include "core/db/KuvoSQLite.h"
 #include "core/db/RecSetSQLite.h"
 #include "core/image/ThumbnailBlob.h"
+#include "platform/memory/HeapSettings.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -80,10 +89,9 @@ void ours(benchmark::State& state, bool raw)
     qint64 key = 1;
     for (auto _ : state) {
         for (int i = 0; i < kProDurchlauf; ++i) {
-            QByteArray blob;
             QImage img;
-            db.GetRecSetThumbnail()->Read(key, blob);
-            ThumbnailBlob::Decode(blob, img);
+            db.GetRecSetThumbnail()->Read(
+                key, [&img](QByteArrayView blob) { ThumbnailBlob::Decode(blob, img); });
             benchmark::DoNotOptimize(img);
             key = key % kAnzahl + 1;
         }
@@ -99,7 +107,6 @@ void reference(benchmark::State& state, bool raw)
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(pDB, "SELECT Thumbnail FROM [THUMBNAIL] WHERE ID = ?1", -1, &stmt, nullptr);
     qint64 key = 1;
-    QImage pixel(200, 150, QImage::Format_ARGB32);
     for (auto _ : state) {
         for (int i = 0; i < kProDurchlauf; ++i) {
             sqlite3_bind_int64(stmt, 1, key);
@@ -107,8 +114,11 @@ void reference(benchmark::State& state, bool raw)
                 const auto* data = static_cast<const uchar*>(sqlite3_column_blob(stmt, 0));
                 const int size = sqlite3_column_bytes(stmt, 0);
                 if (raw) {
-                    // Same amount of stored data read, then the reference's own unpacking.
-                    benchmark::DoNotOptimize(QByteArray(reinterpret_cast<const char*>(data), size));
+                    // The row is fetched (in place, as ours reads it), then the reference's
+                    // own unpacking into an image of its own per read, as ours gives.
+                    benchmark::DoNotOptimize(data);
+                    benchmark::DoNotOptimize(size);
+                    QImage pixel(200, 150, QImage::Format_ARGB32);
                     uLongf n = uLongf(pixel.sizeInBytes());
                     uncompress(pixel.bits(), &n, reinterpret_cast<const Bytef*>(d.zlibPixel.constData()),
                         uLong(d.zlibPixel.size()));
@@ -137,4 +147,14 @@ BENCHMARK_CAPTURE(reference, raw, true)->Name("thumbnail_read_raw/reference")->U
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // As the program's main does, before anything allocates.
+    HeapSettings::applyForProgram();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -22,9 +22,11 @@
 #include "core/db/DbResult.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QtGlobal>
+#include <functional>
 #include <memory>
 
 class CBild;
@@ -114,6 +116,12 @@ public:
     virtual bool exists(qint64 key) = 0;
     /// The stored thumbnail blob of `key`; false (blob empty) when there is no row.
     virtual bool readThumbnail(qint64 key, QByteArray& blob) = 0;
+    /// Called with a stored thumbnail blob; the view is valid only during the call.
+    using ThumbnailReader = std::function<void(QByteArrayView blob)>;
+    /// Hands the stored thumbnail blob of `key` to `read`, without a copy where the engine
+    /// can lend its row's bytes (the grid's path); false (`read` not called) when there is
+    /// no row. `read` must not call the engine.
+    virtual bool readThumbnailView(qint64 key, const ThumbnailReader& read) = 0;
     virtual bool existsThumbnail(qint64 key) = 0;
 
     // ---- writing -------------------------------------------------------------------

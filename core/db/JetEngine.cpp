@@ -111,6 +111,16 @@ bool JetEngine::readThumbnail(qint64 key, QByteArray& blob)
     return m_jet->ReadThumbnail(key, blob);
 }
 
+bool JetEngine::readThumbnailView(qint64 key, const ThumbnailReader& read)
+{
+    // The Jet layer hands out copies of its long values only.
+    QByteArray blob;
+    if (!m_jet->ReadThumbnail(key, blob))
+        return false;
+    read(blob);
+    return true;
+}
+
 bool JetEngine::existsThumbnail(qint64 key)
 {
     return m_jet->ExistsThumbnail(key);

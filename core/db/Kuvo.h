@@ -453,6 +453,10 @@ private:
     static bool Zeige(const DbError& fehler);
     /// Brings the info file of a writable, just opened database up to date.
     void UpdateInfoFile(char cDaoVersion);
+    /// Reads the stored thumbnail of `nKey` from `engine` into `thumbnail`, decoding the
+    /// engine's row in place (ReadThumbnail's statuses, for any engine).
+    static IBildDokument::ThumbnailStatus LeseThumbnail(
+        DatabaseEngine& engine, qint64 nKey, QImage& thumbnail);
     /// Writes the held thumbnail of `bild` to the open database in `nForm`.
     bool SchreibeGehaltenesThumbnail(const CBild& bild, bool bInsert, ThumbnailForm nForm);
     /// Compacts the open SQLite file through "Korvinax.tmp" (see RepairAndCompact).

@@ -27,7 +27,6 @@
 #include "core/diag/ProgressScope.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
-#include "core/image/ThumbnailBlob.h"
 #include "core/image/UtilBitmap.h"
 #include "core/record/Bild.h"
 #include "core/util/UtilDatum.h"
@@ -343,23 +342,12 @@ IBildDokument::ThumbnailStatus CKuvo::ReadThumbnailOhneWechsel(const CBild& bild
     Ziel ziel;
     if (bild.m_nKey == 0 || !FindeZiel(strDBKey, ziel))
         return Status::Fehlt;
-    QByteArray blob;
     DatabaseEngine* pEngine = LeseEngine(ziel);
-    if (!pEngine || !pEngine->readThumbnail(bild.m_nKey, blob))
+    if (!pEngine)
         return Status::Fehlt;
-    // As for the open database: a raw blob whose stride does not fit its width shows
-    // the error bitmap.
-    THUMB_HEADER header;
-    if (ThumbnailBlob::IsRawBlob(blob) && ThumbnailBlob::ReadHeader(blob, header)
-        && quint64(header.nStride) != quint64(header.nWidth) * 4) {
-        thumbnail = MakeErrorBitmap();
-        return Status::Gelesen;
-    }
-    if (!ThumbnailBlob::Decode(blob, thumbnail)) {
-        DEBUG_MELDUNG("Miniaturbild von Pkey=%lld nicht lesbar", qlonglong(bild.m_nKey));
-        return Status::Beschaedigt;
-    }
-    return Status::Gelesen;
+    // As for the open database: a raw blob whose stride does not fit its width shows the
+    // error bitmap.
+    return LeseThumbnail(*pEngine, bild.m_nKey, thumbnail);
 }
 
 // ---- picture files ---------------------------------------------------------------------

@@ -19,7 +19,7 @@ namespace {
 
 // A raw blob whose header is whole but whose stride does not fit its width: the Windows
 // program showed the error bitmap for it rather than building the thumbnail again.
-bool hatFalscheZeilenlaenge(const QByteArray& blob)
+bool hatFalscheZeilenlaenge(QByteArrayView blob)
 {
     THUMB_HEADER header;
     return ThumbnailBlob::IsRawBlob(blob) && ThumbnailBlob::ReadHeader(blob, header)
@@ -54,23 +54,40 @@ IBildDokument::ThumbnailStatus CKuvo::ReadThumbnail(const CBild& bild, QImage& t
     if (nKey == 0 || !EnsureOpen(bild.TextView(CBild::TEXT_DBKEY)))
         return Status::Fehlt;
 
-    QByteArray blob;
-    if (!m_engine || !m_engine->readThumbnail(nKey, blob)) {
+    if (!m_engine)
+        return Status::Fehlt;
+    return LeseThumbnail(*m_engine, nKey, thumbnail);
+}
+
+IBildDokument::ThumbnailStatus CKuvo::LeseThumbnail(DatabaseEngine& engine, qint64 nKey, QImage& thumbnail)
+{
+    using Status = IBildDokument::ThumbnailStatus;
+    // Decoded while the engine lends its row: no copy of the blob. The reader keeps what
+    // it found in one place, so the callable stays small enough to need no allocation.
+    struct Gelesen
+    {
+        QImage& thumbnail;
+        Status status = Status::Beschaedigt;
+        ThumbnailBlob::Result why = ThumbnailBlob::Result::Ok;
+        qsizetype nBytes = 0;
+    } gelesen { thumbnail };
+    const bool bZeile = engine.readThumbnailView(nKey, [&gelesen](QByteArrayView blob) {
+        gelesen.nBytes = blob.size();
+        if (hatFalscheZeilenlaenge(blob)) {
+            gelesen.thumbnail = MakeErrorBitmap();
+            gelesen.status = Status::Gelesen;
+        } else if (ThumbnailBlob::Decode(blob, gelesen.thumbnail, &gelesen.why)) {
+            gelesen.status = Status::Gelesen;
+        }
+    });
+    if (!bZeile) {
         DEBUG_MELDUNG("Der Pkey %lld nicht in der Thumbnail-Tabelle gefunden !", qlonglong(nKey));
         return Status::Fehlt;
     }
-
-    if (hatFalscheZeilenlaenge(blob)) {
-        thumbnail = MakeErrorBitmap();
-        return Status::Gelesen;
-    }
-    ThumbnailBlob::Result why = ThumbnailBlob::Result::Ok;
-    if (!ThumbnailBlob::Decode(blob, thumbnail, &why)) {
-        DEBUG_MELDUNG("Miniaturbild von Pkey=%lld nicht lesbar (%s, %lld Bytes)", qlonglong(nKey), grund(why),
-            qlonglong(blob.size()));
-        return Status::Beschaedigt;
-    }
-    return Status::Gelesen;
+    if (gelesen.status == Status::Beschaedigt)
+        DEBUG_MELDUNG("Miniaturbild von Pkey=%lld nicht lesbar (%s, %lld Bytes)", qlonglong(nKey),
+            grund(gelesen.why), qlonglong(gelesen.nBytes));
+    return gelesen.status;
 }
 
 bool CKuvo::WriteThumbnail(const CBild& bild, const QImage& thumbnail)

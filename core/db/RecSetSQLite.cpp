@@ -558,16 +558,45 @@ void CRecSetTextSQLite::HoldRow(sqlite3_stmt* pStmt)
 
 // ---- CRecSetThumbnailSQLite ----
 
+CRecSetThumbnailSQLite::CRecSetThumbnailSQLite(sqlite3* pDB)
+    : CRecSetSQLite(pDB)
+{
+}
+
+CRecSetThumbnailSQLite::~CRecSetThumbnailSQLite() = default;
+
 bool CRecSetThumbnailSQLite::Read(qint64 nKey, QByteArray& data)
 {
     data.clear();
-    SqlStatement stmt(m_pDB, kThumbnailSelect);
-    if (!stmt.ok() || !stmt.bindInt64(1, nKey) || stmt.step() != SQLITE_ROW)
+    return Read(nKey, [&data](QByteArrayView blob) {
+        if (!blob.isEmpty())
+            data = blob.toByteArray();
+    });
+}
+
+bool CRecSetThumbnailSQLite::Read(qint64 nKey, const BlobReader& read)
+{
+    if (!m_pSelect) {
+        m_pSelect = std::make_unique<SqlStatement>(m_pDB, kThumbnailSelect);
+        if (!m_pSelect->ok()) {
+            // Not kept: the next read prepares again.
+            m_pSelect.reset();
+            return false;
+        }
+    }
+    // Back before the row whatever happens below, so the statement holds no lock between
+    // reads.
+    struct Zuruecksetzen
+    {
+        SqlStatement& stmt;
+        ~Zuruecksetzen() { stmt.reset(); }
+    } zuruecksetzen { *m_pSelect };
+    if (!m_pSelect->bindInt64(1, nKey) || m_pSelect->step() != SQLITE_ROW)
         return false;
-    const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt.get(), 0));
-    const int n = sqlite3_column_bytes(stmt.get(), 0);
-    if (p && n > 0)
-        data = QByteArray(p, n);
+    sqlite3_stmt* pStmt = m_pSelect->get();
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(pStmt, 0));
+    const int n = sqlite3_column_bytes(pStmt, 0);
+    read(p && n > 0 ? QByteArrayView(p, n) : QByteArrayView());
     return true;
 }
 

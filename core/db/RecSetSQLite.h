@@ -32,8 +32,10 @@
 #include "platform/values/OleDateTime.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -179,16 +181,31 @@ private:
 };
 
 /// Table THUMBNAIL: one blob per picture (a raw thumbnail or JPEG bytes).
+///
+/// The grid reads hundreds of rows a second, so the select is prepared once, on the first
+/// read, and kept with the record set; it is reset after every read (a kept statement that
+/// stood on its row would hold the read lock and block VACUUM and writers). The engine
+/// destroys its record sets before it closes the connection, which finalises it.
 class CRecSetThumbnailSQLite : public CRecSetSQLite
 {
 public:
-    using CRecSetSQLite::CRecSetSQLite;
+    /// Called with the stored bytes of a row; the view points into the library's row and is
+    /// valid only during the call (empty for an empty or NULL blob).
+    using BlobReader = std::function<void(QByteArrayView blob)>;
+
+    explicit CRecSetThumbnailSQLite(sqlite3* pDB);
+    /// Finalizes the kept select.
+    ~CRecSetThumbnailSQLite() override;
 
     static const char* const CREATE_TABLE;
     bool CreateTable() { return RunCreate(m_pDB, CREATE_TABLE); }
 
     /// The blob of `nKey` into `data`; false and `data` emptied when there is no row.
     bool Read(qint64 nKey, QByteArray& data);
+    /// Hands the blob of `nKey` to `read` without copying it. False (and `read` not called)
+    /// when there is no row or the select failed. `read` must not read this record set
+    /// again: the kept statement still stands on the row while it runs.
+    bool Read(qint64 nKey, const BlobReader& read);
     /// Inserts (`bInsert`) or replaces the blob of `nKey`. True when exactly one row
     /// changed; a failing step shows message 130.
     bool Write(bool bInsert, qint64 nKey, const QByteArray& data);
@@ -196,6 +213,9 @@ public:
     bool Delete(qint64 nKey);
     /// True when a row of `nKey` exists.
     bool Exists(qint64 nKey);
+
+private:
+    std::unique_ptr<SqlStatement> m_pSelect; ///< the kept select; null until the first read
 };
 
 /// Table BITMAP: kept for the file format; no row is ever written or read.

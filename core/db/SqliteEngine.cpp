@@ -371,6 +371,12 @@ bool SqliteEngine::readThumbnail(qint64 key, QByteArray& blob)
     return thumbnails && thumbnails->Read(key, blob);
 }
 
+bool SqliteEngine::readThumbnailView(qint64 key, const ThumbnailReader& read)
+{
+    CRecSetThumbnailSQLite* thumbnails = m_db->GetRecSetThumbnail();
+    return thumbnails && thumbnails->Read(key, read);
+}
+
 bool SqliteEngine::existsThumbnail(qint64 key)
 {
     return m_db->ExistsThumbnail(key);

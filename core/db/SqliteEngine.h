@@ -42,6 +42,7 @@ public:
     std::unique_ptr<CBild> readRecord(const QString& dbKey, qint64 key) override;
     bool exists(qint64 key) override;
     bool readThumbnail(qint64 key, QByteArray& blob) override;
+    bool readThumbnailView(qint64 key, const ThumbnailReader& read) override;
     bool existsThumbnail(qint64 key) override;
 
     bool canWrite() const override { return true; }

@@ -1,6 +1,7 @@
 #include "core/image/LempelZiv.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -32,6 +33,10 @@ void FillTable(CLempelZiv::WorkMemory& work)
 
 } // namespace
 
+CLempelZiv::CLempelZiv() = default;
+
+CLempelZiv::~CLempelZiv() = default;
+
 bool CLempelZiv::Process(int nMode, const quint8* pSrc, quint32 nSrcLen, quint8* pDst, quint32 nDstSize,
     quint32* pDstLen, quint8* pMethod)
 {
@@ -40,17 +45,21 @@ bool CLempelZiv::Process(int nMode, const quint8* pSrc, quint32 nSrcLen, quint8*
     if (nMode == MODE_COMPRESS && quint64(nDstSize) < quint64(nSrcLen) + MAX_EXPANSION)
         return false;
 
-    std::unique_ptr<WorkMemory> work(new (std::nothrow) WorkMemory);
-    if (!work)
-        return false;
+    // Made once per object: a thumbnail reader decodes hundreds of blobs a second, and a
+    // fresh 32 KB table per blob went back and forth between the heap and the kernel.
+    if (!m_pWork) {
+        m_pWork.reset(new (std::nothrow) WorkMemory);
+        if (!m_pWork)
+            return false;
+    }
 
     if (nMode == MODE_COMPRESS) {
-        CompressBlock(*work, pSrc, nSrcLen, pDst, pDstLen);
+        CompressBlock(*m_pWork, pSrc, nSrcLen, pDst, pDstLen);
         if (pMethod)
             *pMethod = METHOD;
         return true;
     }
-    return DecompressBlock(*work, pSrc, nSrcLen, pDst, nDstSize, pDstLen);
+    return DecompressBlock(*m_pWork, pSrc, nSrcLen, pDst, nDstSize, pDstLen);
 }
 
 void CLempelZiv::CompressBlock(
@@ -227,12 +236,23 @@ bool CLempelZiv::DecompressBlock(
             s += 2;
             if (quint32(dstEnd - d) < len)
                 return false;
-            // The pointer is the start string or lies before d: a copy may overlap the
-            // bytes it produces, so it goes byte by byte.
+            // The pointer is the start string (18 readable bytes) or lies before d, where
+            // everything up to d is written. Only a pointer less than `len` bytes behind d
+            // overlaps the bytes it produces (a run): that copy goes byte by byte, so it
+            // reads what it has just written. Any other copy moves a whole 18 bytes when
+            // the room allows, one fixed-size move instead of a loop; the bytes beyond
+            // d + len are scratch that the next items overwrite.
             const quint8* p = hash[index];
             quint8* const ziv = d;
-            for (quint32 i = 0; i < len; ++i)
-                d[i] = p[i];
+            const std::uintptr_t gap = std::uintptr_t(d) - std::uintptr_t(p);
+            if (gap >= kMaxItem && quint32(dstEnd - d) >= kMaxItem) {
+                std::memcpy(d, p, kMaxItem);
+            } else if (gap >= len) {
+                std::memcpy(d, p, len);
+            } else {
+                for (quint32 i = 0; i < len; ++i)
+                    d[i] = p[i];
+            }
             d += len;
             if (literals > 0) {
                 const quint8* r = ziv - literals;

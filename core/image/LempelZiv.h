@@ -24,9 +24,13 @@
 // block that would leave them. Copy items cannot reach outside memory in this format: a
 // table pointer is either the constant start string or a position already written.
 //
-// Reentrant: every call has its own table (the work memory); no shared state.
+// Reentrant, not shared: each codec object owns its table (the work memory), made on the
+// first Process and reused by every later call of that object (each block still starts
+// from a fresh table, as the format demands). One object belongs to one thread at a time;
+// readers that decode many blobs keep one per thread instead of one per blob.
 
 #include <QtCore/QtGlobal>
+#include <memory>
 
 class CLempelZiv
 {
@@ -43,16 +47,19 @@ public:
     /// A compression destination must hold the input length plus this many bytes.
     static constexpr quint32 MAX_EXPANSION = 34;
 
-    /// The table of history pointers, in 512 sets of 8. Process allocates one per call;
-    /// callers of the block functions own theirs (its contents need no initialisation).
+    /// The table of history pointers, in 512 sets of 8. Process allocates the object's own
+    /// on its first call and keeps it; callers of the block functions own theirs (its
+    /// contents need no initialisation).
     struct WorkMemory
     {
         static constexpr int TABLE_LENGTH = 4096;
         const quint8* table[TABLE_LENGTH];
     };
 
-    CLempelZiv() = default;
-    virtual ~CLempelZiv() = default;
+    CLempelZiv();
+    virtual ~CLempelZiv();
+    CLempelZiv(const CLempelZiv&) = delete;
+    CLempelZiv& operator=(const CLempelZiv&) = delete;
 
     /// One compression or decompression.
     /// MODE_COMPRESS: packs nSrcLen bytes of pSrc into pDst, which must hold
@@ -63,6 +70,7 @@ public:
     ///   bytes; *pDstLen receives the number of bytes written. False when the block is
     ///   damaged or its contents do not fit into nDstSize bytes (pDst may then hold a
     ///   partial result; *pDstLen is not set). pMethod may be null and is not used.
+    ///   Bytes of pDst beyond *pDstLen (up to nDstSize) may be changed as well.
     /// Any other mode does nothing and returns true.
     /// Also false when the work memory cannot be allocated (nothing written).
     /// Source and destination must not overlap.
@@ -77,4 +85,7 @@ public:
     /// would exceed nDstSize bytes.
     static bool DecompressBlock(WorkMemory& work, const quint8* pSrc, quint32 nSrcLen, quint8* pDst,
         quint32 nDstSize, quint32* pDstLen);
+
+private:
+    std::unique_ptr<WorkMemory> m_pWork; ///< made by the first Process, lives with the object
 };

@@ -8,7 +8,11 @@
 #include <QtGui/QImageReader>
 #include <QtGui/QImageWriter>
 #include <QtGui/QPainter>
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <jpeglib.h>
 
 namespace {
 
@@ -50,6 +54,94 @@ void SetFehler(QString* pstrFehler, const QString& text)
 {
     if (pstrFehler)
         *pstrFehler = text;
+}
+
+// ---- JPEG blobs straight through libjpeg ----
+//
+// The grid reads hundreds of JPEG thumbnails a second. Qt's reader decodes them to 24-bit
+// rows and widens every row to 32 bits in a second pass, after looking up its image
+// plugin; libjpeg can write RGB32's own byte order directly. Only the plain kinds take
+// this way (8-bit samples, YCbCr, RGB or grey); whatever this decoder refuses or fails
+// on goes to Qt's reader, which decides as before.
+
+struct JpegFehler
+{
+    jpeg_error_mgr mgr;
+    std::jmp_buf sprung;
+};
+
+[[noreturn]] void JpegAbbruch(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegFehler*>(info->err)->sprung, 1);
+}
+
+// Warnings about damaged data: the picture is taken as libjpeg restores it (grey where data
+// is missing), as Qt's reader does too.
+void JpegWarnung(j_common_ptr) { }
+
+enum class JpegErgebnis {
+    Ok,
+    ZuGross, ///< the header announces an edge beyond MAX_RAW_EDGE; nothing decoded
+    Anders, ///< not for this decoder (or it failed): Qt's reader decides
+};
+
+// Only plain data and pointers live in this frame, so the jump from libjpeg's error exit
+// skips no destructor; the image is the caller's.
+JpegErgebnis DecodeJpegDirekt(QByteArrayView blob, quint32 nMaxEdge, QImage* pOut)
+{
+    jpeg_decompress_struct info;
+    JpegFehler fehler;
+    info.err = jpeg_std_error(&fehler.mgr);
+    fehler.mgr.error_exit = JpegAbbruch;
+    fehler.mgr.output_message = JpegWarnung;
+    jpeg_create_decompress(&info);
+    if (setjmp(fehler.sprung)) {
+        jpeg_destroy_decompress(&info);
+        *pOut = QImage();
+        return JpegErgebnis::Anders;
+    }
+    jpeg_mem_src(
+        &info, reinterpret_cast<const unsigned char*>(blob.data()), static_cast<unsigned long>(blob.size()));
+    jpeg_read_header(&info, TRUE);
+    // Checked before anything is allocated for the pixels, as the reader's size check.
+    if (info.image_width > nMaxEdge || info.image_height > nMaxEdge) {
+        jpeg_destroy_decompress(&info);
+        return JpegErgebnis::ZuGross;
+    }
+    const bool bFarbe = info.num_components == 3
+        && (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB);
+    const bool bGrau = info.num_components == 1 && info.jpeg_color_space == JCS_GRAYSCALE;
+    if (info.data_precision != 8 || (!bFarbe && !bGrau)) {
+        jpeg_destroy_decompress(&info);
+        return JpegErgebnis::Anders;
+    }
+    // RGB32 keeps 0xFFRRGGBB words: bytes B, G, R, X on a little-endian host. libjpeg sets
+    // the X byte to 0xFF.
+    info.out_color_space = kLittleEndianHost ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    jpeg_start_decompress(&info);
+    *pOut = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    if (pOut->isNull() || info.output_components != 4) {
+        jpeg_destroy_decompress(&info);
+        *pOut = QImage();
+        return JpegErgebnis::Anders;
+    }
+    uchar* const bits = pOut->bits();
+    const qsizetype nZeile = pOut->bytesPerLine();
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW zeilen[8];
+        const JDIMENSION nErste = info.output_scanline;
+        const JDIMENSION nAnzahl = std::min<JDIMENSION>(8, info.output_height - nErste);
+        for (JDIMENSION i = 0; i < nAnzahl; ++i)
+            zeilen[i] = bits + qsizetype(nErste + i) * nZeile;
+        if (jpeg_read_scanlines(&info, zeilen, nAnzahl) == 0) {
+            jpeg_destroy_decompress(&info);
+            *pOut = QImage();
+            return JpegErgebnis::Anders;
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return JpegErgebnis::Ok;
 }
 
 } // namespace
@@ -232,7 +324,8 @@ bool ThumbnailBlob::DecodeRaw(QByteArrayView blob, QImage& out, Result* pWhy)
         std::memcpy(image.bits(), data, nRawSize);
     } else {
         quint32 nUnpacked = 0;
-        CLempelZiv codec;
+        // One codec per thread: its table is made once, not for every thumbnail.
+        thread_local CLempelZiv codec;
         if (!codec.Process(CLempelZiv::MODE_DECOMPRESS, data, header.nStoredSize, image.bits(), nRawSize,
                 &nUnpacked, nullptr)
             || nUnpacked != nRawSize) {
@@ -246,7 +339,7 @@ bool ThumbnailBlob::DecodeRaw(QByteArrayView blob, QImage& out, Result* pWhy)
     return true;
 }
 
-bool ThumbnailBlob::Decode(const QByteArray& blob, QImage& out, Result* pWhy)
+bool ThumbnailBlob::Decode(QByteArrayView blob, QImage& out, Result* pWhy)
 {
     out = QImage();
     if (blob.isEmpty()) {
@@ -256,10 +349,29 @@ bool ThumbnailBlob::Decode(const QByteArray& blob, QImage& out, Result* pWhy)
     if (IsRawBlob(blob))
         return DecodeRaw(blob, out, pWhy);
 
-    QByteArray bytes = blob; // shared, not copied
+    static constexpr char kJpegStart[] = { char(0xFF), char(0xD8), char(0xFF) };
+    const bool bJpeg = blob.startsWith(QByteArrayView(kJpegStart, sizeof kJpegStart));
+    if (bJpeg) {
+        switch (DecodeJpegDirekt(blob, MAX_RAW_EDGE, &out)) {
+        case JpegErgebnis::Ok:
+            SetWhy(pWhy, Result::Ok);
+            return true;
+        case JpegErgebnis::ZuGross:
+            SetWhy(pWhy, Result::NotAPicture);
+            return false;
+        case JpegErgebnis::Anders:
+            break;
+        }
+    }
+
+    // The reader sees the caller's bytes in place: the decoded image never points into
+    // them, so they need to live only as long as this call.
+    QByteArray bytes = QByteArray::fromRawData(blob.data(), blob.size());
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // A blob that starts like a JPEG is read as one without asking every image plugin
+    // about the bytes first; anything else is left to the reader's own detection.
+    QImageReader reader(&buffer, bJpeg ? QByteArrayLiteral("jpeg") : QByteArray());
     // A damaged or foreign row may announce any size in a few bytes; a thumbnail larger
     // than a raw one may be is refused before the decoder allocates anything.
     const QSize announced = reader.size();
@@ -280,8 +392,8 @@ bool ThumbnailBlob::Decode(const QByteArray& blob, QImage& out, Result* pWhy)
         painter.drawImage(0, 0, image);
         painter.end();
         image = std::move(flat);
-    } else {
-        image = image.convertToFormat(QImage::Format_RGB32);
+    } else if (image.format() != QImage::Format_RGB32) {
+        image = std::move(image).convertToFormat(QImage::Format_RGB32);
     }
     if (image.isNull()) {
         SetWhy(pWhy, Result::NotAPicture);

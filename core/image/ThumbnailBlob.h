@@ -5,7 +5,9 @@
 //
 // Two forms:
 // - JPEG: the thumbnail encoded as JPEG (any other picture format the decoder knows is
-//   read as well: every blob that is not the raw form goes to the picture decoder).
+//   read as well: every blob that is not the raw form goes to the picture decoder). Plain
+//   JPEG (8-bit colour or grey) is decoded by libjpeg straight into RGB32; anything else,
+//   and any JPEG that libjpeg fails on there, goes to Qt's reader.
 // - Raw, for picture types that need exact colours or transparency (IsRawThumbnailType):
 //   the 32-byte THUMB_HEADER below, then the pixels (32-bit ARGB, each pixel B, G, R, A,
 //   rows top to bottom, no row padding) packed by CLempelZiv, or, with compression 0,
@@ -16,7 +18,9 @@
 // writes past the image; a blob it refuses counts as no thumbnail (the picture record then
 // builds a new one from the picture file and stores it).
 //
-// Reentrant: no shared state. QImage work only, so any thread may call it.
+// Reentrant: no shared state. QImage work only, so any thread may call it. The raw reader
+// keeps one LZ codec per thread (its 32 KB table), made on the thread's first raw blob and
+// freed when the thread ends.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
@@ -96,8 +100,9 @@ public:
     /// QImage::Format_ARGB32 image with exactly the stored pixels; other blobs are decoded
     /// and flattened onto black into QImage::Format_RGB32. False with `out` null when the
     /// blob is empty, damaged, undecodable or announces a picture larger than a thumbnail
-    /// can be (MAX_RAW_EDGE); *pWhy (may be null) tells which.
-    static bool Decode(const QByteArray& blob, QImage& out, Result* pWhy = nullptr);
+    /// can be (MAX_RAW_EDGE); *pWhy (may be null) tells which. The bytes are only read
+    /// during the call (a view into a database row will do); the image does not share them.
+    static bool Decode(QByteArrayView blob, QImage& out, Result* pWhy = nullptr);
 
     /// Decode's raw-form reader alone: `blob` must be the raw form (first integer 1).
     static bool DecodeRaw(QByteArrayView blob, QImage& out, Result* pWhy = nullptr);

@@ -6,6 +6,7 @@
 
 #include "core/db/KuvoSQLite.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/image/ThumbnailBlob.h"
 #include "core/record/Bild.h"
 #include "core/record/UndoData.h"
 #include "platform/values/StoredText.h"
@@ -13,6 +14,7 @@
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
+#include <QtGui/QImage>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -548,6 +550,77 @@ TEST_F(RecSetSQLite, ThumbnailRowsAreWrittenReadAndDeleted)
     EXPECT_TRUE(pThumb->Delete(5));
     EXPECT_FALSE(pThumb->Delete(5));
     EXPECT_FALSE(pThumb->Exists(5));
+}
+
+namespace {
+
+// The pixels of a raw blob as the grid reads it: in place, through the kept select.
+QImage leseRaw(CRecSetThumbnailSQLite& recSet, qint64 nKey, int* pnAufrufe = nullptr)
+{
+    QImage bild;
+    const bool bZeile = recSet.Read(nKey, [&bild, pnAufrufe](QByteArrayView blob) {
+        if (pnAufrufe)
+            ++*pnAufrufe;
+        ThumbnailBlob::Decode(blob, bild);
+    });
+    return bZeile ? bild : QImage();
+}
+
+QImage rawBild(QRgb farbe)
+{
+    QImage bild(40, 30, QImage::Format_ARGB32);
+    bild.fill(farbe);
+    bild.setPixel(3, 4, qRgba(1, 2, 3, 4));
+    return bild;
+}
+
+} // namespace
+
+TEST_F(RecSetSQLite, ThumbnailsAreReadInPlaceThroughTheKeptSelect)
+{
+    const QImage rot = rawBild(qRgba(200, 10, 10, 255));
+    const QImage blau = rawBild(qRgba(10, 10, 200, 128));
+    CRecSetThumbnailSQLite* pThumb = m_DB.GetRecSetThumbnail();
+    int nAufrufe = 0;
+    EXPECT_TRUE(leseRaw(*pThumb, 7, &nAufrufe).isNull());
+    EXPECT_EQ(nAufrufe, 0) << "no row, no call";
+    ASSERT_TRUE(pThumb->Write(true, 7, ThumbnailBlob::EncodeRaw(rot)));
+    ASSERT_TRUE(pThumb->Write(true, 8, QByteArray()));
+
+    // Read twice, and the other row in between: the statement starts afresh each time.
+    EXPECT_EQ(leseRaw(*pThumb, 7, &nAufrufe), rot);
+    EXPECT_EQ(nAufrufe, 1);
+    bool bLeer = false;
+    EXPECT_TRUE(pThumb->Read(8, [&bLeer](QByteArrayView blob) { bLeer = blob.isEmpty(); }));
+    EXPECT_TRUE(bLeer) << "an empty blob reads as an empty view";
+    EXPECT_EQ(leseRaw(*pThumb, 7), rot);
+
+    // Written over after a read: the next read sees the new blob.
+    ASSERT_TRUE(pThumb->Write(false, 7, ThumbnailBlob::EncodeRaw(blau)));
+    EXPECT_EQ(leseRaw(*pThumb, 7), blau);
+    QByteArray kopie;
+    ASSERT_TRUE(pThumb->Read(7, kopie));
+    EXPECT_EQ(kopie, ThumbnailBlob::EncodeRaw(blau));
+
+    // Between reads the kept statement holds no lock: another connection can write, and
+    // the file can be compacted.
+    {
+        RohDB andere(m_strDatei);
+        EXPECT_TRUE(andere.exec("UPDATE [THUMBNAIL] SET Thumbnail = X'00' WHERE ID = 8"));
+    }
+    EXPECT_TRUE(m_DB.Vacuum());
+    EXPECT_EQ(leseRaw(*pThumb, 7), blau);
+
+    // Closed and opened again: new record sets, a new statement on the new connection.
+    m_DB.Close();
+    ASSERT_TRUE(m_DB.Open(m_strDatei, false, true));
+    pThumb = m_DB.GetRecSetThumbnail();
+    EXPECT_EQ(leseRaw(*pThumb, 7), blau);
+    EXPECT_EQ(leseRaw(*pThumb, 7), blau);
+    m_DB.Close();
+    ASSERT_TRUE(m_DB.Open(m_strDatei, false, false));
+    EXPECT_EQ(leseRaw(*m_DB.GetRecSetThumbnail(), 7), blau);
+    EXPECT_TRUE(m_Fake.meldungen.isEmpty());
 }
 
 class UndoData : public CoreServicesFixture

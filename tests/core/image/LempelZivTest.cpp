@@ -9,6 +9,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
@@ -298,4 +299,133 @@ TEST(LempelZivTest, ProcessModesAndRoom)
         quint32(back.size()), &len, nullptr));
     EXPECT_EQ(len, input.size());
     EXPECT_EQ(back, input);
+}
+
+namespace {
+
+// First table index of the set of three bytes, as the format defines it (worked out here
+// on its own, not taken from the codec).
+quint32 SetIndex(quint8 a, quint8 b, quint8 c)
+{
+    const quint32 x = (quint32(a) << 8) ^ (quint32(b) << 4) ^ quint32(c);
+    return (((x * 40543u) >> 4) & 0x1FFu) * 8;
+}
+
+// A block of the given literals followed by one copy item, in groups of 16 items.
+Bytes LiteralsThenCopy(const Bytes& literals, quint32 index, quint32 len)
+{
+    struct Item
+    {
+        bool copy;
+        quint8 a, b;
+    };
+    std::vector<Item> items;
+    for (quint8 l : literals)
+        items.push_back({ false, l, 0 });
+    items.push_back({ true, quint8(((index >> 4) & 0xF0u) | (len - 3)), quint8(index & 0xFFu) });
+    Bytes block = { 0, 0, 0, 0 };
+    for (size_t g = 0; g < items.size(); g += 16) {
+        quint32 control = 0xFFFF;
+        for (size_t i = g; i < std::min(items.size(), g + 16); ++i)
+            if (!items[i].copy)
+                control &= ~(1u << (i - g));
+        block.push_back(quint8(control & 0xFF));
+        block.push_back(quint8(control >> 8));
+        for (size_t i = g; i < std::min(items.size(), g + 16); ++i) {
+            block.push_back(items[i].a);
+            if (items[i].copy)
+                block.push_back(items[i].b);
+        }
+    }
+    return block;
+}
+
+} // namespace
+
+TEST(LempelZivTest, CopiesNearAndFarBehindTheirOutput)
+{
+    // Three literals in a row store the position of the first of them in its set, slot
+    // (stores so far) & 7; so after literals l0 l1 l2 ... position 0 sits at the first
+    // index of the set of l0 l1 l2. A copy from there `gap` = number of literals bytes
+    // behind its output: shorter than its length, it repeats the bytes it is producing.
+    struct Case
+    {
+        const char* name;
+        std::string literals;
+        quint32 len;
+        size_t room;
+    };
+    const std::vector<Case> cases = {
+        { "run: 3 behind, 18 long", "abc", 18, 21 },
+        { "run: 3 behind, 4 long", "xyz", 4, 7 },
+        { "adjacent: 3 behind, 3 long", "abc", 3, 6 },
+        { "overlapping by one byte: 17 behind, 18 long", "abcdefghijklmnopq", 18, 35 },
+        { "adjacent: 18 behind, 18 long", "abcdefghijklmnopqr", 18, 36 },
+        { "far behind: 20 behind, 4 long, more room than needed", "ABCDEFGHIJKLMNOPQRST", 4, 40 },
+        { "far behind: 20 behind, 18 long, room ends with it", "ABCDEFGHIJKLMNOPQRST", 18, 38 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes literals = FromText(c.literals);
+        const Bytes block
+            = LiteralsThenCopy(literals, SetIndex(literals[0], literals[1], literals[2]), c.len);
+        // Byte by byte, as a copy is defined: out[i] = out[i - gap].
+        Bytes expected = literals;
+        for (quint32 i = 0; i < c.len; ++i)
+            expected.push_back(expected[i]);
+
+        // Bytes past the room are watched: nothing may be written there.
+        Bytes out(c.room + 32, 0xEE);
+        quint32 len = 0;
+        CLempelZiv codec;
+        ASSERT_TRUE(codec.Process(CLempelZiv::MODE_DECOMPRESS, block.data(), quint32(block.size()),
+            out.data(), quint32(c.room), &len, nullptr));
+        ASSERT_EQ(len, expected.size());
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + len), expected);
+        EXPECT_EQ(Bytes(out.begin() + qsizetype(c.room), out.end()), Bytes(32, 0xEE));
+        // One byte less room: refused, still nothing written past the room.
+        Bytes tight(c.room + 32, 0xEE);
+        const quint32 room = quint32(expected.size() - 1);
+        EXPECT_FALSE(codec.Process(CLempelZiv::MODE_DECOMPRESS, block.data(), quint32(block.size()),
+            tight.data(), room, &len, nullptr));
+        EXPECT_EQ(Bytes(tight.begin() + room, tight.end()), Bytes(tight.size() - room, 0xEE));
+    }
+
+    // Copies of the start string, whose every pointer starts there, up to the room's end.
+    for (quint32 n : { 3u, 5u, 17u, 18u }) {
+        SCOPED_TRACE(n);
+        const Bytes block = LiteralsThenCopy({}, SetIndex('q', 'r', 's'), n);
+        Bytes out(n + 32, 0xEE);
+        quint32 len = 0;
+        CLempelZiv codec;
+        ASSERT_TRUE(codec.Process(
+            CLempelZiv::MODE_DECOMPRESS, block.data(), quint32(block.size()), out.data(), n, &len, nullptr));
+        ASSERT_EQ(len, n);
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + n), FromText(std::string("123456789012345678", n)));
+        EXPECT_EQ(Bytes(out.begin() + n, out.end()), Bytes(32, 0xEE));
+    }
+}
+
+TEST(LempelZivTest, OneCodecServesManyBlocksAlike)
+{
+    // The codec keeps its table between calls; every block must still start from the start
+    // string, whatever the block before it left in the table.
+    const Bytes first = ThumbnailPixels();
+    const Bytes second = Random(5000, 3, 4);
+    const Bytes startString = FromText("123456789012345678123456789012345678xy");
+    CLempelZiv codec;
+    for (const Bytes* input : { &first, &second, &startString, &first, &startString }) {
+        Bytes block(input->size() + CLempelZiv::MAX_EXPANSION);
+        quint32 blockLen = 0;
+        ASSERT_TRUE(codec.Process(CLempelZiv::MODE_COMPRESS, input->data(), quint32(input->size()),
+            block.data(), quint32(block.size()), &blockLen, nullptr));
+        block.resize(blockLen);
+        EXPECT_EQ(block, Compress(*input)) << "same block as from a fresh codec";
+        Bytes back(input->size());
+        quint32 backLen = 0;
+        ASSERT_TRUE(codec.Process(CLempelZiv::MODE_DECOMPRESS, block.data(), quint32(block.size()),
+            back.data(), quint32(back.size()), &backLen, nullptr));
+        EXPECT_EQ(backLen, input->size());
+        EXPECT_EQ(back, *input);
+    }
 }

@@ -8,10 +8,13 @@
 
 #include <QtCore/QBuffer>
 #include <QtGui/QImage>
+#include <QtGui/QImageWriter>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QRadialGradient>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -475,4 +478,110 @@ TEST(ThumbnailBlobTest, DamagedBlobsCountAsMissing)
     EXPECT_EQ(why, Result::NotAPicture);
     EXPECT_FALSE(ThumbnailBlob::Decode(QByteArray(), out, &why));
     EXPECT_EQ(why, Result::Empty);
+}
+
+namespace {
+
+// What Qt's own reader makes of a blob, in the form Decode promises (RGB32, or null).
+QImage QtReaderImage(const QByteArray& blob)
+{
+    QImage image;
+    if (!image.loadFromData(blob))
+        return {};
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray JpegBytes(const QImage& image, int quality, bool progressive)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+} // namespace
+
+TEST(ThumbnailBlobTest, JpegBlobsDecodeToExactlyWhatQtsReaderGives)
+{
+    // Decode reads plain JPEG itself; its pixels (the padding byte included) must be those
+    // of Qt's reader, for every kind a thumbnail may come in.
+    const QImage photo = PhotoThumbnail();
+    const QImage grey = photo.convertToFormat(QImage::Format_Grayscale8);
+    const QImage odd = PaintedThumbnail(37, 23).convertToFormat(QImage::Format_RGB32);
+    const struct
+    {
+        const char* name;
+        QByteArray blob;
+    } cases[] = {
+        { "colour, quality 80", JpegBytes(photo, 80, false) },
+        { "colour, quality 98", JpegBytes(photo, 98, false) },
+        { "colour, quality 5", JpegBytes(photo, 5, false) },
+        { "progressive", JpegBytes(photo, 80, true) },
+        { "grey", JpegBytes(grey, 80, false) },
+        { "odd edges", JpegBytes(odd, 80, false) },
+        { "one pixel", JpegBytes(photo.copy(0, 0, 1, 1), 80, false) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage expected = QtReaderImage(c.blob);
+        ASSERT_FALSE(expected.isNull());
+        QImage back;
+        ThumbnailBlob::Result why = ThumbnailBlob::Result::Empty;
+        ASSERT_TRUE(DecodeExact(c.blob, back, &why));
+        EXPECT_EQ(why, ThumbnailBlob::Result::Ok);
+        ASSERT_EQ(back.format(), QImage::Format_RGB32);
+        ASSERT_EQ(back.size(), expected.size());
+        for (int y = 0; y < back.height(); ++y)
+            ASSERT_EQ(
+                std::memcmp(back.constScanLine(y), expected.constScanLine(y), size_t(back.width()) * 4), 0)
+                << "row " << y;
+    }
+}
+
+TEST(ThumbnailBlobTest, CutAndDamagedJpegBlobsReadAsQtsReaderReadsThem)
+{
+    // Damaged rows: whatever the blob still holds is read as Qt's reader reads it (grey
+    // where data is missing), or refused where it refuses.
+    const QByteArray good = JpegBytes(PhotoThumbnail(), 80, false);
+    std::vector<QByteArray> blobs;
+    for (qsizetype len : { qsizetype(3), qsizetype(20), qsizetype(200), good.size() / 2, good.size() - 2 })
+        blobs.push_back(good.left(len));
+    for (qsizetype at : { qsizetype(30), good.size() / 3, good.size() - 10 }) {
+        QByteArray flipped = good;
+        flipped[at] = char(flipped[at] ^ 0x5A);
+        blobs.push_back(flipped);
+    }
+    for (const QByteArray& blob : blobs) {
+        SCOPED_TRACE(blob.size());
+        const QImage expected = QtReaderImage(blob);
+        QImage back;
+        const bool ok = DecodeExact(blob, back, nullptr);
+        EXPECT_EQ(ok, !expected.isNull());
+        EXPECT_EQ(back.isNull(), expected.isNull());
+        if (ok && !expected.isNull()) {
+            ASSERT_EQ(back.size(), expected.size());
+            EXPECT_EQ(back, expected);
+        }
+    }
+}
+
+TEST(ThumbnailBlobTest, DecodedImagesKeepNothingOfTheBlob)
+{
+    // A database row's bytes are valid only while the row is read: the image must own its
+    // pixels, in both forms.
+    for (const QByteArray& stored :
+        { ThumbnailBlob::EncodeRaw(PaintedThumbnail()), ThumbnailBlob::EncodeJpeg(PhotoThumbnail(), 80) }) {
+        std::vector<char> row(stored.begin(), stored.end());
+        QImage back;
+        ASSERT_TRUE(ThumbnailBlob::Decode(QByteArrayView(row.data(), qsizetype(row.size())), back));
+        const QImage copy = back.copy();
+        std::fill(row.begin(), row.end(), char(0x55));
+        row.clear();
+        row.shrink_to_fit();
+        EXPECT_EQ(back, copy);
+    }
 }
