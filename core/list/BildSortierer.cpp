@@ -225,6 +225,24 @@ bool istZahlenCode(int code)
     }
 }
 
+// Units the block of a text key will take, from some of the pictures: the block is made
+// once at its size instead of growing (which copies it and touches fresh memory twice).
+// A wrong guess only costs that growth.
+size_t geschaetzteEinheiten(const std::vector<CBild*>& bilder, int code)
+{
+    const size_t n = bilder.size();
+    const int slot = CBildSortierer::TextSlot(code);
+    // Paths are asked of the document once per picture and sort, so they are not probed;
+    // a store path is some 50 units long.
+    if (slot < 0)
+        return n * 52;
+    const size_t probe = std::min<size_t>(n, 256);
+    size_t summe = 0;
+    for (size_t i = 0; i < probe; ++i)
+        summe += size_t(bilder[i * (n / probe)]->TextView(slot).size()) + 2;
+    return summe * n / probe + summe * n / probe / 8 + 1024;
+}
+
 // The slow and simple way, for lists whose texts exceed 32-bit offsets.
 void sortiereDurchVergleich(std::vector<CBild*>& bilder, const CBildArray::SortKeys& keys)
 {
@@ -328,7 +346,7 @@ void CBildSortierer::Sortiere(std::vector<CBild*>& bilder, const CBildArray::Sor
         } else {
             s.block = int(bloecke.size());
             bloecke.emplace_back();
-            bloecke.back().einheiten.reserve(n * 24);
+            bloecke.back().einheiten.reserve(geschaetzteEinheiten(bilder, key.code));
             if (!eintragTextVergeben) {
                 eintragTextVergeben = true;
                 s.ort = Ort::EintragText;
