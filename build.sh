@@ -15,7 +15,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 zlib1g-dev
-  libexiv2-dev exiv2 libgif-dev libimagequant-dev libtiff-dev libwmf-dev libemf2svg-dev qt6-svg-dev
+  libexiv2-dev exiv2 libgif-dev libimagequant-dev libjpeg-dev libtiff-dev libwmf-dev libemf2svg-dev qt6-svg-dev
   mdbtools-dev fonts-dejavu-core
 )
 
