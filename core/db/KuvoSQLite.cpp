@@ -338,6 +338,15 @@ int CKuvoSQLite::GetAnzahl(bool* pbOk)
     return bOk ? n : 0;
 }
 
+int CKuvoSQLite::GetHoechsterKey(bool* pbOk)
+{
+    bool bOk = false;
+    const int n = IsOpen() ? leseZahl(m_pDB, "SELECT max(ID) FROM [TEXT]", 0, &bOk) : 0;
+    if (pbOk)
+        *pbOk = bOk;
+    return bOk ? n : 0;
+}
+
 bool CKuvoSQLite::FillBild(CBild& bild)
 {
     if (!HatRecordSets() || !m_pRecSetText->FillCurrent(bild))
@@ -395,7 +404,9 @@ bool CKuvoSQLite::UpdateBild(CBild& bild)
     // No TEXT row: the picture is gone from the database; its edit cannot be kept, and
     // an additional-data row without its record would only be an orphan.
     bOk = bOk && nChanges == 1;
-    if (bOk && m_pRecSetTextZusatz && !m_pRecSetTextZusatz->Write(false, bild)) {
+    // A record read without its additional data must not wipe the stored ones.
+    if (bOk && m_pRecSetTextZusatz && !(bild.m_nFlags & CBild::FLAG_OHNE_ZUSATZ)
+        && !m_pRecSetTextZusatz->Write(false, bild)) {
         strFehler = sqliteErrorText(m_pDB);
         bOk = false;
     }

@@ -487,6 +487,11 @@ bool CRecSetTextSQLite::FillCurrent(CBild& bild)
     return true;
 }
 
+sqlite3_stmt* CRecSetTextSQLite::CursorRow() const
+{
+    return IsOnRow() ? m_pCursor->get() : nullptr;
+}
+
 bool CRecSetTextSQLite::ReadCurrentPath()
 {
     if (!IsOnRow())
@@ -685,9 +690,14 @@ QByteArray CRecSetTextZusatzSQLite::EncodeThesaurus(const CBild& bild)
 
 void CRecSetTextZusatzSQLite::DecodeThesaurus(const char* pText, int nBytes, CBild& bild)
 {
-    bild.m_Thesaurus.clear();
+    bild.m_Thesaurus = DecodeThesaurusNummern(pText, nBytes);
+}
+
+QList<quint16> CRecSetTextZusatzSQLite::DecodeThesaurusNummern(const char* pText, int nBytes)
+{
+    QList<quint16> nummern;
     if (!pText || nBytes <= 0)
-        return;
+        return nummern;
     const QString text = QString::fromLatin1(pText, nBytes);
     qsizetype pos = 0;
     for (int feld = 0; feld < kThesaurusFelder && pos <= text.size(); ++feld) {
@@ -696,7 +706,8 @@ void CRecSetTextZusatzSQLite::DecodeThesaurus(const char* pText, int nBytes, CBi
             ende = text.size();
         const auto nummer = quint16(CUtilDatum::AtoI(QStringView(text).sliced(pos, ende - pos)));
         if (nummer != 0)
-            bild.m_Thesaurus.append(nummer);
+            nummern.append(nummer);
         pos = ende + 1;
     }
+    return nummern;
 }

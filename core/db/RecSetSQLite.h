@@ -32,6 +32,7 @@
 #include "platform/values/OleDateTime.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 #include <memory>
@@ -131,6 +132,10 @@ public:
 
     /// Fills `bild` from the cursor's row (see FillBild); false when there is none.
     bool FillCurrent(CBild& bild);
+    /// The cursor's row as the library holds it (columns in the order of FillBild's
+    /// selects), for a look at single columns; null when there is none. Valid until the
+    /// cursor moves.
+    sqlite3_stmt* CursorRow() const;
     /// Takes key, `Dateiname` and `Extention` of the cursor's row into GetKey,
     /// GetDateiname, GetExtention; false when there is none.
     bool ReadCurrentPath();
@@ -240,6 +245,8 @@ public:
     /// Reads a stored thesaurus text into `bild.m_Thesaurus` (first 10 fields, each read
     /// like atoi, non-zero 16-bit values kept in order).
     static void DecodeThesaurus(const char* pText, int nBytes, CBild& bild);
+    /// The numbers DecodeThesaurus would put into a record.
+    static QList<quint16> DecodeThesaurusNummern(const char* pText, int nBytes);
 
 private:
     bool Insert(CBild& bild);

@@ -70,6 +70,9 @@ public:
     static constexpr quint32 FLAG_SELECTED = 0x2; ///< selected in the views ("markiert" in menus and counts)
     static constexpr quint32 FLAG_ZUSATZDATEN = 0x4; ///< an additional-data row exists
     static constexpr quint32 FLAG_MARKED = 0x8; ///< the stored marker, option "K=" ("Kurzfassung")
+    /// The additional data were not read with the record (a search that needs none):
+    /// writing the record back leaves the stored additional-data row as it is.
+    static constexpr quint32 FLAG_OHNE_ZUSATZ = 0x10;
 
     /// Longest extension kept, in characters.
     static constexpr int EXTENTION_MAX = 4;
@@ -311,7 +314,7 @@ public:
     qint64 m_nKey = 0; ///< picture key; 0 = not stored in a database
     qint32 m_nSort = 0; ///< sort number
     quint16 m_nFrames = 1; ///< frames of the picture file, at least 1
-    quint32 m_nFlags = 0; ///< FLAG_SELECTED | FLAG_ZUSATZDATEN | FLAG_MARKED
+    quint32 m_nFlags = 0; ///< FLAG_SELECTED | FLAG_ZUSATZDATEN | FLAG_MARKED | FLAG_OHNE_ZUSATZ
     COleDateTime m_Datum; ///< date of the picture; null = none
     COleDateTime m_ErfDatum; ///< date of the additional data; null = none
 
