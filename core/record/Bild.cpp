@@ -54,13 +54,18 @@ template<typename Visit> void forEachEntry(QStringView options, Visit visit)
 
 QString GetOptionValue(QStringView key, QStringView options)
 {
-    QString value;
+    return GetOptionView(key, options).toString();
+}
+
+QStringView GetOptionView(QStringView key, QStringView options)
+{
+    QStringView value;
     if (key.isEmpty())
         return value;
     forEachEntry(options, [&](QStringView entry) {
         if (!entry.startsWith(key))
             return false;
-        value = entry.sliced(key.size()).toString();
+        value = entry.sliced(key.size());
         return true;
     });
     return value;

@@ -416,6 +416,9 @@ private:
 /// Value of the first entry with `key` in the option string `options` (rules as
 /// CBild::GetOption); empty when there is none.
 QString GetOptionValue(QStringView key, QStringView options);
+/// The same value as a view into `options` (valid as long as `options`), for readers
+/// that only look at it.
+QStringView GetOptionView(QStringView key, QStringView options);
 
 /// True when the installed document has a database open that may be written; false
 /// when no document is installed.
