@@ -401,12 +401,15 @@ void freeReference(benchmark::State& state, int nBilder)
 
 void registrierenAlle()
 {
+    // Freeing needs a filled list before each timed run, which takes far longer than the
+    // run itself: a fixed number of runs keeps the whole program to a few minutes.
     struct Groesse
     {
         int n;
         const char* name;
+        int freiLaeufe;
     };
-    const Groesse groessen[] = { { 10000, "10k" }, { 100000, "100k" }, { kGroesste, "1M" } };
+    const Groesse groessen[] = { { 10000, "10k", 10 }, { 100000, "100k", 3 }, { kGroesste, "1M", 1 } };
     for (const Groesse& g : groessen) {
         const std::string s = g.name;
         benchmark::RegisterBenchmark(("readall_" + s + "/ours").c_str(), readAllOurs, g.n)
@@ -418,8 +421,10 @@ void registrierenAlle()
         benchmark::RegisterBenchmark(("search_" + s + "/reference").c_str(), searchReference, g.n)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("free_" + s + "/ours").c_str(), freeOurs, g.n)
+            ->Iterations(g.freiLaeufe)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("free_" + s + "/reference").c_str(), freeReference, g.n)
+            ->Iterations(g.freiLaeufe)
             ->Unit(benchmark::kMillisecond);
     }
 }

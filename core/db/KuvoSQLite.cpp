@@ -138,7 +138,9 @@ bool CKuvoSQLite::Open(const QString& strDatei, bool bExklusiv, bool bReadOnly)
     Close();
     sqlite3_enable_shared_cache(0);
     const QByteArray datei = QFile::encodeName(strDatei);
-    const int nFlags = bReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // The connection is used by the main thread alone: without the library's mutex every
+    // step and every column read of a walk saves a lock and an unlock.
+    const int nFlags = (bReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(datei.constData(), &m_pDB, nFlags, nullptr) != SQLITE_OK) {
         MeldeFehler();
         Close();

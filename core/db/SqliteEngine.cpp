@@ -119,9 +119,21 @@ public:
         m_next = 0;
         m_last = nullptr;
         sqlite3* db = nullptr;
-        bool ok = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        // Read here and closed again: no other thread ever sees it.
+        bool ok = sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
+                      SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
             == SQLITE_OK;
         if (ok) {
+            // One pass from the first row to the last: a page is never read twice, so a
+            // small cache does, and the walk's peak memory stays the records'.
+            sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
+            {
+                // The highest key bounds the rows (read from the end of the b-tree).
+                SqlStatement max(db, "SELECT max(ID) FROM [TEXTZUSATZ]");
+                if (max.ok() && max.step() == SQLITE_ROW)
+                    m_rows.reserve(
+                        size_t(std::clamp<sqlite3_int64>(sqlite3_column_int64(max.get(), 0), 0, 1 << 24)));
+            }
             SqlStatement stmt(db, kSelect);
             ok = stmt.ok();
             int rc = SQLITE_DONE;
