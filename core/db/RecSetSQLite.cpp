@@ -524,11 +524,11 @@ bool CRecSetTextSQLite::IsOnRow() const
     return m_pCursor && m_nLastStep == SQLITE_ROW;
 }
 
-bool CRecSetTextSQLite::FillCurrent(CBild& bild)
+bool CRecSetTextSQLite::FillCurrent(CBild& bild, const std::array<QStringView, 4>* pZusatzTexte)
 {
     if (!IsOnRow())
         return false;
-    FillBild(bild, m_pCursor->get());
+    FillBild(bild, m_pCursor->get(), pZusatzTexte);
     return true;
 }
 
@@ -557,7 +557,8 @@ bool CRecSetTextSQLite::SelectById(qint64 nKey, CBild& bild)
     return true;
 }
 
-void CRecSetTextSQLite::FillBild(CBild& bild, sqlite3_stmt* pStmt)
+void CRecSetTextSQLite::FillBild(
+    CBild& bild, sqlite3_stmt* pStmt, const std::array<QStringView, 4>* pZusatzTexte)
 {
     bild.m_nKey = sqlite3_column_int64(pStmt, 0);
     // All texts of the row are decoded one after the other into one buffer kept for the
@@ -573,10 +574,20 @@ void CRecSetTextSQLite::FillBild(CBild& bild, sqlite3_stmt* pStmt)
     }
     const QStringView puffer(t_puffer);
     const auto teil = [&](size_t von, size_t bis) { return puffer.sliced(ende[von], ende[bis] - ende[von]); };
-    bild.SetTexte({ { CBild::TEXT_BESCHREIBUNG, teil(0, 1) }, { CBild::TEXT_HERKUNFT, teil(1, 2) },
-        { CBild::TEXT_SUCH1, teil(2, 3) }, { CBild::TEXT_SUCH2, teil(3, 4) },
-        { CBild::TEXT_BEMERKUNG, teil(4, 5) }, { CBild::TEXT_DATEINAME, teil(5, 6) },
-        { CBild::TEXT_OPTION, teil(6, 8) }, { CBild::TEXT_MEMO1, teil(8, 9) } });
+    if (pZusatzTexte) {
+        const std::array<QStringView, 4>& z = *pZusatzTexte;
+        bild.SetTexte({ { CBild::TEXT_BESCHREIBUNG, teil(0, 1) }, { CBild::TEXT_HERKUNFT, teil(1, 2) },
+            { CBild::TEXT_SUCH1, teil(2, 3) }, { CBild::TEXT_SUCH2, teil(3, 4) },
+            { CBild::TEXT_BEMERKUNG, teil(4, 5) }, { CBild::TEXT_DATEINAME, teil(5, 6) },
+            { CBild::TEXT_OPTION, teil(6, 8) }, { CBild::TEXT_MEMO1, teil(8, 9) },
+            { CBild::TEXT_SIGNATUR, z[0] }, { CBild::TEXT_BESTELLNUMMER, z[1] },
+            { CBild::TEXT_BENUTZERNAME, z[2] }, { CBild::TEXT_ERFBEMERKUNG, z[3] } });
+    } else {
+        bild.SetTexte({ { CBild::TEXT_BESCHREIBUNG, teil(0, 1) }, { CBild::TEXT_HERKUNFT, teil(1, 2) },
+            { CBild::TEXT_SUCH1, teil(2, 3) }, { CBild::TEXT_SUCH2, teil(3, 4) },
+            { CBild::TEXT_BEMERKUNG, teil(4, 5) }, { CBild::TEXT_DATEINAME, teil(5, 6) },
+            { CBild::TEXT_OPTION, teil(6, 8) }, { CBild::TEXT_MEMO1, teil(8, 9) } });
+    }
     bild.SetDatum(columnDatum(pStmt, 7));
     bild.SetBildSize(sqlite3_column_int(pStmt, 9), sqlite3_column_int(pStmt, 10));
     bild.SetExtention(teil(9, 10));

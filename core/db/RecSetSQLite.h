@@ -35,6 +35,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
+#include <array>
 #include <memory>
 
 struct sqlite3;
@@ -130,8 +131,10 @@ public:
     /// True while the cursor stands on a row.
     bool IsOnRow() const;
 
-    /// Fills `bild` from the cursor's row (see FillBild); false when there is none.
-    bool FillCurrent(CBild& bild);
+    /// Fills `bild` from the cursor's row (see FillBild); false when there is none. With
+    /// `pZusatzTexte` the texts of slots 9 to 12 go into the same rebuild of the picture's
+    /// text store (a walk that has the additional data at hand).
+    bool FillCurrent(CBild& bild, const std::array<QStringView, 4>* pZusatzTexte = nullptr);
     /// The cursor's row as the library holds it (columns in the order of FillBild's
     /// selects), for a look at single columns; null when there is none. Valid until the
     /// cursor moves.
@@ -153,7 +156,8 @@ private:
     /// Copies a TEXT result row (column order of the selects) into `bild`: key, texts
     /// of slots 0 to 5 and 8, `Datum`, size, extension, option string, frame count from
     /// "F=" (0 as 1), the marked flag from "K=", `Sort`.
-    static void FillBild(CBild& bild, sqlite3_stmt* pStmt);
+    static void FillBild(
+        CBild& bild, sqlite3_stmt* pStmt, const std::array<QStringView, 4>* pZusatzTexte = nullptr);
     /// Holds the stored row of a select (all columns) in the members.
     void HoldRow(sqlite3_stmt* pStmt);
     /// One step of the cursor; notes a failure in m_strCursorFehler.

@@ -175,25 +175,17 @@ public:
         std::array<quint8, 6> codes {};
     };
 
-    /// Fills the additional data of `bild` from the row of its key and sets the
-    /// additional-data flag, or clears the flag when there is no row.
-    void fill(CBild& bild)
+    /// Everything of `row` but its four texts (those the caller puts into the record's
+    /// text store with the others): sets the additional-data flag, or clears it when
+    /// there is no row. The values are taken exactly as CRecSetTextZusatzSQLite::Read
+    /// takes them.
+    void fillRest(CBild& bild, const Row* row)
     {
-        const Row* row = find(bild.m_nKey);
         if (!row) {
             bild.m_nFlags &= ~CBild::FLAG_ZUSATZDATEN;
             return;
         }
         bild.m_nFlags |= CBild::FLAG_ZUSATZDATEN;
-        const QString texts[4] = { text(*row, 0), text(*row, 1), text(*row, 2), text(*row, 3) };
-        if (!texts[0].isEmpty() || !texts[1].isEmpty() || !texts[2].isEmpty() || !texts[3].isEmpty()
-            || !bild.TextView(CBild::TEXT_SIGNATUR).isEmpty()
-            || !bild.TextView(CBild::TEXT_BESTELLNUMMER).isEmpty()
-            || !bild.TextView(CBild::TEXT_BENUTZERNAME).isEmpty()
-            || !bild.TextView(CBild::TEXT_ERFBEMERKUNG).isEmpty()) {
-            bild.SetTexte({ { CBild::TEXT_SIGNATUR, texts[0] }, { CBild::TEXT_BESTELLNUMMER, texts[1] },
-                { CBild::TEXT_BENUTZERNAME, texts[2] }, { CBild::TEXT_ERFBEMERKUNG, texts[3] } });
-        }
         const QByteArrayView date = bytes(*row, 4);
         bild.SetErfDatum(CRecSetSQLite::DecodeDatum(date.data(), int(date.size())));
         bild.m_nMedium = row->codes[0];
@@ -265,7 +257,7 @@ QString spaltenText(sqlite3_stmt* p, int column)
 
 // The view of the walk's current TEXT row, with the additional data of its key from the
 // one-pass cache (or, without one, from the table row by row). Columns are decoded when
-// asked, by the rules CRecSetTextSQLite::FillBild and the cache's fill() apply.
+// asked, by the rules CRecSetTextSQLite::FillBild and the walk's records apply.
 class SqliteEngine::RowView final : public RecordView
 {
 public:
@@ -494,7 +486,28 @@ bool SqliteEngine::walkNext()
 bool SqliteEngine::walkRecord(CBild& bild)
 {
     CRecSetTextSQLite* text = m_db->GetRecSetText();
-    if (!text || !text->FillCurrent(bild))
+    if (!text)
+        return false;
+    if (m_walk == Walk::Records && m_cache) {
+        // The additional texts go into the record's text store with the others, in one
+        // rebuild instead of two.
+        sqlite3_stmt* p = text->CursorRow();
+        if (!p)
+            return false;
+        const AdditionalDataCache::Row* row = m_cache->find(sqlite3_column_int64(p, 0));
+        if (row) {
+            const QString texts[4] = { m_cache->text(*row, 0), m_cache->text(*row, 1), m_cache->text(*row, 2),
+                m_cache->text(*row, 3) };
+            const std::array<QStringView, 4> views { texts[0], texts[1], texts[2], texts[3] };
+            text->FillCurrent(bild, &views);
+        } else {
+            text->FillCurrent(bild);
+        }
+        bild.m_nFlags &= ~CBild::FLAG_OHNE_ZUSATZ;
+        m_cache->fillRest(bild, row);
+        return true;
+    }
+    if (!text->FillCurrent(bild))
         return false;
     if (m_walk == Walk::Texts) {
         // Not read: the record must not pass for one without additional data.
@@ -502,9 +515,7 @@ bool SqliteEngine::walkRecord(CBild& bild)
         return true;
     }
     bild.m_nFlags &= ~CBild::FLAG_OHNE_ZUSATZ;
-    if (m_cache) {
-        m_cache->fill(bild);
-    } else if (CRecSetTextZusatzSQLite* zusatz = m_db->GetRecSetTextZusatz(); zusatz && !zusatz->Read(bild)) {
+    if (CRecSetTextZusatzSQLite* zusatz = m_db->GetRecSetTextZusatz(); zusatz && !zusatz->Read(bild)) {
         // The record is kept without its additional data; the walk's end tells.
         if (m_damage.isEmpty())
             m_damage = m_db->GetFehlerText();
