@@ -12,6 +12,11 @@
 
 #include <climits>
 
+bool CBasisSearch::MatchRow(const RecordView&)
+{
+    return true;
+}
+
 bool CBasisSearch::Search(CMyWaitCursor& warten)
 {
     CSignal sig("CBasisSearch::Search", __FILE__, __LINE__);

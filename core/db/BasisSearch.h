@@ -11,6 +11,15 @@
 // status bar (its title while the walk runs, the percentage while it is minimised)
 // goes through the three title hooks, whose defaults do nothing.
 //
+// A search over databases (scopes 1, 2 and 5) may test each row before a picture record
+// is made of it: an object whose PretestsRows() is true is asked MatchRow with a cheap
+// view of the row (core/db/RecordView.h), and only the rows it accepts become records
+// for AddRecordIfMatch. On a large database most rows are thrown away, and making a
+// record is most of what a row costs. An object that does not pretest gets every record,
+// as before. NeedsAdditionalData() false lets the walk leave the additional-data table
+// unread: the view then shows no additional data, and the records handed over carry
+// none (CBild::FLAG_OHNE_ZUSATZ, so that writing one back keeps the stored ones).
+//
 // Main thread only, like the database layer that drives it.
 
 #include <QtCore/QString>
@@ -19,6 +28,7 @@
 class CBild;
 class CBildArray;
 class CMyWaitCursor;
+class RecordView;
 
 /// Where a search looks (CBasisSearch::m_nSearchScope).
 enum SearchScope : int {
@@ -43,6 +53,19 @@ public:
     /// ownership of `pBild` (never null): keeps it in a list or deletes it. The result
     /// carries no meaning for the caller.
     virtual bool AddRecordIfMatch(CBild* pBild) = 0;
+
+    /// True when the object tests rows with MatchRow before records are made (scopes 1,
+    /// 2 and 5). False by default: every row becomes a record for AddRecordIfMatch.
+    virtual bool PretestsRows() const { return false; }
+    /// Asked for every row when PretestsRows() is true: false drops the row, true makes
+    /// the record and offers it to AddRecordIfMatch (which still decides). `row` is valid
+    /// only during the call. The default accepts every row.
+    virtual bool MatchRow(const RecordView& row);
+    /// Whether the rows' additional data (slots 9 to 12, ErfDatum, the six codes, the
+    /// thesaurus numbers) are tested or kept. False lets a walk skip the additional-data
+    /// table: views show none and the records come without them, marked
+    /// CBild::FLAG_OHNE_ZUSATZ. True by default.
+    virtual bool NeedsAdditionalData() const { return true; }
 
     /// Scopes 3 and 4: false for a shown picture that is to leave the shown list. Must
     /// neither delete nor keep `bild`.

@@ -31,6 +31,7 @@
 
 class CBild;
 class QImage;
+class RecordView;
 struct DB_EINTRAG;
 struct DB_INFO;
 
@@ -58,6 +59,10 @@ public:
     /// What a walk reads of each row.
     enum class Walk {
         Records, ///< whole records with their additional data (walkRecord)
+        /// whole records without their additional data: the additional-data table need not
+        /// be read (records and views carry none; an engine that reads them anyway at no
+        /// cost may give them)
+        Texts,
         Paths, ///< only key, file name and extension (walkPath)
     };
 
@@ -92,6 +97,11 @@ public:
     /// Rows of the picture table; 0 while closed, -1 when the table cannot be counted
     /// (a damaged file).
     virtual qint64 count() = 0;
+    /// The rows of the picture table as far as they can be told without a pass over it:
+    /// only for sizing a progress bar or a first reservation (it may be more or less
+    /// than the rows a walk gives; a damaged file may claim anything). -1 when nothing
+    /// can be told. The default is count().
+    virtual qint64 countEstimate() { return count(); }
     /// Starts a walk over the picture table in the table's order and moves to its first
     /// row; false when there is none (or the walk cannot start).
     virtual bool walkFirst(Walk walk) = 0;
@@ -100,8 +110,13 @@ public:
     virtual bool walkNext() = 0;
     /// Fills `bild` from the current row of a Records walk: texts, date, size, extension,
     /// sort number, frames, marker and additional data. Slot 7 is left as it is. False
-    /// without a current row.
+    /// without a current row. In a Texts walk the additional data may stay unread: the
+    /// record then has FLAG_OHNE_ZUSATZ set and FLAG_ZUSATZDATEN cleared.
     virtual bool walkRecord(CBild& bild) = 0;
+    /// A view of the current row of a Records or Texts walk (core/db/RecordView.h), valid
+    /// until the walk moves or ends; null without a current row. Its values are those
+    /// walkRecord would give the record.
+    virtual const RecordView* walkView() = 0;
     /// The path columns of the current row; false without a current row.
     virtual bool walkPath(RecordPath& path) = 0;
     /// Ends the walk (releasing what it holds). A damaged file that gave only part of

@@ -1,5 +1,6 @@
 #include "core/db/JetEngine.h"
 
+#include "core/db/BildRecordView.h"
 #include "core/db/JetDatenbank.h"
 #include "core/db/Kuvo.h"
 #include "core/record/Bild.h"
@@ -49,18 +50,38 @@ qint64 JetEngine::count()
 
 bool JetEngine::walkFirst(Walk)
 {
+    // The additional data come with each row whether asked for or not: a Texts walk
+    // reads them as a Records walk does.
+    m_viewCurrent = false;
     m_jet->MoveFirst();
     return m_jet->ReadNext() != nullptr;
 }
 
 bool JetEngine::walkNext()
 {
+    m_viewCurrent = false;
     return m_jet->ReadNext() != nullptr;
 }
 
 bool JetEngine::walkRecord(CBild& bild)
 {
     return fillCurrent(bild, QString());
+}
+
+const RecordView* JetEngine::walkView()
+{
+    const JetBildZeile* row = m_jet->GetAktuell();
+    if (!row)
+        return nullptr;
+    if (!m_viewBild) {
+        m_viewBild = std::make_unique<CBild>(CBild::Fuellen::AusDatensatz);
+        m_view = std::make_unique<BildRecordView>(*m_viewBild);
+    }
+    if (!m_viewCurrent) {
+        CKuvo::JetZeileInBild(*row, *m_viewBild, QString());
+        m_viewCurrent = true;
+    }
+    return m_view.get();
 }
 
 bool JetEngine::walkPath(RecordPath& path)

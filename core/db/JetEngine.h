@@ -29,6 +29,9 @@ public:
     bool walkNext() override;
     /// Slot 7 is set empty.
     bool walkRecord(CBild& bild) override;
+    /// A view of the record made from the current row: the Jet reader hands out whole rows
+    /// of plain values, so making the record is as cheap as any other look at them.
+    const RecordView* walkView() override;
     bool walkPath(RecordPath& path) override;
     /// Damage found on the way: message 130 with the Jet layer's text.
     DbError walkEnd() override;
@@ -62,4 +65,8 @@ private:
     DbError refuse() const { return checkWritable(true, QString()); }
 
     std::unique_ptr<JetDatenbank> m_jet;
+    /// The record walkView made of the current row, and its view; null before the first.
+    std::unique_ptr<CBild> m_viewBild;
+    std::unique_ptr<RecordView> m_view;
+    bool m_viewCurrent = false; ///< m_viewBild holds the current row
 };

@@ -434,7 +434,9 @@ private:
     /// it cannot be opened.
     static DatabaseEngine* LeseEngine(Ziel& ziel);
     /// Walks every row of the open database's table TEXT and hands each filled picture
-    /// to `nimm` (false from it stops the walk); progress with the label 191.
+    /// to `nimm` (false from it stops the walk); progress with the label 191. A search
+    /// in `pTitel` (null for ReadAll) also decides whether rows are pretested and whether
+    /// the additional data are read (CBasisSearch::PretestsRows, NeedsAdditionalData).
     template<typename Nimm> void LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, class CBasisSearch* pTitel);
     /// Reopens the database open before a search over several databases.
     void OeffneWieder(const QString& strKey, const QString& strVerzeichnis, bool bTemp, bool bReadOnly);

@@ -138,7 +138,9 @@ bool CKuvoSQLite::Open(const QString& strDatei, bool bExklusiv, bool bReadOnly)
     Close();
     sqlite3_enable_shared_cache(0);
     const QByteArray datei = QFile::encodeName(strDatei);
-    const int nFlags = bReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // The connection is used by the main thread alone: without the library's mutex every
+    // step and every column read of a walk saves a lock and an unlock.
+    const int nFlags = (bReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(datei.constData(), &m_pDB, nFlags, nullptr) != SQLITE_OK) {
         MeldeFehler();
         Close();
@@ -338,6 +340,15 @@ int CKuvoSQLite::GetAnzahl(bool* pbOk)
     return bOk ? n : 0;
 }
 
+int CKuvoSQLite::GetHoechsterKey(bool* pbOk)
+{
+    bool bOk = false;
+    const int n = IsOpen() ? leseZahl(m_pDB, "SELECT max(ID) FROM [TEXT]", 0, &bOk) : 0;
+    if (pbOk)
+        *pbOk = bOk;
+    return bOk ? n : 0;
+}
+
 bool CKuvoSQLite::FillBild(CBild& bild)
 {
     if (!HatRecordSets() || !m_pRecSetText->FillCurrent(bild))
@@ -395,7 +406,9 @@ bool CKuvoSQLite::UpdateBild(CBild& bild)
     // No TEXT row: the picture is gone from the database; its edit cannot be kept, and
     // an additional-data row without its record would only be an orphan.
     bOk = bOk && nChanges == 1;
-    if (bOk && m_pRecSetTextZusatz && !m_pRecSetTextZusatz->Write(false, bild)) {
+    // A record read without its additional data must not wipe the stored ones.
+    if (bOk && m_pRecSetTextZusatz && !(bild.m_nFlags & CBild::FLAG_OHNE_ZUSATZ)
+        && !m_pRecSetTextZusatz->Write(false, bild)) {
         strFehler = sqliteErrorText(m_pDB);
         bOk = false;
     }

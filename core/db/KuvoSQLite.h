@@ -108,6 +108,9 @@ public:
     /// Rows of TEXT; 0 when closed or on error. `pbOk` (when given) tells whether the
     /// table could be counted: a damaged file gives 0 and false, not an empty table.
     int GetAnzahl(bool* pbOk = nullptr);
+    /// The highest key of TEXT, read from the end of its b-tree without walking the rows;
+    /// 0 for an empty table, when closed and on error (`pbOk` as GetAnzahl). No message.
+    int GetHoechsterKey(bool* pbOk = nullptr);
 
     /// Fills `bild` from the TEXT cursor's row (see CRecSetTextSQLite), sets slot 7 to
     /// this engine's database key and reads the additional data. False without a row.
@@ -125,7 +128,8 @@ public:
     bool RestoreTexte(CBild& bild);
     /// Writes the picture's record (making an undo record first), then its additional
     /// data when the table exists (inserting the row when there was none), both in one
-    /// savepoint. True for key 0 and when both were written; false, with neither row
+    /// savepoint (a record marked CBild::FLAG_OHNE_ZUSATZ writes its record only). True
+    /// for key 0 and when both were written; false, with neither row
     /// changed, when no TEXT row has the key or a write failed (shown, message 130).
     bool UpdateBild(CBild& bild);
     /// Adds the picture: TEXT row (its new key is stored in `bild`), thumbnail through the

@@ -1,9 +1,12 @@
 // Reading every record of a database: filling the shown list, the walk with a callback of
 // the test and repair dialogs, and the search driver with its scopes.
 //
-// Every walk reads the TEXT rows in the table's order until the cursor ends; the row
-// count only sizes the progress bar. The additional data come from their own table row
-// by row. Progress, Esc and the wait cursor are served at most once per
+// Every walk reads the TEXT rows in the table's order until the cursor ends. The bar is
+// sized by the engine's estimate of the rows (the highest key of an SQLite file), which
+// costs no pass over the table: a count would read it all once more before the walk. The
+// additional data come with the records, unless a search says it needs none. A search
+// that tests rows sees each one through the engine's row view first, and only the rows it
+// accepts become records. Progress, Esc and the wait cursor are served at most once per
 // GetFortschrittIntervall().
 //
 // A search over several databases closes the open one and opens each chosen one in turn
@@ -14,6 +17,7 @@
 // pictures of the open database and writes them there.
 
 #include "core/db/BasisSearch.h"
+#include "core/db/DatabaseEngine.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/diag/Assert.h"
@@ -117,7 +121,11 @@ template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, 
 {
     if (!KORVINAX_ASSERT(m_engine))
         return;
-    const int n = GetAnzahl();
+    // Only sizes the bar: a damaged file may claim any number of rows.
+    const qint64 n = m_engine->countEstimate();
+    const bool bVortest = pTitel && pTitel->PretestsRows();
+    const auto walk = pTitel && !pTitel->NeedsAdditionalData() ? DatabaseEngine::Walk::Texts
+                                                               : DatabaseEngine::Walk::Records;
     ProgressScope::Options optionen;
     optionen.intervalMs = GetFortschrittIntervall();
     optionen.pollEsc = true;
@@ -126,12 +134,16 @@ template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, 
     const QString strTitel = pTitel ? pTitel->GetHauptfensterTitel() : QString();
     bool bTitelGeaendert = false;
     int i = 0;
-    for (bool bZeile = m_engine->walkFirst(DatabaseEngine::Walk::Records); bZeile;
-         bZeile = m_engine->walkNext()) {
-        auto pBild = std::make_unique<CBild>(CBild::Fuellen::AusDatensatz);
-        m_engine->walkRecord(*pBild);
+    for (bool bZeile = m_engine->walkFirst(walk); bZeile; bZeile = m_engine->walkNext()) {
         ++i;
-        if (!nimm(std::move(pBild)) || !fortschritt.step(i))
+        const RecordView* pZeile = bVortest ? m_engine->walkView() : nullptr;
+        if (!pZeile || pTitel->MatchRow(*pZeile)) {
+            auto pBild = std::make_unique<CBild>(CBild::Fuellen::AusDatensatz);
+            m_engine->walkRecord(*pBild);
+            if (!nimm(std::move(pBild)))
+                break;
+        }
+        if (!fortschritt.step(i))
             break;
         if (fortschritt.updated() && pTitel) {
             const bool bMinimiert = pTitel->IsHauptfensterMinimiert();
@@ -166,7 +178,7 @@ bool CKuvo::ReadAll(CBildArray& liste, qint64 nSelectKey)
         return false;
     // The count is the table's own word; a damaged file may claim far more rows than it
     // has. Room is reserved for a first part only, and the list grows as rows arrive.
-    liste.Reserve(qMin(GetAnzahl(), kVorabBilder));
+    liste.Reserve(qMin(m_engine->countEstimate(), qint64(kVorabBilder)));
     LeseAlle(
         &warten,
         [&](std::unique_ptr<CBild> pBild) {

@@ -9,6 +9,8 @@
 #include "platform/values/StoredText.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <memory>
 #include <sqlite3.h>
 
@@ -91,6 +93,49 @@ QByteArray columnBytes(sqlite3_stmt* pStmt, int nSpalte)
 {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, nSpalte));
     return p ? QByteArray(p, sqlite3_column_bytes(pStmt, nSpalte)) : QByteArray();
+}
+
+// The characters Windows-1252 gives the bytes 80 to 9F, taken from the codec itself.
+const std::array<QChar, 32>& windows1252Oben()
+{
+    static const std::array<QChar, 32> tabelle = [] {
+        char bytes[32];
+        for (int i = 0; i < 32; ++i)
+            bytes[i] = char(0x80 + i);
+        const QString text = StoredText::fromWindows1252(bytes, 32);
+        std::array<QChar, 32> t {};
+        for (int i = 0; i < 32; ++i)
+            t[size_t(i)] = text.at(i);
+        return t;
+    }();
+    return tabelle;
+}
+
+// Appends the text of a column to `ziel` exactly as columnText reads it. Texts that read
+// as Windows-1252 (every text the program writes that fits it, ASCII included) are
+// widened in place; only UTF-8 texts take a string of their own. A walk fills a record
+// per row, and a string per column was most of what filling cost.
+void haengeSpalteAn(QString& ziel, sqlite3_stmt* pStmt, int nSpalte)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, nSpalte));
+    const int n = p ? sqlite3_column_bytes(pStmt, nSpalte) : 0;
+    if (n <= 0)
+        return;
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    bool bAscii = true;
+    for (int i = 0; i < n && bAscii; ++i)
+        bAscii = u[i] < 0x80;
+    // A UTF-8 mark, or bytes the codec reads as UTF-8: its own way.
+    if (!bAscii && (u[0] == 0xEF || StoredText::readsAsUtf8(p, n))) {
+        ziel += StoredText::decode(p, n);
+        return;
+    }
+    const qsizetype nAlt = ziel.size();
+    ziel.resize(nAlt + n);
+    QChar* z = ziel.data() + nAlt;
+    const std::array<QChar, 32>& oben = windows1252Oben();
+    for (int i = 0; i < n; ++i)
+        z[i] = u[i] >= 0x80 && u[i] < 0xA0 ? oben[u[i] - 0x80] : QChar(u[i]);
 }
 
 COleDateTime columnDatum(sqlite3_stmt* pStmt, int nSpalte)
@@ -479,12 +524,17 @@ bool CRecSetTextSQLite::IsOnRow() const
     return m_pCursor && m_nLastStep == SQLITE_ROW;
 }
 
-bool CRecSetTextSQLite::FillCurrent(CBild& bild)
+bool CRecSetTextSQLite::FillCurrent(CBild& bild, const std::array<QStringView, 4>* pZusatzTexte)
 {
     if (!IsOnRow())
         return false;
-    FillBild(bild, m_pCursor->get());
+    FillBild(bild, m_pCursor->get(), pZusatzTexte);
     return true;
+}
+
+sqlite3_stmt* CRecSetTextSQLite::CursorRow() const
+{
+    return IsOnRow() ? m_pCursor->get() : nullptr;
 }
 
 bool CRecSetTextSQLite::ReadCurrentPath()
@@ -507,28 +557,44 @@ bool CRecSetTextSQLite::SelectById(qint64 nKey, CBild& bild)
     return true;
 }
 
-void CRecSetTextSQLite::FillBild(CBild& bild, sqlite3_stmt* pStmt)
+void CRecSetTextSQLite::FillBild(
+    CBild& bild, sqlite3_stmt* pStmt, const std::array<QStringView, 4>* pZusatzTexte)
 {
     bild.m_nKey = sqlite3_column_int64(pStmt, 0);
-    // All texts of the row in one rebuild of the picture's text store.
-    const QString beschreibung = columnText(pStmt, 1);
-    const QString herkunft = columnText(pStmt, 2);
-    const QString such1 = columnText(pStmt, 3);
-    const QString such2 = columnText(pStmt, 4);
-    const QString bemerkung = columnText(pStmt, 5);
-    const QString dateiname = columnText(pStmt, 6);
-    const QString option = columnText(pStmt, 12) + columnText(pStmt, 13);
-    const QString memo = columnText(pStmt, 14);
-    bild.SetTexte({ { CBild::TEXT_BESCHREIBUNG, beschreibung }, { CBild::TEXT_HERKUNFT, herkunft },
-        { CBild::TEXT_SUCH1, such1 }, { CBild::TEXT_SUCH2, such2 }, { CBild::TEXT_BEMERKUNG, bemerkung },
-        { CBild::TEXT_DATEINAME, dateiname }, { CBild::TEXT_OPTION, option }, { CBild::TEXT_MEMO1, memo } });
+    // All texts of the row are decoded one after the other into one buffer kept for the
+    // next row, and go into the picture's text store in one rebuild. Column 13 follows
+    // column 12 directly: together they are the option string. The extension comes last.
+    thread_local QString t_puffer;
+    t_puffer.resize(0);
+    constexpr int kSpalten[] = { 1, 2, 3, 4, 5, 6, 12, 13, 14, 11 };
+    std::array<qsizetype, std::size(kSpalten) + 1> ende {};
+    for (size_t i = 0; i < std::size(kSpalten); ++i) {
+        haengeSpalteAn(t_puffer, pStmt, kSpalten[i]);
+        ende[i + 1] = t_puffer.size();
+    }
+    const QStringView puffer(t_puffer);
+    const auto teil = [&](size_t von, size_t bis) { return puffer.sliced(ende[von], ende[bis] - ende[von]); };
+    if (pZusatzTexte) {
+        const std::array<QStringView, 4>& z = *pZusatzTexte;
+        bild.SetTexte({ { CBild::TEXT_BESCHREIBUNG, teil(0, 1) }, { CBild::TEXT_HERKUNFT, teil(1, 2) },
+            { CBild::TEXT_SUCH1, teil(2, 3) }, { CBild::TEXT_SUCH2, teil(3, 4) },
+            { CBild::TEXT_BEMERKUNG, teil(4, 5) }, { CBild::TEXT_DATEINAME, teil(5, 6) },
+            { CBild::TEXT_OPTION, teil(6, 8) }, { CBild::TEXT_MEMO1, teil(8, 9) },
+            { CBild::TEXT_SIGNATUR, z[0] }, { CBild::TEXT_BESTELLNUMMER, z[1] },
+            { CBild::TEXT_BENUTZERNAME, z[2] }, { CBild::TEXT_ERFBEMERKUNG, z[3] } });
+    } else {
+        bild.SetTexte({ { CBild::TEXT_BESCHREIBUNG, teil(0, 1) }, { CBild::TEXT_HERKUNFT, teil(1, 2) },
+            { CBild::TEXT_SUCH1, teil(2, 3) }, { CBild::TEXT_SUCH2, teil(3, 4) },
+            { CBild::TEXT_BEMERKUNG, teil(4, 5) }, { CBild::TEXT_DATEINAME, teil(5, 6) },
+            { CBild::TEXT_OPTION, teil(6, 8) }, { CBild::TEXT_MEMO1, teil(8, 9) } });
+    }
     bild.SetDatum(columnDatum(pStmt, 7));
     bild.SetBildSize(sqlite3_column_int(pStmt, 9), sqlite3_column_int(pStmt, 10));
-    bild.SetExtention(columnText(pStmt, 11));
+    bild.SetExtention(teil(9, 10));
     const QStringView gespeichert = bild.TextView(CBild::TEXT_OPTION);
-    const int nFrames = CUtilDatum::AtoI(GetOptionValue(QStringView(kOptionFrames), gespeichert));
+    const int nFrames = CUtilDatum::AtoI(GetOptionView(QStringView(kOptionFrames), gespeichert));
     bild.m_nFrames = quint16(nFrames <= 0 ? 1 : std::min(nFrames, 0xFFFF));
-    if (CUtilDatum::AtoI(GetOptionValue(QStringView(kOptionMarker), gespeichert)) != 0)
+    if (CUtilDatum::AtoI(GetOptionView(QStringView(kOptionMarker), gespeichert)) != 0)
         bild.m_nFlags |= CBild::FLAG_MARKED;
     else
         bild.m_nFlags &= ~CBild::FLAG_MARKED;
@@ -714,9 +780,14 @@ QByteArray CRecSetTextZusatzSQLite::EncodeThesaurus(const CBild& bild)
 
 void CRecSetTextZusatzSQLite::DecodeThesaurus(const char* pText, int nBytes, CBild& bild)
 {
-    bild.m_Thesaurus.clear();
+    bild.m_Thesaurus = DecodeThesaurusNummern(pText, nBytes);
+}
+
+QList<quint16> CRecSetTextZusatzSQLite::DecodeThesaurusNummern(const char* pText, int nBytes)
+{
+    QList<quint16> nummern;
     if (!pText || nBytes <= 0)
-        return;
+        return nummern;
     const QString text = QString::fromLatin1(pText, nBytes);
     qsizetype pos = 0;
     for (int feld = 0; feld < kThesaurusFelder && pos <= text.size(); ++feld) {
@@ -725,7 +796,8 @@ void CRecSetTextZusatzSQLite::DecodeThesaurus(const char* pText, int nBytes, CBi
             ende = text.size();
         const auto nummer = quint16(CUtilDatum::AtoI(QStringView(text).sliced(pos, ende - pos)));
         if (nummer != 0)
-            bild.m_Thesaurus.append(nummer);
+            nummern.append(nummer);
         pos = ende + 1;
     }
+    return nummern;
 }

@@ -33,8 +33,10 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -131,8 +133,14 @@ public:
     /// True while the cursor stands on a row.
     bool IsOnRow() const;
 
-    /// Fills `bild` from the cursor's row (see FillBild); false when there is none.
-    bool FillCurrent(CBild& bild);
+    /// Fills `bild` from the cursor's row (see FillBild); false when there is none. With
+    /// `pZusatzTexte` the texts of slots 9 to 12 go into the same rebuild of the picture's
+    /// text store (a walk that has the additional data at hand).
+    bool FillCurrent(CBild& bild, const std::array<QStringView, 4>* pZusatzTexte = nullptr);
+    /// The cursor's row as the library holds it (columns in the order of FillBild's
+    /// selects), for a look at single columns; null when there is none. Valid until the
+    /// cursor moves.
+    sqlite3_stmt* CursorRow() const;
     /// Takes key, `Dateiname` and `Extention` of the cursor's row into GetKey,
     /// GetDateiname, GetExtention; false when there is none.
     bool ReadCurrentPath();
@@ -150,7 +158,8 @@ private:
     /// Copies a TEXT result row (column order of the selects) into `bild`: key, texts
     /// of slots 0 to 5 and 8, `Datum`, size, extension, option string, frame count from
     /// "F=" (0 as 1), the marked flag from "K=", `Sort`.
-    static void FillBild(CBild& bild, sqlite3_stmt* pStmt);
+    static void FillBild(
+        CBild& bild, sqlite3_stmt* pStmt, const std::array<QStringView, 4>* pZusatzTexte = nullptr);
     /// Holds the stored row of a select (all columns) in the members.
     void HoldRow(sqlite3_stmt* pStmt);
     /// One step of the cursor; notes a failure in m_strCursorFehler.
@@ -260,6 +269,8 @@ public:
     /// Reads a stored thesaurus text into `bild.m_Thesaurus` (first 10 fields, each read
     /// like atoi, non-zero 16-bit values kept in order).
     static void DecodeThesaurus(const char* pText, int nBytes, CBild& bild);
+    /// The numbers DecodeThesaurus would put into a record.
+    static QList<quint16> DecodeThesaurusNummern(const char* pText, int nBytes);
 
 private:
     bool Insert(CBild& bild);

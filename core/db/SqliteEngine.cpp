@@ -2,6 +2,7 @@
 
 #include "core/db/KuvoSQLite.h"
 #include "core/db/RecSetSQLite.h"
+#include "core/db/RecordView.h"
 #include "core/db/SqlStatement.h"
 #include "core/db/TableRules.h"
 #include "core/diag/Assert.h"
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <sqlite3.h>
 #include <utility>
 #include <vector>
@@ -114,10 +117,23 @@ public:
         m_rows.clear();
         m_data.clear();
         m_next = 0;
+        m_last = nullptr;
         sqlite3* db = nullptr;
-        bool ok = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        // Read here and closed again: no other thread ever sees it.
+        bool ok = sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
+                      SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
             == SQLITE_OK;
         if (ok) {
+            // One pass from the first row to the last: a page is never read twice, so a
+            // small cache does, and the walk's peak memory stays the records'.
+            sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
+            {
+                // The highest key bounds the rows (read from the end of the b-tree).
+                SqlStatement max(db, "SELECT max(ID) FROM [TEXTZUSATZ]");
+                if (max.ok() && max.step() == SQLITE_ROW)
+                    m_rows.reserve(
+                        size_t(std::clamp<sqlite3_int64>(sqlite3_column_int64(max.get(), 0), 0, 1 << 24)));
+            }
             SqlStatement stmt(db, kSelect);
             ok = stmt.ok();
             int rc = SQLITE_DONE;
@@ -149,25 +165,27 @@ public:
         return ok;
     }
 
-    /// Fills the additional data of `bild` from the row of its key and sets the
-    /// additional-data flag, or clears the flag when there is no row.
-    void fill(CBild& bild)
+    static constexpr int FIELDS
+        = 6; // Signatur, Bestellnummer, Benutzername, ErfBemerkung, ErfDatum, Thesaurus
+
+    struct Row
     {
-        const Row* row = find(bild.m_nKey);
+        qint64 key = 0;
+        std::array<quint32, FIELDS + 1> start {}; // where each field starts in m_data; the last is the end
+        std::array<quint8, 6> codes {};
+    };
+
+    /// Everything of `row` but its four texts (those the caller puts into the record's
+    /// text store with the others): sets the additional-data flag, or clears it when
+    /// there is no row. The values are taken exactly as CRecSetTextZusatzSQLite::Read
+    /// takes them.
+    void fillRest(CBild& bild, const Row* row)
+    {
         if (!row) {
             bild.m_nFlags &= ~CBild::FLAG_ZUSATZDATEN;
             return;
         }
         bild.m_nFlags |= CBild::FLAG_ZUSATZDATEN;
-        const QString texts[4] = { text(*row, 0), text(*row, 1), text(*row, 2), text(*row, 3) };
-        if (!texts[0].isEmpty() || !texts[1].isEmpty() || !texts[2].isEmpty() || !texts[3].isEmpty()
-            || !bild.TextView(CBild::TEXT_SIGNATUR).isEmpty()
-            || !bild.TextView(CBild::TEXT_BESTELLNUMMER).isEmpty()
-            || !bild.TextView(CBild::TEXT_BENUTZERNAME).isEmpty()
-            || !bild.TextView(CBild::TEXT_ERFBEMERKUNG).isEmpty()) {
-            bild.SetTexte({ { CBild::TEXT_SIGNATUR, texts[0] }, { CBild::TEXT_BESTELLNUMMER, texts[1] },
-                { CBild::TEXT_BENUTZERNAME, texts[2] }, { CBild::TEXT_ERFBEMERKUNG, texts[3] } });
-        }
         const QByteArrayView date = bytes(*row, 4);
         bild.SetErfDatum(CRecSetSQLite::DecodeDatum(date.data(), int(date.size())));
         bild.m_nMedium = row->codes[0];
@@ -180,32 +198,21 @@ public:
         CRecSetTextZusatzSQLite::DecodeThesaurus(thesaurus.data(), int(thesaurus.size()), bild);
     }
 
-private:
-    static constexpr int FIELDS
-        = 6; // Signatur, Bestellnummer, Benutzername, ErfBemerkung, ErfDatum, Thesaurus
-    static constexpr const char* kSelect
-        = "SELECT ID, Signatur, Bestellnummer, Benutzername, ErfBemerkung, ErfDatum, Medium, Bildtyp, "
-          "Aufnahme, Bewertung, Fotograf, Rechte, Thesaurus FROM [TEXTZUSATZ] ORDER BY ID";
-
-    struct Row
-    {
-        qint64 key = 0;
-        std::array<quint32, FIELDS + 1> start {}; // where each field starts in m_data; the last is the end
-        std::array<quint8, 6> codes {};
-    };
-
     // The walk comes in key order, so the next row is nearly always the one; anything else
-    // is looked up.
+    // is looked up. The row last found is found again at once (a row view asks first, the
+    // record is filled after).
     const Row* find(qint64 key)
     {
+        if (m_last && m_last->key == key)
+            return m_last;
         if (m_next < m_rows.size() && m_rows[m_next].key == key)
-            return &m_rows[m_next++];
+            return m_last = &m_rows[m_next++];
         const auto it = std::lower_bound(
             m_rows.begin(), m_rows.end(), key, [](const Row& row, qint64 k) { return row.key < k; });
         if (it == m_rows.end() || it->key != key)
             return nullptr;
         m_next = size_t(it - m_rows.begin()) + 1;
-        return &*it;
+        return m_last = &*it;
     }
     QByteArrayView bytes(const Row& row, int field) const
     {
@@ -218,9 +225,171 @@ private:
         return b.isEmpty() ? QString() : StoredText::decode(b.data(), b.size());
     }
 
+private:
+    static constexpr const char* kSelect
+        = "SELECT ID, Signatur, Bestellnummer, Benutzername, ErfBemerkung, ErfDatum, Medium, Bildtyp, "
+          "Aufnahme, Bewertung, Fotograf, Rechte, Thesaurus FROM [TEXTZUSATZ] ORDER BY ID";
+
     std::vector<Row> m_rows; // in key order
     QByteArray m_data; // the text fields of all rows back to back
     size_t m_next = 0;
+    const Row* m_last = nullptr;
+};
+
+namespace {
+
+// A text as the picture's store would hold it: up to its first NUL.
+QString bisNul(QString text)
+{
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text.truncate(nul);
+    return text;
+}
+
+QString spaltenText(sqlite3_stmt* p, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(p, column));
+    return text ? StoredText::decode(text, sqlite3_column_bytes(p, column)) : QString();
+}
+
+} // namespace
+
+// The view of the walk's current TEXT row, with the additional data of its key from the
+// one-pass cache (or, without one, from the table row by row). Columns are decoded when
+// asked, by the rules CRecSetTextSQLite::FillBild and the walk's records apply.
+class SqliteEngine::RowView final : public RecordView
+{
+public:
+    explicit RowView(SqliteEngine& engine)
+        : m_engine(engine)
+    {
+    }
+
+    /// Forgets what was looked up of the row before.
+    void next() { m_zusatzKey.reset(); }
+
+    qint64 key() const override { return row() ? sqlite3_column_int64(row(), 0) : 0; }
+    QString text(int slot) const override
+    {
+        sqlite3_stmt* p = row();
+        if (!p || slot < 0 || slot >= CBild::TEXT_ANZAHL)
+            return QString();
+        if (slot <= CBild::TEXT_DATEINAME)
+            return bisNul(spaltenText(p, slot + 1));
+        if (slot == CBild::TEXT_OPTION)
+            return bisNul(spaltenText(p, 12) + spaltenText(p, 13));
+        if (slot == CBild::TEXT_MEMO1)
+            return bisNul(spaltenText(p, 14));
+        if (slot >= CBild::TEXT_SIGNATUR && slot <= CBild::TEXT_ERFBEMERKUNG) {
+            if (const AdditionalDataCache::Row* z = cacheRow())
+                return bisNul(m_engine.m_cache->text(*z, slot - CBild::TEXT_SIGNATUR));
+            const CBild* b = gelesen();
+            return b ? b->GetText(slot) : QString();
+        }
+        return QString();
+    }
+    COleDateTime datum() const override
+    {
+        sqlite3_stmt* p = row();
+        if (!p)
+            return COleDateTime::Null();
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(p, 7));
+        return CRecSetSQLite::DecodeDatum(text, text ? sqlite3_column_bytes(p, 7) : 0);
+    }
+    QSize bildSize() const override
+    {
+        sqlite3_stmt* p = row();
+        if (!p)
+            return QSize();
+        return QSize(std::clamp(sqlite3_column_int(p, 9), 0, 0xFFFF),
+            std::clamp(sqlite3_column_int(p, 10), 0, 0xFFFF));
+    }
+    qint32 sort() const override { return row() ? sqlite3_column_int(row(), 15) : 0; }
+    QString extension() const override
+    {
+        sqlite3_stmt* p = row();
+        if (!p)
+            return QString();
+        // As CBild::SetExtention cuts it: never half a surrogate pair.
+        QString text = spaltenText(p, 11);
+        if (text.size() > CBild::EXTENTION_MAX) {
+            text.truncate(CBild::EXTENTION_MAX);
+            if (text.back().isHighSurrogate())
+                text.chop(1);
+        }
+        return text;
+    }
+
+    bool hasAdditionalData() const override
+    {
+        if (m_engine.m_cache)
+            return cacheRow() != nullptr;
+        const CBild* b = gelesen();
+        return b && (b->m_nFlags & CBild::FLAG_ZUSATZDATEN);
+    }
+    COleDateTime erfDatum() const override
+    {
+        if (const AdditionalDataCache::Row* z = cacheRow()) {
+            const QByteArrayView date = m_engine.m_cache->bytes(*z, 4);
+            return CRecSetSQLite::DecodeDatum(date.data(), int(date.size()));
+        }
+        const CBild* b = gelesen();
+        return b ? b->m_ErfDatum : COleDateTime::Null();
+    }
+    quint8 code(Code code) const override
+    {
+        const auto i = size_t(code);
+        if (const AdditionalDataCache::Row* z = cacheRow())
+            return i < z->codes.size() ? z->codes[i] : 0;
+        const CBild* b = gelesen();
+        if (!b)
+            return 0;
+        const quint8 codes[]
+            = { b->m_nMedium, b->m_nBildtyp, b->m_nAufnahme, b->m_nBewertung, b->m_nFotograf, b->m_nRechte };
+        return i < std::size(codes) ? codes[i] : 0;
+    }
+    QList<quint16> thesaurus() const override
+    {
+        if (const AdditionalDataCache::Row* z = cacheRow()) {
+            const QByteArrayView t = m_engine.m_cache->bytes(*z, 5);
+            return CRecSetTextZusatzSQLite::DecodeThesaurusNummern(t.data(), int(t.size()));
+        }
+        const CBild* b = gelesen();
+        return b ? b->m_Thesaurus : QList<quint16>();
+    }
+
+private:
+    sqlite3_stmt* row() const
+    {
+        CRecSetTextSQLite* text = m_engine.m_db->GetRecSetText();
+        return text ? text->CursorRow() : nullptr;
+    }
+    const AdditionalDataCache::Row* cacheRow() const
+    {
+        return m_engine.m_cache && row() ? m_engine.m_cache->find(key()) : nullptr;
+    }
+    // Without the cache, a Records walk reads the row's additional data once through the
+    // record set; a Texts walk has none to give.
+    const CBild* gelesen() const
+    {
+        if (m_engine.m_cache || m_engine.m_walk != Walk::Records || !row())
+            return nullptr;
+        const qint64 k = key();
+        if (m_zusatzKey != k) {
+            m_zusatz = std::make_unique<CBild>(CBild::Fuellen::AusDatensatz);
+            m_zusatz->m_nKey = k;
+            CRecSetTextZusatzSQLite* zusatz = m_engine.m_db->GetRecSetTextZusatz();
+            if (zusatz)
+                zusatz->Read(*m_zusatz);
+            m_zusatzKey = k;
+        }
+        return m_zusatz.get();
+    }
+
+    SqliteEngine& m_engine;
+    mutable std::optional<qint64> m_zusatzKey; ///< the key m_zusatz was read for
+    mutable std::unique_ptr<CBild> m_zusatz;
 };
 
 SqliteEngine::SqliteEngine(const QString& dbKey)
@@ -267,10 +436,23 @@ qint64 SqliteEngine::count()
     return ok || !isOpen() ? n : -1;
 }
 
+qint64 SqliteEngine::countEstimate()
+{
+    // The highest key, from the end of the table's b-tree: counting every row would read
+    // the whole table once more before the walk reads it. Keys only grow, so the rows
+    // are at most that many; deleted pictures make the bar end short of its end.
+    bool ok = false;
+    const int n = m_db->GetHoechsterKey(&ok);
+    return ok || !isOpen() ? n : -1;
+}
+
 bool SqliteEngine::walkFirst(Walk walk)
 {
     m_cache.reset();
     m_damage.clear();
+    m_walk = walk;
+    if (m_view)
+        m_view->next();
     CRecSetTextSQLite* text = m_db->GetRecSetText();
     if (!text)
         return false;
@@ -289,6 +471,8 @@ bool SqliteEngine::walkFirst(Walk walk)
 
 bool SqliteEngine::walkNext()
 {
+    if (m_view)
+        m_view->next();
     CRecSetTextSQLite* text = m_db->GetRecSetText();
     if (!text)
         return false;
@@ -302,16 +486,51 @@ bool SqliteEngine::walkNext()
 bool SqliteEngine::walkRecord(CBild& bild)
 {
     CRecSetTextSQLite* text = m_db->GetRecSetText();
-    if (!text || !text->FillCurrent(bild))
+    if (!text)
         return false;
-    if (m_cache) {
-        m_cache->fill(bild);
-    } else if (CRecSetTextZusatzSQLite* zusatz = m_db->GetRecSetTextZusatz(); zusatz && !zusatz->Read(bild)) {
+    if (m_walk == Walk::Records && m_cache) {
+        // The additional texts go into the record's text store with the others, in one
+        // rebuild instead of two.
+        sqlite3_stmt* p = text->CursorRow();
+        if (!p)
+            return false;
+        const AdditionalDataCache::Row* row = m_cache->find(sqlite3_column_int64(p, 0));
+        if (row) {
+            const QString texts[4] = { m_cache->text(*row, 0), m_cache->text(*row, 1), m_cache->text(*row, 2),
+                m_cache->text(*row, 3) };
+            const std::array<QStringView, 4> views { texts[0], texts[1], texts[2], texts[3] };
+            text->FillCurrent(bild, &views);
+        } else {
+            text->FillCurrent(bild);
+        }
+        bild.m_nFlags &= ~CBild::FLAG_OHNE_ZUSATZ;
+        m_cache->fillRest(bild, row);
+        return true;
+    }
+    if (!text->FillCurrent(bild))
+        return false;
+    if (m_walk == Walk::Texts) {
+        // Not read: the record must not pass for one without additional data.
+        bild.m_nFlags = (bild.m_nFlags & ~CBild::FLAG_ZUSATZDATEN) | CBild::FLAG_OHNE_ZUSATZ;
+        return true;
+    }
+    bild.m_nFlags &= ~CBild::FLAG_OHNE_ZUSATZ;
+    if (CRecSetTextZusatzSQLite* zusatz = m_db->GetRecSetTextZusatz(); zusatz && !zusatz->Read(bild)) {
         // The record is kept without its additional data; the walk's end tells.
         if (m_damage.isEmpty())
             m_damage = m_db->GetFehlerText();
     }
     return true;
+}
+
+const RecordView* SqliteEngine::walkView()
+{
+    CRecSetTextSQLite* text = m_db->GetRecSetText();
+    if (!text || !text->CursorRow())
+        return nullptr;
+    if (!m_view)
+        m_view = std::make_unique<RowView>(*this);
+    return m_view.get();
 }
 
 bool SqliteEngine::walkPath(RecordPath& path)
@@ -328,6 +547,8 @@ bool SqliteEngine::walkPath(RecordPath& path)
 DbError SqliteEngine::walkEnd()
 {
     m_cache.reset();
+    if (m_view)
+        m_view->next();
     if (CRecSetTextSQLite* text = m_db->GetRecSetText()) {
         if (m_damage.isEmpty())
             m_damage = text->GetCursorFehler();

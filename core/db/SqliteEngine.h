@@ -33,9 +33,13 @@ public:
     bool isLockedByOther(const QString& file) const override;
 
     qint64 count() override;
+    /// The highest key of TEXT (no pass over the table); -1 when it cannot be read.
+    qint64 countEstimate() override;
+    /// A Texts walk leaves TEXTZUSATZ unread.
     bool walkFirst(Walk walk) override;
     bool walkNext() override;
     bool walkRecord(CBild& bild) override;
+    const RecordView* walkView() override;
     bool walkPath(RecordPath& path) override;
     DbError walkEnd() override;
     bool fillCurrent(CBild& bild, const QString& dbKey) override;
@@ -69,8 +73,11 @@ public:
 
 private:
     class AdditionalDataCache;
+    class RowView;
 
     std::unique_ptr<CKuvoSQLite> m_db;
     std::unique_ptr<AdditionalDataCache> m_cache; ///< filled for a Records walk; null otherwise
+    std::unique_ptr<RowView> m_view; ///< the view walkView hands out; made at its first call
+    Walk m_walk = Walk::Records; ///< what the running walk reads
     QString m_damage; ///< the library's text of what ended the running walk early; empty when nothing
 };

@@ -189,12 +189,18 @@ void CBildArray::DeleteAll(bool clearSavedList)
         return;
     }
 
-    for (CBild* pBild : m_Bilder)
-        pBild->m_nFlags &= ~CBild::FLAG_SELECTED;
-    if (m_pDokument)
+    // The views reset once more with the pictures still there: they must find none of
+    // them selected. Without a document nobody looks at the flags before they die, and a
+    // pass over a million pictures only for them costs a tenth of freeing them.
+    if (m_pDokument) {
+        for (CBild* pBild : m_Bilder)
+            pBild->m_nFlags &= ~CBild::FLAG_SELECTED;
         m_pDokument->UpdateAllViews(IBildArrayDokument::HINT_RESET);
+    }
 
-    // Freeing is paced by the clock alone: one bar update a second, no Esc.
+    // Freeing is paced by the clock alone: one bar update a second, no Esc. The clock is
+    // asked once per block of pictures, not once per picture.
+    constexpr size_t kBlock = 1024;
     ProgressScope progress(GetSize(), StringTable::load(Res::IDS_SPEICHERFREIGABE), ProgressScope::Options());
     {
         CMyWaitCursor wait;
@@ -204,8 +210,10 @@ void CBildArray::DeleteAll(bool clearSavedList)
         bilder.swap(m_Bilder);
         for (size_t i = 0; i < bilder.size(); ++i) {
             delete bilder[i];
-            progress.step(qint64(i + 1));
+            if ((i + 1) % kBlock == 0)
+                progress.step(qint64(i + 1));
         }
+        progress.step(qint64(bilder.size()));
     }
     progress.end();
     if (m_pDokument) {

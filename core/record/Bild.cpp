@@ -54,13 +54,18 @@ template<typename Visit> void forEachEntry(QStringView options, Visit visit)
 
 QString GetOptionValue(QStringView key, QStringView options)
 {
-    QString value;
+    return GetOptionView(key, options).toString();
+}
+
+QStringView GetOptionView(QStringView key, QStringView options)
+{
+    QStringView value;
     if (key.isEmpty())
         return value;
     forEachEntry(options, [&](QStringView entry) {
         if (!entry.startsWith(key))
             return false;
-        value = entry.sliced(key.size()).toString();
+        value = entry.sliced(key.size());
         return true;
     });
     return value;
@@ -260,7 +265,15 @@ void CBild::SetThumbnailSize(int width, int height)
 
 void CBild::SetExtention(QStringView extension)
 {
-    m_strExtention = cutTo(extension, EXTENTION_MAX).toString();
+    const QStringView kurz = cutTo(extension, EXTENTION_MAX);
+    // The pictures of a database share a handful of extensions: the one set last is
+    // shared (an implicitly shared copy) instead of allocated once more for each picture,
+    // which a list of a million pictures pays for in memory and again when it is freed.
+    // One per thread: the copy's reference count is atomic, the remembered string is not.
+    thread_local QString t_letzte;
+    if (t_letzte != kurz)
+        t_letzte = kurz.toString();
+    m_strExtention = t_letzte;
 }
 
 // ---- copy ----

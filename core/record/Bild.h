@@ -70,6 +70,9 @@ public:
     static constexpr quint32 FLAG_SELECTED = 0x2; ///< selected in the views ("markiert" in menus and counts)
     static constexpr quint32 FLAG_ZUSATZDATEN = 0x4; ///< an additional-data row exists
     static constexpr quint32 FLAG_MARKED = 0x8; ///< the stored marker, option "K=" ("Kurzfassung")
+    /// The additional data were not read with the record (a search that needs none):
+    /// writing the record back leaves the stored additional-data row as it is.
+    static constexpr quint32 FLAG_OHNE_ZUSATZ = 0x10;
 
     /// Longest extension kept, in characters.
     static constexpr int EXTENTION_MAX = 4;
@@ -311,7 +314,7 @@ public:
     qint64 m_nKey = 0; ///< picture key; 0 = not stored in a database
     qint32 m_nSort = 0; ///< sort number
     quint16 m_nFrames = 1; ///< frames of the picture file, at least 1
-    quint32 m_nFlags = 0; ///< FLAG_SELECTED | FLAG_ZUSATZDATEN | FLAG_MARKED
+    quint32 m_nFlags = 0; ///< FLAG_SELECTED | FLAG_ZUSATZDATEN | FLAG_MARKED | FLAG_OHNE_ZUSATZ
     COleDateTime m_Datum; ///< date of the picture; null = none
     COleDateTime m_ErfDatum; ///< date of the additional data; null = none
 
@@ -413,6 +416,9 @@ private:
 /// Value of the first entry with `key` in the option string `options` (rules as
 /// CBild::GetOption); empty when there is none.
 QString GetOptionValue(QStringView key, QStringView options);
+/// The same value as a view into `options` (valid as long as `options`), for readers
+/// that only look at it.
+QStringView GetOptionView(QStringView key, QStringView options);
 
 /// True when the installed document has a database open that may be written; false
 /// when no document is installed.

@@ -5,6 +5,7 @@
 #include "core/db/BasisSearch.h"
 #include "core/db/JetDatenbank.h"
 #include "core/db/JetTabellen.h"
+#include "core/db/RecordView.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/image/ThumbnailBlob.h"
 #include "core/list/BildArray.h"
@@ -268,6 +269,82 @@ TEST_F(KuvoJet, OpensReadOnlyAndReadsEveryWay)
     EXPECT_TRUE(m_kuvo.ExistsThumbnail(7));
     EXPECT_FALSE(m_kuvo.ExistsThumbnail(9));
     EXPECT_TRUE(m_fake.meldungen.isEmpty());
+}
+
+// Keeps what it is handed; accepts the rows `test` accepts and notes the rows it saw.
+class JetVortest : public CBasisSearch
+{
+public:
+    bool PretestsRows() const override { return true; }
+    bool NeedsAdditionalData() const override { return zusatz; }
+    bool MatchRow(const RecordView& row) override
+    {
+        gesehen.append(row.key());
+        return test(row);
+    }
+    bool AddRecordIfMatch(CBild* pBild) override
+    {
+        bilder.emplace_back(pBild);
+        return true;
+    }
+    bool MatchPicture(const CBild&) override { return true; }
+    std::function<bool(const RecordView&)> test;
+    bool zusatz = true;
+    QList<qint64> gesehen;
+    std::vector<std::unique_ptr<CBild>> bilder;
+};
+
+TEST_F(KuvoJet, APretestingSearchGetsExactlyTheAcceptedRecords)
+{
+    ASSERT_TRUE(m_kuvo.OpenExtern(jetOrdner(u"jet"_qs, "egal"), false));
+    struct Fall
+    {
+        const char* name;
+        std::function<bool(const RecordView&)> test;
+        bool zusatz;
+        QList<qint64> treffer;
+    };
+    const Fall faelle[] = {
+        { "Signatur", [](const RecordView& r) { return r.text(CBild::TEXT_SIGNATUR) == u"S-7"_qs; }, true,
+            { 7 } },
+        { "Thesaurus",
+            [](const RecordView& r) {
+                return r.thesaurus() == QList<quint16> { 5, 7 };
+            },
+            true, { 7 } },
+        { "Beschreibung",
+            [](const RecordView& r) { return r.text(CBild::TEXT_BESCHREIBUNG).startsWith(u'B'); }, false,
+            { 12 } },
+        { "Datei und Groesse",
+            [](const RecordView& r) {
+                return !r.text(CBild::TEXT_DATEINAME).isEmpty() || r.bildSize() == QSize(65535, 768);
+            },
+            true, { 7, 9 } },
+        { "keine", [](const RecordView&) { return false; }, true, {} },
+    };
+    CMyWaitCursor warten;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        JetVortest suche;
+        suche.test = f.test;
+        suche.zusatz = f.zusatz;
+        EXPECT_TRUE(m_kuvo.Search(suche, warten));
+        EXPECT_EQ(suche.gesehen, (QList<qint64> { 7, 9, 12 }));
+        QList<qint64> keys;
+        for (const auto& p : suche.bilder) {
+            keys.append(p->m_nKey);
+            // The whole record, as reading it alone gives it.
+            const auto pGanz = m_kuvo.ReadBild(QString(), p->m_nKey);
+            ASSERT_TRUE(pGanz);
+            for (int slot = 0; slot < CBild::TEXT_ANZAHL; ++slot)
+                EXPECT_EQ(p->GetText(slot), pGanz->GetText(slot)) << "slot " << slot;
+            EXPECT_EQ(p->m_nFlags, pGanz->m_nFlags);
+            EXPECT_EQ(p->m_Thesaurus, pGanz->m_Thesaurus);
+        }
+        EXPECT_EQ(keys, f.treffer);
+    }
+    EXPECT_TRUE(m_fake.meldungen.isEmpty());
+    EXPECT_TRUE(m_fake.fehlerListe.isEmpty());
 }
 
 TEST_F(KuvoJet, EveryWriteIsRefusedWithItsMessageAndTheFileStays)

@@ -7,6 +7,7 @@
 
 #include "core/Util.h"
 #include "core/db/BasisSearch.h"
+#include "core/db/RecordView.h"
 #include "core/db/SqliteEngine.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/list/BildArray.h"
@@ -161,6 +162,80 @@ TEST_F(KuvoSchaden, ReadingAndSearchingKeepWhatWasReadAndTellOnce)
         m_fake.fehlerListe.clear();
         m_liste.DeleteAll(true);
         m_kuvo.Close();
+    }
+}
+
+// Keeps the pictures whose row it accepts: every fifth by key.
+class JedesFuenfte : public CBasisSearch
+{
+public:
+    bool PretestsRows() const override { return true; }
+    bool NeedsAdditionalData() const override { return zusatz; }
+    bool MatchRow(const RecordView& row) override
+    {
+        ++gesehen;
+        return row.key() % 5 == 0;
+    }
+    bool AddRecordIfMatch(CBild* pBild) override
+    {
+        bilder.emplace_back(pBild);
+        return true;
+    }
+    bool MatchPicture(const CBild&) override { return true; }
+    bool zusatz = true;
+    int gesehen = 0;
+    std::vector<std::unique_ptr<CBild>> bilder;
+};
+
+TEST_F(KuvoSchaden, APretestingSearchKeepsTheHitsBeforeTheDamageAndTellsOnce)
+{
+    struct Fall
+    {
+        const char* tabelle;
+        bool zusatz; ///< the search asks for the additional data
+        bool alleZeilen; ///< the damage costs no row
+        bool meldung; ///< the user learns of the damage
+    };
+    const Fall faelle[] = {
+        { "TEXT", true, false, true },
+        { "TEXT", false, false, true },
+        { "TEXTZUSATZ", true, true, true },
+        // The additional data are not read at all: their damage is not met.
+        { "TEXTZUSATZ", false, true, false },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.tabelle) + (f.zusatz ? " mit" : " ohne"));
+        if (&f != faelle) {
+            m_kuvo.Close();
+            ASSERT_TRUE(QFile::remove(m_strDatei));
+            anlegen(QStringLiteral("db"), QStringLiteral("Gross"), kBilder);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        beschaedige(m_strDatei, f.tabelle);
+        ASSERT_FALSE(HasFatalFailure());
+        m_fake.meldungen.clear();
+        m_fake.fehlerListe.clear();
+        ASSERT_TRUE(m_kuvo.OpenDatenbank(m_strKey));
+
+        JedesFuenfte suche;
+        suche.zusatz = f.zusatz;
+        CMyWaitCursor warten;
+        EXPECT_TRUE(m_kuvo.Search(suche, warten));
+        if (f.alleZeilen) {
+            EXPECT_EQ(suche.gesehen, kBilder);
+        } else {
+            EXPECT_GT(suche.gesehen, 0);
+            EXPECT_LT(suche.gesehen, kBilder);
+        }
+        // Every fifth of the rows read, whole and in order.
+        ASSERT_EQ(qsizetype(suche.bilder.size()), suche.gesehen / 5);
+        for (size_t i = 0; i < suche.bilder.size(); ++i) {
+            ASSERT_EQ(suche.bilder[i]->m_nKey, qint64(5 * (i + 1)));
+            ASSERT_EQ(
+                suche.bilder[i]->GetText(CBild::TEXT_BESCHREIBUNG), QStringLiteral("Bild %1").arg(5 * i + 4));
+        }
+        EXPECT_TRUE(m_fake.meldungen.isEmpty());
+        EXPECT_EQ(m_fake.fehlerListe, f.meldung ? QStringList { schadensMeldung().mid(2) } : QStringList());
     }
 }
 

@@ -324,6 +324,63 @@ TEST_F(RecSetSQLite, ValuesWrittenByOtherProgramsReadAsTheRulesSay)
     EXPECT_EQ(pLeer->m_nFrames, 1);
 }
 
+TEST_F(RecSetSQLite, EveryTextColumnReadsAsTheCodecReadsItsBytes)
+{
+    struct Fall
+    {
+        const char* name;
+        QByteArray roh;
+    };
+    const Fall faelle[] = {
+        { "ASCII", "Hafen bei Nacht" },
+        { "Windows-1252 oben",
+            "Stra\xDF"
+            "e \xC4\xD6\xDC" },
+        { "Windows-1252 80 bis 9F", "\x80 \x8A\x8C\x99\x9F \x81" },
+        { "UTF-8 mit Marke", "\xEF\xBB\xBF\xC3\x84\xE2\x82\xAC" },
+        { "Marke vor Unsinn", "\xEF\xBB\xBF\xFF\xFE" },
+        { "UTF-8 kyrillisch", "\xD0\x9F\xD1\x80\xD0\xB8" },
+        { "UTF-8 drei Bytes", "\xE2\x82\xAC 5" },
+        { "Spaß wie Windows-1252", "Spa\xC3\x9F" },
+        { "mit NUL", QByteArray("ab\0cd", 5) },
+    };
+    struct Spalte
+    {
+        const char* sql;
+        int slot;
+    };
+    const Spalte spalten[] = {
+        { "UPDATE [TEXT] SET Beschreibung = ?2 WHERE ID = ?1", CBild::TEXT_BESCHREIBUNG },
+        { "UPDATE [TEXT] SET Such2 = ?2 WHERE ID = ?1", CBild::TEXT_SUCH2 },
+        { "UPDATE [TEXT] SET Dateiname = ?2 WHERE ID = ?1", CBild::TEXT_DATEINAME },
+        { "UPDATE [TEXT] SET Option1 = ?2, Option2 = 'X=1;' WHERE ID = ?1", CBild::TEXT_OPTION },
+        { "UPDATE [TEXT] SET Memo1 = ?2 WHERE ID = ?1", CBild::TEXT_MEMO1 },
+    };
+    RohDB roh(m_strDatei);
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QString soll = StoredText::decode(fall.roh);
+        if (const qsizetype nul = soll.indexOf(QChar(u'\0')); nul >= 0)
+            soll.truncate(nul);
+        for (const Spalte& spalte : spalten) {
+            auto pBild = beispiel();
+            const qint64 nKey = m_DB.AddBild(*pBild);
+            ASSERT_TRUE(roh.execMitText(spalte.sql, nKey, fall.roh)) << spalte.sql;
+            ASSERT_TRUE(roh.execMitText("UPDATE [TEXT] SET Extention = ?2 WHERE ID = ?1", nKey, fall.roh));
+            std::unique_ptr<CBild> pGelesen = m_DB.ReadBild({}, nKey);
+            ASSERT_TRUE(pGelesen);
+            const QString erwartet
+                = spalte.slot == CBild::TEXT_OPTION && soll.size() == StoredText::decode(fall.roh).size()
+                ? soll + u"X=1;"_qs
+                : soll;
+            EXPECT_EQ(pGelesen->GetText(spalte.slot), erwartet) << spalte.sql;
+            // The other texts stay whole beside it.
+            EXPECT_EQ(pGelesen->GetText(CBild::TEXT_HERKUNFT), u"Herkunft"_qs);
+            EXPECT_EQ(pGelesen->GetExtention(), StoredText::decode(fall.roh).left(CBild::EXTENTION_MAX));
+        }
+    }
+}
+
 TEST_F(RecSetSQLite, DateTextsEncodeAndDecode)
 {
     EXPECT_EQ(CRecSetSQLite::EncodeDatum(COleDateTime(2023, 5, 17, 10, 20, 30)), "2023-05-17 10:20:30");

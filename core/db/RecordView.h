@@ -1,0 +1,55 @@
+#pragma once
+// RecordView: a cheap look at the current row of a record walk, for a search object that
+// tests a row before a picture record is made of it (CBasisSearch::MatchRow). Making a
+// CBild costs the decoding of every text, the date and the option string, and a search
+// keeps only a few of the rows it walks; a view decodes only what the test asks for.
+//
+// The view belongs to the engine that walks and is valid only until the walk moves on;
+// a test must not keep it, nor anything it returned by pointer. Every value comes the
+// way the record would carry it after walkRecord (same codec, same reading rules), so a
+// test on the view and a test on the finished record agree.
+//
+// Main thread only, like the walks.
+
+#include "platform/values/OleDateTime.h"
+
+#include <QtCore/QList>
+#include <QtCore/QSize>
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+class RecordView
+{
+public:
+    /// The six additional-data codes (CBild::m_nMedium ... m_nRechte).
+    enum class Code { Medium, Bildtyp, Aufnahme, Bewertung, Fotograf, Rechte };
+
+    virtual ~RecordView() = default;
+
+    /// The picture key.
+    virtual qint64 key() const = 0;
+    /// The text of slot `slot` as CBild::GetText would give it: slots 0 to 6 and 8 from
+    /// the picture row (6: the option string), 9 to 12 from the additional data. Slot 7
+    /// and the slots no row carries are empty. Decoded on each call.
+    virtual QString text(int slot) const = 0;
+    /// `Datum`; the null date when there is none.
+    virtual COleDateTime datum() const = 0;
+    /// The picture size in pixels.
+    virtual QSize bildSize() const = 0;
+    /// The sort number.
+    virtual qint32 sort() const = 0;
+    /// The extension, at most CBild::EXTENTION_MAX characters.
+    virtual QString extension() const = 0;
+
+    // The additional data. A walk for a search that said it needs none gives none here:
+    // no row, empty texts, null date, codes 0, no thesaurus numbers.
+
+    /// True when the picture has an additional-data row.
+    virtual bool hasAdditionalData() const = 0;
+    /// `ErfDatum`; the null date when there is none.
+    virtual COleDateTime erfDatum() const = 0;
+    /// One of the six codes, 0 to 255.
+    virtual quint8 code(Code code) const = 0;
+    /// The thesaurus numbers in stored order.
+    virtual QList<quint16> thesaurus() const = 0;
+};
