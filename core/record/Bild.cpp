@@ -295,7 +295,11 @@ void CBild::Copy(const CBild& other)
 
     m_nFrames = other.m_nFrames;
     m_nSort = other.m_nSort;
-    m_nFlags = (m_nFlags & ~FLAG_MARKED) | (other.m_nFlags & FLAG_MARKED);
+    // The additional data are taken over below, so whether they were read travels with
+    // them: a record read without them that takes over whole ones must write them back,
+    // and one that takes over an absent set must keep the stored row.
+    constexpr quint32 kMitkopiert = FLAG_MARKED | FLAG_OHNE_ZUSATZ;
+    m_nFlags = (m_nFlags & ~kMitkopiert) | (other.m_nFlags & kMitkopiert);
     m_nBildbreite = other.m_nBildbreite;
     m_nBildhoehe = other.m_nBildhoehe;
     m_ErfDatum = other.m_ErfDatum;

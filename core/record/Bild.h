@@ -71,7 +71,9 @@ public:
     static constexpr quint32 FLAG_ZUSATZDATEN = 0x4; ///< an additional-data row exists
     static constexpr quint32 FLAG_MARKED = 0x8; ///< the stored marker, option "K=" ("Kurzfassung")
     /// The additional data were not read with the record (a search that needs none):
-    /// writing the record back leaves the stored additional-data row as it is.
+    /// writing the record back leaves the stored additional-data row as it is. Copy
+    /// takes it over with the additional data. Whoever shows or edits the additional
+    /// data of such a record reads the whole record first (CKuvo::ReadBild).
     static constexpr quint32 FLAG_OHNE_ZUSATZ = 0x10;
 
     /// Longest extension kept, in characters.

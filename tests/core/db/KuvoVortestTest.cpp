@@ -294,6 +294,38 @@ TEST_F(KuvoVortest, WithoutAdditionalDataTheTableIsNotReadAndWritingKeepsIt)
     EXPECT_EQ(v.zeilen("SELECT * FROM TEXTZUSATZ WHERE ID = 2"), zusatzVorher);
 }
 
+TEST_F(KuvoVortest, CopyCarriesWhetherTheAdditionalDataWereRead)
+{
+    VortestSuche ohne([](const RecordView& r) { return r.key() == 2 || r.key() == 4; }, false);
+    ASSERT_TRUE(m_kuvo.Search(ohne, m_warten));
+    ASSERT_EQ(ohne.keys(), (QList<qint64> { 2, 4 }));
+
+    // A record read without them takes over whole additional data (as an edit copied onto
+    // it does): they are written, not dropped.
+    CBild& ohne2 = *ohne.bilder[0];
+    std::unique_ptr<CBild> ganz2 = m_kuvo.ReadBild(QString(), 2);
+    ASSERT_TRUE(ganz2);
+    ganz2->SetText(u"S-neu"_qs, CBild::TEXT_SIGNATUR);
+    ohne2.Copy(*ganz2);
+    EXPECT_FALSE(ohne2.m_nFlags & CBild::FLAG_OHNE_ZUSATZ);
+    ASSERT_TRUE(m_kuvo.UpdateBild(ohne2));
+
+    // A whole record that takes over one read without them keeps the stored row.
+    const QStringList zusatz4 = Verbindung(m_strDatei).zeilen("SELECT * FROM TEXTZUSATZ WHERE ID = 4");
+    ASSERT_EQ(zusatz4.size(), 1);
+    std::unique_ptr<CBild> ganz4 = m_kuvo.ReadBild(QString(), 4);
+    ASSERT_TRUE(ganz4);
+    ohne.bilder[1]->SetText(u"Neu"_qs, CBild::TEXT_BESCHREIBUNG);
+    ganz4->Copy(*ohne.bilder[1]);
+    EXPECT_TRUE(ganz4->m_nFlags & CBild::FLAG_OHNE_ZUSATZ);
+    ASSERT_TRUE(m_kuvo.UpdateBild(*ganz4));
+
+    Verbindung v(m_strDatei);
+    EXPECT_EQ(v.zeilen("SELECT Signatur FROM TEXTZUSATZ WHERE ID = 2"), QStringList { u"S-neu"_qs });
+    EXPECT_EQ(v.zeilen("SELECT Beschreibung FROM TEXT WHERE ID = 4"), QStringList { u"Neu"_qs });
+    EXPECT_EQ(v.zeilen("SELECT * FROM TEXTZUSATZ WHERE ID = 4"), zusatz4);
+}
+
 TEST_F(KuvoVortest, EscStopsAPretestingWalk)
 {
     // The poll before the walk answers no, the ones after the first four rows too.
