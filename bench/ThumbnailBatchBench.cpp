@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -147,6 +148,14 @@ bool complete(const std::vector<QImage>& thumbnails)
         [](const QImage& image) { return image.isNull() || image.size() != QSize(199, 133); });
 }
 
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 void counters(benchmark::State& state)
 {
     state.counters["mb_per_picture"] = double(batch().bytes) / kPictures / 1e6;
@@ -159,10 +168,14 @@ void makerRun(benchmark::State& state, int threads)
         return;
     }
     std::vector<QImage> thumbnails;
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         thumbnails = runMaker(threads);
         benchmark::DoNotOptimize(thumbnails.data());
     }
+    // The CPU all threads spent per batch: beside the wall time it tells whether the
+    // workers waited for cores (other load) rather than for each other.
+    state.counters["cpu_s_per_batch"] = (processCpuSeconds() - cpuBefore) / double(state.iterations());
     if (!complete(thumbnails)) {
         state.SkipWithError("a thumbnail is missing or has the wrong size");
         return;

@@ -1,12 +1,12 @@
 #include "core/image/ThumbnailMaker.h"
 
-#include <QtCore/QMetaObject>
 #include <QtCore/QThread>
 #include <algorithm>
 
 CThumbnailMaker::CThumbnailMaker(int threads, QObject* parent)
     : QObject(parent)
 {
+    connect(this, &CThumbnailMaker::resultWaiting, this, &CThumbnailMaker::deliver, Qt::QueuedConnection);
     const int count = threads > 0 ? threads : std::max(1, QThread::idealThreadCount());
     m_workers.reserve(size_t(count));
     for (int i = 0; i < count; ++i)
@@ -39,7 +39,8 @@ void CThumbnailMaker::cancel()
     {
         const std::lock_guard lock(m_mutex);
         m_jobs.clear();
-        m_generation.fetch_add(1, std::memory_order_acq_rel);
+        m_outbox.clear();
+        m_generation.fetch_add(1, std::memory_order_relaxed);
     }
     m_pending = 0;
 }
@@ -55,27 +56,41 @@ void CThumbnailMaker::work(std::stop_token stop)
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
-        FileThumbnail::Result result = FileThumbnail::Make(job.input);
-        // A result nobody waits for any more is not even posted.
-        if (stop.stop_requested() || job.generation != m_generation.load(std::memory_order_acquire))
+        // cancel() cleared the queue, but a job taken just before may be of an older
+        // generation by now.
+        if (job.generation != m_generation.load(std::memory_order_relaxed))
             continue;
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation = job.generation, id = job.id, result = std::move(result)] {
-                deliver(generation, id, result);
-            },
-            Qt::QueuedConnection);
+        FileThumbnail::Result result = FileThumbnail::Make(job.input);
+        {
+            const std::lock_guard lock(m_mutex);
+            if (stop.stop_requested() || job.generation != m_generation.load(std::memory_order_relaxed))
+                continue; // nobody waits for it any more
+            m_outbox.push_back(Made { job.id, std::move(result) });
+        }
+        emit resultWaiting(QPrivateSignal());
     }
 }
 
-void CThumbnailMaker::deliver(quint64 generation, qint64 id, const FileThumbnail::Result& result)
+void CThumbnailMaker::deliver()
 {
-    // Cancelled after the worker posted it: cancel() ran on this thread before this call.
-    if (generation != m_generation.load(std::memory_order_acquire))
-        return;
-    --m_pending;
-    emit thumbnailMade(id, result);
-    // A receiver may have cancelled or queued more meanwhile.
-    if (generation == m_generation.load(std::memory_order_acquire) && m_pending == 0)
-        emit allMade();
+    for (;;) {
+        Made made;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_outbox.empty())
+                return; // an earlier call took it, or cancel() dropped it
+            made = std::move(m_outbox.front());
+            m_outbox.pop_front();
+        }
+        // One at a time: a receiver may cancel, queue more or run an event loop.
+        const quint64 generation = m_generation.load(std::memory_order_relaxed);
+        --m_pending;
+        emit thumbnailMade(made.id, made.result);
+        if (generation != m_generation.load(std::memory_order_relaxed))
+            return; // cancelled by a receiver: nothing more of this batch
+        if (m_pending == 0) {
+            emit allMade();
+            return;
+        }
+    }
 }

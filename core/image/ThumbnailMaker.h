@@ -2,7 +2,7 @@
 // Thumbnails on every core: the GUI thread queues picture files, a pool of worker threads
 // decodes them at thumbnail size (FileThumbnail::Make, the function CBild::CreateThumbnail
 // runs for a file, so the pixels are the same), and each finished thumbnail reaches the GUI
-// thread by a queued call that emits thumbnailMade there. The picture view and the import
+// thread by a queued signal, where thumbnailMade announces it. The picture view and the import
 // use it.
 //
 // Who owns what: the maker lives on the thread that made it (the GUI thread), which must
@@ -25,10 +25,12 @@
 // with askAbovePixels 0. A caller that must not ask (the picture view while painting)
 // passes 0 from the start.
 //
-// Cancelling: cancel() drops the queued jobs and turns the generation over; a result of an
-// older generation, whether its worker is still decoding or its delivery is already waiting
-// in the GUI thread's event queue, is thrown away when it arrives. So after cancel()
-// returns, nothing queued before it is delivered. The destructor cancels and joins every
+// Cancelling: cancel() drops the queued jobs and the finished results not yet delivered
+// and turns the generation over; a worker still decoding a job of an older generation
+// throws its result away. So after cancel() returns, nothing queued before it is delivered,
+// even where the queued signal that would deliver it is already waiting in the GUI thread's
+// event queue: results travel in the maker's outbox (under its mutex), the signal only
+// says that there is something to look at. The destructor cancels and joins every
 // worker: no thread outlives the maker (a decode under way is finished first, at most one
 // picture per thread).
 
@@ -74,6 +76,9 @@ signals:
     void thumbnailMade(qint64 id, const FileThumbnail::Result& result);
     /// Every queued job has been delivered (emitted after the last thumbnailMade).
     void allMade();
+    /// From a worker: the outbox holds a result. Connected queued to deliver(), inside the
+    /// maker only.
+    void resultWaiting(QPrivateSignal);
 
 private:
     struct Job
@@ -83,15 +88,27 @@ private:
         quint64 generation = 0;
     };
 
-    void work(std::stop_token stop);
-    void deliver(quint64 generation, qint64 id, const FileThumbnail::Result& result);
+    struct Made
+    {
+        qint64 id = 0;
+        FileThumbnail::Result result;
+    };
 
-    // The queue and the workers' wake-up; the mutex guards m_jobs only.
+    void work(std::stop_token stop);
+    /// On the maker's thread: emits what the outbox holds.
+    void deliver();
+
+    // The mutex guards the job queue, the outbox and every change of the generation.
     std::mutex m_mutex;
     std::condition_variable_any m_wake;
     std::deque<Job> m_jobs;
-    /// Turned over by cancel(); read by the workers before and after a decode, so they
-    /// skip jobs of an old generation, and by deliver() on the maker's thread.
+    /// Finished thumbnails on their way to the maker's thread. A worker puts a result here
+    /// only while its job's generation is current, under the mutex, and cancel() empties it
+    /// under the same mutex: it never holds a result of an older generation. The queued
+    /// signal a worker emits only says "look into the outbox".
+    std::deque<Made> m_outbox;
+    /// Turned over by cancel() under the mutex; workers read it to skip jobs of an older
+    /// generation before they decode.
     std::atomic<quint64> m_generation { 0 };
     /// Maker's thread only.
     int m_pending = 0;

@@ -16,8 +16,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtGui/QImageWriter>
-#include <QtGui/QLinearGradient>
-#include <QtGui/QPainter>
 #include <atomic>
 #include <chrono>
 #include <exiv2/exiv2.hpp>
@@ -26,6 +24,28 @@
 #include <memory>
 #include <string>
 #include <thread>
+
+#if defined(__SANITIZE_THREAD__)
+// Debian's Qt is not built with ThreadSanitizer: its mutexes are futexes it cannot see, so
+// memory Qt hands from thread to thread inside its event queue (the queued call that tells
+// the GUI thread to look into the maker's outbox) and its helper threads looks like a race.
+// What Qt's libraries and its image plugins do is left out; every access of ours is checked.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libQt6Core.so\n"
+           "called_from_lib:libQt6Gui.so\n"
+           "called_from_lib:libqjpeg.so\n";
+}
+
+// QProcess starts the metafile child with a vfork-like clone that shares this process's
+// memory until the child runs exec, so ThreadSanitizer's after-fork flag lands in this
+// process and would kill the next thread it starts (the next test's workers, when the
+// program runs all tests at once rather than one per process under CTest).
+extern "C" const char* __tsan_default_options()
+{
+    return "die_after_fork=0";
+}
+#endif
 
 namespace {
 
@@ -43,27 +63,21 @@ QByteArray encode(const QImage& image, const char* format, int quality = 90)
 }
 
 /// A gradient with a fine deterministic texture, so a decode at reduced size and its
-/// averaging show in every pixel (a flat colour would hide a wrong scale).
+/// averaging show in every pixel (a flat colour would hide a wrong scale). Computed pixel by
+/// pixel: the fixtures stay small and never go through Qt's own helper threads.
 QImage photo(int width, int height, quint32 seed, QImage::Format format = QImage::Format_RGB32)
 {
     QImage picture(width, height, format);
-    {
-        QPainter painter(&picture);
-        QLinearGradient gradient(0, 0, width, height);
-        gradient.setColorAt(0, QColor(30, 60, 140));
-        gradient.setColorAt(0.5, QColor(220, 180, 60));
-        gradient.setColorAt(1, QColor(40, 120, 50, 128));
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(picture.rect(), gradient);
-    }
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < width; ++x) {
             seed = seed * 1664525u + 1013904223u;
             const int noise = int(seed >> 27) - 16;
-            const QRgb p = row[x];
-            row[x] = qRgba(qBound(0, qRed(p) + noise, 255), qBound(0, qGreen(p) + noise, 255),
-                qBound(0, qBlue(p) - noise, 255), qAlpha(p));
+            const int r = 30 + 190 * x / width, g = 60 + 120 * y / height,
+                      b = 140 - 100 * (x + y) / (width + height);
+            const int alpha = format == QImage::Format_RGB32 ? 255 : 128 + 127 * y / height;
+            row[x] = qRgba(
+                qBound(0, r + noise, 255), qBound(0, g + noise, 255), qBound(0, b - noise, 255), alpha);
         }
     }
     return picture;
@@ -131,7 +145,7 @@ protected:
 
 TEST_F(ThumbnailMakerTest, ABatchOnWorkersGivesThePixelsOfThePictureRecord)
 {
-    const QImage camera = photo(1600, 1200, 7);
+    const QImage camera = photo(400, 300, 7);
     const QString exifJpeg = write(QStringLiteral("camera.jpg"), encode(camera, "jpeg"));
     addExif(exifJpeg, encode(photo(160, 120, 8), "jpeg", 95));
     ASSERT_FALSE(HasFatalFailure());
@@ -144,22 +158,24 @@ TEST_F(ThumbnailMakerTest, ABatchOnWorkersGivesThePixelsOfThePictureRecord)
         bool intern;
         QSize expected;
     };
+    // Sizes where the JPEG decoder reduces by an eighth that is not the final size, so the
+    // averaging after the reduced decode counts too.
     const Case cases[] = {
-        { write(QStringLiteral("photo.jpg"), encode(photo(1600, 1200, 1), "jpeg")), { 1600, 1200 }, false,
+        { write(QStringLiteral("photo.jpg"), encode(photo(360, 270, 1), "jpeg")), { 360, 270 }, false,
             { 200, 150 } },
-        { write(QStringLiteral("unmeasured.jpg"), encode(photo(1200, 1600, 2), "jpeg")), { 0, 0 }, false,
+        { write(QStringLiteral("unmeasured.jpg"), encode(photo(270, 360, 2), "jpeg")), { 0, 0 }, false,
             { 150, 200 } },
         // A record whose stored size differs from the file fits the file into its box.
-        { write(QStringLiteral("restored.jpg"), encode(photo(900, 600, 3), "jpeg")), { 400, 400 }, false,
+        { write(QStringLiteral("restored.jpg"), encode(photo(300, 200, 3), "jpeg")), { 400, 400 }, false,
             { 200, 133 } },
-        { write(QStringLiteral("alpha.png"), encode(photo(300, 500, 4, QImage::Format_ARGB32), "png")),
-            { 300, 500 }, false, { 120, 200 } },
+        { write(QStringLiteral("alpha.png"), encode(photo(240, 400, 4, QImage::Format_ARGB32), "png")),
+            { 240, 400 }, false, { 120, 200 } },
         { write(QStringLiteral("small.jpg"), encode(photo(150, 100, 5), "jpeg")), { 150, 100 }, false,
             { 150, 100 } },
         // The orientation tag is not applied (pictures show as stored); with the Intern
         // switch the embedded thumbnail is stretched to the box.
-        { exifJpeg, { 1600, 1200 }, false, { 200, 150 } },
-        { exifJpeg, { 1600, 1200 }, true, { 200, 150 } },
+        { exifJpeg, { 400, 300 }, false, { 200, 150 } },
+        { exifJpeg, { 400, 300 }, true, { 200, 150 } },
         // Drawn by the metafile child, started from a worker.
         { emf, { 480, 240 }, false, { 200, 100 } },
     };
@@ -197,13 +213,13 @@ TEST_F(ThumbnailMakerTest, ABatchOnWorkersGivesThePixelsOfThePictureRecord)
 
 TEST_F(ThumbnailMakerTest, EveryFailureArrivesAsItsReason)
 {
-    const QByteArray png = encode(photo(400, 300, 11), "png");
+    const QByteArray png = encode(photo(300, 200, 11), "png");
     // The pixel data's checksum no longer fits: the header reads, the picture does not.
     QByteArray brokenData = png;
     const qsizetype idat = brokenData.indexOf("IDAT");
     ASSERT_GT(idat, 0);
     brokenData[idat + 20] = char(brokenData[idat + 20] ^ 0x55);
-    const QByteArray jpeg = encode(photo(1600, 1000, 12), "jpeg");
+    const QByteArray jpeg = encode(photo(400, 250, 12), "jpeg");
 
     struct Case
     {
@@ -222,15 +238,15 @@ TEST_F(ThumbnailMakerTest, EveryFailureArrivesAsItsReason)
         { "cut in the header", write(QStringLiteral("cut.jpg"), jpeg.left(40)), 0, false, Reason::Unreadable,
             {} },
         { "damaged data", write(QStringLiteral("damaged.png"), brokenData), 0, false, Reason::NotDecoded,
-            { 400, 300 } },
-        { "above the question's limit", write(QStringLiteral("large.jpg"), jpeg), 1000000, false,
-            Reason::TooLarge, { 1600, 1000 } },
-        { "at the limit", m_tree.file(QStringLiteral("large.jpg")), 1600000, false, Reason::Made,
-            { 1600, 1000 } },
+            { 300, 200 } },
+        { "above the question's limit", write(QStringLiteral("large.jpg"), jpeg), 90000, false,
+            Reason::TooLarge, { 400, 250 } },
+        { "at the limit", m_tree.file(QStringLiteral("large.jpg")), 100000, false, Reason::Made,
+            { 400, 250 } },
         { "asked and queued again", m_tree.file(QStringLiteral("large.jpg")), 0, false, Reason::Made,
-            { 1600, 1000 } },
-        { "no question with Intern", m_tree.file(QStringLiteral("large.jpg")), 1000000, true, Reason::Made,
-            { 1600, 1000 } },
+            { 400, 250 } },
+        { "no question with Intern", m_tree.file(QStringLiteral("large.jpg")), 90000, true, Reason::Made,
+            { 400, 250 } },
     };
 
     CThumbnailMaker maker(2);
@@ -257,8 +273,17 @@ TEST_F(ThumbnailMakerTest, EveryFailureArrivesAsItsReason)
     EXPECT_TRUE(recordThumbnail(cases[2].path, QSize()).isNull());
 }
 
-/// A batch of pictures slow enough to cancel half-way: large enough that a worker takes
-/// a while over each.
+std::atomic<int> g_decodesStarted { 0 };
+
+/// Installed as the decode hook: counts the decodes that start and holds each worker for
+/// a while, so a batch is still running when the test cancels it or destroys the maker.
+void slowDecode(const QString&, const QSize&)
+{
+    g_decodesStarted.fetch_add(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+/// A batch slow enough to cancel half-way.
 class CancelTest : public ThumbnailMakerTest
 {
 protected:
@@ -266,10 +291,12 @@ protected:
     {
         ThumbnailMakerTest::SetUp();
         // One file is enough: each job decodes it again.
-        m_path = write(QStringLiteral("big.png"), encode(photo(1600, 1200, 21), "png"));
+        m_path = write(QStringLiteral("picture.png"), encode(photo(300, 200, 21), "png"));
+        g_decodesStarted = 0;
+        changeServices([](CoreServices& s) { s.decodeHook = &slowDecode; });
     }
 
-    FileThumbnail::Input input() const { return { m_path, QSize(1600, 1200), false, 0 }; }
+    FileThumbnail::Input input() const { return { m_path, QSize(300, 200), false, 0 }; }
 
     QString m_path;
 };
@@ -321,22 +348,45 @@ TEST_F(CancelTest, NothingQueuedBeforeCancelIsDeliveredAfterIt)
         EXPECT_GE(delivered[i], 1000);
 }
 
-std::atomic<int> g_decodesStarted { 0 };
-void countDecode(const QString&, const QSize&)
+TEST_F(CancelTest, AReceiverThatCancelsGetsNothingMore)
 {
-    g_decodesStarted.fetch_add(1);
+    CThumbnailMaker maker(2);
+    std::vector<qint64> delivered;
+    int allMade = 0;
+    QObject::connect(&maker, &CThumbnailMaker::thumbnailMade, &maker,
+        [&delivered, &maker](qint64 id, const FileThumbnail::Result&) {
+            delivered.push_back(id);
+            maker.cancel(); // the user closed the window on the first thumbnail
+        });
+    QObject::connect(&maker, &CThumbnailMaker::allMade, &maker, [&allMade] { ++allMade; });
+    for (int i = 0; i < 12; ++i)
+        maker.queue(i, input());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (delivered.empty() && std::chrono::steady_clock::now() < deadline)
+        serveEvents(10);
+    // Let the workers finish what they hold and post it; none of it may arrive.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    serveEvents(300);
+    EXPECT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(allMade, 0);
+    EXPECT_EQ(maker.pendingCount(), 0);
 }
 
-/// The threads of this process, as the kernel lists them.
+/// The threads of this process, as the kernel lists them. The first thread a process
+/// starts may bring a helper of the runtime with it (ThreadSanitizer's), so one thread is
+/// started and joined before the first count.
 int threadsOfProcess()
 {
+    static const bool warm = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    Q_UNUSED(warm);
     return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 TEST_F(CancelTest, NoWorkerOutlivesAMakerDestroyedWhileItDecodes)
 {
-    changeServices([](CoreServices& s) { s.decodeHook = &countDecode; });
-    g_decodesStarted = 0;
     const int threadsBefore = threadsOfProcess();
     int delivered = 0;
     QObject receiver;
