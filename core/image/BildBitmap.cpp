@@ -15,13 +15,13 @@
 #include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/image/FileThumbnail.h"
 #include "core/image/UtilBitmap.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/record/Bild.h"
 #include "core/record/BildServices.h"
 #include "core/services/CoreServices.h"
-#include "platform/exif/PropertyItems.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "resources/StringTable.h"
 
@@ -54,6 +54,24 @@ std::unique_ptr<QImage> asThumbnail(QImage image)
     if (image.format() != QImage::Format_ARGB32)
         image.convertTo(QImage::Format_ARGB32);
     return std::make_unique<QImage>(std::move(image));
+}
+
+/// The large-picture question ([Allgemein] WarnSize, read now) for a picture of `real`
+/// pixels named `name`: true when the thumbnail is to be built. Never asked while
+/// painting (logged, built); "no" builds it, as the question is worded.
+bool mayBuildLargeThumbnail(const QString& name, const QSize& real)
+{
+    const int warnSize = CIniFile::GetProgramInt(SettingsKeys::Allgemein::WarnSize);
+    if (!FileThumbnail::IsAboveLimit(real, qint64(warnSize) * 1000000))
+        return true;
+    if (CPaintScope::IsPainting()) {
+        DEBUG_MELDUNG("Sehr grosses Bild beim Zeichnen: %dx%d, Miniaturbild wird ohne Frage erstellt",
+            real.width(), real.height());
+        return true;
+    }
+    return ProgMessageBox(
+               CRueckmeldung::ART_JA_NEIN, kStringBildSehrGross, { name, real.width(), real.height() })
+        == CRueckmeldung::IDNO;
 }
 
 /// Pixels around a part that the sharpening filter needs to see, so the part looks as it
@@ -182,66 +200,48 @@ void CBild::CreateThumbnail(const QString& name)
 {
     if (m_pThumbnail)
         return;
-    // The held picture is scaled; otherwise the file is only probed here and decoded
-    // below at thumbnail size.
-    QString path;
-    QSize real;
-    bool metafile = false;
-    if (m_pBitmap) {
-        real = m_pBitmap->image.size();
-        metafile = CUtilBitmap::IsMetafile(*m_pBitmap);
-    } else {
-        path = GetBildPath();
-        if (path.isEmpty() || !CUtilBitmap::GetBildSize(path, real)) {
-            DEBUG_MELDUNG("CBild::CreateThumbnail: kein Bild (%s)", qUtf8Printable(path));
+    if (!m_pBitmap) {
+        // The file is only probed here and decoded at thumbnail size by the same function
+        // the thumbnail maker's workers run, after the question that only this thread may
+        // ask.
+        FileThumbnail::Input input;
+        input.path = GetBildPath();
+        input.storedSize = GetBildSize();
+        input.intern = IsThumbnailIntern();
+        QSize real;
+        if (input.path.isEmpty() || !CUtilBitmap::GetBildSize(input.path, real)) {
+            DEBUG_MELDUNG("CBild::CreateThumbnail: kein Bild (%s)", qUtf8Printable(input.path));
             return;
         }
+        if (real.isEmpty() || (!input.intern && !mayBuildLargeThumbnail(name, real)))
+            return;
+        FileThumbnail::Result made = FileThumbnail::MakeProbed(input, real);
+        m_pThumbnail = asThumbnail(std::move(made.thumbnail));
+        if (m_pThumbnail)
+            SetThumbnailSize(m_pThumbnail->width(), m_pThumbnail->height());
+        return;
     }
+
+    // The held picture is scaled.
+    const QSize real = m_pBitmap->image.size();
     if (real.isEmpty())
         return;
-
-    // The box comes from the stored picture size; a record that was never measured
-    // takes the file's own size instead of shrinking to 1 x 1.
-    int boxWidth = m_nBildbreite, boxHeight = m_nBildhoehe;
-    if (boxWidth == 0 || boxHeight == 0) {
-        boxWidth = real.width();
-        boxHeight = real.height();
-    }
-    FitThumbnailSize(boxWidth, boxHeight);
-
+    const QSize box = FileThumbnail::Box(GetBildSize(), real);
+    const GraphicsQuality quality = GraphicsQuality::ForMode(InterpolationModeHighQualityBicubic);
     QImage thumbnail;
     if (IsThumbnailIntern()) {
         // The camera's own thumbnail, stretched to the box like the Windows loader did;
         // without one the picture itself is scaled to the box.
-        const QImage embedded = CUtilBitmap::ReadEmbeddedThumbnail(
-            m_pBitmap ? m_pBitmap->properties : PropertyItems::read(path));
-        if (!embedded.isNull()) {
-            thumbnail = embedded.scaled(boxWidth, boxHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        } else {
-            const QSize box(boxWidth, boxHeight);
-            thumbnail = m_pBitmap ? CUtilBitmap::ScaleImage(m_pBitmap->image, box,
-                            GraphicsQuality::ForMode(InterpolationModeHighQualityBicubic))
-                                  : CUtilBitmap::LoadScaledImage(path, box);
-        }
+        const QImage embedded = CUtilBitmap::ReadEmbeddedThumbnail(m_pBitmap->properties);
+        thumbnail = embedded.isNull() ? CUtilBitmap::ScaleImage(m_pBitmap->image, box, quality)
+                                      : embedded.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     } else {
-        const int warnSize = CIniFile::GetProgramInt(SettingsKeys::Allgemein::WarnSize);
-        if (!metafile && warnSize > 0 && qint64(warnSize) * 1000000 < qint64(real.width()) * real.height()) {
-            if (CPaintScope::IsPainting()) {
-                DEBUG_MELDUNG("Sehr grosses Bild beim Zeichnen: %dx%d, Miniaturbild wird ohne Frage erstellt",
-                    real.width(), real.height());
-            } else if (ProgMessageBox(CRueckmeldung::ART_JA_NEIN, kStringBildSehrGross,
-                           { name, real.width(), real.height() })
-                != CRueckmeldung::IDNO) {
-                return;
-            }
-        }
+        if (!CUtilBitmap::IsMetafile(*m_pBitmap) && !mayBuildLargeThumbnail(name, real))
+            return;
         // CUtil::ScaleBitmap's fit, with a side that truncates to 0 kept at 1.
         QSize fitted = real;
-        ScaleToFit(fitted, boxWidth, boxHeight);
-        fitted = fitted.expandedTo(QSize(1, 1));
-        thumbnail = m_pBitmap ? CUtilBitmap::ScaleImage(m_pBitmap->image, fitted,
-                        GraphicsQuality::ForMode(InterpolationModeHighQualityBicubic))
-                              : CUtilBitmap::LoadScaledImage(path, fitted);
+        ScaleToFit(fitted, box.width(), box.height());
+        thumbnail = CUtilBitmap::ScaleImage(m_pBitmap->image, fitted.expandedTo(QSize(1, 1)), quality);
     }
     m_pThumbnail = asThumbnail(std::move(thumbnail));
     if (m_pThumbnail)

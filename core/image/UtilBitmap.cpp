@@ -870,6 +870,9 @@ bool CUtilBitmap::GetBildSize(const QString& path, QSize& size)
 {
     if (path.isEmpty())
         return false;
+    // Before any reader here: the limit is one unguarded value of Qt's, so it is set once
+    // before the first reader of any thread reads it.
+    ensureAllocationLimit();
     switch (metafileKind(path)) {
     case Metafile::Emf:
     case Metafile::Wmf: {
