@@ -18,6 +18,7 @@
 // The pictures are made in memory, one collection per size at a time: German texts with
 // umlauts, ß, numbers and long shared beginnings, some empty, in mixed case.
 
+#include "bench/BenchMain.h"
 #include "core/db/Kuvo.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
@@ -222,10 +223,5 @@ int main(int argc, char** argv)
     registriere("10k", 10000);
     registriere("100k", 100000);
     registriere("1M", 1000000);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv);
 }

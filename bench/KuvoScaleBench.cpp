@@ -18,6 +18,7 @@
 // KORVINAX_BENCH_KUVO_DIR naming a folder, the databases are kept there and made only when
 // missing (for profiling one benchmark again and again).
 
+#include "bench/BenchMain.h"
 #include "core/db/BasisSearch.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
@@ -434,10 +435,5 @@ void registrierenAlle()
 int main(int argc, char** argv)
 {
     registrierenAlle();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 // Reference: zlib at level 1 (the fastest level, which the capture cache uses) on the
 // same pixels, packing and unpacking.
 
+#include "bench/BenchMain.h"
 #include "core/image/LempelZiv.h"
 
 #include <QtGui/QGuiApplication>
@@ -138,10 +139,5 @@ int main(int argc, char** argv)
     // Painting the sample needs the GUI module set up; no display is used.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv);
 }

@@ -20,6 +20,7 @@
 // picture, so each JPEG carries detail like a photo (a few MB, see the counter
 // mb_per_picture) instead of compressing to nearly nothing.
 
+#include "bench/BenchMain.h"
 #include "core/image/ThumbnailMaker.h"
 
 #include <QtCore/QDir>
@@ -258,10 +259,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv);
 }

@@ -12,6 +12,7 @@
 // deterministic texture, so the JPEG carries detail like a photo instead of
 // compressing to nearly nothing.
 
+#include "bench/BenchMain.h"
 #include "core/record/Bild.h"
 
 #include <QtCore/QTemporaryDir>
@@ -96,10 +97,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv);
 }

@@ -12,6 +12,7 @@
 // library's defaults every freed image goes back to the kernel, which makes the JPEG
 // reference about five times slower than with the settings.
 
+#include "bench/BenchMain.h"
 #include "core/db/KuvoSQLite.h"
 #include "core/db/RecSetSQLite.h"
 #include "core/image/ThumbnailBlob.h"
@@ -151,10 +152,5 @@ int main(int argc, char** argv)
 {
     // As the program's main does, before anything allocates.
     HeapSettings::applyForProgram();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv);
 }

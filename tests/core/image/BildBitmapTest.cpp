@@ -13,6 +13,7 @@
 #include "tests/core/image/BildBomben.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/FakeBildDokument.h"
+#include "tests/support/ImageBytes.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QBuffer>
@@ -32,13 +33,7 @@ namespace {
 
 QByteArray encode(const QImage& image, const char* format, int quality = 90)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(quality);
-    EXPECT_TRUE(writer.write(image)) << format;
-    return bytes;
+    return EncodeImage(image, format, quality);
 }
 
 QImage solid(int w, int h, QColor colour, QImage::Format format = QImage::Format_RGB32)

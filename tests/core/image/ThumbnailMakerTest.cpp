@@ -8,6 +8,7 @@
 #include "core/record/Bild.h"
 #include "tests/platform/wmf/EmfTestDatei.h"
 #include "tests/support/CoreServicesFixture.h"
+#include "tests/support/ImageBytes.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QBuffer>
@@ -53,13 +54,7 @@ using Reason = FileThumbnail::Reason;
 
 QByteArray encode(const QImage& image, const char* format, int quality = 90)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(quality);
-    EXPECT_TRUE(writer.write(image)) << format;
-    return bytes;
+    return EncodeImage(image, format, quality);
 }
 
 /// A gradient with a fine deterministic texture, so a decode at reduced size and its

@@ -7,6 +7,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "tests/platform/wmf/WmfTestDatei.h"
 #include "tests/support/CoreServicesFixture.h"
+#include "tests/support/ImageBytes.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QBuffer>
@@ -35,13 +36,7 @@ QImage solid(int w, int h, QColor colour, QImage::Format format = QImage::Format
 
 QByteArray encode(const QImage& image, const char* format, int quality = -1)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(quality);
-    EXPECT_TRUE(writer.write(image)) << format;
-    return bytes;
+    return EncodeImage(image, format, quality);
 }
 
 // A GIF of three 1 x 1 frames, written by hand (Qt has no GIF writer): each frame is
