@@ -8,6 +8,7 @@
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
 #include "core/db/RecSetSQLite.h"
+#include "core/db/RecordView.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/IniFile.h"
 #include "core/record/Bild.h"
@@ -19,6 +20,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
@@ -189,6 +191,40 @@ public:
     }
     bool MatchPicture(const CBild&) override { return true; }
     std::vector<std::unique_ptr<CBild>> bilder;
+};
+
+/// A search that tests each row before a record is made of it: it accepts the rows `test`
+/// accepts, notes every row it was shown and keeps the records it is handed. `zusatz` says
+/// whether it needs the additional data.
+class VortestSuche : public AlleTreffer
+{
+public:
+    VortestSuche() = default;
+    VortestSuche(std::function<bool(const RecordView&)> t, bool bZusatz)
+        : test(std::move(t))
+        , zusatz(bZusatz)
+    {
+    }
+    bool PretestsRows() const override { return true; }
+    bool NeedsAdditionalData() const override { return zusatz; }
+    bool MatchRow(const RecordView& row) override
+    {
+        gesehen.append(row.key());
+        return test(row);
+    }
+
+    /// The keys of the records kept, in order.
+    QList<qint64> keys() const
+    {
+        QList<qint64> k;
+        for (const auto& p : bilder)
+            k.append(p->m_nKey);
+        return k;
+    }
+
+    std::function<bool(const RecordView&)> test;
+    bool zusatz = true;
+    QList<qint64> gesehen;
 };
 
 /// Every file below `strOrdner` (hidden ones too), relative to it and sorted.

@@ -271,29 +271,6 @@ TEST_F(KuvoJet, OpensReadOnlyAndReadsEveryWay)
     EXPECT_TRUE(m_fake.meldungen.isEmpty());
 }
 
-// Keeps what it is handed; accepts the rows `test` accepts and notes the rows it saw.
-class JetVortest : public CBasisSearch
-{
-public:
-    bool PretestsRows() const override { return true; }
-    bool NeedsAdditionalData() const override { return zusatz; }
-    bool MatchRow(const RecordView& row) override
-    {
-        gesehen.append(row.key());
-        return test(row);
-    }
-    bool AddRecordIfMatch(CBild* pBild) override
-    {
-        bilder.emplace_back(pBild);
-        return true;
-    }
-    bool MatchPicture(const CBild&) override { return true; }
-    std::function<bool(const RecordView&)> test;
-    bool zusatz = true;
-    QList<qint64> gesehen;
-    std::vector<std::unique_ptr<CBild>> bilder;
-};
-
 TEST_F(KuvoJet, APretestingSearchGetsExactlyTheAcceptedRecords)
 {
     ASSERT_TRUE(m_kuvo.OpenExtern(jetOrdner(u"jet"_qs, "egal"), false));
@@ -325,7 +302,7 @@ TEST_F(KuvoJet, APretestingSearchGetsExactlyTheAcceptedRecords)
     CMyWaitCursor warten;
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        JetVortest suche;
+        VortestSuche suche;
         suche.test = f.test;
         suche.zusatz = f.zusatz;
         EXPECT_TRUE(m_kuvo.Search(suche, warten));

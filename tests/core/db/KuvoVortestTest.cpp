@@ -22,43 +22,6 @@ namespace {
 
 using ZeilenTest = std::function<bool(const RecordView&)>;
 
-// Tests rows with `test`, keeps every record it is handed and notes every row it saw.
-class VortestSuche : public CBasisSearch
-{
-public:
-    VortestSuche(ZeilenTest t, bool bZusatz)
-        : test(std::move(t))
-        , zusatz(bZusatz)
-    {
-    }
-    bool PretestsRows() const override { return true; }
-    bool NeedsAdditionalData() const override { return zusatz; }
-    bool MatchRow(const RecordView& row) override
-    {
-        gesehen.append(row.key());
-        return test(row);
-    }
-    bool AddRecordIfMatch(CBild* pBild) override
-    {
-        bilder.emplace_back(pBild);
-        return true;
-    }
-    bool MatchPicture(const CBild&) override { return true; }
-
-    QList<qint64> keys() const
-    {
-        QList<qint64> k;
-        for (const auto& p : bilder)
-            k.append(p->m_nKey);
-        return k;
-    }
-
-    ZeilenTest test;
-    bool zusatz;
-    QList<qint64> gesehen;
-    std::vector<std::unique_ptr<CBild>> bilder;
-};
-
 // Esc is pressed once `nach` polls have answered no; remembers the bar's size.
 class EscNach : public FakeRueckmeldung
 {
