@@ -95,47 +95,13 @@ QByteArray columnBytes(sqlite3_stmt* pStmt, int nSpalte)
     return p ? QByteArray(p, sqlite3_column_bytes(pStmt, nSpalte)) : QByteArray();
 }
 
-// The characters Windows-1252 gives the bytes 80 to 9F, taken from the codec itself.
-const std::array<QChar, 32>& windows1252Oben()
-{
-    static const std::array<QChar, 32> tabelle = [] {
-        char bytes[32];
-        for (int i = 0; i < 32; ++i)
-            bytes[i] = char(0x80 + i);
-        const QString text = StoredText::fromWindows1252(bytes, 32);
-        std::array<QChar, 32> t {};
-        for (int i = 0; i < 32; ++i)
-            t[size_t(i)] = text.at(i);
-        return t;
-    }();
-    return tabelle;
-}
-
-// Appends the text of a column to `ziel` exactly as columnText reads it. Texts that read
-// as Windows-1252 (every text the program writes that fits it, ASCII included) are
-// widened in place; only UTF-8 texts take a string of their own. A walk fills a record
-// per row, and a string per column was most of what filling cost.
+// Appends the text of a column to `ziel` exactly as columnText reads it, without a string
+// per column: a walk fills a record per row, and a string per column was most of what
+// filling cost.
 void haengeSpalteAn(QString& ziel, sqlite3_stmt* pStmt, int nSpalte)
 {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, nSpalte));
-    const int n = p ? sqlite3_column_bytes(pStmt, nSpalte) : 0;
-    if (n <= 0)
-        return;
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    bool bAscii = true;
-    for (int i = 0; i < n && bAscii; ++i)
-        bAscii = u[i] < 0x80;
-    // A UTF-8 mark, or bytes the codec reads as UTF-8: its own way.
-    if (!bAscii && (u[0] == 0xEF || StoredText::readsAsUtf8(p, n))) {
-        ziel += StoredText::decode(p, n);
-        return;
-    }
-    const qsizetype nAlt = ziel.size();
-    ziel.resize(nAlt + n);
-    QChar* z = ziel.data() + nAlt;
-    const std::array<QChar, 32>& oben = windows1252Oben();
-    for (int i = 0; i < n; ++i)
-        z[i] = u[i] >= 0x80 && u[i] < 0xA0 ? oben[u[i] - 0x80] : QChar(u[i]);
+    StoredText::appendDecoded(ziel, p, p ? sqlite3_column_bytes(pStmt, nSpalte) : 0);
 }
 
 COleDateTime columnDatum(sqlite3_stmt* pStmt, int nSpalte)

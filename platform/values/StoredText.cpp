@@ -233,4 +233,26 @@ QString decode(const char* data, qsizetype size)
     return fromWindows1252(data, size);
 }
 
+void appendDecoded(QString& target, const char* data, qsizetype size)
+{
+    if (size <= 0 || data == nullptr)
+        return;
+    const auto* u = reinterpret_cast<const unsigned char*>(data);
+    bool ascii = true;
+    for (qsizetype i = 0; i < size && ascii; ++i)
+        ascii = u[i] < 0x80;
+    // A mark, or bytes that read as UTF-8: decode decides, as for every other text.
+    constexpr qsizetype markSize = sizeof(kUtf8Mark) - 1;
+    if (!ascii
+        && ((size >= markSize && std::memcmp(data, kUtf8Mark, markSize) == 0) || readsAsUtf8(data, size))) {
+        target += decode(data, size);
+        return;
+    }
+    const qsizetype old = target.size();
+    target.resize(old + size);
+    QChar* dst = target.data() + old;
+    for (qsizetype i = 0; i < size; ++i)
+        dst[i] = (u[i] >= 0x80 && u[i] < 0xA0) ? QChar(kHigh[u[i] - 0x80]) : QChar(u[i]);
+}
+
 } // namespace StoredText

@@ -33,6 +33,11 @@ inline QString decode(const QByteArray& bytes)
     return decode(bytes.constData(), bytes.size());
 }
 
+/// Appends decode(data, size) to `target`. Bytes that read as Windows-1252 (ASCII
+/// included) are widened straight into `target` without a string of their own: a walk
+/// over a database decodes every text column of every row.
+void appendDecoded(QString& target, const char* data, qsizetype size);
+
 /// UTF-8 bytes as text, a leading EF BB BF included (as U+FEFF); invalid sequences
 /// become U+FFFD.
 QString fromUtf8(const char* data, qsizetype size);

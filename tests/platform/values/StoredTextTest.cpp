@@ -147,6 +147,36 @@ TEST(StoredText, MarkedBytesThatAreNotUtf8LoseNothing)
     EXPECT_EQ(StoredText::decode(QByteArray("\xEF\xBB\xBF")), QString());
 }
 
+TEST(StoredText, AppendingDecodesAsDecodeDoes)
+{
+    const QByteArray faelle[] = {
+        QByteArray(),
+        QByteArray("Urlaub 2008"),
+        QByteArray("Gr\xF6\xDF"
+                   "e \x80 \x8D"), // Windows-1252, with an undefined byte
+        QByteArray("Spa\xC3\x9F\xE2\x80\xA6"), // German bytes that happen to form UTF-8
+        QByteArray("\xCE\xB1\xCE\xB2"), // Greek in UTF-8 without a mark
+        QByteArray("\xEF\xBB\xBF\xE6\x97\xA5"), // marked UTF-8
+        QByteArray("\xEF\xBB\xBFGr\xF6\xDF"
+                   "e"), // a mark before bytes that are no UTF-8
+        QByteArray("a\0b", 3),
+    };
+    for (const QByteArray& bytes : faelle) {
+        QString text = QStringLiteral("vorher|");
+        StoredText::appendDecoded(text, bytes.constData(), bytes.size());
+        EXPECT_EQ(text, QStringLiteral("vorher|") + StoredText::decode(bytes)) << bytes.toHex().constData();
+    }
+    // Every single byte, appended one after the other.
+    QString alle;
+    QString einzeln;
+    for (int b = 0; b < 256; ++b) {
+        const char c = char(b);
+        StoredText::appendDecoded(alle, &c, 1);
+        einzeln += StoredText::decode(&c, 1);
+    }
+    EXPECT_EQ(alle, einzeln);
+}
+
 TEST(StoredText, EveryStoredByteComesBackUnchanged)
 {
     for (int b = 0; b < 256; ++b) {
