@@ -25,7 +25,8 @@ namespace {
 // Keeps the compiler from dropping an allocation it sees unused.
 void* volatile g_pSenke = nullptr;
 
-void* belege(size_t n)
+// Unused where the test is skipped (a sanitizer's own heap).
+[[maybe_unused]] void* belege(size_t n)
 {
     void* p = std::malloc(n);
     std::memset(p, 0x5A, n);
