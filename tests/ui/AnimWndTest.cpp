@@ -490,8 +490,10 @@ TEST(AnimWndTest, LogoWindowScreenshot)
     ASSERT_TRUE(wnd->LoadBlendStrip(Res::IDB_LOGO_HINTERGRUND_2, 205, 1, 0, QRect(0, 0, 145, 69)));
     wnd->SetDelay(120);
     ASSERT_TRUE(wnd->Start(3, kMagenta));
-    for (int n = 0; n < 3; ++n)
+    for (int n = 0; n < 13; ++n) // once round: the logo faces the viewer again
         wnd->Step();
+    EXPECT_EQ(wnd->CurrentFrame(), 0);
+    EXPECT_EQ(wnd->CurrentBackgroundFrame(), 13);
     const QImage bild = wnd->grab().toImage();
     EXPECT_EQ(bild.pixel(1, 30) | 0xFF000000, qRgb(0, 0, 0));
     EXPECT_EQ(bild.pixel(143, 30) | 0xFF000000, qRgb(255, 255, 255));
