@@ -98,4 +98,12 @@ constexpr int IDD_PROGRESS = 465;
 constexpr int IDC_PROGRESS_TEXT = 1167; // "%3d%%   %d von %d"
 constexpr int IDC_PROGRESS_BAR = 2852;
 
+// Bitmaps of the text pane's logo: the turning logo on the magenta key colour and the
+// background strips that slide beneath it (painted by ui/AnimBilder, not stored as files).
+constexpr int IDB_LOGO_HINTERGRUND_2 = 131; // 205 steps of 1 pixel to the right, window 145 x 69
+constexpr int IDB_LOGO = 148; // 13 frames in 13 columns and 1 row
+constexpr int IDB_LOGO_HINTERGRUND_1 = 149; // 100 steps of 1 pixel to the right, window 100 x 100
+constexpr int IDB_LOGO_HINTERGRUND_3 = 151; // 232 steps of 1 pixel to the right, window 145 x 69
+constexpr int IDB_LOGO_HINTERGRUND_4 = 152; // 190 steps of 1 pixel downwards, window 145 x 69
+
 } // namespace Res
