@@ -8,6 +8,7 @@
 
 #include <QtGui/QLinearGradient>
 #include <QtGui/QTransform>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
