@@ -96,7 +96,7 @@ double wert(const Textur& t, int x, int y)
         return 0.5 + 0.4 * ring + 0.1 * (rauschen(x, y, 1) - 0.5);
     }
     case Muster::Marmor: {
-        const double ader = std::sin(2 * Pi * (n * (u + v) / 2 + 2.0 * turbulenz(u, v, 3, t.resourceId)));
+        const double ader = std::sin(2 * Pi * ((n / 2) * (u + v) + 2.0 * turbulenz(u, v, 3, t.resourceId)));
         return std::pow(1 - std::abs(ader), 6);
     }
     case Muster::Papier:
@@ -111,7 +111,8 @@ double wert(const Textur& t, int x, int y)
     }
     case Muster::Ziegel: {
         // rows of bricks, every other row shifted by half a brick; mortar is the dark colour
-        const int reihen = n, spalten = n / 2 + 1;
+        // an even number of rows, so the shifted rows alternate across the seam too
+        const int reihen = n + (n & 1), spalten = n / 2 + 1;
         const double py = v * reihen;
         const int r = int(py);
         const double px = u * spalten + ((r & 1) ? 0.5 : 0.0);
