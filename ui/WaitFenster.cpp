@@ -2,6 +2,7 @@
 
 #include "resources/StringTable.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtGui/QPen>
 
@@ -43,6 +44,12 @@ CWaitFenster::CWaitFenster(QWidget* owner)
     m_font = QFont(QStringLiteral("Arial"));
     m_font.setPointSize(28);
     m_font.setBold(true);
+    // Where no font with Arial's widths is installed, the substitute may be wider than the
+    // window: the text is made smaller until it fits inside the frame, never cut.
+    const QString text = StringTable::load(IdBitteWarten);
+    const int platz = width() - 16;
+    while (m_font.pointSize() > 8 && QFontMetrics(m_font).horizontalAdvance(text) > platz)
+        m_font.setPointSize(m_font.pointSize() - 1);
 
     m_timer.setInterval(TimerPeriodeMs);
     QObject::connect(&m_timer, &QTimer::timeout, this, &CWaitFenster::tick);
