@@ -38,10 +38,11 @@ void* volatile g_pSenke = nullptr;
 
 TEST(HeapSettingsTest, FreedThumbnailsStayInTheProcess)
 {
-    ASSERT_TRUE(HeapSettings::applyForProgram());
 #if !defined(__GLIBC__) || defined(KORVINAX_EIGENER_HEAP)
+    // A sanitizer's heap refuses the settings; nothing to check there.
     GTEST_SKIP() << "only the GNU C library's own heap has these settings";
 #else
+    ASSERT_TRUE(HeapSettings::applyForProgram());
     // A thumbnail of the grid (200 x 150 and 200 x 200) and the largest one read
     // (1024 x 1024), each 32-bit pixels.
     for (size_t n : { size_t(200 * 150 * 4), size_t(200 * 200 * 4), size_t(1024 * 1024 * 4) }) {
