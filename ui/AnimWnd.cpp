@@ -82,15 +82,28 @@ bool CAnimWnd::LoadStrip(int bitmapId, int frameCount, int columns, int rows)
     return LoadStrip(LoadBitmap(bitmapId), frameCount, columns, rows);
 }
 
+namespace {
+
+// The cell size of a strip cut into columns x rows cells holding frameCount frames; false for
+// a layout that cannot hold them or cells narrower than a pixel.
+bool ZellenGroesse(const QImage& strip, int frameCount, int columns, int rows, QSize& zelle)
+{
+    if (strip.isNull() || columns < 1 || rows < 1 || frameCount < 1 || frameCount > columns * rows)
+        return false;
+    zelle = QSize(strip.width() / columns, strip.height() / rows);
+    return zelle.width() >= 1 && zelle.height() >= 1;
+}
+
+} // namespace
+
 bool CAnimWnd::LoadStrip(const QImage& strip, int frameCount, int columns, int rows)
 {
     Stop();
-    if (strip.isNull() || columns < 1 || rows < 1 || frameCount < 1 || frameCount > columns * rows)
+    QSize zelle;
+    if (!ZellenGroesse(strip, frameCount, columns, rows, zelle))
         return false;
-    const int breite = strip.width() / columns;
-    const int hoehe = strip.height() / rows;
-    if (breite < 1 || hoehe < 1)
-        return false;
+    const int breite = zelle.width();
+    const int hoehe = zelle.height();
     m_frames = AlsRgb32(strip);
     m_nCount = frameCount;
     m_nColumns = columns;
@@ -133,12 +146,11 @@ bool CAnimWnd::LoadBlendGrid(int bitmapId, int frameCount, int columns, int rows
 
 bool CAnimWnd::LoadBlendGrid(const QImage& strip, int frameCount, int columns, int rows)
 {
-    if (strip.isNull() || columns < 1 || rows < 1 || frameCount < 1 || frameCount > columns * rows)
+    QSize zelle;
+    if (!ZellenGroesse(strip, frameCount, columns, rows, zelle))
         return false;
-    const int breite = strip.width() / columns;
-    const int hoehe = strip.height() / rows;
-    if (breite < 1 || hoehe < 1)
-        return false;
+    const int breite = zelle.width();
+    const int hoehe = zelle.height();
     m_bgStrip = AlsRgb32(strip);
     m_nBgCount = frameCount;
     m_nBgXStepOrColumns = columns;
