@@ -28,6 +28,7 @@ constexpr int IDS_DATEITYP_GEAENDERT = 260;
 constexpr int IDS_DATEI_SCHREIBFEHLER = 276; // "%s - Datei-Schreibfehler\n%s"
 /// "Für die Datei: '%s' können die Exportdaten nicht gebildet werden." (the picture's path)
 constexpr int IDS_EXPORTDATEN_NICHT_GEBILDET = 281;
+constexpr int IDS_BILDQUALITAET = 293; // "Bildqualität = %d"
 constexpr int IDS_BILD_EINFUEGEN = 295;
 constexpr int IDS_KEINE_DATENBANKEN = 298;
 constexpr int IDS_BILD_FEHLT = 304;
@@ -35,8 +36,11 @@ constexpr int IDS_KEIN_PLATZ = 306;
 constexpr int IDS_KEINE_EIGENSCHAFTSDATEI = 313;
 constexpr int IDS_ALLE_AUSGEWAEHLTEN = 314;
 constexpr int IDS_BILD_ANZEIGEN = 342;
+constexpr int IDS_BILDQUALITAET_STANDARD = 352; // "Bildqualität = Standard"
 constexpr int IDS_ALLE_BILDER_WIEDER = 353;
+constexpr int IDS_GANZE_ZAHL_ZWISCHEN = 390; // "Bitte geben Sie eine ganze Zahl zwischen %d und %d ein."
 constexpr int IDS_KOPIERE_DATEIEN = 394;
+constexpr int IDS_ZAHL_ZWISCHEN = 449; // "Bitte geben Sie eine Zahl zwischen %s und %s ein." (decimal commas)
 constexpr int IDS_BILD_NICHT_GESPEICHERT = 608; // "Bild "%s" kann nicht gespeichert werden. Fehler: %s"
 constexpr int IDS_DATEI_KOPIEREN = 654;
 constexpr int IDS_FEHLER_DATENBANK = 1001;
@@ -87,6 +91,18 @@ constexpr int IDS_EIGENSCHAFTEN_FEHLEN = 9420;
 constexpr int IDS_PROTOKOLL = 9500; // "Protokoll"
 constexpr int IDS_REPARIEREN_DER_DATENBANK = 9501;
 constexpr int IDS_SCHLIESSEN = 9502;
+constexpr int IDS_SPEICHEROPTIONEN = 9503; // "Speicheroptionen"
+constexpr int IDS_STANDARDKOMPRIMIERUNG = 9504; // "Standardkomprimierung (gute Qualität)"
+constexpr int IDS_JPEG_QUALITAET = 9505; // "JPEG-Qualität (0 bis 100):"
+
+// The framework's own strings and commands of every window with bars. A command's string
+// holds its status-bar prompt, a line feed and its tool tip.
+constexpr int IDS_LEERLAUF = 57345; // " ": the status bar's first pane while no command is tracked
+constexpr int ID_INDICATOR_CAPS = 59137;
+constexpr int ID_INDICATOR_NUM = 59138;
+constexpr int ID_INDICATOR_SCRL = 59139;
+constexpr int ID_VIEW_TOOLBAR = 59392; // also the tool bar's own id
+constexpr int ID_VIEW_STATUS_BAR = 59393; // also the status bar's own id
 
 // Dialogs and their numbered controls.
 constexpr int IDD_ANZEIGE = 139; // the error list "Protokoll"
@@ -97,6 +113,11 @@ constexpr int IDC_KALENDER = 2866;
 constexpr int IDD_PROGRESS = 465;
 constexpr int IDC_PROGRESS_TEXT = 1167; // "%3d%%   %d von %d"
 constexpr int IDC_PROGRESS_BAR = 2852;
+constexpr int IDD_SPEICHEROPTIONEN = 184; // the JPEG quality "Speicheroptionen"
+constexpr int IDC_SPEICHER_SLIDER = 1304;
+constexpr int IDC_SPEICHER_QUALITAET = 1305; // edit, -1 to 100
+constexpr int IDC_STANDARDKOMPRIMIERUNG = 8197; // check box
+constexpr int IDC_TITEL = 1310; // the title and hint static at the top of most dialogs
 
 // Bitmaps of the text pane's logo: the turning logo on the magenta key colour and the
 // background strips that slide beneath it (painted by ui/AnimBilder, not stored as files).

@@ -140,6 +140,15 @@ constexpr Entry kStrings[] = {
     { 9500, u"Protokoll" },
     { 9501, u"Reparieren der Datenbank" },
     { 9502, u"Schließen" },
+    { 9503, u"Speicheroptionen" },
+    { 9504, u"Standardkomprimierung (gute Qualität)" },
+    { 9505, u"JPEG-Qualität (0 bis 100):" },
+    { 57345, u" " },
+    { 59137, u"UF" },
+    { 59138, u"NUM" },
+    { 59139, u"RF" },
+    { 59392, u"Blendet die Symbolleiste ein oder aus.\nSymbolleiste ein/aus" },
+    { 59393, u"Blendet die Statusleiste ein oder aus.\nStatusleiste ein/aus" },
 };
 
 const QHash<int, QString>& table()
