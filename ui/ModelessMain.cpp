@@ -252,6 +252,16 @@ bool CModelessMain::OnInitDialog()
         bezug = schirm->availableGeometry();
     if (bezug.isValid())
         m_pFenster->move(bezug.center() - QPoint(m_pFenster->width() / 2, m_pFenster->height() / 2));
+
+    // The focus starts on the dialog's first control that takes it by Tab (the bars come
+    // later in the chain: they are made after the controls).
+    for (QWidget* w = m_pInhalt->nextInFocusChain(); w && w != m_pFenster; w = w->nextInFocusChain()) {
+        if (m_pInhalt->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+            && !w->isHidden()) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
     return true;
 }
 

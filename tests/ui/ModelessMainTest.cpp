@@ -268,7 +268,28 @@ TEST_F(ModelessMainTest, ContentKeepsItsSizeAndTheWindowGrowsByTheBars)
             EXPECT_LE(r.bottom(), fenster->height() - statusH - 1) << control->objectName().toStdString();
         }
         EXPECT_EQ(dlg.GetClientRectOhneBars(), QRect(QPoint(0, menuH + toolH), kInhalt));
+        // The controls keep their places inside the content; the focus starts on the first
+        // one that takes it.
+        EXPECT_EQ(dlg.content()->findChild<QWidget*>(u"ctl_1310"_s)->geometry(), QRect(10, 10, 300, 20));
+        EXPECT_EQ(fenster->focusWidget(), dlg.content()->findChild<QWidget*>(u"ctl_1000"_s));
     }
+}
+
+TEST_F(ModelessMainTest, ResizingLaysTheBarsOutAgain)
+{
+    std::unique_ptr<TestDialog> dlg(erstelleVoll());
+    QDialog* fenster = dlg->GetWindow();
+    const int menuH = dlg->GetMenuBar()->height();
+    const int toolH = dlg->GetToolBar()->height();
+    const int statusH = dlg->GetStatusBar()->height();
+    const QSize groesser(500, 400);
+    fenster->resize(groesser);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(fenster->size(), groesser);
+    EXPECT_EQ(dlg->GetToolBar()->geometry(), QRect(0, menuH, 500, toolH));
+    EXPECT_EQ(dlg->GetStatusBar()->geometry(), QRect(0, 400 - statusH, 500, statusH));
+    EXPECT_EQ(dlg->content()->geometry(), QRect(0, menuH + toolH, 500, 400 - menuH - toolH - statusH));
+    EXPECT_EQ(dlg->GetClientRectOhneBars(), dlg->content()->geometry());
 }
 
 TEST_F(ModelessMainTest, ContentWithoutAnExplicitSizeTakesItsChildrensRectangle)
