@@ -10,7 +10,11 @@
 // status bar (CDlgStatusBar, ctl_59393). Closing the window (OK, Cancel, Esc, the title bar's
 // close) destroys it with its controls, bars and menu; the next Create builds everything
 // again. Pointers a deriving dialog keeps to its controls are valid only while the window
-// exists. A second Create while the window exists only shows and raises it.
+// exists. A second Create while the window exists only shows and raises it. The dialog's
+// buttons connect to GetWindow()'s accept and reject, which come here as OnOK and OnCancel.
+// OnDestroy runs whenever the window goes, also when its parent window is deleted first;
+// destroying the object deletes an open window without OnDestroy (the deriving part is gone
+// by then), so a dialog that saves state in OnDestroy calls DestroyWindow in its destructor.
 //
 // Building. OnInitDialog (called by Create) lets the deriving dialog build its controls into
 // content() through OnCreateControls, then makes the menu bar, status bar and tool bar. The
@@ -25,7 +29,8 @@
 // hide or show the tool bar and the status bar (check mark = visible); the content always
 // fills the room between the visible bars, so a bar shown again is back in its place.
 //
-// Commands. Each window has its own command map (Commands()); menu items and tool-bar
+// Commands. Each window has its own command map (Commands(), kept by the object across
+// windows, filled once by the deriving dialog's constructor); menu items and tool-bar
 // buttons are QActions carrying the command id. When a menu opens, the update handlers of
 // its items run: items without an update handler are enabled exactly when they have a
 // command handler (ids from 0xF000 up, the framework's own, keep their state); a sub-menu
@@ -46,8 +51,6 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
 #include <QtGui/QIcon>
-
-#include <memory>
 
 #include "ui/CommandMap.h"
 
