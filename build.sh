@@ -17,6 +17,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 zlib1g-dev
   libexiv2-dev exiv2 libgif-dev libimagequant-dev libjpeg-dev libtiff-dev libwmf-dev libemf2svg-dev qt6-svg-dev
   mdbtools-dev fonts-dejavu-core
+  libx11-dev
 )
 
 # Outside references the benchmarks compare against.
