@@ -1,6 +1,8 @@
 #include "shell/MyCommandLineInfo.h"
 
 #include "core/util/UtilUmgebung.h"
+#include "platform/debugchannel/DebugTransport.h"
+#include "platform/values/StoredText.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/TempTree.h"
 
@@ -9,6 +11,8 @@
 #include <QtCore/QFileInfo>
 #include <climits>
 #include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <utility>
@@ -499,6 +503,59 @@ TEST_F(CmdDateiTest, KeysAreReadInOrderWithTheirDefaults)
     std::vector<Frage> ohneAudio = mitAudio;
     ohneAudio.insert(ohneAudio.begin() + 4, Frage { u"Musik"_s, QString() });
     EXPECT_TRUE(ablauf(QString()) == ohneAudio);
+}
+
+// The debug channel's lines, taken from a viewer that is always there.
+struct Aufzeichnung
+{
+    std::mutex mutex;
+    QStringList lines;
+};
+
+class AufzeichnenderTransport : public DebugTransport
+{
+public:
+    explicit AufzeichnenderTransport(std::shared_ptr<Aufzeichnung> a)
+        : m_a(std::move(a))
+    {
+    }
+    bool findViewer() override { return true; }
+    bool sendToViewer(quint32, const QByteArray& line) override
+    {
+        std::lock_guard lock(m_a->mutex);
+        m_a->lines.append(StoredText::decode(line));
+        return true;
+    }
+    bool sendDatagram(const QString&, const QByteArray&, QString*) override { return true; }
+
+private:
+    std::shared_ptr<Aufzeichnung> m_a;
+};
+
+// Reading the command file leaves a trace of the file and of the values that decide the show.
+TEST_F(CmdDateiTest, ReadingIsTraced)
+{
+    const QString debugIni = m_tree.write(u"Korvinax.ini"_s, "[Debug]\r\nDebug=1\r\n");
+    auto aufzeichnung = std::make_shared<Aufzeichnung>();
+    changeServices([&](CoreServices& s) {
+        s.debugTransport = std::make_shared<AufzeichnenderTransport>(aufzeichnung);
+        s.debugProfile = debugIni;
+    });
+    const QString datei = cmd("[CMD]\r\nINFO=/a/Korvinax.info\r\nAUDIO=Klang\r\nINI=Show.ini\r\n");
+    parse({ u"/Cmd="_s + datei });
+    parse({ u"/ReadOnly"_s });
+    changeServices([](CoreServices& s) {
+        s.debugProfile.clear();
+        s.debugTransport.reset();
+    });
+
+    std::lock_guard lock(aufzeichnung->mutex);
+    const QString alle = aufzeichnung->lines.join(u'\n');
+    for (const QString& erwartet :
+        { u"CSignal (CMyCommandLineInfo::EinlesenCmdDatei)"_s, datei, u"INFO=/a/Korvinax.info"_s,
+            u"AUDIO=Klang"_s, u"INI=Show.ini"_s, u"Keine Kommandodatei angegeben"_s }) {
+        EXPECT_FALSE(aufzeichnung->lines.filter(erwartet).isEmpty()) << s(erwartet) << "\n" << s(alle);
+    }
 }
 
 // ---- DiaText --------------------------------------------------------------------------------
