@@ -1,0 +1,40 @@
+#include "shell/StartupDecisions.h"
+
+#include "shell/MyCommandLineInfo.h"
+
+#include <algorithm>
+#include <array>
+
+StartupDecisions::Steps StartupDecisions::decide(const Situation& situation, const CMyCommandLineInfo& info)
+{
+    Steps steps;
+    steps.runUpdate = situation.commandLineEmpty && situation.updateFolderExists;
+    if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {
+        steps.openFile = true;
+        steps.fileName = info.m_strFileName;
+        return steps;
+    }
+    steps.signalReadyEvent = true;
+    if (!info.m_aBilddateien.isEmpty()) {
+        steps.showPictureFiles = true;
+        return steps;
+    }
+    steps.openShortHelp = situation.shortHelpShow != 0;
+    if (info.m_nShow == 1)
+        steps.load = Load::List;
+    else if (info.m_nShow == 2)
+        steps.load = Load::ListAndShow;
+    return steps;
+}
+
+QSize StartupDecisions::GetThumbnailSize(int index)
+{
+    static constexpr std::array<int, 13> kEdges = { 200, 150, 120, 100, 90, 80, 70, 64, 50, 45, 40, 32, 25 };
+    const int edge = index >= 0 && index < int(kEdges.size()) ? kEdges[index] : 100;
+    return QSize(edge, edge);
+}
+
+int StartupDecisions::clampRecentCount(int value)
+{
+    return std::clamp(value, 0, 16);
+}
