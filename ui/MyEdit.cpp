@@ -160,10 +160,10 @@ void CFilterEdit::contextMenuEvent(QContextMenuEvent* event)
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // Qt connects its paste entry by the slot's signature, so it is found by that method.
-    static const QMetaMethod paste
+    static const QMetaMethod einfuegen
         = QLineEdit::staticMetaObject.method(QLineEdit::staticMetaObject.indexOfSlot("paste()"));
     for (QAction* action : menu->actions()) {
-        if (QObject::disconnect(action, QMetaMethod::fromSignal(&QAction::triggered), this, paste))
+        if (QObject::disconnect(action, QMetaMethod::fromSignal(&QAction::triggered), this, einfuegen))
             connect(action, &QAction::triggered, this, [this] { PasteFrom(QClipboard::Clipboard); });
     }
     menu->popup(event->globalPos());

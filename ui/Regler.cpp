@@ -104,8 +104,9 @@ CRegler::CRegler(QObject* parent)
 
 CRegler::~CRegler()
 {
-    if (m_pEdit)
-        m_pEdit->removeEventFilter(this);
+    KnopfFreigeben();
+    if (m_pFeld)
+        m_pFeld->removeEventFilter(this);
 }
 
 bool CRegler::SubclassDlgItems(QWidget* dialog, int sliderId, int editId)
@@ -123,11 +124,11 @@ bool CRegler::SubclassDlgItems(QWidget* dialog, int sliderId, int editId)
     }
     if (editId != 0) {
         auto* edit = dialog->findChild<QLineEdit*>(u"ctl_%1"_s.arg(editId));
-        if (!m_pEdit && edit) {
-            m_pEdit = edit;
+        if (!m_pFeld && edit) {
+            m_pFeld = edit;
             edit->installEventFilter(this);
         }
-        ok = ok && edit && m_pEdit == edit;
+        ok = ok && edit && m_pFeld == edit;
     }
     return ok;
 }
@@ -139,7 +140,7 @@ QSlider* CRegler::Slider() const
 
 QLineEdit* CRegler::Edit() const
 {
-    return m_pEdit;
+    return qobject_cast<QLineEdit*>(m_pFeld.data());
 }
 
 int CRegler::SetRangeAndPos(int nMin, int nMax, int nPos, int nTickFreq, int nPageSize)
@@ -190,14 +191,15 @@ void CRegler::SetRange(int nMin, int nMax)
 bool CRegler::EnableWindow(bool bEnable)
 {
     bool warGesperrt = false;
-    if (m_pEdit)
-        warGesperrt = !m_pEdit->isEnabled();
+    QLineEdit* edit = Edit();
+    if (edit)
+        warGesperrt = !edit->isEnabled();
     else if (m_pSlider)
         warGesperrt = !m_pSlider->isEnabled();
     if (m_pSlider)
         m_pSlider->setEnabled(bEnable);
-    if (m_pEdit)
-        m_pEdit->setEnabled(bEnable);
+    if (edit)
+        edit->setEnabled(bEnable);
     return warGesperrt;
 }
 
@@ -231,7 +233,11 @@ std::optional<int> CRegler::PosOfText(QStringView text, int nDivisor, int nDecim
 
 bool CRegler::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pEdit && event->type() == QEvent::KeyPress) {
+    if (watched == m_pGehaltenerKnopf && event->type() == QEvent::MouseButtonRelease) {
+        KnopfFreigeben();
+        return true;
+    }
+    if (watched == m_pFeld && event->type() == QEvent::KeyPress) {
         const auto* taste = static_cast<QKeyEvent*>(event);
         const QString text = taste->text();
         // Only printable characters are filtered; control keys (Tab, Esc, the shortcuts
@@ -257,12 +263,13 @@ bool CRegler::ZeichenErlaubt(QChar c) const
 
 void CRegler::UpdateEditText(int nPos)
 {
-    if (!m_pEdit)
+    QLineEdit* edit = Edit();
+    if (!edit)
         return;
     const QString text = TextOfPos(nPos, m_nDivisor, m_nDecimals);
-    if (m_pEdit->text() != text) {
-        m_pEdit->setText(text);
-        m_pEdit->update();
+    if (edit->text() != text) {
+        edit->setText(text);
+        edit->update();
     }
 }
 
@@ -284,7 +291,9 @@ void CRegler::Melden()
 
 void CRegler::FokusGewechselt(QWidget* pAlt, QWidget* pNeu)
 {
-    QLineEdit* edit = m_pEdit;
+    // Compared as widgets: while the field is being destroyed it loses the focus, and
+    // then it is a QLineEdit no more.
+    const QWidget* edit = m_pFeld.data();
     if (!edit)
         return;
     if (pAlt == edit)
@@ -301,29 +310,48 @@ void CRegler::FokusGewechselt(QWidget* pAlt, QWidget* pNeu)
 
 void CRegler::EditVerlassen()
 {
-    if (!m_pSlider || !m_pEdit)
+    QLineEdit* edit = Edit();
+    if (!m_pSlider || !edit)
         return;
-    const std::optional<int> pos = PosOfText(m_pEdit->text(), m_nDivisor, m_nDecimals);
+    const std::optional<int> pos = PosOfText(edit->text(), m_nDivisor, m_nDecimals);
     if (pos && *pos >= m_pSlider->minimum() && *pos <= m_pSlider->maximum()) {
         // The field keeps the text as typed.
         m_pSlider->setValue(*pos);
         Melden();
         return;
     }
-    if (!m_pEdit->isVisible() || m_bMeldungWartet)
+    if (!edit->isVisible() || m_bMeldungWartet)
         return;
     // The box waits until the event that moved the focus (a mouse press on another
     // control) is done: a modal loop inside the focus change would leave that control
-    // half pressed.
+    // half pressed. A button pressed meanwhile must not be clicked by its release (OK
+    // would close the dialog with the value refused), so the release is held back.
+    if (auto* knopf = qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
+        m_pGehaltenerKnopf = knopf;
+        knopf->installEventFilter(this);
+    }
     m_bMeldungWartet = true;
     QMetaObject::invokeMethod(this, &CRegler::ZeigeBereichsmeldung, Qt::QueuedConnection);
+}
+
+void CRegler::KnopfFreigeben()
+{
+    if (QObject* gehalten = m_pGehaltenerKnopf.data()) {
+        gehalten->removeEventFilter(this);
+        if (auto* knopf = qobject_cast<QAbstractButton*>(gehalten))
+            knopf->setDown(false);
+    }
+    m_pGehaltenerKnopf = nullptr;
 }
 
 void CRegler::ZeigeBereichsmeldung()
 {
     m_bMeldungWartet = false;
+    // The release of a button pressed meanwhile goes to the box, or was held back.
+    KnopfFreigeben();
     // The dialog may have been closed or the field hidden meanwhile.
-    if (!m_pSlider || !m_pEdit || !m_pEdit->isVisible())
+    QLineEdit* edit = Edit();
+    if (!m_pSlider || !edit || !edit->isVisible())
         return;
     const int nMin = m_pSlider->minimum();
     const int nMax = m_pSlider->maximum();
@@ -331,13 +359,10 @@ void CRegler::ZeigeBereichsmeldung()
         ? StringTable::format(Res::IDS_ZAHL_ZWISCHEN,
             { TextOfPos(nMin, m_nDivisor, m_nDecimals), TextOfPos(nMax, m_nDivisor, m_nDecimals) })
         : StringTable::format(Res::IDS_GANZE_ZAHL_ZWISCHEN, { nMin, nMax });
-    // The control the user pressed must not stay down: its release goes to the box.
-    if (auto* knopf = qobject_cast<QAbstractButton*>(QApplication::focusWidget()); knopf && knopf->isDown())
-        knopf->setDown(false);
     if (CRueckmeldung* rueckmeldung = CoreServices::current().feedback)
         rueckmeldung->ProgMessageBox(CRueckmeldung::ART_FEHLER, text);
-    if (m_pEdit) {
-        m_pEdit->setFocus(Qt::OtherFocusReason);
+    if (QLineEdit* feld = Edit()) {
+        feld->setFocus(Qt::OtherFocusReason);
         m_bPruefen = false;
     }
 }

@@ -21,7 +21,9 @@
 // button of a button box), or when the dialog closes (Esc, Abbrechen): cancelling never
 // shows the range box and never pulls the focus back. A value outside the slider's
 // range is not applied; while the field is visible the range box is shown right after
-// the event that moved the focus, and the focus goes back into the field.
+// the event that moved the focus, and the focus goes back into the field. A button whose
+// press moved the focus is not clicked by its release then (OK does not close the dialog
+// with the value refused).
 //
 // Typing into the field takes digits, "-", "+" and, with decimals, "." and ","; other
 // typed characters are swallowed without a sound. Pasted text is not filtered: the
@@ -104,11 +106,14 @@ private:
     void FokusGewechselt(QWidget* pAlt, QWidget* pNeu);
     void EditVerlassen();
     void ZeigeBereichsmeldung();
+    void KnopfFreigeben();
     void Melden();
     bool ZeichenErlaubt(QChar c) const;
 
     QPointer<QSlider> m_pSlider;
-    QPointer<QLineEdit> m_pEdit;
+    // The field, held as a widget: focus changes still name it while it is being
+    // destroyed, when it is a QLineEdit no more (Edit() is null then).
+    QPointer<QWidget> m_pFeld;
     int m_nDivisor = 1;
     int m_nDecimals = 0;
     // The field lost the focus without its text being checked (the focus went to the
@@ -117,4 +122,8 @@ private:
     bool m_bPruefen = false;
     // A range box is queued (one at a time).
     bool m_bMeldungWartet = false;
+    // The button the focus went to while the range box is queued: its release is held
+    // back, so the press that left the field does not click it. Held as an object for
+    // the same reason as the field.
+    QPointer<QObject> m_pGehaltenerKnopf;
 };

@@ -11,6 +11,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
@@ -464,6 +465,30 @@ TEST_F(ReglerTest, ClickingOkAfterAValidValueAppliesItFirst)
     EXPECT_EQ(m_dlg.result(), QDialog::Accepted);
 }
 
+TEST_F(ReglerTest, ClickingOkAfterAValueOutsideTheRangeKeepsTheDialogOpen)
+{
+    ASSERT_TRUE(m_regler.SubclassDlgItems(&m_dlg, kSlider, kEdit));
+    m_regler.SetRangeAndPos(0, 100, 10, 1, 1);
+    ASSERT_NO_FATAL_FAILURE(zeigen());
+    m_dlg.edit->selectAll();
+    QTest::keyClicks(m_dlg.edit, u"420"_s);
+    QTest::mouseClick(m_dlg.ok, Qt::LeftButton);
+    warten();
+    EXPECT_EQ(
+        m_feedback.meldungen, QStringList { u"1:Bitte geben Sie eine ganze Zahl zwischen 0 und 100 ein."_s });
+    EXPECT_TRUE(m_dlg.isVisible());
+    EXPECT_FALSE(m_dlg.ok->isDown());
+    EXPECT_EQ(QApplication::focusWidget(), m_dlg.edit);
+    EXPECT_EQ(m_regler.GetPos(), 10);
+
+    // The next click on OK is the user's own again.
+    m_dlg.edit->selectAll();
+    QTest::keyClicks(m_dlg.edit, u"42"_s);
+    QTest::mouseClick(m_dlg.ok, Qt::LeftButton);
+    EXPECT_EQ(m_dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(m_regler.GetPos(), 42);
+}
+
 TEST_F(ReglerTest, ScreenshotOfASliderPairBesideAHistory)
 {
     QDialog dlg;
@@ -490,6 +515,11 @@ TEST_F(ReglerTest, ScreenshotOfASliderPairBesideAHistory)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     EXPECT_EQ(edit->text(), u"1,25"_s);
     EXPECT_TRUE(SaveScreenshot(dlg, u"ReglerUndVerlauf"_s));
+
+    // The open list: the missing folder in red below the selected one.
+    combo->showPopup();
+    EXPECT_TRUE(SaveScreenshot(*combo->view(), u"VerlaufListe"_s));
+    combo->hidePopup();
 }
 
 } // namespace
