@@ -467,26 +467,51 @@ TEST_F(ReglerTest, ClickingOkAfterAValidValueAppliesItFirst)
 
 TEST_F(ReglerTest, ClickingOkAfterAValueOutsideTheRangeKeepsTheDialogOpen)
 {
-    ASSERT_TRUE(m_regler.SubclassDlgItems(&m_dlg, kSlider, kEdit));
-    m_regler.SetRangeAndPos(0, 100, 10, 1, 1);
-    ASSERT_NO_FATAL_FAILURE(zeigen());
-    m_dlg.edit->selectAll();
-    QTest::keyClicks(m_dlg.edit, u"420"_s);
-    QTest::mouseClick(m_dlg.ok, Qt::LeftButton);
-    warten();
-    EXPECT_EQ(
-        m_feedback.meldungen, QStringList { u"1:Bitte geben Sie eine ganze Zahl zwischen 0 und 100 ein."_s });
-    EXPECT_TRUE(m_dlg.isVisible());
-    EXPECT_FALSE(m_dlg.ok->isDown());
-    EXPECT_EQ(QApplication::focusWidget(), m_dlg.edit);
-    EXPECT_EQ(m_regler.GetPos(), 10);
+    const struct
+    {
+        const char* name;
+        void (*klicken)(ReglerDialog&);
+    } klicks[] = {
+        // The range box comes between press and release.
+        { "slow click", [](ReglerDialog& d) { QTest::mouseClick(d.ok, Qt::LeftButton); } },
+        // Press and release are handled before anything queued.
+        { "fast click",
+            [](ReglerDialog& d) {
+                QTest::mouseClick(
+                    d.windowHandle(), Qt::LeftButton, {}, d.ok->mapTo(&d, d.ok->rect().center()));
+            } },
+    };
+    for (const auto& k : klicks) {
+        SCOPED_TRACE(k.name);
+        ReglerDialog dlg;
+        CRegler regler;
+        ASSERT_TRUE(regler.SubclassDlgItems(&dlg, kSlider, kEdit));
+        regler.SetRangeAndPos(0, 100, 10, 1, 1);
+        m_feedback.meldungen.clear();
+        dlg.show();
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        dlg.edit->setFocus(Qt::MouseFocusReason);
+        dlg.edit->selectAll();
+        QTest::keyClicks(dlg.edit, u"420"_s);
+        k.klicken(dlg);
+        warten();
+        EXPECT_EQ(m_feedback.meldungen,
+            QStringList { u"1:Bitte geben Sie eine ganze Zahl zwischen 0 und 100 ein."_s });
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_FALSE(dlg.ok->isDown());
+        EXPECT_EQ(QApplication::focusWidget(), dlg.edit);
+        EXPECT_EQ(regler.GetPos(), 10);
 
-    // The next click on OK is the user's own again.
-    m_dlg.edit->selectAll();
-    QTest::keyClicks(m_dlg.edit, u"42"_s);
-    QTest::mouseClick(m_dlg.ok, Qt::LeftButton);
-    EXPECT_EQ(m_dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(m_regler.GetPos(), 42);
+        // The next click on OK is the user's own again.
+        dlg.edit->selectAll();
+        QTest::keyClicks(dlg.edit, u"42"_s);
+        k.klicken(dlg);
+        warten();
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(regler.GetPos(), 42);
+    }
 }
 
 TEST_F(ReglerTest, ScreenshotOfASliderPairBesideAHistory)
