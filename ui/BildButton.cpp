@@ -1,9 +1,10 @@
 #include "ui/BildButton.h"
 
+#include "ui/ColorButton.h"
+
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionButton>
-#include <QtWidgets/QStyleOptionFocusRect>
 
 CBildButton::CBildButton(QWidget* parent)
     : QPushButton(parent)
@@ -49,10 +50,9 @@ void CBildButton::paintEvent(QPaintEvent* event)
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
 
     if (hasFocus()) {
-        QStyleOptionFocusRect fokus;
-        fokus.initFrom(this);
-        fokus.rect = r.adjusted(3, 3, -3, -3);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fokus, &painter, this);
+        const QColor face = palette().color(QPalette::Button);
+        CColorButton::DrawFocusRect(
+            painter, r.adjusted(3, 3, -3, -3), ColorRef::fromRgb(face.red(), face.green(), face.blue()));
     }
 
     // Centred in the item rectangle; it does not move when pushed.

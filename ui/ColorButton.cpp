@@ -8,8 +8,6 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPalette>
-#include <QtWidgets/QStyle>
-#include <QtWidgets/QStyleOptionFocusRect>
 #include <utility>
 
 namespace {
@@ -212,10 +210,11 @@ void CColorButton::paintEvent(QPaintEvent*)
 
     // 1. The face: the state's picture when there is one, else its colour.
     const QImage& bild = gesperrt ? m_bildDisabled : (gedrueckt ? m_bildPushed : m_bildNormal);
+    const ColorRef face = gesperrt ? m_faceDisabled : (gedrueckt ? m_facePushed : m_face);
     if (!bild.isNull())
         CNewBitmap(bild).Draw(p, r.x(), r.y());
     else
-        p.fillRect(r, (gesperrt ? m_faceDisabled : (gedrueckt ? m_facePushed : m_face)).toQColor());
+        p.fillRect(r, face.toQColor());
 
     // 2. and 3. The black outer frame of the focused or default button.
     const bool schwarzerRahmen = !gedrueckt && (fokus || isDefault()) && m_bFocusRect && !m_bFlat;
@@ -262,10 +261,32 @@ void CColorButton::paintEvent(QPaintEvent*)
     }
 
     // 7. The focus rectangle 4 pixels inside the item rectangle.
-    if (fokus && !m_bFlat && m_bFocusRect) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = item.adjusted(4, 4, -4, -4);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+    if (fokus && !m_bFlat && m_bFocusRect)
+        DrawFocusRect(p, item.adjusted(4, 4, -4, -4), face);
+}
+
+void CColorButton::DrawFocusRect(QPainter& painter, const QRect& rect, ColorRef face)
+{
+    if (rect.width() < 1 || rect.height() < 1)
+        return;
+    // Drawn by hand: styles may leave the focus frame out until the keyboard is used. An
+    // inverting raster operation would also invert the alpha of the painted pixels, so
+    // the dots take the inverse of the face they lie on.
+    painter.save();
+    const QColor invers(255 - face.red(), 255 - face.green(), 255 - face.blue());
+    auto punkt = [&](int x, int y) {
+        if (((x - rect.x()) + (y - rect.y())) % 2 == 0)
+            painter.fillRect(QRect(x, y, 1, 1), invers);
+    };
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+        punkt(x, rect.top());
+        if (rect.bottom() != rect.top())
+            punkt(x, rect.bottom());
     }
+    for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
+        punkt(rect.left(), y);
+        if (rect.right() != rect.left())
+            punkt(rect.right(), y);
+    }
+    painter.restore();
 }

@@ -68,6 +68,10 @@ public:
     bool WantsFocusRect() const { return m_bFocusRect; }
     const QTimer* HoverTimer() const { return m_pHoverTimer; }
 
+    /// The dotted focus rectangle along the inside of `rect`: every other pixel of its
+    /// edge in the inverse of `face`, the look of the inverted dots on that face.
+    static void DrawFocusRect(QPainter& painter, const QRect& rect, ColorRef face);
+
     /// One tick of the hover timer: clears hovering when the cursor is outside the button.
     void CheckHover();
     /// Where the cursor is on the screen; empty: QCursor::pos().

@@ -104,3 +104,35 @@ TEST(BildButtonTest, ShowsTheStatesPictureCentredWithTheKeyTransparent)
     gesperrt->setEnabled(false);
     EXPECT_TRUE(SaveScreenshot(reihe, QStringLiteral("bildbutton_normal_gesperrt")));
 }
+
+TEST(BildButtonTest, FocusedButtonShowsTheDottedRectangleThreePixelsIn)
+{
+    QWidget fenster;
+    fenster.setGeometry(300, 300, 100, 40);
+    auto* knopf = new CBildButton(&fenster);
+    knopf->setGeometry(0, 0, 40, 30);
+    ASSERT_TRUE(knopf->LoadBitmaps(kNormal, kDisabled, kMagenta));
+    auto* anderer = new QPushButton(&fenster);
+    anderer->setGeometry(50, 0, 40, 30);
+    fenster.show();
+    fenster.activateWindow();
+
+    const QColor face = knopf->palette().color(QPalette::Button);
+    const QRgb punkt = qRgb(255 - face.red(), 255 - face.green(), 255 - face.blue());
+    const struct
+    {
+        bool fokus;
+    } faelle[] = { { true }, { false } };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fokus);
+        (f.fokus ? static_cast<QWidget*>(knopf) : anderer)->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(knopf->hasFocus(), f.fokus);
+        const QImage bild = knopf->grab().toImage();
+        // Every other pixel of the rectangle from (3, 3) to (36, 26).
+        EXPECT_EQ((bild.pixel(3, 3) | 0xFF000000) == punkt, f.fokus);
+        EXPECT_EQ((bild.pixel(5, 3) | 0xFF000000) == punkt, f.fokus);
+        EXPECT_EQ((bild.pixel(36, 26) | 0xFF000000) == punkt, f.fokus);
+        EXPECT_NE(bild.pixel(4, 3) | 0xFF000000, punkt);
+    }
+}

@@ -1,5 +1,7 @@
 #include "ui/ColorButton.h"
 
+#include "tests/support/Screenshot.h"
+
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
@@ -204,6 +206,8 @@ TEST(ColorButtonTest, FlatButtonShowsItsBorderOnlyWhileHovered)
     EXPECT_TRUE(knopf->HoverTimer()->isActive());
     EXPECT_EQ(knopf->HoverTimer()->interval(), 100);
     EXPECT_EQ(rand(), mitRand);
+    knopf->setText(QStringLiteral("Flach"));
+    EXPECT_TRUE(SaveScreenshot(*knopf, QStringLiteral("colorbutton_flach_hover")));
 
     // A tick while the cursor is still over the button changes nothing.
     cursor = knopf->mapToGlobal(QPoint(30, 12));
@@ -263,4 +267,45 @@ TEST(ColorButtonTest, FacePicturesReplaceTheFaceColour)
     EXPECT_FALSE(knopf->SetColors(kText, dir.filePath(QStringLiteral("fehlt.bmp")), QString(), QString()));
     knopf->setEnabled(true);
     EXPECT_EQ(knopf->grab().toImage().pixel(4, 2) | 0xFF000000, Rgb(kFace));
+}
+
+TEST(ColorButtonTest, FocusedButtonShowsTheBlackFrameAndTheFocusRectangle)
+{
+    const struct
+    {
+        const char* name;
+        bool flat;
+        bool focusRect;
+        QRgb aussen; // (0, 0)
+        bool fokusRechteck; // drawn 4 pixels inside the edge
+    } faelle[] = {
+        { "3-D", false, true, 0xFF000000, true },
+        { "3-D without focus rectangles", false, false, Rgb(kHighlight), false },
+        { "flat", true, true, Rgb(kFace), false },
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QWidget fenster;
+        fenster.setGeometry(300, 300, 100, 40); // away from where the offscreen cursor rests
+        auto* knopf = new CColorButton(&fenster);
+        knopf->SetColors(kText, kFace, kFaceGesperrt, kLight, kHighlight, kShadow, kDarkShadow);
+        knopf->SetFlat(f.flat);
+        knopf->SetFocusRect(f.focusRect);
+        knopf->setGeometry(0, 0, 60, 24);
+        fenster.show();
+        fenster.activateWindow();
+        knopf->setFocus();
+        ASSERT_TRUE(WarteBis([&] { return knopf->hasFocus(); }, 2000));
+        const QImage bild = knopf->grab().toImage();
+        EXPECT_EQ(bild.pixel(0, 0) | 0xFF000000, f.aussen);
+        // The dotted focus rectangle 4 pixels in: its top-left pixel inverted, the next one
+        // not; just outside it is face.
+        const QRgb invertiert = (~Rgb(kFace) & 0x00FFFFFF) | 0xFF000000;
+        EXPECT_EQ(bild.pixel(4, 4) | 0xFF000000, f.fokusRechteck ? invertiert : Rgb(kFace));
+        EXPECT_EQ(bild.pixel(5, 4) | 0xFF000000, Rgb(kFace));
+        EXPECT_EQ(bild.pixel(6, 4) | 0xFF000000, f.fokusRechteck ? invertiert : Rgb(kFace));
+        EXPECT_EQ(bild.pixel(55, 19) | 0xFF000000, f.fokusRechteck ? invertiert : Rgb(kFace))
+            << "bottom right";
+        EXPECT_EQ(bild.pixel(30, 3) | 0xFF000000, Rgb(kFace));
+    }
 }
