@@ -85,6 +85,9 @@ TEST_F(DlgSpeicheroptionenTest, OpeningShowsTheQualityOrTheStandard)
         { 0, { false, QStringLiteral("0"), true, 0, true }, 0 },
         { 55, { false, QStringLiteral("55"), true, 55, true }, 55 },
         { 100, { false, QStringLiteral("100"), true, 100, true }, 100 },
+        // A damaged stored value opens as the best quality rather than a number OK refuses.
+        { 150, { false, QStringLiteral("100"), true, 100, true }, 100 },
+        { -7, { false, QStringLiteral("100"), true, 100, true }, 100 },
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.qualitaet);
