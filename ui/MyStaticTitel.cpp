@@ -39,7 +39,11 @@ CMyStaticTitel::CMyStaticTitel(QWidget* parent)
     : QWidget(parent)
 {
     LoadFarben();
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // In a layout the title is as high as its wrapped text and leaves the rest to the
+    // controls below it.
+    QSizePolicy politik(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    politik.setHeightForWidth(true);
+    setSizePolicy(politik);
 }
 
 CMyStaticTitel::CMyStaticTitel(const QString& caption, QWidget* parent)
@@ -118,8 +122,9 @@ QSize CMyStaticTitel::minimumSizeHint() const
             anfang = i + 1;
         }
     }
-    const int breite = wort + 2 * kRand;
-    return QSize(breite, heightForWidth(breite));
+    // One line high: layouts ask heightForWidth for the real height, and a minimum at the
+    // narrowest width (a word a line) would make every window holding a hint needlessly tall.
+    return QSize(wort + 2 * kRand, fm.height() + 2 * kRand);
 }
 
 void CMyStaticTitel::changeEvent(QEvent* event)

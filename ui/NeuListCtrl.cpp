@@ -187,8 +187,10 @@ void CNeuListCtrl::Verbreitern(int row)
     const QFontMetrics fm = fontMetrics();
     for (int i = 0; i < zeile->texte.size(); ++i) {
         int noetig = fm.horizontalAdvance(zeile->texte[i]) + kSpaltenRand;
+        // A picture in front of the text takes its own width and the item's margins.
         if (i == 0 && !m_pModel->data(m_pModel->index(row, 0), Qt::DecorationRole).isNull())
-            noetig += iconSize().isValid() ? iconSize().width() : fm.height();
+            noetig = std::max(noetig + (iconSize().isValid() ? iconSize().width() : fm.height()),
+                sizeHintForIndex(m_pModel->index(row, 0)).width() + kSpaltenRand / 2);
         if (columnWidth(i) < noetig)
             setColumnWidth(i, noetig);
     }

@@ -224,12 +224,14 @@ TEST_F(MyStaticTitelTest, ScreenshotOfAHintAboveACheckList)
     auto* liste = new CMyCheckListBox(&seite);
     const CHECKLIST_EINTRAG tabelle[] = { { 1, 9503, 0 }, { 2, 9504, 0 }, { 4, 9505, 0 } };
     liste->FillFromTable(tabelle, 3, 5, u"4,1"_s);
-    liste->setMaximumHeight(4 * liste->sizeHintForRow(0) + 2 * liste->frameWidth());
     layout->addWidget(titel);
     layout->addWidget(liste);
-    seite.resize(480, seite.heightForWidth(480) > 0 ? seite.heightForWidth(480) : seite.sizeHint().height());
+    seite.resize(480, 260);
     seite.show();
-    EXPECT_GE(titel->height(), titel->heightForWidth(titel->width()));
+    EXPECT_EQ(seite.size(), QSize(480, 260)); // a long hint does not force the window taller
+    // The title is as high as its text needs; the list below takes the rest.
+    EXPECT_EQ(titel->height(), titel->heightForWidth(titel->width()));
+    EXPECT_GT(liste->height(), 3 * liste->sizeHintForRow(0));
     EXPECT_TRUE(SaveScreenshot(seite, u"MyStaticTitel_Hinweis"_s));
 }
 

@@ -1,5 +1,7 @@
 #include "ui/NeuListCtrl.h"
 
+#include "tests/support/Screenshot.h"
+
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPixmap>
 #include <QtTest/QAbstractItemModelTester>
@@ -282,4 +284,30 @@ TEST(NeuListCtrlTest, MousePressesReachTheOwnerBeforeTheList)
     QSignalSpy links(&liste, &CNeuListCtrl::LButtonDown), rechts(&liste, &CNeuListCtrl::RButtonDown);
     QTest::mouseClick(liste.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(links.count() + rechts.count(), 0);
+}
+
+TEST(NeuListCtrlTest, ScreenshotOfAReportList)
+{
+    CNeuListCtrl liste;
+    liste.SetReportStyle();
+    liste.SetImageList({ Symbol(QColor(40, 120, 200)) });
+    liste.SetColumns({ u"Beschreibung"_s, u"ID"_s, u"Type"_s, u"Länge"_s, u"Wert"_s });
+    liste.AddRow({ u"Kamerahersteller"_s, u"0x010F"_s, u"ASCII"_s, u"6 Bytes"_s, u"Canon"_s }, 1, 0);
+    liste.AddRow(
+        { u"Aufnahmedatum"_s, u"0x9003"_s, u"ASCII"_s, u"20 Bytes"_s, u"2019:07:14 16:02:11"_s }, 2, 0);
+    liste.AddRow({ u"Belichtungszeit"_s, u"0x829A"_s, u"RATIONAL"_s, u"8 Bytes"_s, u"1/250"_s }, 3);
+    liste.SetTextProvider([](int, int column, quintptr) { return column == 0 ? u"Zusatz"_s : u"–"_s; });
+    liste.AddCallbackItem(4);
+    liste.resize(520, 140);
+    liste.show();
+    // Every column shows its stored texts whole, pictures and the item's margins included.
+    for (int spalte = 0; spalte < liste.GetColumnCount(); ++spalte) {
+        for (int zeile = 0; zeile < 3; ++zeile) {
+            SCOPED_TRACE(testing::Message() << zeile << "," << spalte);
+            EXPECT_GE(liste.columnWidth(spalte), TextBreite(liste, liste.GetItemText(zeile, spalte)));
+            EXPECT_GE(liste.columnWidth(spalte),
+                liste.sizeHintForIndex(liste.model()->index(zeile, spalte)).width());
+        }
+    }
+    EXPECT_TRUE(SaveScreenshot(liste, u"NeuListCtrl_Bericht"_s));
 }

@@ -249,3 +249,26 @@ TEST(SampleControlsTest, BitmapControlRepaintsAtOnce)
     EXPECT_GT(ctrl.paints, vorher + 1);
     EXPECT_EQ(ctrl.sizeHint(), QSize(10, 10));
 }
+
+TEST_F(BrushCtrlTest, ScreenshotOfTheSamples)
+{
+    QImage bitmap(60, 40, QImage::Format_RGB32);
+    bitmap.fill(qRgb(90, 140, 210));
+    QWidget seite;
+    seite.resize(300, 70);
+    auto* balken = new CMyGraphicElement(&seite);
+    balken->setGeometry(10, 10, 120, 20);
+    balken->SetTyp(CMyGraphicElement::VerlaufBalken);
+    auto* keil = new CMyGraphicElement(&seite);
+    keil->setGeometry(10, 38, 120, 24);
+    keil->SetTyp(CMyGraphicElement::VerlaufKeil);
+    auto* probe = new CMyBrushCtrl(&seite);
+    probe->setGeometry(140, 10, 60, 52);
+    probe->SetBrush({ Argb(0xFFFFD040u), Argb(0xFF2040C0u), 0, 5 });
+    auto* bild = new CMyBitmapCtrl(&seite);
+    bild->setGeometry(210, 10, 64, 44);
+    bild->SetBitmap(&bitmap);
+    bild->SetRahmen(true);
+    seite.show();
+    EXPECT_TRUE(SaveScreenshot(seite, u"Muster_Verlauf_Pinsel_Bild"_s));
+}
