@@ -1,8 +1,7 @@
 #pragma once
-// A static that shows a sample of a brush description (BRUSHDATEN): the colour and brush
-// choosers of the settings pages put one beside their buttons. The sample fills the whole
-// widget over the button face and is outlined in black, drawn with the display quality of
-// the program INI.
+// A static that shows a sample of a brush description (BRUSHDATEN) where the user picks
+// colours and brushes. The sample fills the whole widget over the button face and is
+// outlined in black, drawn with the display quality of the program INI.
 //
 // GUI thread only.
 

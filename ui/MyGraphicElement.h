@@ -3,7 +3,7 @@
 // from black on the left to white on the right, 2 a wedge growing from a point at the left
 // to the full height at the right, shaded from white to black. Other numbers (0 when made)
 // paint nothing, and the parent shows through. Both shapes are anti-aliased and outlined in
-// black. The brightness and contrast settings show them beside their sliders.
+// black.
 //
 // GUI thread only.
 
