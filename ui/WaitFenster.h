@@ -41,6 +41,8 @@ public:
     const BRUSHDATEN& textBrush() const { return m_textBrush; }
     Zeichnung letzteZeichnung() const { return m_letzte; }
     const QTimer& timer() const { return m_timer; }
+    /// The timer itself, so a test can stop it and step the window by tick() alone.
+    QTimer& timer() { return m_timer; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

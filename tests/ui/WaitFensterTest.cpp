@@ -183,6 +183,9 @@ TEST_F(WarteAnzeigeTest, TimerTicksRedrawTheTextAnUncoveredWindowEverything)
     QCoreApplication::processEvents();
     CWaitFenster* fenster = anzeige.fenster();
     ASSERT_NE(fenster, nullptr);
+    // Only the stepped clock may move the colours: on a loaded machine the real timer could
+    // fire inside processEvents below.
+    fenster->timer().stop();
     const int rotVorher = farbe(fenster->textBrush().Farbe1, 16);
 
     // The stepped clock stands in for the pump serving the timer.
