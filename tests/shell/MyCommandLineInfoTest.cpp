@@ -4,6 +4,8 @@
 #include "platform/debugchannel/DebugTransport.h"
 #include "platform/values/StoredText.h"
 #include "tests/support/CoreServicesFixture.h"
+#include "tests/support/EnvGuard.h"
+#include "tests/support/RecordingDebugTransport.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QDir>
@@ -41,30 +43,6 @@ CMyCommandLineInfo parse(const QStringList& arguments)
     info.ParseCommandLine(arguments);
     return info;
 }
-
-// Sets an environment variable for one scope and puts the old state back.
-class EnvGuard
-{
-public:
-    EnvGuard(const char* name, const QByteArray& value)
-        : m_name(name)
-    {
-        if (qEnvironmentVariableIsSet(name))
-            m_old = qgetenv(name);
-        qputenv(name, value);
-    }
-    ~EnvGuard()
-    {
-        if (m_old)
-            qputenv(m_name, *m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<QByteArray> m_old;
-};
 
 // Every member compared, so a row also proves that nothing else changed.
 void expectSame(const CMyCommandLineInfo& actual, const CMyCommandLineInfo& expected)
@@ -504,33 +482,6 @@ TEST_F(CmdDateiTest, KeysAreReadInOrderWithTheirDefaults)
     ohneAudio.insert(ohneAudio.begin() + 4, Frage { u"Musik"_s, QString() });
     EXPECT_TRUE(ablauf(QString()) == ohneAudio);
 }
-
-// The debug channel's lines, taken from a viewer that is always there.
-struct Aufzeichnung
-{
-    std::mutex mutex;
-    QStringList lines;
-};
-
-class AufzeichnenderTransport : public DebugTransport
-{
-public:
-    explicit AufzeichnenderTransport(std::shared_ptr<Aufzeichnung> a)
-        : m_a(std::move(a))
-    {
-    }
-    bool findViewer() override { return true; }
-    bool sendToViewer(quint32, const QByteArray& line) override
-    {
-        std::lock_guard lock(m_a->mutex);
-        m_a->lines.append(StoredText::decode(line));
-        return true;
-    }
-    bool sendDatagram(const QString&, const QByteArray&, QString*) override { return true; }
-
-private:
-    std::shared_ptr<Aufzeichnung> m_a;
-};
 
 // Reading the command file leaves a trace of the file and of the values that decide the show.
 TEST_F(CmdDateiTest, ReadingIsTraced)

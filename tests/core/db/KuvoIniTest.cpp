@@ -8,6 +8,7 @@
 #include "platform/values/StoredText.h"
 #include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
+#include "tests/support/RecordingDebugTransport.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QFile>
@@ -479,33 +480,6 @@ TEST_F(KuvoIniTest, TemporaryEntriesAndTheOverrideKey)
     EXPECT_EQ(CKuvoIni::GetTempAnzahl(), 1);
     EXPECT_FALSE(CKuvoIni::GetDBName(KT, name));
 }
-
-// The debug channel's lines, taken from a viewer that is always there.
-struct Aufzeichnung
-{
-    std::mutex mutex;
-    QStringList lines;
-};
-
-class AufzeichnenderTransport : public DebugTransport
-{
-public:
-    explicit AufzeichnenderTransport(std::shared_ptr<Aufzeichnung> a)
-        : m_a(std::move(a))
-    {
-    }
-    bool findViewer() override { return true; }
-    bool sendToViewer(quint32, const QByteArray& line) override
-    {
-        std::lock_guard lock(m_a->mutex);
-        m_a->lines.append(StoredText::decode(line));
-        return true;
-    }
-    bool sendDatagram(const QString&, const QByteArray&, QString*) override { return true; }
-
-private:
-    std::shared_ptr<Aufzeichnung> m_a;
-};
 
 TEST_F(KuvoIniTest, TheCountIsCorrectedWithALineOnTheDebugChannel)
 {

@@ -6,6 +6,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
+#include "tests/support/EnvGuard.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
@@ -42,33 +43,6 @@ mode_t modeOf(const QString& path)
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
-
-// Sets an environment variable for one scope and puts the old state back.
-class EnvGuard
-{
-public:
-    EnvGuard(const char* name, std::optional<QByteArray> value)
-        : m_name(name)
-    {
-        if (qEnvironmentVariableIsSet(name))
-            m_old = qgetenv(name);
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-    ~EnvGuard()
-    {
-        if (m_old)
-            qputenv(m_name, *m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<QByteArray> m_old;
-};
 
 // ---- Portable mode -------------------------------------------------------------------------
 
