@@ -129,7 +129,7 @@ QWidget* CKorvinaxRueckmeldung::owner() const
 
 int CKorvinaxRueckmeldung::showMessageBox(int art, const QString& text)
 {
-    if (art == ART_STATUSZEILE) {
+    if ((art & ~ART_VORGABE_NEIN) == ART_STATUSZEILE) {
         SetStatusText(text);
         return 0;
     }

@@ -95,6 +95,7 @@ TEST_F(RueckmeldungTest, EachKindShowsItsBoxOrNone)
             R::IDYES, R::IDYES },
         { R::ART_JA_NEIN_ABBRECHEN | R::ART_VORGABE_NEIN, true, Symbol::Frage,
             { R::IDYES, R::IDNO, R::IDCANCEL }, R::IDNO, R::IDCANCEL, R::IDNO, R::IDNO },
+        { R::ART_STATUSZEILE | R::ART_VORGABE_NEIN, false, {}, {}, 0, 0, R::IDOK, 0 },
         { 7, false, {}, {}, 0, 0, R::IDOK, 0 },
         { 7 | R::ART_VORGABE_NEIN, false, {}, {}, 0, 0, R::IDOK, 0 },
         { 0, false, {}, {}, 0, 0, R::IDOK, 0 },
@@ -110,8 +111,9 @@ TEST_F(RueckmeldungTest, EachKindShowsItsBoxOrNone)
         if (!c.box) {
             EXPECT_TRUE(m_boxes.isEmpty());
             EXPECT_EQ(m_status.calls,
-                c.art == R::ART_STATUSZEILE ? QStringList { QStringLiteral("text ") + text }
-                                            : QStringList {});
+                (c.art & ~R::ART_VORGABE_NEIN) == R::ART_STATUSZEILE
+                    ? QStringList { QStringLiteral("text ") + text }
+                    : QStringList {});
             continue;
         }
         ASSERT_EQ(m_boxes.size(), 1);
