@@ -19,7 +19,7 @@ QString systemText(int errnoValue)
 
 int CRueckmeldung::defaultAnswer(int art)
 {
-    switch (art) {
+    switch (art & ~ART_VORGABE_NEIN) {
     case ART_FEHLER:
     case ART_AUSRUFEZEICHEN:
     case ART_INFORMATION:

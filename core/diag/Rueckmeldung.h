@@ -35,6 +35,10 @@ public:
         ART_INFORMATION = 4, ///< information icon, OK
         ART_JA_NEIN = 5, ///< question, Yes and No
         ART_JA_NEIN_ABBRECHEN = 6, ///< question, Yes, No and Cancel
+        /// Added to ART_JA_NEIN or ART_JA_NEIN_ABBRECHEN: "Nein" is the default button
+        /// instead of "Ja", for the questions whose "Ja" destroys data, so that a hasty
+        /// Enter keeps the data. Ignored with the other kinds.
+        ART_VORGABE_NEIN = 0x100,
     };
     /// Results, with the numbers the program always used.
     enum Ergebnis { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
