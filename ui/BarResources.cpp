@@ -1,6 +1,8 @@
 #include "ui/BarResources.h"
 
+#include "platform/values/ColorRef.h"
 #include "resources/StringTable.h"
+#include "ui/NewBitmap.h"
 
 #include <QtCore/QHash>
 
@@ -65,17 +67,9 @@ QImage CBarResources::ButtonImage(const TOOLBAR_RESSOURCE& ressource, int nIndex
     if (links + groesse.width() > ressource.streifen.width()
         || groesse.height() > ressource.streifen.height())
         return {};
-    QImage bild = ressource.streifen.copy(int(links), 0, groesse.width(), groesse.height())
-                      .convertToFormat(QImage::Format_ARGB32);
-    constexpr QRgb kSchluessel = qRgb(255, 0, 255);
-    for (int y = 0; y < bild.height(); ++y) {
-        auto* zeile = reinterpret_cast<QRgb*>(bild.scanLine(y));
-        for (int x = 0; x < bild.width(); ++x) {
-            if ((zeile[x] | 0xFF000000u) == kSchluessel)
-                zeile[x] = 0;
-        }
-    }
-    return bild;
+    // Tool-bar strips are 24-bit pictures: magenta is the key colour, everything else opaque.
+    return CNewBitmap::MaskedCopy(ressource.streifen.copy(int(links), 0, groesse.width(), groesse.height()),
+        ColorRef::fromRgb(255, 0, 255));
 }
 
 std::pair<QString, QString> CBarResources::SplitPromptTip(const QString& strText)
