@@ -1,6 +1,7 @@
 #include "shell/MyCommandLineInfo.h"
 
 #include "core/diag/Signal.h"
+#include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "core/util/UtilUmgebung.h"
 #include "platform/ini/IniDocument.h"
@@ -194,26 +195,7 @@ QString CMyCommandLineInfo::diaTextCodes(const QString& value)
 
 int CMyCommandLineInfo::leadingInt(QStringView text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    // Accumulated as a negative number, whose range reaches INT_MIN.
-    constexpr qint64 kMin = std::numeric_limits<int>::min();
-    constexpr qint64 kMax = std::numeric_limits<int>::max();
-    qint64 value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 - (text[i].unicode() - u'0');
-        if (value < kMin - 1)
-            value = kMin - 1; // saturated; further digits change nothing
-    }
-    if (negative)
-        return value < kMin ? int(kMin) : int(value);
-    return -value > kMax ? int(kMax) : int(-value);
+    return CUtilDatum::AtoI(text);
 }
 
 bool CMyCommandLineInfo::isPictureFile(QStringView name)
