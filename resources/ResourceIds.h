@@ -66,6 +66,8 @@ constexpr int IDS_KEINE_BILDDATENBANK = 9222;
 /// "Die Datenbank "%s" ist beschädigt. Nicht alle Einträge konnten gelesen werden. ..." (the file, the
 /// library's text)
 constexpr int IDS_DATENBANK_TEILWEISE = 9223;
+/// "Es sind %d Bilder markiert. ..." (the number selected, the most one drag or copy carries)
+constexpr int IDS_ZU_VIELE_BILDER_MARKIERT = 9230;
 /// "Die Datenbank "%s" ist eine Jet-Datenbank (Korvinax.mdb) und kann nur gelesen werden. ..." for every
 /// write the user attempts.
 constexpr int IDS_JET_NUR_LESEN = 9300;

@@ -119,6 +119,9 @@ constexpr Entry kStrings[] = {
         u"Die Datei \"%s\" ist keine Korvinax-Datenbank: ihr fehlt die Tabelle \"%s\".\nDie Datei wird "
         u"nicht geöffnet und bleibt unverändert." },
     { 9223, u"Die Datenbank \"%s\" ist beschädigt.\nNicht alle Einträge konnten gelesen werden.\n\n%s" },
+    { 9230,
+        u"Es sind %d Bilder markiert. Auf einmal können höchstens %d Bilder übertragen werden.\nBitte "
+        u"markieren Sie weniger Bilder." },
     { 9300,
         u"Die Datenbank \"%s\" ist eine Jet-Datenbank (Korvinax.mdb) und kann nur gelesen "
         u"werden.\nÄnderungen "
