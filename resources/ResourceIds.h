@@ -106,6 +106,16 @@ constexpr int ID_INDICATOR_SCRL = 59139;
 constexpr int ID_VIEW_TOOLBAR = 59392; // also the tool bar's own id
 constexpr int ID_VIEW_STATUS_BAR = 59393; // also the status bar's own id
 
+// The application's own commands (the main window's menu routes them to the application).
+constexpr int ID_FILE_NEW = 57600; // reopen the document after the current database changed
+constexpr int ID_FILE_OPEN = 57601;
+constexpr int ID_FILE_PRINT_SETUP = 57606; // "Drucker&einrichtung..."
+constexpr int ID_FILE_MRU_FIRST = 57616; // first of the 16 recent databases
+constexpr int ID_FILE_MRU_LAST = 57631;
+constexpr int ID_APP_ABOUT = 57664;
+constexpr int ID_APP_EXIT = 57665; // "&Beenden"
+constexpr int ID_KURZHILFE = 32934; // the short help at the first start
+
 // Dialogs and their numbered controls.
 constexpr int IDD_ANZEIGE = 139; // the error list "Protokoll"
 constexpr int IDC_ANZEIGE_LISTE = 1075;

@@ -34,6 +34,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtWidgets/QWidget>
 #include <functional>
 
 class IStatusAnzeige;

@@ -1,18 +1,26 @@
-// The program's entry. The application object, main frame and views do not exist
-// yet; until they do, the program says so instead of pretending to start.
+// The program's entry: the heap settings, the Qt application, the application object's
+// start, the event loop and the end.
 
 #include "platform/memory/HeapSettings.h"
+#include "shell/KorvinaxApp.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QTextStream>
+#include <QtCore/QStringList>
+#include <QtWidgets/QApplication>
 
 int main(int argc, char* argv[])
 {
     // Before anything allocates or a thread starts: the heap settings hold for the whole run.
     HeapSettings::applyForProgram();
-    QCoreApplication app(argc, argv);
-    QTextStream err(stderr);
-    err << QString::fromUtf8("Korvinax kann noch nicht gestartet werden: Das Hauptfenster ist noch nicht "
-                             "gebaut. Gebaut sind bisher die Bibliotheken und ihre Tests.\n");
-    return 1;
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Korvinax"));
+
+    QStringList arguments = QApplication::arguments();
+    if (!arguments.isEmpty())
+        arguments.removeFirst();
+    CKorvinaxApp app(CKorvinaxApp::ProzessUmgebung(arguments));
+    int nErgebnis = 0;
+    if (app.InitInstance())
+        nErgebnis = QApplication::exec();
+    const int nExit = app.ExitInstance();
+    return nErgebnis != 0 ? nErgebnis : nExit;
 }

@@ -1,0 +1,221 @@
+#include "shell/MainFrame.h"
+
+#include "core/db/Kuvo.h"
+#include "core/db/KuvoIni.h"
+#include "core/diag/Debug.h"
+#include "core/diag/Signal.h"
+#include "core/ini/MyRecentFileList.h"
+#include "core/util/UtilPfad.h"
+#include "resources/ResourceIds.h"
+#include "shell/KorvinaxApp.h"
+#include "shell/KorvinaxDoc.h"
+#include "shell/ViewHints.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QStatusBar>
+
+using namespace Qt::Literals::StringLiterals;
+
+CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
+    : m_app(app)
+    , m_doc(doc)
+{
+    setObjectName(u"MAIN_KORVINAX"_s);
+    BaueMenue();
+
+    // Pane 0 takes the room that is left; the count pane is sized for six digits.
+    m_pStatus = new QLabel(this);
+    m_pStatus->setObjectName(u"ctl_0"_s);
+    m_pStatus->setMinimumWidth(1);
+    m_pAnzahl = new QLabel(this);
+    m_pAnzahl->setObjectName(u"ctl_144"_s);
+    m_pAnzahl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pAnzahl->setMinimumWidth(m_pAnzahl->fontMetrics().horizontalAdvance(u"000000"_s) + 8);
+    m_pFortschritt = new QProgressBar(this);
+    m_pFortschritt->setObjectName(u"fortschritt"_s);
+    m_pFortschritt->setTextVisible(false);
+    m_pFortschritt->setMaximumWidth(m_pFortschritt->fontMetrics().horizontalAdvance(u'0') * 30);
+    m_pFortschritt->hide();
+    statusBar()->addWidget(m_pStatus, 1);
+    statusBar()->addPermanentWidget(m_pFortschritt);
+    statusBar()->addPermanentWidget(m_pAnzahl);
+
+    // The centre stays empty until the text pane and the picture view stand there.
+    auto* pMitte = new QWidget(this);
+    pMitte->setObjectName(u"mitte"_s);
+    setCentralWidget(pMitte);
+    resize(900, 650);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::NeueAktion(QMenu* pMenue, int nID, const QString& strText)
+{
+    auto* pAktion = pMenue->addAction(strText);
+    pAktion->setObjectName(u"cmd_%1"_s.arg(nID));
+    m_aktionen.insert(nID, pAktion);
+    return pAktion;
+}
+
+void CMainFrame::BaueMenue()
+{
+    QMenu* pDatei = menuBar()->addMenu(u"&Datei"_s);
+    QAction* pDrucker = NeueAktion(pDatei, Res::ID_FILE_PRINT_SETUP, u"Drucker&einrichtung..."_s);
+    connect(pDrucker, &QAction::triggered, this, [this] { m_app.OnFilePrintSetup(); });
+    pDatei->addSeparator();
+    QAction* pBeenden = NeueAktion(pDatei, Res::ID_APP_EXIT, u"&Beenden"_s);
+    connect(pBeenden, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* pDatenbank = menuBar()->addMenu(u"Datenban&k"_s);
+    m_pZuletzt = pDatenbank->addMenu(u"Zuletzt aufgerufene Datenbanken"_s);
+    m_pZuletzt->setObjectName(u"menu_zuletzt"_s);
+    connect(pDatenbank, &QMenu::aboutToShow, this, &CMainFrame::AktualisiereMenue);
+    AktualisiereMenue();
+}
+
+void CMainFrame::AktualisiereMenue()
+{
+    for (int nID = Res::ID_FILE_MRU_FIRST; nID <= Res::ID_FILE_MRU_LAST; ++nID)
+        m_aktionen.remove(nID);
+    m_pZuletzt->clear();
+
+    CMyRecentFileList* pListe = m_app.RecentDB();
+    if (!pListe) {
+        // No list ([Allgemein] MaxAnzMRU 0): the item stays, unavailable.
+        NeueAktion(m_pZuletzt, Res::ID_FILE_MRU_FIRST, u"Letzte Datei"_s)->setEnabled(false);
+        m_pZuletzt->menuAction()->setEnabled(false);
+        return;
+    }
+    m_pZuletzt->menuAction()->setEnabled(true);
+    const QList<CMyRecentFileList::MenuEntry> eintraege = pListe->BuildMenu([](const QString& strKey) {
+        QString strName;
+        if (CKuvoIni::GetDBName(strKey, strName))
+            return std::optional<QString>(strName);
+        return std::optional<QString>();
+    });
+    if (eintraege.isEmpty()) {
+        NeueAktion(m_pZuletzt, Res::ID_FILE_MRU_FIRST, u"Letzte Datei"_s)->setEnabled(false);
+        return;
+    }
+    for (const CMyRecentFileList::MenuEntry& eintrag : eintraege) {
+        const int nID = Res::ID_FILE_MRU_FIRST + eintrag.command;
+        if (nID > Res::ID_FILE_MRU_LAST)
+            break;
+        QAction* pAktion = NeueAktion(m_pZuletzt, nID, eintrag.text);
+        // The prompt is the database's folder.
+        DB_EINTRAG db;
+        const QString strKey = (*pListe)[eintrag.command];
+        if (CKuvoIni::GetDB_Eintrag(db, strKey) || CKuvoIni::FindTempDB_Eintrag(db, strKey))
+            pAktion->setStatusTip(db.m_strPath);
+        connect(pAktion, &QAction::triggered, this, [this, nID] { m_app.OnOpenRecentDatabase(nID); });
+    }
+}
+
+void CMainFrame::InitialUpdate()
+{
+    CSignal sig("CMainFrame::InitialUpdate", __FILE__, __LINE__);
+    m_doc.UpdateAllViews(nullptr, ViewHint::RESET);
+    if (!m_doc.IsVonDatei()) {
+        m_doc.OpenDatabase();
+        return;
+    }
+    const QString strDatei = m_doc.GetDateiName();
+    if (strDatei.isEmpty())
+        return;
+
+    // The settings file and the audio folder of the command line are taken relative to the
+    // named file's folder.
+    CUtilPfad datei;
+    datei.SplitPath(strDatei);
+    CMyCommandLineInfo& cmd = m_app.CmdInfo();
+    DEBUG_MELDUNG("Ini \"%s\", Audio \"%s\"", qUtf8Printable(cmd.m_strIni), qUtf8Printable(cmd.m_strAudio));
+    if (!cmd.m_strIni.isEmpty())
+        cmd.m_strIni = CUtilPfad::MakeAbsolutPath(cmd.m_strIni, datei);
+    if (!cmd.m_strAudio.isEmpty())
+        cmd.m_strAudio = CUtilPfad::MakeAbsolutPath(cmd.m_strAudio, datei);
+    DEBUG_MELDUNG("Ini \"%s\", Audio \"%s\"", qUtf8Printable(cmd.m_strIni), qUtf8Printable(cmd.m_strAudio));
+
+    m_doc.SetDateiName(QString());
+    CKuvo::SetExternPfad(datei.m_strDrive + datei.m_strDir, true);
+    m_doc.OpenDatabase();
+    CKuvo::SetExternPfad(QString(), false);
+}
+
+QString CMainFrame::GetStatusText() const
+{
+    return m_pStatus->text();
+}
+
+QString CMainFrame::GetAnzahlText() const
+{
+    return m_pAnzahl->text();
+}
+
+void CMainFrame::UpdateDatenbankStatus()
+{
+    SetFensterTitel();
+}
+
+void CMainFrame::SetFensterTitel()
+{
+    m_app.SetFensterTitel();
+}
+
+void CMainFrame::NeuesDokument()
+{
+    m_app.OnFileNew();
+}
+
+void CMainFrame::SetStatusText(const QString& text)
+{
+    m_pStatus->setText(text);
+}
+
+void CMainFrame::ShowFoundCount(qsizetype count)
+{
+    m_pAnzahl->setText(QString::number(count));
+}
+
+void CMainFrame::FortschrittStart(int range, const QString& label)
+{
+    m_pFortschritt->setRange(0, qMax(range, 0));
+    m_pFortschritt->setValue(0);
+    m_pFortschritt->show();
+    if (!label.isEmpty())
+        SetStatusText(label);
+}
+
+void CMainFrame::FortschrittPos(int pos)
+{
+    m_pFortschritt->setValue(qBound(m_pFortschritt->minimum(), pos, m_pFortschritt->maximum()));
+}
+
+void CMainFrame::FortschrittEnde()
+{
+    m_pFortschritt->hide();
+    m_pFortschritt->reset();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    CSignal sig("CMainFrame::OnClose", __FILE__, __LINE__);
+    if (!m_bGeschlossen) {
+        m_bGeschlossen = true;
+        // Pending edits are stored first; then the open database goes on the recent list
+        // and is closed, so nothing of it is open when the program ends.
+        m_doc.UpdateAllViews(nullptr, ViewHint::TEXTE_SPEICHERN);
+        CKuvo* pKuvo = m_doc.GetKuvo();
+        if (pKuvo->IsOpen()) {
+            if (CMyRecentFileList* pListe = m_app.RecentDB())
+                pListe->Add(pKuvo->GetKey());
+            pKuvo->Close();
+        }
+        CKuvoIni::DeleteAllTempDB_Eintrag();
+    }
+    event->accept();
+}

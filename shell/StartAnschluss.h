@@ -1,0 +1,50 @@
+#pragma once
+// IStartAnschluss: what the start hands over to parts of the program that are not in the
+// application object: the update from an update folder, linking the external databases a
+// command file names, the text pane's logo, the full-screen window of a named file, the
+// picture files of the command line and the short help. Each is one call at its place in
+// the start order. Until a part exists its call only leaves a trace line (StartAnschluss),
+// so the start order is complete and tested before every part is built.
+//
+// Main thread only; the application does not own the object.
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+class IStartAnschluss
+{
+public:
+    virtual ~IStartAnschluss() = default;
+
+    /// Hands over to the update in `strOrdner` (an existing folder). Non-zero: the updater
+    /// was started and the program must end at once, without a window.
+    virtual int Update(const QString& strOrdner) = 0;
+    /// Links the external databases of a command file's Import_Path before the main window
+    /// exists (group and read-only switch from the command file).
+    virtual void VerknuepfeExterneDatenbanken(
+        const QString& strOrdner, const QString& strGruppe, bool bReadOnly)
+        = 0;
+    /// Starts the text pane's logo animation (the main window is shown).
+    virtual void StarteLogo() = 0;
+    /// A named file was opened: brings its full-screen window to the front. False when
+    /// there is none.
+    virtual bool AktiviereVollbild() = 0;
+    /// Shows the picture files named on the command line as unsaved pictures.
+    virtual void ZeigeBilddateien(const QStringList& dateien) = 0;
+    /// Opens the short help of the first start.
+    virtual void ZeigeKurzhilfe() = 0;
+};
+
+/// The hand-over while the parts behind it do not exist yet: each call leaves a trace line
+/// and does nothing else; the update never starts (0), no full-screen window exists.
+class StartAnschluss : public IStartAnschluss
+{
+public:
+    int Update(const QString& strOrdner) override;
+    void VerknuepfeExterneDatenbanken(
+        const QString& strOrdner, const QString& strGruppe, bool bReadOnly) override;
+    void StarteLogo() override;
+    bool AktiviereVollbild() override;
+    void ZeigeBilddateien(const QStringList& dateien) override;
+    void ZeigeKurzhilfe() override;
+};
