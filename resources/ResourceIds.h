@@ -106,6 +106,24 @@ constexpr int ID_INDICATOR_SCRL = 59139;
 constexpr int ID_VIEW_TOOLBAR = 59392; // also the tool bar's own id
 constexpr int ID_VIEW_STATUS_BAR = 59393; // also the status bar's own id
 
+// The main window's status-bar panes, left of pane 0 to the right. Each pane's string holds its
+// initial text, a line feed and its tool tip.
+constexpr int ID_PANE_ANZAHL = 144; // picture count, or the progress count "done/total"
+constexpr int ID_PANE_GROESSE = 145; // size of the picture under the mouse
+constexpr int ID_PANE_MARKIERT = 146; // number of selected pictures
+constexpr int ID_PANE_READONLY = 147; // colour only: red read-only, green writable
+constexpr int ID_PANE_NUMMER = 148; // number of the picture under the mouse
+constexpr int ID_PANE_DATENBANKART = 269; // "L", "K", "V"
+constexpr int ID_PANE_LEER = 451; // no content
+// Labels of the progress bar.
+constexpr int IDS_IMPORTIERE_BILDER = 224;
+constexpr int IDS_LADE_BILDER = 225;
+constexpr int IDS_LOESCHE_BILDER = 226;
+constexpr int IDS_MODIFIZIERE_TEXTE = 250;
+constexpr int IDS_MINIATUREN_ERZEUGEN = 302;
+constexpr int IDS_SUCHE_AEHNLICHE = 322;
+constexpr int IDS_BILDE_DRUCKSEITEN = 628;
+
 // The application's own commands (the main window's menu routes them to the application).
 constexpr int ID_FILE_NEW = 57600; // reopen the document after the current database changed
 constexpr int ID_FILE_OPEN = 57601;

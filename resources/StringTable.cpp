@@ -22,6 +22,11 @@ constexpr Entry kStrings[] = {
     { 141,
         u"Das Verzeichnis: '%s' kann nicht angelegt werden.\nWahrscheinlich sind unerlaubte Zeichen "
         u"angegeben." },
+    { 144, u"0\nAnzahl der Bilder in der aktuellen Datenbank" },
+    { 145, u" \nBildgröße, wenn die Maus über dem Bild steht" },
+    { 146, u"0\nAnzahl der markierten Bilder" },
+    { 147, u" \nROT wenn die Datenbank schreibgeschützt ist." },
+    { 148, u"\nBildnummer, wenn die Maus über dem Bild steht" },
     { 150, u"Fehler beim Speichern des Bildes" },
     { 154, u"Verzeichnis auswählen" },
     { 172, u"Die Zwischenablage kann nicht geöffnet werden." },
@@ -38,10 +43,14 @@ constexpr Entry kStrings[] = {
         u"Möchten Sie die markierten Bilder aus der Datenbank löschen?\nAnzahl = %d\n\nAnzahl der Bilder als "
         u"Kopie = %d\nAnzahl der Bilder als Link = %d.\nVerlinkte Bilder sind Originalbilder. " },
     { 223, u"Speicherfreigabe ..." },
+    { 224, u"Importiere Bilder ..." },
+    { 225, u"Lade Bilder ..." },
+    { 226, u"Lösche Bilder ..." },
     { 227, u"%d * %d (%d)" },
     { 230, u"Lösche Dateien ..." },
     { 238, u"Miniaturbild kann nicht aus der Datenbank gelesen werden." },
     { 249, u"Verzeichnis '%s' kann nicht angelegt werden !" },
+    { 250, u"Modifiziere Bildertexte ..." },
     { 259,
         u"In dem Verzeichnis \'%s\'\nbefinden sich bereits Dateien (Anzahl = %d).\nEs wird empfohlen diese "
         u"zu löschen.\nSollen alle Dateien gelöscht werden ?" },
@@ -49,11 +58,13 @@ constexpr Entry kStrings[] = {
     { 261, u"Bildgröße: %d * %d" },
     { 262, u"%d von %d" },
     { 263, u"Im Verzeichnis stehen %d Bilder. Es werden jedoch nur %d Bilder angezeigt." },
+    { 269, u" \nV=Bilder sind verknüpft, K=Bilder sind als Kopie vorhanden, L=Datenbank als Link" },
     { 276, u"%s - Datei-Schreibfehler\n%s" },
     { 281, u"Für die Datei: '%s' können die Exportdaten nicht gebildet werden." },
     { 293, u"Bildqualität = %d" },
     { 295, u"Bild kann nicht in die Datenbank eingefügt werden." },
     { 298, u"Es sind noch keine Datenbanken ausgewählt. Pushbutton \"Auswahl der Datenbanken \" betätigen." },
+    { 302, u"Miniaturbilder erzeugen ..." },
     { 304, u"Das Bild ist nicht vorhanden." },
     { 306,
         u"Die Datenbank kann nicht repariert und komprimiert werden,\nweil auf dem Laufwerk: '%s' nicht "
@@ -61,6 +72,7 @@ constexpr Entry kStrings[] = {
         u"Speicherplatz zur Verfügung steht." },
     { 313, u"Keine Bildeigenschaftendatei" },
     { 314, u"Alle ausgewählten Datenbanken" },
+    { 322, u"Suche ähnliche Bilder ..." },
     { 341,
         u"Die Bildatei: '%s' ist sehr groß !\n\nBildbreite: %d Pixel,   Bildhoehe: %d Pixel.\n\nDer "
         u"Bildimport "
@@ -81,10 +93,12 @@ constexpr Entry kStrings[] = {
     { 441, u"In dieser Darstellung hat der Regler keine Funktion" },
     { 442, u"Maßstab (%d : %d)" },
     { 449, u"Bitte geben Sie eine Zahl zwischen %s und %s ein." },
+    { 451, u" " },
     { 600, u"Schlüsselwort" },
     { 608, u"Bild \"%s\" kann nicht gespeichert werden. Fehler: %s" },
     { 626, u"Bitte warten ..." },
     { 627, u"%d * %d" },
+    { 628, u"Bilde Druckseiten ..." },
     { 654, u"Datei: '%s' konnte nicht kopiert werden. %s" },
     { 683,
         u"Wenn die Bilder in den Papierkorb gelöscht wurden, so können sie bei Bedarf mit Drag and Drop "

@@ -7,17 +7,16 @@
 #include "core/ini/MyRecentFileList.h"
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 #include "shell/KorvinaxApp.h"
 #include "shell/KorvinaxDoc.h"
+#include "shell/MyStatusBar.h"
 #include "shell/ViewHints.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
-#include <QtWidgets/QProgressBar>
-#include <QtWidgets/QStatusBar>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,22 +27,8 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     setObjectName(u"MAIN_KORVINAX"_s);
     BaueMenue();
 
-    // Pane 0 takes the room that is left; the count pane is sized for six digits.
-    m_pStatus = new QLabel(this);
-    m_pStatus->setObjectName(u"ctl_0"_s);
-    m_pStatus->setMinimumWidth(1);
-    m_pAnzahl = new QLabel(this);
-    m_pAnzahl->setObjectName(u"ctl_144"_s);
-    m_pAnzahl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pAnzahl->setMinimumWidth(m_pAnzahl->fontMetrics().horizontalAdvance(u"000000"_s) + 8);
-    m_pFortschritt = new QProgressBar(this);
-    m_pFortschritt->setObjectName(u"fortschritt"_s);
-    m_pFortschritt->setTextVisible(false);
-    m_pFortschritt->setMaximumWidth(m_pFortschritt->fontMetrics().horizontalAdvance(u'0') * 30);
-    m_pFortschritt->hide();
-    statusBar()->addWidget(m_pStatus, 1);
-    statusBar()->addPermanentWidget(m_pFortschritt);
-    statusBar()->addPermanentWidget(m_pAnzahl);
+    m_pStatusBar = new CMyStatusBar(this);
+    setStatusBar(m_pStatusBar);
 
     // The centre stays empty until the text pane and the picture view stand there.
     auto* pMitte = new QWidget(this);
@@ -148,17 +133,110 @@ void CMainFrame::InitialUpdate()
 
 QString CMainFrame::GetStatusText() const
 {
-    return m_pStatus->text();
+    return m_pStatusBar->GetPaneText(0);
 }
 
 QString CMainFrame::GetAnzahlText() const
 {
-    return m_pAnzahl->text();
+    return m_pStatusBar->GetPaneText(Res::ID_PANE_ANZAHL);
+}
+
+void CMainFrame::SetStatusText(const QString& text)
+{
+    m_pStatusBar->SetPaneText(0, text);
+}
+
+void CMainFrame::OnStatusText(const QString& strText)
+{
+    SetStatusText(strText);
+}
+
+void CMainFrame::SetAnzahlBilder(qsizetype n)
+{
+    m_pStatusBar->SetPaneText(Res::ID_PANE_ANZAHL, QString::number(n));
+}
+
+void CMainFrame::SetAnzahlText(const QString& strText)
+{
+    m_pStatusBar->SetPaneText(Res::ID_PANE_ANZAHL, strText);
+}
+
+void CMainFrame::SetFortschritt(int nFertig, int nGesamt)
+{
+    m_pStatusBar->SetPaneText(Res::ID_PANE_ANZAHL, u"%1/%2"_s.arg(nFertig).arg(nGesamt));
+    m_pStatusBar->FortschrittPos(nFertig);
+}
+
+void CMainFrame::SetAnzahlMarkiert(qsizetype n)
+{
+    m_pStatusBar->SetPaneText(Res::ID_PANE_MARKIERT, QString::number(n));
+}
+
+void CMainFrame::SetBildGroesse(int nBreite, int nHoehe)
+{
+    m_pStatusBar->SetPaneText(Res::ID_PANE_GROESSE, u"%1 * %2"_s.arg(nBreite).arg(nHoehe));
+}
+
+void CMainFrame::SetBildGroesseText(const QString& strText)
+{
+    m_pStatusBar->SetPaneText(Res::ID_PANE_GROESSE, strText);
+}
+
+void CMainFrame::SetBildNummerText(const QString& strText)
+{
+    m_pStatusBar->SetPaneText(Res::ID_PANE_NUMMER, strText);
+}
+
+void CMainFrame::UpdateReadOnlyAnzeige()
+{
+    const CKuvo* pKuvo = m_doc.GetKuvo();
+    if (!pKuvo->IsOpen())
+        m_pStatusBar->SetReadOnlyStatus(CMyStatusBar::KEINE_DATENBANK);
+    else
+        m_pStatusBar->SetReadOnlyStatus(
+            pKuvo->IsReadOnly() ? CMyStatusBar::SCHREIBGESCHUETZT : CMyStatusBar::SCHREIBBAR);
+}
+
+void CMainFrame::UpdateDatenbankArt()
+{
+    const CKuvo* pKuvo = m_doc.GetKuvo();
+    QString strArt;
+    if (pKuvo->IsOpen())
+        strArt = pKuvo->IsLink() ? u"L"_s : pKuvo->IsDuplikate() ? u"K"_s : u"V"_s;
+    m_pStatusBar->SetPaneText(Res::ID_PANE_DATENBANKART, strArt);
+}
+
+void CMainFrame::Fortschritt(int nWert, int nModus, int nLabel)
+{
+    switch (nModus) {
+    case 1:
+        m_nFortschrittGesamt = nWert;
+        m_pStatusBar->FortschrittStart(nWert, nLabel ? StringTable::load(nLabel) : QString());
+        break;
+    case 0:
+        m_pStatusBar->FortschrittPos(nWert);
+        break;
+    case 2:
+        m_nFortschrittGesamt = 0;
+        m_pStatusBar->FortschrittEnde();
+        break;
+    default:
+        break;
+    }
 }
 
 void CMainFrame::UpdateDatenbankStatus()
 {
     SetFensterTitel();
+    CKuvo* pKuvo = m_doc.GetKuvo();
+    SetStatusText(pKuvo->GetVerzeichnis());
+    SetBildGroesseText(QString());
+    SetBildNummerText(QString());
+    SetAnzahlMarkiert(m_doc.GetAnzahlMarkiert());
+    // The records of the database, not the length of the shown list.
+    SetAnzahlBilder(pKuvo->GetAnzahl());
+    UpdateReadOnlyAnzeige();
+    UpdateDatenbankArt();
 }
 
 void CMainFrame::SetFensterTitel()
@@ -171,34 +249,27 @@ void CMainFrame::NeuesDokument()
     m_app.OnFileNew();
 }
 
-void CMainFrame::SetStatusText(const QString& text)
-{
-    m_pStatus->setText(text);
-}
-
 void CMainFrame::ShowFoundCount(qsizetype count)
 {
-    m_pAnzahl->setText(QString::number(count));
+    SetAnzahlBilder(count);
 }
 
 void CMainFrame::FortschrittStart(int range, const QString& label)
 {
-    m_pFortschritt->setRange(0, qMax(range, 0));
-    m_pFortschritt->setValue(0);
-    m_pFortschritt->show();
-    if (!label.isEmpty())
-        SetStatusText(label);
+    m_nFortschrittGesamt = range;
+    m_pStatusBar->FortschrittStart(range, label);
 }
 
 void CMainFrame::FortschrittPos(int pos)
 {
-    m_pFortschritt->setValue(qBound(m_pFortschritt->minimum(), pos, m_pFortschritt->maximum()));
+    // The core's walks report how far they are: the count pane shows it with the total.
+    if (m_pStatusBar->FortschrittsBalken())
+        SetFortschritt(pos, m_nFortschrittGesamt);
 }
 
 void CMainFrame::FortschrittEnde()
 {
-    m_pFortschritt->hide();
-    m_pFortschritt->reset();
+    Fortschritt(0, 2);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

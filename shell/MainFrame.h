@@ -1,8 +1,9 @@
 #pragma once
 // CMainFrame: the program's main window. So far it carries the title, a menu with the
-// application's own commands (printer set-up, the recent databases, exit), the status bar
-// (pane 0 with the status text, pane 144 with the picture count, a progress bar inside the
-// bar) and an empty centre where the text pane and the picture view will stand.
+// application's own commands (printer set-up, the recent databases, exit), the status bar with
+// its panes and progress bar (CMyStatusBar) and an empty centre where the text pane and the
+// picture view will stand. Long operations, the database access object and the views report
+// through its status services.
 //
 // It is the document's main window (IKorvinaxRahmen) and the feedback object's status bar
 // (IStatusAnzeige). Its first update opens the current database, or for a file named on the
@@ -21,11 +22,10 @@
 
 class CBild;
 class CKorvinaxApp;
+class CMyStatusBar;
 class CKorvinaxDoc;
 class QAction;
-class QLabel;
 class QMenu;
-class QProgressBar;
 
 class CMainFrame : public QMainWindow, public IKorvinaxRahmen, public IStatusAnzeige
 {
@@ -44,10 +44,31 @@ public:
     /// opens.
     void AktualisiereMenue();
 
+    CMyStatusBar* StatusBar() const { return m_pStatusBar; }
     QString GetStatusText() const;
     QString GetAnzahlText() const;
-    /// The progress bar inside the status bar (hidden while no operation runs).
-    QProgressBar* Fortschritt() const { return m_pFortschritt; }
+
+    // ---- status services: every text is shown at once ----
+
+    void SetAnzahlBilder(qsizetype n);
+    void SetAnzahlText(const QString& strText);
+    /// Pane 144 "done/total" and the bar's position.
+    void SetFortschritt(int nFertig, int nGesamt);
+    void SetAnzahlMarkiert(qsizetype n);
+    void SetBildGroesse(int nBreite, int nHoehe);
+    void SetBildGroesseText(const QString& strText);
+    void SetBildNummerText(const QString& strText);
+    /// Pane 147 from the open database: red read-only, green writable, button face without.
+    void UpdateReadOnlyAnzeige();
+    /// Pane 269 from the open database: "L" a linked registration, "K" copies, "V" links to
+    /// the pictures; empty without an open database.
+    void UpdateDatenbankArt();
+    /// The progress bar: mode 1 starts it with the range 0..`nWert` and label string
+    /// `nLabel` (0: none), 0 moves it to `nWert`, 2 removes it; other modes do nothing.
+    void Fortschritt(int nWert, int nModus, int nLabel = 0);
+    /// A text for pane 0 from a window that holds only the main window (the zoom bar's
+    /// description of the zoom mode under the cursor).
+    void OnStatusText(const QString& strText);
 
     // ---- IKorvinaxRahmen ----
     void UpdateDatenbankStatus() override;
@@ -74,8 +95,8 @@ private:
     CKorvinaxDoc& m_doc;
     QHash<int, QAction*> m_aktionen;
     QMenu* m_pZuletzt = nullptr;
-    QLabel* m_pStatus = nullptr;
-    QLabel* m_pAnzahl = nullptr;
-    QProgressBar* m_pFortschritt = nullptr;
+    CMyStatusBar* m_pStatusBar = nullptr;
+    /// The range of the running progress, for the "done/total" count of the core's walks.
+    int m_nFortschrittGesamt = 0;
     bool m_bGeschlossen = false;
 };
