@@ -5,6 +5,7 @@
 #include "core/diag/Debug.h"
 #include "core/diag/Signal.h"
 #include "core/ini/MyRecentFileList.h"
+#include "core/ini/SettingsKeys.h"
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
@@ -12,13 +13,23 @@
 #include "shell/KorvinaxDoc.h"
 #include "shell/MyStatusBar.h"
 #include "shell/ViewHints.h"
+#include "ui/FensterPosition.h"
+#include "ui/LongOperationPump.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QSplitter>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+/// The text pane's height at start, in pixels.
+constexpr int kTextpaneHoehe = 152;
+
+} // namespace
 
 CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     : m_app(app)
@@ -30,11 +41,23 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     m_pStatusBar = new CMyStatusBar(this);
     setStatusBar(m_pStatusBar);
 
-    // The centre stays empty until the text pane and the picture view stand there.
-    auto* pMitte = new QWidget(this);
-    pMitte->setObjectName(u"mitte"_s);
-    setCentralWidget(pMitte);
+    // The text pane above the picture view; both stay empty until the views stand there.
+    m_pSplitter = new QSplitter(Qt::Vertical, this);
+    m_pSplitter->setObjectName(u"splitter"_s);
+    auto* pOben = new QWidget(m_pSplitter);
+    pOben->setObjectName(u"textpane"_s);
+    auto* pUnten = new QWidget(m_pSplitter);
+    pUnten->setObjectName(u"bildview"_s);
+    m_pSplitter->addWidget(pOben);
+    m_pSplitter->addWidget(pUnten);
+    m_pSplitter->setStretchFactor(1, 1);
+    setCentralWidget(m_pSplitter);
+
+    // The stored placement, kept on a screen that still exists; nothing stored: the window
+    // manager places the window.
     resize(900, 650);
+    CFensterPosition::RestoreWindowRect(QString::fromLatin1(SettingsKeys::Allgemein::x.section), this);
+    m_pSplitter->setSizes({ kTextpaneHoehe, qMax(height() - kTextpaneHoehe, 1) });
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -275,8 +298,15 @@ void CMainFrame::FortschrittEnde()
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     CSignal sig("CMainFrame::OnClose", __FILE__, __LINE__);
+    // A long operation works on the document and the database: closing waits until it
+    // has ended (its pump holds the close back, and a close that still arrives is refused).
+    if (LongOperationPump::isBusy()) {
+        event->ignore();
+        return;
+    }
     if (!m_bGeschlossen) {
         m_bGeschlossen = true;
+        CFensterPosition::SaveWindowRect(QString::fromLatin1(SettingsKeys::Allgemein::x.section), this);
         // Pending edits are stored first; then the open database goes on the recent list
         // and is closed, so nothing of it is open when the program ends.
         m_doc.UpdateAllViews(nullptr, ViewHint::TEXTE_SPEICHERN);

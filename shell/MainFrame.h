@@ -9,7 +9,8 @@
 // (IStatusAnzeige). Its first update opens the current database, or for a file named on the
 // command line that file's folder as a temporary read-only database.
 //
-// Closing stores pending edits, puts the open database on the recent list, closes it and
+// Closing is refused while a long operation runs. Otherwise it saves the placement (section
+// "Allgemein"), stores pending edits, puts the open database on the recent list, closes it and
 // frees the temporary database registrations; the application's ExitInstance follows.
 //
 // GUI thread only. The application owns the window; the document outlives it.
@@ -26,6 +27,7 @@ class CMyStatusBar;
 class CKorvinaxDoc;
 class QAction;
 class QMenu;
+class QSplitter;
 
 class CMainFrame : public QMainWindow, public IKorvinaxRahmen, public IStatusAnzeige
 {
@@ -37,6 +39,9 @@ public:
     /// does it): the current database, or the named file's folder as a temporary read-only
     /// database followed by its slide show.
     void InitialUpdate();
+
+    /// The splitter of the centre: the text pane above, the picture view below.
+    QSplitter* Splitter() const { return m_pSplitter; }
 
     /// The command's action (menu item), or null.
     QAction* Aktion(int nID) const { return m_aktionen.value(nID); }
@@ -96,6 +101,7 @@ private:
     QHash<int, QAction*> m_aktionen;
     QMenu* m_pZuletzt = nullptr;
     CMyStatusBar* m_pStatusBar = nullptr;
+    QSplitter* m_pSplitter = nullptr;
     /// The range of the running progress, for the "done/total" count of the core's walks.
     int m_nFortschrittGesamt = 0;
     bool m_bGeschlossen = false;

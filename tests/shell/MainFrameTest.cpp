@@ -1,0 +1,117 @@
+// The main window's life after a real start: where it appears, its centre, and what closing
+// does in which order, also while a long operation runs.
+
+#include "core/db/KuvoIni.h"
+#include "core/ini/MyRecentFileList.h"
+#include "core/util/UtilUmgebung.h"
+#include "shell/KorvinaxDoc.h"
+#include "shell/KorvinaxView.h"
+#include "tests/shell/AppFixture.h"
+#include "ui/LongOperationPump.h"
+
+#include <QtWidgets/QSplitter>
+
+namespace {
+
+using namespace apptest;
+
+/// Notes each hint and whether the database was still open when it came.
+class NotierendeView : public IKorvinaxView
+{
+public:
+    explicit NotierendeView(CKorvinaxDoc& doc)
+        : m_doc(doc)
+    {
+    }
+    void OnUpdate(IKorvinaxView*, int nHint, const HintObjekt&) override
+    {
+        log.append(u"%1 %2"_s.arg(nHint).arg(m_doc.GetKuvo()->IsOpen() ? u"offen"_s : u"zu"_s));
+    }
+    QStringList log;
+
+private:
+    CKorvinaxDoc& m_doc;
+};
+
+class MainFrameTest : public AppFixture
+{
+protected:
+    /// The registry with the one database "Urlaub" as the current one.
+    void iniMitUrlaub(const QByteArray& zusatz = {})
+    {
+        const QString strPfad = datenbank(u"urlaub"_s, u"Urlaub"_s, 2);
+        schreibeIni(QByteArray("[Datenbank]\nVersion=2\nDefaultDB=") + kKey2 + "\n[Datenbank_Alle]\n" + kKey2
+            + "=0\n[Kurzhilfe]\nShow=0\n" + eintrag(kKey2, u"Urlaub"_s, strPfad) + zusatz);
+    }
+};
+
+TEST_F(MainFrameTest, ClosingStoresEditsBeforeTheDatabaseClosesAndRemembersIt)
+{
+    iniMitUrlaub();
+    ASSERT_TRUE(starten());
+    CKorvinaxDoc* pDoc = m_pApp->Dokument();
+    NotierendeView view(*pDoc);
+    pDoc->AddView(&view);
+    auto temp = std::make_unique<DB_EINTRAG>();
+    temp->m_strKey = u"{TEMP}"_s;
+    temp->m_strDB = u"Stick"_s;
+    CKuvoIni::AddTempDB_Eintrag(std::move(temp));
+
+    EXPECT_TRUE(m_pApp->Hauptfenster()->close());
+    ASSERT_FALSE(view.log.isEmpty());
+    EXPECT_EQ(view.log.first(), u"13 offen"_s) << "pending texts are stored while the database is open";
+    EXPECT_FALSE(pDoc->GetKuvo()->IsOpen());
+    ASSERT_NE(m_pApp->RecentDB(), nullptr);
+    EXPECT_EQ((*m_pApp->RecentDB())[0], QString::fromLatin1(kKey2));
+    DB_EINTRAG gefunden;
+    EXPECT_EQ(CKuvoIni::FindTempDB_Eintrag(gefunden, u"{TEMP}"_s), nullptr)
+        << "temporary registrations are gone";
+    // The placement is stored.
+    EXPECT_FALSE(iniWert(u"Allgemein"_s, u"cx"_s).isEmpty());
+    pDoc->RemoveView(&view);
+    beenden();
+}
+
+TEST_F(MainFrameTest, ClosingIsRefusedWhileALongOperationRuns)
+{
+    iniMitUrlaub();
+    ASSERT_TRUE(starten());
+    CMainFrame* pFrame = m_pApp->Hauptfenster();
+    LongOperationPump pumpe(pFrame);
+    bool bGeschlossen = true;
+    pumpe.run([&] { bGeschlossen = pFrame->close(); });
+    EXPECT_FALSE(bGeschlossen);
+    EXPECT_TRUE(pFrame->isVisible());
+    EXPECT_TRUE(m_pApp->Dokument()->GetKuvo()->IsOpen()) << "the database stays open under the operation";
+    beenden();
+}
+
+TEST_F(MainFrameTest, APlacementOnAMissingScreenComesBackOnTheNearest)
+{
+    const MONITORDATEN bildschirm { u"HDMI-1"_s, QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1050), true };
+    changeServices(
+        [&](CoreServices& s) { s.monitorSource = [&] { return QList<MONITORDATEN> { bildschirm }; }; });
+    // Stored while a second screen stood to the right.
+    iniMitUrlaub("[Allgemein]\nx=2500\ny=100\ncx=800\ncy=600\nMaximize=0\n");
+    ASSERT_TRUE(starten());
+    const QRect rc = m_pApp->Hauptfenster()->geometry();
+    EXPECT_EQ(rc.size(), QSize(800, 600));
+    EXPECT_TRUE(bildschirm.rcWork.contains(rc)) << rc.x() << "," << rc.y();
+    beenden();
+}
+
+TEST_F(MainFrameTest, TheCentreHoldsTheTextPaneAboveThePictureView)
+{
+    iniMitUrlaub();
+    ASSERT_TRUE(starten());
+    QSplitter* pSplitter = m_pApp->Hauptfenster()->Splitter();
+    ASSERT_NE(pSplitter, nullptr);
+    EXPECT_EQ(pSplitter->orientation(), Qt::Vertical);
+    ASSERT_EQ(pSplitter->count(), 2);
+    EXPECT_EQ(pSplitter->widget(0)->objectName(), u"textpane"_s);
+    EXPECT_EQ(pSplitter->widget(1)->objectName(), u"bildview"_s);
+    EXPECT_EQ(pSplitter->sizes().value(0), 152);
+    beenden();
+}
+
+} // namespace
