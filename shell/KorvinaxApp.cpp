@@ -10,6 +10,7 @@
 #include "core/record/UndoData.h"
 #include "core/util/UtilUmgebung.h"
 #include "platform/ini/PrivateProfile.h"
+#include "platform/ipc/NamedEvent.h"
 #include "resources/ResourceIds.h"
 #include "shell/FensterTitel.h"
 #include "shell/KorvinaxDoc.h"
@@ -226,7 +227,8 @@ bool CKorvinaxApp::InitInstance()
     // 20.
     if (schritte.signalReadyEvent) {
         const QString strName = QString::fromLatin1(SettingsKeys::EventReadyForDiaShow);
-        if (m_umgebung.readyEvent && m_umgebung.readyEvent(strName))
+        const bool bGesetzt = m_umgebung.readyEvent ? m_umgebung.readyEvent(strName) : NamedEvent::Set(strName);
+        if (bGesetzt)
             DEBUG_MELDUNG("Ereignis \"%s\" gesetzt", qUtf8Printable(strName));
     }
     if (schritte.showPictureFiles) {
