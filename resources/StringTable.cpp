@@ -24,6 +24,7 @@ constexpr Entry kStrings[] = {
         u"angegeben." },
     { 150, u"Fehler beim Speichern des Bildes" },
     { 154, u"Verzeichnis auswählen" },
+    { 169, u"Sortieren ..." },
     { 172, u"Die Zwischenablage kann nicht geöffnet werden." },
     { 177, u"Die Datei: \"%s\" ist nicht vorhanden." },
     { 182, u"**************** Zu viele Fehler *****************" },
