@@ -15,6 +15,7 @@ constexpr int IDS_NICHT_GENUG_SPEICHER = 138;
 constexpr int IDS_VERZEICHNIS_ANLEGEN = 141;
 constexpr int IDS_FEHLER_BILD_SPEICHERN = 150;
 constexpr int IDS_VERZEICHNIS_AUSWAEHLEN = 154;
+constexpr int IDS_SORTIEREN = 169; // "Sortieren ..." (status text while a search result is sorted)
 constexpr int IDS_ZWISCHENABLAGE = 172;
 constexpr int IDS_DATEI_FEHLT = 177;
 constexpr int IDS_ZU_VIELE_FEHLER = 182;

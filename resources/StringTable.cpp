@@ -29,6 +29,7 @@ constexpr Entry kStrings[] = {
     { 148, u"\nBildnummer, wenn die Maus über dem Bild steht" },
     { 150, u"Fehler beim Speichern des Bildes" },
     { 154, u"Verzeichnis auswählen" },
+    { 169, u"Sortieren ..." },
     { 172, u"Die Zwischenablage kann nicht geöffnet werden." },
     { 177, u"Die Datei: \"%s\" ist nicht vorhanden." },
     { 182, u"**************** Zu viele Fehler *****************" },

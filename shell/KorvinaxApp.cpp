@@ -227,7 +227,8 @@ bool CKorvinaxApp::InitInstance()
     // 20.
     if (schritte.signalReadyEvent) {
         const QString strName = QString::fromLatin1(SettingsKeys::EventReadyForDiaShow);
-        const bool bGesetzt = m_umgebung.readyEvent ? m_umgebung.readyEvent(strName) : NamedEvent::Set(strName);
+        const bool bGesetzt
+            = m_umgebung.readyEvent ? m_umgebung.readyEvent(strName) : NamedEvent::Set(strName);
         if (bGesetzt)
             DEBUG_MELDUNG("Ereignis \"%s\" gesetzt", qUtf8Printable(strName));
     }
@@ -238,12 +239,15 @@ bool CKorvinaxApp::InitInstance()
     }
     if (schritte.openShortHelp)
         QTimer::singleShot(0, pFrame, [pAnschluss] { pAnschluss->ZeigeKurzhilfe(); });
+    if (schritte.load != StartupDecisions::Load::None)
+        m_pDoc->LadenUndAnzeigen(schritte.load == StartupDecisions::Load::ListAndShow);
     return true;
 }
 
 bool CKorvinaxApp::ProcessShellCommand()
 {
     m_pDoc = std::make_unique<CKorvinaxDoc>();
+    m_pDoc->SetKommandozeile(&m_cmdInfo);
     Dienste([this](CoreServices& s) {
         s.databaseDocument = m_pDoc.get();
         s.pictureDocument = &m_pDoc->GetBildDokument();

@@ -1,6 +1,7 @@
 #include "shell/KorvinaxDoc.h"
 
 #include "core/db/KuvoIni.h"
+#include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
 #include "core/exchange/ExportBild.h"
@@ -8,8 +9,10 @@
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/DokumentSuche.h"
 #include "shell/KorvinaxRahmen.h"
 #include "shell/KorvinaxView.h"
+#include "shell/MyCommandLineInfo.h"
 #include "shell/ZielNamen.h"
 
 #include <QtCore/QFile>
@@ -163,6 +166,40 @@ bool CKorvinaxDoc::GoToBild(qint64 nKey)
     UpdateAllViews(ViewHint::LISTE);
     m_pRahmen->ScrollZumMarkiertenBild();
     return bErgebnis;
+}
+
+void CKorvinaxDoc::LadenUndAnzeigen(bool bShow)
+{
+    CSignal sig("CKorvinaxDoc::LadenUndAnzeigen", __FILE__, __LINE__);
+    CDokumentSuche suche(m_bilder);
+    suche.InitResultArray();
+    suche.SetSortKey(CBildArray::SORT_SORTNR);
+    suche.SetTakeAll();
+    // The settings of a command-file show count only while that show is pending: a named
+    // file's folder is always shown whole and by sort number.
+    if (m_pKommandozeile && m_pKommandozeile->m_nDia != -1) {
+        if (!m_pKommandozeile->m_strIni.isEmpty())
+            suche.ReadSettings(m_pKommandozeile->m_strIni);
+        if (m_pKommandozeile->m_bKurz)
+            suche.SetOnlyKurzfassung();
+    }
+
+    {
+        CMyWaitCursor warten;
+        if (m_kuvo.Search(suche, warten)) {
+            CBildArray::SetMaxThumbnails(50);
+            suche.ShowResult();
+            UpdateAllViews(ViewHint::LISTE);
+        }
+    }
+
+    if (!m_pRahmen)
+        return;
+    m_pRahmen->SetAnzahlBilder(m_bilder.GetSize());
+    if (!bShow)
+        return;
+    if (CBild* pErstes = m_pRahmen->NavigiereBild(0))
+        UpdateAllViews(nullptr, ViewHint::DIASHOW, { pErstes, false });
 }
 
 bool CKorvinaxDoc::IstAktuelleDatenbankVorhanden()

@@ -29,6 +29,7 @@
 #include <vector>
 
 class CBild;
+class CMyCommandLineInfo;
 class IKorvinaxRahmen;
 class IKorvinaxView;
 
@@ -116,6 +117,22 @@ public:
     /// list (its pictures would point into nothing).
     bool GoToBild(qint64 nKey);
 
+    /// The command line whose show LadenUndAnzeigen loads (m_nDia not -1: a command-file
+    /// show is pending; its settings file and Kurzfassung switch count then). Null: no
+    /// pending show. Not owned: the application keeps it for the program's life.
+    void SetKommandozeile(const CMyCommandLineInfo* pKommandozeile) { m_pKommandozeile = pKommandozeile; }
+    const CMyCommandLineInfo* GetKommandozeile() const { return m_pKommandozeile; }
+
+    /// Fills the shown list with every record of the open database, sorted by sort number,
+    /// for a command-file show or the folder of a named file. The shown pictures and the
+    /// saved list are freed first. While a command-file show is pending, its settings file
+    /// chooses the sort key and direction instead, and its Kurzfassung switch takes only
+    /// the pictures with that mark. After the search the views get LISTE, the frame the
+    /// count; with `bShow` the frame goes to the first picture and the views get DIASHOW
+    /// with it. Without a frame there is no count and no show. Without an open database
+    /// (or after Esc) the list stays empty and no show starts.
+    void LadenUndAnzeigen(bool bShow);
+
     // ---- the selected pictures ----
 
     unsigned GetAnzahlMarkiert() const;
@@ -184,5 +201,6 @@ private:
 
     bool m_bModified = false;
     IKorvinaxRahmen* m_pRahmen = nullptr;
+    const CMyCommandLineInfo* m_pKommandozeile = nullptr;
     std::vector<IKorvinaxView*> m_views;
 };

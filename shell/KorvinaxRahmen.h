@@ -5,6 +5,9 @@
 // database status is shown nowhere). Main thread only.
 
 #include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+class CBild;
 
 class IKorvinaxRahmen
 {
@@ -28,6 +31,19 @@ public:
     virtual void SetFensterTitel() { }
     /// Stores pending edits and starts a new document, which opens the current database.
     virtual void NeuesDokument() { }
+
+    // What loading the shown list for a show asks of the frame; nothing by default.
+
+    /// Shows the number of pictures of the shown list in the status bar.
+    virtual void SetAnzahlBilder(qsizetype nAnzahl) { Q_UNUSED(nAnzahl); }
+    /// The frame's navigation: mode 0 makes the first picture of the shown list the only
+    /// selected one. Returns the picture it went to (owned by the shown list), or null
+    /// when there is none.
+    virtual CBild* NavigiereBild(int nModus)
+    {
+        Q_UNUSED(nModus);
+        return nullptr;
+    }
 
 protected:
     ~IKorvinaxRahmen() = default;

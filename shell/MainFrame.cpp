@@ -6,6 +6,8 @@
 #include "core/diag/Signal.h"
 #include "core/ini/MyRecentFileList.h"
 #include "core/ini/SettingsKeys.h"
+#include "core/list/BildArray.h"
+#include "core/record/Bild.h"
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
@@ -16,6 +18,7 @@
 #include "ui/FensterPosition.h"
 #include "ui/LongOperationPump.h"
 
+#include <QtCore/QRandomGenerator>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QMenu>
@@ -152,6 +155,7 @@ void CMainFrame::InitialUpdate()
     CKuvo::SetExternPfad(datei.m_strDrive + datei.m_strDir, true);
     m_doc.OpenDatabase();
     CKuvo::SetExternPfad(QString(), false);
+    m_doc.LadenUndAnzeigen(true);
 }
 
 QString CMainFrame::GetStatusText() const
@@ -260,6 +264,45 @@ void CMainFrame::UpdateDatenbankStatus()
     SetAnzahlBilder(pKuvo->GetAnzahl());
     UpdateReadOnlyAnzeige();
     UpdateDatenbankArt();
+}
+
+CBild* CMainFrame::NavigiereBild(int nModus)
+{
+    CBildArray& bilder = m_doc.GetBilder();
+    const int n = int(bilder.GetSize());
+    if (n == 0)
+        return nullptr;
+    int f = -1;
+    for (int i = 0; i < n; ++i) {
+        if (bilder[i]->m_nFlags & CBild::FLAG_SELECTED) {
+            if (f < 0)
+                f = i;
+            bilder[i]->m_nFlags &= ~CBild::FLAG_SELECTED;
+        }
+    }
+    int i = 0;
+    switch (nModus) {
+    case 3:
+        i = n - 1;
+        break;
+    case 2:
+        i = f < 0 ? 0 : qMin(f + 1, n - 1);
+        break;
+    case 1:
+        i = f < 0 ? n - 1 : qMax(f - 1, 0);
+        break;
+    case 4:
+        i = int(QRandomGenerator::global()->bounded(n));
+        break;
+    default:
+        break;
+    }
+    bilder[i]->m_nFlags |= CBild::FLAG_SELECTED;
+    SetAnzahlMarkiert(1);
+    // The picture view, once it stands in the centre, also scrolls the picture into sight.
+    CBild* pBild = m_doc.GetErstesMarkiertesBild();
+    m_doc.UpdateAllViews(nullptr, ViewHint::AUSWAHL, HintObjekt { pBild });
+    return pBild;
 }
 
 void CMainFrame::SetFensterTitel()

@@ -55,7 +55,7 @@ public:
 
     // ---- status services: every text is shown at once ----
 
-    void SetAnzahlBilder(qsizetype n);
+    void SetAnzahlBilder(qsizetype n) override;
     void SetAnzahlText(const QString& strText);
     /// Pane 144 "done/total" and the bar's position.
     void SetFortschritt(int nFertig, int nGesamt);
@@ -81,6 +81,10 @@ public:
     bool IsEinzelbildAnzeige() const override { return false; }
     void SetFensterTitel() override;
     void NeuesDokument() override;
+    /// Moves the single selection: 0 first, 1 previous, 2 next, 3 last picture (no
+    /// wrap-around), 4 a random one; sends the selection hint and returns the picture, or
+    /// null with an empty list.
+    CBild* NavigiereBild(int nModus) override;
 
     // ---- IStatusAnzeige ----
     void SetStatusText(const QString& text) override;

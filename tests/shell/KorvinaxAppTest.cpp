@@ -8,6 +8,7 @@
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
 #include "core/ini/MyRecentFileList.h"
+#include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "core/record/UndoData.h"
 #include "platform/ini/PrivateProfile.h"
@@ -195,7 +196,7 @@ TEST_F(KorvinaxAppTest, ACommandFileLinksItsExternalDatabasesBeforeTheWindowExis
     const QString strCmd = m_tmp.write(u"show.cmd"_s,
         "[CMD]\r\nImport_Path=/media/stick/Bilder\r\nImport_Gruppe=Stick\r\nImport_ReadOnly=1\r\n");
     schreibeIni("[Datenbank]\nVersion=2\n[Kurzhilfe]\nShow=0\n");
-    ASSERT_TRUE(starten({ u"Cmd="_s + strCmd }));
+    ASSERT_TRUE(starten({ u"-Cmd="_s + strCmd }));
     ASSERT_FALSE(anschluss.log.isEmpty());
     EXPECT_EQ(anschluss.log.first(), u"Verknuepfen /media/stick/Bilder Stick 1"_s);
     beenden();
@@ -336,6 +337,68 @@ TEST_F(KorvinaxAppTest, TheEndDeletesOnlyTheIniCopyThisRunMade)
     EXPECT_TRUE(QFile::exists(strSchreibbar));
     // The program INI chosen at the start was not touched by the run on the other one.
     EXPECT_FALSE(PrivateProfile(iniPfad()).HasKey(u"MRU"_s, u"File1"_s));
+}
+
+} // namespace
+
+namespace {
+
+using namespace apptest;
+
+class KorvinaxAppShowTest : public AppFixture
+{
+};
+
+TEST_F(KorvinaxAppShowTest, ACommandFileShowFillsTheListAndStartsAtTheFirstPicture)
+{
+    const QString strPfad = datenbank(u"urlaub"_s, u"Urlaub"_s, 3);
+    schreibeIni(QByteArray("[Datenbank]\nVersion=2\nDefaultDB=") + kKey2 + "\n[Datenbank_Alle]\n" + kKey2
+        + "=0\n[Kurzhilfe]\nShow=1\n" + eintrag(kKey2, u"Urlaub"_s, strPfad));
+    struct Fall
+    {
+        const char* name;
+        QByteArray cmd;
+        int anzahl;
+        qsizetype markiert;
+    };
+    const QList<Fall> faelle = {
+        { "SHOW=2: the list and the show", "[CMD]\r\nDIA=3000\r\nSHOW=2\r\n", 3, 1 },
+        { "SHOW=1: the list only", "[CMD]\r\nSHOW=1\r\n", 3, 0 },
+        { "no SHOW: nothing loaded", "[CMD]\r\nDIA=3000\r\n", 0, 0 },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const QString strCmd = m_tmp.write(u"show.cmd"_s, fall.cmd);
+        anschluss.log.clear();
+        ASSERT_TRUE(starten({ u"-Cmd="_s + strCmd }));
+        CKorvinaxDoc* pDoc = m_pApp->Dokument();
+        EXPECT_EQ(pDoc->GetBilder().GetSize(), fall.anzahl);
+        EXPECT_EQ(pDoc->GetAnzahlMarkiert(), unsigned(fall.markiert));
+        if (fall.markiert) {
+            EXPECT_EQ(pDoc->GetErstesMarkiertesBild(), pDoc->GetBilder()[0]);
+        }
+        EXPECT_TRUE(anschluss.log.contains(u"Kurzhilfe"_s))
+            << "the short help opens beside a show: " << qPrintable(anschluss.log.join(u"|"_s));
+        beenden();
+    }
+}
+
+TEST_F(KorvinaxAppShowTest, ANamedFileOpensItsFolderReadOnlyAndShowsItsPictures)
+{
+    const QString strPfad = datenbank(u"stick/bilder"_s, u"Stick"_s, 2);
+    const QString strInfo = strPfad + u"/Korvinax.info"_s;
+    ASSERT_TRUE(QFile::exists(strInfo));
+    schreibeIni("[Datenbank]\nVersion=2\n");
+    ASSERT_TRUE(starten({ strInfo }));
+    CKorvinaxDoc* pDoc = m_pApp->Dokument();
+    ASSERT_TRUE(pDoc->GetKuvo()->IsOpen());
+    EXPECT_TRUE(pDoc->GetKuvo()->IsTemp());
+    EXPECT_TRUE(pDoc->GetKuvo()->IsReadOnly());
+    EXPECT_EQ(pDoc->GetBilder().GetSize(), 2);
+    EXPECT_EQ(pDoc->GetAnzahlMarkiert(), 1U);
+    EXPECT_EQ(m_pApp->Hauptfenster()->windowTitle(), u"Korvinax - Stick"_s);
+    EXPECT_EQ(anschluss.log, QStringList({ u"Vollbild"_s, u"Logo"_s }));
+    beenden();
 }
 
 } // namespace
