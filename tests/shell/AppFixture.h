@@ -138,6 +138,19 @@ protected:
         return m_tmp.file(strOrdner);
     }
 
+    /// The INI of a user with one registered database, `strName` in `strOrdner` with
+    /// `nBilder` pictures, as the current one (registry format 2); `nKurzhilfe` is
+    /// [Kurzhilfe] Show, `zusatz` goes after the database's section. The database's folder.
+    QString iniMitDatenbank(const QString& strOrdner, const QString& strName, int nBilder, int nKurzhilfe = 0,
+        const QByteArray& zusatz = {})
+    {
+        const QString strPfad = datenbank(strOrdner, strName, nBilder);
+        schreibeIni(QByteArray("[Datenbank]\nVersion=2\nDefaultDB=") + kKey2 + "\n[Datenbank_Alle]\n" + kKey2
+            + "=0\n[Kurzhilfe]\nShow=" + QByteArray::number(nKurzhilfe) + "\n"
+            + eintrag(kKey2, strName, strPfad) + zusatz);
+        return strPfad;
+    }
+
     /// The registry section of one database in format 2.
     static QByteArray eintrag(const char* key, const QString& strName, const QString& strPfad)
     {

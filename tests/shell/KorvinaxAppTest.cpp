@@ -17,10 +17,8 @@
 #include "shell/KorvinaxDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/StartAnschluss.h"
-#include "tests/support/CoreServicesFixture.h"
-#include "tests/support/EnvGuard.h"
+#include "tests/shell/AppFixture.h"
 #include "tests/support/Screenshot.h"
-#include "tests/support/TempTree.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -29,10 +27,6 @@
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 #include <memory>
-
-using namespace Qt::Literals::StringLiterals;
-
-#include "tests/shell/AppFixture.h"
 
 namespace {
 
@@ -339,21 +333,9 @@ TEST_F(KorvinaxAppTest, TheEndDeletesOnlyTheIniCopyThisRunMade)
     EXPECT_FALSE(PrivateProfile(iniPfad()).HasKey(u"MRU"_s, u"File1"_s));
 }
 
-} // namespace
-
-namespace {
-
-using namespace apptest;
-
-class KorvinaxAppShowTest : public AppFixture
+TEST_F(KorvinaxAppTest, ACommandFileShowFillsTheListAndStartsAtTheFirstPicture)
 {
-};
-
-TEST_F(KorvinaxAppShowTest, ACommandFileShowFillsTheListAndStartsAtTheFirstPicture)
-{
-    const QString strPfad = datenbank(u"urlaub"_s, u"Urlaub"_s, 3);
-    schreibeIni(QByteArray("[Datenbank]\nVersion=2\nDefaultDB=") + kKey2 + "\n[Datenbank_Alle]\n" + kKey2
-        + "=0\n[Kurzhilfe]\nShow=1\n" + eintrag(kKey2, u"Urlaub"_s, strPfad));
+    iniMitDatenbank(u"urlaub"_s, u"Urlaub"_s, 3, 1);
     struct Fall
     {
         const char* name;
@@ -383,7 +365,7 @@ TEST_F(KorvinaxAppShowTest, ACommandFileShowFillsTheListAndStartsAtTheFirstPictu
     }
 }
 
-TEST_F(KorvinaxAppShowTest, ANamedFileOpensItsFolderReadOnlyAndShowsItsPictures)
+TEST_F(KorvinaxAppTest, ANamedFileOpensItsFolderReadOnlyAndShowsItsPictures)
 {
     const QString strPfad = datenbank(u"stick/bilder"_s, u"Stick"_s, 2);
     const QString strInfo = strPfad + u"/Korvinax.info"_s;

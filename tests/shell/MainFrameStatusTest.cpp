@@ -25,12 +25,10 @@ protected:
     void starteMitUrlaub(const QByteArray& zusatz = {}, bool bDateiSchreibgeschuetzt = false,
         const QString& strOrdner = u"urlaub"_s)
     {
-        const QString strPfad = datenbank(strOrdner, u"Urlaub"_s, 3);
+        const QString strPfad = iniMitDatenbank(strOrdner, u"Urlaub"_s, 3, 0, zusatz);
         if (bDateiSchreibgeschuetzt)
             QFile::setPermissions(CKuvo::MakeDatenbankFileName(strPfad + u'/', true),
                 QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        schreibeIni(QByteArray("[Datenbank]\nVersion=2\nDefaultDB=") + kKey2 + "\n[Datenbank_Alle]\n" + kKey2
-            + "=0\n[Kurzhilfe]\nShow=0\n" + eintrag(kKey2, u"Urlaub"_s, strPfad) + zusatz);
         ASSERT_TRUE(starten());
         m_pFrame = m_pApp->Hauptfenster();
         ASSERT_NE(m_pFrame, nullptr);

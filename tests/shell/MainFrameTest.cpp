@@ -39,9 +39,7 @@ protected:
     /// The registry with the one database "Urlaub" as the current one.
     void iniMitUrlaub(const QByteArray& zusatz = {})
     {
-        const QString strPfad = datenbank(u"urlaub"_s, u"Urlaub"_s, 2);
-        schreibeIni(QByteArray("[Datenbank]\nVersion=2\nDefaultDB=") + kKey2 + "\n[Datenbank_Alle]\n" + kKey2
-            + "=0\n[Kurzhilfe]\nShow=0\n" + eintrag(kKey2, u"Urlaub"_s, strPfad) + zusatz);
+        iniMitDatenbank(u"urlaub"_s, u"Urlaub"_s, 2, 0, zusatz);
     }
 };
 
