@@ -149,6 +149,7 @@ constexpr int IDC_SPEICHER_SLIDER = 1304;
 constexpr int IDC_SPEICHER_QUALITAET = 1305; // edit, -1 to 100
 constexpr int IDC_STANDARDKOMPRIMIERUNG = 8197; // check box
 constexpr int IDC_TITEL = 1310; // the title and hint static at the top of most dialogs
+constexpr int IDC_DB_COMBO = 3103; // the database selector on the main window's database bar
 
 // Bitmaps of the text pane's logo: the turning logo on the magenta key colour and the
 // background strips that slide beneath it (painted by ui/AnimBilder, not stored as files).
