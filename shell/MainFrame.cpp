@@ -11,6 +11,7 @@
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/DBComboBox.h"
 #include "shell/KorvinaxApp.h"
 #include "shell/KorvinaxDoc.h"
 #include "shell/MyStatusBar.h"
@@ -24,6 +25,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QToolBar>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,6 +45,24 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
 
     m_pStatusBar = new CMyStatusBar(this);
     setStatusBar(m_pStatusBar);
+
+    // The database bar: the selector of the registered and temporary databases.
+    CDBComboBox::Anschluss anschluss;
+    anschluss.titel = [this] { SetFensterTitel(); };
+    anschluss.offenerKey = [this] {
+        const CKuvo* pKuvo = m_doc.GetKuvo();
+        return pKuvo->IsOpen() ? pKuvo->GetKey() : QString();
+    };
+    anschluss.texteSpeichern = [this] { m_doc.UpdateAllViews(nullptr, ViewHint::TEXTE_SPEICHERN); };
+    anschluss.neuOeffnen = [this] { m_app.OnFileNew(); };
+    auto* pDatenbankBar = new QToolBar(u"Korvinax"_s, this);
+    pDatenbankBar->setObjectName(u"ctl_32804"_s);
+    m_pDBCombo = new CDBComboBox(std::move(anschluss), pDatenbankBar);
+    m_pDBCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_pDBCombo->setMinimumContentsLength(24);
+    pDatenbankBar->addWidget(m_pDBCombo);
+    addToolBar(Qt::TopToolBarArea, pDatenbankBar);
+    FillDatenbankCombo();
 
     // The text pane above the picture view; both stay empty until the views stand there.
     m_pSplitter = new QSplitter(Qt::Vertical, this);
@@ -303,6 +323,24 @@ CBild* CMainFrame::NavigiereBild(int nModus)
     CBild* pBild = m_doc.GetErstesMarkiertesBild();
     m_doc.UpdateAllViews(nullptr, ViewHint::AUSWAHL, HintObjekt { pBild });
     return pBild;
+}
+
+void CMainFrame::FillDatenbankCombo()
+{
+    m_pDBCombo->FillDatenbanken();
+    UpdateDatenbankStatus();
+}
+
+void CMainFrame::SelectDatenbankCombo(const QString& strKey)
+{
+    m_pDBCombo->SelectDatenbank(strKey);
+    UpdateDatenbankStatus();
+}
+
+void CMainFrame::ClearDatenbankCombo()
+{
+    m_pDBCombo->SelectDatenbank(QString());
+    SetStatusText(QString());
 }
 
 void CMainFrame::SetFensterTitel()

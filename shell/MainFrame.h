@@ -1,6 +1,7 @@
 #pragma once
 // CMainFrame: the program's main window. So far it carries the title, a menu with the
-// application's own commands (printer set-up, the recent databases, exit), the status bar with
+// application's own commands (printer set-up, the recent databases, exit), the database bar
+// "Korvinax" with the database selector, the status bar with
 // its panes and progress bar (CMyStatusBar) and an empty centre where the text pane and the
 // picture view will stand. Long operations, the database access object and the views report
 // through its status services.
@@ -22,6 +23,7 @@
 #include <QtWidgets/QMainWindow>
 
 class CBild;
+class CDBComboBox;
 class CKorvinaxApp;
 class CMyStatusBar;
 class CKorvinaxDoc;
@@ -39,6 +41,10 @@ public:
     /// does it): the current database, or the named file's folder as a temporary read-only
     /// database followed by its slide show.
     void InitialUpdate();
+
+    /// Refills the database selector from the registry, then shows the database status.
+    void FillDatenbankCombo();
+    CDBComboBox* DatenbankCombo() const { return m_pDBCombo; }
 
     /// The splitter of the centre: the text pane above, the picture view below.
     QSplitter* Splitter() const { return m_pSplitter; }
@@ -81,6 +87,10 @@ public:
     bool IsEinzelbildAnzeige() const override { return false; }
     void SetFensterTitel() override;
     void NeuesDokument() override;
+    /// Selects the key in the database selector, then shows the database status.
+    void SelectDatenbankCombo(const QString& strKey) override;
+    /// The selector shows no database and pane 0 is emptied (a folder opened by path).
+    void ClearDatenbankCombo() override;
     /// Moves the single selection: 0 first, 1 previous, 2 next, 3 last picture (no
     /// wrap-around), 4 a random one; sends the selection hint and returns the picture, or
     /// null with an empty list.
@@ -106,6 +116,7 @@ private:
     QMenu* m_pZuletzt = nullptr;
     CMyStatusBar* m_pStatusBar = nullptr;
     QSplitter* m_pSplitter = nullptr;
+    CDBComboBox* m_pDBCombo = nullptr;
     /// The range of the running progress, for the "done/total" count of the core's walks.
     int m_nFortschrittGesamt = 0;
     bool m_bGeschlossen = false;

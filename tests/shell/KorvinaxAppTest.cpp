@@ -14,6 +14,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/DBComboBox.h"
 #include "shell/KorvinaxDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/StartAnschluss.h"
@@ -255,8 +256,12 @@ TEST_F(KorvinaxAppTest, RecentDatabasesFillTheMenuAndOpenTheChosenOne)
     // A database that no longer exists gets no item.
     EXPECT_EQ(pFrame->Aktion(Res::ID_FILE_MRU_FIRST + 2), nullptr);
 
+    ASSERT_NE(pFrame->DatenbankCombo(), nullptr);
+    EXPECT_EQ(pFrame->DatenbankCombo()->currentText(), u"Urlaub"_s);
     p2->trigger();
     EXPECT_EQ(m_pApp->Dokument()->GetKuvo()->GetKey(), u"{B}"_s);
+    EXPECT_EQ(pFrame->DatenbankCombo()->GetKey(pFrame->DatenbankCombo()->currentIndex()), u"{B}"_s)
+        << "the database bar follows";
     EXPECT_EQ(pFrame->windowTitle(), u"Korvinax - Familie"_s);
     EXPECT_EQ(iniWert(u"Datenbank"_s, u"DefaultDB"_s), u"{B}"_s);
 

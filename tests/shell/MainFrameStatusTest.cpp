@@ -3,6 +3,7 @@
 
 #include "core/db/KuvoIni.h"
 #include "resources/ResourceIds.h"
+#include "shell/DBComboBox.h"
 #include "shell/KorvinaxDoc.h"
 #include "shell/MyStatusBar.h"
 #include "tests/shell/AppFixture.h"
@@ -58,6 +59,7 @@ TEST_F(MainFrameStatusTest, TheOpenDatabaseFillsTitleCountsSwatchAndKind)
     EXPECT_EQ(pane(Res::ID_PANE_MARKIERT), u"0"_s);
     EXPECT_EQ(swatch(), QColor(0, 255, 0));
     EXPECT_EQ(pane(Res::ID_PANE_DATENBANKART), u"K"_s);
+    EXPECT_EQ(m_pFrame->DatenbankCombo()->currentText(), u"Urlaub"_s);
     EXPECT_TRUE(pane(Res::ID_PANE_GROESSE).isEmpty());
     EXPECT_TRUE(pane(Res::ID_PANE_NUMMER).isEmpty());
     SaveScreenshot(*m_pFrame, u"main-window"_s);
