@@ -159,4 +159,142 @@ constexpr int IDB_LOGO_HINTERGRUND_1 = 149; // 100 steps of 1 pixel to the right
 constexpr int IDB_LOGO_HINTERGRUND_3 = 151; // 232 steps of 1 pixel to the right, window 145 x 69
 constexpr int IDB_LOGO_HINTERGRUND_4 = 152; // 190 steps of 1 pixel downwards, window 145 x 69
 
+// The main window's commands: its menu bar, the picture view's context menu, its accelerators
+// and its two tool bars (shell/MainFrameBefehle). The application's own commands above
+// (57606, 57616-57631, 57664, 57665), the help command 32934 and the bar commands 59392 and
+// 59393 belong to the same menus.
+constexpr int IDR_MAINFRAME = 128; // the main menu, the accelerator table and tool bar 1
+constexpr int IDR_KONTEXTMENUE = 137; // the picture view's context menu
+constexpr int IDR_TOOLBAR2 = 262; // tool bar 2
+// "&Datei"
+constexpr int ID_BILD_EXPORTIEREN = 32774;
+constexpr int ID_BILD_KOPIEREN_DATEI = 32836; // "Bild kopieren (Dateicopy) ..."
+constexpr int ID_SEITE_EINRICHTEN = 32788;
+constexpr int ID_DRUCKEN = 32841; // the menu item; Ctrl+P sends ID_FILE_PRINT
+constexpr int ID_FILE_PRINT_PREVIEW = 57609;
+constexpr int ID_HTML_SEITE = 32832;
+constexpr int ID_FILM_DIASHOW = 32930;
+constexpr int ID_FILM_FILMFAHRT = 32951;
+constexpr int ID_EINSTELLUNGEN = 32775;
+constexpr int ID_SCANNER_QUELLE = 32771;
+constexpr int ID_SCANNEN_DATENBANK = 32772;
+constexpr int ID_SCANNEN_DATEI = 32883;
+constexpr int ID_BILDER_IMPORTIEREN = 32779;
+constexpr int ID_SCHNAPPSCHUSS = 32924;
+constexpr int ID_BILDER_ANZEIGEN = 32777;
+constexpr int ID_BATCH_KONVERTIERUNG = 32859;
+constexpr int ID_SCHLUESSELWORTVERWALTUNG = 32902; // taken out of the menu; nothing sends it
+constexpr int ID_FARBFLAECHEN = 32939;
+// "Datenban&k"
+constexpr int ID_DATENBANKVERWALTUNG = 32880;
+constexpr int ID_DATENBANK_AUSWAEHLEN = 32881;
+constexpr int ID_EXTERNE_DB_IMPORTIEREN = 32885;
+constexpr int ID_EXTERNE_DB_SUCHEN = 32925;
+constexpr int ID_EXTERNE_DB_VERKNUEPFEN = 32936;
+constexpr int ID_DATENBANKEN_ARCHIVIEREN = 32927;
+constexpr int ID_DATENBANK_REPARIEREN = 32793;
+constexpr int ID_BILDER_LOESCHEN = 32794;
+constexpr int ID_DATENBANK_TESTEN = 32797;
+constexpr int ID_DATENBANK_INFO = 32798;
+constexpr int ID_MINIATUREN_NEU = 32848;
+constexpr int ID_ALLE_DATENBANKEN = 32853; // "Alle Datenbanken auf einen Blick ..."
+// "&Suchen"
+constexpr int ID_BILDER_SUCHEN = 32776;
+constexpr int ID_BILDER_SUCHEN_ERWEITERT = 32916;
+constexpr int ID_WORTLISTE = 32867;
+constexpr int ID_BILDVERGLEICH = 32868;
+constexpr int ID_SUCHEN_FARBEN = 32870;
+constexpr int ID_SUCHEN_BILDDATEN = 32871;
+constexpr int ID_GEHE_ZU_BILDNUMMER = 32946;
+constexpr int ID_SUCHEN_ERSETZEN = 32878;
+// "&Bearbeiten"
+constexpr int ID_RUECKGAENGIG = 32945;
+constexpr int ID_KOPIEREN = 32865; // the current picture to the clipboard
+constexpr int ID_EINFUEGEN = 32866;
+constexpr int ID_EXPORT_ZWISCHENABLAGE = 32800;
+constexpr int ID_IMPORT_ZWISCHENABLAGE = 32801;
+constexpr int ID_IMPORT_ZWISCHENABLAGE_KONVERTIERT = 32944;
+constexpr int ID_UEBERSCHREIBEN_ZWISCHENABLAGE = 32937;
+constexpr int ID_ZWISCHENABLAGE_LEEREN = 32802;
+constexpr int ID_EXPORT_DATEI = 32839;
+constexpr int ID_IMPORT_DATEI = 32840;
+constexpr int ID_EXPORT_TEXTDATEI = 32873;
+constexpr int ID_IMPORT_TEXTDATEI = 32874;
+constexpr int ID_EXPORT_VERZEICHNIS = 32846;
+constexpr int ID_ALLE_MARKIEREN = 32795;
+constexpr int ID_MARKIERUNG_ENTFERNEN = 32851;
+constexpr int ID_MARKIERUNG_UMDREHEN = 32850;
+constexpr int ID_SORTIEREN = 32807;
+constexpr int ID_SORTIERNUMMERN = 32910;
+constexpr int ID_GRUPPENTEXTE = 32813;
+constexpr int ID_GRUPPENDATUM = 32938;
+constexpr int ID_BILDEIGENSCHAFTEN = 32814;
+constexpr int ID_EXPORT_BILDEIGENSCHAFTEN = 32863;
+constexpr int ID_IMPORT_BILDEIGENSCHAFTEN = 32864;
+constexpr int ID_FELDANSICHT = 32904; // "Vergrößerte Feldansicht ..."
+constexpr int ID_RECHTSCHREIBUNG = 32935;
+// "&Ansicht"
+constexpr int ID_SYMBOLLEISTE2 = 32905;
+constexpr int ID_ZOOMLEISTE = 32803;
+constexpr int ID_DATENBANKLEISTE = 32804;
+constexpr int ID_BILDDATEN = 32914;
+constexpr int ID_BILDFENSTER = 32809;
+constexpr int ID_FILMFENSTER = 32886;
+constexpr int ID_DETAILANSICHT = 32844; // "Bildeigenschaften (Detailansicht)"
+constexpr int ID_BILDAUDIOFENSTER = 32947;
+constexpr int ID_BILDAUDIO_KENNZEICHNEN = 32948;
+constexpr int ID_WINDOW_SPLIT = 57653;
+constexpr int ID_KLEINE_SCHRIFT = 32857;
+constexpr int ID_GROSSE_SCHRIFT = 32858;
+constexpr int ID_MINIATURBILDER = 32773;
+constexpr int ID_VOLLBILD = 32780;
+constexpr int ID_DIASHOW = 32806;
+constexpr int ID_DIASHOW_MARKIERT = 32932; // starts at the first selected picture
+constexpr int ID_ZEIGE_AUSGEWAEHLTES = 32792;
+constexpr int ID_NUR_MARKIERTE = 32869;
+constexpr int ID_ALLE_WIEDER = 32970;
+// "&Navigation"
+constexpr int ID_ERSTES_BILD = 32783;
+constexpr int ID_VORHERIGES_BILD = 32784;
+constexpr int ID_NAECHSTES_BILD = 32785;
+constexpr int ID_LETZTES_BILD = 32786;
+// "Bildbearbeitun&g"
+constexpr int ID_BB_FARBEN = 32811;
+constexpr int ID_BB_TRANSPARENZ = 32812;
+constexpr int ID_BB_HELLIGKEIT = 32843;
+constexpr int ID_BB_HELLIGKEIT_GAMMA = 32966;
+constexpr int ID_BB_BILDTEXT = 32959;
+constexpr int ID_BB_BILDTEXT_ERWEITERT = 32837;
+constexpr int ID_BB_GROESSE = 32926; // size, cut-out and rotation
+constexpr int ID_BB_KOMPRIMIERUNG = 32852;
+constexpr int ID_BB_ROTE_AUGEN_ALT = 32884; // taken out of the menu; nothing sends it
+constexpr int ID_BB_ROTE_AUGEN = 32933;
+constexpr int ID_BB_SCHARFZEICHNEN = 32911;
+constexpr int ID_BB_ZERLEGEN = 32912;
+constexpr int ID_BB_ZUSAMMENSETZEN = 32952;
+constexpr int ID_BB_FARBEN_REDUZIEREN = 32949;
+constexpr int ID_BB_MEHRERE_DREHEN = 32967;
+constexpr int ID_BB_EXTERN = 32877;
+// "&Extras"
+constexpr int ID_ICL_ZERLEGEN = 32875;
+constexpr int ID_DATEIFORMATE = 32876;
+constexpr int ID_FREIER_SPEICHER = 32855;
+// "&Hilfe"
+constexpr int ID_HELP_FINDER = 57667;
+constexpr int ID_INTERNE_INFO = 32872;
+constexpr int ID_SYSTEM_INFO = 32879;
+constexpr int ID_SYSTEMINFO_PROGRAMM = 32901; // the desktop's own system-information program
+constexpr int ID_HOLVENAR_SUCHEN = 32968;
+// The context menu's commands on the picture under the mouse.
+constexpr int ID_MAUS_BILD_EXPORTIEREN = 32787;
+constexpr int ID_MAUS_BILD_KOPIEREN = 32835;
+constexpr int ID_MAUS_HINTERGRUNDBILD = 32860;
+constexpr int ID_AUSGEWAEHLTE_IMPORTIEREN = 32790;
+// Commands only the accelerators (and tool bar 1) send.
+constexpr int ID_EDIT_COPY = 57634; // the text pane's copy
+constexpr int ID_EDIT_PASTE = 57637; // the text pane's paste
+constexpr int ID_FILE_PRINT = 57607; // the picture view's print
+constexpr int ID_HELP = 57670;
+constexpr int ID_CONTEXT_HELP = 57669;
+
 } // namespace Res
