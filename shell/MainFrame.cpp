@@ -4,6 +4,7 @@
 #include "core/db/KuvoIni.h"
 #include "core/diag/Debug.h"
 #include "core/diag/Signal.h"
+#include "core/ini/IniFile.h"
 #include "core/ini/MyRecentFileList.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
@@ -14,12 +15,15 @@
 #include "shell/DBComboBox.h"
 #include "shell/KorvinaxApp.h"
 #include "shell/KorvinaxDoc.h"
+#include "shell/MainFrameBefehle.h"
 #include "shell/MyStatusBar.h"
 #include "shell/ViewHints.h"
+#include "ui/CmdUI.h"
 #include "ui/FensterPosition.h"
 #include "ui/LongOperationPump.h"
 
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QMenu>
@@ -41,7 +45,6 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     , m_doc(doc)
 {
     setObjectName(u"MAIN_KORVINAX"_s);
-    BaueMenue();
 
     m_pStatusBar = new CMyStatusBar(this);
     setStatusBar(m_pStatusBar);
@@ -55,14 +58,16 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     };
     anschluss.texteSpeichern = [this] { m_doc.UpdateAllViews(nullptr, ViewHint::TEXTE_SPEICHERN); };
     anschluss.neuOeffnen = [this] { m_app.OnFileNew(); };
-    auto* pDatenbankBar = new QToolBar(u"Korvinax"_s, this);
-    pDatenbankBar->setObjectName(u"ctl_32804"_s);
-    m_pDBCombo = new CDBComboBox(std::move(anschluss), pDatenbankBar);
+    BaueBefehle();
+    m_pDatenbankBar = new QToolBar(u"Korvinax"_s, this);
+    m_pDatenbankBar->setObjectName(u"ctl_%1"_s.arg(Res::ID_DATENBANKLEISTE));
+    m_pDBCombo = new CDBComboBox(std::move(anschluss), m_pDatenbankBar);
     m_pDBCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_pDBCombo->setMinimumContentsLength(24);
-    pDatenbankBar->addWidget(m_pDBCombo);
-    addToolBar(Qt::TopToolBarArea, pDatenbankBar);
+    m_pDatenbankBar->addWidget(m_pDBCombo);
+    addToolBar(Qt::TopToolBarArea, m_pDatenbankBar);
     FillDatenbankCombo();
+    AktualisiereMenue();
 
     // The text pane above the picture view; both stay empty until the views stand there.
     m_pSplitter = new QSplitter(Qt::Vertical, this);
@@ -85,66 +90,108 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
 
 CMainFrame::~CMainFrame() = default;
 
-QAction* CMainFrame::NeueAktion(QMenu* pMenue, int nID, const QString& strText)
+void CMainFrame::BaueBefehle()
 {
-    auto* pAktion = pMenue->addAction(strText);
-    pAktion->setObjectName(u"cmd_%1"_s.arg(nID));
-    m_aktionen.insert(nID, pAktion);
-    return pAktion;
+    // The application's commands and the bars' switches; every other command of the menus
+    // and tool bars stays visible but unavailable until its handler is installed here.
+    m_befehle.OnCommand(Res::ID_FILE_PRINT_SETUP, [this] { m_app.OnFilePrintSetup(); });
+    m_befehle.OnCommand(Res::ID_APP_EXIT, [this] { close(); });
+    for (int nID = Res::ID_FILE_MRU_FIRST; nID <= Res::ID_FILE_MRU_LAST; ++nID)
+        m_befehle.OnCommand(unsigned(nID), [this, nID] { m_app.OnOpenRecentDatabase(nID); });
+    // The placeholder shows only while the list is off or empty, and is then unavailable;
+    // the entries are filled when the sub-menu opens.
+    m_befehle.OnUpdateCommandUI(Res::ID_FILE_MRU_FIRST, [](CCmdUI& cmdUI) { cmdUI.Enable(false); });
+    const auto leiste = [this](unsigned nID, auto holeLeiste) {
+        m_befehle.OnCommand(nID, [holeLeiste] {
+            QWidget* pLeiste = holeLeiste();
+            pLeiste->setVisible(!pLeiste->isVisible());
+        });
+        m_befehle.OnUpdateCommandUI(
+            nID, [holeLeiste](CCmdUI& cmdUI) { cmdUI.SetCheck(holeLeiste()->isVisible()); });
+    };
+    leiste(Res::ID_VIEW_TOOLBAR, [this] { return m_pToolBar1; });
+    leiste(Res::ID_SYMBOLLEISTE2, [this] { return m_pToolBar2; });
+    leiste(Res::ID_VIEW_STATUS_BAR, [this] { return static_cast<QWidget*>(m_pStatusBar); });
+    leiste(Res::ID_DATENBANKLEISTE, [this] { return m_pDatenbankBar; });
+
+    CMainFrameBefehle::RegisterRessourcen();
+    m_pBefehle = new CMainFrameBefehle(*this, m_befehle);
+    m_pBefehle->FuelleMenueleiste(*menuBar());
+    m_pZuletzt = m_pBefehle->ZuletztMenue();
+    if (m_pZuletzt)
+        connect(m_pZuletzt, &QMenu::aboutToShow, this, &CMainFrame::AktualisiereMenue);
+
+    // Tool bar 1 and 2 on the first row, the database bar on its own row.
+    m_pToolBar1 = new QToolBar(this);
+    m_pToolBar1->setObjectName(u"ctl_%1"_s.arg(Res::ID_VIEW_TOOLBAR));
+    m_pBefehle->FuelleToolBar(*m_pToolBar1, Res::IDR_MAINFRAME);
+    addToolBar(Qt::TopToolBarArea, m_pToolBar1);
+    m_pToolBar2 = new QToolBar(this);
+    m_pToolBar2->setObjectName(u"ctl_%1"_s.arg(Res::ID_SYMBOLLEISTE2));
+    m_pBefehle->FuelleToolBar(*m_pToolBar2, Res::IDR_TOOLBAR2);
+    addToolBar(Qt::TopToolBarArea, m_pToolBar2);
+    addToolBarBreak(Qt::TopToolBarArea);
+    if (CIniFile::GetProgramInt(SettingsKeys::Allgemein::Toolbar2) == 0)
+        m_pToolBar2->hide();
+
+    // The tool bars' states follow on an idle timer, as the menus' do when they open.
+    auto* pLeerlauf = new QTimer(this);
+    connect(pLeerlauf, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            m_pBefehle->AktualisiereAlle();
+    });
+    pLeerlauf->start(500);
 }
 
-void CMainFrame::BaueMenue()
+QAction* CMainFrame::Aktion(int nID) const
 {
-    QMenu* pDatei = menuBar()->addMenu(u"&Datei"_s);
-    QAction* pDrucker = NeueAktion(pDatei, Res::ID_FILE_PRINT_SETUP, u"Drucker&einrichtung..."_s);
-    connect(pDrucker, &QAction::triggered, this, [this] { m_app.OnFilePrintSetup(); });
-    pDatei->addSeparator();
-    QAction* pBeenden = NeueAktion(pDatei, Res::ID_APP_EXIT, u"&Beenden"_s);
-    connect(pBeenden, &QAction::triggered, this, &QWidget::close);
-
-    QMenu* pDatenbank = menuBar()->addMenu(u"Datenban&k"_s);
-    m_pZuletzt = pDatenbank->addMenu(u"Zuletzt aufgerufene Datenbanken"_s);
-    m_pZuletzt->setObjectName(u"menu_zuletzt"_s);
-    connect(pDatenbank, &QMenu::aboutToShow, this, &CMainFrame::AktualisiereMenue);
-    AktualisiereMenue();
+    if (QAction* pAktion = m_aktionen.value(nID))
+        return pAktion;
+    return m_pBefehle ? m_pBefehle->Aktion(unsigned(nID)) : nullptr;
 }
 
 void CMainFrame::AktualisiereMenue()
 {
-    for (int nID = Res::ID_FILE_MRU_FIRST; nID <= Res::ID_FILE_MRU_LAST; ++nID)
-        m_aktionen.remove(nID);
-    m_pZuletzt->clear();
+    if (!m_pZuletzt)
+        return;
+    // The entries of the last filling go; the placeholder stays the builder's.
+    for (QAction* pAktion : std::as_const(m_aktionen)) {
+        m_pZuletzt->removeAction(pAktion);
+        pAktion->deleteLater();
+    }
+    m_aktionen.clear();
+    QAction* pPlatzhalter = m_pBefehle->Aktion(Res::ID_FILE_MRU_FIRST);
 
     CMyRecentFileList* pListe = m_app.RecentDB();
-    if (!pListe) {
-        // No list ([Allgemein] MaxAnzMRU 0): the item stays, unavailable.
-        NeueAktion(m_pZuletzt, Res::ID_FILE_MRU_FIRST, u"Letzte Datei"_s)->setEnabled(false);
-        m_pZuletzt->menuAction()->setEnabled(false);
-        return;
-    }
-    m_pZuletzt->menuAction()->setEnabled(true);
-    const QList<CMyRecentFileList::MenuEntry> eintraege = pListe->BuildMenu([](const QString& strKey) {
-        QString strName;
-        if (CKuvoIni::GetDBName(strKey, strName))
-            return std::optional<QString>(strName);
-        return std::optional<QString>();
-    });
-    if (eintraege.isEmpty()) {
-        NeueAktion(m_pZuletzt, Res::ID_FILE_MRU_FIRST, u"Letzte Datei"_s)->setEnabled(false);
-        return;
-    }
-    for (const CMyRecentFileList::MenuEntry& eintrag : eintraege) {
+    QList<CMyRecentFileList::MenuEntry> eintraege;
+    if (pListe)
+        eintraege = pListe->BuildMenu([](const QString& strKey) {
+            QString strName;
+            if (CKuvoIni::GetDBName(strKey, strName))
+                return std::optional<QString>(strName);
+            return std::optional<QString>();
+        });
+    for (const CMyRecentFileList::MenuEntry& eintrag : std::as_const(eintraege)) {
         const int nID = Res::ID_FILE_MRU_FIRST + eintrag.command;
         if (nID > Res::ID_FILE_MRU_LAST)
             break;
-        QAction* pAktion = NeueAktion(m_pZuletzt, nID, eintrag.text);
+        auto* pAktion = new QAction(eintrag.text, m_pZuletzt);
+        pAktion->setObjectName(u"mru_%1"_s.arg(nID));
         // The prompt is the database's folder.
         DB_EINTRAG db;
         const QString strKey = (*pListe)[eintrag.command];
         if (CKuvoIni::GetDB_Eintrag(db, strKey) || CKuvoIni::FindTempDB_Eintrag(db, strKey))
             pAktion->setStatusTip(db.m_strPath);
-        connect(pAktion, &QAction::triggered, this, [this, nID] { m_app.OnOpenRecentDatabase(nID); });
+        connect(pAktion, &QAction::triggered, this, [this, nID] { m_befehle.OnCmdMsg(unsigned(nID)); });
+        m_pZuletzt->insertAction(pPlatzhalter, pAktion);
+        m_aktionen.insert(nID, pAktion);
     }
+    // The placeholder shows only while there is no entry; without a list it is unavailable.
+    if (pPlatzhalter) {
+        pPlatzhalter->setVisible(m_aktionen.isEmpty());
+        pPlatzhalter->setEnabled(false);
+    }
+    m_pZuletzt->menuAction()->setEnabled(pListe != nullptr);
 }
 
 void CMainFrame::InitialUpdate()
@@ -388,6 +435,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (!m_bGeschlossen) {
         m_bGeschlossen = true;
         CFensterPosition::SaveWindowRect(QString::fromLatin1(SettingsKeys::Allgemein::x.section), this);
+        CIniFile::WriteProgramInt(SettingsKeys::Allgemein::Toolbar2, m_pToolBar2->isVisible() ? 1 : 0);
         // Pending edits are stored first; then the open database goes on the recent list
         // and is closed, so nothing of it is open when the program ends.
         m_doc.UpdateAllViews(nullptr, ViewHint::TEXTE_SPEICHERN);

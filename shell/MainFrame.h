@@ -18,6 +18,7 @@
 
 #include "shell/KorvinaxRahmen.h"
 #include "shell/StatusAnzeige.h"
+#include "ui/CommandMap.h"
 
 #include <QtCore/QHash>
 #include <QtWidgets/QMainWindow>
@@ -25,11 +26,13 @@
 class CBild;
 class CDBComboBox;
 class CKorvinaxApp;
+class CMainFrameBefehle;
 class CMyStatusBar;
 class CKorvinaxDoc;
 class QAction;
 class QMenu;
 class QSplitter;
+class QToolBar;
 
 class CMainFrame : public QMainWindow, public IKorvinaxRahmen, public IStatusAnzeige
 {
@@ -49,8 +52,12 @@ public:
     /// The splitter of the centre: the text pane above, the picture view below.
     QSplitter* Splitter() const { return m_pSplitter; }
 
-    /// The command's action (menu item), or null.
-    QAction* Aktion(int nID) const { return m_aktionen.value(nID); }
+    /// The command's action (menu item or button), or null; for the recent databases the
+    /// entry the sub-menu shows now.
+    QAction* Aktion(int nID) const;
+    /// The window's command routing: the handlers of its commands and their enable rules.
+    CCommandMap& Befehle() { return m_befehle; }
+    CMainFrameBefehle* BefehlsDaten() const { return m_pBefehle; }
     /// Fills the recent-databases sub-menu and sets the enabled states, as when the menu
     /// opens.
     void AktualisiereMenue();
@@ -107,11 +114,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QAction* NeueAktion(QMenu* pMenue, int nID, const QString& strText);
-    void BaueMenue();
+    /// The menus, tool bars and keys with the handlers of the commands built so far.
+    void BaueBefehle();
 
     CKorvinaxApp& m_app;
     CKorvinaxDoc& m_doc;
+    CCommandMap m_befehle;
+    CMainFrameBefehle* m_pBefehle = nullptr;
+    QToolBar* m_pToolBar1 = nullptr;
+    QToolBar* m_pToolBar2 = nullptr;
+    QToolBar* m_pDatenbankBar = nullptr;
+    /// The recent databases' entries of the sub-menu, by command id.
     QHash<int, QAction*> m_aktionen;
     QMenu* m_pZuletzt = nullptr;
     CMyStatusBar* m_pStatusBar = nullptr;

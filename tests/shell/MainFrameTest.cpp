@@ -6,9 +6,12 @@
 #include "core/util/UtilUmgebung.h"
 #include "shell/KorvinaxDoc.h"
 #include "shell/KorvinaxView.h"
+#include "shell/MainFrameBefehle.h"
+#include "shell/MyStatusBar.h"
 #include "tests/shell/AppFixture.h"
 #include "ui/LongOperationPump.h"
 
+#include <QtGui/QAction>
 #include <QtWidgets/QSplitter>
 
 namespace {
@@ -109,6 +112,60 @@ TEST_F(MainFrameTest, TheCentreHoldsTheTextPaneAboveThePictureView)
     EXPECT_EQ(pSplitter->widget(0)->objectName(), u"textpane"_s);
     EXPECT_EQ(pSplitter->widget(1)->objectName(), u"bildview"_s);
     EXPECT_EQ(pSplitter->sizes().value(0), 152);
+    beenden();
+}
+
+TEST_F(MainFrameTest, TheSecondToolBarFollowsItsSettingAndClosingWritesIt)
+{
+    struct Fall
+    {
+        QByteArray wert; // [Allgemein] Toolbar2 at the start ("" = not stored)
+        bool sichtbar;
+        bool umschalten; // the user switches it before closing
+        const char* geschrieben;
+    };
+    for (const Fall& fall : { Fall { "", true, false, "1" }, Fall { "0", false, false, "0" },
+             Fall { "0", false, true, "1" }, Fall { "1", true, true, "0" } }) {
+        SCOPED_TRACE(fall.wert.constData());
+        iniMitDatenbank(u"urlaub-"_s + QString::fromLatin1(fall.wert) + (fall.umschalten ? u"u"_s : u""_s),
+            u"Urlaub"_s, 1, 0,
+            fall.wert.isEmpty() ? QByteArray() : "[Allgemein]\nToolbar2=" + fall.wert + "\n");
+        ASSERT_TRUE(starten());
+        CMainFrame* pFrame = m_pApp->Hauptfenster();
+        QWidget* pBar2 = pFrame->findChild<QWidget*>(u"ctl_32905"_s);
+        ASSERT_NE(pBar2, nullptr);
+        EXPECT_EQ(pBar2->isVisible(), fall.sichtbar);
+        if (fall.umschalten)
+            pFrame->Aktion(32905)->trigger();
+        beenden();
+        EXPECT_EQ(iniWert(u"Allgemein"_s, u"Toolbar2"_s), QString::fromLatin1(fall.geschrieben));
+    }
+}
+
+TEST_F(MainFrameTest, MenusOfferEveryCommandButOnlyTheBuiltOnesAreAvailable)
+{
+    iniMitUrlaub();
+    ASSERT_TRUE(starten());
+    CMainFrame* pFrame = m_pApp->Hauptfenster();
+    // Taken out of the menu for good.
+    EXPECT_EQ(pFrame->Aktion(32884), nullptr);
+    EXPECT_EQ(pFrame->Aktion(32902), nullptr);
+    // The application's commands work; a search that is not built yet is visible but off.
+    ASSERT_NE(pFrame->Aktion(57606), nullptr);
+    EXPECT_TRUE(pFrame->Aktion(57606)->isEnabled());
+    ASSERT_NE(pFrame->Aktion(32776), nullptr);
+    EXPECT_FALSE(pFrame->Aktion(32776)->isEnabled());
+    // The database bar stands on its own row below the tool bars.
+    QWidget* pBar1 = pFrame->findChild<QWidget*>(u"ctl_59392"_s);
+    QWidget* pDatenbankBar = pFrame->findChild<QWidget*>(u"ctl_32804"_s);
+    ASSERT_NE(pBar1, nullptr);
+    ASSERT_NE(pDatenbankBar, nullptr);
+    EXPECT_GT(pDatenbankBar->geometry().top(), pBar1->geometry().top());
+    // The bar switches carry their check mark.
+    pFrame->BefehlsDaten()->AktualisiereAlle();
+    EXPECT_TRUE(pFrame->Aktion(59393)->isChecked());
+    pFrame->Aktion(59393)->trigger();
+    EXPECT_FALSE(pFrame->StatusBar()->isVisible());
     beenden();
 }
 
