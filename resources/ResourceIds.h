@@ -89,6 +89,34 @@ constexpr int IDS_JET_TEILWEISE = 9308;
 /// items' names)
 constexpr int IDS_EIGENSCHAFTEN_FEHLEN = 9420;
 
+// The zoom bar: the texts of its zoom modes (419-429), the hint of each mode in the status
+// bar while its row is highlighted (2800-2810), and the slider's tool tips (440-442).
+constexpr int IDS_ZOOM_ORIGINAL = 419; // "Originalgröße"
+constexpr int IDS_ZOOM_ORIGINAL_MAX = 420; // "Originalgröße max. Bildschirm"
+constexpr int IDS_ZOOM_FENSTER = 421; // "An Fenster anpassen"
+constexpr int IDS_ZOOM_VERKLEINERN_2 = 422; // "Verkleinern 1:2"
+constexpr int IDS_ZOOM_VERKLEINERN_3 = 423; // "Verkleinern 1:3"
+constexpr int IDS_ZOOM_VERGROESSERN_2 = 424; // "Vergrößern 2:1"
+constexpr int IDS_ZOOM_VERGROESSERN_3 = 425; // "Vergrößern 3:1"
+constexpr int IDS_ZOOM_REGLER = 426; // "Reglerposition"
+constexpr int IDS_ZOOM_FENSTERHOEHE = 427; // "An Fensterhöhe anpassen"
+constexpr int IDS_ZOOM_FENSTERBREITE = 428; // "An Fensterbreite anpassen"
+constexpr int IDS_ZOOM_GEKACHELT = 429; // "Originalgröße gekachelt"
+constexpr int IDS_MINIATURBILDGROESSE = 440; // "Miniaturbildgröße = %d * %d" (width, height)
+constexpr int IDS_REGLER_OHNE_FUNKTION = 441; // "In dieser Darstellung hat der Regler keine Funktion"
+constexpr int IDS_MASSSTAB = 442; // "Maßstab (%d : %d)"
+constexpr int IDS_ZOOM_HINWEIS_ORIGINAL = 2800;
+constexpr int IDS_ZOOM_HINWEIS_ORIGINAL_MAX = 2801;
+constexpr int IDS_ZOOM_HINWEIS_FENSTER = 2802;
+constexpr int IDS_ZOOM_HINWEIS_FENSTERHOEHE = 2803;
+constexpr int IDS_ZOOM_HINWEIS_FENSTERBREITE = 2804;
+constexpr int IDS_ZOOM_HINWEIS_VERKLEINERN_2 = 2805;
+constexpr int IDS_ZOOM_HINWEIS_VERKLEINERN_3 = 2806;
+constexpr int IDS_ZOOM_HINWEIS_VERGROESSERN_2 = 2807;
+constexpr int IDS_ZOOM_HINWEIS_VERGROESSERN_3 = 2808;
+constexpr int IDS_ZOOM_HINWEIS_REGLER = 2809;
+constexpr int IDS_ZOOM_HINWEIS_GEKACHELT = 2810;
+
 // Texts of the program's own dialogs (captions and buttons).
 constexpr int IDS_PROTOKOLL = 9500; // "Protokoll"
 constexpr int IDS_REPARIEREN_DER_DATENBANK = 9501;
@@ -115,6 +143,7 @@ constexpr int ID_FILE_MRU_LAST = 57631;
 constexpr int ID_APP_ABOUT = 57664;
 constexpr int ID_APP_EXIT = 57665; // "&Beenden"
 constexpr int ID_KURZHILFE = 32934; // the short help at the first start
+constexpr int ID_ALS_VOLLBILD_ANZEIGEN = 32780; // "Als Vollbild anzeigen": show the current picture again
 
 // Dialogs and their numbered controls.
 constexpr int IDD_ANZEIGE = 139; // the error list "Protokoll"
@@ -130,6 +159,11 @@ constexpr int IDC_SPEICHER_SLIDER = 1304;
 constexpr int IDC_SPEICHER_QUALITAET = 1305; // edit, -1 to 100
 constexpr int IDC_STANDARDKOMPRIMIERUNG = 8197; // check box
 constexpr int IDC_TITEL = 1310; // the title and hint static at the top of most dialogs
+constexpr int IDD_ZOOMLEISTE = 103; // the main window's zoom bar
+constexpr int ID_ZOOMLEISTE = 32803; // the zoom bar's own id (context help on the bar)
+constexpr int IDC_ZOOM_MODUS = 3100; // combo box of the zoom modes
+constexpr int IDC_ZOOM_REGLER = 2632; // slider: thumbnail size or scale
+constexpr int IDC_VOLLBILD = 3101; // check box "Vollbild"
 
 // Bitmaps of the text pane's logo: the turning logo on the magenta key colour and the
 // background strips that slide beneath it (painted by ui/AnimBilder, not stored as files).
