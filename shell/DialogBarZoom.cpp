@@ -9,6 +9,7 @@
 
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QHelpEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
@@ -235,6 +236,19 @@ bool CMyDialogBarZoom::eventFilter(QObject* watched, QEvent* event)
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), strTip, widget);
         return true;
     }
+    // A press on the groove steps the slider without a drag (isSliderDown stays false) and
+    // repeats while the button is held; the picture is redrawn once, after the release. The
+    // filter sees the release before the slider does, so the change runs once more after it,
+    // queued; a drag has already been applied by then (sliderReleased) and nothing happens.
+    if (watched == m_pSlider) {
+        const auto typ = event->type();
+        if ((typ == QEvent::MouseButtonPress || typ == QEvent::MouseButtonRelease)
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_bTasteGedrueckt = typ == QEvent::MouseButtonPress;
+            if (!m_bTasteGedrueckt)
+                QMetaObject::invokeMethod(this, &CMyDialogBarZoom::OnReglerGeaendert, Qt::QueuedConnection);
+        }
+    }
     return CMyDialogBar::eventFilter(watched, event);
 }
 
@@ -275,8 +289,8 @@ void CMyDialogBarZoom::OnReglerGeaendert()
         if (!ListeLeer())
             emit hinweis(ViewHint::LISTE);
     } else if (nView == VIEW_EINZELBILD) {
-        // While the button is held the picture is not redrawn; sliderReleased brings us back.
-        if (p == m_nZoomPos || m_pSlider->isSliderDown())
+        // While the button is held the picture is not redrawn; the release brings us back.
+        if (p == m_nZoomPos || m_pSlider->isSliderDown() || m_bTasteGedrueckt)
             return;
         m_nZoomPos = p;
         if (!ListeLeer())

@@ -184,6 +184,8 @@ private:
     QCheckBox* m_pVollbild = nullptr;
     Anschluss m_anschluss;
     bool m_bVollbildVerfuegbar = false;
+    /// The left button is held on the slider (a drag or a press on its groove).
+    bool m_bTasteGedrueckt = false;
 
     int m_nThumbPos = 0;
     int m_nThumbMin = 0;

@@ -360,6 +360,25 @@ TEST_F(DialogBarZoomTest, SinglePictureDragAppliesOnceOnReleaseKeyboardStepsAtOn
     EXPECT_EQ(befehl.at(0).at(0).toInt(), Res::ID_ALS_VOLLBILD_ANZEIGEN);
     EXPECT_EQ(leiste->ZoomPosition(), nGezogen);
 
+    // A press on the groove steps the slider without a drag and repeats while the button is
+    // held (the repeat is played here by triggerAction): one redraw, after the release.
+    befehl.clear();
+    const QPoint rille(3, griff.center().y()); // near the left end, away from the handle
+    ASSERT_LT(rille.x(), griff.left());
+    QTest::mousePress(regler, Qt::LeftButton, {}, rille);
+    ASSERT_FALSE(regler->isSliderDown());
+    regler->triggerAction(QAbstractSlider::SliderPageStepSub);
+    const int nGehalten = regler->value();
+    ASSERT_LT(nGehalten, nGezogen);
+    EXPECT_EQ(befehl.count(), 0);
+    EXPECT_EQ(leiste->ZoomPosition(), nGezogen);
+    QTest::mouseRelease(regler, Qt::LeftButton, {}, rille);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(befehl.count(), 1);
+    EXPECT_EQ(leiste->ZoomPosition(), nGehalten);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(befehl.count(), 1);
+
     // The same through the slider's own API, and a press without a move sends nothing.
     befehl.clear();
     regler->setSliderDown(true);
