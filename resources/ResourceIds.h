@@ -90,6 +90,34 @@ constexpr int IDS_JET_TEILWEISE = 9308;
 /// items' names)
 constexpr int IDS_EIGENSCHAFTEN_FEHLEN = 9420;
 
+// The zoom bar: the texts of its zoom modes (419-429), the hint of each mode in the status
+// bar while its row is highlighted (2800-2810), and the slider's tool tips (440-442).
+constexpr int IDS_ZOOM_ORIGINAL = 419; // "Originalgröße"
+constexpr int IDS_ZOOM_ORIGINAL_MAX = 420; // "Originalgröße max. Bildschirm"
+constexpr int IDS_ZOOM_FENSTER = 421; // "An Fenster anpassen"
+constexpr int IDS_ZOOM_VERKLEINERN_2 = 422; // "Verkleinern 1:2"
+constexpr int IDS_ZOOM_VERKLEINERN_3 = 423; // "Verkleinern 1:3"
+constexpr int IDS_ZOOM_VERGROESSERN_2 = 424; // "Vergrößern 2:1"
+constexpr int IDS_ZOOM_VERGROESSERN_3 = 425; // "Vergrößern 3:1"
+constexpr int IDS_ZOOM_REGLER = 426; // "Reglerposition"
+constexpr int IDS_ZOOM_FENSTERHOEHE = 427; // "An Fensterhöhe anpassen"
+constexpr int IDS_ZOOM_FENSTERBREITE = 428; // "An Fensterbreite anpassen"
+constexpr int IDS_ZOOM_GEKACHELT = 429; // "Originalgröße gekachelt"
+constexpr int IDS_MINIATURBILDGROESSE = 440; // "Miniaturbildgröße = %d * %d" (width, height)
+constexpr int IDS_REGLER_OHNE_FUNKTION = 441; // "In dieser Darstellung hat der Regler keine Funktion"
+constexpr int IDS_MASSSTAB = 442; // "Maßstab (%d : %d)"
+constexpr int IDS_ZOOM_HINWEIS_ORIGINAL = 2800;
+constexpr int IDS_ZOOM_HINWEIS_ORIGINAL_MAX = 2801;
+constexpr int IDS_ZOOM_HINWEIS_FENSTER = 2802;
+constexpr int IDS_ZOOM_HINWEIS_FENSTERHOEHE = 2803;
+constexpr int IDS_ZOOM_HINWEIS_FENSTERBREITE = 2804;
+constexpr int IDS_ZOOM_HINWEIS_VERKLEINERN_2 = 2805;
+constexpr int IDS_ZOOM_HINWEIS_VERKLEINERN_3 = 2806;
+constexpr int IDS_ZOOM_HINWEIS_VERGROESSERN_2 = 2807;
+constexpr int IDS_ZOOM_HINWEIS_VERGROESSERN_3 = 2808;
+constexpr int IDS_ZOOM_HINWEIS_REGLER = 2809;
+constexpr int IDS_ZOOM_HINWEIS_GEKACHELT = 2810;
+
 // Texts of the program's own dialogs (captions and buttons).
 constexpr int IDS_PROTOKOLL = 9500; // "Protokoll"
 constexpr int IDS_REPARIEREN_DER_DATENBANK = 9501;
@@ -150,6 +178,10 @@ constexpr int IDC_SPEICHER_QUALITAET = 1305; // edit, -1 to 100
 constexpr int IDC_STANDARDKOMPRIMIERUNG = 8197; // check box
 constexpr int IDC_TITEL = 1310; // the title and hint static at the top of most dialogs
 constexpr int IDC_DB_COMBO = 3103; // the database selector on the main window's database bar
+constexpr int IDD_ZOOMLEISTE = 103; // the main window's zoom bar
+constexpr int IDC_ZOOM_MODUS = 3100; // combo box of the zoom modes
+constexpr int IDC_ZOOM_REGLER = 2632; // slider: thumbnail size or scale
+constexpr int IDC_VOLLBILD = 3101; // check box "Vollbild"
 
 // Bitmaps of the text pane's logo: the turning logo on the magenta key colour and the
 // background strips that slide beneath it (painted by ui/AnimBilder, not stored as files).
@@ -247,7 +279,7 @@ constexpr int ID_WINDOW_SPLIT = 57653;
 constexpr int ID_KLEINE_SCHRIFT = 32857;
 constexpr int ID_GROSSE_SCHRIFT = 32858;
 constexpr int ID_MINIATURBILDER = 32773;
-constexpr int ID_VOLLBILD = 32780;
+constexpr int ID_VOLLBILD = 32780; // "Als Vollbild anzeigen": show the current picture again
 constexpr int ID_DIASHOW = 32806;
 constexpr int ID_DIASHOW_MARKIERT = 32932; // starts at the first selected picture
 constexpr int ID_ZEIGE_AUSGEWAEHLTES = 32792;
