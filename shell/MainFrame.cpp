@@ -13,6 +13,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "shell/DBComboBox.h"
+#include "shell/DialogBarZoom.h"
 #include "shell/KorvinaxApp.h"
 #include "shell/KorvinaxDoc.h"
 #include "shell/MainFrameBefehle.h"
@@ -59,6 +60,26 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     anschluss.texteSpeichern = [this] { m_doc.UpdateAllViews(nullptr, ViewHint::TEXTE_SPEICHERN); };
     anschluss.neuOeffnen = [this] { m_app.OnFileNew(); };
     BaueBefehle();
+
+    // The zoom bar starts the second row; the database bar follows on it.
+    m_pZoomLeiste = new QToolBar(u"Zoom"_s, this);
+    m_pZoomLeiste->setObjectName(u"zoomleiste"_s);
+    m_pZoomBar = new CMyDialogBarZoom(m_pZoomLeiste);
+    CMyDialogBarZoom::Anschluss zoom;
+    // No picture view yet: the bar works as in the view's start mode.
+    zoom.viewModus = [] { return 0; };
+    zoom.listeLeer = [this] { return m_doc.GetBilder().GetSize() == 0; };
+    zoom.setThumbnailZelle = [this](QSize zelle) { m_app.SetThumbnailZelle(zelle); };
+    m_pZoomBar->SetAnschluss(std::move(zoom));
+    connect(
+        m_pZoomBar, &CMyDialogBarZoom::befehl, this, [this](int nID) { m_befehle.OnCmdMsg(unsigned(nID)); });
+    connect(m_pZoomBar, &CMyDialogBarZoom::hinweis, this,
+        [this](int nHint) { m_doc.UpdateAllViews(nullptr, nHint); });
+    connect(m_pZoomBar, &CMyDialogBarZoom::statusText, this, &CMainFrame::OnStatusText);
+    m_pZoomBar->InitZoomBar();
+    m_pZoomLeiste->addWidget(m_pZoomBar);
+    addToolBar(Qt::TopToolBarArea, m_pZoomLeiste);
+
     m_pDatenbankBar = new QToolBar(u"Korvinax"_s, this);
     m_pDatenbankBar->setObjectName(u"ctl_%1"_s.arg(Res::ID_DATENBANKLEISTE));
     m_pDBCombo = new CDBComboBox(std::move(anschluss), m_pDatenbankBar);
@@ -113,6 +134,7 @@ void CMainFrame::BaueBefehle()
     leiste(Res::ID_SYMBOLLEISTE2, [this] { return m_pToolBar2; });
     leiste(Res::ID_VIEW_STATUS_BAR, [this] { return static_cast<QWidget*>(m_pStatusBar); });
     leiste(Res::ID_DATENBANKLEISTE, [this] { return m_pDatenbankBar; });
+    leiste(Res::ID_ZOOMLEISTE, [this] { return m_pZoomLeiste; });
 
     CMainFrameBefehle::RegisterRessourcen();
     m_pBefehle = new CMainFrameBefehle(*this, m_befehle);

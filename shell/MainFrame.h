@@ -1,10 +1,10 @@
 #pragma once
-// CMainFrame: the program's main window. So far it carries the title, a menu with the
-// application's own commands (printer set-up, the recent databases, exit), the database bar
-// "Korvinax" with the database selector, the status bar with
-// its panes and progress bar (CMyStatusBar) and an empty centre where the text pane and the
-// picture view will stand. Long operations, the database access object and the views report
-// through its status services.
+// CMainFrame: the program's main window. It carries the title, the menus, tool bars and keys
+// of every command (available as far as their handlers are built), the zoom bar and the
+// database bar "Korvinax" with the database selector on the second row, the status bar with
+// its panes and progress bar (CMyStatusBar), and a splitter whose text pane and picture view
+// are still empty. Long operations, the database access object and the views report through
+// its status services.
 //
 // It is the document's main window (IKorvinaxRahmen) and the feedback object's status bar
 // (IStatusAnzeige). Its first update opens the current database, or for a file named on the
@@ -27,6 +27,7 @@ class CBild;
 class CDBComboBox;
 class CKorvinaxApp;
 class CMainFrameBefehle;
+class CMyDialogBarZoom;
 class CMyStatusBar;
 class CKorvinaxDoc;
 class QAction;
@@ -48,6 +49,7 @@ public:
     /// Refills the database selector from the registry, then shows the database status.
     void FillDatenbankCombo();
     CDBComboBox* DatenbankCombo() const { return m_pDBCombo; }
+    CMyDialogBarZoom* ZoomBar() const { return m_pZoomBar; }
 
     /// The splitter of the centre: the text pane above, the picture view below.
     QSplitter* Splitter() const { return m_pSplitter; }
@@ -124,6 +126,8 @@ private:
     QToolBar* m_pToolBar1 = nullptr;
     QToolBar* m_pToolBar2 = nullptr;
     QToolBar* m_pDatenbankBar = nullptr;
+    QToolBar* m_pZoomLeiste = nullptr;
+    CMyDialogBarZoom* m_pZoomBar = nullptr;
     /// The recent databases' entries of the sub-menu, by command id.
     QHash<int, QAction*> m_aktionen;
     QMenu* m_pZuletzt = nullptr;

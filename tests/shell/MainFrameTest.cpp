@@ -161,6 +161,11 @@ TEST_F(MainFrameTest, MenusOfferEveryCommandButOnlyTheBuiltOnesAreAvailable)
     ASSERT_NE(pBar1, nullptr);
     ASSERT_NE(pDatenbankBar, nullptr);
     EXPECT_GT(pDatenbankBar->geometry().top(), pBar1->geometry().top());
+    QWidget* pZoom = pFrame->findChild<QWidget*>(u"zoomleiste"_s);
+    ASSERT_NE(pZoom, nullptr);
+    EXPECT_EQ(pZoom->geometry().top(), pDatenbankBar->geometry().top())
+        << "zoom and database bar share a row";
+    EXPECT_LT(pZoom->geometry().left(), pDatenbankBar->geometry().left());
     // The bar switches carry their check mark.
     pFrame->BefehlsDaten()->AktualisiereAlle();
     EXPECT_TRUE(pFrame->Aktion(59393)->isChecked());
