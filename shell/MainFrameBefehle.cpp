@@ -2,6 +2,7 @@
 
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/BefehlsSymbole.h"
 #include "ui/CmdUI.h"
 #include "ui/CommandMap.h"
 
@@ -33,7 +34,7 @@ MENU_EINTRAG untermenue(const QString& strText, QList<MENU_EINTRAG> eintraege)
 }
 
 /// Texts of the commands that only keys send (and the context-help button of tool bar 1): they
-/// stand on the button until it gets its image, and name the action.
+/// name the action and are its tool tip beside the button's picture.
 QString textOhneMenue(unsigned nID)
 {
     switch (int(nID)) {
@@ -367,8 +368,7 @@ void CMainFrameBefehle::RegisterRessourcen()
     static const bool bRegistriert = [] {
         CBarResources::RegisterMenu(Res::IDR_MAINFRAME, Hauptmenue());
         CBarResources::RegisterMenu(Res::IDR_KONTEXTMENUE, { untermenue(QString(), Kontextmenue()) });
-        // The button images come with the program's own icon strips; until then the buttons
-        // show their texts.
+        // No bitmap strips: the buttons take their pictures from the actions (CBefehlsSymbole).
         CBarResources::RegisterToolBar(Res::IDR_MAINFRAME, { ToolBarBefehle(Res::IDR_MAINFRAME), {}, {} });
         CBarResources::RegisterToolBar(Res::IDR_TOOLBAR2, { ToolBarBefehle(Res::IDR_TOOLBAR2), {}, {} });
         return true;
@@ -422,6 +422,10 @@ QAction* CMainFrameBefehle::NeueAktion(unsigned nID, const QString& strText)
     pAktion->setObjectName(u"cmd_%1"_s.arg(nID));
     pAktion->setData(nID);
     pAktion->setIconText(knopfText(strText));
+    // The tool-bar commands show their picture on the buttons (and beside the menu items); the
+    // others keep showing their text.
+    if (const QIcon symbol = CBefehlsSymbole::Symbol(nID); !symbol.isNull())
+        pAktion->setIcon(symbol);
     const auto [strPrompt, strTip] = CBarResources::SplitPromptTip(StringTable::load(int(nID)));
     pAktion->setStatusTip(strPrompt);
     if (!strTip.isEmpty())

@@ -11,7 +11,8 @@
 // The builder makes one QAction per command id (object name "cmd_<id>"), owned by the window
 // and added to it, so its shortcuts work wherever the focus is inside the window. Text and
 // shortcut text come from the menu; shortcuts from the accelerator table; status tip and tool
-// tip from the command's string ("prompt\ntip"). Triggering an action routes its id through
+// tip from the command's string ("prompt\ntip"); the commands of the tool bars carry their
+// picture from CBefehlsSymbole. Triggering an action routes its id through
 // the window's CCommandMap; an action is enabled only while the map has a handler for its id
 // (or its update handler enables it), so commands of parts not built yet stay visible but
 // disabled. The update pass (a menu opening, the window's idle timer for the tool bars) runs
