@@ -238,6 +238,22 @@ bool zeichne(QPainter& p, unsigned nID)
 {
     using namespace Res;
     switch (int(nID)) {
+    case IDR_MAINFRAME: {
+        // The program: a stack of prints, the back one turned, the front one a landscape in a
+        // white border.
+        p.save();
+        p.translate(8, 8);
+        p.rotate(-12);
+        stift(p, kKontur, 0.8);
+        p.setBrush(kPapier);
+        p.drawRect(QRectF(-7, -6, 12, 10));
+        p.restore();
+        stift(p, kKontur, 0.8);
+        p.setBrush(kPapier);
+        p.drawRect(QRectF(3, 4.5, 12.5, 11));
+        bildchen(p, QRectF(4.5, 6, 9.5, 8));
+        return true;
+    }
     case ID_DATENBANKVERWALTUNG:
         zylinder(p, QRectF(1, 1, 10, 14));
         zahnrad(p, QPointF(11.5, 11.5), 4.2, kGelb);
@@ -580,6 +596,8 @@ private:
 
 bool CBefehlsSymbole::HatSymbol(unsigned nID)
 {
+    if (nID == unsigned(Res::IDR_MAINFRAME))
+        return false;
     // Painting into a tiny image is the one place the list of ids lives.
     QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&probe);
@@ -588,7 +606,12 @@ bool CBefehlsSymbole::HatSymbol(unsigned nID)
 
 QIcon CBefehlsSymbole::Symbol(unsigned nID)
 {
-    if (!HatSymbol(nID))
+    if (nID == unsigned(Res::IDR_MAINFRAME) || !HatSymbol(nID))
         return {};
     return QIcon(new CSymbolMaler(nID));
+}
+
+QIcon CBefehlsSymbole::Programm()
+{
+    return QIcon(new CSymbolMaler(Res::IDR_MAINFRAME));
 }

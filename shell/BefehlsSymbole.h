@@ -17,4 +17,6 @@ public:
     static QIcon Symbol(unsigned nID);
     /// True when command `nID` has a picture of its own.
     static bool HatSymbol(unsigned nID);
+    /// The program's own picture: the main window's icon.
+    static QIcon Programm();
 };

@@ -111,11 +111,14 @@ bool CMyDialogBarZoom::InitZoomBar()
 
 void CMyDialogBarZoom::UpdateThumbnailRange()
 {
+    // An index outside the table stands for the cell it gets (100 pixels), so slider and
+    // grid agree.
+    const StartupDecisions::ThumbnailBereich bereich = StartupDecisions::GetThumbnailSizeBereich();
     int nIndex = CIniFile::GetProgramInt(SettingsKeys::Thumbnail::Size);
-    if (nIndex < kThumbnailIndexMin || nIndex > kThumbnailIndexMax)
-        nIndex = kThumbnailIndexStandard;
-    m_nThumbMin = kThumbnailIndexMin;
-    m_nThumbMax = kThumbnailIndexMax;
+    if (nIndex < bereich.min || nIndex > bereich.max)
+        nIndex = StartupDecisions::kThumbnailIndexStandard;
+    m_nThumbMin = bereich.min;
+    m_nThumbMax = bereich.max;
     m_nThumbPos = std::max(0, m_nThumbMax - nIndex);
     const int nView = ViewModusJetzt();
     if (nView == VIEW_GITTER || nView == VIEW_KEINE)

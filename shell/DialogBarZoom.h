@@ -83,12 +83,6 @@ public:
     /// The 11 rows in the order the combo lists them.
     static const ZoomZeile kZoomZeilen[11];
 
-    /// The size indexes of [Thumbnail] Size: 0 (200 pixels) to 12 (25 pixels). A stored index
-    /// outside them counts as the default 3, the one the cell edge falls back to as well.
-    static constexpr int kThumbnailIndexMin = 0;
-    static constexpr int kThumbnailIndexMax = 12;
-    static constexpr int kThumbnailIndexStandard = 3;
-
     /// What the bar asks of the rest of the program; the main frame fills it once the picture
     /// view and the document exist. Every function is optional.
     struct Anschluss

@@ -102,6 +102,8 @@ public:
     CMyRecentFileList* RecentDB() const { return m_pRecentDB.get(); }
     CKorvinaxDoc* Dokument() const { return m_pDoc.get(); }
     CMainFrame* Hauptfenster() const { return m_pMainFrame.get(); }
+    /// The parts built outside the application (never null).
+    IStartAnschluss& Anschluss() const { return *m_pAnschluss; }
     /// The thumbnail cell (edge from [Thumbnail] Size); the thumbnail page changes it.
     QSize GetThumbnailZelle() const { return m_thumbnailZelle; }
     void SetThumbnailZelle(QSize zelle) { m_thumbnailZelle = zelle; }

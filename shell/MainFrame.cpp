@@ -12,12 +12,14 @@
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/BefehlsSymbole.h"
 #include "shell/DBComboBox.h"
 #include "shell/DialogBarZoom.h"
 #include "shell/KorvinaxApp.h"
 #include "shell/KorvinaxDoc.h"
 #include "shell/MainFrameBefehle.h"
 #include "shell/MyStatusBar.h"
+#include "shell/StartAnschluss.h"
 #include "shell/ViewHints.h"
 #include "ui/CmdUI.h"
 #include "ui/FensterPosition.h"
@@ -27,6 +29,9 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QSplitter>
@@ -39,6 +44,15 @@ namespace {
 /// The text pane's height at start, in pixels.
 constexpr int kTextpaneHoehe = 152;
 
+/// The bar's title in front of its controls, as a band of the bar row shows its text.
+void BandText(QToolBar& bar)
+{
+    auto* pText = new QLabel(bar.windowTitle(), &bar);
+    pText->setObjectName(u"bandtext"_s);
+    pText->setContentsMargins(4, 0, 6, 0);
+    bar.addWidget(pText);
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
@@ -46,6 +60,7 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     , m_doc(doc)
 {
     setObjectName(u"MAIN_KORVINAX"_s);
+    setWindowIcon(CBefehlsSymbole::Programm());
 
     m_pStatusBar = new CMyStatusBar(this);
     setStatusBar(m_pStatusBar);
@@ -77,6 +92,7 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
         [this](int nHint) { m_doc.UpdateAllViews(nullptr, nHint); });
     connect(m_pZoomBar, &CMyDialogBarZoom::statusText, this, &CMainFrame::OnStatusText);
     m_pZoomBar->InitZoomBar();
+    BandText(*m_pZoomLeiste);
     m_pZoomLeiste->addWidget(m_pZoomBar);
     addToolBar(Qt::TopToolBarArea, m_pZoomLeiste);
 
@@ -85,10 +101,19 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     m_pDBCombo = new CDBComboBox(std::move(anschluss), m_pDatenbankBar);
     m_pDBCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_pDBCombo->setMinimumContentsLength(24);
+    BandText(*m_pDatenbankBar);
     m_pDatenbankBar->addWidget(m_pDBCombo);
     addToolBar(Qt::TopToolBarArea, m_pDatenbankBar);
     FillDatenbankCombo();
     AktualisiereMenue();
+
+    // Nothing is shown yet: the counts start at 0, the pointer panes empty.
+    SetAnzahlBilder(0);
+    SetAnzahlMarkiert(0);
+    SetBildGroesseText(QString());
+    SetBildNummerText(QString());
+    UpdateDatenbankArt();
+    m_app.Anschluss().ErzeugeKommunikation(*this);
 
     // The text pane above the picture view; both stay empty until the views stand there.
     m_pSplitter = new QSplitter(Qt::Vertical, this);
@@ -103,8 +128,11 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     setCentralWidget(m_pSplitter);
 
     // The stored placement, kept on a screen that still exists; nothing stored: the window
-    // manager places the window.
-    resize(900, 650);
+    // manager places the window, wide enough for both tool bars where the screen allows.
+    QSize start(1100, 720);
+    if (const QScreen* pScreen = QGuiApplication::primaryScreen())
+        start = start.boundedTo(pScreen->availableGeometry().size());
+    resize(start);
     CFensterPosition::RestoreWindowRect(QString::fromLatin1(SettingsKeys::Allgemein::x.section), this);
     m_pSplitter->setSizes({ kTextpaneHoehe, qMax(height() - kTextpaneHoehe, 1) });
 }
@@ -144,11 +172,14 @@ void CMainFrame::BaueBefehle()
         connect(m_pZuletzt, &QMenu::aboutToShow, this, &CMainFrame::AktualisiereMenue);
 
     // Tool bar 1 and 2 on the first row, the database bar on its own row.
+    // Small pictures: at the style's default size tool bar 1 overflows a 900 px window.
     m_pToolBar1 = new QToolBar(this);
+    m_pToolBar1->setIconSize(QSize(16, 16));
     m_pToolBar1->setObjectName(u"ctl_%1"_s.arg(Res::ID_VIEW_TOOLBAR));
     m_pBefehle->FuelleToolBar(*m_pToolBar1, Res::IDR_MAINFRAME);
     addToolBar(Qt::TopToolBarArea, m_pToolBar1);
     m_pToolBar2 = new QToolBar(this);
+    m_pToolBar2->setIconSize(QSize(16, 16));
     m_pToolBar2->setObjectName(u"ctl_%1"_s.arg(Res::ID_SYMBOLLEISTE2));
     m_pBefehle->FuelleToolBar(*m_pToolBar2, Res::IDR_TOOLBAR2);
     addToolBar(Qt::TopToolBarArea, m_pToolBar2);
@@ -156,11 +187,15 @@ void CMainFrame::BaueBefehle()
     if (CIniFile::GetProgramInt(SettingsKeys::Allgemein::Toolbar2) == 0)
         m_pToolBar2->hide();
 
-    // The tool bars' states follow on an idle timer, as the menus' do when they open.
+    // The buttons of the visible tool bars follow on an idle timer; the menus update when
+    // they open.
     auto* pLeerlauf = new QTimer(this);
     connect(pLeerlauf, &QTimer::timeout, this, [this] {
-        if (isVisible())
-            m_pBefehle->AktualisiereAlle();
+        if (!isVisible())
+            return;
+        for (QToolBar* pBar : { m_pToolBar1, m_pToolBar2 })
+            if (pBar->isVisible())
+                m_pBefehle->Aktualisiere(*pBar);
     });
     pLeerlauf->start(500);
 }

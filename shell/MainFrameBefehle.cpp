@@ -6,7 +6,10 @@
 #include "ui/CmdUI.h"
 #include "ui/CommandMap.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QStatusTipEvent>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
@@ -482,6 +485,7 @@ void CMainFrameBefehle::BaueMenue(QMenu& menu, const QList<MENU_EINTRAG>& eintra
     }
     QMenu* pMenu = &menu;
     connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] { Aktualisiere(*pMenu); });
+    pMenu->installEventFilter(this);
 }
 
 QMenu* CMainFrameBefehle::KontextMenue()
@@ -518,7 +522,37 @@ QMenu* CMainFrameBefehle::KontextMenue()
     }
     QMenu* pMenu = m_pKontext;
     connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] { Aktualisiere(*pMenu); });
+    pMenu->installEventFilter(this);
     return m_pKontext;
+}
+
+bool CMainFrameBefehle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        if (auto* pMenu = qobject_cast<QMenu*>(watched)) {
+            const auto* pMaus = static_cast<QMouseEvent*>(event);
+            ZeigePrompt(pMenu->actionAt(pMaus->position().toPoint()));
+        }
+    } else if (event->type() == QEvent::Hide) {
+        m_pPromptAktion = nullptr;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CMainFrameBefehle::ZeigePrompt(QAction* pAktion)
+{
+    // Enabled items get their prompt from Qt as they are highlighted.
+    if (!pAktion || pAktion->isEnabled() || pAktion->isSeparator() || pAktion->menu()) {
+        m_pPromptAktion = nullptr;
+        return;
+    }
+    if (pAktion == m_pPromptAktion)
+        return;
+    m_pPromptAktion = pAktion;
+    // A menu is a window of its own, so the event would not climb from it: the main window
+    // gets it and shows it as the status bar's message.
+    QStatusTipEvent tip(pAktion->statusTip());
+    QCoreApplication::sendEvent(&m_fenster, &tip);
 }
 
 bool CMainFrameBefehle::FuelleToolBar(QToolBar& bar, unsigned nIDToolBar)
@@ -543,7 +577,16 @@ void CMainFrameBefehle::AktualisiereAktion(QAction& aktion)
 
 void CMainFrameBefehle::Aktualisiere(QMenu& menu)
 {
-    const QList<QAction*> aktionen = menu.actions();
+    Aktualisiere(menu.actions());
+}
+
+void CMainFrameBefehle::Aktualisiere(QToolBar& bar)
+{
+    Aktualisiere(bar.actions());
+}
+
+void CMainFrameBefehle::Aktualisiere(const QList<QAction*>& aktionen)
+{
     for (QAction* pAktion : aktionen) {
         if (pAktion->isSeparator() || pAktion->menu() || befehlsId(*pAktion) == 0)
             continue;

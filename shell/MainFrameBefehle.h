@@ -99,21 +99,33 @@ public:
 
     /// The update pass over the items of `menu` (not its sub-menus, which run their own).
     void Aktualisiere(QMenu& menu);
-    /// The update pass over every action (the idle timer of the tool bars).
+    /// The update pass over the buttons of `bar` (the idle timer of the tool bars).
+    void Aktualisiere(QToolBar& bar);
+    /// The update pass over every action.
     void AktualisiereAlle();
 
     /// Runs command `nID` as a menu item, button or key would: first its update handler, and
     /// only when that leaves the action enabled the command handler. False when nothing ran.
     bool Ausfuehren(unsigned nID);
 
+protected:
+    /// Qt highlights no disabled menu item, so it shows no prompt for one; a user still wants
+    /// to read what the item would do. The filter on every menu shows it when the mouse rests
+    /// on such an item.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QAction* NeueAktion(unsigned nID, const QString& strText);
+    void ZeigePrompt(QAction* pAktion);
     void BaueMenue(QMenu& menu, const QList<MENU_EINTRAG>& eintraege);
     void AktualisiereAktion(QAction& aktion);
+    void Aktualisiere(const QList<QAction*>& aktionen);
 
     QWidget& m_fenster;
     const CCommandMap& m_map;
     QHash<unsigned, QAction*> m_aktionen;
     QMenu* m_pZuletzt = nullptr;
     QMenu* m_pKontext = nullptr;
+    /// The disabled item whose prompt was shown last (not dereferenced).
+    const QAction* m_pPromptAktion = nullptr;
 };

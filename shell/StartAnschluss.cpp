@@ -37,3 +37,8 @@ void StartAnschluss::ZeigeKurzhilfe()
 {
     DEBUG_MELDUNG("Kurzhilfe: Das Fenster ist nicht eingebaut");
 }
+
+void StartAnschluss::ErzeugeKommunikation(QWidget&)
+{
+    DEBUG_MELDUNG("Kommunikation: Das Fenster ist nicht eingebaut");
+}

@@ -11,6 +11,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+class QWidget;
+
 class IStartAnschluss
 {
 public:
@@ -33,10 +35,15 @@ public:
     virtual void ZeigeBilddateien(const QStringList& dateien) = 0;
     /// Opens the short help of the first start.
     virtual void ZeigeKurzhilfe() = 0;
+    /// The main window `rahmen` is being built: creates the hidden window through which the
+    /// update program talks to this one, as a child of `rahmen` (it lives as long as the
+    /// main window).
+    virtual void ErzeugeKommunikation(QWidget& rahmen) = 0;
 };
 
 /// The hand-over while the parts behind it do not exist yet: each call leaves a trace line
-/// and does nothing else; the update never starts (0), no full-screen window exists.
+/// and does nothing else; the update never starts (0), no full-screen window exists, and
+/// no communication window is made.
 class StartAnschluss : public IStartAnschluss
 {
 public:
@@ -47,4 +54,5 @@ public:
     bool AktiviereVollbild() override;
     void ZeigeBilddateien(const QStringList& dateien) override;
     void ZeigeKurzhilfe() override;
+    void ErzeugeKommunikation(QWidget& rahmen) override;
 };

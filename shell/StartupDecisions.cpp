@@ -27,11 +27,23 @@ StartupDecisions::Steps StartupDecisions::decide(const Situation& situation, con
     return steps;
 }
 
+namespace {
+
+constexpr std::array<int, 13> kThumbnailKanten = { 200, 150, 120, 100, 90, 80, 70, 64, 50, 45, 40, 32, 25 };
+
+} // namespace
+
 QSize StartupDecisions::GetThumbnailSize(int index)
 {
-    static constexpr std::array<int, 13> kEdges = { 200, 150, 120, 100, 90, 80, 70, 64, 50, 45, 40, 32, 25 };
-    const int edge = index >= 0 && index < int(kEdges.size()) ? kEdges[index] : 100;
+    if (index < 0 || index >= int(kThumbnailKanten.size()))
+        index = kThumbnailIndexStandard;
+    const int edge = kThumbnailKanten[std::size_t(index)];
     return QSize(edge, edge);
+}
+
+StartupDecisions::ThumbnailBereich StartupDecisions::GetThumbnailSizeBereich()
+{
+    return { 0, int(kThumbnailKanten.size()) - 1 };
 }
 
 int StartupDecisions::clampRecentCount(int value)

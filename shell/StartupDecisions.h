@@ -72,6 +72,16 @@ public:
     /// 100, 90, 80, 70, 64, 50, 45, 40, 32, 25 pixels, square; any other index 100.
     static QSize GetThumbnailSize(int index);
 
+    /// The range of the size indexes that `GetThumbnailSize` knows: 0 and 12.
+    struct ThumbnailBereich
+    {
+        int min = 0;
+        int max = 0;
+    };
+    static ThumbnailBereich GetThumbnailSizeBereich();
+    /// The index that stands in for one outside the range (100 pixels).
+    static constexpr int kThumbnailIndexStandard = 3;
+
     /// The most recent databases to list for [Allgemein] MaxAnzMRU, kept to 0-16: the menu
     /// has 16 command ids, so more entries would reach other commands' ids, and a negative
     /// count would make a negative list size. 0 means no list.

@@ -51,8 +51,11 @@ public:
         log.append(u"Bilddateien "_s + QString::number(dateien.size()));
     }
     void ZeigeKurzhilfe() override { log.append(u"Kurzhilfe"_s); }
+    // Kept apart from the log: every start builds a main window.
+    void ErzeugeKommunikation(QWidget& rahmen) override { kommunikationsRahmen = &rahmen; }
 
     QStringList log;
+    QWidget* kommunikationsRahmen = nullptr;
     int updateErgebnis = 0;
 };
 

@@ -95,7 +95,9 @@ TEST(BefehlsSymboleTest, EveryToolBarCommandHasAPictureThatPaintsAtTheBarSizes)
 TEST(BefehlsSymboleTest, CommandsWithoutAPlaceOnTheBarsHaveNoPicture)
 {
     // Commands that only the menus or keys send, and ids no command has.
-    const unsigned ohne[] = { 0, unsigned(Res::ID_APP_EXIT), unsigned(Res::ID_FILE_MRU_FIRST), 1, 65535 };
+    // The program's picture has the id of the main menu but is no command's.
+    const unsigned ohne[] = { 0, unsigned(Res::ID_APP_EXIT), unsigned(Res::ID_FILE_MRU_FIRST), 1, 65535,
+        unsigned(Res::IDR_MAINFRAME) };
     for (const unsigned nID : ohne) {
         SCOPED_TRACE(nID);
         EXPECT_FALSE(CBefehlsSymbole::HatSymbol(nID));
@@ -120,6 +122,24 @@ TEST(BefehlsSymboleTest, NoTwoCommandsShareALook)
             }
         }
     }
+}
+
+TEST(BefehlsSymboleTest, TheProgramsPicturePaintsAtWindowSizesAndLooksLikeNoCommand)
+{
+    const QIcon programm = CBefehlsSymbole::Programm();
+    ASSERT_FALSE(programm.isNull());
+    for (const int nKante : { 16, 32, 48, 64 }) {
+        SCOPED_TRACE(nKante);
+        const QImage bild = gemalt(programm, nKante);
+        ASSERT_EQ(bild.size(), QSize(nKante, nKante));
+        EXPECT_GE(deckendePixel(bild), nKante * nKante / 3);
+    }
+    const QImage bild = gemalt(programm, 24);
+    for (const unsigned nID : leistenBefehle()) {
+        SCOPED_TRACE(nID);
+        EXPECT_GT(verschiedenePixel(bild, gemalt(CBefehlsSymbole::Symbol(nID), 24)), 24 * 24 / 20);
+    }
+    EXPECT_TRUE(SaveScreenshot(gemalt(programm, 64), u"programmsymbol"_s));
 }
 
 TEST(BefehlsSymboleTest, ADisabledCommandsPictureIsGreyAndFainter)

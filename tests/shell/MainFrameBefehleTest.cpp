@@ -14,6 +14,7 @@
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
@@ -421,6 +422,41 @@ TEST_F(MainFrameBefehleTest, PromptAndTipComeFromTheCommandsString)
     // A button without image shows the menu text without access key and shortcut.
     EXPECT_EQ(aktion(32841)->iconText(), u"Drucken..."_s);
     EXPECT_EQ(aktion(32785)->iconText(), u"Nächstes Bild"_s);
+}
+
+TEST_F(MainFrameBefehleTest, ADisabledItemUnderTheMouseShowsItsPromptAsAnEnabledOneDoes)
+{
+    handler(32785);
+    bauen();
+    m_pFenster->statusBar(); // the main window has one from the start
+    m_pFenster->show();
+    QMenu* pDatei = hauptmenue(u"&Datei"_s);
+    QMenu* pNavigation = hauptmenue(u"&Navigation"_s);
+    ASSERT_TRUE(pDatei && pNavigation);
+    QAction* pAus = aktion(32775); // "Einstellungen ...": no handler, so disabled
+    QAction* pAn = aktion(32785);
+    ASSERT_TRUE(pAus && pAn);
+    const auto fahreUeber = [](QMenu& menu, QAction& a) {
+        const QPoint punkt = menu.actionGeometry(&a).center();
+        QMouseEvent bewegung(
+            QEvent::MouseMove, punkt, menu.mapToGlobal(punkt), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&menu, &bewegung);
+    };
+
+    pDatei->popup(QPoint(10, 10));
+    ASSERT_TRUE(pDatei->actions().contains(pAus));
+    EXPECT_FALSE(pAus->isEnabled());
+    fahreUeber(*pDatei, *pAus);
+    EXPECT_EQ(m_pFenster->statusBar()->currentMessage(), u"Einstellen von Parametern"_s);
+    pDatei->hide();
+
+    // The enabled item keeps Qt's own way; the filter leaves it alone.
+    pNavigation->popup(QPoint(10, 10));
+    m_pBefehle->Aktualisiere(*pNavigation);
+    ASSERT_TRUE(pAn->isEnabled());
+    pNavigation->setActiveAction(pAn);
+    EXPECT_EQ(m_pFenster->statusBar()->currentMessage(), u"nächstes Bild anzeigen"_s);
+    pNavigation->hide();
 }
 
 TEST_F(MainFrameBefehleTest, ResourcesAreRegisteredOnceAndRebuiltFromTheRegistry)

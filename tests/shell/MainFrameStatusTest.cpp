@@ -62,6 +62,8 @@ TEST_F(MainFrameStatusTest, TheOpenDatabaseFillsTitleCountsSwatchAndKind)
     EXPECT_EQ(m_pFrame->DatenbankCombo()->currentText(), u"Urlaub"_s);
     EXPECT_TRUE(pane(Res::ID_PANE_GROESSE).isEmpty());
     EXPECT_TRUE(pane(Res::ID_PANE_NUMMER).isEmpty());
+    // The picture at the size the window starts with on a common screen.
+    m_pFrame->resize(1100, 720);
     SaveScreenshot(*m_pFrame, u"main-window"_s);
     beenden();
 }

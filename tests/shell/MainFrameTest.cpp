@@ -12,6 +12,7 @@
 #include "ui/LongOperationPump.h"
 
 #include <QtGui/QAction>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QSplitter>
 
 namespace {
@@ -112,6 +113,10 @@ TEST_F(MainFrameTest, TheCentreHoldsTheTextPaneAboveThePictureView)
     EXPECT_EQ(pSplitter->widget(0)->objectName(), u"textpane"_s);
     EXPECT_EQ(pSplitter->widget(1)->objectName(), u"bildview"_s);
     EXPECT_EQ(pSplitter->sizes().value(0), 152);
+    // The window carries the program's picture and the update's communication window was
+    // made for it.
+    EXPECT_FALSE(m_pApp->Hauptfenster()->windowIcon().isNull());
+    EXPECT_EQ(anschluss.kommunikationsRahmen, m_pApp->Hauptfenster());
     beenden();
 }
 
@@ -166,6 +171,13 @@ TEST_F(MainFrameTest, MenusOfferEveryCommandButOnlyTheBuiltOnesAreAvailable)
     EXPECT_EQ(pZoom->geometry().top(), pDatenbankBar->geometry().top())
         << "zoom and database bar share a row";
     EXPECT_LT(pZoom->geometry().left(), pDatenbankBar->geometry().left());
+    // Each band shows its text in front of its controls.
+    for (const auto& [pBand, strText] :
+        { std::pair { pZoom, u"Zoom"_s }, std::pair { pDatenbankBar, u"Korvinax"_s } }) {
+        const QLabel* pText = pBand->findChild<QLabel*>(u"bandtext"_s);
+        ASSERT_NE(pText, nullptr) << qPrintable(strText);
+        EXPECT_EQ(pText->text(), strText);
+    }
     // The bar switches carry their check mark.
     pFrame->BefehlsDaten()->AktualisiereAlle();
     EXPECT_TRUE(pFrame->Aktion(59393)->isChecked());

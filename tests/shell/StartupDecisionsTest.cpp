@@ -143,6 +143,13 @@ TEST_F(StartupDecisionsTest, ThumbnailSizeTable)
         SCOPED_TRACE(index);
         EXPECT_EQ(StartupDecisions::GetThumbnailSize(index), QSize(kante, kante));
     }
+    // The range names exactly the indexes the table knows; one step outside falls back.
+    const StartupDecisions::ThumbnailBereich bereich = StartupDecisions::GetThumbnailSizeBereich();
+    EXPECT_EQ(bereich.min, 0);
+    EXPECT_EQ(bereich.max, 12);
+    EXPECT_EQ(StartupDecisions::GetThumbnailSize(bereich.max), QSize(25, 25));
+    EXPECT_EQ(StartupDecisions::GetThumbnailSize(bereich.max + 1),
+        StartupDecisions::GetThumbnailSize(StartupDecisions::kThumbnailIndexStandard));
 }
 
 TEST_F(StartupDecisionsTest, MaxAnzMRUTable)

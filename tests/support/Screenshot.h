@@ -5,6 +5,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QString>
+#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
 /// Saves `widget` as "<name>.png" into the screenshots folder (made when missing); false
@@ -13,4 +14,11 @@ inline bool SaveScreenshot(QWidget& widget, const QString& name)
 {
     const QString ordner = QStringLiteral(KORVINAX_SCREENSHOT_DIR);
     return QDir().mkpath(ordner) && widget.grab().save(ordner + u'/' + name + QStringLiteral(".png"));
+}
+
+/// Saves a painted `image` the same way.
+inline bool SaveScreenshot(const QImage& image, const QString& name)
+{
+    const QString ordner = QStringLiteral(KORVINAX_SCREENSHOT_DIR);
+    return QDir().mkpath(ordner) && image.save(ordner + u'/' + name + QStringLiteral(".png"));
 }
