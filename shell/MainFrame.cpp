@@ -25,7 +25,6 @@
 #include "ui/FensterPosition.h"
 #include "ui/LongOperationPump.h"
 
-#include <QtCore/QRandomGenerator>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -416,7 +415,7 @@ CBild* CMainFrame::NavigiereBild(int nModus)
         i = f < 0 ? n - 1 : qMax(f - 1, 0);
         break;
     case 4:
-        i = int(QRandomGenerator::global()->bounded(n));
+        i = int(m_zufall.bounded(n));
         break;
     default:
         break;

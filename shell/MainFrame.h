@@ -21,6 +21,7 @@
 #include "ui/CommandMap.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QRandomGenerator>
 #include <QtWidgets/QMainWindow>
 
 class CBild;
@@ -104,6 +105,9 @@ public:
     /// wrap-around), 4 a random one; sends the selection hint and returns the picture, or
     /// null with an empty list.
     CBild* NavigiereBild(int nModus) override;
+    /// Starts the random steps (mode 4) of NavigiereBild from `nSamen`, so a test sees one
+    /// known sequence. By default the sequence starts from the system's entropy.
+    void SetZufallsSamen(quint32 nSamen) { m_zufall.seed(nSamen); }
 
     // ---- IStatusAnzeige ----
     void SetStatusText(const QString& text) override;
@@ -137,4 +141,7 @@ private:
     /// The range of the running progress, for the "done/total" count of the core's walks.
     int m_nFortschrittGesamt = 0;
     bool m_bGeschlossen = false;
+    /// One generator for all random steps: seeding it per step repeats pictures within a
+    /// second, and slide shows step many times a second.
+    QRandomGenerator m_zufall { QRandomGenerator::global()->generate() };
 };

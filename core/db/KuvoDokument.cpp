@@ -115,6 +115,11 @@ void CKuvoDokument::LimitThumbnails(CBild* pBild)
     m_BildArray.LimitThumbnails(pBild);
 }
 
+void CKuvoDokument::ThumbnailFreigegeben(CBild* pBild)
+{
+    m_BildArray.ThumbnailFreigegeben(pBild);
+}
+
 bool CKuvoDokument::KeepsCopies() const
 {
     return m_Kuvo.IsOpen() && !m_Kuvo.IsLink();

@@ -45,6 +45,8 @@ public:
     bool WriteThumbnail(const CBild& bild, const QImage& thumbnail) override;
     /// CBildArray::LimitThumbnails of the shown list.
     void LimitThumbnails(CBild* pBild) override;
+    /// CBildArray::ThumbnailFreigegeben of the shown list.
+    void ThumbnailFreigegeben(CBild* pBild) override;
     /// A database is open and does not only link to files elsewhere (CKuvo::IsLink).
     bool KeepsCopies() const override;
     /// Through the shown list's document (CBildArray::GetDokument); nothing without one.

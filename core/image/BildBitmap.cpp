@@ -250,7 +250,12 @@ void CBild::CreateThumbnail(const QString& name)
 
 void CBild::FreeThumbnail()
 {
+    if (!m_pThumbnail)
+        return;
     m_pThumbnail.reset();
+    // The shown list counts the thumbnail bytes it holds.
+    if (IBildDokument* pDokument = BildServices::GetDokument())
+        pDokument->ThumbnailFreigegeben(this);
 }
 
 void CBild::RenewThumbnail()

@@ -12,11 +12,13 @@
 #include "resources/StringTable.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <QtGui/QImage>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <sys/sysinfo.h>
 
 namespace {
@@ -113,6 +115,84 @@ qint64 BildThumbnailBytes(const CBild& bild)
     return pThumbnail ? qint64(pThumbnail->sizeInBytes()) : 0;
 }
 
+// ---- the thumbnail book ----------------------------------------------------------------
+
+// Drawing a grid page reports every drawn thumbnail; summing the whole list for each would
+// cost O(list) per cell. The book keeps the sum instead. It is built from the pictures
+// themselves on first use after the list changed, so thumbnails put into pictures by any
+// means count then. Between rebuilds it learns of new thumbnails through LimitThumbnails
+// (which every drawn or made thumbnail reports) and of freed ones through the list's own
+// frees; a thumbnail freed by the picture itself is dropped from the book when a walk
+// reaches it. Main thread only, like the list.
+class CBildArray::ThumbnailBuch
+{
+public:
+    void Aufbauen(const std::vector<CBild*>& bilder)
+    {
+        m_position.clear();
+        m_gezaehlt.clear();
+        m_halter.clear();
+        m_nGehalten = 0;
+        m_position.reserve(qsizetype(bilder.size()));
+        for (size_t i = 0; i < bilder.size(); ++i) {
+            const CBild* pBild = bilder[i];
+            // A picture listed twice counts once, at its first place (as Find sees it).
+            if (m_position.contains(pBild))
+                continue;
+            m_position.insert(pBild, qsizetype(i));
+            Zaehlen(*pBild, qsizetype(i));
+        }
+    }
+
+    /// Position of `pBild` in the list; -1 when the list does not hold it.
+    qsizetype Position(const CBild* pBild) const { return m_position.value(pBild, -1); }
+
+    /// Counts `bild` at `index` with the bytes it holds now.
+    void Zaehlen(const CBild& bild, qsizetype index)
+    {
+        const qint64 bytes = BildThumbnailBytes(bild);
+        m_nGehalten += bytes - m_gezaehlt.value(&bild, 0);
+        if (bytes > 0) {
+            m_gezaehlt.insert(&bild, bytes);
+            m_halter.insert(index);
+        } else {
+            m_gezaehlt.remove(&bild);
+            m_halter.erase(index);
+        }
+    }
+
+    /// Frees the thumbnail of the picture at `index` (held or not any more) and drops it.
+    void Freigeben(CBild* pBild, qsizetype index)
+    {
+        FreeBildThumbnail(pBild);
+        m_nGehalten -= m_gezaehlt.take(pBild);
+        m_halter.erase(index);
+    }
+
+    qint64 Gehalten() const { return m_nGehalten; }
+    const std::set<qsizetype>& Halter() const { return m_halter; }
+
+private:
+    QHash<const CBild*, qsizetype> m_position;
+    QHash<const CBild*, qint64> m_gezaehlt;
+    std::set<qsizetype> m_halter; ///< positions of the counted pictures, ascending
+    qint64 m_nGehalten = 0;
+};
+
+CBildArray::ThumbnailBuch& CBildArray::Buch()
+{
+    if (!m_pBuch) {
+        m_pBuch = std::make_unique<ThumbnailBuch>();
+        m_pBuch->Aufbauen(m_Bilder);
+    }
+    return *m_pBuch;
+}
+
+void CBildArray::BuchVerwerfen()
+{
+    m_pBuch.reset();
+}
+
 // ---- the list --------------------------------------------------------------------------
 
 CBildArray::CBildArray()
@@ -137,6 +217,7 @@ qsizetype CBildArray::Add(CBild* pBild)
     if (!pBild)
         return -1;
     m_Bilder.push_back(pBild);
+    BuchVerwerfen();
     return GetSize() - 1;
 }
 
@@ -146,6 +227,7 @@ void CBildArray::InsertAt(qsizetype index, CBild* pBild)
         return;
     index = std::clamp<qsizetype>(index, 0, GetSize());
     m_Bilder.insert(m_Bilder.begin() + index, pBild);
+    BuchVerwerfen();
 }
 
 void CBildArray::RemoveAt(qsizetype index, qsizetype count)
@@ -154,6 +236,13 @@ void CBildArray::RemoveAt(qsizetype index, qsizetype count)
     const qsizetype to
         = count <= 0 ? from : std::clamp<qsizetype>(from + std::min(count, GetSize()), from, GetSize());
     m_Bilder.erase(m_Bilder.begin() + from, m_Bilder.begin() + to);
+    BuchVerwerfen();
+}
+
+void CBildArray::RemoveAll()
+{
+    m_Bilder.clear();
+    BuchVerwerfen();
 }
 
 void CBildArray::Reserve(qsizetype count)
@@ -168,6 +257,7 @@ bool CBildArray::RemoveBild(CBild* pBild)
     if (it == m_Bilder.end() || !pBild)
         return false;
     m_Bilder.erase(it);
+    BuchVerwerfen();
     return true;
 }
 
@@ -208,6 +298,7 @@ void CBildArray::DeleteAll(bool clearSavedList)
         // observers, and whatever they ask of this list must not see a freed pointer.
         std::vector<CBild*> bilder;
         bilder.swap(m_Bilder);
+        BuchVerwerfen();
         for (size_t i = 0; i < bilder.size(); ++i) {
             delete bilder[i];
             if ((i + 1) % kBlock == 0)
@@ -267,45 +358,53 @@ qint64 CBildArray::GetThumbnailBytes() const
     return held;
 }
 
-bool CBildArray::FreeWhileOver(qint64& held, qsizetype from, qsizetype to, int step)
-{
-    for (qsizetype i = from; step > 0 ? i < to : i > to; i += step) {
-        if (held <= GetMaxThumbnailBytes())
-            return true;
-        CBild* pBild = m_Bilder[size_t(i)];
-        if (!pBild->HasThumbnail())
-            continue;
-        held -= BildThumbnailBytes(*pBild);
-        FreeBildThumbnail(pBild);
-    }
-    return held <= GetMaxThumbnailBytes();
-}
-
 void CBildArray::LimitThumbnails(CBild* pBild)
 {
     if (!pBild || !pBild->HasThumbnail())
         return;
-    qint64 held = 0;
-    qsizetype index = -1;
-    const qsizetype n = GetSize();
-    for (qsizetype i = 0; i < n; ++i) {
-        const CBild* p = m_Bilder[size_t(i)];
-        held += BildThumbnailBytes(*p);
-        if (p == pBild && index < 0)
-            index = i;
-    }
-    if (held <= GetMaxThumbnailBytes())
+    ThumbnailBuch& buch = Buch();
+    const qsizetype index = buch.Position(pBild);
+    if (index >= 0)
+        buch.Zaehlen(*pBild, index);
+    const qint64 budget = GetMaxThumbnailBytes();
+    if (buch.Gehalten() <= budget)
         return;
 
     if (index >= 0) {
         // Far from the picture just drawn first: the start of the list when it lies in the
-        // second half, then the end of the list down to the picture.
-        if (index > n / 2 && index > 0 && FreeWhileOver(held, 0, index, +1))
+        // second half, then the end of the list down to the picture. Only the pictures
+        // that hold a thumbnail are visited.
+        const std::set<qsizetype>& halter = buch.Halter();
+        if (index > GetSize() / 2) {
+            while (!halter.empty() && *halter.begin() < index) {
+                if (buch.Gehalten() <= budget)
+                    return;
+                const qsizetype i = *halter.begin();
+                buch.Freigeben(m_Bilder[size_t(i)], i);
+            }
+        }
+        while (!halter.empty() && *halter.rbegin() > index) {
+            if (buch.Gehalten() <= budget)
+                return;
+            const qsizetype i = *halter.rbegin();
+            buch.Freigeben(m_Bilder[size_t(i)], i);
+        }
+        if (buch.Gehalten() <= budget)
             return;
-        if (FreeWhileOver(held, n - 1, index, -1))
-            return;
+        buch.Freigeben(pBild, index);
+        return;
     }
     FreeBildThumbnail(pBild);
+}
+
+void CBildArray::ThumbnailFreigegeben(CBild* pBild)
+{
+    // Without a book nothing is counted yet; the next build counts what pictures hold.
+    if (!m_pBuch || !pBild)
+        return;
+    const qsizetype index = m_pBuch->Position(pBild);
+    if (index >= 0)
+        m_pBuch->Zaehlen(*pBild, index);
 }
 
 void CBildArray::FreeThumbnailsOutside(qsizetype first, qsizetype last)
@@ -313,16 +412,28 @@ void CBildArray::FreeThumbnailsOutside(qsizetype first, qsizetype last)
     const qsizetype n = GetSize();
     if (n == 0)
         return;
-    qint64 held = GetThumbnailBytes();
-    if (held <= GetMaxThumbnailBytes())
+    ThumbnailBuch& buch = Buch();
+    const qint64 budget = GetMaxThumbnailBytes();
+    if (buch.Gehalten() <= budget)
         return;
     // Kept window, computed without overflow for any index the caller passes.
     const qsizetype keepFrom = first <= FREE_KEEP_MARGIN ? 0 : std::min(first - FREE_KEEP_MARGIN, n);
     const qsizetype keepTo
         = last >= n - 1 - FREE_KEEP_MARGIN ? n - 1 : std::max<qsizetype>(last + FREE_KEEP_MARGIN, -1);
-    if (FreeWhileOver(held, 0, keepFrom, +1))
-        return;
-    FreeWhileOver(held, n - 1, std::max(keepTo, keepFrom - 1), -1);
+    const std::set<qsizetype>& halter = buch.Halter();
+    while (!halter.empty() && *halter.begin() < keepFrom) {
+        if (buch.Gehalten() <= budget)
+            return;
+        const qsizetype i = *halter.begin();
+        buch.Freigeben(m_Bilder[size_t(i)], i);
+    }
+    const qsizetype bis = std::max(keepTo, keepFrom - 1);
+    while (!halter.empty() && *halter.rbegin() > bis) {
+        if (buch.Gehalten() <= budget)
+            return;
+        const qsizetype i = *halter.rbegin();
+        buch.Freigeben(m_Bilder[size_t(i)], i);
+    }
 }
 
 // ---- sort ------------------------------------------------------------------------------
@@ -401,4 +512,5 @@ void CBildArray::Sort(const int* codes, const int* ascending, int count)
 
     CMyWaitCursor wait;
     CBildSortierer::Sortiere(m_Bilder, keys);
+    BuchVerwerfen();
 }

@@ -52,6 +52,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QtGlobal>
 #include <array>
+#include <memory>
 #include <vector>
 
 class CBild;
@@ -159,7 +160,7 @@ public:
     /// over); the range is clipped to the list.
     void RemoveAt(qsizetype index, qsizetype count = 1);
     /// Empties the list without deleting the pictures (the caller has taken them over).
-    void RemoveAll() { m_Bilder.clear(); }
+    void RemoveAll();
     /// Makes room for `count` elements.
     void Reserve(qsizetype count);
 
@@ -209,6 +210,8 @@ public:
     /// FREE_KEEP_MARGIN, from the start upwards, then from the end downwards, until they
     /// fit.
     void FreeThumbnailsOutside(qsizetype first, qsizetype last);
+    /// `pBild`'s thumbnail was freed outside the list's own limits: it no longer counts.
+    void ThumbnailFreigegeben(CBild* pBild);
 
     // ---- sort ----
 
@@ -227,11 +230,15 @@ public:
     static int CompareKey(const CBild& left, const CBild& right, int code, const SortKeys& keys);
 
 private:
-    /// Walks the elements from `from` towards `to` (exclusive) in steps of `step` (+1 or
-    /// -1) and frees their thumbnails while the list's `held` bytes exceed the budget;
-    /// true once they fit.
-    bool FreeWhileOver(qint64& held, qsizetype from, qsizetype to, int step);
+    /// Which pictures hold a thumbnail, where they stand and the bytes they were counted
+    /// with, so that a drawn thumbnail costs O(1) and freeing O(freed), not O(list).
+    class ThumbnailBuch;
+    /// The book, built from the list on first use after the list changed.
+    ThumbnailBuch& Buch();
+    /// The list's order or members changed: the book is built anew when next needed.
+    void BuchVerwerfen();
 
     std::vector<CBild*> m_Bilder;
     IBildArrayDokument* m_pDokument = nullptr;
+    std::unique_ptr<ThumbnailBuch> m_pBuch;
 };

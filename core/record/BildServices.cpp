@@ -75,6 +75,7 @@ bool IBildDokument::WriteThumbnail(const CBild&, const QImage&)
 }
 
 void IBildDokument::LimitThumbnails(CBild*) { }
+void IBildDokument::ThumbnailFreigegeben(CBild*) { }
 
 bool IBildDokument::KeepsCopies() const
 {

@@ -95,6 +95,8 @@ public:
     /// or drawn. May free the thumbnail of any picture in the list, `pBild`'s own
     /// included. Default: nothing.
     virtual void LimitThumbnails(CBild* pBild);
+    /// The thumbnail of `pBild` was freed (by the picture or by a list). Default: nothing.
+    virtual void ThumbnailFreigegeben(CBild* pBild);
 
     // ---- storing an edited bitmap as a new picture (CBild::AddBitmapAsNewBild) ----
     // The defaults store nothing and say so (false, 0, empty), so adding fails without

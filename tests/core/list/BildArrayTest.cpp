@@ -334,6 +334,58 @@ TEST_F(BildArray, LimitThumbnailsLeavesAPictureWithoutThumbnailAlone)
     EXPECT_EQ(halter(liste), "b");
 }
 
+// The shown list's document tells the list of thumbnails its pictures free themselves.
+class FreigabeDokument : public FakeBildDokument
+{
+public:
+    explicit FreigabeDokument(CBildArray& liste)
+        : m_liste(liste)
+    {
+    }
+    void ThumbnailFreigegeben(CBild* pBild) override { m_liste.ThumbnailFreigegeben(pBild); }
+
+private:
+    CBildArray& m_liste;
+};
+
+TEST_F(BildArray, TheHeldBytesFollowFreesAndListChangesBetweenDrawnThumbnails)
+{
+    constexpr qint64 kKlein = 10 * 10 * 4;
+    CBildArray liste;
+    FreigabeDokument dokument(liste);
+    changeServices([&](CoreServices& s) { s.pictureDocument = &dokument; });
+    budget(3 * kKlein);
+    fuelle(liste, 6);
+    for (const int i : { 0, 1, 2 })
+        ThumbnailSlot::Give(*liste[i], 10, 10);
+    liste.LimitThumbnails(liste[2]);
+    EXPECT_EQ(halter(liste), "abc");
+
+    // "a" frees its own thumbnail; "d" is drawn: three held again, nothing to free. Were
+    // "a" still counted, "d" would lose the thumbnail it was just drawn with.
+    liste[0]->FreeThumbnail();
+    ThumbnailSlot::Give(*liste[3], 10, 10);
+    liste.LimitThumbnails(liste[3]);
+    EXPECT_EQ(halter(liste), "bcd");
+    EXPECT_EQ(liste.GetThumbnailBytes(), 3 * kKlein);
+
+    // A picture put in front with a thumbnail counts from then on: "d" now stands in the
+    // second half, so the new one at the start goes.
+    CBild* pNeu = neuesBild(QStringLiteral("x"));
+    ThumbnailSlot::Give(*pNeu, 10, 10);
+    liste.InsertAt(0, pNeu);
+    liste.LimitThumbnails(liste[4]);
+    EXPECT_EQ(halter(liste), "bcd");
+
+    // Taken out of the list, a picture no longer counts: "b" to "d" fit a budget of three.
+    CBild* pRaus = liste[1];
+    liste.RemoveAt(1);
+    liste.LimitThumbnails(liste[1]);
+    EXPECT_EQ(halter(liste), "bcd");
+    delete pRaus;
+    changeServices([](CoreServices& s) { s.pictureDocument = nullptr; });
+}
+
 TEST_F(BildArray, FreeThumbnailsOutsideKeepsTheVisibleWindow)
 {
     constexpr int kAnzahl = 200;
