@@ -163,6 +163,14 @@ void CMainFrame::BaueBefehle()
     leiste(Res::ID_DATENBANKLEISTE, [this] { return m_pDatenbankBar; });
     leiste(Res::ID_ZOOMLEISTE, [this] { return m_pZoomLeiste; });
 
+    // Narrowing the shown list to the selected pictures and back.
+    m_befehle.OnCommand(Res::ID_NUR_MARKIERTE, [this] { OnNurMarkierteAnzeigen(); });
+    m_befehle.OnUpdateCommandUI(
+        Res::ID_NUR_MARKIERTE, [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetAnzahlMarkiert() > 0); });
+    m_befehle.OnCommand(Res::ID_ALLE_WIEDER, [this] { OnAlleWiederAnzeigen(); });
+    m_befehle.OnUpdateCommandUI(Res::ID_ALLE_WIEDER,
+        [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetSaveRestore().CanRestore(*m_doc.GetKuvo())); });
+
     CMainFrameBefehle::RegisterRessourcen();
     m_pBefehle = new CMainFrameBefehle(*this, m_befehle);
     m_pBefehle->FuelleMenueleiste(*menuBar());
@@ -387,6 +395,44 @@ void CMainFrame::UpdateDatenbankStatus()
     SetAnzahlBilder(pKuvo->GetAnzahl());
     UpdateReadOnlyAnzeige();
     UpdateDatenbankArt();
+}
+
+void CMainFrame::OnNurMarkierteAnzeigen()
+{
+    CBildArray& bilder = m_doc.GetBilder();
+    if (m_doc.GetAnzahlMarkiert() == 0)
+        return;
+    m_doc.UpdateAllViews(nullptr, ViewHint::TEXTE_SPEICHERN);
+    m_doc.UpdateAllViews(nullptr, ViewHint::RESET);
+    m_doc.GetSaveRestore().Save(bilder, *m_doc.GetKuvo());
+
+    // The list keeps the selected pictures in their order; the others leave it before they
+    // die, so nothing that looks at the list meanwhile meets a freed picture.
+    std::vector<CBild*> behalten;
+    std::vector<CBild*> weg;
+    for (CBild* pBild : bilder)
+        ((pBild->m_nFlags & CBild::FLAG_SELECTED) ? behalten : weg).push_back(pBild);
+    bilder.RemoveAll();
+    bilder.Reserve(qsizetype(behalten.size()));
+    for (CBild* pBild : behalten)
+        bilder.Add(pBild);
+    for (CBild* pBild : weg)
+        delete pBild;
+
+    m_doc.UpdateAllViews(nullptr, ViewHint::LISTE);
+    SetAnzahlBilder(bilder.GetSize());
+}
+
+void CMainFrame::OnAlleWiederAnzeigen()
+{
+    CBilderSaveAndRestore& gespeichert = m_doc.GetSaveRestore();
+    CKuvo& kuvo = *m_doc.GetKuvo();
+    if (!gespeichert.CanRestore(kuvo))
+        return;
+    m_doc.UpdateAllViews(nullptr, ViewHint::TEXTE_SPEICHERN);
+    m_doc.UpdateAllViews(nullptr, ViewHint::RESET);
+    gespeichert.Restore(m_doc.GetBilder(), kuvo);
+    m_doc.UpdateAllViews(nullptr, ViewHint::LISTE);
 }
 
 CBild* CMainFrame::NavigiereBild(int nModus)

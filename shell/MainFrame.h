@@ -122,6 +122,11 @@ protected:
 private:
     /// The menus, tool bars and keys with the handlers of the commands built so far.
     void BaueBefehle();
+    /// "Nur markierte Bilder anzeigen": saves the shown list, then keeps only its selected
+    /// pictures.
+    void OnNurMarkierteAnzeigen();
+    /// "Alle Bilder wieder anzeigen": brings the saved list back while its database is open.
+    void OnAlleWiederAnzeigen();
 
     CKorvinaxApp& m_app;
     CKorvinaxDoc& m_doc;

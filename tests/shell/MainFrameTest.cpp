@@ -1,9 +1,13 @@
 // The main window's life after a real start: where it appears, its centre, and what closing
 // does in which order, also while a long operation runs.
 
+#include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/ini/MyRecentFileList.h"
+#include "core/list/BildArray.h"
+#include "core/record/Bild.h"
 #include "core/util/UtilUmgebung.h"
+#include "resources/ResourceIds.h"
 #include "shell/KorvinaxDoc.h"
 #include "shell/KorvinaxView.h"
 #include "shell/MainFrameBefehle.h"
@@ -183,6 +187,65 @@ TEST_F(MainFrameTest, MenusOfferEveryCommandButOnlyTheBuiltOnesAreAvailable)
     EXPECT_TRUE(pFrame->Aktion(59393)->isChecked());
     pFrame->Aktion(59393)->trigger();
     EXPECT_FALSE(pFrame->StatusBar()->isVisible());
+    beenden();
+}
+
+TEST_F(MainFrameTest, OnlyTheSelectedPicturesAreShownUntilAllComeBackForTheSameDatabase)
+{
+    // Two databases: the narrowed list can come back only while its own is open.
+    const char* const kKey3 = "{0A1B2C3D-0000-4000-8000-000000000003}";
+    const QString strUrlaub = datenbank(u"urlaub"_s, u"Urlaub"_s, 10);
+    const QString strArbeit = datenbank(u"arbeit"_s, u"Arbeit"_s, 1);
+    schreibeIni(QByteArray("[Datenbank]\nVersion=2\nDefaultDB=") + kKey2 + "\n[Datenbank_Alle]\n" + kKey2
+        + "=0\n" + kKey3 + "=0\n" + eintrag(kKey2, u"Urlaub"_s, strUrlaub)
+        + eintrag(kKey3, u"Arbeit"_s, strArbeit));
+    ASSERT_TRUE(starten());
+    CMainFrame* pFrame = m_pApp->Hauptfenster();
+    CKorvinaxDoc* pDoc = m_pApp->Dokument();
+    CBildArray& bilder = pDoc->GetBilder();
+    for (qint64 nKey = 1; nKey <= 10; ++nKey)
+        bilder.Add(pDoc->GetKuvo()->ReadBild(QString(), nKey).release());
+    ASSERT_EQ(bilder.GetSize(), 10);
+    for (const int i : { 1, 4, 7 })
+        bilder[i]->m_nFlags |= CBild::FLAG_SELECTED;
+    NotierendeView view(*pDoc);
+    pDoc->AddView(&view);
+    CMainFrameBefehle* pBefehle = pFrame->BefehlsDaten();
+
+    EXPECT_FALSE(pBefehle->Ausfuehren(Res::ID_ALLE_WIEDER)) << "nothing saved yet";
+    ASSERT_TRUE(pBefehle->Ausfuehren(Res::ID_NUR_MARKIERTE));
+    EXPECT_EQ(view.log, QStringList({ u"13 offen"_s, u"15 offen"_s, u"11 offen"_s }));
+    ASSERT_EQ(bilder.GetSize(), 3);
+    QList<qint64> keys;
+    for (const CBild* pBild : bilder)
+        keys += pBild->m_nKey;
+    EXPECT_EQ(keys, QList<qint64>({ 2, 5, 8 })) << "in their previous order";
+    EXPECT_EQ(pFrame->GetAnzahlText(), u"3"_s);
+
+    view.log.clear();
+    ASSERT_TRUE(pBefehle->Ausfuehren(Res::ID_ALLE_WIEDER));
+    EXPECT_EQ(view.log.mid(0, 2), QStringList({ u"13 offen"_s, u"15 offen"_s }));
+    EXPECT_EQ(view.log.last(), u"11 offen"_s);
+    ASSERT_EQ(bilder.GetSize(), 10);
+    QList<qint64> markiert;
+    for (const CBild* pBild : bilder)
+        if (pBild->m_nFlags & CBild::FLAG_SELECTED)
+            markiert += pBild->m_nKey;
+    EXPECT_EQ(markiert, QList<qint64>({ 2, 5, 8 })) << "with their selection";
+    EXPECT_EQ(pFrame->GetAnzahlText(), u"10"_s);
+
+    // Narrowed again, then another database is opened: the saved list cannot come back.
+    ASSERT_TRUE(pBefehle->Ausfuehren(Res::ID_NUR_MARKIERTE));
+    CKuvoIni::SetDefaultDB(QString::fromLatin1(kKey3));
+    ASSERT_TRUE(pDoc->OpenDatabase());
+    view.log.clear();
+    EXPECT_FALSE(pBefehle->Ausfuehren(Res::ID_ALLE_WIEDER));
+    EXPECT_TRUE(view.log.isEmpty());
+    // Nothing selected: nothing to narrow to.
+    for (CBild* pBild : bilder)
+        pBild->m_nFlags &= ~CBild::FLAG_SELECTED;
+    EXPECT_FALSE(pBefehle->Ausfuehren(Res::ID_NUR_MARKIERTE));
+    pDoc->RemoveView(&view);
     beenden();
 }
 
