@@ -1,0 +1,86 @@
+// Paging through the grid's thumbnails with the shown list's memory limit: one page of 88
+// cells (1280 x 800 at edge 100) after another, each cell getting its thumbnail and
+// reporting it (CBildArray::LimitThumbnails, as drawing a cell does), then the page's
+// window kept (FreeThumbnailsOutside, as the grid does before it paints).
+//
+// blaettern/ours: 100,000 pictures. blaettern/reference: the same pages over 1,000
+// pictures. Held thumbnails are limited to 500 of 100 x 100 pixels, fewer than either list
+// holds, so both make and free thumbnails on every page: the ratio shows what the list's
+// length alone costs a page. Counter "ueber_budget": pages after which the list held more than the
+// budget (must be 0).
+//
+// Thumbnails are not decoded here: every cell gets a copy of one shared 100 x 100 image,
+// which weighs its full 40,000 bytes for the limit without 40,000 bytes of work.
+
+#include "core/list/BildArray.h"
+#include "core/record/Bild.h"
+#include "core/services/CoreServices.h"
+
+#include <QtGui/QImage>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr qsizetype kZellenJeSeite = 88;
+constexpr qint64 kBudget = 500LL * 100 * 100 * 4;
+
+// A picture's thumbnail slot, reached from a derived class as the bitmap code fills it.
+struct ThumbnailSlot : CBild
+{
+    static void Give(CBild& bild, const QImage& bildchen)
+    {
+        (bild.*(&ThumbnailSlot::m_pThumbnail)) = std::make_unique<QImage>(bildchen);
+    }
+};
+
+void blaettern(benchmark::State& state, qsizetype nBilder)
+{
+    CoreServices mitBudget = CoreServices::current();
+    mitBudget.thumbnailBudget = kBudget;
+    const CoreServices::Scope installiert(mitBudget);
+    const QImage bildchen(100, 100, QImage::Format_ARGB32);
+    CBildArray liste;
+    liste.Reserve(nBilder);
+    for (qsizetype i = 0; i < nBilder; ++i)
+        liste.Add(new CBild);
+
+    qsizetype erste = 0;
+    qint64 ueber = 0;
+    for (auto _ : state) {
+        if (erste >= nBilder)
+            erste = 0;
+        const qsizetype letzte = std::min(erste + kZellenJeSeite, nBilder) - 1;
+        liste.FreeThumbnailsOutside(erste, letzte);
+        for (qsizetype i = erste; i <= letzte; ++i) {
+            CBild* pBild = liste[i];
+            if (!pBild->HasThumbnail())
+                ThumbnailSlot::Give(*pBild, bildchen);
+            liste.LimitThumbnails(pBild);
+        }
+        state.PauseTiming();
+        ueber += liste.GetThumbnailBytes() > kBudget;
+        state.ResumeTiming();
+        erste = letzte + 1;
+    }
+    state.counters["ueber_budget"] = double(ueber);
+    state.SetItemsProcessed(state.iterations() * kZellenJeSeite);
+}
+
+void BM_blaettern_ours(benchmark::State& state)
+{
+    blaettern(state, 100000);
+}
+
+void BM_blaettern_reference(benchmark::State& state)
+{
+    blaettern(state, 1000);
+}
+
+} // namespace
+
+BENCHMARK(BM_blaettern_ours)->Name("blaettern/ours");
+BENCHMARK(BM_blaettern_reference)->Name("blaettern/reference");
+BENCHMARK_MAIN();
