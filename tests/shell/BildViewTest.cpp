@@ -539,6 +539,45 @@ TEST_F(BildViewTest, ClickOnASelectedPictureAppliesOnRelease)
     EXPECT_EQ(m_log, (QStringList { QStringLiteral("Text:13"), QStringLiteral("Text:12 Bild 4") }));
 }
 
+TEST_F(BildViewTest, ADragFromTheClickDecidesWhetherTheClickSelects)
+{
+    fuelle(10);
+    liste();
+    struct Fall
+    {
+        const char* name;
+        bool bWirkung; // the drag ended with an effect
+        std::set<int> nachher;
+        QStringList log;
+    };
+    const Fall faelle[] = {
+        { "dropped somewhere", true, { 2, 3 }, {} },
+        { "refused", false, { 3 }, { QStringLiteral("Text:13"), QStringLiteral("Text:12 Bild 4") } },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        int nZuege = 0;
+        CBildView::Anschluss a;
+        a.ziehen = [&nZuege, &f] {
+            ++nZuege;
+            return f.bWirkung;
+        };
+        view().SetAnschluss(a);
+        markiere({ 2, 3 });
+        m_log.clear();
+        maus(QEvent::MouseButtonPress, mitte(3), Qt::LeftButton);
+        // Inside the start rectangle nothing starts.
+        maus(QEvent::MouseMove, mitte(3) + QPoint(20, 20), Qt::LeftButton);
+        EXPECT_EQ(nZuege, 0);
+        maus(QEvent::MouseMove, mitte(3) + QPoint(21, 0), Qt::LeftButton);
+        EXPECT_EQ(nZuege, 1);
+        maus(QEvent::MouseButtonRelease, mitte(3) + QPoint(21, 0), Qt::LeftButton);
+        EXPECT_EQ(nZuege, 1);
+        EXPECT_EQ(markiert(), f.nachher);
+        EXPECT_EQ(m_log, f.log);
+    }
+}
+
 TEST_F(BildViewTest, MoveAuswahlKinds)
 {
     struct Fall
