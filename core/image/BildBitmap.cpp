@@ -258,6 +258,15 @@ void CBild::FreeThumbnail()
         pDokument->ThumbnailFreigegeben(this);
 }
 
+bool CBild::AdoptThumbnail(QImage thumbnail)
+{
+    if (m_pThumbnail || thumbnail.isNull())
+        return false;
+    m_pThumbnail = asThumbnail(std::move(thumbnail));
+    SetThumbnailSize(m_pThumbnail->width(), m_pThumbnail->height());
+    return true;
+}
+
 void CBild::RenewThumbnail()
 {
     FreeThumbnail();

@@ -257,6 +257,10 @@ public:
     static void FitThumbnailSize(int& width, int& height);
     /// Frees the thumbnail (its size stays).
     void FreeThumbnail();
+    /// Takes `thumbnail`, made elsewhere from the picture's file (a worker running
+    /// FileThumbnail::Make), as the held thumbnail and stores its size. False, changing
+    /// nothing, when a thumbnail is held already or `thumbnail` is null.
+    bool AdoptThumbnail(QImage thumbnail);
     /// Frees the thumbnail and builds it again from the picture; does not store it.
     void RenewThumbnail();
     /// Applies the shown list's thumbnail limit for this picture (through the document).

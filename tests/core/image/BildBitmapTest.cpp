@@ -335,6 +335,23 @@ TEST_F(BildBitmapTest, GetThumbnailSizeMakesTheThumbnailOnlyWhileUnmeasured)
     EXPECT_EQ(nothing.GetThumbnailSize(), QSize(0, 0));
 }
 
+TEST(BildBitmap, AdoptThumbnailTakesAWorkersThumbnailOnlyWhenNoneIsHeld)
+{
+    CBild bild;
+    EXPECT_FALSE(bild.AdoptThumbnail(QImage())) << "a null picture is no thumbnail";
+    EXPECT_FALSE(bild.HasThumbnail());
+
+    ASSERT_TRUE(bild.AdoptThumbnail(solid(120, 90, Qt::green)));
+    ASSERT_TRUE(bild.HasThumbnail());
+    EXPECT_EQ(bild.ThumbnailSize(), QSize(120, 90));
+    EXPECT_EQ(bild.GetThumbnail()->format(), QImage::Format_ARGB32);
+
+    // A second result (a late worker) never replaces the held one.
+    EXPECT_FALSE(bild.AdoptThumbnail(solid(50, 50, Qt::red)));
+    EXPECT_EQ(bild.ThumbnailSize(), QSize(120, 90));
+    EXPECT_EQ(QColor(bild.GetThumbnail()->pixel(10, 10)), QColor(Qt::green));
+}
+
 TEST_F(BildBitmapTest, ThumbnailOfALargeJpegDecodesAtReducedSize)
 {
     BitmapBild bild;
