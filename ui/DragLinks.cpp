@@ -4,7 +4,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <cerrno>
@@ -72,10 +71,11 @@ QStringList CDragLinks::Anbieten(const QStringList& pfade, const QStringList& na
 
     for (qsizetype i = 0; i < pfade.size() && i < namen.size(); ++i) {
         const QString& strName = namen[i];
-        const QFileInfo datei(pfade[i]);
-        if (!IstDateiname(strName) || !datei.isFile())
+        if (!IstDateiname(strName) || pfade[i].isEmpty())
             continue;
-        const QByteArray ziel = QFile::encodeName(datei.absoluteFilePath());
+        // No stat first: linkat refuses folders and missing files by itself, and a drag of
+        // thousands of pictures should not pay for two system calls per file.
+        const QByteArray ziel = QFile::encodeName(pfade[i]);
         for (Basis& basis : m_basen) {
             const QString strZug = ZugOrdner(basis);
             if (strZug.isEmpty())
