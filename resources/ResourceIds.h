@@ -46,6 +46,11 @@ constexpr int IDS_BILD_NICHT_GESPEICHERT = 608; // "Bild "%s" kann nicht gespeic
 constexpr int IDS_DATEI_KOPIEREN = 654;
 constexpr int IDS_FEHLER_DATENBANK = 1001;
 constexpr int IDS_AKTION_ABBRECHEN = 1002;
+/// "Hinweis: Mit gedrückter ALT-Taste können die Bilder verschoben werden." (status hint of a drag that may
+/// move)
+constexpr int IDS_HINWEIS_ALT_VERSCHIEBT = 1491;
+/// "Hinweis: Die Bilder werden verschoben." (status hint of a moving drag)
+constexpr int IDS_HINWEIS_VERSCHIEBEN = 1492;
 constexpr int IDS_VERDICHTEN = 2015;
 /// "Die übergebenen Bilddaten sind beschädigt und können nicht übernommen werden."
 constexpr int IDS_BILDDATEN_BESCHAEDIGT = 9200;
