@@ -14,7 +14,9 @@
 #include "tests/support/Screenshot.h"
 #include "ui/AnimWnd.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -753,6 +755,49 @@ TEST_F(TextViewTest, ScreenshotOfThePaneWithAPicture)
     ASSERT_NE(p.GetLogoFenster(), nullptr);
     p.GetLogoFenster()->Step();
     EXPECT_TRUE(SaveScreenshot(p, u"textpane"_s));
+}
+
+} // namespace
+
+namespace {
+
+// The keyword tree file lies in the keyword folder, as the value lists beside it.
+TEST_F(TextViewTest, KeywordTreeFileFollowsTheKeywordFolder)
+{
+    struct Fall
+    {
+        const char* wert; // null: no key
+        QString erwartet; // "<ini>" stands for the program INI's folder
+    };
+    const Fall faelle[] = {
+        { "/daten", u"/daten/KeyWort.txt"_s },
+        { "/daten/", u"/daten/KeyWort.txt"_s },
+        { "C:\\Daten\\", u"C:\\Daten\\KeyWort.txt"_s },
+        { "", QString() },
+        { nullptr, u"<ini>/KeyWort.txt"_s },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.wert ? fall.wert : "(no key)");
+        if (fall.wert)
+            m_pIni->WriteString(u"SharedPath"_s, u"TextTreePath"_s, QString::fromUtf8(fall.wert));
+        else
+            m_pIni->DeleteKey(u"SharedPath"_s, u"TextTreePath"_s);
+        QString erwartet = fall.erwartet;
+        erwartet.replace(u"<ini>"_s, QFileInfo(m_pIni->filePath()).absolutePath());
+        EXPECT_EQ(CDlgTextTreeVerwaltung::GetTextTreeFile(*m_pIni), erwartet);
+    }
+
+    // Another folder holds the file: the keyword rows follow it, not the INI's folder.
+    const QString strOrdner = ordner(u"Schluessel"_s);
+    ASSERT_TRUE(QDir().mkpath(strOrdner));
+    m_pIni->WriteString(u"SharedPath"_s, u"TextTreePath"_s, strOrdner);
+    EXPECT_FALSE(CDlgTextTreeVerwaltung::ExistTextTreeFile());
+    QFile datei(strOrdner + u"KeyWort.txt"_s);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.close();
+    EXPECT_TRUE(CDlgTextTreeVerwaltung::ExistTextTreeFile());
+    CTextView& p = pane();
+    EXPECT_EQ(p.GetZeilenhoehe(), 214);
 }
 
 } // namespace
