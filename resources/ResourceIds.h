@@ -196,6 +196,12 @@ constexpr int IDB_LOGO_HINTERGRUND_1 = 149; // 100 steps of 1 pixel to the right
 constexpr int IDB_LOGO_HINTERGRUND_3 = 151; // 232 steps of 1 pixel to the right, window 145 x 69
 constexpr int IDB_LOGO_HINTERGRUND_4 = 152; // 190 steps of 1 pixel downwards, window 145 x 69
 
+// The text pane (shell/TextView): its strings; its controls are named in CTextView.
+constexpr int IDS_BILDGROESSE_FORMAT = 227; // "%d * %d (%d)": width, height, pixels
+constexpr int IDS_SCHLUESSELWORT = 600; // "Schlüsselwort", the keyword label
+/// "Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. ..." (the largest number)
+constexpr int IDS_SORTNR_UNGUELTIG = 9740;
+
 // The main window's commands: its menu bar, the picture view's context menu, its accelerators
 // and its two tool bars (shell/MainFrameBefehle). The application's own commands above
 // (57606, 57616-57631, 57664, 57665), the help command 32934 and the bar commands 59392 and

@@ -189,6 +189,15 @@ constexpr Entry kStrings[] = {
     { 9503, u"Speicheroptionen" },
     { 9504, u"Standardkomprimierung (gute Qualität)" },
     { 9505, u"JPEG-Qualität (0 bis 100):" },
+    // The text pane: tool tips of its controls (the string of the control's id, from its
+    // line break on) and the sort-number field's refusal.
+    { 2627, u"Schlüsselwortauswahl\nSchlüsselwörter aus dem Schlüsselwortbaum auswählen" },
+    { 2651,
+        u"Sortiernummer\nSortiernummer des Bildes (nur Ziffern); bestimmt die Reihenfolge beim Sortieren "
+        u"nach Sortiernummer" },
+    { 2893, u"Kurzfassung\nDas Bild gehört zur Kurzfassung (z. B. für eine kurze Diashow)" },
+    { 9740,
+        u"Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. Der alte Wert bleibt erhalten." },
     { 32775, u"Einstellen von Parametern\nEinstellungen" },
     { 32785, u"nächstes Bild anzeigen\nnächstes Bild (F7)" },
     { 32872, u"Interne Informationen\nInterne Informationen" },
