@@ -371,6 +371,39 @@ TEST_F(BaumTest, AddNewItemPlacesByWhereAndSelection)
     }
 }
 
+TEST_F(BaumTest, InsertItemWithDataPlacesAfterASiblingOrLast)
+{
+    bauen(*baum, u"A{x y} z"_s);
+    baum->SetCheckBoxes(true);
+    struct Fall
+    {
+        const char* name;
+        QString parent; // empty: top level
+        QString nach; // empty: none
+        const char* nachher;
+    } faelle[] = {
+        { "after the first child", u"A"_s, u"A/x"_s, "A{x n y} z" },
+        { "last without a sibling", u"A"_s, {}, "A{x n y n} z" },
+        { "a foreign sibling counts as none", {}, u"A/x"_s, "A{x n y n} z n" },
+        { "after a top-level item", {}, u"A"_s, "A{x n y n} n z n" },
+    };
+    for (const Fall& f : faelle) {
+        auto daten = std::make_unique<TREE_ITEMDATEN>();
+        QTreeWidgetItem* item = baum->InsertItemWithData(u"n"_s, std::move(daten), 0,
+            f.parent.isEmpty() ? nullptr : finde(*baum, f.parent),
+            f.nach.isEmpty() ? nullptr : finde(*baum, f.nach));
+        EXPECT_EQ(bild(*baum), QString::fromUtf8(f.nachher)) << f.name;
+        ASSERT_TRUE(item) << f.name;
+        EXPECT_EQ(CNeuTreeCtrl::GetItemDaten(item)->hItem, item) << f.name;
+        EXPECT_EQ(item->checkState(0), Qt::Unchecked) << f.name; // new items get a box too
+    }
+
+    // Switching the boxes off takes them from every item.
+    baum->SetCheckBoxes(false);
+    for (QTreeWidgetItem* item : alle(*baum))
+        EXPECT_FALSE(item->data(0, Qt::CheckStateRole).isValid()) << item->text(0).toStdString();
+}
+
 TEST_F(BaumTest, ImagesFollowTypeAndFlagsAndUnknownTypesAreRefused)
 {
     struct Fall
