@@ -94,6 +94,13 @@ constexpr int IDS_JET_TEILWEISE = 9308;
 /// "Beim Speichern von "%s" wurden nicht alle Bildeigenschaften übernommen. Es fehlen: %s" (the file, the
 /// items' names)
 constexpr int IDS_EIGENSCHAFTEN_FEHLEN = 9420;
+// The tree control's refusals.
+/// "Ein Eintrag mit dem Namen '%s' ist bereits vorhanden." (label)
+constexpr int IDS_BAUM_NAME_VORHANDEN = 380;
+constexpr int IDS_BAUM_UNERLAUBT = 382; // "Diese Aktion ist unerlaubt"
+constexpr int IDS_BAUM_ORDNER_NICHT_LEER = 383; // "Der Ordner ist nicht leer.\nNur leere Ordner ..."
+/// "Ein Eintrag mit dem Namen '%s' ist bereits in '%s' vorhanden." (label, folder label)
+constexpr int IDS_BAUM_NAME_IN_ORDNER = 417;
 
 // The zoom bar: the texts of its zoom modes (419-429), the hint of each mode in the status
 // bar while its row is highlighted (2800-2810), and the slider's tool tips (440-442).
@@ -201,6 +208,20 @@ constexpr int IDS_BILDGROESSE_FORMAT = 227; // "%d * %d (%d)": width, height, pi
 constexpr int IDS_SCHLUESSELWORT = 600; // "Schlüsselwort", the keyword label
 /// "Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. ..." (the largest number)
 constexpr int IDS_SORTNR_UNGUELTIG = 9740;
+// The item pictures of the tree control (painted by ui/BaumBilder), in the order of its image list.
+constexpr int IDB_BAUM_ORDNER = 236;
+constexpr int IDB_BAUM_ORDNER_OFFEN = 237; // the selected folder
+constexpr int IDB_BAUM_BLATT_0 = 241; // leaves by item flags & 7
+constexpr int IDB_BAUM_BLATT_1 = 242;
+constexpr int IDB_BAUM_BLATT_2 = 239;
+constexpr int IDB_BAUM_BLATT_3 = 240;
+constexpr int IDB_BAUM_BLATT_4 = 252;
+constexpr int IDB_BAUM_BLATT_5 = 250;
+constexpr int IDB_BAUM_BLATT_6 = 253;
+constexpr int IDB_BAUM_BLATT_7 = 251;
+constexpr int IDB_BAUM_ORDNER_2 = 256; // the second set (item flags 0x4000 or 0x8000)
+constexpr int IDB_BAUM_ORDNER_OFFEN_2 = 258;
+constexpr int IDB_BAUM_BLATT_2_SATZ = 257;
 
 // The main window's commands: its menu bar, the picture view's context menu, its accelerators
 // and its two tool bars (shell/MainFrameBefehle). The application's own commands above
