@@ -74,6 +74,7 @@ constexpr Entry kStrings[] = {
     { 313, u"Keine Bildeigenschaftendatei" },
     { 314, u"Alle ausgewählten Datenbanken" },
     { 322, u"Suche ähnliche Bilder ..." },
+    { 340, u"Interne Informationen" },
     { 341,
         u"Die Bildatei: '%s' ist sehr groß !\n\nBildbreite: %d Pixel,   Bildhoehe: %d Pixel.\n\nDer "
         u"Bildimport "
@@ -84,6 +85,7 @@ constexpr Entry kStrings[] = {
     { 355,
         u"Es sind keine Bilder zum Importieren vorhanden.\nEs können jedoch die Bildtexte modifiziert "
         u"werden.\n\nSollen die Bildtexte modifiziert werden ?" },
+    { 379, u"Systeminformationen" },
     { 385, u"Bildanzahl = %d" },
     { 386, u"Bilder stehen als Verknüpfung in der Datenbank" },
     { 387, u"Bilder stehen als Kopie in der Datenbank" },
@@ -106,6 +108,7 @@ constexpr Entry kStrings[] = {
     { 442, u"Maßstab (%d : %d)" },
     { 449, u"Bitte geben Sie eine Zahl zwischen %s und %s ein." },
     { 451, u" " },
+    { 466, u"Der neue Name %s ist bereits vorhanden." },
     { 600, u"Schlüsselwort" },
     { 608, u"Bild \"%s\" kann nicht gespeichert werden. Fehler: %s" },
     { 626, u"Bitte warten ..." },
@@ -120,6 +123,7 @@ constexpr Entry kStrings[] = {
     { 801, u"Version" },
     { 990, u"Fehler bei der Konvertierung der Datei:\n%s" },
     { 991, u"Die Korvinax:\n%s\nist veraltet.\nSie benötigen eine neuere Version." },
+    { 992, u"Die Bildnummer muß zwischen %d und %d liegen!" },
     { 1000, u"Der Bilddatei: '%s' ist die Audiodatei: '%s' zugeordnet." },
     { 1001, u"Fehler in der Datenbank" },
     { 1002, u"Soll die laufende Aktion abgebrochen werden ?" },
