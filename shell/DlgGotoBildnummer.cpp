@@ -64,7 +64,7 @@ void CDlgGotoBildnummer::accept()
     bool ok = false;
     const qlonglong nummer = m_pNummer->text().trimmed().toLongLong(&ok, 10);
     if (!ok || nummer < 1 || nummer > m_nAnzahl) {
-        ProgMessageBox(CRueckmeldung::ART_AUSRUFEZEICHEN, Res::IDS_BILDNUMMER_BEREICH, { 1, m_nAnzahl });
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_BILDNUMMER_BEREICH, { 1, m_nAnzahl });
         m_pNummer->setFocus();
         m_pNummer->selectAll();
         return;

@@ -128,6 +128,7 @@ TEST_F(KleineDialogeTest, GotoBildnummerNamesTheRangeAndTakesOnlyNumbersWithinIt
             EXPECT_EQ(dlg.m_nBildnummer, 1u);
             ASSERT_EQ(m_meldungen.shown.size(), 1) << eingabe.toStdString();
             EXPECT_EQ(letzteMeldung(), u"Die Bildnummer muß zwischen 1 und 25 liegen!"_s);
+            EXPECT_EQ(m_meldungen.shown.last().first, CRueckmeldung::ART_FEHLER);
         }
     }
 }
@@ -159,6 +160,7 @@ TEST_F(KleineDialogeTest, ChangeNameStaysOpenForANameItsOpenerRefuses)
     dlg.findChild<QPushButton*>(u"ctl_1"_s)->click();
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(letzteMeldung(), u"Der neue Name Urlaub ist bereits vorhanden."_s);
+    EXPECT_EQ(m_meldungen.shown.last().first, CRueckmeldung::ART_FEHLER);
     EXPECT_TRUE(dlg.m_strNeu.isEmpty());
 
     dlg.NeuFeld()->setText(u"Sommer"_s);
