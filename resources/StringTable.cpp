@@ -74,6 +74,7 @@ constexpr Entry kStrings[] = {
     { 313, u"Keine Bildeigenschaftendatei" },
     { 314, u"Alle ausgewählten Datenbanken" },
     { 322, u"Suche ähnliche Bilder ..." },
+    { 340, u"Interne Informationen" },
     { 341,
         u"Die Bildatei: '%s' ist sehr groß !\n\nBildbreite: %d Pixel,   Bildhoehe: %d Pixel.\n\nDer "
         u"Bildimport "
@@ -84,6 +85,7 @@ constexpr Entry kStrings[] = {
     { 355,
         u"Es sind keine Bilder zum Importieren vorhanden.\nEs können jedoch die Bildtexte modifiziert "
         u"werden.\n\nSollen die Bildtexte modifiziert werden ?" },
+    { 379, u"Systeminformationen" },
     { 380, u"Ein Eintrag mit dem Namen '%s' ist bereits vorhanden." },
     { 382, u"Diese Aktion ist unerlaubt" },
     { 383, u"Der Ordner ist nicht leer.\nNur leere Ordner können entfernt werden." },
@@ -110,6 +112,7 @@ constexpr Entry kStrings[] = {
     { 442, u"Maßstab (%d : %d)" },
     { 449, u"Bitte geben Sie eine Zahl zwischen %s und %s ein." },
     { 451, u" " },
+    { 466, u"Der neue Name %s ist bereits vorhanden." },
     { 600, u"Schlüsselwort" },
     { 608, u"Bild \"%s\" kann nicht gespeichert werden. Fehler: %s" },
     { 626, u"Bitte warten ..." },
@@ -124,6 +127,7 @@ constexpr Entry kStrings[] = {
     { 801, u"Version" },
     { 990, u"Fehler bei der Konvertierung der Datei:\n%s" },
     { 991, u"Die Korvinax:\n%s\nist veraltet.\nSie benötigen eine neuere Version." },
+    { 992, u"Die Bildnummer muß zwischen %d und %d liegen!" },
     { 1000, u"Der Bilddatei: '%s' ist die Audiodatei: '%s' zugeordnet." },
     { 1001, u"Fehler in der Datenbank" },
     { 1002, u"Soll die laufende Aktion abgebrochen werden ?" },
@@ -132,6 +136,10 @@ constexpr Entry kStrings[] = {
     { 2015,
         u"Soll die Datenbank verdichtet werden ?\nDadurch wird die Datenbankdatei verkleinert.\n\nACHTUNG: "
         u"Dieser Vorgang kann mehrere Minuten dauern." },
+    { 2627, u"Schlüsselwortauswahl\nSchlüsselwörter aus dem Schlüsselwortbaum auswählen" },
+    { 2651,
+        u"Sortiernummer\nSortiernummer des Bildes (nur Ziffern); bestimmt die Reihenfolge beim Sortieren "
+        u"nach Sortiernummer" },
     { 2800, u"Das Bild wird in der Originalgröße ausgegeben." },
     { 2801, u"Das Bild wird in der Originalgröße ausgegeben, jedoch nicht größer als die Anzeigefläche." },
     { 2802, u"Das Bild wird an die Anzeigefläche angepaßt. D.h. entsprechend vergrößert oder verkleinert." },
@@ -149,6 +157,7 @@ constexpr Entry kStrings[] = {
     { 2810,
         u"Das Bild wird in Originalgröße ausgegeben. Ist es kleiner als die Anzeigefläche, so wird es "
         u"gekachelt." },
+    { 2893, u"Kurzfassung\nDas Bild gehört zur Kurzfassung (z. B. für eine kurze Diashow)" },
     { 9200, u"Die übergebenen Bilddaten sind beschädigt und können nicht übernommen werden." },
     { 9210,
         u"Die Datenbank \"%s\" ist eine Jet-Datenbank (Korvinax.mdb).\nJet-Datenbanken können in dieser "
@@ -193,13 +202,6 @@ constexpr Entry kStrings[] = {
     { 9503, u"Speicheroptionen" },
     { 9504, u"Standardkomprimierung (gute Qualität)" },
     { 9505, u"JPEG-Qualität (0 bis 100):" },
-    // The text pane: tool tips of its controls (the string of the control's id, from its
-    // line break on) and the sort-number field's refusal.
-    { 2627, u"Schlüsselwortauswahl\nSchlüsselwörter aus dem Schlüsselwortbaum auswählen" },
-    { 2651,
-        u"Sortiernummer\nSortiernummer des Bildes (nur Ziffern); bestimmt die Reihenfolge beim Sortieren "
-        u"nach Sortiernummer" },
-    { 2893, u"Kurzfassung\nDas Bild gehört zur Kurzfassung (z. B. für eine kurze Diashow)" },
     { 9740,
         u"Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. Der alte Wert bleibt erhalten." },
     { 32775, u"Einstellen von Parametern\nEinstellungen" },

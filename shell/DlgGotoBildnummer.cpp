@@ -1,0 +1,74 @@
+#include "shell/DlgGotoBildnummer.h"
+
+#include "core/diag/Rueckmeldung.h"
+#include "resources/ResourceIds.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+CDlgGotoBildnummer::CDlgGotoBildnummer(int nAnzahlBilder, QWidget* parent)
+    : QDialog(parent)
+    , m_nAnzahl(nAnzahlBilder)
+{
+    setObjectName(u"dlg_%1"_s.arg(Res::IDD_GOTO_BILDNUMMER));
+    setWindowTitle(u"Gehe zur Bildnummer"_s);
+
+    m_pNummer = new QLineEdit(this);
+    m_pNummer->setObjectName(u"ctl_%1"_s.arg(Res::IDC_BILDNUMMER));
+    m_pNummer->setMinimumWidth(160);
+
+    auto* ok = new QPushButton(u"OK"_s, this);
+    ok->setObjectName(u"ctl_%1"_s.arg(CRueckmeldung::IDOK));
+    ok->setDefault(true);
+    auto* abbrechen = new QPushButton(u"Abbrechen"_s, this);
+    abbrechen->setObjectName(u"ctl_%1"_s.arg(CRueckmeldung::IDCANCEL));
+    connect(ok, &QPushButton::clicked, this, &CDlgGotoBildnummer::accept);
+    connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* zeile = new QHBoxLayout;
+    zeile->addWidget(new QLabel(u"Bildnummer:"_s, this));
+    zeile->addWidget(m_pNummer, 1);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch(1);
+    knoepfe->addWidget(ok);
+    knoepfe->addWidget(abbrechen);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(zeile);
+    layout->addLayout(knoepfe);
+}
+
+CDlgGotoBildnummer::~CDlgGotoBildnummer() = default;
+
+void CDlgGotoBildnummer::InitDialog()
+{
+    setWindowTitle(u"%1  (1 bis %2)"_s.arg(u"Gehe zur Bildnummer"_s).arg(m_nAnzahl));
+    m_pNummer->setText(QString::number(m_nBildnummer));
+    m_pNummer->selectAll();
+    m_pNummer->setFocus();
+}
+
+int CDlgGotoBildnummer::DoModal()
+{
+    InitDialog();
+    return exec();
+}
+
+void CDlgGotoBildnummer::accept()
+{
+    // Read wide, so that a number beyond 32 bits is refused rather than wrapped into range.
+    bool ok = false;
+    const qlonglong nummer = m_pNummer->text().trimmed().toLongLong(&ok, 10);
+    if (!ok || nummer < 1 || nummer > m_nAnzahl) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_BILDNUMMER_BEREICH, { 1, m_nAnzahl });
+        m_pNummer->setFocus();
+        m_pNummer->selectAll();
+        return;
+    }
+    m_nBildnummer = quint32(nummer);
+    QDialog::accept();
+}
