@@ -8,6 +8,7 @@
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
+#include "tests/ui/VorschauBilder.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -49,66 +50,6 @@ FileDialogAnfrage BildOpenAnfrage(const QString& ordner)
     gesehen.strStartOrdner = ordner;
     return gesehen;
 }
-
-/// A picture of `size` in one colour, with a darker cross so previews show something.
-QImage Bild(const QSize& size, const QColor& farbe)
-{
-    QImage bild(size, QImage::Format_RGB32);
-    bild.fill(farbe);
-    QPainter painter(&bild);
-    painter.setPen(QPen(farbe.darker(200), std::max(1, size.width() / 20)));
-    painter.drawLine(0, 0, size.width(), size.height());
-    painter.drawLine(0, size.height(), size.width(), 0);
-    return bild;
-}
-
-/// Writes `anzahl` pictures "<praefix>NNN.<ext>" of `size` into `ordner`; their paths.
-QStringList SchreibeBilder(const QString& ordner, int anzahl, const QSize& size,
-    const QString& praefix = QStringLiteral("bild"), const char* ext = "jpg")
-{
-    QDir().mkpath(ordner);
-    QStringList pfade;
-    for (int i = 0; i < anzahl; ++i) {
-        const QString pfad = QStringLiteral("%1/%2%3.%4")
-                                 .arg(ordner, praefix)
-                                 .arg(i, 3, 10, QLatin1Char('0'))
-                                 .arg(QLatin1String(ext));
-        EXPECT_TRUE(Bild(size, QColor::fromHsv((i * 47) % 360, 180, 220)).save(pfad));
-        pfade.append(pfad);
-    }
-    return pfade;
-}
-
-/// A mouse move over `widget` to `punkt`, delivered at once.
-void Bewege(QWidget* widget, const QPoint& punkt)
-{
-    QMouseEvent bewegung(QEvent::MouseMove, QPointF(punkt), QPointF(widget->mapToGlobal(punkt)), Qt::NoButton,
-        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &bewegung);
-}
-
-/// A decoder that answers the picture's own size with a plain preview, after `ms`
-/// milliseconds; counts its calls. Thread-safe: only atomics and its copied values.
-struct LangsamerDecoder
-{
-    std::shared_ptr<std::atomic<int>> aufrufe = std::make_shared<std::atomic<int>>(0);
-    int ms = 0;
-
-    CBildVorschau::Decoder decoder() const
-    {
-        return [aufrufe = aufrufe, ms = ms](const QString& path, const QSize& box) {
-            ++*aufrufe;
-            if (ms > 0)
-                QThread::msleep(ms);
-            CBildVorschau::Bild bild;
-            const QImage echt(path);
-            bild.bildGroesse = echt.size();
-            bild.vorschau
-                = echt.isNull() ? QImage() : echt.scaled(CBildVorschau::ScaleToFit(echt.size(), box));
-            return bild;
-        };
-    }
-};
 
 class BildFileOpenDialogTest : public CoreServicesFixture
 {
@@ -490,113 +431,6 @@ TEST_F(BildFileOpenDialogTest, ScreenshotWithPreviews)
     EXPECT_EQ(zelle.size(), QSize(140, 135));
     EXPECT_EQ(QColor(zelle.pixel(70, 1)), QColor(128, 128, 128));
     EXPECT_TRUE(SaveScreenshot(dialog, QStringLiteral("dlg-bild-oeffnen")));
-}
-
-// ---- the preview maker ----------------------------------------------------------------------
-
-QMutex g_hookMutex;
-QList<QSize> g_decodiert;
-
-void merkeDecode(const QString&, const QSize& size)
-{
-    QMutexLocker lock(&g_hookMutex);
-    g_decodiert.append(size);
-}
-
-class BildVorschauTest : public CoreServicesFixture
-{
-protected:
-    TempTree m_tree;
-};
-
-TEST_F(BildVorschauTest, ScaleToFitShrinksOnlyAndKeepsTheAspect)
-{
-    struct Fall
-    {
-        QSize bild, box, erwartet;
-    };
-    const Fall faelle[] = {
-        { { 6000, 4000 }, { 100, 95 }, { 100, 66 } },
-        { { 4000, 6000 }, { 100, 95 }, { 63, 95 } },
-        { { 50, 40 }, { 100, 95 }, { 50, 40 } },
-        { { 100, 95 }, { 100, 95 }, { 100, 95 } },
-        { { 10000, 1 }, { 100, 95 }, { 100, 1 } },
-        { { 0, 10 }, { 100, 95 }, {} },
-        { { 10, 10 }, { 0, 0 }, {} },
-    };
-    for (const Fall& fall : faelle)
-        EXPECT_EQ(CBildVorschau::ScaleToFit(fall.bild, fall.box), fall.erwartet)
-            << fall.bild.width() << "x" << fall.bild.height();
-}
-
-TEST_F(BildVorschauTest, DecodesAtReducedSizeNeverTheWholePicture)
-{
-    const QString pfad = m_tree.file(QStringLiteral("gross.jpg"));
-    ASSERT_TRUE(Bild(QSize(1600, 1200), Qt::darkGreen).save(pfad, "JPEG", 90));
-    {
-        QMutexLocker lock(&g_hookMutex);
-        g_decodiert.clear();
-    }
-    changeServices([](CoreServices& s) { s.decodeHook = &merkeDecode; });
-    const CBildVorschau::Bild bild = CBildVorschau::MakePreview(pfad, QSize(100, 95));
-    EXPECT_EQ(bild.bildGroesse, QSize(1600, 1200));
-    EXPECT_EQ(bild.vorschau.size(), QSize(100, 75));
-    QMutexLocker lock(&g_hookMutex);
-    ASSERT_FALSE(g_decodiert.isEmpty());
-    for (const QSize& size : g_decodiert)
-        EXPECT_LE(qint64(size.width()) * size.height(), qint64(200) * 150)
-            << size.width() << "x" << size.height();
-}
-
-TEST_F(BildVorschauTest, UnreadableFileGivesNoPreviewAndNoSize)
-{
-    const QString pfad = m_tree.write(QStringLiteral("kaputt.jpg"), "kein JPEG");
-    const CBildVorschau::Bild bild = CBildVorschau::MakePreview(pfad, QSize(100, 95));
-    EXPECT_TRUE(bild.vorschau.isNull());
-    EXPECT_FALSE(bild.bildGroesse.isValid() && !bild.bildGroesse.isEmpty());
-}
-
-TEST_F(BildVorschauTest, ResultsArriveQueuedInListOrderWithTheirGeneration)
-{
-    const QStringList pfade = SchreibeBilder(m_tree.mkdir(QStringLiteral("r")), 4, QSize(30, 20));
-    CBildVorschau vorschau;
-    LangsamerDecoder decoder;
-    vorschau.SetDecoder(decoder.decoder());
-    // A receiver on the test's thread: the results must come to it through its event queue.
-    QObject empfaenger;
-    const Qt::HANDLE testThread = QThread::currentThreadId();
-    struct Ergebnis
-    {
-        quint64 generation;
-        int index;
-        QSize vorschau, bild;
-    };
-    QList<Ergebnis> ergebnisse;
-    QList<quint64> fertig;
-    bool bAufTestThread = true;
-    QObject::connect(&vorschau, &CBildVorschau::Vorschau, &empfaenger,
-        [&](quint64 generation, int index, const QImage& bild, const QSize& groesse) {
-            bAufTestThread = bAufTestThread && QThread::currentThreadId() == testThread;
-            ergebnisse.append({ generation, index, bild.size(), groesse });
-        });
-    QObject::connect(&vorschau, &CBildVorschau::Fertig, &empfaenger,
-        [&](quint64 generation) { fertig.append(generation); });
-    const quint64 erste = vorschau.Start(pfade.mid(0, 1), QSize(10, 10));
-    const quint64 zweite = vorschau.Start(pfade, QSize(10, 10));
-    EXPECT_GT(zweite, erste);
-    EXPECT_EQ(vorschau.Generation(), zweite);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(fertig.contains(zweite)); }, 10000));
-    EXPECT_TRUE(bAufTestThread);
-    QList<int> indexe;
-    for (const Ergebnis& ergebnis : ergebnisse) {
-        if (ergebnis.generation != zweite)
-            continue;
-        indexe.append(ergebnis.index);
-        EXPECT_EQ(ergebnis.bild, QSize(30, 20));
-        EXPECT_EQ(ergebnis.vorschau, QSize(10, 6));
-    }
-    EXPECT_EQ(indexe, (QList<int> { 0, 1, 2, 3 }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CBildVorschau::LaufendeTasks() == 0; }, 10000));
 }
 
 } // namespace
