@@ -164,6 +164,9 @@ constexpr int IDS_MODIFIZIERE_TEXTE = 250;
 constexpr int IDS_MINIATUREN_ERZEUGEN = 302;
 constexpr int IDS_SUCHE_AEHNLICHE = 322;
 constexpr int IDS_BILDE_DRUCKSEITEN = 628;
+constexpr int IDS_BILDGROESSE = 261; // "Bildgröße: %d * %d" (the preview's tip)
+constexpr int IDS_D_VON_D = 262; // "%d von %d" (the preview's progress)
+constexpr int IDS_NUR_BILDER_ANGEZEIGT = 263; // "Im Verzeichnis stehen %d Bilder. ... nur %d Bilder ..."
 
 // The application's own commands (the main window's menu routes them to the application).
 constexpr int ID_FILE_NEW = 57600; // reopen the document after the current database changed
@@ -194,6 +197,16 @@ constexpr int IDD_ZOOMLEISTE = 103; // the main window's zoom bar
 constexpr int IDC_ZOOM_MODUS = 3100; // combo box of the zoom modes
 constexpr int IDC_ZOOM_REGLER = 2632; // slider: thumbnail size or scale
 constexpr int IDC_VOLLBILD = 3101; // check box "Vollbild"
+constexpr int IDD_BILD_OEFFNEN = 180; // the picture open dialog's preview controls
+constexpr int IDC_VORSCHAU_PANE = 1122; // the preview pane
+constexpr int IDC_VORSCHAU_SCROLL = 1260;
+constexpr int IDC_VORSCHAU_PROGRESS = 1149;
+constexpr int IDC_VORSCHAU_PROGRESS_TEXT = 1167; // "%d von %d"
+constexpr int IDC_VORSCHAU_VERZEICHNISSE = 1264; // combo box of the recently previewed folders
+constexpr int IDC_VORSCHAU_HINWEIS = 1265; // "Im Verzeichnis stehen ..." in dark red
+constexpr int IDD_BILD_SPEICHERN = 183; // the picture save dialog's extra controls
+constexpr int IDC_SPEICHER_QUALITAETSKNOPF = 1303;
+constexpr int IDC_MIT_EIGENSCHAFTEN = 1387; // "Speichern mit allen Bildeigenschaften"
 
 // Bitmaps of the text pane's logo: the turning logo on the magenta key colour and the
 // background strips that slide beneath it (painted by ui/AnimBilder, not stored as files).

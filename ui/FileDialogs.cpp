@@ -86,9 +86,8 @@ FileDialogErgebnis zeigeQFileDialog(const FileDialogAnfrage& anfrage)
     ergebnis.bOk = true;
     ergebnis.strPfad
         = anfrage.art == FileDialogAnfrage::Ordner ? ohneEndSeparator(chosen.first()) : chosen.first();
-    const qsizetype index = anfrage.filter.indexOf(dialog->selectedNameFilter());
-    if (index >= 0)
-        ergebnis.nFilterIndex = int(index + 1);
+    if (const int index = FileDialogs::FilterIndex(*dialog); index > 0)
+        ergebnis.nFilterIndex = index;
     return ergebnis;
 }
 
@@ -168,6 +167,13 @@ std::unique_ptr<QFileDialog> FileDialogs::CreateDialog(const FileDialogAnfrage& 
 {
     QWidget* parent = anfrage.pParent ? anfrage.pParent : QApplication::activeWindow();
     auto dialog = std::make_unique<QFileDialog>(parent, anfrage.strTitel);
+    SetupDialog(*dialog, anfrage);
+    return dialog;
+}
+
+void FileDialogs::SetupDialog(QFileDialog& dlg, const FileDialogAnfrage& anfrage)
+{
+    QFileDialog* dialog = &dlg;
     // The descriptions carry their own pattern text, as the Windows dialog showed them.
     dialog->setOption(QFileDialog::HideNameFilterDetails);
     switch (anfrage.art) {
@@ -200,7 +206,30 @@ std::unique_ptr<QFileDialog> FileDialogs::CreateDialog(const FileDialogAnfrage& 
     if (suffix.startsWith(u'.'))
         suffix.remove(0, 1);
     dialog->setDefaultSuffix(suffix);
-    return dialog;
+}
+
+int FileDialogs::FilterIndex(const QFileDialog& dialog, const QString& filter)
+{
+    const QStringList filters = dialog.nameFilters();
+    if (const qsizetype index = filters.indexOf(filter); index >= 0)
+        return int(index + 1);
+    // The shown text: the filter without its last " (patterns)" part, compared whole.
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        const qsizetype muster = filters[i].lastIndexOf(QLatin1String(" ("));
+        if (!filter.isEmpty() && muster > 0 && QStringView(filters[i]).left(muster) == filter)
+            return int(i + 1);
+    }
+    return 0;
+}
+
+int FileDialogs::FilterIndex(const QFileDialog& dialog)
+{
+    return FilterIndex(dialog, dialog.selectedNameFilter());
+}
+
+FileDialogErgebnis FileDialogs::RunDefault(const FileDialogAnfrage& anfrage)
+{
+    return zeigeQFileDialog(anfrage);
 }
 
 FileDialogErgebnis FileDialogs::run(const FileDialogAnfrage& anfrage)
@@ -252,6 +281,7 @@ QString FileDialogs::DlgBildSave(
     anfrage.bUeberschreibenFragen = true;
     anfrage.nQualitaet = CIniFile::GetInt(ini, SettingsKeys::SaveOptions::SaveQuality);
     anfrage.bEigenschaften = pbEigenschaften ? *pbEigenschaften : false;
+    anfrage.pIni = &ini;
     const FileDialogErgebnis ergebnis = run(anfrage);
     // The quality is kept on Cancel too; a read-only INI takes nothing.
     CIniFile::WriteInt(ini, SettingsKeys::SaveOptions::SaveQuality, ergebnis.nQualitaet);

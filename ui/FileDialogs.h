@@ -49,6 +49,9 @@ struct FileDialogAnfrage
     /// Picture save dialog: JPEG quality and "save with all picture properties".
     int nQualitaet = 100;
     bool bEigenschaften = false;
+    /// Picture save dialog: the INI that "save with all picture properties" is read from and
+    /// written to; null = the program INI.
+    PrivateProfile* pIni = nullptr;
 };
 
 /// What the user did in the dialog.
@@ -95,6 +98,18 @@ public:
     static void SetRunner(Runner runner);
     /// The QFileDialog the default runner shows for `anfrage`, set up but not shown.
     static std::unique_ptr<QFileDialog> CreateDialog(const FileDialogAnfrage& anfrage);
+    /// Sets up `dialog` for `anfrage` as CreateDialog does (mode, filters, start folder,
+    /// proposed name, suffix); the dialogs with extra controls set up themselves with it.
+    static void SetupDialog(QFileDialog& dialog, const FileDialogAnfrage& anfrage);
+    /// The 1-based index of `filter` among `dialog`'s name filters, or 0. The widget dialog
+    /// reports the chosen filter without its pattern part when the details are hidden
+    /// ("Text (*.a)" for "Text (*.a) (*.a *.b)"), so both forms are recognised.
+    static int FilterIndex(const QFileDialog& dialog, const QString& filter);
+    /// The 1-based index of the filter `dialog` shows now, or 0.
+    static int FilterIndex(const QFileDialog& dialog);
+    /// Shows `anfrage` in a plain QFileDialog, whatever runner is installed: a runner that
+    /// only takes some templates hands the others back here.
+    static FileDialogErgebnis RunDefault(const FileDialogAnfrage& anfrage);
 
     // ---- The dialogs ----------------------------------------------------------------------
 

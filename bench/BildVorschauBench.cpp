@@ -1,0 +1,171 @@
+// Previews of the picture open dialog: 50 pictures of 24 megapixels (6000 x 4000 JPEG),
+// each fitted into a cell of 100 pixels (the box of a 100 x 100 cell is 100 x 95).
+//
+// bild_vorschau_50x24mp/ours: the dialog's preview worker (CBildVorschau) over the 50
+//     files, timed from the start to its last delivered preview on the GUI thread; it
+//     decodes each JPEG reduced while reading (libjpeg's DCT scaling).
+// bild_vorschau_50x24mp/reference: what the previews cost before: every picture decoded
+//     at full size and scaled smoothly into the box, one after the other on one thread.
+//
+// Wall time on both sides (the worker runs on its own thread). The pictures are made
+// once per run in a temporary folder, outside the timed loops: a gradient with a fine
+// deterministic texture, different for each picture, so each JPEG carries detail like a
+// photo. After the timed runs both sides' previews must have the same sizes.
+
+#include "bench/BenchMain.h"
+#include "ui/BildVorschau.h"
+
+#include <QtCore/QEventLoop>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QImageReader>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
+#include <algorithm>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+constexpr int kPictures = 50;
+const QSize kBox(100, 95);
+
+QImage makePicture(int index)
+{
+    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        QLinearGradient gradient(0, 0, kWidth, kHeight * (1 + index % 3) / 3.0);
+        gradient.setColorAt(0, QColor::fromHsv((index * 41) % 360, 170, 160));
+        gradient.setColorAt(1, QColor::fromHsv((index * 41 + 140) % 360, 150, 230));
+        painter.fillRect(picture.rect(), gradient);
+    }
+    quint32 seed = 4711u + quint32(index) * 7919u;
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < kWidth; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = int(seed >> 29) - 4;
+            const QRgb p = row[x];
+            row[x] = qRgb(qBound(0, qRed(p) + noise, 255), qBound(0, qGreen(p) + noise, 255),
+                qBound(0, qBlue(p) + noise, 255));
+        }
+    }
+    return picture;
+}
+
+/// The 50 picture files, made on the first call on all cores the process may use.
+struct Batch
+{
+    QTemporaryDir dir;
+    QStringList files;
+    bool ok = true;
+
+    Batch()
+    {
+        for (int i = 0; i < kPictures; ++i)
+            files.append(dir.filePath(QStringLiteral("bild%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
+        std::atomic<int> next { 0 };
+        std::atomic<bool> saved { true };
+        std::vector<std::jthread> makers;
+        const int cores = std::max(1, QThread::idealThreadCount());
+        for (int t = 0; t < cores; ++t) {
+            makers.emplace_back([this, &next, &saved] {
+                for (int i = next++; i < kPictures; i = next++) {
+                    if (!makePicture(i).save(files[i], "JPEG", 88))
+                        saved = false;
+                }
+            });
+        }
+        makers.clear();
+        ok = dir.isValid() && saved;
+    }
+};
+
+Batch& batch()
+{
+    static Batch made;
+    return made;
+}
+
+/// One run of the preview worker over the batch: the previews' sizes in file order.
+std::vector<QSize> runWorker()
+{
+    std::vector<QSize> sizes(static_cast<size_t>(kPictures));
+    CBildVorschau vorschau;
+    QEventLoop loop;
+    QObject::connect(&vorschau, &CBildVorschau::Vorschau, &loop,
+        [&sizes](
+            quint64, int index, const QImage& image, const QSize&) { sizes[size_t(index)] = image.size(); });
+    QObject::connect(&vorschau, &CBildVorschau::Fertig, &loop, &QEventLoop::quit);
+    vorschau.Start(batch().files, kBox);
+    loop.exec();
+    return sizes;
+}
+
+/// The old way: full decode, then smooth scaling into the box.
+std::vector<QSize> runFullDecode()
+{
+    std::vector<QSize> sizes;
+    sizes.reserve(size_t(kPictures));
+    for (const QString& file : batch().files) {
+        const QImage full(file);
+        sizes.push_back(full.scaled(kBox, Qt::KeepAspectRatio, Qt::SmoothTransformation).size());
+    }
+    return sizes;
+}
+
+bool allFitted(const std::vector<QSize>& sizes)
+{
+    return std::all_of(sizes.begin(), sizes.end(), [](const QSize& size) { return size == QSize(100, 66); });
+}
+
+void ours(benchmark::State& state)
+{
+    if (!batch().ok) {
+        state.SkipWithError("the pictures could not be made");
+        return;
+    }
+    std::vector<QSize> sizes;
+    for (auto _ : state) {
+        sizes = runWorker();
+        benchmark::DoNotOptimize(sizes.data());
+    }
+    if (!allFitted(sizes))
+        state.SkipWithError("a preview is missing or has the wrong size");
+}
+BENCHMARK(ours)->Name("bild_vorschau_50x24mp/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void reference(benchmark::State& state)
+{
+    if (!batch().ok) {
+        state.SkipWithError("the pictures could not be made");
+        return;
+    }
+    std::vector<QSize> sizes;
+    for (auto _ : state) {
+        sizes = runFullDecode();
+        benchmark::DoNotOptimize(sizes.data());
+    }
+    // Qt rounds the fitted height (66.67 -> 67) where the dialog truncates as before.
+    if (std::any_of(sizes.begin(), sizes.end(), [](const QSize& size) { return size.width() != 100; }))
+        state.SkipWithError("a scaled picture has the wrong size");
+}
+BENCHMARK(reference)->Name("bild_vorschau_50x24mp/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    // A full 24-megapixel decode needs 96 MB; Qt's default limit (256 MB) allows it.
+    QImageReader::setAllocationLimit(512);
+    return RunRegisteredBenchmarks(argc, argv);
+}
