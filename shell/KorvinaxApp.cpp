@@ -17,6 +17,7 @@
 #include "shell/MainFrame.h"
 #include "shell/StartAnschluss.h"
 #include "shell/StartupDecisions.h"
+#include "ui/BildFileDialoge.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -113,6 +114,9 @@ void CKorvinaxApp::SetzeProfil(const QString& strPfad)
 bool CKorvinaxApp::InitInstance()
 {
     using namespace SettingsKeys;
+
+    // The picture open and save dialogs with their previews.
+    CBildFileDialoge::Install();
 
     // 1. What the start found: Shift, portable mode.
     CoreServices dienste = CoreServices::current();

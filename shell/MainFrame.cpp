@@ -10,31 +10,51 @@
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "core/util/UtilPfad.h"
+#include "platform/ini/PrivateProfile.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/AboutDlg.h"
 #include "shell/BefehlsSymbole.h"
+#include "shell/BildView.h"
 #include "shell/DBComboBox.h"
 #include "shell/DialogBarZoom.h"
+#include "shell/DlgGotoBildnummer.h"
+#include "shell/DlgHtmlView.h"
 #include "shell/KorvinaxApp.h"
 #include "shell/KorvinaxDoc.h"
 #include "shell/MainFrameBefehle.h"
 #include "shell/MyStatusBar.h"
+#include "shell/SheetIntern.h"
 #include "shell/StartAnschluss.h"
+#include "shell/SystemSheet.h"
+#include "shell/TextView.h"
 #include "shell/ViewHints.h"
 #include "ui/CmdUI.h"
+#include "ui/DragLinks.h"
 #include "ui/FensterPosition.h"
 #include "ui/LongOperationPump.h"
+#include "ui/MyDataSource.h"
+#include "ui/MyDropSource.h"
 
+#include <QtCore/QMimeData>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolBar>
+
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,6 +62,59 @@ namespace {
 
 /// The text pane's height at start, in pixels.
 constexpr int kTextpaneHoehe = 152;
+
+/// The text field that had the focus before a navigation key, with its selection, so the
+/// user keeps typing where they were.
+struct FeldStelle
+{
+    QPointer<QWidget> pFeld;
+    int nAnfang = 0;
+    int nEnde = 0;
+
+    static FeldStelle Merken()
+    {
+        FeldStelle stelle;
+        QWidget* pFokus = QApplication::focusWidget();
+        if (auto* pZeile = qobject_cast<QLineEdit*>(pFokus)) {
+            stelle.pFeld = pZeile;
+            if (pZeile->hasSelectedText()) {
+                stelle.nAnfang = pZeile->selectionStart();
+                stelle.nEnde = pZeile->selectionEnd();
+            } else {
+                stelle.nAnfang = stelle.nEnde = pZeile->cursorPosition();
+            }
+        } else if (auto* pText = qobject_cast<QPlainTextEdit*>(pFokus)) {
+            stelle.pFeld = pText;
+            const QTextCursor cursor = pText->textCursor();
+            stelle.nAnfang = cursor.anchor();
+            stelle.nEnde = cursor.position();
+        }
+        return stelle;
+    }
+
+    void Wiederherstellen() const
+    {
+        if (!pFeld)
+            return;
+        pFeld->setFocus(Qt::OtherFocusReason);
+        if (auto* pZeile = qobject_cast<QLineEdit*>(pFeld.data())) {
+            const int nLaenge = int(pZeile->text().size());
+            const int a = std::min(nAnfang, nLaenge);
+            const int e = std::min(nEnde, nLaenge);
+            if (a == e)
+                pZeile->setCursorPosition(a);
+            else
+                pZeile->setSelection(a, e - a);
+        } else if (auto* pText = qobject_cast<QPlainTextEdit*>(pFeld.data())) {
+            QTextCursor cursor = pText->textCursor();
+            const int nLaenge = pText->document()->characterCount() - 1;
+            cursor.setPosition(std::min(nAnfang, nLaenge));
+            cursor.setPosition(std::min(nEnde, nLaenge), QTextCursor::KeepAnchor);
+            pText->setTextCursor(cursor);
+            pText->ensureCursorVisible();
+        }
+    }
+};
 
 /// The bar's title in front of its controls, as a band of the bar row shows its text.
 void BandText(QToolBar& bar)
@@ -80,8 +153,7 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     m_pZoomLeiste->setObjectName(u"zoomleiste"_s);
     m_pZoomBar = new CMyDialogBarZoom(m_pZoomLeiste);
     CMyDialogBarZoom::Anschluss zoom;
-    // No picture view yet: the bar works as in the view's start mode.
-    zoom.viewModus = [] { return 0; };
+    zoom.viewModus = [this] { return m_pBildView ? m_pBildView->GetModus() : 0; };
     zoom.listeLeer = [this] { return m_doc.GetBilder().GetSize() == 0; };
     zoom.setThumbnailZelle = [this](QSize zelle) { m_app.SetThumbnailZelle(zelle); };
     m_pZoomBar->SetAnschluss(std::move(zoom));
@@ -117,12 +189,21 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     // The text pane above the picture view; both stay empty until the views stand there.
     m_pSplitter = new QSplitter(Qt::Vertical, this);
     m_pSplitter->setObjectName(u"splitter"_s);
-    auto* pOben = new QWidget(m_pSplitter);
-    pOben->setObjectName(u"textpane"_s);
-    auto* pUnten = new QWidget(m_pSplitter);
-    pUnten->setObjectName(u"bildview"_s);
-    m_pSplitter->addWidget(pOben);
-    m_pSplitter->addWidget(pUnten);
+    // The text pane joins the document's views before the picture view: it must see the
+    // selection hint the picture view sends while it handles a new list.
+    CTextView::Anschluss text;
+    text.setZeilenhoehe = [this](int nHoehe) {
+        if (m_pSplitter)
+            m_pSplitter->setSizes({ nHoehe, qMax(m_pSplitter->height() - nHoehe, 1) });
+    };
+    text.sortNrVerwaltungAktiv = [] { return false; };
+    m_pTextView = new CTextView(m_doc, std::move(text), m_pSplitter);
+    m_doc.AddView(m_pTextView);
+    m_pTextPane = m_pTextView;
+    m_pBildView = new CBildView(m_doc, m_pSplitter);
+    BaueBildView();
+    m_pSplitter->addWidget(m_pTextView);
+    m_pSplitter->addWidget(m_pBildView);
     m_pSplitter->setStretchFactor(1, 1);
     setCentralWidget(m_pSplitter);
 
@@ -134,9 +215,63 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     resize(start);
     CFensterPosition::RestoreWindowRect(QString::fromLatin1(SettingsKeys::Allgemein::x.section), this);
     m_pSplitter->setSizes({ kTextpaneHoehe, qMax(height() - kTextpaneHoehe, 1) });
+    m_pTextView->OnInitialUpdate();
 }
 
 CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::IsEinzelbildAnzeige() const
+{
+    return m_pBildView && m_pBildView->GetModus() == CBildView::MODUS_EINZELBILD;
+}
+
+void CMainFrame::BaueBildView()
+{
+    CBildView::Anschluss a;
+    a.thumbnailZelle = [this] { return m_app.GetThumbnailZelle(); };
+    a.zoomInfo = [this](ZOOM_INFO& info) { m_pZoomBar->GetZoomInfo(info); };
+    a.isVollbild = [this] { return m_pZoomBar->IsVollbild(); };
+    a.updateSlider = [this](int nModus) { m_pZoomBar->UpdateSlider(nModus); };
+    a.setStatusText = [this](const QString& strText) { SetStatusText(strText); };
+    a.setBildGroesseText = [this](const QString& strText) { SetBildGroesseText(strText); };
+    a.setBildGroesse = [this](int nBreite, int nHoehe) { SetBildGroesse(nBreite, nHoehe); };
+    a.setBildNummerText = [this](const QString& strText) { SetBildNummerText(strText); };
+    a.setAnzahlMarkiert = [this](qsizetype n) { SetAnzahlMarkiert(n); };
+    a.kontextMenue = [this] { return m_pBefehle->KontextMenue(); };
+    // Posted, as a key's command is: it runs after the key's handling, and only when its
+    // rule allows it then.
+    a.befehl = [this](int nID) {
+        QMetaObject::invokeMethod(
+            this, [this, nID] { m_pBefehle->Ausfuehren(unsigned(nID)); }, Qt::QueuedConnection);
+    };
+    // Dragging the selected pictures out: the data is made when the drag starts; the files
+    // go under readable names (links that live as long as the window). Copies only.
+    a.ziehen = [this] {
+        DragRenderer renderer;
+        renderer.exportBilder = [this] {
+            QByteArray block;
+            m_doc.FillExportBilder(&block);
+            return block;
+        };
+        renderer.dropFiles = [this] {
+            QByteArray block;
+            m_doc.FillDropFiles(&block);
+            return block;
+        };
+        renderer.fileNameMap = [this] {
+            QByteArray block;
+            m_doc.FillFileNameMapW(&block);
+            return block;
+        };
+        if (!m_pDragLinks)
+            m_pDragLinks = std::make_unique<CDragLinks>();
+        std::unique_ptr<QMimeData> daten = CMyDataSource::Render(renderer, m_pDragLinks.get());
+        return CMyDropSource::Ziehen(m_pBildView, std::move(daten), int(m_doc.GetAnzahlMarkiert()))
+            != Qt::IgnoreAction;
+    };
+    m_pBildView->SetAnschluss(std::move(a));
+    m_doc.AddView(m_pBildView);
+}
 
 void CMainFrame::BaueBefehle()
 {
@@ -162,6 +297,53 @@ void CMainFrame::BaueBefehle()
     leiste(Res::ID_VIEW_STATUS_BAR, [this] { return static_cast<QWidget*>(m_pStatusBar); });
     leiste(Res::ID_DATENBANKLEISTE, [this] { return m_pDatenbankBar; });
     leiste(Res::ID_ZOOMLEISTE, [this] { return m_pZoomLeiste; });
+
+    // The information windows of the help menu.
+    m_befehle.OnCommand(Res::ID_APP_ABOUT, [this] {
+        const PrivateProfile* pProfil = m_app.Profil();
+        CAboutDlg::Zeige(this, pProfil ? pProfil->filePath() : QString());
+    });
+    m_befehle.OnCommand(Res::ID_INTERNE_INFO, [this] { CSheetIntern::Zeige(this); });
+    m_befehle.OnCommand(Res::ID_SYSTEM_INFO, [this] { CSystemSheet::Zeige(this, m_app.GetProzessorMHz()); });
+    m_befehle.OnCommand(Res::ID_KURZHILFE, [this] { ZeigeKurzhilfe(); });
+    m_befehle.OnUpdateCommandUI(Res::ID_KURZHILFE,
+        [this](CCmdUI& cmdUI) { cmdUI.SetCheck(m_pKurzhilfe && m_pKurzhilfe->GetWindow() != nullptr); });
+
+    // The text pane's font sizes and its enlarged field.
+    m_befehle.OnCommand(Res::ID_KLEINE_SCHRIFT, [this] { m_pTextView->SetKleineSchrift(); });
+    m_befehle.OnUpdateCommandUI(
+        Res::ID_KLEINE_SCHRIFT, [this](CCmdUI& cmdUI) { cmdUI.SetCheck(!m_pTextView->IsGrosseSchrift()); });
+    m_befehle.OnCommand(Res::ID_GROSSE_SCHRIFT, [this] { m_pTextView->SetGrosseSchrift(); });
+    m_befehle.OnUpdateCommandUI(
+        Res::ID_GROSSE_SCHRIFT, [this](CCmdUI& cmdUI) { cmdUI.SetCheck(m_pTextView->IsGrosseSchrift()); });
+
+    // Walking through the shown list and selecting in it.
+    const auto liste = [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetBilder().GetSize() > 0); };
+    const auto auswahl = [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetAnzahlMarkiert() > 0); };
+    const std::pair<unsigned, int> schritte[] = { { Res::ID_ERSTES_BILD, 0 }, { Res::ID_VORHERIGES_BILD, 1 },
+        { Res::ID_NAECHSTES_BILD, 2 }, { Res::ID_LETZTES_BILD, 3 } };
+    for (const auto& [nID, nModus] : schritte) {
+        m_befehle.OnCommand(nID, [this, nModus = nModus] { GeheZuBild(nModus); });
+        m_befehle.OnUpdateCommandUI(nID, liste);
+    }
+    m_befehle.OnCommand(Res::ID_ZEIGE_AUSGEWAEHLTES, [this] { ScrollZumMarkiertenBild(); });
+    m_befehle.OnUpdateCommandUI(Res::ID_ZEIGE_AUSGEWAEHLTES, [this](CCmdUI& cmdUI) {
+        cmdUI.Enable(m_pBildView->GetModus() == CBildView::MODUS_GITTER && m_doc.GetAnzahlMarkiert() > 0);
+    });
+    m_befehle.OnCommand(Res::ID_ALLE_MARKIEREN, [this] { MarkiereAlle(true); });
+    m_befehle.OnUpdateCommandUI(Res::ID_ALLE_MARKIEREN, liste);
+    m_befehle.OnCommand(Res::ID_MARKIERUNG_ENTFERNEN, [this] { MarkiereAlle(false); });
+    m_befehle.OnUpdateCommandUI(Res::ID_MARKIERUNG_ENTFERNEN, auswahl);
+    m_befehle.OnCommand(Res::ID_MARKIERUNG_UMDREHEN, [this] {
+        m_pBildView->InvertMarkierung();
+        m_pBildView->SendAuswahlHint();
+    });
+    m_befehle.OnUpdateCommandUI(Res::ID_MARKIERUNG_UMDREHEN, liste);
+    m_befehle.OnCommand(Res::ID_GEHE_ZU_BILDNUMMER, [this] { OnGeheZurBildnummer(); });
+    m_befehle.OnUpdateCommandUI(Res::ID_GEHE_ZU_BILDNUMMER, [this](CCmdUI& cmdUI) {
+        cmdUI.Enable(
+            m_doc.GetBilder().GetSize() > 0 && m_pBildView->GetModus() != CBildView::MODUS_EINZELBILD);
+    });
 
     // Narrowing the shown list to the selected pictures and back.
     m_befehle.OnCommand(Res::ID_NUR_MARKIERTE, [this] { OnNurMarkierteAnzeigen(); });
@@ -261,6 +443,7 @@ void CMainFrame::AktualisiereMenue()
 void CMainFrame::InitialUpdate()
 {
     CSignal sig("CMainFrame::InitialUpdate", __FILE__, __LINE__);
+    m_pBildView->OnInitialUpdate();
     m_doc.UpdateAllViews(nullptr, ViewHint::RESET);
     if (!m_doc.IsVonDatei()) {
         m_doc.OpenDatabase();
@@ -397,6 +580,37 @@ void CMainFrame::UpdateDatenbankStatus()
     UpdateDatenbankArt();
 }
 
+void CMainFrame::OnGeheZurBildnummer()
+{
+    const qsizetype n = m_doc.GetBilder().GetSize();
+    if (n == 0)
+        return;
+    CDlgGotoBildnummer dlg(int(std::min<qsizetype>(n, std::numeric_limits<int>::max())), this);
+    if (dlg.DoModal() != QDialog::Accepted)
+        return;
+    if (m_pBildView->GetModus() == CBildView::MODUS_GITTER)
+        m_pBildView->GeheZuNummer(qsizetype(dlg.m_nBildnummer));
+}
+
+void CMainFrame::ZeigeKurzhilfe()
+{
+    if (!m_pKurzhilfe) {
+        m_pKurzhilfe = new CDlgHtmlView(this);
+        // Its program links run as menu items would: only while their rule allows them.
+        m_pKurzhilfe->SetBefehl([this](int nID) { m_pBefehle->Ausfuehren(unsigned(nID)); });
+    }
+    m_pKurzhilfe->Show(this, Res::IDR_HTML_KURZHILFE, Res::IDS_KURZHILFE_TITEL);
+}
+
+void CMainFrame::MarkiereAlle(bool bMarkieren)
+{
+    const qsizetype n = m_doc.GetBilder().GetSize();
+    if (n == 0)
+        return;
+    m_pBildView->SetMarkierung(0, n - 1, bMarkieren);
+    m_pBildView->SendAuswahlHint();
+}
+
 void CMainFrame::OnNurMarkierteAnzeigen()
 {
     CBildArray& bilder = m_doc.GetBilder();
@@ -438,40 +652,73 @@ void CMainFrame::OnAlleWiederAnzeigen()
 CBild* CMainFrame::NavigiereBild(int nModus)
 {
     CBildArray& bilder = m_doc.GetBilder();
-    const int n = int(bilder.GetSize());
+    const qsizetype n = bilder.GetSize();
     if (n == 0)
         return nullptr;
-    int f = -1;
-    for (int i = 0; i < n; ++i) {
-        if (bilder[i]->m_nFlags & CBild::FLAG_SELECTED) {
-            if (f < 0)
-                f = i;
-            bilder[i]->m_nFlags &= ~CBild::FLAG_SELECTED;
-        }
+    qsizetype f = -1;
+    for (qsizetype k = 0; k < n && f < 0; ++k) {
+        if (bilder[k]->m_nFlags & CBild::FLAG_SELECTED)
+            f = k;
     }
-    int i = 0;
+    m_pBildView->SetMarkierung(0, n - 1, false);
+    qsizetype i = 0;
     switch (nModus) {
     case 3:
         i = n - 1;
         break;
     case 2:
-        i = f < 0 ? 0 : qMin(f + 1, n - 1);
+        i = f < 0 ? 0 : std::min(f + 1, n - 1);
         break;
     case 1:
-        i = f < 0 ? n - 1 : qMax(f - 1, 0);
+        i = f < 0 ? n - 1 : std::max<qsizetype>(f - 1, 0);
         break;
     case 4:
-        i = int(m_zufall.bounded(n));
+        i = qsizetype(m_zufall.bounded(quint64(n)));
         break;
     default:
         break;
     }
-    bilder[i]->m_nFlags |= CBild::FLAG_SELECTED;
     SetAnzahlMarkiert(1);
-    // The picture view, once it stands in the centre, also scrolls the picture into sight.
+    m_pBildView->MachSichtbar(i);
+    m_pBildView->SetMarkierung(i, i, true);
     CBild* pBild = m_doc.GetErstesMarkiertesBild();
-    m_doc.UpdateAllViews(nullptr, ViewHint::AUSWAHL, HintObjekt { pBild });
+    m_pBildView->ShowBildInfo(pBild);
+    m_pBildView->SendAuswahlHint();
     return pBild;
+}
+
+void CMainFrame::GeheZuBild(int nModus)
+{
+    // F5 to F8 may be pressed while typing in the text pane: the field keeps its place.
+    FeldStelle stelle = FeldStelle::Merken();
+    if (stelle.pFeld && (!m_pTextPane || !m_pTextPane->isAncestorOf(stelle.pFeld)))
+        stelle.pFeld = nullptr;
+    switch (m_pBildView->GetModus()) {
+    case CBildView::MODUS_EINZELBILD: {
+        CBild* pBild = NavigiereBild(nModus);
+        m_doc.UpdateAllViews(nullptr, ViewHint::BILD, HintObjekt { pBild });
+        break;
+    }
+    case CBildView::MODUS_GITTER:
+        m_pBildView->MoveAuswahl(nModus);
+        break;
+    default:
+        return;
+    }
+    stelle.Wiederherstellen();
+}
+
+void CMainFrame::ScrollZumMarkiertenBild()
+{
+    if (m_pBildView->GetModus() != CBildView::MODUS_GITTER)
+        return;
+    const CBildArray& bilder = m_doc.GetBilder();
+    for (qsizetype i = 0; i < bilder.GetSize(); ++i) {
+        if (bilder[i]->m_nFlags & CBild::FLAG_SELECTED) {
+            m_pBildView->MachSichtbar(i);
+            return;
+        }
+    }
 }
 
 void CMainFrame::FillDatenbankCombo()

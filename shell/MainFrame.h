@@ -24,8 +24,14 @@
 #include <QtCore/QRandomGenerator>
 #include <QtWidgets/QMainWindow>
 
+#include <memory>
+
 class CBild;
+class CBildView;
+class CTextView;
 class CDBComboBox;
+class CDlgHtmlView;
+class CDragLinks;
 class CKorvinaxApp;
 class CMainFrameBefehle;
 class CMyDialogBarZoom;
@@ -93,8 +99,16 @@ public:
 
     // ---- IKorvinaxRahmen ----
     void UpdateDatenbankStatus() override;
-    void ScrollZumMarkiertenBild() override { }
-    bool IsEinzelbildAnzeige() const override { return false; }
+    /// "Zeige ausgewähltes Bild" (32792): in the grid, scrolls the first selected picture
+    /// into sight.
+    void ScrollZumMarkiertenBild() override;
+    bool IsEinzelbildAnzeige() const override;
+    /// The picture view in the lower pane.
+    CBildView* BildView() const { return m_pBildView; }
+    /// Shows the short help (made on first use) or brings it to the front.
+    void ZeigeKurzhilfe();
+    /// The text pane in the upper pane.
+    CTextView* TextView() const { return m_pTextView; }
     void SetFensterTitel() override;
     void NeuesDokument() override;
     /// Selects the key in the database selector, then shows the database status.
@@ -122,9 +136,20 @@ protected:
 private:
     /// The menus, tool bars and keys with the handlers of the commands built so far.
     void BaueBefehle();
+    /// Connects the picture view to the zoom bar, the status panes and the commands.
+    void BaueBildView();
     /// "Nur markierte Bilder anzeigen": saves the shown list, then keeps only its selected
     /// pictures.
     void OnNurMarkierteAnzeigen();
+    /// The commands F5 to F8 (modes 0 to 3): in single-picture mode the next picture is
+    /// shown, in the grid the selection moves; a text field of the text pane that had the
+    /// focus keeps its selection.
+    void GeheZuBild(int nModus);
+    /// Selects every picture of the shown list or none, then tells the views.
+    void MarkiereAlle(bool bMarkieren);
+    /// "Gehe zur Bildnummer ...": asks for a number of the shown list and goes to it in the
+    /// grid.
+    void OnGeheZurBildnummer();
     /// "Alle Bilder wieder anzeigen": brings the saved list back while its database is open.
     void OnAlleWiederAnzeigen();
 
@@ -142,6 +167,14 @@ private:
     QMenu* m_pZuletzt = nullptr;
     CMyStatusBar* m_pStatusBar = nullptr;
     QSplitter* m_pSplitter = nullptr;
+    CBildView* m_pBildView = nullptr;
+    CTextView* m_pTextView = nullptr;
+    /// The short help window, made on first use; a child of the frame.
+    CDlgHtmlView* m_pKurzhilfe = nullptr;
+    /// The upper pane (the text pane).
+    QWidget* m_pTextPane = nullptr;
+    /// The readable names of dragged files, made on the first drag.
+    std::unique_ptr<CDragLinks> m_pDragLinks;
     CDBComboBox* m_pDBCombo = nullptr;
     /// The range of the running progress, for the "done/total" count of the core's walks.
     int m_nFortschrittGesamt = 0;

@@ -1,6 +1,8 @@
 #include "shell/StartAnschluss.h"
 
 #include "core/diag/Debug.h"
+#include "shell/KorvinaxApp.h"
+#include "shell/MainFrame.h"
 
 int StartAnschluss::Update(const QString& strOrdner)
 {
@@ -35,7 +37,9 @@ void StartAnschluss::ZeigeBilddateien(const QStringList& dateien)
 
 void StartAnschluss::ZeigeKurzhilfe()
 {
-    DEBUG_MELDUNG("Kurzhilfe: Das Fenster ist nicht eingebaut");
+    CKorvinaxApp* pApp = CKorvinaxApp::Instance();
+    if (pApp && pApp->Hauptfenster())
+        pApp->Hauptfenster()->ZeigeKurzhilfe();
 }
 
 void StartAnschluss::ErzeugeKommunikation(QWidget&)

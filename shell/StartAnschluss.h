@@ -33,7 +33,7 @@ public:
     virtual bool AktiviereVollbild() = 0;
     /// Shows the picture files named on the command line as unsaved pictures.
     virtual void ZeigeBilddateien(const QStringList& dateien) = 0;
-    /// Opens the short help of the first start.
+    /// Opens the short help of the first start (the main window is shown).
     virtual void ZeigeKurzhilfe() = 0;
     /// The main window `rahmen` is being built: creates the hidden window through which the
     /// update program talks to this one, as a child of `rahmen` (it lives as long as the
@@ -43,7 +43,7 @@ public:
 
 /// The hand-over while the parts behind it do not exist yet: each call leaves a trace line
 /// and does nothing else; the update never starts (0), no full-screen window exists, and
-/// no communication window is made.
+/// no communication window is made. The short help opens in the main window.
 class StartAnschluss : public IStartAnschluss
 {
 public:

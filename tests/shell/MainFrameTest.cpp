@@ -1,6 +1,7 @@
 // The main window's life after a real start: where it appears, its centre, and what closing
 // does in which order, also while a long operation runs.
 
+#include "shell/MainFrame.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/ini/MyRecentFileList.h"
@@ -12,11 +13,16 @@
 #include "shell/KorvinaxView.h"
 #include "shell/MainFrameBefehle.h"
 #include "shell/MyStatusBar.h"
+#include "shell/TextView.h"
+#include "shell/ViewHints.h"
 #include "tests/shell/AppFixture.h"
 #include "ui/LongOperationPump.h"
 
+#include <QtCore/QSet>
 #include <QtGui/QAction>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSplitter>
 
 namespace {
@@ -214,7 +220,8 @@ TEST_F(MainFrameTest, OnlyTheSelectedPicturesAreShownUntilAllComeBackForTheSameD
 
     EXPECT_FALSE(pBefehle->Ausfuehren(Res::ID_ALLE_WIEDER)) << "nothing saved yet";
     ASSERT_TRUE(pBefehle->Ausfuehren(Res::ID_NUR_MARKIERTE));
-    EXPECT_EQ(view.log, QStringList({ u"13 offen"_s, u"15 offen"_s, u"11 offen"_s }));
+    // The picture view sends the selection hint while it takes the new list.
+    EXPECT_EQ(view.log, QStringList({ u"13 offen"_s, u"15 offen"_s, u"12 offen"_s, u"11 offen"_s }));
     ASSERT_EQ(bilder.GetSize(), 3);
     QList<qint64> keys;
     for (const CBild* pBild : bilder)
@@ -246,6 +253,104 @@ TEST_F(MainFrameTest, OnlyTheSelectedPicturesAreShownUntilAllComeBackForTheSameD
         pBild->m_nFlags &= ~CBild::FLAG_SELECTED;
     EXPECT_FALSE(pBefehle->Ausfuehren(Res::ID_NUR_MARKIERTE));
     pDoc->RemoveView(&view);
+    beenden();
+}
+
+TEST_F(MainFrameTest, NavigationMovesTheOnlySelectionWithoutWrappingAround)
+{
+    iniMitDatenbank(u"urlaub"_s, u"Urlaub"_s, 5);
+    ASSERT_TRUE(starten());
+    CMainFrame* pFrame = m_pApp->Hauptfenster();
+    CKorvinaxDoc* pDoc = m_pApp->Dokument();
+    CBildArray& bilder = pDoc->GetBilder();
+    const auto fuelle = [&](int n) {
+        pDoc->UpdateAllViews(nullptr, ViewHint::RESET);
+        bilder.DeleteAll();
+        for (qint64 nKey = 1; nKey <= n; ++nKey)
+            bilder.Add(pDoc->GetKuvo()->ReadBild(QString(), nKey).release());
+        pDoc->UpdateAllViews(nullptr, ViewHint::LISTE);
+    };
+    const auto markiert = [&] {
+        QList<int> indexe;
+        for (qsizetype i = 0; i < bilder.GetSize(); ++i)
+            if (bilder[i]->m_nFlags & CBild::FLAG_SELECTED)
+                indexe += int(i);
+        return indexe;
+    };
+    struct Fall
+    {
+        const char* name;
+        int nBilder;
+        QList<int> vorher;
+        int nModus;
+        int nErwartet;
+    };
+    const Fall faelle[] = {
+        { "next on the last stays", 5, { 4 }, 2, 4 },
+        { "previous on the first stays", 5, { 0 }, 1, 0 },
+        { "next without selection: first", 5, {}, 2, 0 },
+        { "previous without selection: last", 5, {}, 1, 4 },
+        { "next after the first of several", 5, { 1, 3 }, 2, 2 },
+        { "first", 5, { 2 }, 0, 0 },
+        { "last", 5, { 2 }, 3, 4 },
+        { "one picture: next", 1, { 0 }, 2, 0 },
+        { "one picture: previous", 1, {}, 1, 0 },
+        { "one picture: random", 1, {}, 4, 0 },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        fuelle(f.nBilder);
+        for (const int i : f.vorher)
+            bilder[i]->m_nFlags |= CBild::FLAG_SELECTED;
+        CBild* pBild = pFrame->NavigiereBild(f.nModus);
+        ASSERT_NE(pBild, nullptr);
+        EXPECT_EQ(markiert(), QList<int> { f.nErwartet });
+        EXPECT_EQ(pBild, bilder[f.nErwartet]);
+        EXPECT_EQ(pFrame->StatusBar()->GetPaneText(Res::ID_PANE_MARKIERT), u"1"_s);
+    }
+
+    // Random steps come from one generator: quick steps do not repeat one picture.
+    fuelle(5);
+    pFrame->SetZufallsSamen(7);
+    QSet<CBild*> besucht;
+    for (int i = 0; i < 20; ++i)
+        besucht.insert(pFrame->NavigiereBild(4));
+    EXPECT_GE(besucht.size(), 3);
+
+    // An empty list: nothing to go to.
+    fuelle(0);
+    EXPECT_EQ(pFrame->NavigiereBild(2), nullptr);
+    beenden();
+}
+
+TEST_F(MainFrameTest, F7WhileTypingInTheTextPaneKeepsTheFieldAndItsSelection)
+{
+    iniMitDatenbank(u"urlaub"_s, u"Urlaub"_s, 3);
+    ASSERT_TRUE(starten());
+    CMainFrame* pFrame = m_pApp->Hauptfenster();
+    CKorvinaxDoc* pDoc = m_pApp->Dokument();
+    CBildArray& bilder = pDoc->GetBilder();
+    for (qint64 nKey = 1; nKey <= 3; ++nKey)
+        bilder.Add(pDoc->GetKuvo()->ReadBild(QString(), nKey).release());
+    pDoc->UpdateAllViews(nullptr, ViewHint::LISTE);
+    pFrame->NavigiereBild(0);
+    pFrame->show();
+    pFrame->activateWindow();
+    QApplication::setActiveWindow(pFrame);
+
+    auto* pFeld = pFrame->TextView()->findChild<QLineEdit*>(u"ctl_1000"_s);
+    ASSERT_NE(pFeld, nullptr);
+    EXPECT_EQ(pFeld->text(), u"Bild 1"_s);
+    pFeld->setFocus();
+    pFeld->setSelection(1, 3);
+    ASSERT_EQ(QApplication::focusWidget(), pFeld);
+
+    ASSERT_TRUE(pFrame->BefehlsDaten()->Ausfuehren(Res::ID_NAECHSTES_BILD));
+    EXPECT_EQ(pFeld->text(), u"Bild 2"_s) << "the next picture's text";
+    EXPECT_EQ(QApplication::focusWidget(), pFeld);
+    EXPECT_EQ(pFeld->selectionStart(), 1);
+    EXPECT_EQ(pFeld->selectedText(), u"ild"_s);
+    ASSERT_EQ(bilder[1]->m_nFlags & CBild::FLAG_SELECTED, CBild::FLAG_SELECTED);
     beenden();
 }
 
