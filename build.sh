@@ -16,7 +16,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 zlib1g-dev
   libexiv2-dev exiv2 libgif-dev libimagequant-dev libjpeg-dev libtiff-dev libwmf-dev libemf2svg-dev qt6-svg-dev
-  mdbtools-dev fonts-dejavu-core
+  mdbtools-dev fonts-dejavu-core fonts-liberation2
   libx11-dev
 )
 

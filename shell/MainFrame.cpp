@@ -38,6 +38,7 @@
 
 #include <QtCore/QMimeData>
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -380,13 +381,17 @@ void CMainFrame::BaueBefehle()
     // they open.
     auto* pLeerlauf = new QTimer(this);
     connect(pLeerlauf, &QTimer::timeout, this, [this] {
-        if (!isVisible())
-            return;
-        for (QToolBar* pBar : { m_pToolBar1, m_pToolBar2 })
-            if (pBar->isVisible())
-                m_pBefehle->Aktualisiere(*pBar);
+        if (isVisible())
+            AktualisiereLeisten();
     });
     pLeerlauf->start(500);
+}
+
+void CMainFrame::AktualisiereLeisten()
+{
+    for (QToolBar* pBar : { m_pToolBar1, m_pToolBar2 })
+        if (!pBar->isHidden())
+            m_pBefehle->Aktualisiere(*pBar);
 }
 
 QAction* CMainFrame::Aktion(int nID) const
@@ -443,6 +448,8 @@ void CMainFrame::AktualisiereMenue()
 void CMainFrame::InitialUpdate()
 {
     CSignal sig("CMainFrame::InitialUpdate", __FILE__, __LINE__);
+    // The buttons show their states from the start, not only after the first idle tick.
+    const auto leisten = qScopeGuard([this] { AktualisiereLeisten(); });
     m_pBildView->OnInitialUpdate();
     m_doc.UpdateAllViews(nullptr, ViewHint::RESET);
     if (!m_doc.IsVonDatei()) {

@@ -138,6 +138,8 @@ private:
     void BaueBefehle();
     /// Connects the picture view to the zoom bar, the status panes and the commands.
     void BaueBildView();
+    /// The update pass over the buttons of the tool bars that are not hidden.
+    void AktualisiereLeisten();
     /// "Nur markierte Bilder anzeigen": saves the shown list, then keeps only its selected
     /// pictures.
     void OnNurMarkierteAnzeigen();

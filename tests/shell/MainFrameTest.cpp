@@ -170,6 +170,10 @@ TEST_F(MainFrameTest, MenusOfferEveryCommandButOnlyTheBuiltOnesAreAvailable)
     EXPECT_TRUE(pFrame->Aktion(57606)->isEnabled());
     ASSERT_NE(pFrame->Aktion(32776), nullptr);
     EXPECT_FALSE(pFrame->Aktion(32776)->isEnabled());
+    // The buttons have their states from the start: the shown list is empty.
+    ASSERT_NE(pFrame->Aktion(32785), nullptr);
+    EXPECT_FALSE(pFrame->Aktion(32785)->isEnabled());
+    EXPECT_FALSE(pFrame->Aktion(32795)->isEnabled());
     // The database bar stands on its own row below the tool bars.
     QWidget* pBar1 = pFrame->findChild<QWidget*>(u"ctl_59392"_s);
     QWidget* pDatenbankBar = pFrame->findChild<QWidget*>(u"ctl_32804"_s);
