@@ -13,6 +13,7 @@
 // photo. After the timed runs both sides' previews must have the same sizes.
 
 #include "bench/BenchMain.h"
+#include "bench/JpegStapel.h"
 #include "ui/BildVorschau.h"
 
 #include <QtCore/QEventLoop>
@@ -46,17 +47,7 @@ QImage makePicture(int index)
         gradient.setColorAt(1, QColor::fromHsv((index * 41 + 140) % 360, 150, 230));
         painter.fillRect(picture.rect(), gradient);
     }
-    quint32 seed = 4711u + quint32(index) * 7919u;
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int noise = int(seed >> 29) - 4;
-            const QRgb p = row[x];
-            row[x] = qRgb(qBound(0, qRed(p) + noise, 255), qBound(0, qGreen(p) + noise, 255),
-                qBound(0, qBlue(p) + noise, 255));
-        }
-    }
+    AddSensorNoise(picture, 4711u + quint32(index) * 7919u);
     return picture;
 }
 
@@ -71,19 +62,7 @@ struct Batch
     {
         for (int i = 0; i < kPictures; ++i)
             files.append(dir.filePath(QStringLiteral("bild%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
-        std::atomic<int> next { 0 };
-        std::atomic<bool> saved { true };
-        std::vector<std::jthread> makers;
-        const int cores = std::max(1, QThread::idealThreadCount());
-        for (int t = 0; t < cores; ++t) {
-            makers.emplace_back([this, &next, &saved] {
-                for (int i = next++; i < kPictures; i = next++) {
-                    if (!makePicture(i).save(files[i], "JPEG", 88))
-                        saved = false;
-                }
-            });
-        }
-        makers.clear();
+        const bool saved = SchreibeJpegStapel(files, makePicture);
         ok = dir.isValid() && saved;
     }
 };

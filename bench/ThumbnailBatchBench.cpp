@@ -21,6 +21,7 @@
 // mb_per_picture) instead of compressing to nearly nothing.
 
 #include "bench/BenchMain.h"
+#include "bench/JpegStapel.h"
 #include "core/image/ThumbnailMaker.h"
 
 #include <QtCore/QDir>
@@ -72,17 +73,7 @@ QImage makePicture(int index)
             painter.drawEllipse(centre, radius, radius);
         }
     }
-    quint32 seed = 12345u + quint32(index) * 7919u;
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int noise = int(seed >> 29) - 4;
-            const QRgb p = row[x];
-            row[x] = qRgb(qBound(0, qRed(p) + noise, 255), qBound(0, qGreen(p) + noise, 255),
-                qBound(0, qBlue(p) + noise, 255));
-        }
-    }
+    AddSensorNoise(picture, 12345u + quint32(index) * 7919u);
     return picture;
 }
 
@@ -98,19 +89,7 @@ struct Batch
     {
         for (int i = 0; i < kPictures; ++i)
             files.append(dir.filePath(QStringLiteral("picture%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
-        std::atomic<int> next { 0 };
-        std::atomic<bool> saved { true };
-        std::vector<std::jthread> makers;
-        const int cores = std::max(1, QThread::idealThreadCount());
-        for (int t = 0; t < cores; ++t) {
-            makers.emplace_back([this, &next, &saved] {
-                for (int i = next++; i < kPictures; i = next++) {
-                    if (!makePicture(i).save(files[i], "JPEG", 88))
-                        saved = false;
-                }
-            });
-        }
-        makers.clear();
+        const bool saved = SchreibeJpegStapel(files, makePicture);
         ok = dir.isValid() && saved;
         for (const QString& file : files)
             bytes += QFileInfo(file).size();
