@@ -3,6 +3,7 @@
 
 #include "platform/memory/HeapSettings.h"
 #include "shell/KorvinaxApp.h"
+#include "shell/QtUebersetzung.h"
 
 #include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     HeapSettings::applyForProgram();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvinax"));
+    QtUebersetzung::Laden(&qapp);
 
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty())
