@@ -25,6 +25,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -171,7 +172,9 @@ TEST_F(TextViewTest, HintsStoreShowAndClear)
 
         hinweis(fall.hint, fall.mitBild2 ? bild(1) : nullptr);
 
-        EXPECT_EQ(m_schreibvorgaenge, fall.speichert ? QList<qint64> { 1 } : QList<qint64> {});
+        // Compared as vectors: comparing two empty QLists hands memcmp a null pointer.
+        EXPECT_EQ(std::vector<qint64>(m_schreibvorgaenge.begin(), m_schreibvorgaenge.end()),
+            fall.speichert ? std::vector<qint64> { 1 } : std::vector<qint64> {});
         EXPECT_EQ(
             gespeichert(1)->GetText(CBild::TEXT_BESCHREIBUNG), fall.speichert ? u"Getippt"_s : u"Bild 1"_s);
         switch (fall.zeigt) {
