@@ -73,6 +73,7 @@ CBildView::CBildView(CKorvinaxDoc& doc, QWidget* parent)
     setObjectName(QStringLiteral("bildview"));
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
     connect(
@@ -474,12 +475,17 @@ void CBildView::paintEvent(QPaintEvent* event)
 {
     if (!isVisible())
         return;
+    // The viewport paints every pixel itself (opaque paint events): the grid fills only
+    // what its cells leave free, so no pixel of a page is filled twice.
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), palette().color(QPalette::Button));
+    const QColor hintergrund = palette().color(QPalette::Button);
+    if (m_nModus == MODUS_GITTER && Anzahl() > 0) {
+        PaintGitter(painter, event->rect());
+        return;
+    }
+    painter.fillRect(event->rect(), hintergrund);
     if (m_nModus == MODUS_EINZELBILD && m_pBild)
         PaintEinzelbild(painter);
-    else if (m_nModus == MODUS_GITTER && Anzahl() > 0)
-        PaintGitter(painter, event->rect());
 }
 
 void CBildView::PaintEinzelbild(QPainter& painter)
@@ -511,24 +517,69 @@ void CBildView::PaintEinzelbild(QPainter& painter)
 void CBildView::PaintGitter(QPainter& painter, const QRect& clip)
 {
     const auto [nErstes, nLetztes] = SichtbarerBereich(clip);
-    if (nLetztes < nErstes)
+    if (nLetztes < nErstes) {
+        painter.fillRect(clip, palette().color(QPalette::Button));
         return;
+    }
     SetThumbnailGraphicsQuality(painter);
     m_pBilder->FreeThumbnailsOutside(nErstes, nLetztes);
+    FillZwischenraeume(painter, clip, nErstes, nLetztes, palette().color(QPalette::Button));
     const QPoint offset = GetScrollPosition();
     for (qsizetype i = nErstes; i <= nLetztes; ++i)
         DrawZelle(painter, i, offset);
 }
 
+void CBildView::FillZwischenraeume(
+    QPainter& painter, const QRect& clip, qsizetype nErstes, qsizetype nLetztes, const QColor& farbe) const
+{
+    // Each cell paints its whole raster place (gaps included); left for the background are
+    // the parts right of the last column and below the last row.
+    const auto fuelle = [&](const QRect& r) {
+        const QRect teil = r.intersected(clip);
+        if (!teil.isEmpty())
+            painter.fillRect(teil, farbe);
+    };
+    const QPoint offset = GetScrollPosition();
+    const QSize raster = GetRaster();
+    const qsizetype n = Anzahl();
+    const qsizetype c = std::max(1, m_nSpalten);
+    const int rechts = std::max(clip.right() + 1, viewport()->width());
+    const qsizetype nErsteZeile = nErstes / c;
+    const qsizetype nLetzteZeile = nLetztes / c;
+    const int oben = int(nErsteZeile * raster.height()) - offset.y();
+    if (oben > clip.top())
+        fuelle(QRect(QPoint(clip.left(), clip.top()), QPoint(clip.right(), oben - 1)));
+    for (qsizetype zeile = nErsteZeile; zeile <= nLetzteZeile; ++zeile) {
+        const int y = int(zeile * raster.height()) - offset.y();
+        const qsizetype nInZeile = std::min(c, n - zeile * c);
+        const int x = int(nInZeile * raster.width()) - offset.x();
+        if (x < rechts)
+            fuelle(QRect(x, y, rechts - x, raster.height()));
+    }
+    const int unten = int((nLetzteZeile + 1) * raster.height()) - offset.y();
+    if (unten <= clip.bottom())
+        fuelle(QRect(QPoint(clip.left(), unten), QPoint(clip.right(), clip.bottom())));
+}
+
 void CBildView::DrawZelle(QPainter& painter, qsizetype index, QPoint offset)
 {
-    CBild* pBild = m_pBilder->GetAt(index);
-    if (!pBild)
-        return;
     const QSize edge = GetThumbEdge();
     const QRect zelle = GetZellRect(index);
     const QRect rect(zelle.topLeft() - offset, QSize(edge.width() + m_nZusatzX, edge.height() + m_nZusatzY));
-    m_thumbHelper.DrawZelle(painter, rect, (pBild->m_nFlags & CBild::FLAG_SELECTED) != 0, m_nRahmen);
+    const QColor hintergrund = palette().color(QPalette::Button);
+    CBild* pBild = m_pBilder->GetAt(index);
+    if (!pBild) {
+        painter.fillRect(QRect(rect.topLeft(), GetRaster()), hintergrund);
+        return;
+    }
+    const bool bAusgewaehlt = (pBild->m_nFlags & CBild::FLAG_SELECTED) != 0;
+    if (const QImage* pVorlage
+        = m_thumbHelper.ZellVorlage(bAusgewaehlt, GetRaster(), rect.size(), m_nRahmen, hintergrund)) {
+        painter.drawImage(rect.topLeft(), *pVorlage);
+    } else {
+        painter.fillRect(QRect(rect.topLeft(), GetRaster()), hintergrund);
+        m_thumbHelper.DrawZelle(painter, rect, bAusgewaehlt, m_nRahmen);
+    }
 
     if (!pBild->HasThumbnail() && !m_dekodierung.contains(pBild)) {
         // The stored thumbnail is read here; one that must be made from the file is

@@ -212,6 +212,11 @@ private:
 
     void PaintEinzelbild(QPainter& painter);
     void PaintGitter(QPainter& painter, const QRect& clip);
+    /// Fills with `farbe` what the cells of rows from `nErstes` to `nLetztes` leave of `clip`:
+    /// the gaps between cells and rows, the rest right of the last column and below the last
+    /// row (viewport coordinates).
+    void FillZwischenraeume(QPainter& painter, const QRect& clip, qsizetype nErstes, qsizetype nLetztes,
+        const QColor& farbe) const;
     /// One cell at its content position minus `offset`.
     void DrawZelle(QPainter& painter, qsizetype index, QPoint offset);
     bool HatAudio(const CBild& bild);

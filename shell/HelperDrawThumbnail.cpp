@@ -70,6 +70,8 @@ void CHelperDrawThumbnail::Init(QSize thumbEdge, PrivateProfile* ini)
 
 void CHelperDrawThumbnail::Free()
 {
+    m_vorlage[0] = Vorlage();
+    m_vorlage[1] = Vorlage();
     m_penNormal = m_penNormalDunkel = m_penAuswahl = m_penAuswahlDunkel = QColor();
     m_pBrushNormal.reset();
     m_pBrushAuswahl.reset();
@@ -97,6 +99,26 @@ void CHelperDrawThumbnail::DrawZelle(
     else
         DrawRahmen(painter, m_penNormalDunkel, m_penNormal, rect.x(), rect.y(), rect.width(), rect.height(),
             nRahmen);
+}
+
+const QImage* CHelperDrawThumbnail::ZellVorlage(
+    bool bAusgewaehlt, QSize raster, QSize zelle, int nRahmen, const QColor& hintergrund) const
+{
+    // Textures keep their pattern aligned to the page, so each cell shows another part.
+    if (!m_bInitialisiert || (bAusgewaehlt ? m_brushAuswahl : m_brushNormal).Typ == 8 || raster.isEmpty())
+        return nullptr;
+    Vorlage& vorlage = m_vorlage[bAusgewaehlt ? 1 : 0];
+    if (vorlage.bild.isNull() || vorlage.raster != raster || vorlage.zelle != zelle
+        || vorlage.nRahmen != nRahmen || vorlage.hintergrund != hintergrund.rgb()) {
+        // Opaque, so drawing it is a plain copy of its rows.
+        QImage bild(raster, QImage::Format_RGB32);
+        bild.fill(hintergrund);
+        QPainter painter(&bild);
+        DrawZelle(painter, QRect(QPoint(0, 0), zelle), bAusgewaehlt, nRahmen);
+        painter.end();
+        vorlage = Vorlage { std::move(bild), raster, zelle, nRahmen, hintergrund.rgb() };
+    }
+    return &vorlage.bild;
 }
 
 void CHelperDrawThumbnail::DrawRahmen(

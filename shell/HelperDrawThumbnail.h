@@ -9,6 +9,10 @@
 // other brush type (gradients, textures) is laid out over each cell's own rectangle when the
 // cell is drawn and dropped right after, so nothing per cell outlives the paint.
 //
+// Every cell of a grid looks alike before its thumbnail is drawn, so the view paints a ready
+// picture of one raster place (ZellVorlage: gap, background and frame) with one copy per
+// cell instead of a dozen thin fills; textures, anchored to the page, are the exception.
+//
 // Owned by the picture view, which calls Init at its first initial update and the colour
 // settings page after a change. GUI thread only.
 
@@ -16,6 +20,7 @@
 
 #include <QtCore/QSize>
 #include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <optional>
 
 class PrivateProfile;
@@ -52,6 +57,14 @@ public:
     QColor PenAuswahlDunkel() const { return m_penAuswahlDunkel; }
     const BRUSHDATEN& BrushNormal() const { return m_brushNormal; }
     const BRUSHDATEN& BrushAuswahl() const { return m_brushAuswahl; }
+    /// One raster place of the grid as the view shows it before the thumbnail: `raster` in
+    /// the colour `hintergrund`, the cell background of size `zelle` at its top left and its
+    /// `nRahmen` frame lines, as DrawZelle draws them. Built on first use for this key and
+    /// kept until the next Init; null before Init and for backgrounds that depend on their
+    /// place on the page (textures), which the caller draws with DrawZelle.
+    const QImage* ZellVorlage(
+        bool bAusgewaehlt, QSize raster, QSize zelle, int nRahmen, const QColor& hintergrund) const;
+
     /// True when the background of that kind was built once by Init (solid types).
     bool HatFestenPinsel(bool bAusgewaehlt) const
     {
@@ -68,4 +81,14 @@ private:
     BRUSHDATEN m_brushNormal;
     BRUSHDATEN m_brushAuswahl;
     bool m_bInitialisiert = false;
+
+    struct Vorlage
+    {
+        QImage bild;
+        QSize raster;
+        QSize zelle;
+        int nRahmen = -1;
+        QRgb hintergrund = 0;
+    };
+    mutable Vorlage m_vorlage[2]; ///< unselected, selected
 };

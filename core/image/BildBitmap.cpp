@@ -46,13 +46,30 @@ bool paintsWindow(const QPainter& painter)
     return device && device->devType() == QInternal::Widget;
 }
 
-/// The thumbnail as the record keeps it: 32-bit ARGB.
-std::unique_ptr<QImage> asThumbnail(QImage image)
+/// True when no pixel of the 32-bit ARGB `image` lets anything through.
+bool allOpaque(const QImage& image)
 {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
+/// The thumbnail as the record keeps it: 32-bit ARGB. `opaque` tells whether every pixel is
+/// opaque (always so for pictures without alpha, such as the stored JPEG thumbnails).
+std::unique_ptr<QImage> asThumbnail(QImage image, bool& opaque)
+{
+    opaque = false;
     if (image.isNull())
         return nullptr;
+    const bool hadAlpha = image.hasAlphaChannel();
     if (image.format() != QImage::Format_ARGB32)
         image.convertTo(QImage::Format_ARGB32);
+    opaque = !hadAlpha || allOpaque(image);
     return std::make_unique<QImage>(std::move(image));
 }
 
@@ -180,7 +197,7 @@ void CBild::MakeThumbnail(const QString& name)
         QImage stored;
         const auto status = pDokument->ReadThumbnail(*this, stored);
         if (status == IBildDokument::ThumbnailStatus::Gelesen && !stored.isNull()) {
-            m_pThumbnail = asThumbnail(std::move(stored));
+            m_pThumbnail = asThumbnail(std::move(stored), m_bThumbnailOpaque);
             SetThumbnailSize(m_pThumbnail->width(), m_pThumbnail->height());
             return;
         }
@@ -216,7 +233,7 @@ void CBild::CreateThumbnail(const QString& name)
         if (real.isEmpty() || (!input.intern && !mayBuildLargeThumbnail(name, real)))
             return;
         FileThumbnail::Result made = FileThumbnail::MakeProbed(input, real);
-        m_pThumbnail = asThumbnail(std::move(made.thumbnail));
+        m_pThumbnail = asThumbnail(std::move(made.thumbnail), m_bThumbnailOpaque);
         if (m_pThumbnail)
             SetThumbnailSize(m_pThumbnail->width(), m_pThumbnail->height());
         return;
@@ -243,7 +260,7 @@ void CBild::CreateThumbnail(const QString& name)
         ScaleToFit(fitted, box.width(), box.height());
         thumbnail = CUtilBitmap::ScaleImage(m_pBitmap->image, fitted.expandedTo(QSize(1, 1)), quality);
     }
-    m_pThumbnail = asThumbnail(std::move(thumbnail));
+    m_pThumbnail = asThumbnail(std::move(thumbnail), m_bThumbnailOpaque);
     if (m_pThumbnail)
         SetThumbnailSize(m_pThumbnail->width(), m_pThumbnail->height());
 }
@@ -262,7 +279,7 @@ bool CBild::AdoptThumbnail(QImage thumbnail)
 {
     if (m_pThumbnail || thumbnail.isNull())
         return false;
-    m_pThumbnail = asThumbnail(std::move(thumbnail));
+    m_pThumbnail = asThumbnail(std::move(thumbnail), m_bThumbnailOpaque);
     SetThumbnailSize(m_pThumbnail->width(), m_pThumbnail->height());
     return true;
 }
@@ -365,7 +382,15 @@ void CBild::DrawThumbnail(QPainter& painter, const QRectF& rect)
     MakeThumbnail();
     if (m_pThumbnail) {
         const GraphicsQuality quality = SetThumbnailGraphicsQuality(painter);
-        CUtilBitmap::DrawImage(painter, rect, *m_pThumbnail, quality);
+        if (m_bThumbnailOpaque) {
+            // Opaque ARGB pixels are RGB32 pixels: seen as such (no copy), the painter copies
+            // whole rows instead of premultiplying every pixel on the way.
+            const QImage rgb(m_pThumbnail->constBits(), m_pThumbnail->width(), m_pThumbnail->height(),
+                m_pThumbnail->bytesPerLine(), QImage::Format_RGB32);
+            CUtilBitmap::DrawImage(painter, rect, rgb, quality);
+        } else {
+            CUtilBitmap::DrawImage(painter, rect, *m_pThumbnail, quality);
+        }
     }
     LimitThumbnails();
 }

@@ -393,6 +393,7 @@ protected:
     std::unique_ptr<GdiBitmap> m_pBitmap; ///< the full picture with its property items
     std::unique_ptr<QImage> m_pCachedBitmap; ///< the picture scaled to the last target box
     std::unique_ptr<QImage> m_pThumbnail; ///< the thumbnail, fitted into 200 x 200
+    bool m_bThumbnailOpaque = false; ///< every pixel of m_pThumbnail is opaque
 
 private:
     /// Reports a failed draw: string 342 with `status` as an error box, or in the status

@@ -826,6 +826,90 @@ TEST_F(BildViewTest, GradientBrushIsLaidOverEachCellAndNotKept)
     EXPECT_FALSE(view().GetThumbHelper().HatFestenPinsel(false));
 }
 
+/// Renders the viewport into a picture filled with magenta first, so a pixel the view left
+/// unpainted (it paints opaquely, without a background fill by the window system) shows.
+static QImage ohneHintergrund(QWidget& viewport)
+{
+    QImage img(viewport.size(), QImage::Format_RGB32);
+    img.fill(Qt::magenta);
+    viewport.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img;
+}
+
+static bool hatMagenta(const QImage& img)
+{
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) == QColor(Qt::magenta).rgb())
+                return true;
+    return false;
+}
+
+TEST_F(BildViewTest, EveryPixelIsPaintedWhateverTheListAndPosition)
+{
+    // 500 px wide: four columns and 64 px to their right; 7 pictures leave a partial row.
+    struct Fall
+    {
+        int nBilder;
+        int nScroll;
+        QString strPinsel; // [Farben] ThumbnailBrush, empty: the default
+    };
+    const Fall faelle[] = {
+        { 7, 0, QString() },
+        { 30, 0, QString() },
+        { 30, 57, QString() }, // scrolled part of a row
+        { 30, 100000, QString() }, // to the end: the last partial row at the bottom
+        { 7, 0, QStringLiteral("0,0,8,1") }, // a texture, drawn cell by cell
+        { 7, 0, QStringLiteral("0,0,9,0") }, // no brush at all
+        { 0, 0, QString() },
+    };
+    for (const Fall& fall : faelle) {
+        CIniFile::WriteString(*m_pIni, SettingsKeys::Farben::ThumbnailBrush, fall.strPinsel);
+        view().GetThumbHelper().Init(m_edge, m_pIni.get());
+        doc().GetBilder().DeleteAll();
+        fuelle(fall.nBilder);
+        liste();
+        view().verticalScrollBar()->setValue(fall.nScroll);
+        EXPECT_FALSE(hatMagenta(ohneHintergrund(*view().viewport())))
+            << fall.nBilder << " " << fall.nScroll << " " << fall.strPinsel.toStdString();
+    }
+}
+
+TEST_F(BildViewTest, TransparentThumbnailPixelsShowTheCellBackground)
+{
+    fuelle(2);
+    // 100 x 50: the left half opaque green, the right half fully transparent.
+    QImage thumb(100, 50, QImage::Format_ARGB32);
+    thumb.fill(Qt::transparent);
+    QPainter(&thumb).fillRect(QRect(0, 0, 50, 50), Qt::green);
+    ASSERT_TRUE(doc().GetBilder().GetAt(0)->AdoptThumbnail(thumb));
+    QImage deckend(100, 50, QImage::Format_RGB32);
+    deckend.fill(Qt::yellow);
+    ASSERT_TRUE(doc().GetBilder().GetAt(1)->AdoptThumbnail(deckend));
+    liste();
+    const QImage img = ohneHintergrund(*view().viewport());
+    // The thumbnail sits centred: x 4 .. 103, y 29 .. 78.
+    EXPECT_EQ(farbe(img, 20, 50), QColor(Qt::green));
+    EXPECT_EQ(farbe(img, 80, 50), QColor(128, 128, 128));
+    EXPECT_EQ(farbe(img, 109 + 80, 50), QColor(Qt::yellow));
+    EXPECT_EQ(farbe(img, 109 + 80, 20), QColor(128, 128, 128));
+}
+
+TEST_F(BildViewTest, NewColoursReachCellsAlreadyPainted)
+{
+    fuelle(2);
+    liste();
+    EXPECT_EQ(farbe(ohneHintergrund(*view().viewport()), 107, 50), QColor(0, 0, 255));
+    CIniFile::WriteInt(*m_pIni, SettingsKeys::Farben::RandNormal, 0x0000FF); // red as COLORREF
+    CIniFile::WriteString(
+        *m_pIni, SettingsKeys::Farben::ThumbnailBrush, QStringLiteral("%1,0,6,0").arg(qint32(0xFF00FF00u)));
+    view().GetThumbHelper().Init(m_edge, m_pIni.get());
+    const QImage img = ohneHintergrund(*view().viewport());
+    EXPECT_EQ(farbe(img, 107, 50), QColor(255, 0, 0));
+    EXPECT_EQ(farbe(img, 50, 50), QColor(0, 255, 0));
+    EXPECT_EQ(farbe(img, 109 + 107, 50), QColor(255, 0, 0));
+}
+
 // ---- status of the picture under the mouse ----
 
 TEST_F(BildViewTest, StatusPanesOfThePictureUnderTheMouse)
