@@ -67,7 +67,11 @@ std::unique_ptr<QImage> asThumbnail(QImage image, bool& opaque)
     if (image.isNull())
         return nullptr;
     const bool hadAlpha = image.hasAlphaChannel();
-    if (image.format() != QImage::Format_ARGB32)
+    // RGB32 pixels are 0xffRRGGBB, already what ARGB32 holds for them (the stored JPEG
+    // thumbnails come so): renamed, not copied.
+    if (image.format() == QImage::Format_RGB32)
+        image.reinterpretAsFormat(QImage::Format_ARGB32);
+    else if (image.format() != QImage::Format_ARGB32)
         image.convertTo(QImage::Format_ARGB32);
     opaque = !hadAlpha || allOpaque(image);
     return std::make_unique<QImage>(std::move(image));
