@@ -76,14 +76,13 @@ CBildView::CBildView(CKorvinaxDoc& doc, QWidget* parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
-    connect(
-        &m_dekoder, &CThumbnailDekoder::fertig, this, &CBildView::OnThumbnailFertig, Qt::QueuedConnection);
+    connect(&m_dekoder, &CThumbnailMaker::thumbnailMade, this, &CBildView::OnThumbnailFertig);
 }
 
 CBildView::~CBildView()
 {
     m_doc.RemoveView(this);
-    m_dekoder.Abbrechen();
+    m_dekoder.cancel();
 }
 
 void CBildView::SetAnschluss(Anschluss anschluss)
@@ -159,8 +158,7 @@ void CBildView::BildFreigeben()
 
 void CBildView::NeueGeneration()
 {
-    ++m_nGeneration;
-    m_dekoder.Abbrechen();
+    m_dekoder.cancel();
     m_dekodierung.clear();
     m_audio.clear();
     m_nMausIndex = -2;
@@ -626,33 +624,28 @@ void CBildView::StarteDekodierung(CBild& bild, qsizetype index)
     // Painting never asks about large pictures.
     input.askAbovePixels = 0;
     m_dekodierung.insert(&bild, index);
-    m_dekoder.Starte(m_nGeneration, reinterpret_cast<quintptr>(&bild), std::move(input));
+    m_dekoder.queue(index, input);
 }
 
-void CBildView::OnThumbnailFertig(quint64 nGeneration, quintptr nKennung, const QImage& bild)
+void CBildView::OnThumbnailFertig(qint64 nIndex, const FileThumbnail::Result& ergebnis)
 {
-    const auto* pKennung = reinterpret_cast<const CBild*>(nKennung);
-    if (nGeneration != m_nGeneration)
+    // The list is the one the job was queued for (a new list cancels the maker), so the
+    // picture still lives at its index.
+    CBild* pBild = m_pBilder->GetAt(nIndex);
+    auto it = m_dekodierung.find(pBild);
+    if (!pBild || it == m_dekodierung.end() || it.value() != nIndex)
         return;
-    auto it = m_dekodierung.find(pKennung);
-    if (it == m_dekodierung.end() || it.value() < 0)
-        return;
-    qsizetype index = it.value();
-    if (bild.isNull()) {
-        // Not tried again in this generation; the cell keeps background and frame.
+    if (ergebnis.reason != FileThumbnail::Reason::Made || ergebnis.thumbnail.isNull()) {
+        // Not tried again for this list; the cell keeps background and frame.
         it.value() = -1;
         return;
     }
     m_dekodierung.erase(it);
-    // Within a generation the list is unchanged, so the picture still lives at its index.
-    CBild* pBild = m_pBilder->GetAt(index);
-    if (pBild != pKennung)
-        return;
-    if (!pBild->AdoptThumbnail(bild))
+    if (!pBild->AdoptThumbnail(ergebnis.thumbnail))
         return;
     if (IBildDokument* pDokument = BildServices::GetDokument())
         pDokument->WriteThumbnail(*pBild, *pBild->GetThumbnail());
-    ZelleNeu(index);
+    ZelleNeu(nIndex);
 }
 
 void CBildView::ZelleNeu(qsizetype index)

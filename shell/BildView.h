@@ -17,10 +17,10 @@
 // in its destructor.
 //
 // Thumbnails the database holds are read while a cell is painted. Pictures without a
-// stored thumbnail (shown from disk) are decoded by CThumbnailDekoder off the GUI thread;
-// meanwhile the cell shows its background and frame. Results carry the generation of the
-// list they were asked for; every list change (hints 11 and 15) starts a new generation,
-// so a result for a picture that left the list is dropped.
+// stored thumbnail (shown from disk) are decoded off the GUI thread by the core's thumbnail
+// maker (two workers of the view's own); meanwhile the cell shows its background and frame.
+// Every list change (hints 11 and 15) cancels the maker, which then delivers nothing asked
+// for the old list, so no result reaches a picture that left the list.
 //
 // Clicks: with pictures selected, a left click's selection is applied when the button is
 // released without a drag having started, after hint 13 (the drag of the selection starts
@@ -28,9 +28,9 @@
 //
 // GUI thread only.
 
+#include "core/image/ThumbnailMaker.h"
 #include "shell/HelperDrawThumbnail.h"
 #include "shell/KorvinaxView.h"
-#include "shell/ThumbnailDekoder.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPoint>
@@ -181,7 +181,7 @@ public:
     /// The thumbnail helper (the colour settings page calls Init after a change).
     CHelperDrawThumbnail& GetThumbHelper() { return m_thumbHelper; }
     /// The decoder of thumbnails shown from disk (tests wait for it).
-    CThumbnailDekoder& GetDekoder() { return m_dekoder; }
+    CThumbnailMaker& GetDekoder() { return m_dekoder; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -221,7 +221,7 @@ private:
     void DrawZelle(QPainter& painter, qsizetype index, QPoint offset);
     bool HatAudio(const CBild& bild);
     void StarteDekodierung(CBild& bild, qsizetype index);
-    void OnThumbnailFertig(quint64 nGeneration, quintptr nKennung, const QImage& bild);
+    void OnThumbnailFertig(qint64 nIndex, const FileThumbnail::Result& ergebnis);
     /// Repaints cell `index` when it shows at least partly.
     void ZelleNeu(qsizetype index);
 
@@ -279,6 +279,8 @@ private:
     QHash<const CBild*, bool> m_audio;
     /// Pictures whose thumbnail is being decoded (the value: their index), or failed (-1).
     QHash<const CBild*, qsizetype> m_dekodierung;
-    quint64 m_nGeneration = 1;
-    CThumbnailDekoder m_dekoder;
+    /// Two workers keep a page of pictures moving without starving the GUI thread. The
+    /// job's id is the picture's index; a new list cancels, so no result of an old list
+    /// arrives.
+    CThumbnailMaker m_dekoder { 2 };
 };

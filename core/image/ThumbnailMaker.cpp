@@ -1,5 +1,6 @@
 #include "core/image/ThumbnailMaker.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtCore/QThread>
 #include <algorithm>
 
@@ -55,7 +56,9 @@ void CThumbnailMaker::work(std::stop_token stop)
                 return; // stop requested
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
+            m_busy.fetch_add(1, std::memory_order_relaxed);
         }
+        const auto frei = qScopeGuard([this] { m_busy.fetch_sub(1, std::memory_order_release); });
         // cancel() cleared the queue, but a job taken just before may be of an older
         // generation by now.
         if (job.generation != m_generation.load(std::memory_order_relaxed))

@@ -69,6 +69,9 @@ public:
     int threadCount() const { return int(m_workers.size()); }
     /// Jobs queued and not yet delivered (or cancelled).
     int pendingCount() const { return m_pending; }
+    /// Workers holding a job right now (decoding it or about to post its result); any
+    /// thread. A caller that must know no decode is under way waits for 0.
+    int busyCount() const { return m_busy.load(std::memory_order_acquire); }
 
 signals:
     /// A thumbnail of a queued job, on the maker's thread: `result.thumbnail` is set when
@@ -112,6 +115,7 @@ private:
     std::atomic<quint64> m_generation { 0 };
     /// Maker's thread only.
     int m_pending = 0;
+    std::atomic<int> m_busy { 0 };
     // Last member: joined first when the maker dies (the destructor joins them anyway).
     std::vector<std::jthread> m_workers;
 };

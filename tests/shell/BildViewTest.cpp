@@ -1008,7 +1008,7 @@ TEST_F(BildViewTest, ResultsForAnOldListAreDropped)
     bildschirm(); // the decodes start
     // The list changes before any result arrives.
     liste();
-    view().GetDekoder().Warte();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view().GetDekoder().busyCount() == 0; }, 10000));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     for (const CBild* p : doc().GetBilder())
