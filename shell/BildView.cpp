@@ -831,8 +831,8 @@ void CBildView::ShowBildInfoAt(const CBild* pBild, qsizetype index)
     QString strGroesse;
     const QFileInfo datei(strPfad);
     if (!strPfad.isEmpty() && datei.exists()) {
-        const qint64 nBytes = std::min<qint64>(datei.size(), std::numeric_limits<quint32>::max());
-        strGroesse = QStringLiteral("  (Größe: %1 Bytes)").arg(CUtilDatum::FormatNumber(quint32(nBytes)));
+        strGroesse
+            = QStringLiteral("  (Größe: %1 Bytes)").arg(CUtilDatum::FormatNumber(quint64(datei.size())));
     }
     if (m_anschluss.setStatusText)
         m_anschluss.setStatusText(strPrefix + strPfad + strGroesse);

@@ -248,22 +248,17 @@ void CMainFrame::BaueBildView()
     // Dragging the selected pictures out: the data is made when the drag starts; the files
     // go under readable names (links that live as long as the window). Copies only.
     a.ziehen = [this] {
+        const auto block = [this](int (CKorvinaxDoc::*fuelle)(QByteArray*)) {
+            return [this, fuelle] {
+                QByteArray bytes;
+                (m_doc.*fuelle)(&bytes);
+                return bytes;
+            };
+        };
         DragRenderer renderer;
-        renderer.exportBilder = [this] {
-            QByteArray block;
-            m_doc.FillExportBilder(&block);
-            return block;
-        };
-        renderer.dropFiles = [this] {
-            QByteArray block;
-            m_doc.FillDropFiles(&block);
-            return block;
-        };
-        renderer.fileNameMap = [this] {
-            QByteArray block;
-            m_doc.FillFileNameMapW(&block);
-            return block;
-        };
+        renderer.exportBilder = block(&CKorvinaxDoc::FillExportBilder);
+        renderer.dropFiles = block(&CKorvinaxDoc::FillDropFiles);
+        renderer.fileNameMap = block(&CKorvinaxDoc::FillFileNameMapW);
         if (!m_pDragLinks)
             m_pDragLinks = std::make_unique<CDragLinks>();
         std::unique_ptr<QMimeData> daten = CMyDataSource::Render(renderer, m_pDragLinks.get());

@@ -1,5 +1,7 @@
 #include "shell/SystemZahlen.h"
 
+#include "core/util/UtilDatum.h"
+
 #include <QtCore/QFile>
 
 #include <sys/resource.h>
@@ -90,18 +92,10 @@ CSystemZahlen::PROZESSOR CSystemZahlen::LiesProzessor(const QString& root)
     return { QString::fromUtf8(wert(erster, "vendor_id")), QString::fromUtf8(wert(erster, "model name")) };
 }
 
-QString CSystemZahlen::Gruppiert(quint64 zahl)
-{
-    QString ziffern = QString::number(zahl);
-    for (qsizetype pos = ziffern.size() - 3; pos > 0; pos -= 3)
-        ziffern.insert(pos, u'.');
-    return ziffern;
-}
-
 QStringList CSystemZahlen::SpeicherTexte(const SPEICHERSTATUS& s)
 {
-    const auto kb = [](quint64 bytes) { return Gruppiert(bytes / 1024); };
+    const auto kb = [](quint64 bytes) { return CUtilDatum::FormatNumber(bytes / 1024); };
     return { kb(abzueglich(s.ullTotalPageFile, s.ullAvailPageFile)), kb(s.ullTotalPhys), kb(s.ullAvailPhys),
-        Gruppiert(s.dwMemoryLoad) + u" %"_s, kb(s.ullTotalPageFile), kb(s.ullAvailPageFile),
+        CUtilDatum::FormatNumber(s.dwMemoryLoad) + u" %"_s, kb(s.ullTotalPageFile), kb(s.ullAvailPageFile),
         kb(s.ullTotalVirtual), kb(s.ullAvailVirtual) };
 }

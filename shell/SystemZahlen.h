@@ -45,8 +45,6 @@ public:
     /// Vendor and model name of the first processor under `root`.
     static PROZESSOR LiesProzessor(const QString& root);
 
-    /// Decimal text with "." between groups of three digits, 64 bits wide.
-    static QString Gruppiert(quint64 zahl);
     /// The eight texts of the memory page, in the order of its edits 2560, 2553 to 2559:
     /// usage, physical total and free, load with " %", page file total and free, virtual
     /// total and free; byte counts in KBytes (divided by 1024, remainder dropped).

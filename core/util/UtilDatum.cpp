@@ -92,7 +92,7 @@ int CUtilDatum::FindStringNoCase(const QString& text, const QStringList& array)
     return -1;
 }
 
-QString CUtilDatum::FormatNumber(quint32 number)
+QString CUtilDatum::FormatNumber(quint64 number)
 {
     QString digits = QString::number(number);
     for (qsizetype pos = digits.size() - 3; pos > 0; pos -= 3)

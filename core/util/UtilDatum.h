@@ -35,8 +35,9 @@ public:
     /// folding, so "ß" never matches "SS"); -1 when none.
     static int FindStringNoCase(const QString& text, const QStringList& array);
 
-    /// Decimal text with "." between groups of three digits: 1234567 gives "1.234.567".
-    static QString FormatNumber(quint32 number);
+    /// Decimal text with "." between groups of three digits: 1234567 gives "1.234.567". 64 bits
+    /// wide, for file sizes and memory figures.
+    static QString FormatNumber(quint64 number);
 
     /// Nearest integer, halves away from zero (2.5 → 3, -2.5 → -3). Values beyond the int range
     /// are clamped to INT_MIN / INT_MAX; NaN gives 0.
