@@ -8,11 +8,10 @@
 //     Qt's reader straight into the thumbnail box, and the same CKuvo::WriteThumbnail, all
 //     in one transaction. The goal is ours <= 1.3 x reference.
 //
-// The pictures are made once and kept in the build tree (bench-cache/neuaufbau-12mp), since
-// painting and encoding them takes minutes; the database's store files are symbolic links
-// to them. 1,000 such files take about 4 GB, so the run uses KORVINAX_BENCH_BILDER of them
-// (default 200); the ratio does not depend on the count. Run once without pinning
-// (--benchmark_filter=none) to make the files on all cores, then pinned.
+// The pictures (1,000 by default, about 1.2 GB; KORVINAX_BENCH_BILDER sets another count) are
+// made once and kept in the build tree (bench-cache/neuaufbau-12mp), since painting and
+// encoding them takes minutes; the database's store files are symbolic links to them. Run
+// once without pinning (--benchmark_filter=none) to make the files on all cores, then pinned.
 
 #include "bench/BenchMain.h"
 #include "bench/JpegStapel.h"
@@ -45,7 +44,7 @@ constexpr int kHoehe = 3000;
 int anzahlBilder()
 {
     const int n = qEnvironmentVariableIntValue("KORVINAX_BENCH_BILDER");
-    return n > 0 ? n : 200;
+    return n > 0 ? n : 1000;
 }
 
 QImage machBild(int index)

@@ -57,6 +57,7 @@ CThumbnailNeuAufbau::Ergebnis CThumbnailNeuAufbau::Ausfuehren()
     CMyWaitCursor warten;
     CRueckmeldung& rueckmeldung = Rueckmeldung();
     rueckmeldung.ResetAbbruch();
+    rueckmeldung.FehlerListeLeeren();
     CBildArray& liste = m_dokument.GetBilder();
     const qsizetype n = liste.GetSize();
     {
@@ -99,5 +100,7 @@ CThumbnailNeuAufbau::Ergebnis CThumbnailNeuAufbau::Ausfuehren()
         = m_anschluss.istGitter ? m_anschluss.istGitter() : !(pRahmen && pRahmen->IsEinzelbildAnzeige());
     if (bGitter)
         m_dokument.UpdateAllViews(nullptr, ViewHint::LISTE);
+    // Thumbnails that could not be encoded or stored left their lines there.
+    rueckmeldung.ZeigeFehlerListe();
     return ergebnis;
 }

@@ -8,7 +8,8 @@
 // progress report (at most once a second) and at the end, so the file is synced once a
 // second rather than once per picture, and what was done before an Esc stays stored. Esc
 // is polled at each report; the run stops after the current picture. The new sizes are set
-// on the pictures in memory only.
+// on the pictures in memory only. A thumbnail that cannot be stored leaves its line in the
+// error list, shown at the end.
 //
 // The command needs a shown list and a database that may be written (IsEnabled): on a
 // read-only or Jet database every write would fail.

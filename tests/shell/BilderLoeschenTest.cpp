@@ -486,3 +486,33 @@ TEST_F(BilderLoeschenTest, AReadOnlyDatabaseIsNeverAsked)
     EXPECT_FALSE(e.bGefragt);
     EXPECT_EQ(zeilen(), alleKeys());
 }
+
+TEST_F(BilderLoeschenTest, APictureWhoseRowIsGoneElsewhereStaysNamedAndTheOthersAreDeleted)
+{
+    datenbank();
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        // Another program removed the row of picture 5 meanwhile.
+        sqlite3* pAnderer = nullptr;
+        ASSERT_EQ(
+            sqlite3_open(QFile::encodeName(kuvo().GetDatenbankFileName()).constData(), &pAnderer), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(pAnderer, "DELETE FROM [TEXT] WHERE ID = 5", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(pAnderer);
+    }
+    markiere({ 4, 5, 6 });
+    const CBilderLoeschen::Ergebnis e = loescher().Ausfuehren();
+    EXPECT_TRUE(e.bCommitOk);
+    EXPECT_EQ(e.nGeloescht, 2);
+    EXPECT_EQ(e.nGeblieben, 1);
+    EXPECT_EQ(zeilen(), (QList<qint64> { 1, 2, 3, 7, 8, 9, 10 }));
+    EXPECT_FALSE(gibt(speicherDatei(4)));
+    EXPECT_TRUE(gibt(speicherDatei(5))) << "no row was deleted for it here, so its file stays";
+    EXPECT_FALSE(gibt(speicherDatei(6)));
+    EXPECT_EQ(listenKeys(), (QList<qint64> { 1, 2, 3, 5, 7, 8, 9, 10 }));
+    EXPECT_EQ(markierteKeys(), QList<qint64> { 5 });
+    ASSERT_FALSE(m_fake.meldungen.isEmpty());
+    EXPECT_EQ(m_fake.meldungen.last(),
+        u"Liste:\n\nDas Bild \"%1\" wurde nicht aus der Datenbank gelöscht und bleibt in der Liste."_s.arg(
+            speicherDatei(5)));
+}

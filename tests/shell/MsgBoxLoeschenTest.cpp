@@ -1,6 +1,8 @@
 #include "shell/MsgBoxLoeschen.h"
 
 #include "core/diag/Rueckmeldung.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"
@@ -95,7 +97,7 @@ TEST_F(MsgBoxLoeschenTest, OpensAtTheSafeChoiceWhateverTheCallerPreset)
 
 TEST_F(MsgBoxLoeschenTest, CheckingLinkedDeletionFreesTheRecycleBoxAndUncheckingLocksItCheckedAgain)
 {
-    auto box = zeige(true);
+    auto box = zeige(true, StringTable::format(Res::IDS_LOESCHEN_GEMISCHT, { 3, 2, 1 }));
     QCheckBox* papierkorb = box->PapierkorbBox();
     QCheckBox* verlinkte = box->VerlinkteBox();
     SaveScreenshot(*box, u"msgbox-loeschen-gemischt"_s);
@@ -130,7 +132,7 @@ TEST_F(MsgBoxLoeschenTest, JaReadsBothOptions)
     EXPECT_TRUE(box->m_bVerlinkteLoeschen);
 
     // Only copies: the recycle box alone decides.
-    auto kopien = zeige(false);
+    auto kopien = zeige(false, StringTable::format(Res::IDS_LOESCHEN_KOPIEN, { 2 }));
     SaveScreenshot(*kopien, u"msgbox-loeschen-kopien"_s);
     kopien->PapierkorbBox()->click();
     kind<QPushButton>(*kopien, 2873)->click();

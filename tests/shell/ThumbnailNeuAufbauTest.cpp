@@ -76,9 +76,7 @@ TEST_F(ThumbnailNeuAufbauTest, EnabledOnlyWithAListAndAWritableDatabase)
         bool frei;
     };
     const Fall faelle[] = {
-        { false, true, false, true },
-        { true, true, false, false },
-        { false, false, false, false },
+        { false, true, false, true }, { true, true, false, false }, { false, false, false, false },
         { false, true, true, false }, // stays open for the run below
     };
     for (const Fall& f : faelle) {
