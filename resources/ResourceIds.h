@@ -422,4 +422,27 @@ constexpr int IDD_CHANGENAME = 455;
 constexpr int IDC_ALTER_NAME = 2692;
 constexpr int IDC_NEUER_NAME = 2693;
 
+// Deleting pictures, their confirmation box and rebuilding thumbnails.
+constexpr int IDS_LOESCHEN_KOPIEN = 204; // "Möchten Sie ... löschen?\nAnzahl = %d" (all copies)
+constexpr int IDS_LOESCHEN_LINKS = 205; // the same, all links (the number)
+constexpr int IDS_LOESCHEN_GEMISCHT = 206; // the same, mixed (total, copies, links)
+constexpr int IDS_HINWEIS_PAPIERKORB = 683; // "Wenn die Bilder in den Papierkorb gelöscht wurden, ..."
+/// "Das Bild \"%s\" wurde nicht aus der Datenbank gelöscht und bleibt in der Liste." (its path or
+/// description)
+constexpr int IDS_BILD_NICHT_GELOESCHT = 9850;
+/// "Die Datei \"%s\" konnte nicht gelöscht werden." (the path)
+constexpr int IDS_DATEI_NICHT_GELOESCHT = 9851;
+/// "Die Datei \"%s\" konnte nicht in den Papierkorb verschoben werden." (the path)
+constexpr int IDS_DATEI_NICHT_IM_PAPIERKORB = 9852;
+/// "Die Datenbank \"%s\" ist schreibgeschützt." (the display name; a line of the error list)
+constexpr int IDS_LOESCHEN_SCHREIBGESCHUETZT = 9853;
+constexpr int IDD_MSGBOX_LOESCHEN = 343; // caption "Korvinax"
+constexpr int IDC_LOESCHEN_TEXT = 1469; // the question
+constexpr int IDC_LOESCHEN_SYMBOL = 2875; // where the question icon stands
+constexpr int IDC_LOESCHEN_JA = 2873;
+constexpr int IDC_LOESCHEN_NEIN = 2874;
+constexpr int IDC_LOESCHEN_PAPIERKORB = 2876; // "In den Papierkorb löschen"
+constexpr int IDC_LOESCHEN_HINWEIS = 2877; // "Hinweis ..."
+constexpr int IDC_LOESCHEN_VERLINKTE = 8174; // "Auch verlinkte Bilder löschen (ACHTUNG: ...)"
+
 } // namespace Res
