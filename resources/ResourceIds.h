@@ -444,5 +444,62 @@ constexpr int IDC_LOESCHEN_NEIN = 2874;
 constexpr int IDC_LOESCHEN_PAPIERKORB = 2876; // "In den Papierkorb löschen"
 constexpr int IDC_LOESCHEN_HINWEIS = 2877; // "Hinweis ..."
 constexpr int IDC_LOESCHEN_VERLINKTE = 8174; // "Auch verlinkte Bilder löschen (ACHTUNG: ...)"
+// The settings sheet "Einstellungen" and its pages (shell/Param*). Pages reuse control numbers
+// of other dialogs; each page is its own window, so the names stay unique within it.
+constexpr int IDS_EINSTELLUNGEN = 129; // the sheet's caption
+constexpr int IDS_MINIATUR_AUS_DATEI = 303; // the hint beside check box 1438
+constexpr int IDS_VERZEICHNIS_NICHT_ANLEGBAR = 249; // "Verzeichnis '%s' kann nicht angelegt werden !"
+constexpr int IDS_POSITIVE_ZAHL = 9750; // "Bitte geben Sie eine positive ganze Zahl ein."
+constexpr int IDD_PARAM_ALLGEMEIN = 107;
+constexpr int IDD_PARAM_SCHREIBEN = 137;
+constexpr int IDD_PARAM_FARBEN = 142;
+constexpr int IDD_PARAM_DIASHOW = 143;
+constexpr int IDD_PARAM_MUSIK = 323;
+constexpr int IDD_PARAM_THUMBNAIL = 145;
+constexpr int IDD_PARAM_VOLLBILD = 187;
+constexpr int IDD_PARAM_ANZEIGE = 202;
+constexpr int IDD_PARAM_UPDATE = 241;
+constexpr int IDD_PARAM_PATH = 243;
+constexpr int IDD_PARAM_IMPORT = 450;
+// "Allgemein"
+constexpr int IDC_MRU_ANZAHL = 2692; // the edit beside the spin
+constexpr int IDC_MRU_SPIN = 2907;
+constexpr int IDC_MIN_FREE_DISK = 2954;
+constexpr int IDC_ANZ_UNDO = 2957;
+constexpr int IDC_MIT_BILDER_UNDO = 2958;
+constexpr int IDC_SCREENSAVER_AUS = 8137; // value 0
+constexpr int IDC_SCREENSAVER_ENDE = 8138; // value 1
+constexpr int IDC_WARN_SIZE = 8195;
+constexpr int IDC_THUMBNAIL_PROPERTIES = 8198;
+// "Bildqualität"
+constexpr int IDC_QUALITAET_VOLLBILD = 1308;
+constexpr int IDC_QUALITAET_MINIATUR = 1310;
+constexpr int IDC_QUALITAET_HINWEIS = 2537;
+constexpr int IDC_MINIATUR_HINWEIS = 1265;
+constexpr int IDC_MINIATUR_AUS_DATEI = 1438;
+// "Miniaturbilder": radio buttons 1104 (index 0, 200 pixels) to 1116 (index 12, 25 pixels)
+constexpr int IDC_THUMB_GROESSE_ERSTE = 1104;
+// "Anzeigemode"
+constexpr int IDC_MODE_THUMB = 1466;
+constexpr int IDC_MODE_BIG = 1463;
+// "Update" and "Verzeichnisse"
+constexpr int IDC_UPDATE_PFAD = 1012;
+constexpr int IDC_UPDATE_WAEHLEN = 3102;
+constexpr int IDC_SHARED_PFAD = 2623;
+constexpr int IDC_SHARED_WAEHLEN = 2624;
+// "Farben": the samples (placeholders) and their buttons
+constexpr int IDC_PROBE_VOLLBILD = 1092;
+constexpr int IDC_PROBE_THUMB = 1094;
+constexpr int IDC_PROBE_THUMB_SEL = 1100;
+constexpr int IDC_PROBE_RAND_NORMAL = 1096;
+constexpr int IDC_PROBE_RAND_SEL = 1098;
+constexpr int IDC_WAEHLE_VOLLBILD = 1093;
+constexpr int IDC_WAEHLE_THUMB = 1095;
+constexpr int IDC_WAEHLE_THUMB_SEL = 1101;
+constexpr int IDC_WAEHLE_RAND_NORMAL = 1097;
+constexpr int IDC_WAEHLE_RAND_SEL = 1099;
+constexpr int IDC_TITEL_HINTERGRUND = 1289;
+constexpr int IDC_TITEL_SCHRIFT = 1291;
+constexpr int IDC_TITEL_BEISPIEL = 2537;
 
 } // namespace Res

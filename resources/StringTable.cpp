@@ -14,6 +14,7 @@ struct Entry
 
 // Kept in number order. Texts stay exactly as users know them, typing slips included.
 constexpr Entry kStrings[] = {
+    { 129, u"Einstellungen" },
     { 130, u"%s" },
     { 131, u"Korvinax" },
     { 133, u"Korvinax" },
@@ -66,6 +67,10 @@ constexpr Entry kStrings[] = {
     { 295, u"Bild kann nicht in die Datenbank eingefügt werden." },
     { 298, u"Es sind noch keine Datenbanken ausgewählt. Pushbutton \"Auswahl der Datenbanken \" betätigen." },
     { 302, u"Miniaturbilder erzeugen ..." },
+    { 303,
+        u"In den Bilddateien können die Miniaturbilder integriert sein. Diese Miniaturbilder haben in der "
+        u"Regel eine schlechtere Qualität. Sie können jedoch schnell ausgelesen werden. Werden sie neu "
+        u"gebildet, ist die Qualität besser, es dauert jedoch beim Import länger.\n" },
     { 304, u"Das Bild ist nicht vorhanden." },
     { 306,
         u"Die Datenbank kann nicht repariert und komprimiert werden,\nweil auf dem Laufwerk: '%s' nicht "
@@ -204,6 +209,7 @@ constexpr Entry kStrings[] = {
     { 9505, u"JPEG-Qualität (0 bis 100):" },
     { 9740,
         u"Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. Der alte Wert bleibt erhalten." },
+    { 9750, u"Bitte geben Sie eine positive ganze Zahl ein." },
     { 9850, u"Das Bild \"%s\" wurde nicht aus der Datenbank gelöscht und bleibt in der Liste." },
     { 9851, u"Die Datei \"%s\" konnte nicht gelöscht werden." },
     { 9852, u"Die Datei \"%s\" konnte nicht in den Papierkorb verschoben werden." },

@@ -63,6 +63,13 @@ void CMyStaticTitel::LoadFarben()
     m_textColor = ColorRef(quint32(CIniFile::GetProgramInt(SettingsKeys::Farben::Schrift)));
 }
 
+void CMyStaticTitel::SetFarben(const BRUSHDATEN& brush, ColorRef textColor)
+{
+    m_brush = brush;
+    m_textColor = textColor;
+    update();
+}
+
 QString CMyStaticTitel::ResolveCaption(const QString& caption)
 {
     if (!caption.startsWith(u'#'))

@@ -45,6 +45,9 @@ public:
     /// The background brush and the text colour read when the title was made.
     const BRUSHDATEN& Brush() const { return m_brush; }
     ColorRef TextColor() const { return m_textColor; }
+    /// Replaces both colours and repaints (the colour settings page's sample title shows a
+    /// choice before it is stored); nothing is read or written.
+    void SetFarben(const BRUSHDATEN& brush, ColorRef textColor);
 
     /// The pixels the text may use inside the frame and margin, on every side.
     static constexpr int kRand = 2;

@@ -1,0 +1,116 @@
+#include "shell/ParamPath.h"
+
+#include "core/diag/Rueckmeldung.h"
+#include "core/util/UtilPfad.h"
+#include "platform/ini/PrivateProfile.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
+#include "shell/ParamAnschluss.h"
+#include "ui/FileDialogs.h"
+#include "ui/MyStaticTitel.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace SettingsKeys;
+
+CParamPath::CParamPath(const CParamAnschluss& anschluss, QWidget* parent)
+    : CParamSeite(Res::IDD_PARAM_PATH, u"Verzeichnisse"_s, anschluss, parent)
+{
+    auto* titel = new CMyStaticTitel(u"Das Globale Verzeichnis ist ein Verzeichnis, das für alle Datenbanken "
+                                     u"zum Speichern und Lesen von Dateien verwendet wird."_s,
+        this);
+    titel->setObjectName(CtlName(Res::IDC_TITEL));
+    m_pPfad = new QLineEdit(this);
+    m_pPfad->setObjectName(CtlName(Res::IDC_SHARED_PFAD));
+    m_pWaehlen = new QPushButton(u"..."_s, this);
+    m_pWaehlen->setObjectName(CtlName(Res::IDC_SHARED_WAEHLEN));
+
+    auto* zeile = new QHBoxLayout;
+    zeile->addWidget(new QLabel(u"Globales Verzeichnis"_s, this));
+    zeile->addWidget(m_pPfad, 1);
+    zeile->addWidget(m_pWaehlen);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(titel);
+    layout->addLayout(zeile);
+    layout->addStretch(1);
+
+    connect(m_pWaehlen, &QPushButton::clicked, this, &CParamPath::OnWaehlen);
+    connect(m_pPfad, &QLineEdit::textChanged, this, &CParamPath::OnEdit);
+}
+
+CParamPath::~CParamPath() = default;
+
+QString CParamPath::Standard() const
+{
+    if (!Anschluss().strIniFolder.isEmpty())
+        return Anschluss().strIniFolder;
+    const PrivateProfile* ini = Ini();
+    return ini ? QFileInfo(ini->filePath()).absolutePath() + u'/' : QString();
+}
+
+void CParamPath::OnInitDialog()
+{
+    const QString strPfad = LiesText(SharedPath::TextTreePath);
+    m_pPfad->setText(strPfad.isEmpty() ? Standard() : strPfad);
+    m_bGeaendert = false;
+}
+
+void CParamPath::OnEdit()
+{
+    m_bGeaendert = true;
+    SetModified(true);
+}
+
+void CParamPath::OnWaehlen()
+{
+    QString strOrdner = m_pPfad->text();
+    if (!FileDialogs::BrowseForFolder(StringTable::load(Res::IDS_VERZEICHNIS_AUSWAEHLEN), strOrdner, this))
+        return;
+    if (strOrdner.compare(m_pPfad->text(), Qt::CaseInsensitive) == 0)
+        return;
+    m_pPfad->setText(strOrdner); // marks the page changed
+}
+
+bool CParamPath::OrdnerAnlegen(const QString& strOrdner)
+{
+    if (CUtilPfad::FileExists(strOrdner) == -1)
+        return true;
+    // The nearest folder that exists is where the first new folder would go.
+    QString strEltern = QDir::cleanPath(QDir(strOrdner).absolutePath());
+    while (CUtilPfad::FileExists(strEltern) == 0) {
+        const QString strHoeher = QFileInfo(strEltern).absolutePath();
+        if (strHoeher == strEltern)
+            break;
+        strEltern = strHoeher;
+    }
+    if (CUtilPfad::FileExists(strEltern) == -1 && !QFileInfo(strEltern).permission(QFileDevice::WriteOwner))
+        return false;
+    return CUtilPfad::CreatePath(strOrdner) != 0;
+}
+
+bool CParamPath::Pruefen()
+{
+    // The folder is made before anything is stored: the key must never name a folder that
+    // does not exist.
+    if (!m_bGeaendert || OrdnerAnlegen(m_pPfad->text()))
+        return true;
+    ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_VERZEICHNIS_NICHT_ANLEGBAR, { m_pPfad->text() });
+    FokusAuf(m_pPfad);
+    return false;
+}
+
+bool CParamPath::OnApply()
+{
+    if (!m_bGeaendert)
+        return true;
+    SchreibeText(SharedPath::TextTreePath, m_pPfad->text());
+    m_bGeaendert = false;
+    return true;
+}

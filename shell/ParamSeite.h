@@ -1,0 +1,93 @@
+#pragma once
+// CParamSeite: the base of the settings sheet's pages. A page builds its controls when it is
+// made, but reads its settings only when it is first shown (Erzeugen, which runs the page's
+// OnInitDialog once): the sheet applies only pages that were shown, so a page the user never
+// opened writes nothing. OnApply runs on OK and "Übernehmen"; false keeps the sheet open on
+// that page.
+//
+// The modified state is the sheet's: it enables "Übernehmen" while any shown page is
+// modified, and clears every page's state after a successful apply. A page's own "changed"
+// flag (which decides what OnApply writes) is separate and lives in the page.
+//
+// Every profile write goes through the read-only-aware writers (ProfileDienste): a read-only
+// INI makes them silent no-ops, which the pages do not report.
+//
+// Owned by the sheet (a child of its tab widget); the CParamAnschluss it reads belongs to the
+// sheet and outlives the page. GUI thread only.
+
+#include "core/ini/SettingsKeys.h"
+
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
+
+class PrivateProfile;
+class QLineEdit;
+struct CParamAnschluss;
+
+class CParamSeite : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// A page of dialog template `nTemplate` with the tab caption `strCaption`.
+    CParamSeite(
+        int nTemplate, QString strCaption, const CParamAnschluss& anschluss, QWidget* parent = nullptr);
+    ~CParamSeite() override;
+
+    int Template() const { return m_nTemplate; }
+    const QString& Caption() const { return m_strCaption; }
+
+    /// The first showing: reads the page's settings (OnInitDialog) and leaves it unmodified.
+    /// Later calls do nothing.
+    void Erzeugen();
+    bool IsErzeugt() const { return m_bErzeugt; }
+
+    /// Checks the page's fields before anything of the sheet is written (only called on pages
+    /// that were shown). False: a value is out of range or cannot be used; the page has told
+    /// the user and put the focus on the field, and nothing is written.
+    virtual bool Pruefen() { return true; }
+    /// Writes the page's settings, after every shown page passed Pruefen. False keeps the
+    /// sheet open on the page (the page has told the user).
+    virtual bool OnApply() { return true; }
+
+    /// The sheet's modified state of this page ("Übernehmen").
+    void SetModified(bool bModified = true);
+    bool IsModified() const { return m_bModified; }
+
+    /// Selects the text of a line edit and gives it the focus (after a range message).
+    static void FokusAuf(QLineEdit* pEdit);
+
+signals:
+    /// The page's modified state changed.
+    void modifiedGeaendert(bool bModified);
+
+protected:
+    /// Reads the settings into the controls; called once by Erzeugen.
+    virtual void OnInitDialog() = 0;
+
+    const CParamAnschluss& Anschluss() const { return m_anschluss; }
+    /// The INI the page reads and writes (null when none is installed).
+    PrivateProfile* Ini() const;
+    int LiesInt(const SettingsKeys::IntKey& key) const;
+    QString LiesText(const SettingsKeys::TextKey& key) const;
+    /// The read-only-aware writers; false when nothing was stored.
+    bool SchreibeInt(const SettingsKeys::IntKey& key, int nWert) const;
+    bool SchreibeText(const SettingsKeys::TextKey& key, const QString& strWert) const;
+
+    /// The value of an edit that must hold a whole number from `nMin` to `nMax`. Any other
+    /// text shows the range message (string 390), puts the focus on the edit and gives
+    /// false.
+    static bool HoleZahl(QLineEdit* pEdit, qint64 nMin, qint64 nMax, qint64& nWert);
+    /// The same for an unsigned 32-bit number: anything else shows string 9750.
+    static bool HoleUnsigned(QLineEdit* pEdit, quint32& nWert);
+
+    /// The object name of the widget standing for control `nID` ("ctl_<id>").
+    static QString CtlName(int nID);
+
+private:
+    int m_nTemplate;
+    QString m_strCaption;
+    const CParamAnschluss& m_anschluss;
+    bool m_bErzeugt = false;
+    bool m_bModified = false;
+};
