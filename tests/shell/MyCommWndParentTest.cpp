@@ -15,8 +15,10 @@
 #include <QtNetwork/QLocalSocket>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QWidget>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -482,4 +484,30 @@ TEST(CMyCommWndParent, ConnectionsOfAnotherUserAreDropped)
     EXPECT_FALSE(spy.first().at(1).toBool());
     QCoreApplication::processEvents();
     EXPECT_TRUE(QFileInfo::exists(gueltig));
+}
+
+TEST(CMyCommWndParent, AHalfWrittenHelperIsRemovedAndNeverStarted)
+{
+    Aufbau a("block");
+    ASSERT_TRUE(a.comm->CreateMyWindow(&a.fenster));
+    a.ressource = QByteArray(64 * 1024, 'x');
+    // Files may not grow past 1 KiB while the helper is written: the write fails part-way.
+    struct rlimit alt
+    {
+    };
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &alt), 0);
+    const auto altesSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit klein = alt;
+    klein.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &klein), 0);
+    const bool bGestartet = a.starte();
+    ::setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, altesSignal);
+
+    EXPECT_FALSE(bGestartet);
+    ASSERT_EQ(a.meldungen.size(), 1);
+    EXPECT_TRUE(a.meldungen[0].contains(QStringLiteral("Datei-Schreibfehler")))
+        << a.meldungen[0].toStdString();
+    EXPECT_TRUE(a.helferordner().isEmpty());
+    EXPECT_EQ(a.comm->m_dwProcessIdChild, 0);
 }

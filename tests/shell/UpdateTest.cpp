@@ -7,8 +7,10 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QThread>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -396,4 +398,27 @@ TEST(CUpdateRun, NoUpdateWithoutFolderOrWithARefusedHelperFolder)
     EXPECT_FALSE(a.run());
     EXPECT_TRUE(eintraege(a.helfer).isEmpty());
     EXPECT_TRUE(a.gestartet.isEmpty());
+}
+
+TEST(CUpdateRun, AnUpdaterThatCannotBeWrittenWholeIsRemoved)
+{
+    Anlage a;
+    a.schreibeProgramm(a.upd + QStringLiteral("/korvinax"), "neu", kJetzt - 100);
+    a.ressource = QByteArray(64 * 1024, 'x');
+    // Files may not grow past 1 KiB while the updater is written: the write fails part-way.
+    struct rlimit alt
+    {
+    };
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &alt), 0);
+    const auto altesSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit klein = alt;
+    klein.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &klein), 0);
+    const bool bGestartet = a.run();
+    ::setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, altesSignal);
+
+    EXPECT_FALSE(bGestartet);
+    EXPECT_TRUE(a.gestartet.isEmpty());
+    EXPECT_TRUE(eintraege(a.helfer).isEmpty());
 }
