@@ -221,6 +221,12 @@ constexpr int IDS_BILDGROESSE_FORMAT = 227; // "%d * %d (%d)": width, height, pi
 constexpr int IDS_SCHLUESSELWORT = 600; // "Schlüsselwort", the keyword label
 /// "Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. ..." (the largest number)
 constexpr int IDS_SORTNR_UNGUELTIG = 9740;
+// The update hand-off to the helper programs (shell/Update, shell/MyCommWndParent).
+constexpr int IDS_ERST_CREATEMYWINDOW = 9800; // "Erst muss CreateMyWindow aufgerufen werden"
+constexpr int IDS_HOLVENAR_NICHT_MOEGLICH = 9801; // "Holvenar nicht möglich"
+constexpr int IDS_HOLVENAR_PFAD_ZU_LANG = 9802; // a path does not fit its field of the block (the path)
+constexpr int IDR_WENDRASIL = 254; // the updater, resource type "PROGRAMM"
+constexpr int IDR_HOLVENAR = 466; // the version-check program, resource type "EXE"
 // The item pictures of the tree control (painted by ui/BaumBilder), in the order of its image list.
 constexpr int IDB_BAUM_ORDNER = 236;
 constexpr int IDB_BAUM_ORDNER_OFFEN = 237; // the selected folder
