@@ -2,6 +2,7 @@
 // computes on the GUI thread: each engine keeps to itself, so with the same seed two threads
 // get exactly the frames and the random numbers one thread gets.
 
+#include "presentation/FrameSpeicher.h"
 #include "presentation/Ueberblendung.h"
 #include "tests/presentation/UeberblendungFixture.h"
 
@@ -81,6 +82,30 @@ TEST(UeberblendungThreads, TheWorkersCancelFlagEndsTheEffect)
     EXPECT_EQ(ergebnis, 1);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames.back(), neu);
+}
+
+TEST(UeberblendungThreads, FramesFreedOnAnotherThreadReturnTheirMemory)
+{
+    // The player frees frames on the GUI thread while the next transition may be computed
+    // elsewhere: handing memory back and taking it race on the store.
+    auto speicher = CFrameSpeicher::Neu();
+    speicher->SetGrenze(8);
+    std::vector<QImage> frames;
+    for (int i = 0; i < 8; ++i)
+        frames.push_back(speicher->NeuesBild(1024, 768));
+    std::thread freigeber([&] {
+        for (QImage& f : frames)
+            f = QImage();
+    });
+    std::vector<QImage> neue;
+    for (int i = 0; i < 8; ++i) {
+        neue.push_back(speicher->NeuesBild(1024, 768));
+        neue.back().fill(0xFF000000u + uint(i));
+    }
+    freigeber.join();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(neue[size_t(i)].pixel(5, 5), 0xFF000000u + uint(i));
+    EXPECT_LE(speicher->GetGehalten(), 8u);
 }
 
 } // namespace
