@@ -7,6 +7,7 @@
 #include <QtCore/QSet>
 #include <QtGui/QPainter>
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -448,6 +449,56 @@ TEST(UeberblendungFrames, NegativeDurationCountsAsZero)
     auftrag.nDauer = 1500;
     engine.Berechne(auftrag);
     EXPECT_EQ(engine.GetDauer(), 1500u);
+}
+
+TEST(UeberblendungFrames, RevealFramesShowTheNewPictureExactlyInsideTheirFigure)
+{
+    struct Fall
+    {
+        const char* name;
+        int id;
+        int n;
+        QSize groesse;
+        int index; ///< frame in the list (1 = first effect frame)
+        std::function<int(double x, double y)> neu; ///< at a pixel centre: 1 new, 0 old, -1 either
+    };
+    const Fall faelle[] = {
+        { "shrinking rectangle keeps W mod n + sx columns of old", 3, 4, { 30, 20 }, 3,
+            [](double x, double y) { return QRectF(10, 7, 9, 5).contains(x, y) ? 0 : 1; } },
+        { "seven strips of width int(i + t) in frame 1", 99, 3, { 70, 20 }, 2,
+            [](double x, double) {
+                const int i = int(x) / 10;
+                return int(x) % 10 < int(float(i) + 10.0f / 3.0f) ? 1 : 0;
+            } },
+        { "seven strips are empty in frame 0", 99, 3, { 70, 20 }, 1, [](double, double) { return 0; } },
+        { "circle of radius t in frame 0", 15, 4, { 40, 30 }, 1,
+            [](double x, double y) {
+                const double r = std::hypot(x - 20, y - 15); // t = 6.25
+                return r < 5.5 ? 1 : (r > 7.0 ? 0 : -1);
+            } },
+        { "two diamonds a quarter of the width off the centre", 63, 4, { 80, 40 }, 3,
+            [](double x, double y) {
+                // k = 2: half width k x (W / n) / 2 = 20, half height (k + 6) x H / n = 80
+                const double d
+                    = std::min(std::abs(x - 20), std::abs(x - 60)) / 20.0 + std::abs(y - 20) / 80.0;
+                return d < 0.9 ? 1 : (d > 1.1 ? 0 : -1);
+            } },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QImage alt = AltesBild(f.groesse.width(), f.groesse.height());
+        const QImage neu = NeuesBild(f.groesse.width(), f.groesse.height());
+        const QImage frame = FrameVon(f.id, f.n, alt, neu, f.index);
+        ASSERT_FALSE(frame.isNull());
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                const int soll = f.neu(x + 0.5, y + 0.5);
+                if (soll >= 0) {
+                    ASSERT_EQ(frame.pixel(x, y), (soll ? neu : alt).pixel(x, y)) << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
