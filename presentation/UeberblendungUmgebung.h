@@ -35,7 +35,7 @@ struct UeberblendungUmgebung
     /// Bytes the frames of one transition may take. Asked at every computation.
     std::function<qint64()> speicherBudget;
 
-    /// The system's pieces: steady clock, no key poll, plain sleep, a seed from the clock
+    /// What the system offers: steady clock, no key poll, plain sleep, a seed from the clock
     /// and the thread, the processor clock read now, and StandardBudget.
     static UeberblendungUmgebung System();
     /// As System, with `abbruch` (may be null; owned by the caller and alive as long as the
