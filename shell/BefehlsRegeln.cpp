@@ -23,9 +23,9 @@ REGEL_ZUSTAND CBefehlsRegeln::ZustandVon(
 {
     REGEL_ZUSTAND z;
     z.nListe = doc.GetBilder().GetSize();
-    z.nMarkiert = doc.GetAnzahlMarkiert();
+    z.nMarkiert = doc.GetAnzahlMarkiertGehalten();
     z.bEinzelbild = bEinzelbild;
-    z.pErstesMarkiert = doc.GetErstesMarkiertesBild();
+    z.pErstesMarkiert = doc.GetErstesMarkiertGehalten();
     z.pAktuell = bEinzelbild ? pViewBild : z.pErstesMarkiert;
     const CKuvo* pKuvo = doc.GetKuvo();
     z.bOffen = pKuvo->IsOpen();

@@ -222,19 +222,35 @@ void CKorvinaxDoc::PruefeMarkiert() const
 
 unsigned CKorvinaxDoc::GetAnzahlMarkiert() const
 {
-    PruefeMarkiert();
+    // The exact count, whoever set the flags; it also puts the kept count right.
+    m_nAnzahlMarkiert = unsigned(
+        std::count_if(m_bilder.begin(), m_bilder.end(), [](const CBild* p) { return istMarkiert(*p); }));
+    m_nMarkiertStand = m_bilder.GetStand();
+    m_bMarkiertGueltig = true;
+    m_bErstesGueltig = false;
     return m_nAnzahlMarkiert;
 }
 
 CBild* CKorvinaxDoc::GetErstesMarkiertesBild() const
 {
+    const auto it
+        = std::find_if(m_bilder.begin(), m_bilder.end(), [](const CBild* p) { return istMarkiert(*p); });
+    return it == m_bilder.end() ? nullptr : *it;
+}
+
+unsigned CKorvinaxDoc::GetAnzahlMarkiertGehalten() const
+{
+    PruefeMarkiert();
+    return m_nAnzahlMarkiert;
+}
+
+CBild* CKorvinaxDoc::GetErstesMarkiertGehalten() const
+{
     PruefeMarkiert();
     if (m_nAnzahlMarkiert == 0)
         return nullptr;
     if (!m_bErstesGueltig) {
-        const auto it
-            = std::find_if(m_bilder.begin(), m_bilder.end(), [](const CBild* p) { return istMarkiert(*p); });
-        m_pErstesMarkiert = it == m_bilder.end() ? nullptr : *it;
+        m_pErstesMarkiert = GetErstesMarkiertesBild();
         m_bErstesGueltig = true;
     }
     return m_pErstesMarkiert;

@@ -134,16 +134,23 @@ public:
     void LadenUndAnzeigen(bool bShow);
 
     // ---- the selected pictures ----
-    // The document keeps the number of selected pictures and the first of them, so that
-    // the enable rules of the commands, asked on every idle tick, cost O(1) however long
-    // the list is. Both are computed again (one walk) after the list changed (its
-    // GetStand moved); a selection change made through the services below updates the
-    // count at once. Code that sets CBild::FLAG_SELECTED of a picture already in the
-    // shown list by hand must call MarkierungGeaendert afterwards.
+    // Besides the exact answers (a walk over the list), the document keeps the number of
+    // selected pictures and the first of them, so that the enable rules of the commands,
+    // asked on every idle tick, cost O(1) however long the list is. The kept values are
+    // computed again (one walk) after the list changed (its GetStand moved) and after
+    // every exact count; a selection change made through the services below updates them
+    // at once. Code that sets CBild::FLAG_SELECTED of a picture already in the shown list
+    // by hand must call MarkierungGeaendert afterwards.
 
+    /// The number of selected pictures (a walk).
     unsigned GetAnzahlMarkiert() const;
-    /// The first selected picture in list order, or null.
+    /// The first selected picture in list order, or null (a walk up to it).
     CBild* GetErstesMarkiertesBild() const;
+    /// The kept number of selected pictures, O(1) while the list and the selection do
+    /// not change.
+    unsigned GetAnzahlMarkiertGehalten() const;
+    /// The kept first selected picture, O(1) likewise.
+    CBild* GetErstesMarkiertGehalten() const;
     /// Selects or deselects `bild` (a picture of the shown list); true when its flag
     /// changed.
     bool SetMarkiert(CBild& bild, bool bMarkieren);

@@ -387,13 +387,12 @@ TEST(MarkierteBilder, TheDocumentsCountFollowsEveryChangeOfTheSelectionAndTheLis
     for (const Schritt& s : schritte) {
         SCOPED_TRACE(s.name);
         s.tun();
-        EXPECT_EQ(doc.GetAnzahlMarkiert(), s.anzahl);
-        unsigned nGezaehlt = 0;
-        for (const CBild* p : bilder)
-            nGezaehlt += (p->m_nFlags & CBild::FLAG_SELECTED) ? 1 : 0;
-        EXPECT_EQ(nGezaehlt, s.anzahl) << "the flags agree";
-        CBild* pErstes = doc.GetErstesMarkiertesBild();
+        // The kept values first: asking for the exact count would put them right.
+        EXPECT_EQ(doc.GetAnzahlMarkiertGehalten(), s.anzahl);
+        CBild* pErstes = doc.GetErstesMarkiertGehalten();
         EXPECT_EQ(pErstes ? pErstes->m_nKey : 0, s.ersterKey);
+        EXPECT_EQ(doc.GetAnzahlMarkiert(), s.anzahl) << "the flags agree";
+        EXPECT_EQ(doc.GetErstesMarkiertesBild(), pErstes);
     }
 }
 
@@ -780,6 +779,36 @@ TEST_F(Rahmen, AnAltKeyReachesTheRegisteredTargetAndTheTargetCanLeave)
     EXPECT_EQ(empfangen.size(), 1);
     beenden();
     m_pDoc = nullptr;
+}
+
+TEST_F(Rahmen, TheMenusDrawTheDisabledIconsOnWhite)
+{
+    iniMitDatenbank(u"urlaub"_s, u"Urlaub"_s, 3);
+    ASSERT_TRUE(starten());
+    m_pFrame = m_pApp->Hauptfenster();
+    m_pFrame->show();
+    QMenu* pNavigation = nullptr;
+    for (QAction* pAktion : m_pFrame->menuBar()->actions())
+        if (pAktion->menu() && pAktion->text() == u"&Navigation"_s)
+            pNavigation = pAktion->menu();
+    ASSERT_NE(pNavigation, nullptr);
+    // The shown list is empty: the four steps are off.
+    pNavigation->popup(m_pFrame->mapToGlobal(QPoint(40, 40)));
+    QCoreApplication::processEvents();
+    QAction* pNaechstes = m_pFrame->Aktion(Res::ID_NAECHSTES_BILD);
+    ASSERT_FALSE(pNaechstes->isEnabled());
+    const QImage bild = pNavigation->grab().toImage();
+    SaveScreenshot(*pNavigation, u"menu_navigation_aus"_s);
+    const QRect zeile = pNavigation->actionGeometry(pNaechstes);
+    int nWeiss = 0;
+    for (int y = zeile.top() + 1; y < zeile.bottom(); ++y)
+        for (int x = zeile.left() + 1; x < zeile.left() + 24; ++x)
+            nWeiss += bild.pixelColor(
+                          x * bild.width() / pNavigation->width(), y * bild.height() / pNavigation->height())
+                == QColor(Qt::white);
+    EXPECT_GT(nWeiss, 20) << "the disabled icon's area is white";
+    pNavigation->hide();
+    beenden();
 }
 
 // ---- menu icons ---------------------------------------------------------------------------------
