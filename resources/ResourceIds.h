@@ -510,6 +510,7 @@ constexpr int ID_EDIT_PASTE = 57637; // the text pane's paste
 constexpr int ID_FILE_PRINT = 57607; // the picture view's print
 constexpr int ID_HELP = 57670;
 constexpr int ID_CONTEXT_HELP = 57669;
+constexpr int ID_HELP_INDEX = 57671; // help topics, from the help windows
 
 // The shell's small dialogs, the two information sheets, the short help and the about box.
 constexpr int IDS_KURZHILFE_TITEL = 201; // "Kurzhilfe der Korvinax"

@@ -684,14 +684,9 @@ void CBildView::SetMarkierung(qsizetype nErstes, qsizetype nLetztes, bool bMarki
     const bool bGitter = m_nModus == MODUS_GITTER;
     const auto [nSichtbarVon, nSichtbarBis] = SichtbarerBereich(QRect(QPoint(0, 0), viewport()->size()));
     for (qsizetype i = nErstes; i <= nLetztes; ++i) {
-        CBild* pBild = m_pBilder->GetAt(i);
-        const bool bWar = (pBild->m_nFlags & CBild::FLAG_SELECTED) != 0;
-        if (bWar == bMarkieren)
+        // Through the document, which keeps the count of selected pictures.
+        if (!m_doc.SetMarkiert(*m_pBilder->GetAt(i), bMarkieren))
             continue;
-        if (bMarkieren)
-            pBild->m_nFlags |= CBild::FLAG_SELECTED;
-        else
-            pBild->m_nFlags &= ~CBild::FLAG_SELECTED;
         if (bGitter && i >= nSichtbarVon && i <= nSichtbarBis)
             ZelleNeu(i);
     }
@@ -702,8 +697,7 @@ void CBildView::SetMarkierung(qsizetype nErstes, qsizetype nLetztes, bool bMarki
 void CBildView::InvertMarkierung()
 {
     const qsizetype n = Anzahl();
-    for (qsizetype i = 0; i < n; ++i)
-        m_pBilder->GetAt(i)->m_nFlags ^= CBild::FLAG_SELECTED;
+    m_doc.InvertiereMarkierung();
     if (m_nModus == MODUS_GITTER && n > 0) {
         // Every cell changed: the visible ones are painted again, each with the thumbnail
         // quality like any other cell.

@@ -153,12 +153,9 @@ bool CKorvinaxDoc::GoToBild(qint64 nKey)
 
     bool bGefunden = false;
     for (CBild* pBild : m_bilder) {
-        if (pBild->m_nKey == nKey) {
-            pBild->m_nFlags |= CBild::FLAG_SELECTED;
-            bGefunden = true;
-        } else {
-            pBild->m_nFlags &= ~CBild::FLAG_SELECTED;
-        }
+        const bool bTreffer = pBild->m_nKey == nKey;
+        SetMarkiert(*pBild, bTreffer);
+        bGefunden = bGefunden || bTreffer;
     }
     if (!bGefunden)
         m_kuvo.ReadAll(m_bilder, nKey);
@@ -212,10 +209,26 @@ bool CKorvinaxDoc::IstAktuelleDatenbankVorhanden()
         == 1;
 }
 
+void CKorvinaxDoc::PruefeMarkiert() const
+{
+    if (m_bMarkiertGueltig && m_nMarkiertStand == m_bilder.GetStand())
+        return;
+    m_nAnzahlMarkiert = unsigned(
+        std::count_if(m_bilder.begin(), m_bilder.end(), [](const CBild* p) { return istMarkiert(*p); }));
+    m_nMarkiertStand = m_bilder.GetStand();
+    m_bMarkiertGueltig = true;
+    m_bErstesGueltig = false;
+}
+
 unsigned CKorvinaxDoc::GetAnzahlMarkiert() const
 {
-    return unsigned(
+    // The exact count, whoever set the flags; it also puts the kept count right.
+    m_nAnzahlMarkiert = unsigned(
         std::count_if(m_bilder.begin(), m_bilder.end(), [](const CBild* p) { return istMarkiert(*p); }));
+    m_nMarkiertStand = m_bilder.GetStand();
+    m_bMarkiertGueltig = true;
+    m_bErstesGueltig = false;
+    return m_nAnzahlMarkiert;
 }
 
 CBild* CKorvinaxDoc::GetErstesMarkiertesBild() const
@@ -223,6 +236,58 @@ CBild* CKorvinaxDoc::GetErstesMarkiertesBild() const
     const auto it
         = std::find_if(m_bilder.begin(), m_bilder.end(), [](const CBild* p) { return istMarkiert(*p); });
     return it == m_bilder.end() ? nullptr : *it;
+}
+
+unsigned CKorvinaxDoc::GetAnzahlMarkiertGehalten() const
+{
+    PruefeMarkiert();
+    return m_nAnzahlMarkiert;
+}
+
+CBild* CKorvinaxDoc::GetErstesMarkiertGehalten() const
+{
+    PruefeMarkiert();
+    if (m_nAnzahlMarkiert == 0)
+        return nullptr;
+    if (!m_bErstesGueltig) {
+        m_pErstesMarkiert = GetErstesMarkiertesBild();
+        m_bErstesGueltig = true;
+    }
+    return m_pErstesMarkiert;
+}
+
+bool CKorvinaxDoc::SetMarkiert(CBild& bild, bool bMarkieren)
+{
+    if (istMarkiert(bild) == bMarkieren)
+        return false;
+    // Counted before the flag moves: a stale cache is rebuilt from the old flags, then
+    // the change is applied to it.
+    PruefeMarkiert();
+    if (bMarkieren) {
+        bild.m_nFlags |= CBild::FLAG_SELECTED;
+        ++m_nAnzahlMarkiert;
+    } else {
+        bild.m_nFlags &= ~CBild::FLAG_SELECTED;
+        if (m_nAnzahlMarkiert > 0)
+            --m_nAnzahlMarkiert;
+    }
+    m_bErstesGueltig = false;
+    return true;
+}
+
+void CKorvinaxDoc::InvertiereMarkierung()
+{
+    PruefeMarkiert();
+    for (CBild* pBild : m_bilder)
+        pBild->m_nFlags ^= CBild::FLAG_SELECTED;
+    m_nAnzahlMarkiert = unsigned(m_bilder.GetSize()) - m_nAnzahlMarkiert;
+    m_bErstesGueltig = false;
+}
+
+void CKorvinaxDoc::MarkierungGeaendert()
+{
+    m_bMarkiertGueltig = false;
+    m_bErstesGueltig = false;
 }
 
 unsigned CKorvinaxDoc::GetAnzahlMarkiertFremd() const

@@ -134,10 +134,30 @@ public:
     void LadenUndAnzeigen(bool bShow);
 
     // ---- the selected pictures ----
+    // Besides the exact answers (a walk over the list), the document keeps the number of
+    // selected pictures and the first of them, so that the enable rules of the commands,
+    // asked on every idle tick, cost O(1) however long the list is. The kept values are
+    // computed again (one walk) after the list changed (its GetStand moved) and after
+    // every exact count; a selection change made through the services below updates them
+    // at once. Code that sets CBild::FLAG_SELECTED of a picture already in the shown list
+    // by hand must call MarkierungGeaendert afterwards.
 
+    /// The number of selected pictures (a walk).
     unsigned GetAnzahlMarkiert() const;
-    /// The first selected picture in list order, or null.
+    /// The first selected picture in list order, or null (a walk up to it).
     CBild* GetErstesMarkiertesBild() const;
+    /// The kept number of selected pictures, O(1) while the list and the selection do
+    /// not change.
+    unsigned GetAnzahlMarkiertGehalten() const;
+    /// The kept first selected picture, O(1) likewise.
+    CBild* GetErstesMarkiertGehalten() const;
+    /// Selects or deselects `bild` (a picture of the shown list); true when its flag
+    /// changed.
+    bool SetMarkiert(CBild& bild, bool bMarkieren);
+    /// Flips the selection of every picture of the shown list.
+    void InvertiereMarkierung();
+    /// The selected flags were changed by hand: count again when next asked.
+    void MarkierungGeaendert();
     /// Selected pictures that are no records of the open database: key 0 (loaded from
     /// files) or another database of origin (slot 7 not empty).
     unsigned GetAnzahlMarkiertFremd() const;
@@ -198,6 +218,17 @@ private:
     CBilderSaveAndRestore m_saveRestore;
     CBildArray m_bilder;
     CKorvinaxBildDokument m_bildDokument { m_kuvo, m_bilder };
+
+    /// The cached count and first selected picture, valid while the list's GetStand is
+    /// m_nMarkiertStand and m_bMarkiertGueltig is set; the first picture only while
+    /// m_bErstesGueltig is set as well (mutable: asking fills the cache).
+    mutable quint64 m_nMarkiertStand = 0;
+    mutable bool m_bMarkiertGueltig = false;
+    mutable unsigned m_nAnzahlMarkiert = 0;
+    mutable bool m_bErstesGueltig = false;
+    mutable CBild* m_pErstesMarkiert = nullptr;
+    /// Makes the cached count valid (one walk when the list changed).
+    void PruefeMarkiert() const;
 
     bool m_bModified = false;
     IKorvinaxRahmen* m_pRahmen = nullptr;

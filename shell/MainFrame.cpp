@@ -3,19 +3,25 @@
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/diag/Debug.h"
+#include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
+#include "core/exchange/ExportBild.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/MyRecentFileList.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "core/util/UtilPfad.h"
+#include "core/util/UtilUmgebung.h"
 #include "platform/ini/PrivateProfile.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "shell/AboutDlg.h"
+#include "shell/BefehlsFamilien.h"
 #include "shell/BefehlsSymbole.h"
+#include "shell/BefehlsTabelle.h"
 #include "shell/BildView.h"
+#include "shell/BilddateienAnzeige.h"
 #include "shell/DBComboBox.h"
 #include "shell/DialogBarZoom.h"
 #include "shell/DlgGotoBildnummer.h"
@@ -23,6 +29,7 @@
 #include "shell/KorvinaxApp.h"
 #include "shell/KorvinaxDoc.h"
 #include "shell/MainFrameBefehle.h"
+#include "shell/MenuStil.h"
 #include "shell/MyStatusBar.h"
 #include "shell/SheetIntern.h"
 #include "shell/StartAnschluss.h"
@@ -31,13 +38,16 @@
 #include "shell/ViewHints.h"
 #include "ui/CmdUI.h"
 #include "ui/DragLinks.h"
+#include "ui/ErfassungsAnschluss.h"
 #include "ui/FensterPosition.h"
+#include "ui/FileDialogs.h"
 #include "ui/LongOperationPump.h"
 #include "ui/MyDataSource.h"
 #include "ui/MyDropSource.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QPointer>
+#include <QtCore/QProcess>
 #include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -53,7 +63,9 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QWhatsThis>
 
 #include <limits>
 
@@ -147,6 +159,17 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     };
     anschluss.texteSpeichern = [this] { m_doc.UpdateAllViews(nullptr, ViewHint::TEXTE_SPEICHERN); };
     anschluss.neuOeffnen = [this] { m_app.OnFileNew(); };
+    CBefehlsFamilien::Anschluss familien;
+    familien.aktuellesBild = [this] { return GetAktuellesBild(); };
+    familien.hinweis
+        = [this](int nHint, const HintObjekt& objekt) { m_doc.UpdateAllViews(nullptr, nHint, objekt); };
+    familien.auswahlHint = [this] {
+        if (m_pBildView)
+            m_pBildView->SendAuswahlHint();
+    };
+    familien.rahmen = [this] { return static_cast<QWidget*>(this); };
+    familien.nurLesen = [this] { return m_doc.GetKuvo()->IsOpen() && m_doc.GetKuvo()->IsReadOnly(); };
+    m_pFamilien = std::make_unique<CBefehlsFamilien>(m_befehle, std::move(familien));
     BaueBefehle();
 
     // The zoom bar starts the second row; the database bar follows on it.
@@ -158,8 +181,10 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     zoom.listeLeer = [this] { return m_doc.GetBilder().GetSize() == 0; };
     zoom.setThumbnailZelle = [this](QSize zelle) { m_app.SetThumbnailZelle(zelle); };
     m_pZoomBar->SetAnschluss(std::move(zoom));
-    connect(
-        m_pZoomBar, &CMyDialogBarZoom::befehl, this, [this](int nID) { m_befehle.OnCmdMsg(unsigned(nID)); });
+    // The zoom bar sends 32780 on every mode change: like any trigger it runs only while
+    // its rule holds (with nothing selected in the grid there is no picture to show).
+    connect(m_pZoomBar, &CMyDialogBarZoom::befehl, this,
+        [this](int nID) { m_pBefehle->Ausfuehren(unsigned(nID)); });
     connect(m_pZoomBar, &CMyDialogBarZoom::hinweis, this,
         [this](int nHint) { m_doc.UpdateAllViews(nullptr, nHint); });
     connect(m_pZoomBar, &CMyDialogBarZoom::statusText, this, &CMainFrame::OnStatusText);
@@ -238,7 +263,12 @@ void CMainFrame::BaueBildView()
     a.setBildGroesse = [this](int nBreite, int nHoehe) { SetBildGroesse(nBreite, nHoehe); };
     a.setBildNummerText = [this](const QString& strText) { SetBildNummerText(strText); };
     a.setAnzahlMarkiert = [this](qsizetype n) { SetAnzahlMarkiert(n); };
-    a.kontextMenue = [this] { return m_pBefehle->KontextMenue(); };
+    a.kontextMenue = [this] {
+        QMenu* pMenu = m_pBefehle->KontextMenue();
+        if (pMenu && m_pMenuStil)
+            pMenu->setStyle(m_pMenuStil);
+        return pMenu;
+    };
     // Posted, as a key's command is: it runs after the key's handling, and only when its
     // rule allows it then.
     a.befehl = [this](int nID) {
@@ -313,6 +343,8 @@ void CMainFrame::BaueBefehle()
     m_befehle.OnUpdateCommandUI(
         Res::ID_GROSSE_SCHRIFT, [this](CCmdUI& cmdUI) { cmdUI.SetCheck(m_pTextView->IsGrosseSchrift()); });
 
+    BaueBildBefehle();
+
     // Walking through the shown list and selecting in it.
     const auto liste = [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetBilder().GetSize() > 0); };
     const auto auswahl = [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetAnzahlMarkiert() > 0); };
@@ -349,9 +381,16 @@ void CMainFrame::BaueBefehle()
     m_befehle.OnUpdateCommandUI(Res::ID_ALLE_WIEDER,
         [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetSaveRestore().CanRestore(*m_doc.GetKuvo())); });
 
+    InstalliereRegeln();
     CMainFrameBefehle::RegisterRessourcen();
     m_pBefehle = new CMainFrameBefehle(*this, m_befehle);
     m_pBefehle->FuelleMenueleiste(*menuBar());
+    // The menus draw the icons of the tool-bar commands in front of their items.
+    m_pMenuStil = new CMenuStil;
+    m_pMenuStil->setParent(this);
+    const QList<QMenu*> menues = menuBar()->findChildren<QMenu*>();
+    for (QMenu* pMenu : menues)
+        pMenu->setStyle(m_pMenuStil);
     m_pZuletzt = m_pBefehle->ZuletztMenue();
     if (m_pZuletzt)
         connect(m_pZuletzt, &QMenu::aboutToShow, this, &CMainFrame::AktualisiereMenue);
@@ -377,7 +416,7 @@ void CMainFrame::BaueBefehle()
     auto* pLeerlauf = new QTimer(this);
     connect(pLeerlauf, &QTimer::timeout, this, [this] {
         if (isVisible())
-            AktualisiereLeisten();
+            OnIdleUpdateCmdUI();
     });
     pLeerlauf->start(500);
 }
@@ -423,11 +462,13 @@ void CMainFrame::AktualisiereMenue()
             break;
         auto* pAktion = new QAction(eintrag.text, m_pZuletzt);
         pAktion->setObjectName(u"mru_%1"_s.arg(nID));
-        // The prompt is the database's folder.
-        DB_EINTRAG db;
-        const QString strKey = (*pListe)[eintrag.command];
-        if (CKuvoIni::GetDB_Eintrag(db, strKey) || CKuvoIni::FindTempDB_Eintrag(db, strKey))
-            pAktion->setStatusTip(db.m_strPath);
+        // The prompt is the database's folder, asked again whenever the item is
+        // highlighted: the database may have left the registry meanwhile.
+        pAktion->setStatusTip(GetMessageString(unsigned(nID)));
+        connect(pAktion, &QAction::hovered, this, [this, nID, pAktion] {
+            pAktion->setStatusTip(GetMessageString(unsigned(nID)));
+            pAktion->showStatusText(this);
+        });
         connect(pAktion, &QAction::triggered, this, [this, nID] { m_befehle.OnCmdMsg(unsigned(nID)); });
         m_pZuletzt->insertAction(pPlatzhalter, pAktion);
         m_aktionen.insert(nID, pAktion);
@@ -799,4 +840,247 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         CKuvoIni::DeleteAllTempDB_Eintrag();
     }
     event->accept();
+}
+
+// ---- the command table ----------------------------------------------------------------------
+
+IBefehlsAnschluss& CMainFrame::BefehlsAnschluss()
+{
+    return *m_pFamilien;
+}
+
+CBild* CMainFrame::GetAktuellesBild() const
+{
+    if (m_pBildView && m_pBildView->GetModus() == CBildView::MODUS_EINZELBILD)
+        return m_pBildView->GetBild();
+    return m_doc.GetErstesMarkiertesBild();
+}
+
+REGEL_ZUSTAND CMainFrame::RegelZustand(bool bRegistrierung) const
+{
+    const bool bEinzelbild = m_pBildView && m_pBildView->GetModus() == CBildView::MODUS_EINZELBILD;
+    return CBefehlsRegeln::ZustandVon(
+        m_doc, bEinzelbild, bEinzelbild ? m_pBildView->GetBild() : nullptr, bRegistrierung);
+}
+
+bool CMainFrame::RegelErfuellt(Regel regel)
+{
+    return CBefehlsRegeln::Erfuellt(regel, RegelZustand(regel == Regel::Reg),
+        [this](const CBild& bild) { return m_metafile.IstMetafile(bild); });
+}
+
+bool CMainFrame::OnUpdateEinBild(CCmdUI* pCmdUI)
+{
+    const bool bEin = CBefehlsRegeln::EinBild(RegelZustand(false));
+    if (pCmdUI)
+        pCmdUI->Enable(bEin);
+    return bEin;
+}
+
+bool CMainFrame::IsVektorgrafik()
+{
+    const CBild* pBild = GetAktuellesBild();
+    return pBild && m_metafile.IstMetafile(*pBild);
+}
+
+bool CMainFrame::OnToggleBar(unsigned nID)
+{
+    QWidget* pLeiste = nullptr;
+    if (nID == unsigned(Res::ID_ZOOMLEISTE))
+        pLeiste = m_pZoomLeiste;
+    else if (nID == unsigned(Res::ID_DATENBANKLEISTE))
+        pLeiste = m_pDatenbankBar;
+    if (!pLeiste)
+        return false;
+    pLeiste->setVisible(!pLeiste->isVisible());
+    return true;
+}
+
+void CMainFrame::InstalliereRegeln()
+{
+    for (const BEFEHL_ZEILE& zeile : CBefehlsTabelle::Zeilen()) {
+        const unsigned nID = zeile.nID;
+        const Regel regel = zeile.regel;
+        if (regel == Regel::Eigen && m_befehle.HasUpdate(nID))
+            continue;
+        // One handler per row: a row without handler is off whatever its rule; a
+        // window's item carries its check mark while the window exists.
+        m_befehle.OnUpdateCommandUI(nID, [this, nID, regel](CCmdUI& cmdUI) {
+            if (const IBefehlsAnschluss::Fenster* pFenster = m_pFamilien->GetFenster(nID);
+                pFenster && pFenster->existiert)
+                cmdUI.SetCheck(pFenster->existiert() ? 1 : 0);
+            cmdUI.Enable(m_befehle.HasCommand(nID) && RegelErfuellt(regel));
+        });
+    }
+    // The system-information program is looked for only when the help menu opens.
+    m_befehle.OnUpdateCommandUI(Res::ID_SYSTEMINFO_PROGRAMM, [](CCmdUI& cmdUI) {
+        QString strPfad;
+        cmdUI.Enable(CUtilUmgebung::GetMsInfoPath(strPfad));
+    });
+}
+
+void CMainFrame::BaueBildBefehle()
+{
+    // The current picture.
+    m_befehle.OnCommand(Res::ID_BILD_EXPORTIEREN, [this] {
+        if (CBild* pBild = GetAktuellesBild())
+            pBild->SaveAs(QString(), true, true);
+    });
+    m_befehle.OnCommand(Res::ID_BILD_KOPIEREN_DATEI, [this] {
+        if (CBild* pBild = GetAktuellesBild())
+            FileDialogs::DlgSaveCopy(pBild->GetBildPath(), this);
+    });
+    m_befehle.OnCommand(Res::ID_KOPIEREN, [this] {
+        if (CBild* pBild = GetAktuellesBild())
+            pBild->CopyToClipboard();
+    });
+    m_befehle.OnCommand(Res::ID_VOLLBILD, [this] {
+        if (CBild* pBild = GetAktuellesBild())
+            m_doc.UpdateAllViews(nullptr, ViewHint::BILD, HintObjekt { pBild });
+    });
+    // The picture under the mouse when the context menu opened (none: nothing).
+    m_befehle.OnCommand(Res::ID_MAUS_BILD_EXPORTIEREN, [this] {
+        if (CBild* pBild = m_pBildView ? m_pBildView->GetKontextBild() : nullptr)
+            pBild->SaveAs(QString(), true, true);
+    });
+    m_befehle.OnCommand(Res::ID_MAUS_BILD_KOPIEREN, [this] {
+        if (CBild* pBild = m_pBildView ? m_pBildView->GetKontextBild() : nullptr)
+            FileDialogs::DlgSaveCopy(pBild->GetBildPath(), this);
+    });
+    // Back to the grid, keeping its scroll position.
+    m_befehle.OnCommand(Res::ID_MINIATURBILDER, [this] {
+        m_doc.UpdateAllViews(nullptr, ViewHint::LISTE, HintObjekt { nullptr, true });
+    });
+    // The text pane's clipboard keys.
+    m_befehle.OnCommand(Res::ID_EDIT_COPY, [this] { TextpaneZwischenablage(false); });
+    m_befehle.OnCommand(Res::ID_EDIT_PASTE, [this] { TextpaneZwischenablage(true); });
+    // Shift+F1: the pointer asks "what is this" of the next control clicked.
+    m_befehle.OnCommand(Res::ID_CONTEXT_HELP, [] { QWhatsThis::enterWhatsThisMode(); });
+    m_befehle.OnCommand(Res::ID_SYSTEMINFO_PROGRAMM, [] {
+        QString strPfad;
+        if (CUtilUmgebung::GetMsInfoPath(strPfad))
+            QProcess::startDetached(strPfad, {});
+    });
+}
+
+void CMainFrame::TextpaneZwischenablage(bool bEinfuegen)
+{
+    QWidget* pFokus = QApplication::focusWidget();
+    if (!pFokus || !m_pTextPane || !m_pTextPane->isAncestorOf(pFokus))
+        return;
+    if (auto* pZeile = qobject_cast<QLineEdit*>(pFokus))
+        bEinfuegen ? pZeile->paste() : pZeile->copy();
+    else if (auto* pText = qobject_cast<QPlainTextEdit*>(pFokus))
+        bEinfuegen ? pText->paste() : pText->copy();
+    else if (auto* pRich = qobject_cast<QTextEdit*>(pFokus))
+        bEinfuegen ? pRich->paste() : pRich->copy();
+}
+
+// ---- the frame's own messages ---------------------------------------------------------------
+
+void CMainFrame::OnShowFiles(const QStringList& dateien)
+{
+    CBilddateienAnzeige::ShowBilddateien(m_doc, dateien);
+    SetAnzahlBilder(m_doc.GetBilder().GetSize());
+    SetAnzahlMarkiert(m_doc.GetAnzahlMarkiert());
+}
+
+void CMainFrame::OnDropData(int nArt, QByteArray daten, QStringList dateien)
+{
+    if (nArt == 0) {
+        if (m_pErfassung)
+            m_pErfassung->HandleDropFiles(dateien);
+        return;
+    }
+    if (nArt != 1)
+        return;
+    // Bytes from another program: only the core's reader looks at counts and lengths.
+    QStringList pfade;
+    CBildDatenArray eintraege;
+    const ExportBildFehler fehler = CUtilExport::UnpackExportBilderBlock(daten, pfade, eintraege);
+    if (fehler != ExportBildFehler::Ok) {
+        ProgMessageBox(
+            CRueckmeldung::ART_FEHLER, CUtilExport::GetExportBildFehlerStringId(fehler), { QString() });
+        return;
+    }
+    if (m_pErfassung)
+        m_pErfassung->ImportBilderBlock(pfade, eintraege);
+}
+
+void CMainFrame::OnRedrawBars()
+{
+    menuBar()->update();
+    for (QWidget* pLeiste : { static_cast<QWidget*>(m_pStatusBar), static_cast<QWidget*>(m_pToolBar1),
+             static_cast<QWidget*>(m_pToolBar2), static_cast<QWidget*>(m_pDatenbankBar),
+             static_cast<QWidget*>(m_pZoomLeiste) })
+        if (pLeiste)
+            pLeiste->repaint();
+    update();
+}
+
+void CMainFrame::OnIdleUpdateCmdUI()
+{
+    AktualisiereLeisten();
+    m_pFamilien->Leerlauf();
+}
+
+void CMainFrame::SetSysCharZiel(QObject* pZiel, std::function<void(QChar)> empfang)
+{
+    const bool bWar = !m_pSysCharZiel.isNull();
+    m_pSysCharZiel = empfang ? pZiel : nullptr;
+    m_sysCharEmpfang = m_pSysCharZiel ? std::move(empfang) : std::function<void(QChar)>();
+    if (m_pSysCharZiel && !bWar)
+        qApp->installEventFilter(this);
+    else if (!m_pSysCharZiel && bWar)
+        qApp->removeEventFilter(this);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && m_pSysCharZiel && m_sysCharEmpfang) {
+        const auto* pTaste = static_cast<QKeyEvent*>(event);
+        const QString strText = pTaste->text();
+        // The key passes this filter on its way to the window, to the focus widget and to
+        // each parent that it climbs to: it counts once, at the focus widget (at a window
+        // when nothing has the focus).
+        QWidget* pFokus = QApplication::focusWidget();
+        const bool bEmpfaenger = pFokus
+            ? watched == pFokus
+            : watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow();
+        if (bEmpfaenger && (pTaste->modifiers() & Qt::AltModifier) && !pTaste->isAutoRepeat()) {
+            QChar zeichen = strText.isEmpty() ? QChar() : strText.front();
+            if (zeichen.isNull() && pTaste->key() >= 0x20 && pTaste->key() < 0x7f)
+                zeichen = QChar(pTaste->key()).toLower();
+            // Delivered after the key's own handling, as a posted message would be.
+            if (!zeichen.isNull()) {
+                const std::function<void(QChar)> empfang = m_sysCharEmpfang;
+                QPointer<QObject> pZiel = m_pSysCharZiel;
+                QMetaObject::invokeMethod(
+                    this,
+                    [empfang, pZiel, zeichen] {
+                        if (pZiel)
+                            empfang(zeichen);
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QString CMainFrame::GetMessageString(unsigned nID) const
+{
+    if (nID >= unsigned(Res::ID_FILE_MRU_FIRST) && nID <= unsigned(Res::ID_FILE_MRU_LAST)) {
+        const int i = int(nID) - Res::ID_FILE_MRU_FIRST;
+        CMyRecentFileList* pListe = m_app.RecentDB();
+        if (!pListe || i >= pListe->GetSize())
+            return {};
+        const QString strKey = (*pListe)[i];
+        DB_EINTRAG db;
+        if (!strKey.isEmpty()
+            && (CKuvoIni::GetDB_Eintrag(db, strKey) || CKuvoIni::FindTempDB_Eintrag(db, strKey)))
+            return db.m_strPath;
+        return {};
+    }
+    return CBarResources::SplitPromptTip(StringTable::load(int(nID))).first;
 }

@@ -16,17 +16,26 @@
 //
 // GUI thread only. The application owns the window; the document outlives it.
 
+#include "shell/BefehlsRegeln.h"
 #include "shell/KorvinaxRahmen.h"
 #include "shell/StatusAnzeige.h"
 #include "ui/CommandMap.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QStringList>
 #include <QtWidgets/QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class CBild;
+class CBefehlsFamilien;
+class CMenuStil;
+class CCmdUI;
+class IBefehlsAnschluss;
+class IErfassungsAnschluss;
 class CBildView;
 class CTextView;
 class CDBComboBox;
@@ -70,6 +79,58 @@ public:
     /// Fills the recent-databases sub-menu and sets the enabled states, as when the menu
     /// opens.
     void AktualisiereMenue();
+    /// The prompt of command `nID` for status pane 0: for a recent database (57616 to
+    /// 57631) the folder of its registry (or temporary) entry, empty when the entry is
+    /// gone; for every other command the part of its string before the line feed.
+    QString GetMessageString(unsigned nID) const;
+
+    // ---- the command table ----
+    // Every command has a row in CBefehlsTabelle; its update handler enables it when its
+    // rule holds and a handler is attached (a row without one stays disabled). Libraries
+    // attach their handlers through BefehlsAnschluss() at start-up.
+
+    /// Where a library attaches the handlers of its rows.
+    IBefehlsAnschluss& BefehlsAnschluss();
+    CBefehlsFamilien& Familien() { return *m_pFamilien; }
+    /// The acquisition library's side of drops (not owned; null: drops are dropped).
+    void SetErfassung(IErfassungsAnschluss* pErfassung) { m_pErfassung = pErfassung; }
+    /// What the rules look at now; O(1) whatever the length of the shown list (the
+    /// registry's count only with `bRegistrierung`).
+    REGEL_ZUSTAND RegelZustand(bool bRegistrierung = true) const;
+    /// Whether `regel` holds now.
+    bool RegelErfuellt(Regel regel);
+    /// The picture a one-picture command acts on: the picture view's picture in
+    /// single-picture mode, else the first selected picture, else null.
+    CBild* GetAktuellesBild() const;
+    /// ONE: single-picture mode or exactly one selected picture; enables `pCmdUI` with it
+    /// when one is given.
+    bool OnUpdateEinBild(CCmdUI* pCmdUI);
+    /// The metafile test of BITMAP on the current picture (false without one). Reads the
+    /// file's first bytes once per picture; never decodes.
+    bool IsVektorgrafik();
+    /// Shows the zoom bar (32803) or the database bar (32804) when hidden and hides it
+    /// when shown; false for another id.
+    bool OnToggleBar(unsigned nID);
+    CMetafileTest& MetafileTest() { return m_metafile; }
+
+    // ---- the frame's own messages ----
+
+    /// Picture files from the command line become the shown list (CBilddateienAnzeige);
+    /// the panes follow.
+    void OnShowFiles(const QStringList& dateien);
+    /// A drop (or paste) handed over after the drop returned: kind 0 the files in
+    /// `dateien` go to the acquisition library; kind 1 the picture block in `daten` is
+    /// checked by the core's block reader first (a damaged block gives its message and
+    /// nothing else); any other kind is dropped. The data is the frame's by value.
+    void OnDropData(int nArt, QByteArray daten, QStringList dateien);
+    /// Repaints the menu bar, the status bar, both tool bars, the database bar and the
+    /// zoom bar, then the frame.
+    void OnRedrawBars();
+    /// The idle update: the tool bars of the frame, then the visible modeless windows.
+    void OnIdleUpdateCmdUI();
+    /// Alt + a character goes to `empfang` (besides the menu bar, which still gets the
+    /// key) while `pZiel` lives; null clears the target. The frame never clears it itself.
+    void SetSysCharZiel(QObject* pZiel, std::function<void(QChar)> empfang);
 
     CMyStatusBar* StatusBar() const { return m_pStatusBar; }
     QString GetStatusText() const;
@@ -132,6 +193,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     /// The menus, tool bars and keys with the handlers of the commands built so far.
@@ -140,6 +202,13 @@ private:
     void BaueBildView();
     /// The update pass over the buttons of the tool bars that are not hidden.
     void AktualisiereLeisten();
+    /// The handlers of this Part's own commands on the current picture, the picture under
+    /// the mouse, the view and the text pane.
+    void BaueBildBefehle();
+    /// One update handler per row of the command table, from its rule.
+    void InstalliereRegeln();
+    /// 57634 / 57637: the text pane's focused field copies or pastes.
+    void TextpaneZwischenablage(bool bEinfuegen);
     /// "Nur markierte Bilder anzeigen": saves the shown list, then keeps only its selected
     /// pictures.
     void OnNurMarkierteAnzeigen();
@@ -158,6 +227,13 @@ private:
     CKorvinaxApp& m_app;
     CKorvinaxDoc& m_doc;
     CCommandMap m_befehle;
+    std::unique_ptr<CBefehlsFamilien> m_pFamilien;
+    CMetafileTest m_metafile;
+    /// The style of the menus (their icons); a child of the frame.
+    CMenuStil* m_pMenuStil = nullptr;
+    IErfassungsAnschluss* m_pErfassung = nullptr;
+    QPointer<QObject> m_pSysCharZiel;
+    std::function<void(QChar)> m_sysCharEmpfang;
     CMainFrameBefehle* m_pBefehle = nullptr;
     QToolBar* m_pToolBar1 = nullptr;
     QToolBar* m_pToolBar2 = nullptr;

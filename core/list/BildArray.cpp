@@ -190,6 +190,7 @@ CBildArray::ThumbnailBuch& CBildArray::Buch()
 
 void CBildArray::BuchVerwerfen()
 {
+    ++m_nStand;
     m_pBuch.reset();
 }
 
@@ -285,6 +286,7 @@ void CBildArray::DeleteAll(bool clearSavedList)
     if (m_pDokument) {
         for (CBild* pBild : m_Bilder)
             pBild->m_nFlags &= ~CBild::FLAG_SELECTED;
+        ++m_nStand;
         m_pDokument->UpdateAllViews(IBildArrayDokument::HINT_RESET);
     }
 

@@ -178,6 +178,12 @@ public:
     /// cleared all the same when asked.
     void DeleteAll(bool clearSavedList = true);
 
+    /// A number that changes whenever the list's members or order change, and when
+    /// DeleteAll clears the selected flags: whoever caches something computed from the
+    /// list (the document's count of selected pictures) compares it to know when to
+    /// compute again. Never the same for two different states of one list object.
+    quint64 GetStand() const { return m_nStand; }
+
     /// Installs the document that shows this list (null: none; nothing is told then).
     void SetDokument(IBildArrayDokument* pDokument) { m_pDokument = pDokument; }
     IBildArrayDokument* GetDokument() const { return m_pDokument; }
@@ -241,4 +247,5 @@ private:
     std::vector<CBild*> m_Bilder;
     IBildArrayDokument* m_pDokument = nullptr;
     std::unique_ptr<ThumbnailBuch> m_pBuch;
+    quint64 m_nStand = 0;
 };
