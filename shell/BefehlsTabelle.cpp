@@ -124,9 +124,9 @@ constexpr REGEL_EINTRAG kRegeln[] = {
     { Res::ID_BILDVERGLEICH, R::Offen, B::Shell },
     { Res::ID_SUCHEN_FARBEN, R::Offen, B::Shell },
     { Res::ID_SUCHEN_BILDDATEN, R::Offen, B::Shell },
-    { Res::ID_BILDER_LOESCHEN, R::SchreibenUndSel, B::Shell },
+    { Res::ID_BILDER_LOESCHEN, R::Eigen, B::Shell },
     { Res::ID_DATENBANK_REPARIEREN, R::Schreiben, B::Shell },
-    { Res::ID_MINIATUREN_NEU, R::Liste, B::Shell },
+    { Res::ID_MINIATUREN_NEU, R::Eigen, B::Shell },
     { Res::ID_DATENBANK_TESTEN, R::Schreiben, B::Shell },
     { Res::ID_DATENBANK_INFO, R::Offen, B::Shell },
     { Res::ID_DATENBANKVERWALTUNG, R::Immer, B::Shell },
@@ -155,8 +155,9 @@ constexpr REGEL_EINTRAG kRegeln[] = {
     { Res::ID_FILE_MRU_FIRST, R::Eigen, B::Shell },
 };
 
-/// Text of the commands no menu names (keys and the context-help button).
-QString textOhneMenue(unsigned nID)
+} // namespace
+
+QString CBefehlsTabelle::TextOhneMenue(unsigned nID)
 {
     switch (int(nID)) {
     case Res::ID_EDIT_COPY:
@@ -175,6 +176,8 @@ QString textOhneMenue(unsigned nID)
         return {};
     }
 }
+
+namespace {
 
 template<typename F> void fuerJeden(const QList<MENU_EINTRAG>& eintraege, F&& f)
 {
@@ -201,13 +204,13 @@ QList<BEFEHL_ZEILE> baueZeilen()
     fuerJeden(CMainFrameBefehle::Kontextmenue(), [&](const MENU_EINTRAG& e) { zeile(e.nID, e.strText); });
     for (const unsigned nToolBar : { unsigned(Res::IDR_MAINFRAME), unsigned(Res::IDR_TOOLBAR2) })
         for (const unsigned nID : CMainFrameBefehle::ToolBarBefehle(nToolBar))
-            zeile(nID, textOhneMenue(nID));
+            zeile(nID, CBefehlsTabelle::TextOhneMenue(nID));
     for (const AKZELERATOR& a : CMainFrameBefehle::Akzeleratoren()) {
-        zeile(a.nID, textOhneMenue(a.nID));
+        zeile(a.nID, CBefehlsTabelle::TextOhneMenue(a.nID));
         zeilen[a.nID].tasten += a.taste;
     }
     // The second help-topics command reaches the frame from help windows only.
-    zeile(Res::ID_HELP_INDEX, textOhneMenue(Res::ID_HELP_INDEX));
+    zeile(Res::ID_HELP_INDEX, CBefehlsTabelle::TextOhneMenue(Res::ID_HELP_INDEX));
 
     for (const REGEL_EINTRAG& r : kRegeln) {
         const auto it = zeilen.find(unsigned(r.nID));

@@ -41,4 +41,7 @@ public:
     static Regel RegelVon(unsigned nID);
     /// The owner's name for reports ("shell", "presentation", ...).
     static const char* Name(BefehlsBesitzer besitzer);
+    /// Text of a command no menu names (keys and the context-help button): it names the
+    /// action and is its tool tip beside the button's picture; empty for the others.
+    static QString TextOhneMenue(unsigned nID);
 };

@@ -98,6 +98,11 @@ void CKorvinaxApp::Dienste(const std::function<void(CoreServices&)>& edit)
     m_dienste->change(edit);
 }
 
+void CKorvinaxApp::SetThumbnailIntern(bool bIntern)
+{
+    Dienste([bIntern](CoreServices& s) { s.thumbnailIntern = bIntern; });
+}
+
 void CKorvinaxApp::SetzeProfil(const QString& strPfad)
 {
     PrivateProfile* pProfil = nullptr;

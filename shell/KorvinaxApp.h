@@ -107,6 +107,8 @@ public:
     /// The thumbnail cell (edge from [Thumbnail] Size); the thumbnail page changes it.
     QSize GetThumbnailZelle() const { return m_thumbnailZelle; }
     void SetThumbnailZelle(QSize zelle) { m_thumbnailZelle = zelle; }
+    /// Switches how thumbnails are made ([Write] Intern) for the whole process.
+    void SetThumbnailIntern(bool bIntern);
     /// The undo records the core delivered, oldest first, for the undo list.
     const std::deque<std::unique_ptr<CUndoData>>& UndoRecords() const { return m_undoRecords; }
 

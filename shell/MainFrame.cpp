@@ -22,6 +22,7 @@
 #include "shell/BefehlsTabelle.h"
 #include "shell/BildView.h"
 #include "shell/BilddateienAnzeige.h"
+#include "shell/BilderLoeschen.h"
 #include "shell/DBComboBox.h"
 #include "shell/DialogBarZoom.h"
 #include "shell/DlgGotoBildnummer.h"
@@ -30,11 +31,14 @@
 #include "shell/KorvinaxDoc.h"
 #include "shell/MainFrameBefehle.h"
 #include "shell/MenuStil.h"
+#include "shell/MyCommWndParent.h"
 #include "shell/MyStatusBar.h"
+#include "shell/Param.h"
 #include "shell/SheetIntern.h"
 #include "shell/StartAnschluss.h"
 #include "shell/SystemSheet.h"
 #include "shell/TextView.h"
+#include "shell/ThumbnailNeuAufbau.h"
 #include "shell/ViewHints.h"
 #include "ui/CmdUI.h"
 #include "ui/DragLinks.h"
@@ -344,6 +348,7 @@ void CMainFrame::BaueBefehle()
         Res::ID_GROSSE_SCHRIFT, [this](CCmdUI& cmdUI) { cmdUI.SetCheck(m_pTextView->IsGrosseSchrift()); });
 
     BaueBildBefehle();
+    BaueDatenbankBefehle();
 
     // Walking through the shown list and selecting in it.
     const auto liste = [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetBilder().GetSize() > 0); };
@@ -916,6 +921,63 @@ void CMainFrame::InstalliereRegeln()
     m_befehle.OnUpdateCommandUI(Res::ID_SYSTEMINFO_PROGRAMM, [](CCmdUI& cmdUI) {
         QString strPfad;
         cmdUI.Enable(CUtilUmgebung::GetMsInfoPath(strPfad));
+    });
+}
+
+void CMainFrame::BaueDatenbankBefehle()
+{
+    // Deleting: the menu, the context menu and the picture view's Delete key (posted 32794).
+    m_befehle.OnCommand(Res::ID_BILDER_LOESCHEN, [this] {
+        CBilderLoeschen::Anschluss a;
+        a.parent = this;
+        a.einzelbild = [this] { return m_pBildView ? m_pBildView->GetBild() : nullptr; };
+        a.scrollPosition = [this] { return m_pBildView ? m_pBildView->GetScrollPosition() : QPoint(); };
+        a.scrollTo = [this](QPoint pt) {
+            if (m_pBildView)
+                m_pBildView->ScrollTo(pt);
+        };
+        a.zeichnen = [this](bool bAn) {
+            if (m_pBildView)
+                m_pBildView->setUpdatesEnabled(bAn);
+        };
+        a.paneMarkiert = [this](qsizetype n) { SetAnzahlMarkiert(n); };
+        CBilderLoeschen(m_doc, std::move(a)).Ausfuehren();
+    });
+    m_befehle.OnUpdateCommandUI(Res::ID_BILDER_LOESCHEN, [this](CCmdUI& cmdUI) {
+        // The kept selection count: no walk over the list on every idle tick.
+        const CKuvo* pKuvo = m_doc.GetKuvo();
+        const bool bEinzelbild
+            = m_pBildView && m_pBildView->GetModus() == CBildView::MODUS_EINZELBILD && m_pBildView->GetBild();
+        cmdUI.Enable(pKuvo->IsOpen() && !pKuvo->IsReadOnly()
+            && (bEinzelbild || m_doc.GetAnzahlMarkiertGehalten() > 0));
+    });
+    m_befehle.OnCommand(Res::ID_MINIATUREN_NEU, [this] { CThumbnailNeuAufbau(m_doc).Ausfuehren(); });
+    m_befehle.OnUpdateCommandUI(Res::ID_MINIATUREN_NEU,
+        [this](CCmdUI& cmdUI) { cmdUI.Enable(CThumbnailNeuAufbau::IsEnabled(m_doc)); });
+
+    // The settings sheet, also without a database.
+    m_befehle.OnCommand(Res::ID_EINSTELLUNGEN, [this] {
+        CParamAnschluss a;
+        a.pDoc = &m_doc;
+        a.strIniFolder = m_app.GetIniFolder();
+        a.setThumbnailZelle = [this](QSize zelle) { m_app.SetThumbnailZelle(zelle); };
+        a.updateThumbnailRange = [this] {
+            if (m_pZoomBar)
+                m_pZoomBar->UpdateThumbnailRange();
+        };
+        a.setThumbnailIntern = [this](bool bIntern) { m_app.SetThumbnailIntern(bIntern); };
+        CParam::Zeige(this, a, 0);
+    });
+
+    // The version-check program, through the communication end made at start-up.
+    m_befehle.OnCommand(Res::ID_HOLVENAR_SUCHEN, [this] {
+        // Not made at start-up (the helper folder was refused): StarteUpdate of an end never
+        // created says so itself.
+        CMyCommWndParent ohne;
+        auto* pEnde = findChild<CMyCommWndParent*>(QLatin1String(CMyCommWndParent::kServerName));
+        (pEnde ? *pEnde : ohne)
+            .StarteUpdate(u"Korvinax.zip"_s, u"Korvinax.exe"_s, Res::IDR_HOLVENAR, QString(), QString(),
+                u"Holvenar"_s, u"EXE"_s, QString());
     });
 }
 

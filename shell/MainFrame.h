@@ -205,6 +205,8 @@ private:
     /// The handlers of this Part's own commands on the current picture, the picture under
     /// the mouse, the view and the text pane.
     void BaueBildBefehle();
+    /// Deleting, rebuilding thumbnails, the settings sheet and the version check.
+    void BaueDatenbankBefehle();
     /// One update handler per row of the command table, from its rule.
     void InstalliereRegeln();
     /// 57634 / 57637: the text pane's focused field copies or pastes.

@@ -3,6 +3,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "shell/BefehlsSymbole.h"
+#include "shell/BefehlsTabelle.h"
 #include "ui/CmdUI.h"
 #include "ui/CommandMap.h"
 
@@ -34,26 +35,6 @@ MENU_EINTRAG trenner()
 MENU_EINTRAG untermenue(const QString& strText, QList<MENU_EINTRAG> eintraege)
 {
     return { 0, strText, std::move(eintraege) };
-}
-
-/// Texts of the commands that only keys send (and the context-help button of tool bar 1): they
-/// name the action and are its tool tip beside the button's picture.
-QString textOhneMenue(unsigned nID)
-{
-    switch (int(nID)) {
-    case Res::ID_EDIT_COPY:
-        return u"Kopieren"_s;
-    case Res::ID_EDIT_PASTE:
-        return u"Einfügen"_s;
-    case Res::ID_FILE_PRINT:
-        return u"Drucken"_s;
-    case Res::ID_HELP:
-        return u"Hilfe"_s;
-    case Res::ID_CONTEXT_HELP:
-        return u"Direkthilfe"_s;
-    default:
-        return {};
-    }
 }
 
 /// The text a button shows without image: the menu text before its shortcut, access keys
@@ -405,7 +386,7 @@ CMainFrameBefehle::CMainFrameBefehle(QWidget& fenster, const CCommandMap& map)
         ohneMenue += a.nID;
     for (const unsigned nID : std::as_const(ohneMenue)) {
         if (nID != 0 && !m_aktionen.contains(nID))
-            NeueAktion(nID, textOhneMenue(nID));
+            NeueAktion(nID, CBefehlsTabelle::TextOhneMenue(nID));
     }
 
     // The accelerator table decides the keys; a menu's shortcut text is only shown (the

@@ -8,6 +8,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "shell/CommData.h"
+#include "shell/Update.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -23,14 +24,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray ausRessource(int nNummer, const QString& strTyp)
-{
-    QFile f(QStringLiteral(":/helfer/%1/%2").arg(strTyp).arg(nNummer));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
 
 QByteArray rahmen(quint32 nCode, const QByteArray& daten)
 {
@@ -161,8 +154,8 @@ bool CMyCommWndParent::StarteUpdate(const QString& strTestModule, const QString&
     // 3. The program: given, or written from the resource.
     QString strProgramm = strHelferPfad;
     if (strProgramm.isNull()) {
-        const QByteArray bytes
-            = m_anschluss.ressource ? m_anschluss.ressource(nNummer, strTyp) : ausRessource(nNummer, strTyp);
+        const QByteArray bytes = m_anschluss.ressource ? m_anschluss.ressource(nNummer, strTyp)
+                                                       : CUpdate::HelferRessource(nNummer, strTyp);
         if (bytes.isEmpty()) {
             DEBUG_MELDUNG("Holvenar: Die Ressource %d \"%s\" fehlt", nNummer, qUtf8Printable(strTyp));
             aufraeumen();

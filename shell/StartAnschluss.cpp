@@ -1,14 +1,22 @@
 #include "shell/StartAnschluss.h"
 
 #include "core/diag/Debug.h"
+#include "resources/ResourceIds.h"
 #include "shell/KorvinaxApp.h"
 #include "shell/MainFrame.h"
+#include "shell/MyCommWndParent.h"
+#include "shell/Update.h"
+
+#include <QtCore/QCoreApplication>
+
+using namespace Qt::StringLiterals;
 
 int StartAnschluss::Update(const QString& strOrdner)
 {
-    DEBUG_MELDUNG("Update aus \"%s\": Die Aktualisierung ist nicht eingebaut, das Programm startet",
-        qUtf8Printable(strOrdner));
-    return 0;
+    // True: the updater runs and this instance ends; without the helper program built in,
+    // Run ends in a normal start.
+    CUpdate update;
+    return update.Run(Res::IDR_WENDRASIL, u"PROGRAMM"_s, strOrdner) ? 1 : 0;
 }
 
 void StartAnschluss::VerknuepfeExterneDatenbanken(
@@ -32,7 +40,9 @@ bool StartAnschluss::AktiviereVollbild()
 
 void StartAnschluss::ZeigeBilddateien(const QStringList& dateien)
 {
-    DEBUG_MELDUNG("%d Bilddateien der Kommandozeile: Das Anzeigen ist nicht eingebaut", int(dateien.size()));
+    CKorvinaxApp* pApp = CKorvinaxApp::Instance();
+    if (pApp && pApp->Hauptfenster())
+        pApp->Hauptfenster()->OnShowFiles(dateien);
 }
 
 void StartAnschluss::ZeigeKurzhilfe()
@@ -42,7 +52,16 @@ void StartAnschluss::ZeigeKurzhilfe()
         pApp->Hauptfenster()->ZeigeKurzhilfe();
 }
 
-void StartAnschluss::ErzeugeKommunikation(QWidget&)
+void StartAnschluss::ErzeugeKommunikation(QWidget& rahmen)
 {
-    DEBUG_MELDUNG("Kommunikation: Das Fenster ist nicht eingebaut");
+    // The end the version-check program talks to; command 32968 finds it among the main
+    // window's children.
+    CMyCommWndParent::Anschluss anschluss;
+    QStringList argumente = QCoreApplication::arguments();
+    if (!argumente.isEmpty())
+        argumente.removeFirst();
+    anschluss.strArgumente = argumente.join(u' ');
+    auto* pEnde = new CMyCommWndParent(std::move(anschluss), &rahmen);
+    if (!pEnde->CreateMyWindow(&rahmen))
+        DEBUG_MELDUNG("Kommunikation: Das Ende fuer das Versionsprogramm konnte nicht angelegt werden");
 }

@@ -41,9 +41,11 @@ public:
     virtual void ErzeugeKommunikation(QWidget& rahmen) = 0;
 };
 
-/// The hand-over while the parts behind it do not exist yet: each call leaves a trace line
-/// and does nothing else; the update never starts (0), no full-screen window exists, and
-/// no communication window is made. The short help opens in the main window.
+/// The hand-over to the parts of the program. The update runs from the update folder (it
+/// ends in a normal start while the updater is not built in), picture files of the command
+/// line go into the main window's shown list, the short help opens in the main window and the
+/// main window gets the communication end for the version-check program. Parts not built yet
+/// (external databases, the logo, the full-screen window) leave a trace line and do nothing.
 class StartAnschluss : public IStartAnschluss
 {
 public:

@@ -15,14 +15,6 @@
 
 namespace {
 
-QByteArray ausRessource(int nNummer, const QString& strTyp)
-{
-    QFile f(QStringLiteral(":/helfer/%1/%2").arg(strTyp).arg(nNummer));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
 // Modification time of what `path` names, in nanoseconds; false when its status cannot be read.
 bool aenderungszeit(const QString& path, qint64& ns)
 {
@@ -220,7 +212,7 @@ bool CUpdate::SchreibeEintrag(const QString&, const QString& strKey, const QStri
 bool CUpdate::SchreibeProgramm(int nNummer, const QString& strTyp)
 {
     const QByteArray bytes
-        = m_anschluss.ressource ? m_anschluss.ressource(nNummer, strTyp) : ausRessource(nNummer, strTyp);
+        = m_anschluss.ressource ? m_anschluss.ressource(nNummer, strTyp) : HelferRessource(nNummer, strTyp);
     if (bytes.isEmpty()) {
         DEBUG_MELDUNG("Update: Die Ressource %d \"%s\" fehlt", nNummer, qUtf8Printable(strTyp));
         return false;
@@ -249,4 +241,12 @@ bool CUpdate::StarteUpdater()
     DEBUG_MELDUNG("Update: \"%s\" \"%s\" %s", qUtf8Printable(m_strProgDatei), qUtf8Printable(m_strJobDatei),
         bOk ? "gestartet" : "nicht gestartet");
     return bOk;
+}
+
+QByteArray CUpdate::HelferRessource(int nNummer, const QString& strTyp)
+{
+    QFile f(QStringLiteral(":/helfer/%1/%2").arg(strTyp).arg(nNummer));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
 }

@@ -68,6 +68,10 @@ public:
     /// then no helper file is left behind except the pair step 3 deletes on the next start.
     bool Run(int nNummer, const QString& strTyp, const QString& strOrdner);
 
+    /// The bytes of the helper program built in as the Qt resource ":/helfer/<type>/<number>";
+    /// empty when it is missing (the default resource source of both hand-overs).
+    static QByteArray HelferRessource(int nNummer, const QString& strTyp);
+
     /// Writes the job's entries into the open job file; true when at least one pair was
     /// written. Copies a newer help file on the way.
     bool SchreibeAuftrag();

@@ -1006,7 +1006,9 @@ TEST_F(BildViewTest, ResultsForAnOldListAreDropped)
         bild(k + 1, bildDatei(QStringLiteral("bilder/c%1.png").arg(k), QSize(200, 150), Qt::red, Qt::red));
     liste();
     bildschirm(); // the decodes start
-    // The list changes before any result arrives.
+    // The list changes before any result arrives. No paint may start the new list's own
+    // decodes while the old results could still come in.
+    view().viewport()->setUpdatesEnabled(false);
     liste();
     ASSERT_TRUE(QTest::qWaitFor([this] { return view().GetDekoder().busyCount() == 0; }, 10000));
     QCoreApplication::processEvents();
@@ -1014,6 +1016,7 @@ TEST_F(BildViewTest, ResultsForAnOldListAreDropped)
     for (const CBild* p : doc().GetBilder())
         EXPECT_FALSE(p->HasThumbnail());
     // Painting the new list asks again.
+    view().viewport()->setUpdatesEnabled(true);
     bildschirm();
     EXPECT_TRUE(alleThumbnails());
 }

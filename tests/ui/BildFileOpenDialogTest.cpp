@@ -151,7 +151,9 @@ TEST_F(BildFileOpenDialogTest, ChangingTheFolderWhilePreviewsAreMadeShowsNothing
     SchreibeBilder(alt, 12, QSize(40, 30), QStringLiteral("alt"));
     const QStringList neuePfade = SchreibeBilder(neu, 5, QSize(20, 10), QStringLiteral("neu"));
     LangsamerDecoder langsam;
-    langsam.ms = 40;
+    // Slow enough that the old folder's twelve previews still run after the first arrives,
+    // also when a loaded machine under a sanitizer delays the GUI thread by a second.
+    langsam.ms = 150;
     CBildFileOpenDialog& dialog = Oeffne(alt, 110, langsam.decoder());
     // Wait for the old folder's first previews, then change while its worker still runs.
     ASSERT_TRUE(QTest::qWaitFor([&] { return bool(dialog.Eintraege()[0].gemacht); }, 10000));
