@@ -94,6 +94,24 @@ void CUeberblendung::AddFrame(const QImage& bild)
     m_arrFrames.push_back(std::move(frame));
 }
 
+std::unique_ptr<CUeberblendungHelper> CUeberblendung::Helfer(int nMinFrames)
+{
+    return Helfer(m_BildAlt, m_BildNeu, nMinFrames);
+}
+
+std::unique_ptr<CUeberblendungHelper> CUeberblendung::Helfer(
+    const QImage& arbeit, const QImage& zweit, int nMinFrames)
+{
+    if (m_nFrames < nMinFrames)
+        return nullptr;
+    auto helfer = std::make_unique<CUeberblendungHelper>(Speicher(), m_nBreite, m_nHoehe, arbeit, zweit);
+    if (!helfer->IsOk()) {
+        SpeicherEnde();
+        return nullptr;
+    }
+    return helfer;
+}
+
 void CUeberblendung::AppendFrame(QImage frame)
 {
     if (frame.isNull()) {

@@ -37,6 +37,7 @@
 #include <vector>
 
 class CFrameSpeicher;
+class CUeberblendungHelper;
 class CUeberblendungPlayer;
 class PrivateProfile;
 
@@ -139,6 +140,25 @@ protected:
     void SpeicherEnde() { m_bSpeicherEnde = true; }
     /// Where frames and scratch pictures get their memory.
     CFrameSpeicher& Speicher() { return *m_pSpeicher; }
+
+    /// The scratch of one effect run: the old picture as the working picture and the new one
+    /// shown through the clip (or the two pictures given). Null when the transition has fewer
+    /// than `nMinFrames` frames (the effect then makes none) or when the scratch could not be
+    /// allocated (SpeicherEnde is set, so the new picture still ends the transition).
+    std::unique_ptr<CUeberblendungHelper> Helfer(int nMinFrames = 2);
+    std::unique_ptr<CUeberblendungHelper> Helfer(const QImage& arbeit, const QImage& zweit, int nMinFrames);
+
+    /// The frame loop every effect runs: for i = von .. bis, stops as soon as Abbruch says so,
+    /// else appends the frame `schritt(i)` returns (a null frame ends the effect as memory
+    /// running out does).
+    template<class Schritt> void FrameSchleife(int von, int bis, Schritt&& schritt)
+    {
+        for (int i = von; i <= bis; ++i) {
+            if (Abbruch())
+                return;
+            AppendFrame(schritt(i));
+        }
+    }
 
     // Effects of the blend, slide and push family (UeberblendungBlend.cpp).
     void WeicheBlende();

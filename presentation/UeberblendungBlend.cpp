@@ -12,50 +12,38 @@
 // Frame k shows the new picture with opacity k/n over the old one.
 void CUeberblendung::WeicheBlende()
 {
-    const int n = m_nFrames;
-    if (n < 2)
+    const auto h = Helfer();
+    if (!h)
         return;
-    CUeberblendungHelper h(Speicher(), m_nBreite, m_nHoehe, m_BildAlt, m_BildNeu);
-    if (!h.IsOk())
-        return SpeicherEnde();
-    const float schritt = 1.0f / float(n);
+    const float schritt = 1.0f / float(m_nFrames);
     float a = 0.0f;
-    for (int k = 0; k <= n - 2; ++k) {
-        if (Abbruch())
-            return;
-        QImage frame = h.Klon();
-        if (!frame.isNull()) {
-            QPainter p(&frame);
+    FrameSchleife(0, m_nFrames - 2, [&](int) {
+        QImage frame = h->Uebermalt([&](QPainter& p) {
             p.setOpacity(a);
-            p.drawImage(0, 0, h.m_ZweitBild);
-        }
-        AppendFrame(std::move(frame));
+            p.drawImage(0, 0, h->m_ZweitBild);
+        });
         a += schritt;
-    }
+        return frame;
+    });
 }
 
 // After k + 1 steps the new picture shows inside the rectangle, the old one around it.
 void CUeberblendung::UeberschiebenVonRand(
     float x, float y, float dx, float dy, float w, float h, float dw, float dh)
 {
-    const int n = m_nFrames;
-    if (n < 2)
+    const auto hilfe = Helfer();
+    if (!hilfe)
         return;
-    CUeberblendungHelper hilfe(Speicher(), m_nBreite, m_nHoehe, m_BildAlt, m_BildNeu);
-    if (!hilfe.IsOk())
-        return SpeicherEnde();
-    for (int k = 0; k <= n - 2; ++k) {
-        if (Abbruch())
-            return;
+    FrameSchleife(0, m_nFrames - 2, [&](int) {
         x += dx;
         y += dy;
         w += dw;
         h += dh;
         QPainterPath rechteck;
         rechteck.addRect(QRectF(x, y, w, h));
-        hilfe.ClipErsetzen(rechteck);
-        AppendFrame(hilfe.RevealFrame());
-    }
+        hilfe->ClipErsetzen(rechteck);
+        return hilfe->RevealFrame();
+    });
 }
 
 void CUeberblendung::UeberschiebenLinks()
@@ -109,52 +97,42 @@ void CUeberblendung::UeberschiebenLinksUnten()
 // Both pictures squeezed side by side: the new one pushes in from the left.
 void CUeberblendung::Verschieben()
 {
-    const int n = m_nFrames;
-    if (n < 2)
+    const auto h = Helfer();
+    if (!h)
         return;
-    CUeberblendungHelper h(Speicher(), m_nBreite, m_nHoehe, m_BildAlt, m_BildNeu);
-    if (!h.IsOk())
-        return SpeicherEnde();
     const float W = float(m_nBreite), H = float(m_nHoehe);
-    const float s = W / float(n);
+    const float s = W / float(m_nFrames);
     const QRectF ganz(0, 0, W, H);
-    for (int j = 1; j <= n - 1; ++j) {
-        if (Abbruch())
-            return;
+    FrameSchleife(1, m_nFrames - 1, [&](int j) {
         const float x = float(j) * s;
-        QImage frame = h.Klon();
-        if (!frame.isNull()) {
-            QPainter p(&frame);
-            CUeberblendungHelper::ZeichneInRechteck(p, h.m_ZweitBild, ganz, QRectF(0, 0, x, H));
-            CUeberblendungHelper::ZeichneInRechteck(p, h.m_ArbeitsBild, ganz, QRectF(x, 0, W - x, H));
-        }
-        AppendFrame(std::move(frame));
-    }
+        return h->Uebermalt([&](QPainter& p) {
+            CUeberblendungHelper::ZeichneInRechteck(p, h->m_ZweitBild, ganz, QRectF(0, 0, x, H));
+            CUeberblendungHelper::ZeichneInRechteck(p, h->m_ArbeitsBild, ganz, QRectF(x, 0, W - x, H));
+        });
+    });
 }
 
 // Both pictures at their scale; the new one pushes the old one out by whole-pixel steps.
 void CUeberblendung::Herausschieben()
 {
-    const int n = m_nFrames;
-    if (n < 2)
+    const auto h = Helfer();
+    if (!h)
         return;
-    CUeberblendungHelper h(Speicher(), m_nBreite, m_nHoehe, m_BildAlt, m_BildNeu);
-    if (!h.IsOk())
-        return SpeicherEnde();
+    const int n = m_nFrames;
     const int W = m_nBreite, H = m_nHoehe;
     // Rounded to the nearest integer, halves up.
     const int sx = int(std::floor(float(W) / float(n) + 0.5f));
     const int sy = int(std::floor(float(H) / float(n) + 0.5f));
-    for (int j = 1; j <= n - 1; ++j) {
+    // The last step whose push still fits into the picture.
+    int letzter = n - 1;
+    if (sx > 0)
+        letzter = std::min(letzter, W / sx);
+    if (sy > 0)
+        letzter = std::min(letzter, H / sy);
+    FrameSchleife(1, letzter, [&](int j) {
         const int dx = j * sx;
         const int dy = j * sy;
-        if (dx > W || dy > H)
-            return;
-        if (Abbruch())
-            return;
-        QImage frame = h.Klon();
-        if (!frame.isNull()) {
-            QPainter p(&frame);
+        return h->Uebermalt([&](QPainter& p) {
             switch (m_nVariante) {
             case 0:
                 p.drawImage(QRect(0, 0, dx, H), m_BildNeu, QRect(W - dx, 0, dx, H));
@@ -173,9 +151,8 @@ void CUeberblendung::Herausschieben()
                 p.drawImage(QRect(0, 0, W, H - dy), m_BildAlt, QRect(0, dy, W, H - dy));
                 break;
             }
-        }
-        AppendFrame(std::move(frame));
-    }
+        });
+    });
 }
 
 // The new picture grows out of the top left corner over a colour while the old one shrinks
@@ -188,9 +165,7 @@ void CUeberblendung::Einschieben()
     const uint farbe = m_nVariante == 1 ? 0xFFC0C0C0u : 0xFF000000u;
     const float W = float(m_nBreite), H = float(m_nHoehe);
     const float sx = W / float(n), sy = H / float(n);
-    for (int j = 1; j <= n - 1; ++j) {
-        if (Abbruch())
-            return;
+    FrameSchleife(1, n - 1, [&](int j) {
         const float x = float(j) * sx, y = float(j) * sy;
         QImage frame = Speicher().MachFrame(m_nBreite, m_nHoehe, QImage(), farbe);
         if (!frame.isNull()) {
@@ -200,8 +175,8 @@ void CUeberblendung::Einschieben()
             CUeberblendungHelper::ZeichneInRechteck(
                 p, m_BildAlt, QRectF(m_BildAlt.rect()), QRectF(x, y, W - x, H - y));
         }
-        AppendFrame(std::move(frame));
-    }
+        return frame;
+    });
 }
 
 // The pictures move apart, the old one in front, and come back with the new one in front.
@@ -239,23 +214,18 @@ void CUeberblendung::Wechseln()
 // Seven strips, the ones on the right growing faster.
 void CUeberblendung::DynamischeBreite()
 {
-    const int n = m_nFrames;
-    if (n < 2)
+    const auto h = Helfer();
+    if (!h)
         return;
-    CUeberblendungHelper h(Speicher(), m_nBreite, m_nHoehe, m_BildAlt, m_BildNeu);
-    if (!h.IsOk())
-        return SpeicherEnde();
     const int w7 = m_nBreite / 7;
-    const float t = float(w7) / float(n);
-    for (int k = 0; k <= n - 2; ++k) {
-        if (Abbruch())
-            return;
-        h.ClipLeer();
+    const float t = float(w7) / float(m_nFrames);
+    FrameSchleife(0, m_nFrames - 2, [&](int k) {
+        h->ClipLeer();
         for (int i = 0; i < 7; ++i) {
             QPainterPath streifen;
             streifen.addRect(QRectF(i * w7, 0, int((float(i) + t) * float(k)), m_nHoehe));
-            h.ClipVereinigen(streifen);
+            h->ClipVereinigen(streifen);
         }
-        AppendFrame(h.RevealFrame());
-    }
+        return h->RevealFrame();
+    });
 }

@@ -16,9 +16,9 @@
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 class CFrameSpeicher;
-class QPainter;
 class QPainterPath;
 
 class CUeberblendungHelper
@@ -34,6 +34,17 @@ public:
 
     /// A copy of the working picture (an overdraw frame's start); null when out of memory.
     QImage Klon() const;
+    /// An overdraw frame: a copy of the working picture that `malen(QPainter&)` paints on;
+    /// null when out of memory.
+    template<class Malen> QImage Uebermalt(Malen&& malen) const
+    {
+        QImage frame = Klon();
+        if (!frame.isNull()) {
+            QPainter painter(&frame);
+            malen(painter);
+        }
+        return frame;
+    }
 
     // The clip. Coordinates are floating point; shapes fill with their own fill rule.
     void ClipLeer(); ///< nothing

@@ -32,12 +32,10 @@ void drehePunkte(double grad, double x, double y, double w, double h, QPointF pu
 // clockwise.
 void CUeberblendung::DrehenZoomen()
 {
-    const int n = m_nFrames;
-    if (n < 2)
+    const auto h = Helfer();
+    if (!h)
         return;
-    CUeberblendungHelper h(Speicher(), m_nBreite, m_nHoehe, m_BildAlt, m_BildNeu);
-    if (!h.IsOk())
-        return SpeicherEnde();
+    const int n = m_nFrames;
     const float W = float(m_nBreite), H = float(m_nHoehe);
     const float sx = W / float(n), sy = H / float(n);
     const float cx = W * 0.5f, cy = H * 0.5f;
@@ -46,9 +44,7 @@ void CUeberblendung::DrehenZoomen()
     if (art == 1 || art == 3)
         schritt = -schritt;
     const QRectF ganz(0, 0, W, H);
-    for (int j = 1; j <= n - 1; ++j) {
-        if (Abbruch())
-            return;
+    FrameSchleife(1, n - 1, [&](int j) {
         const float hw = float(j) * sx * 0.5f, hh = float(j) * sy * 0.5f;
         QPointF punkte[3];
         drehePunkte(j * schritt, cx - hw, cy - hh, 2 * hw, 2 * hh, punkte);
@@ -57,13 +53,10 @@ void CUeberblendung::DrehenZoomen()
             for (QPointF& punkt : punkte)
                 punkt -= ecke;
         }
-        QImage frame = h.Klon();
-        if (!frame.isNull()) {
-            QPainter p(&frame);
-            CUeberblendungHelper::ZeichneInPunkte(p, h.m_ZweitBild, ganz, punkte[0], punkte[1], punkte[2]);
-        }
-        AppendFrame(std::move(frame));
-    }
+        return h->Uebermalt([&](QPainter& p) {
+            CUeberblendungHelper::ZeichneInPunkte(p, h->m_ZweitBild, ganz, punkte[0], punkte[1], punkte[2]);
+        });
+    });
 }
 
 // A band around the horizontal centre line opens with the new picture (bit value 1 clear) or
@@ -75,9 +68,9 @@ void CUeberblendung::ZoomHorizontal()
     const bool schliessen = (m_nVariante & 1) != 0;
     const QImage& arbeitsQuelle = schliessen ? m_BildNeu : m_BildAlt;
     const QImage& gezeichnet = schliessen ? m_BildAlt : m_BildNeu;
-    CUeberblendungHelper h(Speicher(), m_nBreite, m_nHoehe, arbeitsQuelle, gezeichnet);
-    if (!h.IsOk())
-        return SpeicherEnde();
+    const auto h = Helfer(arbeitsQuelle, gezeichnet, 1);
+    if (!h)
+        return;
     const float W = float(m_nBreite), H = float(m_nHoehe);
     const float cx = W * 0.5f, cy = H * 0.5f;
     float g = (H / float(n)) * 0.5f;
@@ -95,15 +88,9 @@ void CUeberblendung::ZoomHorizontal()
     }
     const float scherung = (W / float(n)) * 0.5f;
     const QRectF ganz(0, 0, W, H);
-    for (int f = 0; f <= n - 1; ++f) {
-        if (Abbruch())
-            return;
-        QImage frame = h.Klon();
-        if (!frame.isNull()) {
-            QPainter p(&frame);
-            CUeberblendungHelper::ZeichneInPunkte(p, h.m_ZweitBild, ganz, p0, p1, p2);
-        }
-        AppendFrame(std::move(frame));
+    FrameSchleife(0, n - 1, [&](int) {
+        QImage frame = h->Uebermalt(
+            [&](QPainter& p) { CUeberblendungHelper::ZeichneInPunkte(p, h->m_ZweitBild, ganz, p0, p1, p2); });
         p0.ry() -= g;
         p1.ry() -= g;
         p2.ry() += g;
@@ -112,5 +99,6 @@ void CUeberblendung::ZoomHorizontal()
             p1.rx() -= scherung;
             p2.rx() += scherung;
         }
-    }
+        return frame;
+    });
 }
