@@ -3,6 +3,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "shell/CommData.h"
+#include "tests/support/DateiGroessenGrenze.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QCoreApplication>
@@ -15,10 +16,8 @@
 #include <QtNetwork/QLocalSocket>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QWidget>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -492,17 +491,12 @@ TEST(CMyCommWndParent, AHalfWrittenHelperIsRemovedAndNeverStarted)
     ASSERT_TRUE(a.comm->CreateMyWindow(&a.fenster));
     a.ressource = QByteArray(64 * 1024, 'x');
     // Files may not grow past 1 KiB while the helper is written: the write fails part-way.
-    struct rlimit alt
+    bool bGestartet = true;
     {
-    };
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &alt), 0);
-    const auto altesSignal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit klein = alt;
-    klein.rlim_cur = 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &klein), 0);
-    const bool bGestartet = a.starte();
-    ::setrlimit(RLIMIT_FSIZE, &alt);
-    std::signal(SIGXFSZ, altesSignal);
+        DateiGroessenGrenze grenze(1024);
+        ASSERT_TRUE(grenze.IsOk());
+        bGestartet = a.starte();
+    }
 
     EXPECT_FALSE(bGestartet);
     ASSERT_EQ(a.meldungen.size(), 1);

@@ -1,4 +1,5 @@
 #include "shell/Update.h"
+#include "tests/support/DateiGroessenGrenze.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QDateTime>
@@ -7,10 +8,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QThread>
-#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -406,17 +405,12 @@ TEST(CUpdateRun, AnUpdaterThatCannotBeWrittenWholeIsRemoved)
     a.schreibeProgramm(a.upd + QStringLiteral("/korvinax"), "neu", kJetzt - 100);
     a.ressource = QByteArray(64 * 1024, 'x');
     // Files may not grow past 1 KiB while the updater is written: the write fails part-way.
-    struct rlimit alt
+    bool bGestartet = true;
     {
-    };
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &alt), 0);
-    const auto altesSignal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit klein = alt;
-    klein.rlim_cur = 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &klein), 0);
-    const bool bGestartet = a.run();
-    ::setrlimit(RLIMIT_FSIZE, &alt);
-    std::signal(SIGXFSZ, altesSignal);
+        DateiGroessenGrenze grenze(1024);
+        ASSERT_TRUE(grenze.IsOk());
+        bGestartet = a.run();
+    }
 
     EXPECT_FALSE(bGestartet);
     EXPECT_TRUE(a.gestartet.isEmpty());
