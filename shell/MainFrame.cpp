@@ -248,8 +248,6 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     m_pTextView->OnInitialUpdate();
 }
 
-CMainFrame::~CMainFrame() = default;
-
 bool CMainFrame::IsEinzelbildAnzeige() const
 {
     return m_pBildView && m_pBildView->GetModus() == CBildView::MODUS_EINZELBILD;
@@ -424,6 +422,7 @@ void CMainFrame::BaueBefehle()
             OnIdleUpdateCmdUI();
     });
     pLeerlauf->start(500);
+    m_pAnstoss = std::make_unique<CLeerlaufAnstoss>(*this);
 }
 
 void CMainFrame::AktualisiereLeisten()
@@ -1083,8 +1082,48 @@ void CMainFrame::OnRedrawBars()
 void CMainFrame::OnIdleUpdateCmdUI()
 {
     AktualisiereLeisten();
+    if (m_pBefehle)
+        m_pBefehle->AktualisiereTasten();
     m_pFamilien->Leerlauf();
 }
+
+// A document change that can turn commands on or off (a new list, another selection, another
+// picture) asks for one idle update on the next turn of the event loop, so a key pressed right
+// after it does not wait for the idle timer. Several hints in one turn make one update.
+class CMainFrame::CLeerlaufAnstoss : public IKorvinaxView
+{
+public:
+    explicit CLeerlaufAnstoss(CMainFrame& rahmen)
+        : m_rahmen(rahmen)
+    {
+        m_rahmen.m_doc.AddView(this);
+    }
+    ~CLeerlaufAnstoss() { m_rahmen.m_doc.RemoveView(this); }
+    CLeerlaufAnstoss(const CLeerlaufAnstoss&) = delete;
+    CLeerlaufAnstoss& operator=(const CLeerlaufAnstoss&) = delete;
+
+    void OnUpdate(IKorvinaxView*, int nHint, const HintObjekt&) override
+    {
+        if (nHint != ViewHint::LISTE && nHint != ViewHint::AUSWAHL && nHint != ViewHint::BILD
+            && nHint != ViewHint::RESET)
+            return;
+        if (m_bAngestossen)
+            return;
+        m_bAngestossen = true;
+        // The frame is the timer's context: the update dies with it.
+        QTimer::singleShot(0, &m_rahmen, [this] {
+            m_bAngestossen = false;
+            if (m_rahmen.isVisible())
+                m_rahmen.OnIdleUpdateCmdUI();
+        });
+    }
+
+private:
+    CMainFrame& m_rahmen;
+    bool m_bAngestossen = false;
+};
+
+CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::SetSysCharZiel(QObject* pZiel, std::function<void(QChar)> empfang)
 {

@@ -126,7 +126,8 @@ public:
     /// Repaints the menu bar, the status bar, both tool bars, the database bar and the
     /// zoom bar, then the frame.
     void OnRedrawBars();
-    /// The idle update: the tool bars of the frame, then the visible modeless windows.
+    /// The idle update: the tool bars of the frame and the actions with keys, then the
+    /// visible modeless windows.
     void OnIdleUpdateCmdUI();
     /// Alt + a character goes to `empfang` (besides the menu bar, which still gets the
     /// key) while `pZiel` lives; null clears the target. The frame never clears it itself.
@@ -255,6 +256,9 @@ private:
     QWidget* m_pTextPane = nullptr;
     /// The readable names of dragged files, made on the first drag.
     std::unique_ptr<CDragLinks> m_pDragLinks;
+    /// Runs the idle update right after the document's list, selection or picture changed.
+    class CLeerlaufAnstoss;
+    std::unique_ptr<CLeerlaufAnstoss> m_pAnstoss;
     CDBComboBox* m_pDBCombo = nullptr;
     /// The range of the running progress, for the "done/total" count of the core's walks.
     int m_nFortschrittGesamt = 0;

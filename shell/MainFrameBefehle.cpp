@@ -394,8 +394,11 @@ CMainFrameBefehle::CMainFrameBefehle(QWidget& fenster, const CCommandMap& map)
     QHash<unsigned, QList<QKeySequence>> tasten;
     for (const AKZELERATOR& a : akzeleratoren)
         tasten[a.nID] += a.taste;
-    for (auto it = tasten.cbegin(); it != tasten.cend(); ++it)
-        m_aktionen.value(it.key())->setShortcuts(it.value());
+    for (auto it = tasten.cbegin(); it != tasten.cend(); ++it) {
+        QAction* pAktion = m_aktionen.value(it.key());
+        pAktion->setShortcuts(it.value());
+        m_tastenAktionen.append(pAktion);
+    }
 }
 
 CMainFrameBefehle::~CMainFrameBefehle() = default;
@@ -573,6 +576,11 @@ void CMainFrameBefehle::Aktualisiere(const QList<QAction*>& aktionen)
             continue;
         AktualisiereAktion(*pAktion);
     }
+}
+
+void CMainFrameBefehle::AktualisiereTasten()
+{
+    Aktualisiere(m_tastenAktionen);
 }
 
 void CMainFrameBefehle::AktualisiereAlle()

@@ -103,6 +103,9 @@ public:
     void Aktualisiere(QToolBar& bar);
     /// The update pass over every action.
     void AktualisiereAlle();
+    /// The update pass over the actions that carry keys: Qt sends a key only to an enabled
+    /// action, so their state must follow the program even while no menu opens.
+    void AktualisiereTasten();
 
     /// Runs command `nID` as a menu item, button or key would: first its update handler, and
     /// only when that leaves the action enabled the command handler. False when nothing ran.
@@ -124,6 +127,8 @@ private:
     QWidget& m_fenster;
     const CCommandMap& m_map;
     QHash<unsigned, QAction*> m_aktionen;
+    /// The actions with keys, in no particular order.
+    QList<QAction*> m_tastenAktionen;
     QMenu* m_pZuletzt = nullptr;
     QMenu* m_pKontext = nullptr;
     /// The disabled item whose prompt was shown last (not dereferenced).

@@ -618,6 +618,33 @@ TEST_F(Rahmen, RowsWithoutHandlerStayOffWhateverTheirRule)
     m_pDoc = nullptr;
 }
 
+TEST_F(Rahmen, KeysFollowTheListWithoutWaitingForTheIdleTimer)
+{
+    mitDreiBildern();
+    m_pFrame->show();
+    CMainFrameBefehle* pBefehle = m_pFrame->BefehlsDaten();
+    QAction* pAlle = m_pFrame->Aktion(Res::ID_ALLE_MARKIEREN); // Ctrl+M, rule: a list
+    ASSERT_TRUE(pAlle);
+    ASSERT_FALSE(pAlle->shortcuts().isEmpty());
+
+    pBefehle->AktualisiereAlle();
+    ASSERT_TRUE(pAlle->isEnabled());
+    // The list empties while the menus are closed: the key goes off at once.
+    m_pDoc->UpdateAllViews(nullptr, ViewHint::RESET);
+    m_pDoc->GetBilder().DeleteAll();
+    m_pDoc->UpdateAllViews(nullptr, ViewHint::LISTE);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(pAlle->isEnabled());
+    for (qint64 nKey = 1; nKey <= 3; ++nKey)
+        m_pDoc->GetBilder().Add(m_pDoc->GetKuvo()->ReadBild(QString(), nKey).release());
+    m_pDoc->UpdateAllViews(nullptr, ViewHint::LISTE);
+    // One turn of the event loop, far less than the idle timer's period.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pAlle->isEnabled());
+    beenden();
+    m_pDoc = nullptr;
+}
+
 TEST_F(Rahmen, CopyWorksInATextFieldAndNowhereElse)
 {
     mitDreiBildern();
