@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,8 +142,9 @@ void UeberblendungReferenz(benchmark::State& state)
 }
 
 // The fine mosaic (4 x 4 pixel tiles drawn at random, 129,600 of them at full HD and 518,400
-// at 3840 x 2160) at its own size, beside the least any 20-frame transition does: 20 copies
-// of a picture of that size. Its tile list must not cost more than the frames.
+// at 3840 x 2160) at its own size, beside the least any 20-frame transition does: write 20
+// frames of that size (into memory already faulted in, as the engine's is). Its tile list must
+// not cost more than the frames.
 QImage GrossesBild(int w, int h, int seed)
 {
     QImage bild(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -181,14 +183,16 @@ void MosaikFein(benchmark::State& state, int w, int h)
 void MosaikReferenz(benchmark::State& state, int w, int h)
 {
     const QImage alt = GrossesBild(w, h, 1);
-    std::vector<QImage> frames;
+    // Frames made once and written over in every run, as the engine reuses its frames' memory.
+    std::vector<QImage> frames(kFrames, QImage(w, h, QImage::Format_ARGB32_Premultiplied));
+    for (QImage& frame : frames)
+        frame.fill(0);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        for (int k = 0; k < kFrames; ++k)
-            frames.push_back(alt.copy());
+        for (QImage& frame : frames)
+            std::memcpy(frame.bits(), alt.constBits(), size_t(alt.sizeInBytes()));
         state.SetIterationTime(Sekunden(std::chrono::steady_clock::now() - start));
         benchmark::DoNotOptimize(frames.data());
-        frames.clear();
     }
 }
 

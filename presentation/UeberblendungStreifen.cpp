@@ -27,11 +27,12 @@ namespace {
 
 // Effect frame `i` of a step map: the old picture with the new one wherever the step is at
 // most i. Null when out of memory.
-QImage stufenFrame(CFrameSpeicher& speicher, const CStufenkarte& karte, const CUeberblendungHelper& h, int i)
+QImage stufenFrame(
+    CFrameSpeicher& speicher, const CStufenkarte& karte, const CUeberblendungHelper& h, bool deckend, int i)
 {
     QImage frame = speicher.NeuesBild(h.m_nBreite, h.m_nHoehe);
     if (!frame.isNull())
-        karte.SchreibeFrame(frame, h.m_ArbeitsBild, h.m_ZweitBild, std::uint32_t(i));
+        karte.SchreibeFrame(frame, h.m_ArbeitsBild, h.m_ZweitBild, std::uint32_t(i), deckend);
     return frame;
 }
 
@@ -101,11 +102,12 @@ void CUeberblendung::Kreissegment()
         return;
     const int n = m_nFrames;
     const int W = m_nBreite, H = m_nHoehe;
-    CStufenkarte karte(W, H);
+    CStufenkarte karte(Speicher().NeuesBild(W, H));
     if (!karte.IsOk()) {
         SpeicherEnde();
         return;
     }
+    const bool deckend = CStufenkarte::Deckend(h->m_ZweitBild);
     const int D = int(std::sqrt(double(W) * W + double(H) * H));
     const double mx = (W - D) / 2 + D / 2.0, my = (H - D) / 2 + D / 2.0;
     double schritt = 360.0 / n;
@@ -117,7 +119,7 @@ void CUeberblendung::Kreissegment()
         for (int x = 0; x < W; ++x)
             zeile[x] = scheibe(winkel(x, y, mx, my), start, schritt, n);
     }
-    FrameSchleife(0, n - 1, [&](int i) { return stufenFrame(Speicher(), karte, *h, i); });
+    FrameSchleife(0, n - 1, [&](int i) { return stufenFrame(Speicher(), karte, *h, deckend, i); });
 }
 
 // Variant: the start (right, bottom, left, top). Two hands at once: outside a centred circle
@@ -130,11 +132,12 @@ void CUeberblendung::MehrereKreissegmente()
         return;
     const int n = m_nFrames;
     const int W = m_nBreite, H = m_nHoehe;
-    CStufenkarte karte(W, H);
+    CStufenkarte karte(Speicher().NeuesBild(W, H));
     if (!karte.IsOk()) {
         SpeicherEnde();
         return;
     }
+    const bool deckend = CStufenkarte::Deckend(h->m_ZweitBild);
     const int D = int(std::sqrt(double(W) * W + double(H) * H));
     const double mx = (W - D) / 2 + D / 2.0, my = (H - D) / 2 + D / 2.0;
     const double schritt = 360.0 / n;
@@ -150,7 +153,7 @@ void CUeberblendung::MehrereKreissegmente()
             zeile[x] = scheibe(winkel(x, y, mx, my), start, innen ? -schritt : schritt, n);
         }
     }
-    FrameSchleife(0, n - 1, [&](int i) { return stufenFrame(Speicher(), karte, *h, i); });
+    FrameSchleife(0, n - 1, [&](int i) { return stufenFrame(Speicher(), karte, *h, deckend, i); });
 }
 
 // Variant: 0 rows from the top, each from the left; 1 the same with every second row from the
@@ -165,11 +168,12 @@ void CUeberblendung::Wischen()
         return;
     const int n = m_nFrames;
     const int W = m_nBreite, H = m_nHoehe;
-    CStufenkarte karte(W, H);
+    CStufenkarte karte(Speicher().NeuesBild(W, H));
     if (!karte.IsOk()) {
         SpeicherEnde();
         return;
     }
+    const bool deckend = CStufenkarte::Deckend(h->m_ZweitBild);
     const int g = int(std::sqrt(float(n)) + 1.5f);
     int spalten = g, zeilen = g;
     if (m_nVariante == 5 && Zufall(2) == 1) {
@@ -241,7 +245,7 @@ void CUeberblendung::Wischen()
             }
         }
     }
-    FrameSchleife(0, frames - 1, [&](int i) { return stufenFrame(Speicher(), karte, *h, i); });
+    FrameSchleife(0, frames - 1, [&](int i) { return stufenFrame(Speicher(), karte, *h, deckend, i); });
 }
 
 // Variant: bit value 1 narrow ribbons (5 per cent of the extent across them), else wide ones
