@@ -83,6 +83,38 @@ TEST(UeberblendungStreifen, TinyPicturesRunEveryEffectOfTheseFamilies)
     }
 }
 
+TEST(UeberblendungStreifen, EscAndTheMemoryBudgetStopBeforeTheNextFrame)
+{
+    // Every effect asks before each frame it appends (tiles and mosaics too, so a frame
+    // beyond the budget is never made): Esc at the fourth poll leaves three effect frames.
+    const qint64 frame = T::FrameBytes(30, 20);
+    for (const int id : { 300, 310, 17, 208, 216, 150, 154, 155, 156, 228, 120, 220 }) {
+        SCOPED_TRACE(id);
+        {
+            FakeUmgebung fake;
+            fake.escAbAbfrage = 4;
+            T engine(fake.umgebung());
+            int abbruch = 0;
+            auto auftrag = AuftragFuer(id, 20, AltesBild(30, 20), NeuesBild(30, 20));
+            auftrag.bTastenabfrage = true;
+            auftrag.pAbbruch = &abbruch;
+            engine.Berechne(auftrag);
+            EXPECT_EQ(abbruch, 1);
+            ASSERT_EQ(engine.Frames().size(), 5u);
+            EXPECT_EQ(engine.Frames().back(), NeuesBild(30, 20));
+        }
+        {
+            FakeUmgebung fake;
+            fake.budget = 6 * frame;
+            T engine(fake.umgebung());
+            engine.Berechne(AuftragFuer(id, 20, AltesBild(30, 20), NeuesBild(30, 20)));
+            EXPECT_TRUE(engine.IsSpeicherEnde());
+            EXPECT_EQ(engine.Frames().size(), 6u);
+            EXPECT_EQ(engine.Frames().back(), NeuesBild(30, 20));
+        }
+    }
+}
+
 // ---- arcs ---------------------------------------------------------------------------------
 
 TEST(UeberblendungStreifen, ArcSegmentsMatchTheDiscCutByTheChord)
