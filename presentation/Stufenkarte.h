@@ -1,11 +1,11 @@
 #pragma once
-// CStufenkarte: the step map of an effect whose frames only ever add pieces of the new picture
+// CStufenkarte: the step map of an effect whose frames only ever add patches of the new picture
 // to the last frame (clock sweeps, tiles, mosaics). Each pixel holds the number of the effect
 // frame from which on it shows the new picture, so frame i is the old picture with the new one
 // drawn (source over) wherever the step is at most i. That gives the same frames as copying the
-// previous frame and drawing the next piece into it, but every pixel belongs to exactly one
-// piece by construction: pieces that share an edge neither overlap nor leave a gap, and the
-// last piece leaves nothing of the old picture behind.
+// previous frame and drawing the next patch into it, but every pixel belongs to exactly one
+// patch by construction: patches that share an edge neither overlap nor leave a gap, and the
+// last patch leaves nothing of the old picture behind.
 //
 // Made by one effect run on its own thread and dropped when it returns. Its memory is a
 // picture of the frame size (4 bytes a pixel) from the engine's frame memory, so a slide show

@@ -85,7 +85,7 @@ void CUeberblendung::Umdrehen3D()
 
 // m = n + n / 10 frames; the fold moves right by s = W / m per frame. Left of it the new
 // picture, right of it the old one, and just right of it a strip of 5 s showing the back of the
-// old picture's part left of the fold, outlined in grey.
+// old picture's strip left of the fold, outlined in grey.
 void CUeberblendung::SeiteAufrollen()
 {
     const int n = m_nFrames;

@@ -1,6 +1,6 @@
 // The toothed seam and star effects: paths of a fixed pattern clip one picture over the other.
 // The seam keeps the new picture in the working picture and shows the old one through two
-// halves that part along a saw-toothed or rectangular-toothed seam; the star keeps the old
+// halves that open along a saw-toothed or rectangular-toothed seam; the star keeps the old
 // picture and shows the new one through one, two or three four-pointed stars growing out of
 // the centre.
 
@@ -58,7 +58,7 @@ QPainterPath abgebildet(const QTransform& m, const QPainterPath& form)
 
 } // namespace
 
-// Variant bits: 1 a horizontal seam (the halves part up and down), 2 small teeth, 4
+// Variant bits: 1 a horizontal seam (the halves move up and down), 2 small teeth, 4
 // rectangular teeth instead of saw teeth. Frames j = 1 .. n; at j = n each half has moved by
 // half the extent plus the tooth depth, so the last frame is all new picture.
 void CUeberblendung::Zahnnaht()
@@ -90,7 +90,7 @@ void CUeberblendung::Zahnnaht()
         for (int i = 0; i <= 4 * p; ++i)
             naht.push_back(punkt(mitte + versatz[i % 4], float(i) * laenge / float(4 * p)));
     } else {
-        // Alternating pieces across and along: the position along grows just before the third
+        // Alternating stretches across and along: the position along grows just before the third
         // and the sixth point of every cycle.
         const float versatz[6] = { 0, -d, -d, 0, d, d };
         const float stufe = laenge / float(2 * p);

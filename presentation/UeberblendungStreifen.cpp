@@ -1,4 +1,4 @@
-// The sweep, tile and band effects: the new picture is uncovered piece by piece, by a circular
+// The sweep, tile and band effects: the new picture is uncovered bit by bit: by a circular
 // segment that grows about a point right of, below, left of or above the picture, by clock
 // hands sweeping about the centre, tile by tile (rows, columns, a spiral, a coarse or a fine
 // random mosaic), or by ribbons growing alternately from opposite edges.
@@ -6,7 +6,7 @@
 // Arcs and ribbons are reveal frames (a clip over the old picture). Clock sweeps and tiles
 // only ever add to the last frame; they fill a step map once (CStufenkarte: the frame from
 // which each pixel is new) and write every frame from it in one pass, which gives each pixel
-// to exactly one piece.
+// to exactly one patch.
 //
 // Angles follow the screen: 0 points right, 90 down, and a positive sweep turns clockwise.
 // QPainterPath::arcTo turns counter-clockwise for positive angles, so arcs negate both.

@@ -1,4 +1,4 @@
-// The step map of the piece-by-piece effects: which pixels a tile edge gives to which side,
+// The step map of the bit-by-bit effects: which pixels a tile edge gives to which side,
 // and frames over a new picture that is not opaque.
 
 #include "presentation/Stufenkarte.h"

@@ -153,7 +153,7 @@ TEST(UeberblendungDrehung, PageRollShowsNewLeftOfTheFoldAndTheDarkenedBackBeside
                 ASSERT_EQ(f.pixel(x, y), grau) << y;
             }
             // Inside the strip: the old picture's column mirrored about the fold, its colour
-            // times 0.48 and alpha 0.8 over the old picture; beyond the mirrored part the old
+            // times 0.48 and alpha 0.8 over the old picture; beyond the mirrored strip the old
             // picture alone.
             for (int sx = x + 1; sx < std::min(x + 50, W); ++sx) {
                 const QRgb ist = f.pixel(sx, y);

@@ -341,7 +341,7 @@ TEST(UeberblendungStreifen, FineMosaicDrawsTilesFromTheWholePictureAlike)
 {
     // The tile list runs column by column; a draw that never reached entries past 32767 would
     // leave the columns from 171 on (x >= 684) to the end. The first group of 2457 tiles falls
-    // on every part of the picture in proportion to its share.
+    // on every quarter of the picture in proportion to its share.
     const int W = 1024, H = 768;
     const QImage alt = AltesBild(W, H), neu = NeuesBild(W, H);
     const auto frames = FramesVon(156, 20, alt, neu);
