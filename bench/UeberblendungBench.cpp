@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,6 +141,61 @@ void UeberblendungReferenz(benchmark::State& state)
     }
 }
 
+// The fine mosaic (4 x 4 pixel tiles drawn at random, 129,600 of them at full HD and 518,400
+// at 3840 x 2160) at its own size, beside the least any 20-frame transition does: write 20
+// frames of that size (into memory already faulted in, as the engine's is). Its tile list must
+// not cost more than the frames.
+QImage GrossesBild(int w, int h, int seed)
+{
+    QImage bild(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        auto* zeile = reinterpret_cast<QRgb*>(bild.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            zeile[x] = qRgb((x / 8 + seed * 40) & 0xFF, (y / 5 + ((x * y + seed) & 15)) & 0xFF,
+                (x + y + seed * 90) & 0xFF);
+    }
+    return bild;
+}
+
+void MosaikFein(benchmark::State& state, int w, int h)
+{
+    const QImage alt = GrossesBild(w, h, 1), neu = GrossesBild(w, h, 2);
+    CUeberblendung engine;
+    CUeberblendung::Auftrag a;
+    a.nId = 156;
+    a.nAufrufer = CUeberblendung::TEST;
+    a.bildAlt = alt;
+    a.bildNeu = neu;
+    a.nFrames = kFrames;
+    // Fault the frames' memory in once, as a running slide show has.
+    engine.Berechne(a);
+    engine.DeleteFrames();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.Berechne(a);
+        state.SetIterationTime(Sekunden(std::chrono::steady_clock::now() - start));
+        benchmark::DoNotOptimize(engine.Frames().data());
+        engine.DeleteFrames();
+    }
+    state.counters["tiles"] = double((w / 4) * (h / 4));
+}
+
+void MosaikReferenz(benchmark::State& state, int w, int h)
+{
+    const QImage alt = GrossesBild(w, h, 1);
+    // Frames made once and written over in every run, as the engine reuses its frames' memory.
+    std::vector<QImage> frames(kFrames, QImage(w, h, QImage::Format_ARGB32_Premultiplied));
+    for (QImage& frame : frames)
+        frame.fill(0);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (QImage& frame : frames)
+            std::memcpy(frame.bits(), alt.constBits(), size_t(alt.sizeInBytes()));
+        state.SetIterationTime(Sekunden(std::chrono::steady_clock::now() - start));
+        benchmark::DoNotOptimize(frames.data());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -151,5 +209,16 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Ueberblendung/alle/reference", UeberblendungReferenz)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    for (const auto& [w, h] : { std::pair { 1920, 1080 }, std::pair { 3840, 2160 } }) {
+        const std::string groesse = std::to_string(w) + "x" + std::to_string(h);
+        benchmark::RegisterBenchmark(
+            ("Ueberblendung/mosaik_fein_" + groesse + "/ours").c_str(), MosaikFein, w, h)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("Ueberblendung/mosaik_fein_" + groesse + "/reference").c_str(), MosaikReferenz, w, h)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     return RunRegisteredBenchmarks(argc, argv);
 }

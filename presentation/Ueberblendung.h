@@ -189,6 +189,19 @@ protected:
     void DrehenZoomen();
     void ZoomHorizontal();
 
+    // Seams, stars, sweeps, tiles, turn-over (UeberblendungStern.cpp: toothed seam and star;
+    // UeberblendungStreifen.cpp: arcs, clock sweeps, tiles and mosaics, ribbons;
+    // UeberblendungDrehung.cpp: turn-over in space and page roll).
+    void Zahnnaht();
+    void Stern();
+    void Kreisbogen();
+    void Kreissegment();
+    void MehrereKreissegmente();
+    void Wischen();
+    void Baender();
+    void Umdrehen3D();
+    void SeiteAufrollen();
+
     int m_nFrames = 1;
     int m_nBreite = 0;
     int m_nHoehe = 0;

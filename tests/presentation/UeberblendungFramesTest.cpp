@@ -2,6 +2,7 @@
 // first and the last, and what single frames show on patterned pictures.
 
 #include "presentation/Ueberblendung.h"
+#include "tests/presentation/StreifenFrameZahlen.h"
 #include "tests/presentation/UeberblendungFixture.h"
 
 #include <QtCore/QSet>
@@ -41,6 +42,8 @@ int ErwarteteEffektFrames(int id, int n, int W, int H)
             anzahl += (float(W) - 2 * t * float(k) > -t) ? 1 : 0;
         return anzahl;
     }
+    if (const int streifen = ErwarteteStreifenFrames(id, n, W, H); streifen >= 0)
+        return streifen;
     return 0; // the later families: old and new picture only so far
 }
 
@@ -110,7 +113,7 @@ TEST(UeberblendungFrames, EdgeCountsOfTheFamilies)
         { "band at n = 1 still makes one frame", 36, 1, 30, 20, 1 },
         { "horizontal zoom makes n frames", 70, 7, 30, 20, 7 },
         { "unknown id", 5000, 20, 30, 20, 0 },
-        { "id of a later family", 120, 20, 30, 20, 0 },
+        { "turn-over makes n - 1 frames", 120, 20, 30, 20, 19 },
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);

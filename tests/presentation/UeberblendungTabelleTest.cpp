@@ -61,7 +61,7 @@ TEST(UeberblendungTabelle, SampleRowsAsUsersKnowThem)
         { 8, 857, 9, 0, u"Überschieben von rechts oben nach links unten", true },
         { 12, 944, 63, 2, u"Überschieben 2 Rauten von innen nach außen", true },
         { 18, 939, 42, 10, u"Überschieben diagonal von außen nach innen (2)", true },
-        { 19, 950, 300, 0, u"Überschieben von der Mitte nach links/rechts, große Sägezähne", false },
+        { 19, 950, 300, 0, u"Überschieben von der Mitte nach links/rechts, große Sägezähne", true },
         { 34, 945, 64, 0, u"Überschieben 4 Dreicke von innen nach außen", false },
         { 39, 871, 16, 1, u"Überschieben Kreis von außen nach innen", true },
         { 64, 863, 51, 1, u"Zoom von der Mitte nach außen (vertikal)", true },
@@ -69,7 +69,7 @@ TEST(UeberblendungTabelle, SampleRowsAsUsersKnowThem)
         { 72, 872, 93, 1, u"Einschieben von links oben (über grau)", true },
         { 77, 972, 98, 0, u"Wechseln", true },
         { 83, 885, 57, 4, u"Drehen und Zoomen doppelt aus der Mitte  (gegen Uhrzeigerrichtung)", true },
-        { 122, 918, 220, 0, u"Seite aufrollen", false },
+        { 122, 918, 220, 0, u"Seite aufrollen", true },
         { 126, 935, 62, 3, u"Zoomen mehrere Rechtecke verkleinern", false },
     };
     for (const Fall& f : faelle) {
@@ -86,7 +86,11 @@ TEST(UeberblendungTabelle, SampleRowsAsUsersKnowThem)
 TEST(UeberblendungTabelle, FirstFamiliesHaveTheirEffects)
 {
     const QSet<int> mitEffekt = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 36, 39, 40, 41, 42,
-        50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 63, 68, 69, 70, 71, 90, 92, 93, 94, 95, 96, 97, 98, 99 };
+        50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 63, 68, 69, 70, 71, 90, 92, 93, 94, 95, 96, 97, 98, 99,
+        // seams, stars, arcs, sweeps, tiles, ribbons, turn-over, page roll
+        17, 18, 19, 20, 21, 22, 23, 24, 120, 121, 122, 123, 150, 151, 152, 153, 154, 155, 156, 208, 209, 210,
+        211, 212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230,
+        231, 232, 300, 301, 302, 303, 304, 305, 306, 307, 310, 311, 312, 313, 314, 315 };
     for (int i = 0; i < T::UEBERBLENDUNG_ANZAHL; ++i) {
         const auto& e = T::UEBERBLENDUNG_TABELLE[i];
         EXPECT_EQ(e.pEffekt != nullptr, mitEffekt.contains(e.nId)) << e.nId;
