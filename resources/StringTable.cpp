@@ -128,6 +128,13 @@ constexpr Entry kStrings[] = {
         u"Wenn die Bilder in den Papierkorb gelöscht wurden, so können sie bei Bedarf mit Drag and Drop "
         u"(gedrückte linke Maustaste) wieder in die Datenbank gezogen werden.\n\nACHTUNG: Eingegebene "
         u"Bildtexte können jedoch nicht wieder hergestellt werden." },
+    { 700, u"Beschreibung:" },
+    { 701, u"Herkunft:" },
+    { 702, u"Suchbegriff1:" },
+    { 703, u"Suchbegriff2:" },
+    { 706, u"Dateiname:" },
+    { 718, u"freier Text:" },
+    { 724, u"Bilddatum" },
     { 800, u"Dateiname" },
     { 801, u"Version" },
     { 850, u"Weiche Blende" },
@@ -290,6 +297,16 @@ constexpr Entry kStrings[] = {
         u"Das Bild wird in Originalgröße ausgegeben. Ist es kleiner als die Anzeigefläche, so wird es "
         u"gekachelt." },
     { 2893, u"Kurzfassung\nDas Bild gehört zur Kurzfassung (z. B. für eine kurze Diashow)" },
+    { 3145, u"\nAudiodateien müssen den gleichen Namen wie die Bilddateien haben (*.wav oder *.mp3)." },
+    { 3150, u"\nDie Diashow/Filmerstellung verwendet kein Audio." },
+    { 3151,
+        u"\nDie Diashow/Filmerstellung verwendet alle ausgewählten Audiodatein der Registerseite "
+        u"\"Audio\"." },
+    { 3152,
+        u"\nDie Diashow verwendet bildspezifische Audiodateien.\rDie Audiodateien müssen den gleichen Namen "
+        u"wie "
+        u"die Bilddateien haben (*.wav oder *.mp3)." },
+    { 3161, u"\nNeues Bild anzeigen" },
     { 9200, u"Die übergebenen Bilddaten sind beschädigt und können nicht übernommen werden." },
     { 9210,
         u"Die Datenbank \"%s\" ist eine Jet-Datenbank (Korvinax.mdb).\nJet-Datenbanken können in dieser "

@@ -5,12 +5,15 @@
 #include "shell/KorvinaxDoc.h"
 #include "shell/ParamAllgemein.h"
 #include "shell/ParamAnzeige.h"
+#include "shell/ParamDiaShow.h"
 #include "shell/ParamFarben.h"
-#include "shell/ParamLeer.h"
+#include "shell/ParamImport.h"
+#include "shell/ParamMusik.h"
 #include "shell/ParamPath.h"
 #include "shell/ParamSchreiben.h"
 #include "shell/ParamThumbnail.h"
 #include "shell/ParamUpdate.h"
+#include "shell/ParamVollbild.h"
 #include "shell/ViewHints.h"
 
 #include <QtCore/QRegularExpression>
@@ -36,22 +39,26 @@ CParam::CParam(int nIDCaption, CParamAnschluss anschluss, QWidget* parent, int n
     m_pAllgemein = new CParamAllgemein(m_anschluss, m_pTabs);
     m_pSchreiben = new CParamSchreiben(m_anschluss, m_pTabs);
     m_pFarben = new CParamFarben(m_anschluss, m_pTabs);
+    m_pDiaShow = new CParamDiaShow(m_anschluss, m_pTabs);
+    m_pMusik = new CParamMusik(m_anschluss, m_pTabs);
     m_pThumbnail = new CParamThumbnail(m_anschluss, m_pTabs);
+    m_pVollbild = new CParamVollbild(m_anschluss, m_pTabs);
     m_pAnzeige = new CParamAnzeige(m_anschluss, m_pTabs);
     m_pUpdate = new CParamUpdate(m_anschluss, m_pTabs);
     m_pPath = new CParamPath(m_anschluss, m_pTabs);
+    m_pImport = new CParamImport(m_anschluss, m_pTabs);
     m_seiten = {
         m_pAllgemein,
         m_pSchreiben,
         m_pFarben,
-        new CParamLeer(Res::IDD_PARAM_DIASHOW, u"Dia Show"_s, m_anschluss, m_pTabs),
-        new CParamLeer(Res::IDD_PARAM_MUSIK, u"Audio"_s, m_anschluss, m_pTabs),
+        m_pDiaShow,
+        m_pMusik,
         m_pThumbnail,
-        new CParamLeer(Res::IDD_PARAM_VOLLBILD, u"Vollbild"_s, m_anschluss, m_pTabs),
+        m_pVollbild,
         m_pAnzeige,
         m_pUpdate,
         m_pPath,
-        new CParamLeer(Res::IDD_PARAM_IMPORT, u"Import"_s, m_anschluss, m_pTabs),
+        m_pImport,
     };
     for (CParamSeite* pSeite : m_seiten) {
         m_pTabs->addTab(pSeite, pSeite->Caption());

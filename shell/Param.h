@@ -5,9 +5,6 @@
 //   0 Allgemein, 1 Bildqualität, 2 Farben, 3 Dia Show, 4 Audio, 5 Miniaturbilder,
 //   6 Vollbild, 7 Anzeigemode, 8 Update, 9 Verzeichnisse, 10 Import
 //
-// Pages 3, 4, 6 and 10 are still empty: they hold their places (so that the film-making
-// dialog's page indexes stay right) and write nothing.
-//
 // A page reads its settings the first time it is shown; OK and "Übernehmen" let every shown
 // page check its fields first and then apply the shown pages in page order. A page that refuses
 // (a value out of range, a folder that cannot be made) keeps the sheet open on itself, and then
@@ -30,6 +27,10 @@
 
 class CParamAllgemein;
 class CParamAnzeige;
+class CParamDiaShow;
+class CParamImport;
+class CParamMusik;
+class CParamVollbild;
 class CParamFarben;
 class CParamPath;
 class CParamSchreiben;
@@ -98,6 +99,10 @@ public:
     CParamAnzeige* Anzeige() const { return m_pAnzeige; }
     CParamUpdate* Update() const { return m_pUpdate; }
     CParamPath* Path() const { return m_pPath; }
+    CParamDiaShow* DiaShow() const { return m_pDiaShow; }
+    CParamMusik* Musik() const { return m_pMusik; }
+    CParamVollbild* Vollbild() const { return m_pVollbild; }
+    CParamImport* Import() const { return m_pImport; }
 
 public slots:
     void accept() override;
@@ -119,4 +124,8 @@ private:
     CParamAnzeige* m_pAnzeige = nullptr;
     CParamUpdate* m_pUpdate = nullptr;
     CParamPath* m_pPath = nullptr;
+    CParamDiaShow* m_pDiaShow = nullptr;
+    CParamMusik* m_pMusik = nullptr;
+    CParamVollbild* m_pVollbild = nullptr;
+    CParamImport* m_pImport = nullptr;
 };

@@ -8,9 +8,11 @@
 // Lives on the caller's stack for one modal run of the sheet; the pages keep a reference to
 // the sheet's copy. GUI thread only.
 
+#include <QtCore/QList>
 #include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <functional>
 #include <optional>
 
@@ -42,4 +44,19 @@ struct CParamAnschluss
     /// The colour dialog, starting at `start`: the chosen colour, or nothing when cancelled.
     /// Missing: QColorDialog.
     std::function<std::optional<QColor>(QWidget* parent, QColor start)> farbDialog;
+
+    /// The transition table, row by row ("Dia Show"): false past the last row, else the
+    /// row's name string and effect id. Missing: CUeberblendung::GetEintrag. A table that
+    /// gives no row stands for a program without transitions: the page then leaves
+    /// [DIASHOW] NoUeberblendung as it is.
+    std::function<bool(int nZeile, int* pTextId, int* pId)> ueberblendungEintrag;
+    /// The effect ids in use (all rows except those [DIASHOW] NoUeberblendung names).
+    /// Missing: CUeberblendung::GetUeberblendungsListe.
+    std::function<void(PrivateProfile& ini, QList<int>& ids)> ueberblendungsListe;
+    /// The font dialog, starting at `start`: the chosen font, or nothing when cancelled.
+    /// Missing: QFontDialog.
+    std::function<std::optional<QFont>(QWidget* parent, QFont start)> schriftDialog;
+    /// The date-format dialog, starting at index `nStart`: the chosen index, or nothing when
+    /// cancelled. Missing: CDlgDatumsformat.
+    std::function<std::optional<int>(QWidget* parent, int nStart)> datumsformatDialog;
 };

@@ -4,15 +4,11 @@
 #include "core/util/UtilPfad.h"
 #include "platform/ini/PrivateProfile.h"
 #include "resources/ResourceIds.h"
-#include "resources/StringTable.h"
 #include "shell/ParamAnschluss.h"
-#include "ui/FileDialogs.h"
 #include "ui/MyStaticTitel.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -27,21 +23,12 @@ CParamPath::CParamPath(const CParamAnschluss& anschluss, QWidget* parent)
                                      u"zum Speichern und Lesen von Dateien verwendet wird."_s,
         this);
     titel->setObjectName(CtlName(Res::IDC_TITEL));
-    m_pPfad = new QLineEdit(this);
-    m_pPfad->setObjectName(CtlName(Res::IDC_SHARED_PFAD));
-    m_pWaehlen = new QPushButton(u"..."_s, this);
-    m_pWaehlen->setObjectName(CtlName(Res::IDC_SHARED_WAEHLEN));
-
-    auto* zeile = new QHBoxLayout;
-    zeile->addWidget(new QLabel(u"Globales Verzeichnis"_s, this));
-    zeile->addWidget(m_pPfad, 1);
-    zeile->addWidget(m_pWaehlen);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titel);
-    layout->addLayout(zeile);
+    layout->addLayout(OrdnerZeile(
+        u"Globales Verzeichnis"_s, Res::IDC_SHARED_PFAD, Res::IDC_SHARED_WAEHLEN, m_pPfad, m_pWaehlen));
     layout->addStretch(1);
 
-    connect(m_pWaehlen, &QPushButton::clicked, this, &CParamPath::OnWaehlen);
     connect(m_pPfad, &QLineEdit::textChanged, this, &CParamPath::OnEdit);
 }
 
@@ -66,16 +53,6 @@ void CParamPath::OnEdit()
 {
     m_bGeaendert = true;
     SetModified(true);
-}
-
-void CParamPath::OnWaehlen()
-{
-    QString strOrdner = m_pPfad->text();
-    if (!FileDialogs::BrowseForFolder(StringTable::load(Res::IDS_VERZEICHNIS_AUSWAEHLEN), strOrdner, this))
-        return;
-    if (strOrdner.compare(m_pPfad->text(), Qt::CaseInsensitive) == 0)
-        return;
-    m_pPfad->setText(strOrdner); // marks the page changed
 }
 
 bool CParamPath::OrdnerAnlegen(const QString& strOrdner)

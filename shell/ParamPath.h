@@ -39,7 +39,6 @@ protected:
     void OnInitDialog() override;
 
 private:
-    void OnWaehlen();
     void OnEdit();
     QString Standard() const;
 

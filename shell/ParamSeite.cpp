@@ -2,11 +2,17 @@
 
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/IniFile.h"
+#include "platform/ini/PrivateProfile.h"
 #include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 #include "shell/ParamAnschluss.h"
 #include "shell/ProfileDienste.h"
+#include "ui/FileDialogs.h"
 
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -77,6 +83,24 @@ bool CParamSeite::SchreibeText(const SettingsKeys::TextKey& key, const QString& 
             QString::fromLatin1(key.section), QString::fromLatin1(key.key), strWert);
 }
 
+bool CParamSeite::SchreibeText(const QString& strSection, const QString& strKey, const QString& strWert) const
+{
+    PrivateProfile* ini = Ini();
+    return ini && ProfileDienste(*ini).WriteProfileStringChecked(strSection, strKey, strWert);
+}
+
+bool CParamSeite::SchreibeInt(const QString& strSection, const QString& strKey, int nWert) const
+{
+    PrivateProfile* ini = Ini();
+    return ini && ProfileDienste(*ini).WriteProfileIntChecked(strSection, strKey, nWert);
+}
+
+bool CParamSeite::LoescheKey(const QString& strSection, const QString& strKey) const
+{
+    PrivateProfile* ini = Ini();
+    return ini && !ini->isReadOnly() && ini->DeleteKey(strSection, strKey);
+}
+
 bool CParamSeite::HoleZahl(QLineEdit* pEdit, qint64 nMin, qint64 nMax, qint64& nWert)
 {
     bool bOk = false;
@@ -106,4 +130,30 @@ bool CParamSeite::HoleUnsigned(QLineEdit* pEdit, quint32& nWert)
 QString CParamSeite::CtlName(int nID)
 {
     return u"ctl_%1"_s.arg(nID);
+}
+
+QHBoxLayout* CParamSeite::OrdnerZeile(
+    const QString& strLabel, int nEditId, int nKnopfId, QLineEdit*& pEdit, QPushButton*& pKnopf)
+{
+    pEdit = new QLineEdit(this);
+    pEdit->setObjectName(CtlName(nEditId));
+    pKnopf = new QPushButton(u"..."_s, this);
+    pKnopf->setObjectName(CtlName(nKnopfId));
+    auto* zeile = new QHBoxLayout;
+    zeile->addWidget(new QLabel(strLabel, this));
+    zeile->addWidget(pEdit, 1);
+    zeile->addWidget(pKnopf);
+    QLineEdit* pZiel = pEdit;
+    connect(pKnopf, &QPushButton::clicked, this, [this, pZiel] { OnOrdnerWaehlen(pZiel); });
+    return zeile;
+}
+
+void CParamSeite::OnOrdnerWaehlen(QLineEdit* pEdit)
+{
+    QString strOrdner = pEdit->text();
+    if (!FileDialogs::BrowseForFolder(StringTable::load(Res::IDS_VERZEICHNIS_AUSWAEHLEN), strOrdner, this))
+        return;
+    if (strOrdner.compare(pEdit->text(), Qt::CaseInsensitive) == 0)
+        return;
+    pEdit->setText(strOrdner);
 }

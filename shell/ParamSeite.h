@@ -21,7 +21,9 @@
 #include <QtWidgets/QWidget>
 
 class PrivateProfile;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 struct CParamAnschluss;
 
 class CParamSeite : public QWidget
@@ -73,6 +75,11 @@ protected:
     /// The read-only-aware writers; false when nothing was stored.
     bool SchreibeInt(const SettingsKeys::IntKey& key, int nWert) const;
     bool SchreibeText(const SettingsKeys::TextKey& key, const QString& strWert) const;
+    /// The same for keys whose names are made at run time ("Path%d", "KAMERA_...").
+    bool SchreibeText(const QString& strSection, const QString& strKey, const QString& strWert) const;
+    bool SchreibeInt(const QString& strSection, const QString& strKey, int nWert) const;
+    /// Deletes a key; a read-only INI keeps it (silently, as every write).
+    bool LoescheKey(const QString& strSection, const QString& strKey) const;
 
     /// The value of an edit that must hold a whole number from `nMin` to `nMax`. Any other
     /// text shows the range message (string 390), puts the focus on the edit and gives
@@ -83,6 +90,16 @@ protected:
 
     /// The object name of the widget standing for control `nID` ("ctl_<id>").
     static QString CtlName(int nID);
+
+    /// A folder row: `strLabel`, an edit (control `nEditId`) and a "..." button (control
+    /// `nKnopfId`) that runs OnOrdnerWaehlen on the edit. Both widgets are children of this
+    /// page; the caller puts the row into its layout and connects the edit's changes.
+    QHBoxLayout* OrdnerZeile(
+        const QString& strLabel, int nEditId, int nKnopfId, QLineEdit*& pEdit, QPushButton*& pKnopf);
+    /// Opens the program's folder dialog (title string 154) at the text of `pEdit`; a chosen
+    /// folder that differs from that text other than in case replaces it (and so marks the
+    /// page through the edit's change handler). Cancel or the same folder change nothing.
+    void OnOrdnerWaehlen(QLineEdit* pEdit);
 
 private:
     int m_nTemplate;

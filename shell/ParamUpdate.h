@@ -29,7 +29,6 @@ protected:
     void OnInitDialog() override;
 
 private:
-    void OnWaehlen();
     void OnEdit();
 
     bool m_bGeaendert = false;

@@ -878,12 +878,13 @@ TEST_F(ParamTest, TextColourAloneRewritesAllSevenKeysAndCancelWritesNothing)
     EXPECT_TRUE(ini().contains("ThumbnailBrush=-8355712,0,6,0")) << ini().constData();
 }
 
-// ---- the empty pages ----
+// ---- the slide-show pages ----
 
+// Shown but unchanged, they write nothing ("Import" always writes once shown: its own test).
 TEST_F(ParamTest, EmptyPagesWriteNothing)
 {
     auto sheet = oeffne(CParam::SEITE_DIASHOW);
-    for (int nSeite : { CParam::SEITE_MUSIK, CParam::SEITE_VOLLBILD, CParam::SEITE_IMPORT })
+    for (int nSeite : { CParam::SEITE_MUSIK, CParam::SEITE_VOLLBILD })
         sheet->Tabs()->setCurrentIndex(nSeite);
     sheet->OkKnopf()->click();
     EXPECT_FALSE(offen(*sheet));

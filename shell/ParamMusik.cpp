@@ -1,0 +1,272 @@
+#include "shell/ParamMusik.h"
+
+#include "core/ini/IniFile.h"
+#include "core/util/UtilDatum.h"
+#include "platform/ini/PrivateProfile.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
+#include "ui/FileDialogs.h"
+#include "ui/MyCheckListBox.h"
+#include "ui/MyStaticTitel.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+
+using namespace Qt::StringLiterals;
+using namespace SettingsKeys;
+
+namespace {
+
+struct Ordner
+{
+    QString strPfad;
+    bool bBenutzt = false;
+};
+
+QString SoundSection()
+{
+    return QString::fromLatin1(Sound::Section);
+}
+
+/// The "Path%d" keys of [Sound] that exist, by their number. `nBis` limits the numbers
+/// (exclusive); -1 takes every number.
+std::map<qint64, QString> PfadKeys(const PrivateProfile& ini, qint64 nBis)
+{
+    static const QRegularExpression kPfad(
+        u"^path(0|[1-9][0-9]{0,9})$"_s, QRegularExpression::CaseInsensitiveOption);
+    std::map<qint64, QString> keys;
+    for (const QString& strKey : ini.GetKeyNames(SoundSection())) {
+        const QRegularExpressionMatch treffer = kPfad.match(strKey);
+        if (!treffer.hasMatch())
+            continue;
+        const qint64 n = treffer.captured(1).toLongLong();
+        if (nBis >= 0 && n >= nBis)
+            continue;
+        keys.emplace(n, strKey); // the first spelling wins, as the first key does on reading
+    }
+    return keys;
+}
+
+/// The folders of `ini` in key order.
+QList<Ordner> LiesOrdner(const PrivateProfile& ini)
+{
+    const int nAnzahl = CIniFile::GetInt(ini, Sound::PathCount);
+    QList<Ordner> ordner;
+    if (nAnzahl <= 0)
+        return ordner;
+    for (const auto& [n, strKey] : PfadKeys(ini, nAnzahl)) {
+        const QString strWert = ini.GetString(SoundSection(), strKey);
+        const qsizetype nStrich = strWert.lastIndexOf(u'|');
+        Ordner o;
+        if (nStrich < 0) {
+            o.strPfad = strWert;
+        } else {
+            o.strPfad = strWert.left(nStrich);
+            o.bBenutzt = CUtilDatum::AtoI(QStringView(strWert).mid(nStrich + 1)) != 0;
+        }
+        ordner.append(o);
+    }
+    return ordner;
+}
+
+void SortiereOhneFall(QStringList& liste)
+{
+    std::stable_sort(liste.begin(), liste.end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+}
+
+} // namespace
+
+CParamMusik::CParamMusik(const CParamAnschluss& anschluss, QWidget* parent)
+    : CParamSeite(Res::IDD_PARAM_MUSIK, u"Audio"_s, anschluss, parent)
+{
+    auto* titel = new CMyStaticTitel(u"Siehe auch bei Registerseite \"Dia Show\""_s, this);
+    titel->setObjectName(CtlName(Res::IDC_TITEL));
+    m_pListe = new CMyCheckListBox(this);
+    m_pListe->setObjectName(CtlName(Res::IDC_MUSIK_LISTE));
+    m_pRandom = new QCheckBox(
+        u"Zufällige Audioreihenfolge (wenn nicht angekreuzt, so in alphabetischer Reihenfolge)"_s, this);
+    m_pRandom->setObjectName(CtlName(Res::IDC_MUSIK_RANDOM));
+    auto knopf = [this](int nID, const QString& strText) {
+        auto* p = new QPushButton(strText, this);
+        p->setObjectName(CtlName(nID));
+        return p;
+    };
+    m_pNeu = knopf(Res::IDC_MUSIK_NEU, u"Neu ..."_s);
+    m_pEntfernen = knopf(Res::IDC_MUSIK_ENTFERNEN, u"Entfernen"_s);
+    m_pAlle = knopf(Res::IDC_LISTE_ALLE, u"Alle"_s);
+    m_pKeine = knopf(Res::IDC_LISTE_KEINE, u"Keine"_s);
+    m_pTest = knopf(Res::IDC_MUSIK_TEST, u"Test ..."_s);
+    // The music test dialog belongs to the presentation code and is not there yet.
+    m_pTest->setEnabled(false);
+
+    auto* gruppe = new QGroupBox(
+        u"Verzeichnisse mit Audiodateien (nur die angekreuzten Verzeichnisse werden verwendet)"_s, this);
+    auto* gLayout = new QGridLayout(gruppe);
+    gLayout->addWidget(m_pListe, 0, 0, 6, 1);
+    gLayout->addWidget(m_pNeu, 0, 1);
+    gLayout->addWidget(m_pEntfernen, 1, 1);
+    gLayout->addWidget(m_pAlle, 2, 1);
+    gLayout->addWidget(m_pKeine, 3, 1);
+    gLayout->addWidget(m_pTest, 4, 1);
+    gLayout->setRowStretch(5, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(titel);
+    layout->addWidget(gruppe, 1);
+    layout->addWidget(m_pRandom);
+
+    connect(m_pListe, &QListWidget::currentRowChanged, this, &CParamMusik::Geaendert);
+    connect(m_pListe, &QListWidget::itemChanged, this, &CParamMusik::Geaendert);
+    connect(m_pRandom, &QCheckBox::clicked, this, &CParamMusik::Geaendert);
+    connect(m_pAlle, &QPushButton::clicked, this, [this] { OnAlle(true); });
+    connect(m_pKeine, &QPushButton::clicked, this, [this] { OnAlle(false); });
+    connect(m_pNeu, &QPushButton::clicked, this, &CParamMusik::OnNeu);
+    connect(m_pEntfernen, &QPushButton::clicked, this, &CParamMusik::OnEntfernen);
+}
+
+CParamMusik::~CParamMusik() = default;
+
+void CParamMusik::GetAudioVerzeichnisse(
+    const PrivateProfile& ini, CMyCheckListBox& liste, bool bNurAngekreuzt)
+{
+    for (const Ordner& o : LiesOrdner(ini))
+        if (o.bBenutzt || !bNurAngekreuzt)
+            liste.AddItem(o.strPfad, o.bBenutzt, 0);
+}
+
+void CParamMusik::GetAudioVerzeichnisse(const PrivateProfile& ini, QStringList& ordner, bool bNurAngekreuzt)
+{
+    for (const Ordner& o : LiesOrdner(ini))
+        if (o.bBenutzt || !bNurAngekreuzt)
+            ordner.append(o.strPfad);
+}
+
+void CParamMusik::GetAudioDateien(const PrivateProfile& ini, QStringList& dateien)
+{
+    dateien.clear();
+    QStringList ordner;
+    GetAudioVerzeichnisse(ini, ordner, true);
+    QStringList gesammelt;
+    for (const QString& strOrdner : ordner)
+        AddAudioDateien(strOrdner, gesammelt, true);
+    if (CIniFile::GetInt(ini, Sound::RandomSound) == 0)
+        SortiereOhneFall(gesammelt);
+    dateien.append(gesammelt);
+}
+
+void CParamMusik::GetAudioDateien(QStringList& dateien)
+{
+    dateien.clear();
+    if (const PrivateProfile* ini = CIniFile::ProgramProfile())
+        GetAudioDateien(*ini, dateien);
+}
+
+void CParamMusik::AddAudioDateien(const QString& strOrdner, QStringList& dateien, bool bNoSort)
+{
+    if (!strOrdner.isEmpty()) {
+        const QDir dir(strOrdner);
+        const QStringList namen = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        for (const QString& strName : namen) {
+            if (strName.endsWith(u".wav"_s, Qt::CaseInsensitive)
+                || strName.endsWith(u".mp3"_s, Qt::CaseInsensitive))
+                dateien.append(dir.filePath(strName));
+        }
+    }
+    if (!bNoSort)
+        SortiereOhneFall(dateien);
+}
+
+void CParamMusik::OnInitDialog()
+{
+    m_bLaden = true;
+    m_pRandom->setChecked(LiesInt(Sound::RandomSound) != 0);
+    m_pListe->clear();
+    if (const PrivateProfile* ini = Ini())
+        GetAudioVerzeichnisse(*ini, *m_pListe, false);
+    if (m_pListe->count() > 0)
+        m_pListe->SetCurSel(0);
+    m_bLaden = false;
+    m_bGeaendert = false;
+}
+
+void CParamMusik::Geaendert()
+{
+    if (m_bLaden)
+        return;
+    m_bGeaendert = true;
+    SetModified(true);
+}
+
+void CParamMusik::OnAlle(bool bCheck)
+{
+    for (int i = 0; i < m_pListe->count(); ++i)
+        m_pListe->SetCheck(i, bCheck);
+    Geaendert();
+}
+
+void CParamMusik::OnNeu()
+{
+    const int nSel = m_pListe->GetCurSel();
+    QString strOrdner;
+    if (nSel >= 0)
+        m_pListe->GetItem(nSel, strOrdner);
+    if (!FileDialogs::BrowseForFolder(StringTable::load(Res::IDS_VERZEICHNIS_AUSWAEHLEN), strOrdner, this))
+        return;
+    // A chosen file stands for the folder it lies in.
+    const QFileInfo info(strOrdner);
+    if (info.exists() && !info.isDir())
+        strOrdner = info.absolutePath();
+    if (strOrdner.isEmpty())
+        return;
+    for (int i = 0; i < m_pListe->count(); ++i) {
+        QString strText;
+        m_pListe->GetItem(i, strText);
+        if (strText.compare(strOrdner, Qt::CaseInsensitive) == 0)
+            return;
+    }
+    const int nNeu = m_pListe->AddItem(strOrdner, true, 0);
+    m_pListe->SetCurSel(nNeu);
+    Geaendert();
+}
+
+void CParamMusik::OnEntfernen()
+{
+    const int nSel = m_pListe->GetCurSel();
+    if (nSel < 0)
+        return;
+    delete m_pListe->takeItem(nSel);
+    m_pListe->SetCurSel(m_pListe->count() > 0 ? 0 : -1);
+    Geaendert();
+}
+
+bool CParamMusik::OnApply()
+{
+    if (!m_bGeaendert)
+        return true;
+    const QString strSection = SoundSection();
+    const int nAnzahl = m_pListe->count();
+    for (int j = 0; j < nAnzahl; ++j) {
+        QString strText;
+        m_pListe->GetItem(j, strText);
+        SchreibeText(strSection, u"Path%1"_s.arg(j), strText + (m_pListe->GetCheck(j) ? u"|1"_s : u"|0"_s));
+    }
+    SchreibeInt(Sound::PathCount, nAnzahl);
+    // Every older entry beyond the list goes, whatever the old count said.
+    if (const PrivateProfile* ini = Ini())
+        for (const auto& [n, strKey] : PfadKeys(*ini, -1))
+            if (n >= nAnzahl)
+                LoescheKey(strSection, strKey);
+    SchreibeInt(Sound::RandomSound, m_pRandom->isChecked() ? 1 : 0);
+    m_bGeaendert = false;
+    return true;
+}

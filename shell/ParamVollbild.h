@@ -1,0 +1,164 @@
+#pragma once
+// CParamVollbild: page 6 "Vollbild" of the settings sheet: how the full-screen display and the
+// slide show look ([VOLLBILD]): which picture texts make the caption and in which order, the
+// caption's font, colour, background brush and maximum length per field, a free text and the
+// date format, multi-line captions, caption at the bottom, picture number, short version,
+// picture-specific audio, showing the program as an icon, sharpening, an optional fixed screen
+// size and the monitor.
+//
+// Monitors are the desktop's screens (CUtilUmgebung::GetMonitorList); MONITOR stores the
+// screen's name. A stored name that matches no screen (such as a Windows device name) selects
+// the primary screen. "Hintergrundfarbe ..." stays disabled until the brush dialog exists.
+//
+// GetBildtextZeilen turns the settings into the caption lines of one picture; the full-screen
+// window and film making call it. It only reads its arguments (and, for value-list and
+// thesaurus texts, what its BildtextDienste give).
+//
+// GUI thread only (GetBildtextZeilen: any thread whose BildtextDienste allow it).
+
+#include "core/image/Pinsel.h"
+#include "core/util/UtilUmgebung.h"
+#include "shell/ParamSeite.h"
+#include "ui/MyCheckListBox.h"
+
+#include <QtCore/QRect>
+#include <QtCore/QStringList>
+#include <QtGui/QFont>
+#include <functional>
+#include <span>
+
+class CBild;
+class CBildButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+
+class CParamVollbild : public CParamSeite
+{
+    Q_OBJECT
+
+public:
+    /// Caption field codes (a picture's texts), as CHECKFLAGS and SORTIERREIHENFOLGE store them.
+    enum UnterschriftFeld : quint32 {
+        FELD_FREI = 1,
+        FELD_BESCHREIBUNG = 2,
+        FELD_HERKUNFT = 4,
+        FELD_SUCH1 = 8,
+        FELD_SUCH2 = 16,
+        FELD_BEMERKUNG = 32,
+        FELD_DATEINAME = 64,
+        FELD_GROESSE = 128,
+        FELD_DATUM = 256,
+        FELD_SIGNATUR = 1024,
+        FELD_BESTELLNUMMER = 2048,
+        FELD_ERFBEMERKUNG = 4096,
+        FELD_BILDTYP = 8192,
+        FELD_AUFNAHME = 16384,
+        FELD_BEWERTUNG = 32768,
+        FELD_FOTOGRAF = 65536,
+        FELD_RECHTE = 131072,
+        FELD_THESAURUS = 262144,
+    };
+
+    /// Where GetBildtextZeilen takes the texts it cannot read from the picture. A missing
+    /// function gives: value lists from CBilddatenhelper::GetKeyWortText (the value-list file
+    /// of the program INI); no thesaurus text.
+    struct BildtextDienste
+    {
+        std::function<QString(const QString& strSection, int nCode)> keyWortText;
+        std::function<QString(const CBild& bild)> thesaurusText;
+    };
+
+    explicit CParamVollbild(const CParamAnschluss& anschluss, QWidget* parent = nullptr);
+    ~CParamVollbild() override;
+
+    /// The page's caption field table (code, string of its name) in the page's order.
+    static std::span<const CHECKLIST_EINTRAG> Tabelle();
+
+    /// Appends the caption lines of `bild` to `zeilen`: the fields of `strOrder` (codes
+    /// separated by commas; empty: the page's table order; reading stops at the first empty
+    /// field) whose bit is set in `nCheckFlags`, each cut to `nMaxChar` characters (a cut
+    /// text that holds a blank is cut after its last blank and gets "..."). Empty texts give
+    /// no line; a maximum below 1 gives no lines at all. `pDateiname` (may be null: the
+    /// picture's path) is the file-name field; `strFrei` the free text.
+    static void GetBildtextZeilen(const CBild* pBild, quint32 nCheckFlags, const QString& strOrder,
+        const QString* pDateiname, const QString& strFrei, int nMaxChar, int nDatumFormat,
+        QStringList& zeilen, const BildtextDienste& dienste = {});
+
+    bool Pruefen() override;
+    bool OnApply() override;
+
+    CMyCheckListBox* Liste() const { return m_pListe; }
+    QPushButton* AufKnopf() const;
+    QPushButton* AbKnopf() const;
+    QComboBox* MonitorBox() const { return m_pMonitor; }
+    QLineEdit* MaxCharEdit() const { return m_pMaxChar; }
+    QLineEdit* FreiEdit() const { return m_pFrei; }
+    QPushButton* DatumsformatKnopf() const { return m_pDatumsformat; }
+    QPushButton* SchriftKnopf() const { return m_pSchrift; }
+    QPushButton* FarbeKnopf() const { return m_pFarbe; }
+    QCheckBox* CustomBox() const { return m_pCustom; }
+    QLineEdit* BreiteEdit() const { return m_pBreite; }
+    QLineEdit* HoeheEdit() const { return m_pHoehe; }
+    QLineEdit* MonitorFeld(int nID) const;
+    QWidget* Vorschau() const { return m_pVorschau; }
+    const LogFont& Schrift() const { return m_logFont; }
+    quint32 TextFarbe() const { return m_nTextFarbe; }
+    int DatumFormat() const { return m_nDatumFormat; }
+
+protected:
+    void OnInitDialog() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Geaendert();
+    void Freigaben();
+    void OnMonitor();
+    void OnFarbe();
+    void OnSchrift();
+    void OnDatumsformat();
+    void MaleVorschau(QWidget& ziel) const;
+
+    bool m_bGeaendert = false;
+    bool m_bLaden = false;
+    quint32 m_nTextFarbe = 0;
+    LogFont m_logFont;
+    QFont m_vorschauFont;
+    int m_nDatumFormat = 0;
+    BRUSHDATEN m_brushBk;
+    int m_nMaxChar = 0;
+    int m_nBreite = 0;
+    int m_nHoehe = 0;
+    QList<MONITORDATEN> m_monitore;
+
+    CMyCheckListBox* m_pListe = nullptr;
+    CBildButton* m_pAuf = nullptr;
+    CBildButton* m_pAb = nullptr;
+    QComboBox* m_pMonitor = nullptr;
+    QSpinBox* m_pMaxCharSpin = nullptr;
+    QLineEdit* m_pMaxChar = nullptr;
+    QLineEdit* m_pFrei = nullptr;
+    QPushButton* m_pDatumsformat = nullptr;
+    QPushButton* m_pSchrift = nullptr;
+    QPushButton* m_pFarbe = nullptr;
+    QPushButton* m_pHintergrund = nullptr;
+    QCheckBox* m_pMultiline = nullptr;
+    QCheckBox* m_pTextUnten = nullptr;
+    QCheckBox* m_pBildnummer = nullptr;
+    QCheckBox* m_pKurzfassung = nullptr;
+    QCheckBox* m_pBildAudio = nullptr;
+    QCheckBox* m_pAlsSymbol = nullptr;
+    QButtonGroup* m_pScharf = nullptr;
+    QCheckBox* m_pCustom = nullptr;
+    QLineEdit* m_pBreite = nullptr;
+    QLineEdit* m_pHoehe = nullptr;
+    QLineEdit* m_pMonX = nullptr;
+    QLineEdit* m_pMonY = nullptr;
+    QLineEdit* m_pMonBreite = nullptr;
+    QLineEdit* m_pMonHoehe = nullptr;
+    QWidget* m_pVorschau = nullptr;
+};
