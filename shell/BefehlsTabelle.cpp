@@ -117,7 +117,7 @@ constexpr REGEL_EINTRAG kRegeln[] = {
     { Res::ID_NUR_MARKIERTE, R::Sel, B::Shell },
     { Res::ID_ALLE_WIEDER, R::Eigen, B::Shell },
     { Res::ID_GEHE_ZU_BILDNUMMER, R::Eigen, B::Shell },
-    // Searches and sorting: the frame's part is the shell's, the dialogs are the search
+    // Searches and sorting: the frame's side is the shell's, the dialogs are the search
     // library's, so a row has its handler once that library attached the dialog.
     { Res::ID_BILDER_SUCHEN, R::Offen, B::Search },
     { Res::ID_BILDER_SUCHEN_ERWEITERT, R::Offen, B::Search },
@@ -132,7 +132,7 @@ constexpr REGEL_EINTRAG kRegeln[] = {
     { Res::ID_MINIATUREN_NEU, R::Eigen, B::Shell },
     { Res::ID_EXPORT_BILDEIGENSCHAFTEN, R::Props, B::Shell },
     { Res::ID_IMPORT_BILDEIGENSCHAFTEN, R::Eigen, B::Shell },
-    // Dialogs and imports of the administration and acquisition library behind the frame's part.
+    // Dialogs and imports of the administration and acquisition library behind the frame's side.
     { Res::ID_DATENBANK_TESTEN, R::Schreiben, B::Admin },
     { Res::ID_DATENBANK_INFO, R::Offen, B::Admin },
     { Res::ID_DATENBANKVERWALTUNG, R::Immer, B::Admin },

@@ -72,7 +72,7 @@ CDatenbankBefehle::CDatenbankBefehle(CKorvinaxDoc& dokument, CCommandMap& befehl
     Setze(Res::ID_EXPORT_BILDEIGENSCHAFTEN, true, &CDatenbankBefehle::EigenschaftenExportieren);
     Setze(Res::ID_IMPORT_BILDEIGENSCHAFTEN, true, &CDatenbankBefehle::EigenschaftenImportieren);
 
-    // The rows whose rule is this object's: off while their part is missing.
+    // The rows whose rule is this object's: off while the library has not attached what they need.
     const auto regel = [this](unsigned nID, bool (CDatenbankBefehle::*pRegel)() const) {
         m_befehle.OnUpdateCommandUI(nID, [this, nID, pRegel](CCmdUI& cmdUI) {
             cmdUI.Enable(m_befehle.HasCommand(nID) && (this->*pRegel)());

@@ -6,14 +6,14 @@
 // yet in the database, the picture property files and overwriting a picture's values from
 // the clipboard.
 //
-// The frame's part of each command is here; the dialogs and the imports themselves
+// The frame's side of each command is here; the dialogs and the imports themselves
 // belong to the administration, acquisition and export libraries, which attach them
 // through IDatenbankAnschluss and ITextImportAnschluss (both implemented here). The
 // object puts its handlers into the frame's command map: the commands that need nothing
-// of a library at once, the others when their part is attached, so a row stays disabled
-// until then. It also puts in the update handlers of the rows whose rule is its own
-// (PropsImportErlaubt, AusgewaehlteErlaubt, UeberschreibenErlaubt); the others follow
-// their row's rule in the frame.
+// of a library at once, the others when the library attached what they need, so a row
+// stays disabled until then. It also puts in the update handlers of the rows whose rule
+// is its own (PropsImportErlaubt, AusgewaehlteErlaubt, UeberschreibenErlaubt); the others
+// follow their row's rule in the frame.
 //
 // Read-only databases: repair, the exchange import, the property import and the overwrite
 // from the clipboard do nothing. Errors of the called operations are reported by them;

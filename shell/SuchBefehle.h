@@ -1,5 +1,5 @@
 #pragma once
-// CSuchBefehle: the frame's part of the six search commands and of sorting the shown list.
+// CSuchBefehle: the frame's side of the six search commands and of sorting the shown list.
 // The dialogs belong to the search library, which attaches their makers through
 // ISuchAnschluss (implemented here); a command's row stays disabled until its maker is
 // attached, then follows its rule (a database is open; sorting: the list is not empty).

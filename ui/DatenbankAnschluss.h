@@ -1,9 +1,9 @@
 #pragma once
 // IDatenbankAnschluss: how the administration and acquisition library attaches the dialogs
 // and import functions behind the main window's database commands. The shell does the
-// frame's part of each command (hints, read-only checks, what happens after OK); the
-// library supplies only the dialog or the import. A command stays disabled until its part
-// is attached.
+// frame's side of each command (hints, read-only checks, what happens after OK); the
+// library supplies only the dialog or the import. A command stays disabled until its
+// dialog or import is attached.
 //
 // GUI thread only, at start-up (attaching again replaces; an empty function detaches).
 
