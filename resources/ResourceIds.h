@@ -582,6 +582,12 @@ constexpr int IDC_LOESCHEN_NEIN = 2874;
 constexpr int IDC_LOESCHEN_PAPIERKORB = 2876; // "In den Papierkorb löschen"
 constexpr int IDC_LOESCHEN_HINWEIS = 2877; // "Hinweis ..."
 constexpr int IDC_LOESCHEN_VERLINKTE = 8174; // "Auch verlinkte Bilder löschen (ACHTUNG: ...)"
+// The database commands: the imports from an exchange file and from a text file.
+/// "Die aktuelle Korvinax '%s' ist für den Import der Bilder\naus einer Datei nicht geeignet, ..." (the
+/// display name of a database that links its pictures)
+constexpr int IDS_IMPORT_NICHT_GEEIGNET = 279;
+/// "Es sind keine Bilder zum Importieren vorhanden.\n... Sollen die Bildtexte modifiziert werden ?"
+constexpr int IDS_KEINE_BILDER_ZUM_IMPORT = 355;
 // The settings sheet "Einstellungen" and its pages (shell/Param*). Pages reuse control numbers
 // of other dialogs; each page is its own window, so the names stay unique within it.
 constexpr int IDS_EINSTELLUNGEN = 129; // the sheet's caption

@@ -62,6 +62,10 @@ constexpr Entry kStrings[] = {
     { 263, u"Im Verzeichnis stehen %d Bilder. Es werden jedoch nur %d Bilder angezeigt." },
     { 269, u" \nV=Bilder sind verknüpft, K=Bilder sind als Kopie vorhanden, L=Datenbank als Link" },
     { 276, u"%s - Datei-Schreibfehler\n%s" },
+    { 279,
+        u"Die aktuelle Korvinax '%s' ist für den Import der Bilder\naus einer Datei nicht geeignet, "
+        u"weil sie die Bilder verknüpft.\nEs wird jedoch eine Korvinax benötigt,\ndie die Bilder als "
+        u"Kopie ablegt.\nIn der Statuszeile rechts unten muß ein 'K' stehen." },
     { 281, u"Für die Datei: '%s' können die Exportdaten nicht gebildet werden." },
     { 293, u"Bildqualität = %d" },
     { 295, u"Bild kann nicht in die Datenbank eingefügt werden." },
