@@ -24,6 +24,7 @@
 #include "shell/BilddateienAnzeige.h"
 #include "shell/BilderLoeschen.h"
 #include "shell/DBComboBox.h"
+#include "shell/DatenbankBefehle.h"
 #include "shell/DialogBarZoom.h"
 #include "shell/DlgGotoBildnummer.h"
 #include "shell/DlgHtmlView.h"
@@ -36,6 +37,7 @@
 #include "shell/Param.h"
 #include "shell/SheetIntern.h"
 #include "shell/StartAnschluss.h"
+#include "shell/SuchBefehle.h"
 #include "shell/SystemSheet.h"
 #include "shell/TextView.h"
 #include "shell/ThumbnailNeuAufbau.h"
@@ -853,6 +855,21 @@ IBefehlsAnschluss& CMainFrame::BefehlsAnschluss()
     return *m_pFamilien;
 }
 
+ISuchAnschluss& CMainFrame::SuchAnschluss()
+{
+    return *m_pSuchBefehle;
+}
+
+IDatenbankAnschluss& CMainFrame::DatenbankAnschluss()
+{
+    return *m_pDatenbankBefehle;
+}
+
+ITextImportAnschluss& CMainFrame::TextImportAnschluss()
+{
+    return *m_pDatenbankBefehle;
+}
+
 CBild* CMainFrame::GetAktuellesBild() const
 {
     if (m_pBildView && m_pBildView->GetModus() == CBildView::MODUS_EINZELBILD)
@@ -953,6 +970,24 @@ void CMainFrame::BaueDatenbankBefehle()
     m_befehle.OnCommand(Res::ID_MINIATUREN_NEU, [this] { CThumbnailNeuAufbau(m_doc).Ausfuehren(); });
     m_befehle.OnUpdateCommandUI(Res::ID_MINIATUREN_NEU,
         [this](CCmdUI& cmdUI) { cmdUI.Enable(CThumbnailNeuAufbau::IsEnabled(m_doc)); });
+
+    // The searches and sorting; their dialogs come from the search library.
+    CSuchBefehle::Anschluss such;
+    such.rahmen = [this] { return static_cast<QWidget*>(this); };
+    such.neuZeichnen = [this] { repaint(); };
+    such.paneAnzahl = [this](qsizetype n) { SetAnzahlBilder(n); };
+    m_pSuchBefehle = std::make_unique<CSuchBefehle>(m_doc, m_befehle, std::move(such));
+
+    // Repair, information, choosing databases, the imports, the property files and the
+    // overwrite from the clipboard; dialogs and imports come from the libraries.
+    CDatenbankBefehle::Anschluss db;
+    db.rahmen = [this] { return static_cast<QWidget*>(this); };
+    db.neuZeichnen = [this] { repaint(); };
+    db.einzelbild = [this] { return m_pBildView ? m_pBildView->GetBild() : nullptr; };
+    db.paneAnzahl = [this](qsizetype n) { SetAnzahlBilder(n); };
+    db.paneMarkiert = [this](qsizetype n) { SetAnzahlMarkiert(n); };
+    db.neuesDokument = [this] { m_app.OnFileNew(); };
+    m_pDatenbankBefehle = std::make_unique<CDatenbankBefehle>(m_doc, m_befehle, std::move(db));
 
     // The settings sheet, also without a database.
     m_befehle.OnCommand(Res::ID_EINSTELLUNGEN, [this] {

@@ -35,6 +35,11 @@ class CBefehlsFamilien;
 class CMenuStil;
 class CCmdUI;
 class IBefehlsAnschluss;
+class IDatenbankAnschluss;
+class ISuchAnschluss;
+class ITextImportAnschluss;
+class CDatenbankBefehle;
+class CSuchBefehle;
 class IErfassungsAnschluss;
 class CBildView;
 class CTextView;
@@ -91,6 +96,12 @@ public:
 
     /// Where a library attaches the handlers of its rows.
     IBefehlsAnschluss& BefehlsAnschluss();
+    /// Where the search library attaches its dialogs (searches, sorting).
+    ISuchAnschluss& SuchAnschluss();
+    /// Where the administration library attaches the dialogs and imports of the database
+    /// commands, and the export library its text-file reader.
+    IDatenbankAnschluss& DatenbankAnschluss();
+    ITextImportAnschluss& TextImportAnschluss();
     CBefehlsFamilien& Familien() { return *m_pFamilien; }
     /// The acquisition library's side of drops (not owned; null: drops are dropped).
     void SetErfassung(IErfassungsAnschluss* pErfassung) { m_pErfassung = pErfassung; }
@@ -231,6 +242,10 @@ private:
     CKorvinaxDoc& m_doc;
     CCommandMap m_befehle;
     std::unique_ptr<CBefehlsFamilien> m_pFamilien;
+    /// The searches and sorting, and the other commands on the database as a whole: after
+    /// m_befehle, since they take their handlers out of it when they go.
+    std::unique_ptr<CSuchBefehle> m_pSuchBefehle;
+    std::unique_ptr<CDatenbankBefehle> m_pDatenbankBefehle;
     CMetafileTest m_metafile;
     /// The style of the menus (their icons); a child of the frame.
     CMenuStil* m_pMenuStil = nullptr;
