@@ -40,6 +40,8 @@ class CFrameSpeicher;
 class CUeberblendungHelper;
 class CUeberblendungPlayer;
 class PrivateProfile;
+class QPainterPath;
+class QPen;
 
 class CUeberblendung
 {
@@ -188,6 +190,32 @@ protected:
     // Effects of the zoom and turn family (UeberblendungZoom.cpp).
     void DrehenZoomen();
     void ZoomHorizontal();
+
+    // Figures, date
+    // Effects of the figure family (UeberblendungFigur.cpp) and the date effect
+    // (UeberblendungDatum.cpp).
+    void MehrereFiguren();
+    void VierDreieckeMitte();
+    void AusFigur();
+    void AusDreieck();
+    void MehrereRechteckeZoom();
+    void VierDreieckeSchieben();
+    void DreiRechtecke();
+    void DatumUhrzeit();
+    /// The outline pen of the figures and the date: 3 pixels wide (1 on a frame under 200
+    /// pixels wide when `bSchmal`), in one of eight colours drawn from the generator.
+    QPen UmrissStift(bool bSchmal);
+    /// Strokes `pfad` on `frame` inside the same path, without anti-aliasing, so only the
+    /// pen's inner half shows. Nothing for a null frame.
+    static void ZeichneUmriss(QImage& frame, const QPainterPath& pfad, const QPen& stift);
+    /// The two lines the date effect writes: day.month.year (two digits of the year, its
+    /// remainder of 100), a line feed, hour:minute:second.
+    static QString DatumText(const COleDateTime& datum);
+    /// The processor clock the surroundings recorded (MHz, 0 unknown).
+    unsigned ProzessorMHz() const;
+    /// The new picture's date when one was given and is valid, else now (the surroundings'
+    /// calendar clock).
+    COleDateTime DatumOderJetzt() const;
 
     int m_nFrames = 1;
     int m_nBreite = 0;

@@ -45,10 +45,12 @@ const CUeberblendung::UEBERBLENDUNG_EINTRAG CUeberblendung::UEBERBLENDUNG_TABELL
     { Res::IDS_UEB_UESCH_STERN_MUSTER2, 314, nullptr, 2 }, // 31
     { Res::IDS_UEB_UESCH_STERN_MUSTER3, 315, nullptr, 3 }, // 32
     { Res::IDS_UEB_UESCH_4_RECHTECKE, 14, &CUeberblendung::VierRechtecke, 0 }, // 33
-    { Res::IDS_UEB_UESCH_4_DREICKE_VON_INNEN_NACH_AUSSEN, 64, nullptr, 0 }, // 34
-    { Res::IDS_UEB_UESCH_4_DREICKE_VON_AUSSEN_NACH_INNEN, 65, nullptr, 2 }, // 35
-    { Res::IDS_UEB_UESCH_3_RECHTECKE_VON_AUSSEN_NACH_INNEN, 66, nullptr, 0 }, // 36
-    { Res::IDS_UEB_UESCH_3_RECHTECKE_VON_INNEN_NACH_AUSSEN, 67, nullptr, 1 }, // 37
+    { Res::IDS_UEB_UESCH_4_DREICKE_VON_INNEN_NACH_AUSSEN, 64, &CUeberblendung::VierDreieckeSchieben,
+        0 }, // 34
+    { Res::IDS_UEB_UESCH_4_DREICKE_VON_AUSSEN_NACH_INNEN, 65, &CUeberblendung::VierDreieckeSchieben,
+        2 }, // 35
+    { Res::IDS_UEB_UESCH_3_RECHTECKE_VON_AUSSEN_NACH_INNEN, 66, &CUeberblendung::DreiRechtecke, 0 }, // 36
+    { Res::IDS_UEB_UESCH_3_RECHTECKE_VON_INNEN_NACH_AUSSEN, 67, &CUeberblendung::DreiRechtecke, 1 }, // 37
     { Res::IDS_UEB_UESCH_KREIS_VON_INNEN_NACH_AUSSEN, 15, &CUeberblendung::Kreis, 0 }, // 38
     { Res::IDS_UEB_UESCH_KREIS_VON_AUSSEN_NACH_INNEN, 16, &CUeberblendung::Kreis, 1 }, // 39
     { Res::IDS_UEB_UESCH_KREISBOGEN_RECHTS_UHRZEIGERRICHTUNG, 17, nullptr, 0 }, // 40
@@ -59,21 +61,25 @@ const CUeberblendung::UEBERBLENDUNG_EINTRAG CUeberblendung::UEBERBLENDUNG_TABELL
     { Res::IDS_UEB_UESCH_KREISBOGEN_LINKS_GEGEN_UHRZEIGERRICHTUNG, 22, nullptr, 5 }, // 45
     { Res::IDS_UEB_UESCH_KREISBOGEN_OBEN_UHRZEIGERRICHTUNG, 23, nullptr, 6 }, // 46
     { Res::IDS_UEB_UESCH_KREISBOGEN_OBEN_GEGEN_UHRZEIGERRICHTUNG, 24, nullptr, 7 }, // 47
-    { Res::IDS_UEB_UESCH_DATUM_UHRZEIT, 35, nullptr, 0 }, // 48
-    { Res::IDS_UEB_UESCH_AUS_FIGUR, 25, nullptr, 0 }, // 49
-    { Res::IDS_UEB_UESCH_AUS_DREIECK, 26, nullptr, 0 }, // 50
-    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_AUS_MITTE, 27, nullptr, 0 }, // 51
-    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_MIT_DREHUNG_AUS_MITTE, 28, nullptr, 1 }, // 52
-    { Res::IDS_UEB_UESCH_MEHRERE_ELLIPSEN_AUS_MITTE, 29, nullptr, 2 }, // 53
-    { Res::IDS_UEB_UESCH_MEHRERE_ELLIPSEN_MIT_DREHUNG_AUS_MITTE, 30, nullptr, 3 }, // 54
-    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_NACH_MITTE, 43, nullptr, 4 }, // 55
-    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_MIT_DREHUNG_NACH_MITTE, 44, nullptr, 5 }, // 56
-    { Res::IDS_UEB_UESCH_MEHRERE_ELLIPSEN_NACH_MITTE, 45, nullptr, 6 }, // 57
-    { Res::IDS_UEB_UESCH_MEHRERE_ELLIPSEN_MIT_DREHUNG_NACH_MITTE, 46, nullptr, 7 }, // 58
-    { Res::IDS_UEB_UESCH_AUS_MITTE, 31, nullptr, 0 }, // 59
-    { Res::IDS_UEB_UESCH_NACH_MITTE, 32, nullptr, 1 }, // 60
-    { Res::IDS_UEB_UESCH_AUS_MITTE_MIT_DREHUNG, 33, nullptr, 2 }, // 61
-    { Res::IDS_UEB_UESCH_NACH_MITTE_MIT_DREHUNG, 34, nullptr, 3 }, // 62
+    { Res::IDS_UEB_UESCH_DATUM_UHRZEIT, 35, &CUeberblendung::DatumUhrzeit, 0 }, // 48
+    { Res::IDS_UEB_UESCH_AUS_FIGUR, 25, &CUeberblendung::AusFigur, 0 }, // 49
+    { Res::IDS_UEB_UESCH_AUS_DREIECK, 26, &CUeberblendung::AusDreieck, 0 }, // 50
+    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_AUS_MITTE, 27, &CUeberblendung::MehrereFiguren, 0 }, // 51
+    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_MIT_DREHUNG_AUS_MITTE, 28, &CUeberblendung::MehrereFiguren,
+        1 }, // 52
+    { Res::IDS_UEB_UESCH_MEHRERE_ELLIPSEN_AUS_MITTE, 29, &CUeberblendung::MehrereFiguren, 2 }, // 53
+    { Res::IDS_UEB_UESCH_MEHRERE_ELLIPSEN_MIT_DREHUNG_AUS_MITTE, 30, &CUeberblendung::MehrereFiguren,
+        3 }, // 54
+    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_NACH_MITTE, 43, &CUeberblendung::MehrereFiguren, 4 }, // 55
+    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_MIT_DREHUNG_NACH_MITTE, 44, &CUeberblendung::MehrereFiguren,
+        5 }, // 56
+    { Res::IDS_UEB_UESCH_MEHRERE_ELLIPSEN_NACH_MITTE, 45, &CUeberblendung::MehrereFiguren, 6 }, // 57
+    { Res::IDS_UEB_UESCH_MEHRERE_ELLIPSEN_MIT_DREHUNG_NACH_MITTE, 46, &CUeberblendung::MehrereFiguren,
+        7 }, // 58
+    { Res::IDS_UEB_UESCH_AUS_MITTE, 31, &CUeberblendung::VierDreieckeMitte, 0 }, // 59
+    { Res::IDS_UEB_UESCH_NACH_MITTE, 32, &CUeberblendung::VierDreieckeMitte, 1 }, // 60
+    { Res::IDS_UEB_UESCH_AUS_MITTE_MIT_DREHUNG, 33, &CUeberblendung::VierDreieckeMitte, 2 }, // 61
+    { Res::IDS_UEB_UESCH_NACH_MITTE_MIT_DREHUNG, 34, &CUeberblendung::VierDreieckeMitte, 3 }, // 62
     { Res::IDS_UEB_ZOOM_VON_DER_MITTE_NACH_AUSSEN, 50, &CUeberblendung::RechteckVonInnen, 1 }, // 63
     { Res::IDS_UEB_ZOOM_VON_DER_MITTE_NACH_AUSSEN_VERTIKAL, 51, &CUeberblendung::Mittelstreifen, 1 }, // 64
     { Res::IDS_UEB_ZOOM_4_RECHTECKE, 52, &CUeberblendung::VierRechtecke, 1 }, // 65
@@ -143,10 +149,13 @@ const CUeberblendung::UEBERBLENDUNG_EINTRAG CUeberblendung::UEBERBLENDUNG_TABELL
     { Res::IDS_UEB_MEHRERE_KREISSEGMENTE_LINKS_BEGINNEND, 218, nullptr, 2 }, // 120
     { Res::IDS_UEB_MEHRERE_KREISSEGMENTE_OBEN_BEGINNEND, 219, nullptr, 3 }, // 121
     { Res::IDS_UEB_SEITE_AUFROLLEN, 220, nullptr, 0 }, // 122
-    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_VERGROESSERN, 37, nullptr, 0 }, // 123
-    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_VERKLEINERN, 38, nullptr, 1 }, // 124
-    { Res::IDS_UEB_ZOOMEN_MEHRERE_RECHTECKE_VERGROESSERN, 61, nullptr, 2 }, // 125
-    { Res::IDS_UEB_ZOOMEN_MEHRERE_RECHTECKE_VERKLEINERN, 62, nullptr, 3 }, // 126
+    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_VERGROESSERN, 37, &CUeberblendung::MehrereRechteckeZoom,
+        0 }, // 123
+    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_VERKLEINERN, 38, &CUeberblendung::MehrereRechteckeZoom, 1 }, // 124
+    { Res::IDS_UEB_ZOOMEN_MEHRERE_RECHTECKE_VERGROESSERN, 61, &CUeberblendung::MehrereRechteckeZoom,
+        2 }, // 125
+    { Res::IDS_UEB_ZOOMEN_MEHRERE_RECHTECKE_VERKLEINERN, 62, &CUeberblendung::MehrereRechteckeZoom,
+        3 }, // 126
 };
 
 static_assert(std::size(CUeberblendung::UEBERBLENDUNG_TABELLE) == CUeberblendung::UEBERBLENDUNG_ANZAHL);

@@ -2,6 +2,7 @@
 // first and the last, and what single frames show on patterned pictures.
 
 #include "presentation/Ueberblendung.h"
+#include "tests/presentation/UeberblendungFigurErwartet.h"
 #include "tests/presentation/UeberblendungFixture.h"
 
 #include <QtCore/QSet>
@@ -41,6 +42,8 @@ int ErwarteteEffektFrames(int id, int n, int W, int H)
             anzahl += (float(W) - 2 * t * float(k) > -t) ? 1 : 0;
         return anzahl;
     }
+    if (const int figur = FigurUndDatumFrames(id, n, W, H); figur >= 0)
+        return figur;
     return 0; // the later families: old and new picture only so far
 }
 
