@@ -14,12 +14,28 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The number columns stand right-aligned.
+class RechtsBuendig : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
 
 QSize primaererBildschirm()
 {
@@ -57,6 +73,9 @@ CDlgTestUeberblendung::CDlgTestUeberblendung(QWidget* parent, Anschluss anschlus
     m_pListe->SetReportStyle();
     m_pListe->SetColumns({ StringTable::load(Res::IDS_TEST_SPALTE_UEBERBLENDUNG),
         StringTable::load(Res::IDS_TEST_SPALTE_ZEIT), StringTable::load(Res::IDS_TEST_SPALTE_DURCHLAUF) });
+    auto* rechts = new RechtsBuendig(m_pListe);
+    m_pListe->setItemDelegateForColumn(CUeberblendungTestLauf::SPALTE_ZEIT, rechts);
+    m_pListe->setItemDelegateForColumn(CUeberblendungTestLauf::SPALTE_DURCHLAUF, rechts);
     // The rows show the run's records in the run's order; a sort only redraws them.
     m_pListe->SetTextProvider([this](int row, int column, quintptr) { return m_Lauf.Text(row, column); });
     for (int i = 0; i < int(m_Lauf.Zeilen().size()); ++i)
@@ -67,7 +86,10 @@ CDlgTestUeberblendung::CDlgTestUeberblendung(QWidget* parent, Anschluss anschlus
             breite = std::max(breite, m_pListe->fontMetrics().horizontalAdvance(m_Lauf.Text(i, 0)));
         return breite + CNeuListCtrl::kSpaltenRand;
     }()));
-    m_pListe->setMinimumSize(520, 300);
+    // Room for all three columns beside the scroll bar.
+    m_pListe->setMinimumSize(m_pListe->columnWidth(0) + m_pListe->columnWidth(1) + m_pListe->columnWidth(2)
+            + m_pListe->verticalScrollBar()->sizeHint().width() + 2 * m_pListe->frameWidth(),
+        300);
 
     m_pStart = new QPushButton(u"Start"_s, this);
     m_pStart->setObjectName(u"ctl_%1"_s.arg(Res::IDC_TEST_START));
