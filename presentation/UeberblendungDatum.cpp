@@ -9,9 +9,11 @@
 #include "presentation/Ueberblendung.h"
 #include "presentation/UeberblendungHelper.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPen>
 #include <QtGui/QTransform>
@@ -23,6 +25,10 @@ constexpr qreal kGrundgroesse = 200.0;
 
 QPainterPath textPfad(const QString& text)
 {
+    // Fonts need the application's font database; a program without a GUI application (a
+    // command-line tool) gets the growing rectangle alone instead of an abort.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return {};
     QFont schrift;
     schrift.setFamilies({ QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif") });
     schrift.setBold(true);
