@@ -11,6 +11,7 @@
 #include "BenchMain.h"
 #include "presentation/Ueberblendung.h"
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <algorithm>
@@ -200,6 +201,10 @@ void MosaikReferenz(benchmark::State& state, int w, int h)
 
 int main(int argc, char** argv)
 {
+    // The date transition lays out its letters with the application's fonts.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     Alt();
     Neu();
     benchmark::RegisterBenchmark("Ueberblendung/alle/ours", UeberblendungAlle)

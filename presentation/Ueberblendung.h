@@ -40,6 +40,8 @@ class CFrameSpeicher;
 class CUeberblendungHelper;
 class CUeberblendungPlayer;
 class PrivateProfile;
+class QPainterPath;
+class QPen;
 
 class CUeberblendung
 {
@@ -51,14 +53,14 @@ public:
     {
         int nTextId; ///< string id of the name the user sees (850-987)
         int nId; ///< effect id: what settings store and callers pass
-        Effekt pEffekt; ///< null for the effects of a later family: old and new picture only
+        Effekt pEffekt; ///< null: old and new picture only (every row has one now)
         int nVariante; ///< read by the effect while it runs
     };
     /// The transitions in the order every list offers them.
     static const UEBERBLENDUNG_EINTRAG UEBERBLENDUNG_TABELLE[];
     static constexpr int UEBERBLENDUNG_ANZAHL = 127;
 
-    /// Who computes (only some effects of a later family read it).
+    /// Who computes (only some effects read it).
     enum Aufrufer { VOLLBILD = 1, VORSCHAU = 2, FILM = 3, TEST = 4 };
 
     /// One computation. The pictures are read, never changed; QImage shares their pixels, so
@@ -201,6 +203,31 @@ protected:
     void Baender();
     void Umdrehen3D();
     void SeiteAufrollen();
+    // Figures, date
+    // Effects of the figure family (UeberblendungFigur.cpp) and the date effect
+    // (UeberblendungDatum.cpp).
+    void MehrereFiguren();
+    void VierDreieckeMitte();
+    void AusFigur();
+    void AusDreieck();
+    void MehrereRechteckeZoom();
+    void VierDreieckeSchieben();
+    void DreiRechtecke();
+    void DatumUhrzeit();
+    /// The outline pen of the figures and the date: 3 pixels wide (1 on a frame under 200
+    /// pixels wide when `bSchmal`), in one of eight colours drawn from the generator.
+    QPen UmrissStift(bool bSchmal);
+    /// Strokes `pfad` on `frame` inside the same path, without anti-aliasing, so only the
+    /// pen's inner half shows. Nothing for a null frame.
+    static void ZeichneUmriss(QImage& frame, const QPainterPath& pfad, const QPen& stift);
+    /// The two lines the date effect writes: day.month.year (two digits of the year, its
+    /// remainder of 100), a line feed, hour:minute:second.
+    static QString DatumText(const COleDateTime& datum);
+    /// The processor clock the surroundings recorded (MHz, 0 unknown).
+    unsigned ProzessorMHz() const;
+    /// The new picture's date when one was given and is valid, else now (the surroundings'
+    /// calendar clock).
+    COleDateTime DatumOderJetzt() const;
 
     int m_nFrames = 1;
     int m_nBreite = 0;

@@ -36,6 +36,7 @@ UeberblendungUmgebung UeberblendungUmgebung::System()
     };
     u.startwert = seedFromClockAndThread;
     u.nProzessorMHz = CUtilUmgebung::GetProcessorMHz();
+    u.datumJetzt = [] { return COleDateTime::GetCurrentTime(); };
     u.speicherBudget = StandardBudget;
     return u;
 }

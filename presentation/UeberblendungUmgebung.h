@@ -1,8 +1,9 @@
 #pragma once
 // What the transition engine needs of its surroundings, in one value: the clock, the key poll,
 // the waiter that lets a slide-show change last half the slide time, the seed of its random
-// generator, the processor clock and the memory the frames may take. The engine itself holds
-// no global state; everything outside it comes through here, so tests hand it fakes.
+// generator, the processor clock, the calendar clock and the memory the frames may take. The
+// engine itself holds no global state; everything outside it comes through here, so tests hand
+// it fakes.
 //
 // Two kinds of callers fill it:
 // - on the GUI thread (full-screen window, settings preview, transition test) the shell's one
@@ -14,6 +15,8 @@
 //   set, and `warten` is a plain sleep.
 //
 // The value is copied into the engine; the functions run on the engine's thread only.
+
+#include "platform/values/OleDateTime.h"
 
 #include <QtCore/QtGlobal>
 #include <atomic>
@@ -30,8 +33,12 @@ struct UeberblendungUmgebung
     std::function<void(int ms)> warten;
     /// The seed of the engine's random generator, asked at every computation.
     std::function<quint32()> startwert;
-    /// The processor clock in MHz recorded at program start (0: unknown); traced only.
+    /// The processor clock in MHz recorded at program start (0: unknown). The zooming tile
+    /// grids of the slide show and the transition test make fewer frames below 3200 MHz.
     unsigned nProzessorMHz = 0;
+    /// The local date and time now, for the date effect of a picture without a date. Empty:
+    /// the system's.
+    std::function<COleDateTime()> datumJetzt;
     /// Bytes the frames of one transition may take. Asked at every computation.
     std::function<qint64()> speicherBudget;
 

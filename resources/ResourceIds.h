@@ -718,5 +718,19 @@ constexpr int IDC_IMP_MUSTER_AUDIO = 2693;
 constexpr int IDC_IMP_MUSTER_BILD = 2692;
 constexpr int IDC_IMP_AUDIO = 8126;
 constexpr int IDS_IMP_BEISPIEL = 1000; // "Der Bilddatei: '%s' ist die Audiodatei: '%s' zugeordnet."
+// The transition test "Testen der Überblendungen (für Diashow)" (presentation/DlgTestUeberblendung),
+// opened from the slide-show page.
+constexpr int IDS_TEST_UEBERBLENDUNG_CAPTION = 9516;
+/// "Es werden zwei Bilder ... bei jedem Durchlauf %d-mal überblendet. ..." (the frames of a run)
+constexpr int IDS_TEST_UEBERBLENDUNG_HINWEIS = 974;
+constexpr int IDS_TEST_SPALTE_UEBERBLENDUNG = 5022; // column titles of the list
+constexpr int IDS_TEST_SPALTE_ZEIT = 5023;
+constexpr int IDS_TEST_SPALTE_DURCHLAUF = 5024;
+constexpr int IDD_TEST_UEBERBLENDUNG = 352;
+constexpr int IDC_TEST_BILDBREITE = 1496; // edit, 100 to 3000
+constexpr int IDC_TEST_BILDHOEHE = 1497; // edit, 100 to 3000
+constexpr int IDC_TEST_LISTE = 1075;
+constexpr int IDC_TEST_START = 3129;
+constexpr int IDC_TEST_STOPP = 3139;
 
 } // namespace Res

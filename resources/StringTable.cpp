@@ -256,6 +256,9 @@ constexpr Entry kStrings[] = {
     { 971, u"Herausschieben von unten nach oben" },
     { 972, u"Wechseln" },
     { 973, u"Überblendung mit dynamischer Breite" },
+    { 974,
+        u"Es werden zwei Bilder mit der unten angegebenen Größe gebildet und bei jedem Durchlauf %d-mal "
+        u"überblendet.\nDie Zeitangabe ist der Durchschnittswert in Millisekunden." },
     { 976, u"Bänder horizontal schmal" },
     { 977, u"Bänder vertikal schmal" },
     { 978, u"Bänder diagonal schmal (von links oben nach rechts unten)" },
@@ -311,6 +314,9 @@ constexpr Entry kStrings[] = {
         u"wie "
         u"die Bilddateien haben (*.wav oder *.mp3)." },
     { 3161, u"\nNeues Bild anzeigen" },
+    { 5022, u"Überblendung" },
+    { 5023, u"Zeit (ms)" },
+    { 5024, u"Durchlauf" },
     { 9200, u"Die übergebenen Bilddaten sind beschädigt und können nicht übernommen werden." },
     { 9210,
         u"Die Datenbank \"%s\" ist eine Jet-Datenbank (Korvinax.mdb).\nJet-Datenbanken können in dieser "
@@ -355,6 +361,7 @@ constexpr Entry kStrings[] = {
     { 9503, u"Speicheroptionen" },
     { 9504, u"Standardkomprimierung (gute Qualität)" },
     { 9505, u"JPEG-Qualität (0 bis 100):" },
+    { 9516, u"Testen der Überblendungen (für Diashow)" },
     { 9740,
         u"Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. Der alte Wert bleibt erhalten." },
     { 9750, u"Bitte geben Sie eine positive ganze Zahl ein." },

@@ -3,6 +3,7 @@
 
 #include "presentation/Ueberblendung.h"
 #include "tests/presentation/StreifenFrameZahlen.h"
+#include "tests/presentation/UeberblendungFigurErwartet.h"
 #include "tests/presentation/UeberblendungFixture.h"
 
 #include <QtCore/QSet>
@@ -44,6 +45,8 @@ int ErwarteteEffektFrames(int id, int n, int W, int H)
     }
     if (const int streifen = ErwarteteStreifenFrames(id, n, W, H); streifen >= 0)
         return streifen;
+    if (const int figur = FigurUndDatumFrames(id, n, W, H); figur >= 0)
+        return figur;
     return 0; // the later families: old and new picture only so far
 }
 

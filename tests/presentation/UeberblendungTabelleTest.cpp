@@ -62,7 +62,7 @@ TEST(UeberblendungTabelle, SampleRowsAsUsersKnowThem)
         { 12, 944, 63, 2, u"Überschieben 2 Rauten von innen nach außen", true },
         { 18, 939, 42, 10, u"Überschieben diagonal von außen nach innen (2)", true },
         { 19, 950, 300, 0, u"Überschieben von der Mitte nach links/rechts, große Sägezähne", true },
-        { 34, 945, 64, 0, u"Überschieben 4 Dreicke von innen nach außen", false },
+        { 34, 945, 64, 0, u"Überschieben 4 Dreicke von innen nach außen", true },
         { 39, 871, 16, 1, u"Überschieben Kreis von außen nach innen", true },
         { 64, 863, 51, 1, u"Zoom von der Mitte nach außen (vertikal)", true },
         { 69, 967, 71, 4, u"Zoom von der Mitte nach außen (horizontal verzerrt)", true },
@@ -70,7 +70,7 @@ TEST(UeberblendungTabelle, SampleRowsAsUsersKnowThem)
         { 77, 972, 98, 0, u"Wechseln", true },
         { 83, 885, 57, 4, u"Drehen und Zoomen doppelt aus der Mitte  (gegen Uhrzeigerrichtung)", true },
         { 122, 918, 220, 0, u"Seite aufrollen", true },
-        { 126, 935, 62, 3, u"Zoomen mehrere Rechtecke verkleinern", false },
+        { 126, 935, 62, 3, u"Zoomen mehrere Rechtecke verkleinern", true },
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.zeile);
@@ -90,7 +90,9 @@ TEST(UeberblendungTabelle, FirstFamiliesHaveTheirEffects)
         // seams, stars, arcs, sweeps, tiles, ribbons, turn-over, page roll
         17, 18, 19, 20, 21, 22, 23, 24, 120, 121, 122, 123, 150, 151, 152, 153, 154, 155, 156, 208, 209, 210,
         211, 212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230,
-        231, 232, 300, 301, 302, 303, 304, 305, 306, 307, 310, 311, 312, 313, 314, 315 };
+        231, 232, 300, 301, 302, 303, 304, 305, 306, 307, 310, 311, 312, 313, 314, 315,
+        // figures and the date
+        25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 37, 38, 43, 44, 45, 46, 61, 62, 64, 65, 66, 67 };
     for (int i = 0; i < T::UEBERBLENDUNG_ANZAHL; ++i) {
         const auto& e = T::UEBERBLENDUNG_TABELLE[i];
         EXPECT_EQ(e.pEffekt != nullptr, mitEffekt.contains(e.nId)) << e.nId;
