@@ -99,7 +99,8 @@ QString CBildImport::GespeicherteExtension(const QString& strQuelle, int nSpeich
 bool CBildImport::FragePlatz(const QString& strVerzeichnis)
 {
     const auto query = CoreServices::current().freeSpaceQuery;
-    const qint64 nFrei = query ? query(strVerzeichnis, nullptr) : CUtilPfad::GetFreeDiskSpaceMB(strVerzeichnis);
+    const qint64 nFrei
+        = query ? query(strVerzeichnis, nullptr) : CUtilPfad::GetFreeDiskSpaceMB(strVerzeichnis);
     const int nMin = CIniFile::GetProgramInt(SettingsKeys::Allgemein::MinFreeDiskSpace);
     // Unsigned as the program always compared: an unknown size (-1) asks nothing.
     if (quint64(nFrei) >= quint64(qint64(nMin)))
@@ -152,7 +153,8 @@ bool CBildImport::ImportEinBild(CBild& bild, const BILDDATEN_EINTRAG* pEintrag, 
     bool bOk = false;
     if (strExt.compare(quellExtension(strQuelle), Qt::CaseInsensitive) != 0) {
         // Another type: the one road that decodes the whole picture.
-        bOk = (bild.GetBitmap() || bild.LoadBitmap(strQuelle, false)) && bild.SaveBitmap(strZiel, false, nQuality);
+        bOk = (bild.GetBitmap() || bild.LoadBitmap(strQuelle, false))
+            && bild.SaveBitmap(strZiel, false, nQuality);
     } else if (pKonvert) {
         bOk = (bild.GetBitmap() || bild.LoadBitmap(strQuelle, false))
             && SaveBildKonvertiert(bild, strZiel, *pKonvert, strQuelle) && m_kuvo.UpdateBildSize(bild);
@@ -232,8 +234,8 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
                 platz.thumbnail = r;
                 platz.thumbnailDa = true;
             });
-        QObject::connect(&*kopierer, &CImportKopierer::kopiert, &*kopierer,
-            [&lauf](const CImportKopierer::Ergebnis& r) {
+        QObject::connect(
+            &*kopierer, &CImportKopierer::kopiert, &*kopierer, [&lauf](const CImportKopierer::Ergebnis& r) {
                 auto& platz = lauf.plaetze[size_t(r.id)];
                 platz.metadaten = r;
                 platz.kopieDa = true;
@@ -243,7 +245,8 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
         QTimer wecker;
         wecker.start(50);
 
-        const QString strKopieStamm = strVerzeichnis + QStringLiteral(".import-%1-").arg(QCoreApplication::applicationPid());
+        const QString strKopieStamm
+            = strVerzeichnis + QStringLiteral(".import-%1-").arg(QCoreApplication::applicationPid());
         const bool bIntern = CBild::IsThumbnailIntern();
         int nGesendet = 0;
         // In list order, never more than nInFlight ahead of the file the GUI thread takes
@@ -366,7 +369,8 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
             pBild->TakeFileMetadata(platz.metadaten.metadaten);
             platz.metadaten = {};
             PrepareImportedBild(pBild.get());
-            if (pOption && !CUtilDatum::IsPixelCountInRange(pOption->strMinPixel, pOption->strMaxPixel, *pBild)) {
+            if (pOption
+                && !CUtilDatum::IsPixelCountInRange(pOption->strMinPixel, pOption->strMaxPixel, *pBild)) {
                 entsorgen();
                 ++ergebnis.gefiltert;
                 return;
@@ -384,8 +388,8 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
             bool bAbbrechen = false;
             QString strGespeichert;
             const BILDDATEN_EINTRAG* pEintrag = pEintraege ? pEintraege->GetAt(n) : nullptr;
-            const bool bOk = ImportEinBild(*pBild, pEintrag, nSpeichernAls, strPfad, nQuality, pKonvert, platz.kopie,
-                bAbbrechen, strGespeichert);
+            const bool bOk = ImportEinBild(*pBild, pEintrag, nSpeichernAls, strPfad, nQuality, pKonvert,
+                platz.kopie, bAbbrechen, strGespeichert);
             if (!platz.kopie.isEmpty() && !QFile::exists(platz.kopie))
                 lauf.kopienOffen.removeOne(platz.kopie); // moved into the store
             entsorgen();
@@ -455,8 +459,8 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
     rueck.FortschrittEnde();
     rueck.ZeigeFehlerListe();
     if (ergebnis.gefiltert > 0)
-        rueck.ProgMessageBox(
-            CRueckmeldung::ART_STATUSZEILE, StringTable::format(Res::IDS_IMPORT_GEFILTERT, { ergebnis.gefiltert }));
+        rueck.ProgMessageBox(CRueckmeldung::ART_STATUSZEILE,
+            StringTable::format(Res::IDS_IMPORT_GEFILTERT, { ergebnis.gefiltert }));
     if (m_liste.GetSize() > 0 && m_umgebung.hinweis)
         m_umgebung.hinweis(HINT_LISTE_GEAENDERT);
     return ergebnis;

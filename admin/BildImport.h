@@ -103,9 +103,9 @@ public:
     /// failure the record is deleted again and false comes back; `bAbbrechen` is set when
     /// the user asked to stop at the low-space question. `strGespeichert` receives the
     /// store file written (empty for a linked database).
-    bool ImportEinBild(CBild& bild, const BILDDATEN_EINTRAG* pEintrag, int nSpeichernAls, const QString& strQuelle,
-        int nQuality, const KONVERTDATEN* pKonvert, const QString& strKopie, bool& bAbbrechen,
-        QString& strGespeichert);
+    bool ImportEinBild(CBild& bild, const BILDDATEN_EINTRAG* pEintrag, int nSpeichernAls,
+        const QString& strQuelle, int nQuality, const KONVERTDATEN* pKonvert, const QString& strKopie,
+        bool& bAbbrechen, QString& strGespeichert);
 
 private:
     struct Lauf;

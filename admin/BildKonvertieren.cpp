@@ -22,7 +22,8 @@ QSize KonvertierteGroesse(const QSize& groesse, const KONVERTDATEN& konvert)
     return QSize(breite, hoehe);
 }
 
-bool SaveBildKonvertiert(CBild& bild, const QString& strZiel, const KONVERTDATEN& konvert, const QString& strQuelle)
+bool SaveBildKonvertiert(
+    CBild& bild, const QString& strZiel, const KONVERTDATEN& konvert, const QString& strQuelle)
 {
     const GdiBitmap* pQuelle = bild.GetBitmap();
     if (!pQuelle || pQuelle->image.isNull())
@@ -31,8 +32,8 @@ bool SaveBildKonvertiert(CBild& bild, const QString& strZiel, const KONVERTDATEN
     if (neu.width() <= 0 || neu.height() <= 0)
         return false;
     GdiBitmap kopie;
-    kopie.image = CUtilBitmap::CopyBitmapRect(pQuelle->image, pQuelle->image.rect(), QRect(QPoint(0, 0), neu),
-        false, konvert.InterpolMode);
+    kopie.image = CUtilBitmap::CopyBitmapRect(
+        pQuelle->image, pQuelle->image.rect(), QRect(QPoint(0, 0), neu), false, konvert.InterpolMode);
     if (kopie.image.isNull()) {
         DEBUG_MELDUNG("SaveBildKonvertiert (%s): scaling failed", qUtf8Printable(strQuelle));
         return false;

@@ -18,4 +18,5 @@ QSize KonvertierteGroesse(const QSize& groesse, const KONVERTDATEN& konvert);
 /// source's items go into the new file. On success the picture's size becomes the new
 /// size. False when there is no bitmap, the scaling fails or the save fails (then an
 /// error-list line, and no file at `strZiel`). `strQuelle` names the source in traces.
-bool SaveBildKonvertiert(CBild& bild, const QString& strZiel, const KONVERTDATEN& konvert, const QString& strQuelle);
+bool SaveBildKonvertiert(
+    CBild& bild, const QString& strZiel, const KONVERTDATEN& konvert, const QString& strQuelle);

@@ -24,7 +24,8 @@ CBitmapSpeichern::CBitmapSpeichern(CKuvo& kuvo, CBildArray& liste, BitmapUmgebun
 {
 }
 
-CBild* CBitmapSpeichern::FromHBITMAP(const QImage& bild, const QString& strHerkunft, int nQuality, const QString& strExt)
+CBild* CBitmapSpeichern::FromHBITMAP(
+    const QImage& bild, const QString& strHerkunft, int nQuality, const QString& strExt)
 {
     DEBUG_MELDUNG("CBitmapSpeichern::FromHBITMAP");
     CRueckmeldung& rueck = Rueckmeldung();
@@ -41,7 +42,8 @@ CBild* CBitmapSpeichern::FromHBITMAP(const QImage& bild, const QString& strHerku
             bool bWeiter = true;
             if (!m_kuvo.IsDuplikate()) {
                 // A linking database needs a file to link to first.
-                const QString strPfad = m_umgebung.speichernUnter ? m_umgebung.speichernUnter(*pBild) : QString();
+                const QString strPfad
+                    = m_umgebung.speichernUnter ? m_umgebung.speichernUnter(*pBild) : QString();
                 bWeiter = !strPfad.isEmpty();
                 if (bWeiter)
                     pBild->SetText(strPfad, CBild::TEXT_DATEINAME);

@@ -44,7 +44,8 @@ public:
     /// Stores `bild` as a new picture with Herkunft `strHerkunft`. `nQuality` -2 means
     /// [Write] BitmapQuality; `strExt` empty means "jpg". Returns the new picture, now
     /// owned by the shown list, or null (the error list shown when it holds lines).
-    CBild* FromHBITMAP(const QImage& bild, const QString& strHerkunft, int nQuality, const QString& strExt = QString());
+    CBild* FromHBITMAP(
+        const QImage& bild, const QString& strHerkunft, int nQuality, const QString& strExt = QString());
 
     /// Writes `bild` to `strPfad` (type by the extension, `nQuality` for JPEG) without
     /// storing a picture. Empties the error list first; false when the write failed.

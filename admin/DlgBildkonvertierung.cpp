@@ -25,8 +25,8 @@ QString ctl(int id)
 {
     return u"ctl_%1"_s.arg(id);
 }
-constexpr int kModusIds[4]
-    = { Res::IDC_KONV_MODUS_PROZENT, Res::IDC_KONV_MODUS_BOX, Res::IDC_KONV_MODUS_ORIGINAL, Res::IDC_KONV_MODUS_OPTIONEN };
+constexpr int kModusIds[4] = { Res::IDC_KONV_MODUS_PROZENT, Res::IDC_KONV_MODUS_BOX,
+    Res::IDC_KONV_MODUS_ORIGINAL, Res::IDC_KONV_MODUS_OPTIONEN };
 } // namespace
 
 CDlgBildkonvertierung::CDlgBildkonvertierung(QWidget* parent)
@@ -36,9 +36,9 @@ CDlgBildkonvertierung::CDlgBildkonvertierung(QWidget* parent)
     setWindowTitle(u"Bildkonvertierung"_s);
 
     auto* groesse = new QGroupBox(u"Bildgröße"_s, this);
-    const QString texte[4] = { u"Prozent"_s, u"Breite, Höhe"_s,
-        u"wie Originaldateien (ohne Berücksichtigung der Optionen)"_s,
-        u"wie Originaldateien (jedoch mit Berücksichtigung der Optionen)"_s };
+    const QString texte[4]
+        = { u"Prozent"_s, u"Breite, Höhe"_s, u"wie Originaldateien (ohne Berücksichtigung der Optionen)"_s,
+              u"wie Originaldateien (jedoch mit Berücksichtigung der Optionen)"_s };
     for (int i = 0; i < 4; ++i) {
         m_pModus[i] = new QRadioButton(texte[i], groesse);
         m_pModus[i]->setObjectName(ctl(kModusIds[i]));
@@ -108,7 +108,8 @@ CDlgBildkonvertierung::~CDlgBildkonvertierung() = default;
 void CDlgBildkonvertierung::OnInitDialog()
 {
     using namespace SettingsKeys;
-    m_pMethode->setCurrentIndex(std::clamp(CIniFile::GetProgramInt(BILDKONV::InterpolMode), 0, m_pMethode->count() - 1));
+    m_pMethode->setCurrentIndex(
+        std::clamp(CIniFile::GetProgramInt(BILDKONV::InterpolMode), 0, m_pMethode->count() - 1));
     m_pProzent->setText(QString::number(CIniFile::GetProgramInt(BILDKONV::Prozent)));
     m_pBreite->setText(QString::number(CIniFile::GetProgramInt(BILDKONV::Breite)));
     m_pHoehe->setText(QString::number(CIniFile::GetProgramInt(BILDKONV::Hoehe)));
@@ -141,7 +142,8 @@ void CDlgBildkonvertierung::SetzeModus(int nModus)
     m_pHoehe->setEnabled(nModus == 1);
     // Mode 2 takes the files as they are: no option applies.
     const bool bOptionen = nModus != 2;
-    for (QWidget* w : std::initializer_list<QWidget*> { m_pOptionen, m_pMethodeLabel, m_pMethode, m_pQualitaet, m_pEigenschaften })
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             m_pOptionen, m_pMethodeLabel, m_pMethode, m_pQualitaet, m_pEigenschaften })
         w->setVisible(bOptionen);
 }
 

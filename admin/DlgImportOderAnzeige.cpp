@@ -81,7 +81,8 @@ int CDlgImportOderAnzeige::DoModal()
 
 void CDlgImportOderAnzeige::OnNurAnzeigen()
 {
-    Rueckmeldung().ProgMessageBox(CRueckmeldung::ART_AUSRUFEZEICHEN, StringTable::load(Res::IDS_NUR_ANZEIGEN_WARNUNG));
+    Rueckmeldung().ProgMessageBox(
+        CRueckmeldung::ART_AUSRUFEZEICHEN, StringTable::load(Res::IDS_NUR_ANZEIGEN_WARNUNG));
 }
 
 void CDlgImportOderAnzeige::accept()

@@ -19,8 +19,8 @@ class CDlgImportOderAnzeige : public QDialog
 public:
     /// `nDateien` picture files and `nOrdner` folders were dropped; `strDatenbank` is the
     /// current database's display name, `bSchreibbar` whether it is open and writable.
-    CDlgImportOderAnzeige(int nDateien, int nOrdner, const QString& strDatenbank, bool bSchreibbar,
-        QWidget* parent = nullptr);
+    CDlgImportOderAnzeige(
+        int nDateien, int nOrdner, const QString& strDatenbank, bool bSchreibbar, QWidget* parent = nullptr);
     ~CDlgImportOderAnzeige() override;
 
     /// 0 import, 1 only show.

@@ -67,7 +67,8 @@ void CDlgShowBilder::Aufbauen()
     setObjectName(u"dlg_%1"_s.arg(m_bImport ? Res::IDD_IMPORT : Res::IDD_SHOW_BILDER));
     setWindowTitle(m_bImport ? u"Bilder importieren"_s : u"Bilder anzeigen"_s);
 
-    auto* typen = new QGroupBox(m_bImport ? u"Zu importierende Bildtypen"_s : u"Anzuzeigende Bildtypen"_s, this);
+    auto* typen
+        = new QGroupBox(m_bImport ? u"Zu importierende Bildtypen"_s : u"Anzuzeigende Bildtypen"_s, this);
     auto* typenRaster = new QGridLayout(typen);
     for (int i = 0; i < 7; ++i) {
         m_pTypen[i] = new QCheckBox(QString::fromUtf16(kTypen[i].text), typen);
@@ -93,9 +94,10 @@ void CDlgShowBilder::Aufbauen()
     ordnerSpalte->addLayout(ordnerZeile);
     ordnerSpalte->addWidget(m_pRekursiv);
 
-    auto* bedingungen = new QGroupBox(m_bImport ? u"Nur Bilder importieren, die folgende Bedingungen erfüllen"_s
-                                                : u"Nur Bilder anzeigen, die folgende Bedingungen erfüllen"_s,
-        this);
+    auto* bedingungen
+        = new QGroupBox(m_bImport ? u"Nur Bilder importieren, die folgende Bedingungen erfüllen"_s
+                                  : u"Nur Bilder anzeigen, die folgende Bedingungen erfüllen"_s,
+            this);
     auto feld = [bedingungen](int id, int laenge) {
         auto* edit = new QLineEdit(bedingungen);
         edit->setObjectName(ctl(id));
@@ -181,7 +183,8 @@ void CDlgShowBilder::OnDurchsuchen()
 {
     Uebernehmen();
     QString ordner = m_strVerzeichnis;
-    const QString titel = StringTable::load(m_bImport ? Res::IDS_IMPORT_VERZEICHNIS : Res::IDS_VERZEICHNIS_AUSWAEHLEN);
+    const QString titel
+        = StringTable::load(m_bImport ? Res::IDS_IMPORT_VERZEICHNIS : Res::IDS_VERZEICHNIS_AUSWAEHLEN);
     if (m_ordnerWahl && m_ordnerWahl(titel, ordner, this))
         m_pVerzeichnis->setText(ordner);
 }

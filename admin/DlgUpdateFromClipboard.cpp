@@ -52,9 +52,9 @@ CDlgUpdateFromClipboard::CDlgUpdateFromClipboard(const BILDDATEN_EINTRAG& eintra
 {
     setObjectName(u"dlg_%1"_s.arg(Res::IDD_UPDATE_FROM_CLIPBOARD));
     setWindowTitle(u"Überschreiben von der Zwischenablage"_s);
-    auto* titel = new CMyStaticTitel(
-        u"Texte aus der Zwischenablage in das markierte Bild übertragen. Die zu übertragenden Werte können unten "
-        u"festgelegt werden.\nBestehende Texte werden überschrieben. "_s,
+    auto* titel = new CMyStaticTitel(u"Texte aus der Zwischenablage in das markierte Bild übertragen. Die zu "
+                                     u"übertragenden Werte können unten "
+                                     u"festgelegt werden.\nBestehende Texte werden überschrieben. "_s,
         this);
     titel->setObjectName(u"ctl_%1"_s.arg(Res::IDC_UFC_TITEL));
     m_pListe = new CMyCheckListBox(this);

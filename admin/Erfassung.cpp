@@ -92,7 +92,8 @@ bool CErfassung::DropDateien(const QStringList& namen)
     if (dateien.isEmpty() && ordner.isEmpty())
         return false;
     const bool bSchreibbar = m_kuvo.IsOpen() && !m_kuvo.IsReadOnly();
-    CDlgImportOderAnzeige dialog(int(dateien.size()), int(ordner.size()), m_kuvo.GetName(), bSchreibbar, m_dienste.eltern);
+    CDlgImportOderAnzeige dialog(
+        int(dateien.size()), int(ordner.size()), m_kuvo.GetName(), bSchreibbar, m_dienste.eltern);
     bool bOk = false;
     if (m_dienste.importOderAnzeige) {
         dialog.OnInitDialog();
@@ -163,8 +164,8 @@ bool CErfassung::ImportBilderBlock(const QStringList& pfade, const CBildDatenArr
             if (m_dienste.umgebung.hinweis)
                 m_dienste.umgebung.hinweis(HINT_TEXTE_ZEIGEN);
         };
-        CDlgUpdateFromClipboard dialog(
-            *eintraege.GetAt(0), int(eintraege.GetSize()), m_kuvo, m_dienste.zielBild, geaendert, m_dienste.eltern);
+        CDlgUpdateFromClipboard dialog(*eintraege.GetAt(0), int(eintraege.GetSize()), m_kuvo,
+            m_dienste.zielBild, geaendert, m_dienste.eltern);
         if (m_dienste.ueberschreiben) {
             dialog.OnInitDialog();
             m_dienste.ueberschreiben(dialog);
@@ -187,7 +188,8 @@ bool CErfassung::MacheBlock(const QList<const CBild*>& bilder, QByteArray& block
 {
     // The block counts its records in 16 bits: more would wrap (70,000 would read as 4,464).
     if (bilder.size() > kBlockMax) {
-        Rueckmeldung().ShowFehler(StringTable::format(Res::IDS_ZWISCHENABLAGE_ZU_VIELE, { int(bilder.size()), int(kBlockMax) }));
+        Rueckmeldung().ShowFehler(
+            StringTable::format(Res::IDS_ZWISCHENABLAGE_ZU_VIELE, { int(bilder.size()), int(kBlockMax) }));
         return false;
     }
     CUtilExport::MakeExportBilderBlock(bilder, block);
@@ -198,7 +200,8 @@ void CErfassung::ExportZwischenablage()
 {
     if (m_dienste.umgebung.hinweis)
         m_dienste.umgebung.hinweis(13);
-    const QList<const CBild*> bilder = m_dienste.markierteBilder ? m_dienste.markierteBilder() : QList<const CBild*> {};
+    const QList<const CBild*> bilder
+        = m_dienste.markierteBilder ? m_dienste.markierteBilder() : QList<const CBild*> {};
     QByteArray block;
     if (!MacheBlock(bilder, block))
         return;

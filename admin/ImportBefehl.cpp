@@ -124,11 +124,12 @@ void CImportBefehl::Anzeigen()
     SammleBilddateien(dialog.ExtensionListe(), dialog.m_strVerzeichnis, dialog.m_bRekursiv, dateien);
     FiltereNachDatum(dateien, dialog.m_strDatumVon, dialog.m_strDatumBis);
 
-    ZeigeBilddateien(m_liste, dateien, dialog.m_strPixelVon, dialog.m_strPixelBis, m_dienste.umgebung.hinweis);
+    ZeigeBilddateien(
+        m_liste, dateien, dialog.m_strPixelVon, dialog.m_strPixelBis, m_dienste.umgebung.hinweis);
 }
 
-void CImportBefehl::ZeigeBilddateien(CBildArray& liste, const QStringList& dateien, const QString& strPixelVon,
-    const QString& strPixelBis, const std::function<void(int)>& hinweis)
+void CImportBefehl::ZeigeBilddateien(CBildArray& liste, const QStringList& dateien,
+    const QString& strPixelVon, const QString& strPixelBis, const std::function<void(int)>& hinweis)
 {
     CRueckmeldung& rueck = Rueckmeldung();
     CMyWaitCursor warten;

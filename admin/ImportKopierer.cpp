@@ -7,8 +7,8 @@
 #include <QtGui/QImageReader>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,7 +23,9 @@ int kopiere(const QString& from, const QString& to)
     const int in = ::open(quelle.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return errno;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int fehler = errno ? errno : EINVAL;
         ::close(in);

@@ -80,7 +80,8 @@ Stapel& stapel()
     static Stapel s = [] {
         Stapel st;
         for (int i = 0; i < anzahl(); ++i)
-            st.dateien.append(st.ordner.filePath(QStringLiteral("DSC_%1.JPG").arg(i, 4, 10, QLatin1Char('0'))));
+            st.dateien.append(
+                st.ordner.filePath(QStringLiteral("DSC_%1.JPG").arg(i, 4, 10, QLatin1Char('0'))));
         st.ok = SchreibeJpegStapel(st.dateien, macheBild);
         return st;
     }();
@@ -132,8 +133,8 @@ void importieren(benchmark::State& state)
         dienste.thumbnailBudget = qint64(1) << 30;
         CoreServices::Scope scope(dienste);
         const QString strPfad = ziel.path() + u'/';
-        CKuvo::CreateDatenbank(CKuvo::MakeDatenbankFileName(strPfad, true), 36, QStringLiteral("Kamera"), true,
-            QString(), true);
+        CKuvo::CreateDatenbank(
+            CKuvo::MakeDatenbankFileName(strPfad, true), 36, QStringLiteral("Kamera"), true, QString(), true);
         DB_EINTRAG eintrag;
         eintrag.m_strDB = QStringLiteral("Kamera");
         eintrag.m_strPath = ziel.path();
@@ -174,7 +175,9 @@ bool kopiere(const QString& von, const QString& nach)
 {
     const int in = ::open(QFile::encodeName(von).constData(), O_RDONLY);
     const int out = ::open(QFile::encodeName(nach).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    struct stat st {};
+    struct stat st
+    {
+    };
     bool ok = in >= 0 && out >= 0 && ::fstat(in, &st) == 0;
     off_t rest = ok ? st.st_size : 0;
     while (ok && rest > 0) {

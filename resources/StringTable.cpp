@@ -271,9 +271,10 @@ constexpr Entry kStrings[] = {
     { 971, u"Herausschieben von unten nach oben" },
     { 972, u"Wechseln" },
     { 973, u"Überblendung mit dynamischer Breite" },
-    { 975, u"Der zur Verfügung stehende Festplattenspeicher auf Laufwerk '%s' beträgt %d MByte\nund ist weniger als "
-        u"die geforderte  Mindestgröße von %d MByte.\n\nSoll der laufende Vorgang jetzt abgebrochen werden (wird "
-        u"empfohlen)?" },
+    { 975,
+        u"Der zur Verfügung stehende Festplattenspeicher auf Laufwerk '%s' beträgt %d MByte\nund ist "
+        u"weniger als die geforderte  Mindestgröße von %d MByte.\n\nSoll der laufende Vorgang jetzt "
+        u"abgebrochen werden (wird empfohlen)?" },
     { 976, u"Bänder horizontal schmal" },
     { 977, u"Bänder vertikal schmal" },
     { 978, u"Bänder diagonal schmal (von links oben nach rechts unten)" },
@@ -320,8 +321,9 @@ constexpr Entry kStrings[] = {
         u"Das Bild wird in Originalgröße ausgegeben. Ist es kleiner als die Anzeigefläche, so wird es "
         u"gekachelt." },
     { 2893, u"Kurzfassung\nDas Bild gehört zur Kurzfassung (z. B. für eine kurze Diashow)" },
-    { 2900, u"ACHTUNG:  Wenn Sie diese Option auswählen, werden die Bilder in KEINE Datenbank importiert.\nDiese Option "
-        u"sollte nur gewählt werden, wenn Sie die Bilder ansehen wollen.\n" },
+    { 2900,
+        u"ACHTUNG:  Wenn Sie diese Option auswählen, werden die Bilder in KEINE Datenbank "
+        u"importiert.\nDiese Option sollte nur gewählt werden, wenn Sie die Bilder ansehen wollen.\n" },
     { 9200, u"Die übergebenen Bilddaten sind beschädigt und können nicht übernommen werden." },
     { 9210,
         u"Die Datenbank \"%s\" ist eine Jet-Datenbank (Korvinax.mdb).\nJet-Datenbanken können in dieser "

@@ -46,7 +46,8 @@ QString zeile157(const QString& pfad)
 TEST_F(BildImportTest, CopyDatabaseStoresEveryReadableFileInListOrder)
 {
     oeffnen(true);
-    const QString a = jpeg(QStringLiteral("src/a/1.jpg"), { 640, 480 }, 1, "2004:03:05 14:30:07", "Am Strand");
+    const QString a
+        = jpeg(QStringLiteral("src/a/1.jpg"), { 640, 480 }, 1, "2004:03:05 14:30:07", "Am Strand");
     const QString b = bild(QStringLiteral("src/a/2.png"), { 300, 200 }, 2, "png");
     const QString c = m_tmp.write(QStringLiteral("src/b/1.jpg"), TempTree::read(a));
     const QString text = m_tmp.write(QStringLiteral("src/text.jpg"), "kein Bild, nur Text\n");
@@ -139,7 +140,8 @@ TEST_F(BildImportTest, SaveAsTypeDecidesExtensionAndWhetherBytesAreCopied)
     QStringList pfade;
     for (const Fall& fall : faelle)
         if (fall.format && QImageWriter::supportedImageFormats().contains(fall.format))
-            pfade.append(bild(QStringLiteral("src/") + QLatin1String(fall.name), { 40, 30 }, int(pfade.size()), fall.format));
+            pfade.append(bild(QStringLiteral("src/") + QLatin1String(fall.name), { 40, 30 },
+                int(pfade.size()), fall.format));
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         const QString pfad = m_tmp.file(QStringLiteral("src/") + QLatin1String(fall.name));
@@ -192,9 +194,9 @@ TEST_F(BildImportTest, PixelAreaBoundsLeaveFilesOutWithoutCallingThemFailures)
         const int nAus = 3 - int(fall.gespeichert.size());
         EXPECT_EQ(ergebnis.gefiltert, nAus);
         // Not an error list: one line in the status bar with the count.
-        const QStringList erwartet = nAus == 0 ? QStringList {}
-                                               : QStringList { QStringLiteral("3:")
-                                                     + StringTable::format(Res::IDS_IMPORT_GEFILTERT, { nAus }) };
+        const QStringList erwartet = nAus == 0
+            ? QStringList {}
+            : QStringList { QStringLiteral("3:") + StringTable::format(Res::IDS_IMPORT_GEFILTERT, { nAus }) };
         EXPECT_EQ(m_fake.meldungen, erwartet);
     }
     // Filtered files leave no temporary copy behind.
@@ -331,7 +333,8 @@ TEST_F(BildImportTest, ConversionResizesAndKeepsPropertiesWhenAsked)
         { gleich, { 200, 100 }, false },
     };
     oeffnen(true);
-    const QString quelle = jpeg(QStringLiteral("src/1.jpg"), { 200, 100 }, 1, "2004:03:05 14:30:07", "Am Strand");
+    const QString quelle
+        = jpeg(QStringLiteral("src/1.jpg"), { 200, 100 }, 1, "2004:03:05 14:30:07", "Am Strand");
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.erwartet.width());
         EXPECT_EQ(KonvertierteGroesse({ 200, 100 }, fall.konvert), fall.erwartet);

@@ -2,10 +2,10 @@
 // the three modes, hostile blocks, a pasted image, dropped files and folders, and the
 // export's refusal of a block it cannot count.
 
+#include "admin/Erfassung.h"
 #include "admin/DlgBildkonvertierung.h"
 #include "admin/DlgImportOderAnzeige.h"
 #include "admin/DlgUpdateFromClipboard.h"
-#include "admin/Erfassung.h"
 #include "core/exchange/BildDatenEintrag.h"
 #include "core/exchange/ExportBild.h"
 #include "core/util/UtilDatum.h"
@@ -121,8 +121,8 @@ TEST_F(ErfassungTest, OverwriteTakesTheFirstRecordAndOnlyTheCheckedValues)
         { "Beschreibung und Datum", 0, CUtilExport::MASK_BESCHREIBUNG | CUtilExport::MASK_DATUM, u"Bild 0"_qs,
             u"alte Herkunft"_qs, u"03.02.2001 04:05"_qs },
         // A null date on the clipboard keeps the target's, even with Datum checked.
-        { "Nulldatum", 1, CUtilExport::MASK_HERKUNFT | CUtilExport::MASK_DATUM, u"Bild 0"_qs, u"Herkunft 1"_qs,
-            u"03.02.2001 04:05"_qs },
+        { "Nulldatum", 1, CUtilExport::MASK_HERKUNFT | CUtilExport::MASK_DATUM, u"Bild 0"_qs,
+            u"Herkunft 1"_qs, u"03.02.2001 04:05"_qs },
     };
     const QByteArray block = dreiBilder();
     for (const Fall& fall : faelle) {
@@ -148,7 +148,8 @@ TEST_F(ErfassungTest, OverwriteTakesTheFirstRecordAndOnlyTheCheckedValues)
             return true;
         };
         CErfassung erfassung(m_kuvo, m_liste, dienste);
-        ASSERT_TRUE(erfassung.ImportBilderBlock(pfade.mid(fall.blockIndex), gedreht, CErfassung::UEBERSCHREIBEN));
+        ASSERT_TRUE(
+            erfassung.ImportBilderBlock(pfade.mid(fall.blockIndex), gedreht, CErfassung::UEBERSCHREIBEN));
         EXPECT_EQ(zeilen, 20);
         EXPECT_EQ(hint14, 1);
         auto gelesen = m_kuvo.ReadBild(QString(), ziel.m_nKey);
@@ -228,7 +229,8 @@ TEST_F(ErfassungTest, ExportRefusesMoreRecordsThanTheBlockCanCount)
         int anzahl;
         bool ok;
     };
-    for (const Fall fall : { Fall { 3, true }, Fall { 65535, true }, Fall { 65536, false }, Fall { 70000, false } }) {
+    for (const Fall fall :
+        { Fall { 3, true }, Fall { 65535, true }, Fall { 65536, false }, Fall { 70000, false } }) {
         SCOPED_TRACE(fall.anzahl);
         m_fake.shown.clear();
         const QList<const CBild*> bilder(fall.anzahl, &bild);
@@ -306,7 +308,8 @@ TEST_F(ErfassungTest, DroppedFilesAndFoldersGoThroughTheDialogsChoices)
     };
     const Fall faelle[] = {
         { "nur Fremdes", { text }, true, 0, false, false, false, 0, 0 },
-        { "Datei und Ordner ohne Unterverzeichnisse", { datei, ordner, text }, false, 0, true, true, true, 1, 0 },
+        { "Datei und Ordner ohne Unterverzeichnisse", { datei, ordner, text }, false, 0, true, true, true, 1,
+            0 },
         { "Datei und Ordner mit", { datei, ordner }, true, 0, true, true, true, 3, 0 },
         { "nur Ordner", { ordner }, true, 0, true, true, false, 2, 0 },
         { "nur anzeigen", { datei, ordner }, true, 1, true, true, true, 0, 3 },

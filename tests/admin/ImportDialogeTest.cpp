@@ -43,15 +43,17 @@ TEST_F(ImportDialogeTest, ImportDialogBuildsTheExtensionListAndKeepsTheFolder)
     const Fall faelle[] = {
         { {}, u".BMP;.GIF;.ICO;.PNG;.TIF;.TIFF;.WMF;.EMF;.JPG;.JPEG;"_qs },
         { { Res::IDC_IMPORT_BMP, Res::IDC_IMPORT_WMF }, u".GIF;.ICO;.PNG;.TIF;.TIFF;.JPG;.JPEG;"_qs },
-        { { Res::IDC_IMPORT_BMP, Res::IDC_IMPORT_GIF, Res::IDC_IMPORT_ICO, Res::IDC_IMPORT_PNG, Res::IDC_IMPORT_TIF,
-              Res::IDC_IMPORT_WMF, Res::IDC_IMPORT_JPG },
+        { { Res::IDC_IMPORT_BMP, Res::IDC_IMPORT_GIF, Res::IDC_IMPORT_ICO, Res::IDC_IMPORT_PNG,
+              Res::IDC_IMPORT_TIF, Res::IDC_IMPORT_WMF, Res::IDC_IMPORT_JPG },
             QString() },
     };
     for (const Fall& fall : faelle) {
-        m_pIni->WriteString(QStringLiteral("Verzeichnis"), QStringLiteral("Import"), QStringLiteral("/home/anna/Bilder"));
+        m_pIni->WriteString(
+            QStringLiteral("Verzeichnis"), QStringLiteral("Import"), QStringLiteral("/home/anna/Bilder"));
         CDlgImport dialog(nullptr, false);
         dialog.OnInitDialog();
-        EXPECT_EQ(ctl<QLineEdit>(dialog, Res::IDC_IMPORT_VERZEICHNIS)->text(), QStringLiteral("/home/anna/Bilder"));
+        EXPECT_EQ(
+            ctl<QLineEdit>(dialog, Res::IDC_IMPORT_VERZEICHNIS)->text(), QStringLiteral("/home/anna/Bilder"));
         EXPECT_TRUE(ctl<QRadioButton>(dialog, Res::IDC_IMPORT_ALS_ORIGINAL)->isChecked());
         EXPECT_TRUE(ctl<QCheckBox>(dialog, Res::IDC_IMPORT_REKURSIV)->isChecked());
         for (int id : fall.aus)
@@ -128,10 +130,11 @@ TEST_F(ImportDialogeTest, ConversionDialogShowsWhatEachModeUsesAndHandsBackItsVa
         // The INI's defaults: mode 2, 100 %, 1024 x 768.
         EXPECT_TRUE(dialog.ModusButton(2)->isChecked());
         EXPECT_EQ(dialog.ProzentEdit()->text(), QStringLiteral("100"));
-        ctl<QRadioButton>(dialog, fall.modus == 0   ? Res::IDC_KONV_MODUS_PROZENT
-                                  : fall.modus == 1 ? Res::IDC_KONV_MODUS_BOX
-                                  : fall.modus == 2 ? Res::IDC_KONV_MODUS_ORIGINAL
-                                                    : Res::IDC_KONV_MODUS_OPTIONEN)
+        ctl<QRadioButton>(dialog,
+            fall.modus == 0       ? Res::IDC_KONV_MODUS_PROZENT
+                : fall.modus == 1 ? Res::IDC_KONV_MODUS_BOX
+                : fall.modus == 2 ? Res::IDC_KONV_MODUS_ORIGINAL
+                                  : Res::IDC_KONV_MODUS_OPTIONEN)
             ->click();
         EXPECT_EQ(dialog.ProzentEdit()->isEnabled(), fall.prozent);
         EXPECT_EQ(dialog.BreiteEdit()->isEnabled(), fall.box);

@@ -48,7 +48,8 @@ inline QImage Muster(QSize size, int seed)
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor::fromHsv((seed * 47) % 360, 180, 200));
     QPainter painter(&image);
-    painter.fillRect(QRect(0, 0, size.width() / 2, size.height() / 3), QColor::fromHsv((seed * 91) % 360, 255, 120));
+    painter.fillRect(
+        QRect(0, 0, size.width() / 2, size.height() / 3), QColor::fromHsv((seed * 91) % 360, 255, 120));
     return image;
 }
 
@@ -89,8 +90,8 @@ protected:
     void oeffnen(bool bKopien = true)
     {
         const QString strPfad = m_tmp.mkdir(QStringLiteral("db")) + u'/';
-        ASSERT_TRUE(CKuvo::CreateDatenbank(
-            CKuvo::MakeDatenbankFileName(strPfad, true), 36, QStringLiteral("Urlaub"), bKopien, QString(), true));
+        ASSERT_TRUE(CKuvo::CreateDatenbank(CKuvo::MakeDatenbankFileName(strPfad, true), 36,
+            QStringLiteral("Urlaub"), bKopien, QString(), true));
         DB_EINTRAG eintrag;
         eintrag.m_strDB = QStringLiteral("Urlaub");
         eintrag.m_strPath = m_tmp.file(QStringLiteral("db"));
