@@ -364,3 +364,34 @@ TEST_F(BildImportTest, NothingHappensWithoutAWritableDatabase)
 }
 
 } // namespace
+
+namespace {
+
+// A store file that cannot be put in place (a folder stands where it belongs, as a full
+// disk would fail it): the record goes again, the reason is listed once with the others,
+// no box is shown and no temporary copy is left.
+TEST_F(BildImportTest, AStoreFileThatCannotBePlacedLeavesNeitherRecordNorCopy)
+{
+    oeffnen(true);
+    QStringList pfade;
+    for (int i = 0; i < 3; ++i)
+        pfade.append(jpeg(QStringLiteral("src/%1.jpg").arg(i), { 32, 24 }, i));
+    m_tmp.mkdir(QStringLiteral("db/0000/0002.jpg"));
+    const auto ergebnis = importieren(pfade);
+    EXPECT_EQ(ergebnis.gespeichert, 2);
+    EXPECT_EQ(ergebnis.fehler, 1);
+    const auto gelesen = records();
+    ASSERT_EQ(gelesen.size(), 2u);
+    EXPECT_EQ(gelesen[0]->GetText(CBild::TEXT_HERKUNFT), pfade[0]);
+    EXPECT_EQ(gelesen[1]->GetText(CBild::TEXT_HERKUNFT), pfade[2]);
+    EXPECT_EQ(m_fake.modalCount(), 0);
+    ASSERT_EQ(m_fake.meldungen.size(), 1);
+    EXPECT_TRUE(m_fake.meldungen[0].contains(zeile157(pfade[1])));
+    EXPECT_TRUE(m_fake.meldungen[0].contains(
+        StringTable::format(Res::IDS_IMPORT_NICHT_KOPIERT, { pfade[1], QString() }).section(u':', 0, 0)));
+    EXPECT_EQ(storeDateien().size(), 2);
+    for (const QString& datei : storeDateien())
+        EXPECT_FALSE(datei.contains(QStringLiteral(".import"))) << qPrintable(datei);
+}
+
+} // namespace
