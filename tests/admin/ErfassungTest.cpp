@@ -389,3 +389,39 @@ TEST_F(ErfassungTest, PictureFilesAreToldByTheExtensionTable)
 }
 
 } // namespace
+
+namespace {
+
+// A pasted file list (text/uri-list) with a folder goes through the import-or-show dialog
+// like a drop; a list without pictures or folders offers nothing to paste.
+TEST_F(ErfassungTest, PastedUriListWithAFolderGoesThroughTheDialog)
+{
+    oeffnen(true);
+    jpeg(QStringLiteral("ablage/ordner/a.jpg"), { 30, 20 }, 1);
+    jpeg(QStringLiteral("ablage/ordner/b.jpg"), { 30, 20 }, 2);
+    const QString text = m_tmp.write(QStringLiteral("ablage/notiz.txt"), "x");
+    int dialoge = 0;
+    ErfassungDienste dienste;
+    dienste.importOderAnzeige = [&dialoge](CDlgImportOderAnzeige& dialog) {
+        ++dialoge;
+        dialog.accept();
+        return true;
+    };
+    CErfassung erfassung(m_kuvo, m_liste, dienste);
+
+    auto* nurText = new QMimeData;
+    nurText->setUrls({ QUrl::fromLocalFile(text) });
+    QGuiApplication::clipboard()->setMimeData(nurText);
+    EXPECT_FALSE(erfassung.KannEinfuegen());
+
+    auto* ordner = new QMimeData;
+    ordner->setUrls({ QUrl::fromLocalFile(m_tmp.file(QStringLiteral("ablage/ordner"))) });
+    QGuiApplication::clipboard()->setMimeData(ordner);
+    erfassung.Einfuegen();
+    EXPECT_EQ(dialoge, 1);
+    EXPECT_EQ(erfassung.LetzterImport().gespeichert, 2);
+    EXPECT_EQ(records().size(), 2u);
+    QGuiApplication::clipboard()->clear();
+}
+
+} // namespace
