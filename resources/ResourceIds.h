@@ -102,6 +102,25 @@ constexpr int IDS_BAUM_ORDNER_NICHT_LEER = 383; // "Der Ordner ist nicht leer.\n
 /// "Ein Eintrag mit dem Namen '%s' ist bereits in '%s' vorhanden." (label, folder label)
 constexpr int IDS_BAUM_NAME_IN_ORDNER = 417;
 
+// Importing pictures from folders, the clipboard and drops.
+constexpr int IDS_IMPORT_VERZEICHNIS = 153; // "Verzeichnis für den Bildimport auswählen"
+constexpr int IDS_IMPORT_NICHT_GESPEICHERT = 157; // "Bild %s\nkann nicht gespeichert werden." (the path)
+constexpr int IDS_BILD_VOM_SCANNER = 167; // "Bild ist vom Scanner" (origin of a scanned picture)
+constexpr int IDS_BILD_AUS_ZWISCHENABLAGE = 173; // "Bild ist aus der Zwischenablage"
+constexpr int IDS_SUCHE_BILDDATEIEN_IN = 240; // "Suche Bilddateien in %s ..."
+constexpr int IDS_TESTE_BILDDATUM = 258; // "Teste Bilddatum ..."
+/// "Der zur Verfügung stehende Festplattenspeicher auf Laufwerk '%s' beträgt %d MByte ..." (drive, free MB,
+/// minimum MB)
+constexpr int IDS_IMPORT_WENIG_PLATZ = 975;
+constexpr int IDS_KEIN_EINTRAG_AUSGEWAEHLT = 1341; // "Es ist kein Eintrag ausgewählt."
+constexpr int IDS_NUR_ANZEIGEN_WARNUNG = 2900; // "ACHTUNG:  Wenn Sie diese Option auswählen, ..."
+/// "Bild %s\nkann nicht kopiert werden: %s" (the path, the system's text)
+constexpr int IDS_IMPORT_NICHT_KOPIERT = 9960;
+/// "%d Bilder liegen außerhalb der angegebenen Bildgröße und wurden nicht importiert."
+constexpr int IDS_IMPORT_GEFILTERT = 9961;
+/// "Es sind %d Bilder markiert. In die Zwischenablage passen höchstens %d Bilder." (marked, the most)
+constexpr int IDS_ZWISCHENABLAGE_ZU_VIELE = 9962;
+
 // The zoom bar: the texts of its zoom modes (419-429), the hint of each mode in the status
 // bar while its row is highlighted (2800-2810), and the slider's tool tips (440-442).
 constexpr int IDS_ZOOM_ORIGINAL = 419; // "Originalgröße"
@@ -338,6 +357,51 @@ constexpr int IDC_VORSCHAU_HINWEIS = 1265; // "Im Verzeichnis stehen ..." in dar
 constexpr int IDD_BILD_SPEICHERN = 183; // the picture save dialog's extra controls
 constexpr int IDC_SPEICHER_QUALITAETSKNOPF = 1303;
 constexpr int IDC_MIT_EIGENSCHAFTEN = 1387; // "Speichern mit allen Bildeigenschaften"
+
+// The picture import's dialogs and their controls.
+constexpr int IDD_SHOW_BILDER = 135; // "Bilder anzeigen"
+constexpr int IDD_IMPORT = 136; // "Bilder importieren"
+constexpr int IDD_IMPORT_ODER_ANZEIGE = 227; // "Import oder Anzeige"
+constexpr int IDD_UPDATE_FROM_CLIPBOARD = 346; // "Überschreiben von der Zwischenablage"
+constexpr int IDD_BILDKONVERTIERUNG = 355; // "Bildkonvertierung"
+constexpr int IDC_IMPORT_VERZEICHNIS = 1012;
+constexpr int IDC_IMPORT_REKURSIV = 1013;
+constexpr int IDC_IMPORT_JPG = 1014;
+constexpr int IDC_IMPORT_BMP = 1015;
+constexpr int IDC_IMPORT_TIF = 1016;
+constexpr int IDC_IMPORT_GIF = 1017;
+constexpr int IDC_IMPORT_PNG = 1018;
+constexpr int IDC_IMPORT_WMF = 1019;
+constexpr int IDC_IMPORT_ICO = 1020;
+constexpr int IDC_IMPORT_PIXEL_VON = 1021;
+constexpr int IDC_IMPORT_PIXEL_BIS = 1022;
+constexpr int IDC_IMPORT_ALS_ORIGINAL = 1027; // then 1028 BMP, 1029 GIF, 1030 PNG, 1031 TIF, 1032 JPG
+constexpr int IDC_IMPORT_DATUM_VON = 1103;
+constexpr int IDC_IMPORT_DATUM_BIS = 1104;
+constexpr int IDC_IMPORT_ALS_GRUPPE = 1151;
+constexpr int IDC_IMPORT_LAUFWERKE = 1155;
+constexpr int IDC_IMPORT_DURCHSUCHEN = 3102;
+constexpr int IDC_KONV_PROZENT = 1001;
+constexpr int IDC_KONV_QUALITAET = 1303;
+constexpr int IDC_KONV_EIGENSCHAFTEN = 1387;
+constexpr int IDC_KONV_BREITE = 1496;
+constexpr int IDC_KONV_HOEHE = 1497;
+constexpr int IDC_KONV_MODUS_PROZENT = 1500;
+constexpr int IDC_KONV_MODUS_ORIGINAL = 1502;
+constexpr int IDC_KONV_MODUS_OPTIONEN = 1536;
+constexpr int IDC_KONV_GRUPPE = 2952;
+constexpr int IDC_KONV_METHODE_LABEL = 2953;
+constexpr int IDC_KONV_METHODE = 3115;
+constexpr int IDC_KONV_MODUS_BOX = 8001;
+constexpr int IDC_IOA_IMPORTIEREN = 1278;
+constexpr int IDC_IOA_ANZEIGEN = 1279;
+constexpr int IDC_IOA_DATENBANK = 2507;
+constexpr int IDC_IOA_REKURSIV = 2551;
+constexpr int IDC_UFC_LISTE = 1075;
+constexpr int IDC_UFC_TITEL = 1310;
+constexpr int IDC_UFC_ALLE = 1428;
+constexpr int IDC_UFC_KEINE = 1429;
+constexpr int IDC_UFC_STANDARD = 1430;
 
 // Bitmaps of the text pane's logo: the turning logo on the magenta key colour and the
 // background strips that slide beneath it (painted by ui/AnimBilder, not stored as files).

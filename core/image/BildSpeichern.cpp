@@ -14,6 +14,7 @@
 #include "resources/ResourceIds.h"
 
 #include <QtCore/QStringList>
+#include <utility>
 
 namespace {
 
@@ -151,6 +152,18 @@ void CBild::SetBemerkungFromProperties()
         bemerkung.truncate(cut);
     }
     SetText(bemerkung, TEXT_BEMERKUNG);
+}
+
+void CBild::TakeFileMetadata(const GdiBitmap& metadata)
+{
+    // The members work on the held bitmap; lend them one with the items only.
+    auto gehalten = std::exchange(m_pBitmap, std::make_unique<GdiBitmap>());
+    m_pBitmap->properties = metadata.properties;
+    m_pBitmap->frameCount = metadata.frameCount;
+    SetDatumFromProperty(TAG_DATUM_DIGITALISIERT);
+    SetBemerkungFromProperties();
+    CountFrames();
+    m_pBitmap = std::move(gehalten);
 }
 
 bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringView extension)

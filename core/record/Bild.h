@@ -377,6 +377,14 @@ public:
     /// (case-insensitive), separated by CR LF, and cuts the remark to 255 characters.
     /// Nothing happens when no picture bitmap is held.
     void SetBemerkungFromProperties();
+    /// What loading the file would have taken from its metadata, for a picture whose file
+    /// was read elsewhere (the import's workers read items and frame count off the GUI
+    /// thread and decode only a thumbnail): `Datum` from the EXIF date (tag
+    /// TAG_DATUM_DIGITALISIERT), the property texts appended to the remark and the frame
+    /// count from `metadata`, exactly as LoadBitmap, SetBemerkungFromProperties and
+    /// CountFrames do with a held bitmap. `metadata.image` is not looked at and no bitmap
+    /// is held afterwards; a bitmap held before stays.
+    void TakeFileMetadata(const GdiBitmap& metadata);
 
     /// Stores `bitmap` as a new picture of the open database (through the document's
     /// services, IBildDokument in core/record/BildServices.h): texts, date, sort number, marker

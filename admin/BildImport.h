@@ -1,0 +1,118 @@
+#pragma once
+// CBildImport: stores picture files as new pictures of the open database. The import
+// command, the clipboard and drop import and the text import all end here.
+//
+// The pipeline: the core's thumbnail maker (CThumbnailMaker) decodes each file at
+// thumbnail size on every core and reports its header size; the copy worker
+// (CImportKopierer) copies each file to a temporary name inside the database folder and
+// reads its metadata items. Nothing decodes a file at full size unless it is converted
+// (another save-as type or a KONVERTDATEN). The GUI thread takes the results in list
+// order: it fills the record, adds it, renames the copy to its store path and commits one
+// transaction per batch once every file of the batch is in place. So the database never
+// holds a record whose file is incomplete, and a batch that is rolled back takes its files
+// with it. At most two jobs per core are in flight, which bounds the thumbnails held.
+//
+// The run happens inside the one pump of long operations (ui/LongOperationPump): paint
+// events are served, user input is kept out, Esc is seen through the core's feedback
+// (CRueckmeldung::IsAbbruch) and stops the run once the batch under way is committed.
+// Failures go into the application's error list, shown once at the end; pictures left out
+// by the pixel-area bounds are no failures and are counted in the status bar.
+//
+// GUI thread only. The object borrows the database access object and the shown list of
+// the document; everything else it needs of the main window comes through ImportUmgebung.
+
+#include "admin/ImportOption.h"
+
+#include <QtCore/QStringList>
+#include <functional>
+#include <memory>
+
+class CBild;
+class CBildArray;
+class CBildDatenArray;
+class CKuvo;
+class QWidget;
+struct BILDDATEN_EINTRAG;
+
+/// What the import needs of the main window; every member may stay empty.
+struct ImportUmgebung
+{
+    /// Sends a view hint to every view (13 before the run, 11 after it).
+    std::function<void(int hint)> hinweis;
+    /// Refreshes the marked-count pane.
+    std::function<void()> markierteAnzeigen;
+    /// While the main window is minimised its title shows the percentage done; -1 puts the
+    /// title back.
+    std::function<void(int prozent)> titelProzent;
+    /// Copies the picture's audio file from beside the source to beside the stored file
+    /// (a database that keeps copies only). Empty until the audio support exists.
+    std::function<void(const QString& quelle, const QString& ziel)> audioKopieren;
+    /// The window that keeps its input while the run serves events (the main window).
+    QWidget* eingabeFenster = nullptr;
+};
+
+class CBildImport
+{
+public:
+    /// How a run ended.
+    struct Ergebnis
+    {
+        int gespeichert = 0; ///< pictures stored and shown
+        int fehler = 0; ///< files listed in the error list
+        int gefiltert = 0; ///< files left out by the pixel-area bounds
+        int transaktionen = 0; ///< committed transactions
+        bool abgebrochen = false; ///< stopped by Esc, the low-space question or a failed commit
+    };
+
+    /// Records per transaction.
+    static constexpr int kBatch = 32;
+
+    CBildImport(CKuvo& kuvo, CBildArray& liste, ImportUmgebung umgebung = {});
+    ~CBildImport();
+    CBildImport(const CBildImport&) = delete;
+    CBildImport& operator=(const CBildImport&) = delete;
+
+    /// Stores the files of `pfade` in list order (empty paths are passed over). The shown
+    /// list is emptied first and holds exactly the pictures stored by this run afterwards.
+    /// `pOption` null: keep the type, no pixel bounds. `pEintraege`, when given, runs
+    /// parallel to `pfade`: its record n supplies the texts and values of file n (its
+    /// non-empty Herkunft replaces the path). `pKonvert` null: no resizing. Nothing happens
+    /// without an open, writable database.
+    Ergebnis ImportBilder(const QStringList& pfade, const IMPORTOPTION* pOption = nullptr,
+        const CBildDatenArray* pEintraege = nullptr, const KONVERTDATEN* pKonvert = nullptr);
+
+    /// Records per transaction for this object (tests make it small).
+    void SetBatchGroesse(int n) { m_nBatch = n > 0 ? n : kBatch; }
+    /// Threads of the thumbnail maker; 0: one per core.
+    void SetThreads(int n) { m_nThreads = n; }
+
+    /// The extension a picture imported from `strQuelle` is stored with: the source's own
+    /// for save-as type 0 and for the types whose thumbnails are raw (ico, wmf, gif, emf),
+    /// else the target type's; at most 4 characters.
+    static QString GespeicherteExtension(const QString& strQuelle, int nSpeichernAls);
+
+    /// The low-space question before a file is stored (string 975): true when the user
+    /// wants to stop. Asks nothing while the free space of the database folder's volume is
+    /// unknown or at least [Allgemein] MinFreeDiskSpace.
+    static bool FragePlatz(const QString& strVerzeichnis);
+
+    /// Stores one picture that is loaded (it holds its bitmap, or at least its thumbnail,
+    /// size and metadata): fills the texts from `pEintrag`, adds the record and writes its
+    /// store file; `strKopie`, when not empty, is a complete copy of the source in the
+    /// database folder that is renamed into place instead of writing anything. On any
+    /// failure the record is deleted again and false comes back; `bAbbrechen` is set when
+    /// the user asked to stop at the low-space question. `strGespeichert` receives the
+    /// store file written (empty for a linked database).
+    bool ImportEinBild(CBild& bild, const BILDDATEN_EINTRAG* pEintrag, int nSpeichernAls,
+        const QString& strQuelle, int nQuality, const KONVERTDATEN* pKonvert, const QString& strKopie,
+        bool& bAbbrechen, QString& strGespeichert);
+
+private:
+    struct Lauf;
+
+    CKuvo& m_kuvo;
+    CBildArray& m_liste;
+    ImportUmgebung m_umgebung;
+    int m_nBatch = kBatch;
+    int m_nThreads = 0;
+};

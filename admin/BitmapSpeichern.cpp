@@ -1,0 +1,111 @@
+#include "admin/BitmapSpeichern.h"
+
+#include "core/db/Kuvo.h"
+#include "core/diag/Debug.h"
+#include "core/diag/Rueckmeldung.h"
+#include "core/ini/IniFile.h"
+#include "core/ini/SettingsKeys.h"
+#include "core/list/BildArray.h"
+#include "core/record/Bild.h"
+
+#include <QtCore/QFile>
+#include <QtGui/QImage>
+#include <memory>
+
+namespace {
+constexpr int HINT_EINZELBILD = 10;
+constexpr int HINT_LISTE_GEAENDERT = 11;
+} // namespace
+
+CBitmapSpeichern::CBitmapSpeichern(CKuvo& kuvo, CBildArray& liste, BitmapUmgebung umgebung)
+    : m_kuvo(kuvo)
+    , m_liste(liste)
+    , m_umgebung(std::move(umgebung))
+{
+}
+
+CBild* CBitmapSpeichern::FromHBITMAP(
+    const QImage& bild, const QString& strHerkunft, int nQuality, const QString& strExt)
+{
+    DEBUG_MELDUNG("CBitmapSpeichern::FromHBITMAP");
+    CRueckmeldung& rueck = Rueckmeldung();
+    rueck.FehlerListeLeeren();
+    if (nQuality == -2)
+        nQuality = CIniFile::GetProgramInt(SettingsKeys::Write::BitmapQuality);
+
+    auto pBild = std::make_unique<CBild>();
+    bool bGespeichert = false;
+    if (pBild->SetBitmap(bild)) {
+        pBild->SetText(strHerkunft, CBild::TEXT_HERKUNFT);
+        if (m_kuvo.IsOpen()) {
+            pBild->SetExtention(strExt.isEmpty() ? QStringLiteral("jpg") : strExt.left(CBild::EXTENTION_MAX));
+            bool bWeiter = true;
+            if (!m_kuvo.IsDuplikate()) {
+                // A linking database needs a file to link to first.
+                const QString strPfad
+                    = m_umgebung.speichernUnter ? m_umgebung.speichernUnter(*pBild) : QString();
+                bWeiter = !strPfad.isEmpty();
+                if (bWeiter)
+                    pBild->SetText(strPfad, CBild::TEXT_DATEINAME);
+            }
+            if (bWeiter && m_kuvo.AddBild(*pBild) != 0) {
+                bGespeichert = true;
+                if (m_kuvo.IsDuplikate()) {
+                    const QString strZiel = m_kuvo.MakeBildPath(pBild->m_nKey, pBild->GetExtention());
+                    bGespeichert = !strZiel.isEmpty() && pBild->SaveBitmap(strZiel, false, nQuality);
+                    if (!bGespeichert) {
+                        // No record without its file.
+                        if (!strZiel.isEmpty())
+                            QFile::remove(strZiel);
+                        m_kuvo.DeleteBild(pBild->m_nKey, QString());
+                        pBild->m_nKey = 0;
+                    }
+                }
+            }
+            pBild->FreeBitmap();
+            pBild->LimitThumbnails();
+        } else {
+            const QString strPfad = m_umgebung.speichernUnter ? m_umgebung.speichernUnter(*pBild) : QString();
+            bGespeichert = !strPfad.isEmpty();
+            if (bGespeichert)
+                pBild->SetText(strPfad, CBild::TEXT_DATEINAME);
+            pBild->FreeBitmap();
+        }
+    }
+
+    if (!bGespeichert) {
+        rueck.ZeigeFehlerListe();
+        return nullptr;
+    }
+    CBild* p = pBild.release();
+    m_liste.Add(p);
+    if (m_umgebung.einzelbild && m_umgebung.einzelbild()) {
+        // Shown in the main window, not in the full-screen window.
+        const bool bVoll = m_umgebung.istVollbild && m_umgebung.istVollbild();
+        if (bVoll && m_umgebung.setzeVollbild)
+            m_umgebung.setzeVollbild(false);
+        if (m_umgebung.hinweis)
+            m_umgebung.hinweis(HINT_EINZELBILD, p);
+        if (bVoll && m_umgebung.setzeVollbild)
+            m_umgebung.setzeVollbild(true);
+    } else {
+        if (m_umgebung.hinweis)
+            m_umgebung.hinweis(HINT_LISTE_GEAENDERT, p);
+        if (m_umgebung.auswahlAnsEnde)
+            m_umgebung.auswahlAnsEnde();
+    }
+    rueck.ShowFoundCount(m_liste.GetSize());
+    if (m_umgebung.panesAktualisieren)
+        m_umgebung.panesAktualisieren();
+    return p;
+}
+
+bool CBitmapSpeichern::SaveHBITMAPtoFile(const QImage& bild, const QString& strPfad, int nQuality)
+{
+    DEBUG_MELDUNG("CBitmapSpeichern::SaveHBITMAPtoFile");
+    Rueckmeldung().FehlerListeLeeren();
+    CBild temp;
+    if (!temp.SetBitmap(bild))
+        return false;
+    return temp.SaveBitmap(strPfad, true, nQuality);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// CBitmapSpeichern: the common end of every road that produces a picture instead of a file
+// (the scanner, a pasted bitmap, screen capture). It stores the picture as a new picture of
+// the open database and shows it; with no database open it saves it to a file the user
+// chooses and shows that file as an unsaved picture.
+//
+// A record whose store file cannot be written is deleted again: the database never keeps a
+// record without its picture.
+//
+// GUI thread only. It borrows the database access object and the shown list; what it needs
+// of the main window, the picture view and the zoom bar comes through BitmapUmgebung.
+
+#include <QtCore/QString>
+#include <functional>
+
+class CBild;
+class CBildArray;
+class CKuvo;
+class QImage;
+
+struct BitmapUmgebung
+{
+    /// The picture save dialog for `bild`: asks for a file, writes the picture there
+    /// (CBild::SaveAs) and returns the path; empty when cancelled or the write failed.
+    std::function<QString(CBild& bild)> speichernUnter;
+    /// True while the picture view shows one picture (mode 10), false for the grid.
+    std::function<bool()> einzelbild;
+    /// Sends a view hint with a picture (10: show it alone, 11: the list changed).
+    std::function<void(int hint, CBild* pBild)> hinweis;
+    /// The zoom bar's "Vollbild" box.
+    std::function<bool()> istVollbild;
+    std::function<void(bool)> setzeVollbild;
+    /// Moves the grid's selection to the last picture.
+    std::function<void()> auswahlAnsEnde;
+    /// Refreshes the picture-count and marked-count panes.
+    std::function<void()> panesAktualisieren;
+};
+
+class CBitmapSpeichern
+{
+public:
+    CBitmapSpeichern(CKuvo& kuvo, CBildArray& liste, BitmapUmgebung umgebung = {});
+
+    /// Stores `bild` as a new picture with Herkunft `strHerkunft`. `nQuality` -2 means
+    /// [Write] BitmapQuality; `strExt` empty means "jpg". Returns the new picture, now
+    /// owned by the shown list, or null (the error list shown when it holds lines).
+    CBild* FromHBITMAP(
+        const QImage& bild, const QString& strHerkunft, int nQuality, const QString& strExt = QString());
+
+    /// Writes `bild` to `strPfad` (type by the extension, `nQuality` for JPEG) without
+    /// storing a picture. Empties the error list first; false when the write failed.
+    static bool SaveHBITMAPtoFile(const QImage& bild, const QString& strPfad, int nQuality);
+
+private:
+    CKuvo& m_kuvo;
+    CBildArray& m_liste;
+    BitmapUmgebung m_umgebung;
+};

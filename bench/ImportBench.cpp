@@ -1,0 +1,231 @@
+// Importing a camera's folder: 200 pictures of 24 megapixels (6000 x 4000 JPEG, a few MB
+// each) stored with copies into a fresh database by the import pipeline (CBildImport: the
+// thumbnail maker decoding at reduced size on every core, the copy worker, records added
+// and committed in batches on the GUI thread).
+//
+// import_camera_folder/ours: the import, from the empty database to the last commit.
+// import_camera_folder/reference: what the import cannot do without, in the same run on the
+//     same cores: a plain copy of the same files into a folder on the same file system
+//     (copy_file_range, as cp does), then the thumbnail maker alone over the same files.
+//
+// Counters of ours: cpu_per_core (process CPU time / wall time / cores: near 1 when the
+// decoding keeps every core busy) and transactions (committed batches).
+//
+// KORVINAX_BENCH_IMPORT_BILDER sets the number of pictures (default 200). The pictures are
+// made once per run in a temporary folder, on all cores. Run it pinned, e.g.
+// taskset -c 5 build/bench/korvinax_bench_import.
+
+#include "admin/BildImport.h"
+#include "bench/BenchMain.h"
+#include "bench/JpegStapel.h"
+#include "core/db/Kuvo.h"
+#include "core/db/KuvoDokument.h"
+#include "core/db/KuvoIni.h"
+#include "core/image/ThumbnailMaker.h"
+#include "core/list/BildArray.h"
+#include "core/services/CoreServices.h"
+#include "platform/ini/PrivateProfile.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+int anzahl()
+{
+    const int n = qEnvironmentVariableIntValue("KORVINAX_BENCH_IMPORT_BILDER");
+    return n > 0 ? n : 200;
+}
+
+QImage macheBild(int index)
+{
+    QImage bild(kWidth, kHeight, QImage::Format_RGB32);
+    {
+        QPainter painter(&bild);
+        QLinearGradient verlauf(0, 0, kWidth, kHeight);
+        verlauf.setColorAt(0, QColor::fromHsv((index * 37) % 360, 160, 150));
+        verlauf.setColorAt(1, QColor::fromHsv((index * 37 + 150) % 360, 180, 90));
+        painter.fillRect(bild.rect(), verlauf);
+    }
+    AddSensorNoise(bild, 4711u + quint32(index) * 7919u);
+    return bild;
+}
+
+struct Stapel
+{
+    QTemporaryDir ordner;
+    QStringList dateien;
+    bool ok = false;
+};
+
+Stapel& stapel()
+{
+    static Stapel s = [] {
+        Stapel st;
+        for (int i = 0; i < anzahl(); ++i)
+            st.dateien.append(
+                st.ordner.filePath(QStringLiteral("DSC_%1.JPG").arg(i, 4, 10, QLatin1Char('0'))));
+        st.ok = SchreibeJpegStapel(st.dateien, macheBild);
+        return st;
+    }();
+    return s;
+}
+
+class Dokument : public IKuvoDokument
+{
+public:
+    explicit Dokument(CKuvo& kuvo)
+        : m_kuvo(kuvo)
+    {
+    }
+    CKuvo* GetKuvo() override { return &m_kuvo; }
+
+private:
+    CKuvo& m_kuvo;
+};
+
+double cpuSekunden()
+{
+    rusage r {};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+void importieren(benchmark::State& state)
+{
+    if (!stapel().ok) {
+        state.SkipWithError("the pictures could not be made");
+        return;
+    }
+    double cpu = 0;
+    double wand = 0;
+    int transaktionen = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A fresh database in a fresh folder beside the pictures (same file system).
+        QTemporaryDir ziel(stapel().ordner.path() + QStringLiteral("/db-XXXXXX"));
+        PrivateProfile ini(ziel.filePath(QStringLiteral("Korvinax.ini")));
+        CKuvo kuvo;
+        CBildArray liste;
+        Dokument dokument(kuvo);
+        CKuvoDokument bildDokument(kuvo, liste);
+        CoreServices dienste;
+        dienste.programProfile = &ini;
+        dienste.databaseDocument = &dokument;
+        dienste.pictureDocument = &bildDokument;
+        dienste.thumbnailBudget = qint64(1) << 30;
+        CoreServices::Scope scope(dienste);
+        const QString strPfad = ziel.path() + u'/';
+        CKuvo::CreateDatenbank(
+            CKuvo::MakeDatenbankFileName(strPfad, true), 36, QStringLiteral("Kamera"), true, QString(), true);
+        DB_EINTRAG eintrag;
+        eintrag.m_strDB = QStringLiteral("Kamera");
+        eintrag.m_strPath = ziel.path();
+        eintrag.m_strReadOnly = QStringLiteral("0");
+        eintrag.m_strNoDup = QStringLiteral("0");
+        eintrag.m_strDAOVersion = QStringLiteral("36");
+        eintrag.m_bSQLite = true;
+        CKuvoIni::AddDB_Eintrag(eintrag);
+        CKuvoIni::SetDefaultDB(eintrag.m_strKey);
+        if (!kuvo.Open()) {
+            state.SkipWithError("the database could not be opened");
+            return;
+        }
+        const double cpu0 = cpuSekunden();
+        const auto t0 = std::chrono::steady_clock::now();
+        state.ResumeTiming();
+
+        CBildImport import(kuvo, liste);
+        const CBildImport::Ergebnis ergebnis = import.ImportBilder(stapel().dateien);
+
+        state.PauseTiming();
+        wand += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpu += cpuSekunden() - cpu0;
+        transaktionen = ergebnis.transaktionen;
+        if (ergebnis.gespeichert != stapel().dateien.size())
+            state.SkipWithError("not every picture was stored");
+        liste.DeleteAll(false);
+        kuvo.Close();
+        state.ResumeTiming();
+    }
+    state.counters["cpu_per_core"] = wand > 0 ? cpu / wand / std::max(1, QThread::idealThreadCount()) : 0;
+    state.counters["transactions"] = transaktionen;
+    state.counters["pictures"] = double(stapel().dateien.size());
+}
+BENCHMARK(importieren)->Name("import_camera_folder/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+bool kopiere(const QString& von, const QString& nach)
+{
+    const int in = ::open(QFile::encodeName(von).constData(), O_RDONLY);
+    const int out = ::open(QFile::encodeName(nach).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    struct stat st
+    {
+    };
+    bool ok = in >= 0 && out >= 0 && ::fstat(in, &st) == 0;
+    off_t rest = ok ? st.st_size : 0;
+    while (ok && rest > 0) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(rest), 0);
+        ok = n > 0;
+        rest -= n;
+    }
+    if (in >= 0)
+        ::close(in);
+    if (out >= 0)
+        ::close(out);
+    return ok;
+}
+
+void referenz(benchmark::State& state)
+{
+    if (!stapel().ok) {
+        state.SkipWithError("the pictures could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir ziel(stapel().ordner.path() + QStringLiteral("/cp-XXXXXX"));
+        state.ResumeTiming();
+        for (const QString& datei : stapel().dateien)
+            if (!kopiere(datei, ziel.filePath(QFileInfo(datei).fileName())))
+                state.SkipWithError("copy failed");
+        CThumbnailMaker maker;
+        QEventLoop schleife;
+        QObject::connect(&maker, &CThumbnailMaker::allMade, &schleife, &QEventLoop::quit);
+        for (int i = 0; i < stapel().dateien.size(); ++i) {
+            FileThumbnail::Input input;
+            input.path = stapel().dateien[i];
+            maker.queue(i, input);
+        }
+        schleife.exec();
+        state.PauseTiming();
+        ziel.remove();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(referenz)->Name("import_camera_folder/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return RunRegisteredBenchmarks(argc, argv);
+}

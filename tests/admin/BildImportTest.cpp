@@ -1,0 +1,397 @@
+// The import pipeline over generated picture files: what reaches the database, the store
+// and the shown list, what the user is told, and what is left behind when a run stops.
+
+#include "admin/BildImport.h"
+#include "admin/BildKonvertieren.h"
+#include "core/exchange/BildDatenEintrag.h"
+#include "core/ini/SettingsKeys.h"
+#include "core/util/UtilDatum.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
+#include "tests/admin/ImportFixture.h"
+
+#include <QtCore/QFileInfo>
+#include <QtGui/QImageReader>
+#include <QtGui/QImageWriter>
+
+using namespace importtest;
+
+namespace {
+
+class BildImportTest : public ImportFixture
+{
+protected:
+    /// The import of `pfade` with the given choices, through a fresh CBildImport.
+    CBildImport::Ergebnis importieren(const QStringList& pfade, const IMPORTOPTION* pOption = nullptr,
+        const CBildDatenArray* pEintraege = nullptr, const KONVERTDATEN* pKonvert = nullptr, int nBatch = 0)
+    {
+        ImportUmgebung umgebung;
+        umgebung.hinweis = [this](int hint) { hinweise.append(hint); };
+        CBildImport import(m_kuvo, m_liste, umgebung);
+        if (nBatch > 0)
+            import.SetBatchGroesse(nBatch);
+        return import.ImportBilder(pfade, pOption, pEintraege, pKonvert);
+    }
+
+    QList<int> hinweise;
+};
+
+QString zeile157(const QString& pfad)
+{
+    return StringTable::format(Res::IDS_IMPORT_NICHT_GESPEICHERT, { pfad });
+}
+
+// A camera folder with the usual trouble: an EXIF date, a description item, a PNG, the same
+// file in two folders, text named .jpg, a header-only JPEG and a tiny picture.
+TEST_F(BildImportTest, CopyDatabaseStoresEveryReadableFileInListOrder)
+{
+    oeffnen(true);
+    const QString a
+        = jpeg(QStringLiteral("src/a/1.jpg"), { 640, 480 }, 1, "2004:03:05 14:30:07", "Am Strand");
+    const QString b = bild(QStringLiteral("src/a/2.png"), { 300, 200 }, 2, "png");
+    const QString c = m_tmp.write(QStringLiteral("src/b/1.jpg"), TempTree::read(a));
+    const QString text = m_tmp.write(QStringLiteral("src/text.jpg"), "kein Bild, nur Text\n");
+    const QString kopf = m_tmp.write(QStringLiteral("src/kopf.jpg"), TempTree::read(a).left(20));
+    const QString klein = bild(QStringLiteral("src/klein.png"), { 1, 1 }, 3, "png");
+
+    const auto ergebnis = importieren({ a, b, QString(), c, text, kopf, klein });
+
+    EXPECT_EQ(ergebnis.gespeichert, 4);
+    EXPECT_EQ(ergebnis.fehler, 2);
+    EXPECT_FALSE(ergebnis.abgebrochen);
+    EXPECT_EQ(ergebnis.transaktionen, 1);
+    ASSERT_EQ(m_liste.GetSize(), 4);
+    const QStringList herkunft = { a, b, c, klein };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const CBild* p = m_liste[i];
+        EXPECT_EQ(p->GetText(CBild::TEXT_HERKUNFT), herkunft[i]);
+        EXPECT_TRUE(p->GetText(CBild::TEXT_DATEINAME).isEmpty());
+        EXPECT_GT(p->m_nKey, 0);
+        EXPECT_TRUE(p->HasThumbnail());
+        // The store file is the source byte for byte (same type, no conversion).
+        const QString strStore = m_kuvo.GetBildPath(QString(), p->m_nKey, p->GetExtention());
+        EXPECT_EQ(TempTree::read(strStore), TempTree::read(herkunft[i]));
+    }
+    EXPECT_EQ(m_liste[0]->GetBildSize(), QSize(640, 480));
+    EXPECT_EQ(m_liste[0]->GetExtention(), QStringLiteral("jpg"));
+    EXPECT_EQ(CUtilDatum::FormatDateTime(m_liste[0]->m_Datum, true), QStringLiteral("05.03.2004 14:30:07"));
+    // The property texts join the remark, each on a line of its own.
+    EXPECT_EQ(m_liste[0]->GetText(CBild::TEXT_BEMERKUNG), QStringLiteral("Am Strand\r\n2004:03:05 14:30:07"));
+    EXPECT_EQ(m_liste[1]->GetExtention(), QStringLiteral("png"));
+    // The duplicate is stored twice: nobody tests whether a file was imported before.
+    EXPECT_NE(m_liste[0]->m_nKey, m_liste[2]->m_nKey);
+
+    // What the database holds, read back: the same four, in list order.
+    const auto gelesen = records();
+    ASSERT_EQ(gelesen.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(gelesen[size_t(i)]->GetText(CBild::TEXT_HERKUNFT), herkunft[i]);
+    // The store holds exactly the four files: no temporary copy is left.
+    EXPECT_EQ(storeDateien().size(), 4);
+    for (const QString& datei : storeDateien())
+        EXPECT_FALSE(datei.contains(QStringLiteral(".import"))) << qPrintable(datei);
+
+    // The failures are listed once, together, and no box was shown per file.
+    EXPECT_EQ(m_fake.modalCount(), 0);
+    ASSERT_EQ(m_fake.meldungen.size(), 1);
+    EXPECT_EQ(m_fake.meldungen[0], QStringLiteral("Liste:\n\n") + zeile157(text) + u'\n' + zeile157(kopf));
+    EXPECT_EQ(hinweise, (QList<int> { 13, 11 }));
+    EXPECT_EQ(m_fake.progress.first(), QStringLiteral("start 7 Importiere Bilder ..."));
+    EXPECT_EQ(m_fake.progress.last(), QStringLiteral("ende"));
+}
+
+TEST_F(BildImportTest, LinkingDatabaseWritesNoFileAndRecordsThePath)
+{
+    oeffnen(false);
+    const QString a = jpeg(QStringLiteral("src/1.jpg"), { 64, 48 }, 1);
+    const QString b = bild(QStringLiteral("src/2.gif"), { 32, 32 }, 2, "png");
+    const auto ergebnis = importieren({ a, b });
+    EXPECT_EQ(ergebnis.gespeichert, 1 + (QImageReader(b).canRead() ? 1 : 0));
+    ASSERT_GE(m_liste.GetSize(), 1);
+    EXPECT_EQ(m_liste[0]->GetText(CBild::TEXT_DATEINAME), a);
+    EXPECT_TRUE(storeDateien().isEmpty());
+}
+
+// The save-as types: another type decodes and writes the picture; the raw-thumbnail types
+// keep their own extension and bytes; type 0 and the same type copy the bytes.
+TEST_F(BildImportTest, SaveAsTypeDecidesExtensionAndWhetherBytesAreCopied)
+{
+    struct Fall
+    {
+        const char* name;
+        const char* format;
+        int nSpeichernAls;
+        const char* erwartet;
+        bool bytesGleich;
+    };
+    const Fall faelle[] = {
+        { "a.jpg", "jpeg", 0, "jpg", true },
+        // The same type in other letters: compared without case, so the bytes are copied.
+        { "b.jpg", "jpeg", 5, "JPG", true },
+        { "c.png", "png", 5, "JPG", false },
+        { "d.png", "png", 1, "BMP", false },
+        { "e.jpg", "jpeg", 3, "PNG", false },
+        { "f.gif", nullptr, 5, "gif", true }, // Qt writes no GIF: the extension rule only
+        { "g.ico", "ico", 5, "ico", true },
+        { "h.wmf", nullptr, 1, "wmf", true },
+    };
+    oeffnen(true);
+    QStringList pfade;
+    for (const Fall& fall : faelle)
+        if (fall.format && QImageWriter::supportedImageFormats().contains(fall.format))
+            pfade.append(bild(QStringLiteral("src/") + QLatin1String(fall.name), { 40, 30 },
+                int(pfade.size()), fall.format));
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const QString pfad = m_tmp.file(QStringLiteral("src/") + QLatin1String(fall.name));
+        EXPECT_EQ(CBildImport::GespeicherteExtension(pfad, fall.nSpeichernAls), QLatin1String(fall.erwartet));
+        if (!QFileInfo::exists(pfad))
+            continue; // a format this Qt cannot write
+        IMPORTOPTION option;
+        option.nSpeichernAls = fall.nSpeichernAls;
+        const auto ergebnis = importieren({ pfad }, &option);
+        ASSERT_EQ(ergebnis.gespeichert, 1);
+        const CBild* p = m_liste[0];
+        EXPECT_EQ(p->GetExtention(), QLatin1String(fall.erwartet));
+        const QString strStore = m_kuvo.GetBildPath(QString(), p->m_nKey, p->GetExtention());
+        EXPECT_TRUE(strStore.endsWith(QLatin1String(fall.erwartet)));
+        EXPECT_EQ(TempTree::read(strStore) == TempTree::read(pfad), fall.bytesGleich);
+        EXPECT_EQ(QImage(strStore).size(), QSize(40, 30));
+    }
+}
+
+TEST_F(BildImportTest, PixelAreaBoundsLeaveFilesOutWithoutCallingThemFailures)
+{
+    oeffnen(true);
+    const QString gross = jpeg(QStringLiteral("src/gross.jpg"), { 400, 300 }, 1);
+    const QString mittel = jpeg(QStringLiteral("src/mittel.jpg"), { 200, 100 }, 2);
+    const QString klein = jpeg(QStringLiteral("src/klein.jpg"), { 10, 10 }, 3);
+    struct Fall
+    {
+        const char* min;
+        const char* max;
+        QStringList gespeichert;
+    };
+    const Fall faelle[] = {
+        { "", "", { gross, mittel, klein } },
+        { "20000", "", { gross, mittel } },
+        { "", "20000", { mittel, klein } },
+        { "20001", "119999", {} },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.min) + ".." + fall.max);
+        m_fake.meldungen.clear();
+        IMPORTOPTION option;
+        option.strMinPixel = QLatin1String(fall.min);
+        option.strMaxPixel = QLatin1String(fall.max);
+        const auto ergebnis = importieren({ gross, mittel, klein }, &option);
+        QStringList herkunft;
+        for (const CBild* p : m_liste)
+            herkunft.append(p->GetText(CBild::TEXT_HERKUNFT));
+        EXPECT_EQ(herkunft, fall.gespeichert);
+        EXPECT_EQ(ergebnis.fehler, 0);
+        const int nAus = 3 - int(fall.gespeichert.size());
+        EXPECT_EQ(ergebnis.gefiltert, nAus);
+        // Not an error list: one line in the status bar with the count.
+        const QStringList erwartet = nAus == 0
+            ? QStringList {}
+            : QStringList { QStringLiteral("3:") + StringTable::format(Res::IDS_IMPORT_GEFILTERT, { nAus }) };
+        EXPECT_EQ(m_fake.meldungen, erwartet);
+    }
+    // Filtered files leave no temporary copy behind.
+    for (const QString& datei : storeDateien())
+        EXPECT_FALSE(datei.contains(QStringLiteral(".import"))) << qPrintable(datei);
+}
+
+TEST_F(BildImportTest, RecordsSupplyTextsAndValuesAndTheirHerkunftWinsWhenGiven)
+{
+    oeffnen(true);
+    const QString a = jpeg(QStringLiteral("src/1.jpg"), { 64, 48 }, 1, "2004:03:05 14:30:07");
+    const QString b = jpeg(QStringLiteral("src/2.jpg"), { 64, 48 }, 2);
+    CBildDatenArray eintraege;
+    auto e1 = std::make_unique<BILDDATEN_EINTRAG>();
+    e1->Herkunft = QStringLiteral("Aus Datenbank X");
+    e1->Beschreibung = QStringLiteral("Leuchtturm");
+    e1->Datum = COleDateTime(1999, 12, 24, 18, 0, 0);
+    e1->Bewertung = 4;
+    eintraege.Add(std::move(e1));
+    auto e2 = std::make_unique<BILDDATEN_EINTRAG>();
+    e2->Such1 = QStringLiteral("Meer");
+    eintraege.Add(std::move(e2));
+    const auto ergebnis = importieren({ a, b }, nullptr, &eintraege);
+    ASSERT_EQ(ergebnis.gespeichert, 2);
+    const auto gelesen = records();
+    ASSERT_EQ(gelesen.size(), 2u);
+    EXPECT_EQ(gelesen[0]->GetText(CBild::TEXT_HERKUNFT), QStringLiteral("Aus Datenbank X"));
+    EXPECT_EQ(gelesen[0]->GetText(CBild::TEXT_BESCHREIBUNG), QStringLiteral("Leuchtturm"));
+    EXPECT_EQ(CUtilDatum::FormatDateTime(gelesen[0]->m_Datum, true), QStringLiteral("24.12.1999 18:00"));
+    EXPECT_EQ(gelesen[0]->m_nBewertung, 4);
+    EXPECT_EQ(gelesen[1]->GetText(CBild::TEXT_HERKUNFT), b);
+    EXPECT_EQ(gelesen[1]->GetText(CBild::TEXT_SUCH1), QStringLiteral("Meer"));
+}
+
+// Feedback that reports Esc from its `ab`-th poll on.
+class EscNach : public RecordingFeedback
+{
+public:
+    int ab = 1;
+    bool IsAbbruch() override
+    {
+        ++abbruchFragen;
+        return abbruchFragen >= ab;
+    }
+};
+
+TEST_F(BildImportTest, BatchesCommitTogetherAndEscStopsAfterTheBatchUnderWay)
+{
+    oeffnen(true);
+    QStringList pfade;
+    for (int i = 0; i < 23; ++i)
+        pfade.append(jpeg(QStringLiteral("src/%1.jpg").arg(i, 3, 10, QLatin1Char('0')), { 48, 32 }, i));
+
+    {
+        const auto ergebnis = importieren(pfade, nullptr, nullptr, nullptr, 5);
+        EXPECT_EQ(ergebnis.gespeichert, 23);
+        EXPECT_EQ(ergebnis.transaktionen, 5);
+    }
+    for (const int ab : { 1, 3, 9 }) {
+        SCOPED_TRACE(ab);
+        const int vorher = int(records().size());
+        const int dateienVorher = int(storeDateien().size());
+        EscNach esc;
+        esc.ab = ab;
+        CBildImport::Ergebnis ergebnis;
+        {
+            ScopedServicesChange s([&esc](CoreServices& c) { c.feedback = &esc; });
+            ergebnis = importieren(pfade, nullptr, nullptr, nullptr, 5);
+        }
+        EXPECT_TRUE(ergebnis.abgebrochen);
+        EXPECT_LT(ergebnis.gespeichert, 23);
+        // Whole batches only, and exactly the stored records have files.
+        EXPECT_EQ(ergebnis.gespeichert % 5, 0);
+        EXPECT_EQ(ergebnis.gespeichert, ergebnis.transaktionen * 5);
+        EXPECT_EQ(int(records().size()) - vorher, ergebnis.gespeichert);
+        EXPECT_EQ(int(storeDateien().size()) - dateienVorher, ergebnis.gespeichert);
+        EXPECT_EQ(m_liste.GetSize(), ergebnis.gespeichert);
+    }
+}
+
+TEST_F(BildImportTest, LowFreeSpaceAsksBeforeEveryFileUntilTheUserStops)
+{
+    oeffnen(true);
+    m_pIni->WriteInt(QStringLiteral("Allgemein"), QStringLiteral("MinFreeDiskSpace"), 500);
+    const QStringList pfade = { jpeg(QStringLiteral("src/1.jpg"), { 16, 16 }, 1),
+        jpeg(QStringLiteral("src/2.jpg"), { 16, 16 }, 2), jpeg(QStringLiteral("src/3.jpg"), { 16, 16 }, 3) };
+    struct Fall
+    {
+        qint64 (*frei)(const QString&, qint64*);
+        int antwort;
+        int fragen;
+        int gespeichert;
+    };
+    const Fall faelle[] = {
+        { [](const QString&, qint64*) -> qint64 { return 499; }, CRueckmeldung::IDNO, 3, 3 },
+        { [](const QString&, qint64*) -> qint64 { return 499; }, CRueckmeldung::IDYES, 1, 0 },
+        { [](const QString&, qint64*) -> qint64 { return 500; }, CRueckmeldung::IDYES, 0, 3 },
+        { [](const QString&, qint64*) -> qint64 { return -1; }, CRueckmeldung::IDYES, 0, 3 },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.fragen);
+        changeServices([&](CoreServices& s) { s.freeSpaceQuery = fall.frei; });
+        m_fake.shown.clear();
+        m_fake.answer = fall.antwort;
+        const auto ergebnis = importieren(pfade);
+        int fragen = 0;
+        for (const auto& box : m_fake.shown)
+            fragen += box.first == CRueckmeldung::ART_JA_NEIN && box.second.contains(QStringLiteral("MByte"));
+        EXPECT_EQ(fragen, fall.fragen);
+        EXPECT_EQ(ergebnis.gespeichert, fall.gespeichert);
+        EXPECT_EQ(ergebnis.abgebrochen, fall.antwort == CRueckmeldung::IDYES && fall.fragen > 0);
+    }
+}
+
+TEST_F(BildImportTest, ConversionResizesAndKeepsPropertiesWhenAsked)
+{
+    struct Fall
+    {
+        KONVERTDATEN konvert;
+        QSize erwartet;
+        bool eigenschaften;
+    };
+    KONVERTDATEN prozent;
+    prozent.Prozent = 50;
+    KONVERTDATEN box;
+    box.Breite = 1000;
+    box.Hoehe = 1000; // enlarges as well as shrinks
+    box.Property = 1;
+    KONVERTDATEN gleich; // mode 3: same size, redrawn
+    gleich.Quality = 50;
+    const Fall faelle[] = {
+        { prozent, { 100, 50 }, false },
+        { box, { 1000, 500 }, true },
+        { gleich, { 200, 100 }, false },
+    };
+    oeffnen(true);
+    const QString quelle
+        = jpeg(QStringLiteral("src/1.jpg"), { 200, 100 }, 1, "2004:03:05 14:30:07", "Am Strand");
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.erwartet.width());
+        EXPECT_EQ(KonvertierteGroesse({ 200, 100 }, fall.konvert), fall.erwartet);
+        const auto ergebnis = importieren({ quelle }, nullptr, nullptr, &fall.konvert);
+        ASSERT_EQ(ergebnis.gespeichert, 1);
+        const CBild* p = m_liste[0];
+        EXPECT_EQ(p->GetBildSize(), fall.erwartet);
+        const QString strStore = m_kuvo.GetBildPath(QString(), p->m_nKey, p->GetExtention());
+        EXPECT_EQ(QImage(strStore).size(), fall.erwartet);
+        bool bDatum = false;
+        for (const PropertyItem& item : PropertyItems::read(strStore))
+            bDatum |= item.id == PropertyItems::Tag::DateTimeDigitized;
+        EXPECT_EQ(bDatum, fall.eigenschaften);
+        // The stored size is the new one.
+        const auto gelesen = records();
+        EXPECT_EQ(gelesen.back()->GetBildSize(), fall.erwartet);
+    }
+}
+
+TEST_F(BildImportTest, NothingHappensWithoutAWritableDatabase)
+{
+    const QString a = jpeg(QStringLiteral("src/1.jpg"), { 16, 16 }, 1);
+    const auto ergebnis = importieren({ a });
+    EXPECT_EQ(ergebnis.gespeichert, 0);
+    EXPECT_TRUE(m_fake.progress.isEmpty());
+    EXPECT_TRUE(hinweise.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A store file that cannot be put in place (a folder stands where it belongs, as a full
+// disk would fail it): the record goes again, the reason is listed once with the others,
+// no box is shown and no temporary copy is left.
+TEST_F(BildImportTest, AStoreFileThatCannotBePlacedLeavesNeitherRecordNorCopy)
+{
+    oeffnen(true);
+    QStringList pfade;
+    for (int i = 0; i < 3; ++i)
+        pfade.append(jpeg(QStringLiteral("src/%1.jpg").arg(i), { 32, 24 }, i));
+    m_tmp.mkdir(QStringLiteral("db/0000/0002.jpg"));
+    const auto ergebnis = importieren(pfade);
+    EXPECT_EQ(ergebnis.gespeichert, 2);
+    EXPECT_EQ(ergebnis.fehler, 1);
+    const auto gelesen = records();
+    ASSERT_EQ(gelesen.size(), 2u);
+    EXPECT_EQ(gelesen[0]->GetText(CBild::TEXT_HERKUNFT), pfade[0]);
+    EXPECT_EQ(gelesen[1]->GetText(CBild::TEXT_HERKUNFT), pfade[2]);
+    EXPECT_EQ(m_fake.modalCount(), 0);
+    ASSERT_EQ(m_fake.meldungen.size(), 1);
+    EXPECT_TRUE(m_fake.meldungen[0].contains(zeile157(pfade[1])));
+    EXPECT_TRUE(m_fake.meldungen[0].contains(
+        StringTable::format(Res::IDS_IMPORT_NICHT_KOPIERT, { pfade[1], QString() }).section(u':', 0, 0)));
+    EXPECT_EQ(storeDateien().size(), 2);
+    for (const QString& datei : storeDateien())
+        EXPECT_FALSE(datei.contains(QStringLiteral(".import"))) << qPrintable(datei);
+}
+
+} // namespace

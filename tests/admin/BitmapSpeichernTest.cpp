@@ -1,0 +1,134 @@
+// Storing a bitmap as a new picture (scanner, paste, capture): with a database that keeps
+// copies, one that links, none at all, and a store file that cannot be written, which must
+// not leave its record behind.
+
+#include "admin/BitmapSpeichern.h"
+#include "tests/admin/ImportFixture.h"
+
+#include <QtCore/QFileInfo>
+
+using namespace importtest;
+
+namespace {
+
+class BitmapSpeichernTest : public ImportFixture
+{
+protected:
+    /// The environment with a save dialog answering `antwort` (the picture is written there
+    /// when not empty) and recording hints and the full-screen box.
+    BitmapUmgebung umgebung(const QString& antwort, bool einzel = false)
+    {
+        BitmapUmgebung u;
+        u.speichernUnter = [this, antwort](CBild& bild) {
+            ++dialoge;
+            if (antwort.isEmpty() || !bild.SaveBitmap(antwort, false, 90))
+                return QString();
+            return antwort;
+        };
+        u.einzelbild = [einzel] { return einzel; };
+        u.hinweis = [this](int hint, CBild*) { protokoll.append(QStringLiteral("hint %1").arg(hint)); };
+        u.istVollbild = [this] { return vollbild; };
+        u.setzeVollbild = [this](bool an) {
+            vollbild = an;
+            protokoll.append(an ? QStringLiteral("voll an") : QStringLiteral("voll aus"));
+        };
+        u.auswahlAnsEnde = [this] { protokoll.append(QStringLiteral("ans Ende")); };
+        return u;
+    }
+
+    int dialoge = 0;
+    bool vollbild = false;
+    QStringList protokoll;
+};
+
+TEST_F(BitmapSpeichernTest, CopyDatabaseStoresRecordAndFileAndShowsThePicture)
+{
+    oeffnen(true);
+    CBitmapSpeichern speichern(m_kuvo, m_liste, umgebung(QString()));
+    CBild* p = speichern.FromHBITMAP(Muster({ 90, 60 }, 1), QStringLiteral("Bild ist vom Scanner"), -2);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(dialoge, 0);
+    EXPECT_EQ(p->GetExtention(), QStringLiteral("jpg"));
+    EXPECT_EQ(QImage(m_kuvo.GetBildPath(QString(), p->m_nKey, u"jpg"_qs)).size(), QSize(90, 60));
+    EXPECT_EQ(m_liste.GetSize(), 1);
+    EXPECT_EQ(protokoll, (QStringList { u"hint 11"_qs, u"ans Ende"_qs }));
+    const auto gelesen = records();
+    ASSERT_EQ(gelesen.size(), 1u);
+    EXPECT_EQ(gelesen[0]->GetText(CBild::TEXT_HERKUNFT), QStringLiteral("Bild ist vom Scanner"));
+}
+
+TEST_F(BitmapSpeichernTest, SinglePictureViewShowsItInTheMainWindowNotFullScreen)
+{
+    oeffnen(true);
+    vollbild = true;
+    CBitmapSpeichern speichern(m_kuvo, m_liste, umgebung(QString(), true));
+    ASSERT_TRUE(speichern.FromHBITMAP(Muster({ 30, 20 }, 2), u"x"_qs, 80, u"bmp"_qs));
+    EXPECT_EQ(protokoll, (QStringList { u"voll aus"_qs, u"hint 10"_qs, u"voll an"_qs }));
+}
+
+TEST_F(BitmapSpeichernTest, AStoreFileThatCannotBeWrittenTakesItsRecordAlong)
+{
+    oeffnen(true);
+    CBitmapSpeichern speichern(m_kuvo, m_liste, umgebung(QString()));
+    // A folder where the first store file belongs: the write fails after the record was added.
+    const QString hindernis = m_tmp.mkdir(QStringLiteral("db/0000/0001.jpg"));
+    EXPECT_FALSE(speichern.FromHBITMAP(Muster({ 30, 20 }, 3), u"x"_qs, -2));
+    EXPECT_TRUE(records().empty());
+    EXPECT_TRUE(storeDateien().isEmpty());
+    EXPECT_TRUE(QFileInfo(hindernis).isDir());
+    EXPECT_EQ(m_liste.GetSize(), 0);
+    // The write's error line was shown once, as the error list.
+    ASSERT_EQ(m_fake.meldungen.size(), 1);
+    EXPECT_TRUE(m_fake.meldungen[0].startsWith(QStringLiteral("Liste:")));
+}
+
+TEST_F(BitmapSpeichernTest, LinkingDatabaseOrNoneAsksForAFile)
+{
+    struct Fall
+    {
+        const char* name;
+        int datenbank; // 0 none, 1 linking
+        bool abbrechen;
+        bool gespeichert;
+        size_t records;
+    };
+    const Fall faelle[] = {
+        { "verknuepfend", 1, false, true, 1 },
+        { "verknuepfend, abgebrochen", 1, true, false, 1 }, // still the one of the row before
+        { "keine Datenbank", 0, false, true, 0 },
+        { "keine Datenbank, abgebrochen", 0, true, false, 0 },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        if (fall.datenbank == 1 && !m_kuvo.IsOpen())
+            oeffnen(false);
+        if (fall.datenbank == 0)
+            m_kuvo.Close();
+        dialoge = 0;
+        m_fake.meldungen.clear();
+        const QString ziel = fall.abbrechen ? QString() : m_tmp.file(QStringLiteral("%1.png").arg(fall.name));
+        CBitmapSpeichern speichern(m_kuvo, m_liste, umgebung(ziel));
+        CBild* p = speichern.FromHBITMAP(Muster({ 30, 20 }, 4), u"x"_qs, -2);
+        EXPECT_EQ(dialoge, 1);
+        EXPECT_EQ(p != nullptr, fall.gespeichert);
+        if (p) {
+            EXPECT_EQ(p->GetText(CBild::TEXT_DATEINAME), ziel);
+        }
+        if (m_kuvo.IsOpen()) {
+            EXPECT_EQ(records().size(), fall.records);
+        }
+        // A cancelled dialog is no failure: nothing is shown.
+        EXPECT_TRUE(m_fake.meldungen.isEmpty());
+    }
+}
+
+TEST_F(BitmapSpeichernTest, SaveToFileWritesByTheExtension)
+{
+    const QString png = m_tmp.file(QStringLiteral("a.png"));
+    EXPECT_TRUE(CBitmapSpeichern::SaveHBITMAPtoFile(Muster({ 40, 30 }, 5), png, -1));
+    EXPECT_EQ(QImage(png).size(), QSize(40, 30));
+    EXPECT_FALSE(CBitmapSpeichern::SaveHBITMAPtoFile(QImage(), m_tmp.file(QStringLiteral("b.png")), -1));
+    EXPECT_FALSE(QFile::exists(m_tmp.file(QStringLiteral("b.png"))));
+}
+
+} // namespace
