@@ -61,7 +61,7 @@ int insZiel(const QString& strKopie, const QString& strZiel)
 
 } // namespace
 
-QString IMPORTOPTION::Extension(int nSpeichernAls)
+QString ImportExtension(int nSpeichernAls)
 {
     switch (nSpeichernAls) {
     case 1:
@@ -91,7 +91,7 @@ CBildImport::~CBildImport() = default;
 QString CBildImport::GespeicherteExtension(const QString& strQuelle, int nSpeichernAls)
 {
     const QString quelle = quellExtension(strQuelle);
-    const QString ziel = IMPORTOPTION::Extension(nSpeichernAls);
+    const QString ziel = ImportExtension(nSpeichernAls);
     const QString ext = ziel.isEmpty() || ThumbnailBlob::IsRawThumbnailType(quelle) ? quelle : ziel;
     return ext.left(CBild::EXTENTION_MAX);
 }

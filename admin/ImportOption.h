@@ -1,22 +1,16 @@
 #pragma once
-// The two value blocks of a picture import: what the import command chose (IMPORTOPTION)
+// The two value blocks of a picture import: what the import command chose (IMPORTOPTION,
+// shared with the main window's database commands)
 // and how pictures are resized on their way into the store (KONVERTDATEN, from the
 // conversion dialog). Plain values, copied freely.
 
+#include "ui/DatenbankAnschluss.h"
+
 #include <QtCore/QString>
 
-/// The import command's choices, read by CBildImport.
-struct IMPORTOPTION
-{
-    /// 0 keep the source type, 1 BMP, 2 GIF, 3 PNG, 4 TIF, 5 JPG.
-    int nSpeichernAls = 0;
-    /// Decimal texts; empty = no bound.
-    QString strMinPixel;
-    QString strMaxPixel;
-
-    /// The target extension of a save-as type ("BMP" ... "JPG"); empty for 0 and unknown types.
-    static QString Extension(int nSpeichernAls);
-};
+/// The target extension of import save-as type `nSpeichernAls` of IMPORTOPTION ("BMP" ...
+/// "JPG"); empty for 0 (keep the source type) and unknown types.
+QString ImportExtension(int nSpeichernAls);
 
 /// How SaveBildKonvertiert resizes and saves a picture; -1 marks a field not used.
 struct KONVERTDATEN

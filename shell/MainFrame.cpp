@@ -1,5 +1,7 @@
 #include "shell/MainFrame.h"
 
+#include "admin/AdminAnschluss.h"
+
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/diag/Debug.h"
@@ -988,6 +990,43 @@ void CMainFrame::BaueDatenbankBefehle()
     db.paneMarkiert = [this](qsizetype n) { SetAnzahlMarkiert(n); };
     db.neuesDokument = [this] { m_app.OnFileNew(); };
     m_pDatenbankBefehle = std::make_unique<CDatenbankBefehle>(m_doc, m_befehle, std::move(db));
+
+    // The administration library: importing and showing picture files, the clipboard, drops.
+    AdminDienste admin;
+    admin.import.eltern = this;
+    admin.import.umgebung.hinweis = [this](int nHint) { m_doc.UpdateAllViews(nullptr, nHint); };
+    admin.import.umgebung.markierteAnzeigen = [this] { SetAnzahlMarkiert(m_doc.GetAnzahlMarkiert()); };
+    admin.import.umgebung.eingabeFenster = this;
+    admin.erfassung.umgebung = admin.import.umgebung;
+    admin.erfassung.eltern = this;
+    admin.erfassung.markierteBilder = [this] {
+        QList<const CBild*> bilder;
+        for (const CBild* pBild : m_doc.GetBilder())
+            if (pBild->m_nFlags & CBild::FLAG_SELECTED)
+                bilder.append(pBild);
+        return bilder;
+    };
+    admin.erfassung.zielBild = [this] { return GetAktuellesBild(); };
+    BitmapUmgebung& bitmap = admin.erfassung.bitmap;
+    bitmap.einzelbild = [this] { return IsEinzelbildAnzeige(); };
+    bitmap.hinweis
+        = [this](int nHint, CBild* pBild) { m_doc.UpdateAllViews(nullptr, nHint, HintObjekt { pBild }); };
+    bitmap.istVollbild = [this] { return m_pZoomBar && m_pZoomBar->IsVollbild(); };
+    bitmap.setzeVollbild = [this](bool bVollbild) {
+        if (m_pZoomBar)
+            m_pZoomBar->SetVollbild(bVollbild);
+    };
+    bitmap.auswahlAnsEnde = [this] {
+        if (m_pBildView)
+            m_pBildView->MoveAuswahl(3);
+    };
+    bitmap.panesAktualisieren = [this] {
+        SetAnzahlBilder(m_doc.GetBilder().GetSize());
+        SetAnzahlMarkiert(m_doc.GetAnzahlMarkiert());
+    };
+    m_pAdmin = std::make_unique<CAdminBefehle>(*m_doc.GetKuvo(), m_doc.GetBilder(), std::move(admin));
+    m_pAdmin->Anschliessen(*m_pFamilien, *m_pDatenbankBefehle);
+    SetErfassung(&m_pAdmin->Erfassung());
 
     // The settings sheet, also without a database.
     m_befehle.OnCommand(Res::ID_EINSTELLUNGEN, [this] {

@@ -38,6 +38,7 @@ class IBefehlsAnschluss;
 class IDatenbankAnschluss;
 class ISuchAnschluss;
 class ITextImportAnschluss;
+class CAdminBefehle;
 class CDatenbankBefehle;
 class CSuchBefehle;
 class IErfassungsAnschluss;
@@ -246,6 +247,8 @@ private:
     /// m_befehle, since they take their handlers out of it when they go.
     std::unique_ptr<CSuchBefehle> m_pSuchBefehle;
     std::unique_ptr<CDatenbankBefehle> m_pDatenbankBefehle;
+    /// The administration library's commands (import, clipboard, drops); after the two above.
+    std::unique_ptr<CAdminBefehle> m_pAdmin;
     CMetafileTest m_metafile;
     /// The style of the menus (their icons); a child of the frame.
     CMenuStil* m_pMenuStil = nullptr;
