@@ -102,6 +102,9 @@ CDlgDBNeu::CDlgDBNeu(QWidget* parent, Anschluss anschluss)
     m_pLoeschen = new CBildButton(this);
     m_pLoeschen->setObjectName(Name(Res::IDC_DBNEU_HISTORIE_LOESCHEN));
     m_pLoeschen->setText(u"X"_s);
+    for (QPushButton* klein :
+        { static_cast<QPushButton*>(m_pDurchsuchen), static_cast<QPushButton*>(m_pLoeschen) })
+        klein->setFixedWidth(klein->fontMetrics().horizontalAdvance(klein->text()) + 24);
     m_pBemerkung = new QLineEdit(this);
     m_pBemerkung->setObjectName(Name(Res::IDC_DBNEU_BEMERKUNG));
     m_pBemerkung->setMaxLength(kMaxBemerkung);

@@ -138,8 +138,14 @@ CDlgKuvoVerwaltung::CDlgKuvoVerwaltung(QWidget* parent, Anschluss anschluss)
         nBreite = std::max(nBreite, Knopf(def.nId)->sizeHint().width());
     for (const KnopfDef& def : kSpalte)
         Knopf(def.nId)->setFixedSize(nBreite, Knopf(def.nId)->sizeHint().height());
-    for (const KnopfDef& def : kZeile)
-        Knopf(def.nId)->setFixedSize(Knopf(def.nId)->sizeHint());
+    // The row buttons keep their natural size; "++", "--", "+" and "-" are narrow.
+    for (const KnopfDef& def : kZeile) {
+        QPushButton* knopf = Knopf(def.nId);
+        QSize groesse = knopf->sizeHint();
+        if (knopf->text().size() <= 2)
+            groesse.setWidth(knopf->fontMetrics().horizontalAdvance(knopf->text()) + 24);
+        knopf->setFixedSize(groesse);
+    }
 
     connect(Knopf(Res::IDC_VERW_NEUE_DB), &QPushButton::clicked, this, &CDlgKuvoVerwaltung::OnNeueDatenbank);
     connect(Knopf(Res::IDC_VERW_UMBENENNEN), &QPushButton::clicked, this, &CDlgKuvoVerwaltung::OnUmbenennen);

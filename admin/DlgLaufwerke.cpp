@@ -8,6 +8,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -46,7 +47,10 @@ CDlgLaufwerke::CDlgLaufwerke(QWidget* parent, Quelle quelle)
     schrift.setPointSize(10);
     m_pListe->setFont(schrift);
     m_pKopf->setFont(schrift);
-    m_pListe->setMinimumSize(480, 200);
+    m_pListe->setMinimumSize(560, 200);
+    // The heading stands over the texts, right of the check boxes.
+    m_pKopf->setIndent(
+        m_pListe->style()->pixelMetric(QStyle::PM_IndicatorWidth) + m_pListe->frameWidth() + 6);
 
     auto* ok = new QPushButton(u"OK"_s, this);
     ok->setObjectName(u"ctl_%1"_s.arg(CRueckmeldung::IDOK));
