@@ -339,7 +339,11 @@ TEST(DlgFreeSpeicher, TheWorkerFillsOneRowPerDriveInOrder)
     EXPECT_EQ(ZeileVon(liste, 2), (QStringList { u"/mnt/nas"_s, u"Netzwerklaufwerk"_s, u"2.048 MByte"_s }));
     EXPECT_EQ(ZeileVon(liste, 4), (QStringList { u"/tmp"_s, u"RAM Laufwerk"_s, u"unbestimmt"_s }));
     dlg.show();
+#if !defined(__SANITIZE_THREAD__)
+    // Not under ThreadSanitizer: Qt's own (uninstrumented) pool threads that render the
+    // picture are reported racing with each other inside Qt.
     SaveScreenshot(dlg, u"dlg-freespeicher"_s);
+#endif
 }
 
 TEST(DlgFreeSpeicher, ClosingWhileAMountHangsClosesAtOnceAndDropsLateRows)
