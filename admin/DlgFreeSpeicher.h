@@ -35,7 +35,7 @@ public:
         FreiAbfrage frei;
     };
 
-    /// The worker state as the spec of the dialog's life names it.
+    /// Whether the worker is still filling the list.
     enum Zustand { ZUSTAND_RUHE = 0, ZUSTAND_LAEUFT = 1 };
 
     explicit CDlgFreeSpeicher(QWidget* parent = nullptr, Quelle quelle = {});
