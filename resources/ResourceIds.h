@@ -797,4 +797,64 @@ constexpr int IDC_TEST_LISTE = 1075;
 constexpr int IDC_TEST_START = 3129;
 constexpr int IDC_TEST_STOPP = 3139;
 
+// Creating and managing databases and the drive lists (admin/DlgDBNeu, DlgKuvoVerwaltung,
+// DlgLaufwerke, DlgFreeSpeicher).
+/// "Der Korvinaxname %s ist bereits vorhanden !\nBitte einen anderen Namen eingeben." (the name)
+constexpr int IDS_NAME_VORHANDEN_DB = 132;
+/// "Das Verzeichnis '%s'\nist schon vorhanden. ..." (the folder)
+constexpr int IDS_VERZEICHNIS_VORHANDEN = 135;
+constexpr int IDS_NAME_LEER = 143; // "Der Korvinaxname ist leer."
+constexpr int IDS_VERZEICHNIS_NEUE_KORVINAX = 152; // title of the folder browser
+/// "Wollen Sie die Datenbank '%s' wirklich löschen ? ... einschließlich der Bilder gelöscht." (the name)
+constexpr int IDS_DB_LOESCHEN_MIT_BILDERN = 229;
+constexpr int IDS_KEINE_DATENBANKVERSION = 243; // "Keine geeignete Datenbankversion ..."
+constexpr int IDS_UNBESTIMMT = 307; // "unbestimmt" (free space that cannot be read)
+constexpr int IDS_BILDER_ALS_VERKNUEPFUNG = 337; // "Wenn diese Option nicht angekreuzt wird, ..."
+/// "Wollen Sie die Datenbank '%s' wirklich löschen ? ... Jedoch keine Bilder." (the name)
+constexpr int IDS_DB_LOESCHEN_OHNE_BILDER = 346;
+/// "... Es werden nur die zugehörenden Einträge aus der Datei Korvinax.ini gelöscht. ..." (the name)
+constexpr int IDS_DB_LOESCHEN_NUR_INI = 347;
+constexpr int IDS_KEIN_VERZEICHNIS = 384; // "Kein Verzeichnis angegeben"
+constexpr int IDS_ORDNER = 389; // "Ordner": label of a new tree folder
+constexpr int IDS_LW_WECHSEL = 614; // drive kinds: "Diskette / Wechselplatte"
+constexpr int IDS_LW_FEST = 615; // "lokale Festplatte"
+constexpr int IDS_LW_NETZ = 616; // "Netzwerklaufwerk"
+constexpr int IDS_LW_CD = 617; // "CD / DVD  Laufwerk"
+constexpr int IDS_LW_RAM = 618; // "RAM Laufwerk"
+constexpr int IDS_VERZEICHNIS_PUNKT
+    = 679; // "Das letzte Zeichen im Verzeichnisnamen darf nicht Punkt '.' sein."
+constexpr int IDD_DB_NEU = 132; // "Neue Korvinax anlegen"; its tips are the strings of its control numbers
+constexpr int IDC_DBNEU_NAME = 3181;
+constexpr int IDC_DBNEU_VERZEICHNIS = 3182; // combo box with the history "DB_NEU_PATH"
+constexpr int IDC_DBNEU_DURCHSUCHEN = 3102; // "..." (tip: string 3183)
+constexpr int IDC_DBNEU_HISTORIE_LOESCHEN = 3184;
+constexpr int IDC_DBNEU_BEMERKUNG = 1056; // tip: string 3185
+constexpr int IDC_DBNEU_KOPIE = 1101; // tip: string 3190
+constexpr int IDC_DBNEU_DAO35 = 1162; // tips: strings 3186-3188
+constexpr int IDC_DBNEU_DAO36 = 1163;
+constexpr int IDC_DBNEU_SQLITE = 1164;
+constexpr int IDC_DBNEU_FREI = 1465; // "Freier Speicher ..." (tip: string 3191)
+constexpr int IDS_DBNEU_TIP_OK = 3189;
+constexpr int IDD_LAUFWERKE = 171; // "Laufwerke auswählen"
+constexpr int IDC_LAUFWERKE_LISTE = 1156;
+constexpr int IDD_FREE_SPEICHER = 201; // "Freier Speicher"; its list is 1075, "Schließen" is 2
+constexpr int IDD_KUVO_VERWALTUNG = 235; // "Datenbankverwaltung"; its buttons' tips are their strings
+constexpr int IDC_VERW_BAUM = 2554;
+constexpr int IDC_VERW_NEUE_DB = 3170;
+constexpr int IDC_VERW_UMBENENNEN = 3171;
+constexpr int IDC_VERW_LOESCHEN = 3172;
+constexpr int IDC_VERW_BEMERKUNG = 3173;
+constexpr int IDC_VERW_NEUER_ORDNER = 3174;
+constexpr int IDC_VERW_NEUER_ORDNER_ROOT = 3175;
+constexpr int IDC_VERW_SORTIEREN = 3176;
+constexpr int IDC_VERW_ALLE_AUF = 3177; // "++"
+constexpr int IDC_VERW_ALLE_ZU = 3178; // "--"
+constexpr int IDC_VERW_AUF = 3179; // "+"
+constexpr int IDC_VERW_ZU = 3180; // "-"
+constexpr int IDC_VERW_UNSICHTBAR = 2939;
+constexpr int IDC_VERW_INFO = 1550;
+constexpr int IDC_VERW_OK = 2561;
+constexpr int IDC_VERW_ABBRECHEN = 1338;
+constexpr int IDC_VERW_INFOTIP = 2567;
+
 } // namespace Res

@@ -17,18 +17,22 @@ constexpr Entry kStrings[] = {
     { 129, u"Einstellungen" },
     { 130, u"%s" },
     { 131, u"Korvinax" },
+    { 132, u"Der Korvinaxname %s ist bereits vorhanden !\nBitte einen anderen Namen eingeben." },
     { 133, u"Korvinax" },
     { 134, u"Keine Korvinax vorhanden" },
+    { 135, u"Das Verzeichnis '%s'\nist schon vorhanden. Bitte ein neues Verzeichnis wählen." },
     { 138, u"Nicht genug Speicher" },
     { 141,
         u"Das Verzeichnis: '%s' kann nicht angelegt werden.\nWahrscheinlich sind unerlaubte Zeichen "
         u"angegeben." },
+    { 143, u"Der Korvinaxname ist leer." },
     { 144, u"0\nAnzahl der Bilder in der aktuellen Datenbank" },
     { 145, u" \nBildgröße, wenn die Maus über dem Bild steht" },
     { 146, u"0\nAnzahl der markierten Bilder" },
     { 147, u" \nROT wenn die Datenbank schreibgeschützt ist." },
     { 148, u"\nBildnummer, wenn die Maus über dem Bild steht" },
     { 150, u"Fehler beim Speichern des Bildes" },
+    { 152, u"Verzeichnis für neue Korvinax auswählen" },
     { 153, u"Verzeichnis für den Bildimport auswählen" },
     { 154, u"Verzeichnis auswählen" },
     { 157, u"Bild %s\nkann nicht gespeichert werden." },
@@ -53,9 +57,15 @@ constexpr Entry kStrings[] = {
     { 225, u"Lade Bilder ..." },
     { 226, u"Lösche Bilder ..." },
     { 227, u"%d * %d (%d)" },
+    { 229,
+        u"Wollen Sie die Datenbank '%s' wirklich löschen ?\n\nEs werden alle zu dieser Datenbank gehörenden "
+        u"Dateien einschließlich der Bilder gelöscht." },
     { 230, u"Lösche Dateien ..." },
     { 238, u"Miniaturbild kann nicht aus der Datenbank gelesen werden." },
     { 240, u"Suche Bilddateien in %s ..." },
+    { 243,
+        u"Keine geeignete Datenbankversion auf diesem Rechner installiert.\nEs muß DAO 3.5 oder DAO 3.6 "
+        u"installiert werden." },
     { 249, u"Verzeichnis '%s' kann nicht angelegt werden !" },
     { 250, u"Modifiziere Bildertexte ..." },
     { 258, u"Teste Bilddatum ..." },
@@ -86,15 +96,27 @@ constexpr Entry kStrings[] = {
         u"Die Datenbank kann nicht repariert und komprimiert werden,\nweil auf dem Laufwerk: '%s' nicht "
         u"genug "
         u"Speicherplatz zur Verfügung steht." },
+    { 307, u"unbestimmt" },
     { 313, u"Keine Bildeigenschaftendatei" },
     { 314, u"Alle ausgewählten Datenbanken" },
     { 322, u"Suche ähnliche Bilder ..." },
+    { 337,
+        u"Wenn diese Option nicht angekreuzt wird, so werden die Bilder als Verknüpfung in die Datenbank "
+        u"aufgenommen.\nWenn dann die Originalbilder gelöscht werden, so kann die Datenbank sie nicht mehr "
+        u"anzeigen !" },
     { 340, u"Interne Informationen" },
     { 341,
         u"Die Bildatei: '%s' ist sehr groß !\n\nBildbreite: %d Pixel,   Bildhoehe: %d Pixel.\n\nDer "
         u"Bildimport "
         u"kann deshalb sehr lange dauern.\nSoll der Vorgang abgebrochen werden ?" },
     { 342, u"Bild kann nicht angezeigt werden." },
+    { 346,
+        u"Wollen Sie die Datenbank '%s' wirklich löschen ?\n\nEs werden alle zu dieser Datenbank gehörenden "
+        u"Dateien gelöscht.\nJedoch keine Bilder." },
+    { 347,
+        u"Wollen Sie die Datenbank '%s' wirklich löschen ?\n\nEs werden nur die zugehörenden Einträge aus "
+        u"der "
+        u"Datei Korvinax.ini gelöscht.\nJedoch keine Bilder." },
     { 352, u"Bildqualität = Standard" },
     { 353, u"Alle Bilder wieder anzeigen..." },
     { 355,
@@ -104,9 +126,11 @@ constexpr Entry kStrings[] = {
     { 380, u"Ein Eintrag mit dem Namen '%s' ist bereits vorhanden." },
     { 382, u"Diese Aktion ist unerlaubt" },
     { 383, u"Der Ordner ist nicht leer.\nNur leere Ordner können entfernt werden." },
+    { 384, u"Kein Verzeichnis angegeben" },
     { 385, u"Bildanzahl = %d" },
     { 386, u"Bilder stehen als Verknüpfung in der Datenbank" },
     { 387, u"Bilder stehen als Kopie in der Datenbank" },
+    { 389, u"Ordner" },
     { 390, u"Bitte geben Sie eine ganze Zahl zwischen %d und %d ein." },
     { 394, u"Kopiere Dateien ..." },
     { 398, u"Die gesamte Datenbank ist verknüpft" },
@@ -130,10 +154,16 @@ constexpr Entry kStrings[] = {
     { 466, u"Der neue Name %s ist bereits vorhanden." },
     { 600, u"Schlüsselwort" },
     { 608, u"Bild \"%s\" kann nicht gespeichert werden. Fehler: %s" },
+    { 614, u"Diskette / Wechselplatte" },
+    { 615, u"lokale Festplatte" },
+    { 616, u"Netzwerklaufwerk" },
+    { 617, u"CD / DVD  Laufwerk" },
+    { 618, u"RAM Laufwerk" },
     { 626, u"Bitte warten ..." },
     { 627, u"%d * %d" },
     { 628, u"Bilde Druckseiten ..." },
     { 654, u"Datei: '%s' konnte nicht kopiert werden. %s" },
+    { 679, u"Das letzte Zeichen im Verzeichnisnamen darf nicht Punkt '.' sein." },
     { 683,
         u"Wenn die Bilder in den Papierkorb gelöscht wurden, so können sie bei Bedarf mit Drag and Drop "
         u"(gedrückte linke Maustaste) wieder in die Datenbank gezogen werden.\n\nACHTUNG: Eingegebene "
@@ -344,6 +374,42 @@ constexpr Entry kStrings[] = {
         u"wie "
         u"die Bilddateien haben (*.wav oder *.mp3)." },
     { 3161, u"\nNeues Bild anzeigen" },
+    { 3170, u"Neue Datenbank\nEs wird eine neue Datenbank im markierten Ordner angelegt." },
+    { 3171,
+        u"Umbenennen\nDer markierte Eintrag (Ordner oder Datenbank) kann umbenannt werden.\rAufruf dieser "
+        u"Funktion "
+        u"auch mit der Taste F2." },
+    { 3172,
+        u"Löschen\nDer markierte Eintrag kann gelöscht werden.\rEs können nur leere Ordner gelöscht werden.\r"
+        u"Aufruf dieser Funktion auch mit der Taste Entf." },
+    { 3173,
+        u"Bemerkung\nAn den markierten Datenbank-Eintrag kann eine Bemerkung geschrieben oder geändert "
+        u"werden." },
+    { 3174, u"Neuer Ordner\nEs wird ein neuer Ordner innerhalb des markierten Eintrages angelegt." },
+    { 3175, u"Neuer Ordner in Root\nEs wird ein neuer Ordner in der Root (oberste Ebene) angelegt." },
+    { 3176, u"Sortieren\nAlle Einträge werden alphabetisch aufsteigend sortiert." },
+    { 3177, u"Aufklappen\nAlle Ordner werden aufgeklappt." },
+    { 3178, u"Zuklappen\nAlle Ordner werden zugeklappt." },
+    { 3179, u"Aufklappen\nDer markierte Ordner und alle Unterordner werden aufgeklappt." },
+    { 3180, u"Zuklappen\nDer markierte Ordner wird zugeklappt." },
+    { 3181, u"Name\nName der neuen Korvinax" },
+    { 3182,
+        u"Verzeichnis\nVerzeichnis für die neue Datenbank.\rRote Verzeichnisnamen kennzeichnen noch nicht "
+        u"vorhandene Verzeichnisse. " },
+    { 3183, u"Suchen\nVerzeichnis suchen" },
+    { 3184,
+        u"Entfernen\nDer Verzeichnisname wird aus der Combobox entfernt.\rEs werden keine Verzeichnisse von "
+        u"der "
+        u"Festplatte gelöscht !!" },
+    { 3185, u"Bemerkung\nHier kann eine Bemerkung für die Datenbank eingetragen werden" },
+    { 3186, u"DAO 3.5\nAnlegen einer Access-Datenbank mit der DAO-Version 3.50" },
+    { 3187, u"DAO 3.6\nAnlegen einer Access-Datenbank mit der DAO-Version 3.60" },
+    { 3188, u"SQLite\nAnlegen einer SQLite-Datenbank" },
+    { 3189, u"OK\nAnlegen der neuen Datenbank" },
+    { 3190,
+        u"Kopie\nAlle Bilder werden als Kopie in das Datenbankverzeichnis abgelegt.\rDas sollte der "
+        u"Normalfall sein" },
+    { 3191, u"Freier Speicher\nAnzeigen des noch freien Festplattenspeichers für alle Laufwerke." },
     { 5022, u"Überblendung" },
     { 5023, u"Zeit (ms)" },
     { 5024, u"Durchlauf" },

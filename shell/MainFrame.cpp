@@ -1,6 +1,8 @@
 #include "shell/MainFrame.h"
 
 #include "admin/AdminAnschluss.h"
+#include "admin/DlgLaufwerke.h"
+#include "admin/KuvoVerwaltungAnschluss.h"
 
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
@@ -994,6 +996,14 @@ void CMainFrame::BaueDatenbankBefehle()
     // The administration library: importing and showing picture files, the clipboard, drops.
     AdminDienste admin;
     admin.import.eltern = this;
+    admin.import.laufwerkWahl = [](QWidget* pParent, QString& strListe) {
+        CDlgLaufwerke dlg(pParent);
+        dlg.m_strVorgabe = strListe;
+        if (dlg.DoModal() != QDialog::Accepted)
+            return false;
+        strListe = dlg.m_strLaufwerke;
+        return true;
+    };
     admin.import.umgebung.hinweis = [this](int nHint) { m_doc.UpdateAllViews(nullptr, nHint); };
     admin.import.umgebung.markierteAnzeigen = [this] { SetAnzahlMarkiert(m_doc.GetAnzahlMarkiert()); };
     admin.import.umgebung.eingabeFenster = this;
@@ -1027,6 +1037,11 @@ void CMainFrame::BaueDatenbankBefehle()
     m_pAdmin = std::make_unique<CAdminBefehle>(*m_doc.GetKuvo(), m_doc.GetBilder(), std::move(admin));
     m_pAdmin->Anschliessen(*m_pFamilien, *m_pDatenbankBefehle);
     SetErfassung(&m_pAdmin->Erfassung());
+    KuvoVerwaltungDienste verwaltung;
+    verwaltung.datenbankComboFuellen = [this] { FillDatenbankCombo(); };
+    // The open database keeps the name it was opened with until it is opened again.
+    verwaltung.umbenannt = [this](const QString&, const QString&) { SetFensterTitel(); };
+    KuvoVerwaltungAnschliessen(*m_pFamilien, *m_pDatenbankBefehle, std::move(verwaltung));
 
     // The settings sheet, also without a database.
     m_befehle.OnCommand(Res::ID_EINSTELLUNGEN, [this] {
