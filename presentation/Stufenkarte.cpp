@@ -1,26 +1,10 @@
 #include "presentation/Stufenkarte.h"
 
+#include "presentation/UeberblendungHelper.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-namespace {
-
-// Source over for one premultiplied pixel (the sums QPainter uses, within one step).
-inline uint sourceOver(uint s, uint d)
-{
-    const uint a = s >> 24;
-    if (a == 255)
-        return s;
-    if (a == 0)
-        return d;
-    const uint inv = 255 - a;
-    const uint rb = (((d & 0x00FF00FFu) * inv + 0x00800080u) >> 8) & 0x00FF00FFu;
-    const uint ag = ((((d >> 8) & 0x00FF00FFu) * inv + 0x00800080u)) & 0xFF00FF00u;
-    return s + rb + ag;
-}
-
-} // namespace
 
 CStufenkarte::CStufenkarte(QImage speicher)
     : m_Stufen(std::move(speicher))
@@ -80,6 +64,6 @@ void CStufenkarte::SchreibeFrame(
             continue;
         }
         for (int x = 0; x < m_nBreite; ++x)
-            ziel[x] = stufe[x] <= i ? sourceOver(quelle[x], grund[x]) : grund[x];
+            ziel[x] = stufe[x] <= i ? CUeberblendungHelper::QuelleUeber(quelle[x], grund[x]) : grund[x];
     }
 }

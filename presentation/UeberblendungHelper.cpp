@@ -6,24 +6,6 @@
 #include <QtGui/QPainterPath>
 #include <QtGui/QTransform>
 
-namespace {
-
-// Source over for one premultiplied pixel (the same sums QPainter uses, within one step).
-inline uint sourceOver(uint s, uint d)
-{
-    const uint a = s >> 24;
-    if (a == 255)
-        return s;
-    if (a == 0)
-        return d;
-    const uint inv = 255 - a;
-    const uint rb = (((d & 0x00FF00FFu) * inv + 0x00800080u) >> 8) & 0x00FF00FFu;
-    const uint ag = ((((d >> 8) & 0x00FF00FFu) * inv + 0x00800080u)) & 0xFF00FF00u;
-    return s + rb + ag;
-}
-
-} // namespace
-
 CUeberblendungHelper::CUeberblendungHelper(
     CFrameSpeicher& speicher, int w, int h, const QImage& arbeitsQuelle, const QImage& zweitQuelle)
     : m_nBreite(w)
@@ -115,12 +97,12 @@ QImage CUeberblendungHelper::RevealFrame() const
         const auto* quelle = reinterpret_cast<const uint*>(m_ZweitBild.constScanLine(y));
         if (ganz) {
             for (int x = 0; x < m_nBreite; ++x)
-                ziel[x] = sourceOver(quelle[x], grund[x]);
+                ziel[x] = QuelleUeber(quelle[x], grund[x]);
             continue;
         }
         const uchar* maske = m_Maske.constScanLine(y);
         for (int x = 0; x < m_nBreite; ++x)
-            ziel[x] = maske[x] ? sourceOver(quelle[x], grund[x]) : grund[x];
+            ziel[x] = maske[x] ? QuelleUeber(quelle[x], grund[x]) : grund[x];
     }
     return frame;
 }

@@ -66,6 +66,21 @@ public:
     static void ZeichneInRechteck(
         QPainter& painter, const QImage& bild, const QRectF& quelle, const QRectF& ziel);
 
+    /// Source over for one premultiplied pixel: `s` drawn over `d`, with the sums QPainter
+    /// uses (within one step).
+    static uint QuelleUeber(uint s, uint d)
+    {
+        const uint a = s >> 24;
+        if (a == 255)
+            return s;
+        if (a == 0)
+            return d;
+        const uint inv = 255 - a;
+        const uint rb = (((d & 0x00FF00FFu) * inv + 0x00800080u) >> 8) & 0x00FF00FFu;
+        const uint ag = ((((d >> 8) & 0x00FF00FFu) * inv + 0x00800080u)) & 0xFF00FF00u;
+        return s + rb + ag;
+    }
+
     int m_nBreite;
     int m_nHoehe;
     QImage m_ArbeitsBild;

@@ -62,7 +62,8 @@ const CUeberblendung::UEBERBLENDUNG_EINTRAG CUeberblendung::UEBERBLENDUNG_TABELL
     { Res::IDS_UEB_UESCH_KREIS_VON_INNEN_NACH_AUSSEN, 15, &CUeberblendung::Kreis, 0 }, // 38
     { Res::IDS_UEB_UESCH_KREIS_VON_AUSSEN_NACH_INNEN, 16, &CUeberblendung::Kreis, 1 }, // 39
     { Res::IDS_UEB_UESCH_KREISBOGEN_RECHTS_UHRZEIGERRICHTUNG, 17, &CUeberblendung::Kreisbogen, 0 }, // 40
-    { Res::IDS_UEB_UESCH_KREISBOGEN_RECHTS_GEGEN_UHRZEIGERRICHTUNG, 18, &CUeberblendung::Kreisbogen, 1 }, // 41
+    { Res::IDS_UEB_UESCH_KREISBOGEN_RECHTS_GEGEN_UHRZEIGERRICHTUNG, 18, &CUeberblendung::Kreisbogen,
+        1 }, // 41
     { Res::IDS_UEB_UESCH_KREISBOGEN_UNTEN_UHRZEIGERRICHTUNG, 19, &CUeberblendung::Kreisbogen, 2 }, // 42
     { Res::IDS_UEB_UESCH_KREISBOGEN_UNTEN_GEGEN_UHRZEIGERRICHTUNG, 20, &CUeberblendung::Kreisbogen, 3 }, // 43
     { Res::IDS_UEB_UESCH_KREISBOGEN_LINKS_UHRZEIGERRICHTUNG, 21, &CUeberblendung::Kreisbogen, 4 }, // 44
@@ -73,13 +74,17 @@ const CUeberblendung::UEBERBLENDUNG_EINTRAG CUeberblendung::UEBERBLENDUNG_TABELL
     { Res::IDS_UEB_UESCH_AUS_FIGUR, 25, &CUeberblendung::AusFigur, 0 }, // 49
     { Res::IDS_UEB_UESCH_AUS_DREIECK, 26, &CUeberblendung::AusDreieck, 0 }, // 50
     { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_AUS_MITTE, 27, &CUeberblendung::MehrereFiguren, 0 }, // 51
-    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_MIT_DREHUNG_AUS_MITTE, 28, &CUeberblendung::MehrereFiguren, 1 }, // 52
+    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_MIT_DREHUNG_AUS_MITTE, 28, &CUeberblendung::MehrereFiguren,
+        1 }, // 52
     { Res::IDS_UEB_UESCH_MEHRERE_ELLIPSEN_AUS_MITTE, 29, &CUeberblendung::MehrereFiguren, 2 }, // 53
-    { Res::IDS_UEB_UESCH_MEHRERE_ELLIPSEN_MIT_DREHUNG_AUS_MITTE, 30, &CUeberblendung::MehrereFiguren, 3 }, // 54
+    { Res::IDS_UEB_UESCH_MEHRERE_ELLIPSEN_MIT_DREHUNG_AUS_MITTE, 30, &CUeberblendung::MehrereFiguren,
+        3 }, // 54
     { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_NACH_MITTE, 43, &CUeberblendung::MehrereFiguren, 4 }, // 55
-    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_MIT_DREHUNG_NACH_MITTE, 44, &CUeberblendung::MehrereFiguren, 5 }, // 56
+    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_MIT_DREHUNG_NACH_MITTE, 44, &CUeberblendung::MehrereFiguren,
+        5 }, // 56
     { Res::IDS_UEB_UESCH_MEHRERE_ELLIPSEN_NACH_MITTE, 45, &CUeberblendung::MehrereFiguren, 6 }, // 57
-    { Res::IDS_UEB_UESCH_MEHRERE_ELLIPSEN_MIT_DREHUNG_NACH_MITTE, 46, &CUeberblendung::MehrereFiguren, 7 }, // 58
+    { Res::IDS_UEB_UESCH_MEHRERE_ELLIPSEN_MIT_DREHUNG_NACH_MITTE, 46, &CUeberblendung::MehrereFiguren,
+        7 }, // 58
     { Res::IDS_UEB_UESCH_AUS_MITTE, 31, &CUeberblendung::VierDreieckeMitte, 0 }, // 59
     { Res::IDS_UEB_UESCH_NACH_MITTE, 32, &CUeberblendung::VierDreieckeMitte, 1 }, // 60
     { Res::IDS_UEB_UESCH_AUS_MITTE_MIT_DREHUNG, 33, &CUeberblendung::VierDreieckeMitte, 2 }, // 61
@@ -130,33 +135,54 @@ const CUeberblendung::UEBERBLENDUNG_EINTRAG CUeberblendung::UEBERBLENDUNG_TABELL
     { Res::IDS_UEB_MOSAIK_FEIN, 156, &CUeberblendung::Wischen, 6 }, // 97
     { Res::IDS_UEB_BAENDER_HORIZONTAL_SCHMAL, 221, &CUeberblendung::Baender, 5 }, // 98
     { Res::IDS_UEB_BAENDER_VERTIKAL_SCHMAL, 222, &CUeberblendung::Baender, 1 }, // 99
-    { Res::IDS_UEB_BAENDER_DIAGONAL_SCHMAL_VON_LINKS_OBEN_NACH_RECHTS_UNTEN, 223, &CUeberblendung::Baender, 3 }, // 100
-    { Res::IDS_UEB_BAENDER_DIAGONAL_SCHMAL_VON_RECHTS_OBEN_NACH_LINKS_UNTEN, 224, &CUeberblendung::Baender, 7 }, // 101
+    { Res::IDS_UEB_BAENDER_DIAGONAL_SCHMAL_VON_LINKS_OBEN_NACH_RECHTS_UNTEN, 223, &CUeberblendung::Baender,
+        3 }, // 100
+    { Res::IDS_UEB_BAENDER_DIAGONAL_SCHMAL_VON_RECHTS_OBEN_NACH_LINKS_UNTEN, 224, &CUeberblendung::Baender,
+        7 }, // 101
     { Res::IDS_UEB_BAENDER_SCHMAL_IN_UHRZEIGERRICHTUNG_DREHEND, 225, &CUeberblendung::Baender, 11 }, // 102
-    { Res::IDS_UEB_BAENDER_SCHMAL_ENTGEGEN_UHRZEIGERRICHTUNG_DREHEND, 226, &CUeberblendung::Baender, 15 }, // 103
+    { Res::IDS_UEB_BAENDER_SCHMAL_ENTGEGEN_UHRZEIGERRICHTUNG_DREHEND, 226, &CUeberblendung::Baender,
+        15 }, // 103
     { Res::IDS_UEB_BAENDER_HORIZONTAL_BREIT, 227, &CUeberblendung::Baender, 4 }, // 104
     { Res::IDS_UEB_BAENDER_VERTIKAL_BREIT, 228, &CUeberblendung::Baender, 0 }, // 105
-    { Res::IDS_UEB_BAENDER_DIAGONAL_BREIT_VON_LINKS_OBEN_NACH_RECHTS_UNTEN, 229, &CUeberblendung::Baender, 2 }, // 106
-    { Res::IDS_UEB_BAENDER_DIAGONAL_BREIT_VON_RECHTS_OBEN_NACH_LINKS_UNTEN, 230, &CUeberblendung::Baender, 6 }, // 107
+    { Res::IDS_UEB_BAENDER_DIAGONAL_BREIT_VON_LINKS_OBEN_NACH_RECHTS_UNTEN, 229, &CUeberblendung::Baender,
+        2 }, // 106
+    { Res::IDS_UEB_BAENDER_DIAGONAL_BREIT_VON_RECHTS_OBEN_NACH_LINKS_UNTEN, 230, &CUeberblendung::Baender,
+        6 }, // 107
     { Res::IDS_UEB_BAENDER_BREIT_IN_UHRZEIGERRICHTUNG_DREHEND, 231, &CUeberblendung::Baender, 10 }, // 108
-    { Res::IDS_UEB_BAENDER_BREIT_ENTGEGEN_UHRZEIGERRICHTUNG_DREHEND, 232, &CUeberblendung::Baender, 14 }, // 109
-    { Res::IDS_UEB_KREISSEGMENT_RECHTS_BEGINNEND_IN_UHRZEIGERRICHTUNG, 208, &CUeberblendung::Kreissegment, 0 }, // 110
-    { Res::IDS_UEB_KREISSEGMENT_UNTEN_BEGINNEND_IN_UHRZEIGERRICHTUNG, 209, &CUeberblendung::Kreissegment, 1 }, // 111
-    { Res::IDS_UEB_KREISSEGMENT_LINKS_BEGINNEND_IN_UHRZEIGERRICHTUNG, 210, &CUeberblendung::Kreissegment, 2 }, // 112
-    { Res::IDS_UEB_KREISSEGMENT_OBEN_BEGINNEND_IN_UHRZEIGERRICHTUNG, 211, &CUeberblendung::Kreissegment, 3 }, // 113
-    { Res::IDS_UEB_KREISSEGMENT_RECHTS_BEGINNEND_GEGEN_UHRZEIGERRICHTUNG, 212, &CUeberblendung::Kreissegment, 4 }, // 114
-    { Res::IDS_UEB_KREISSEGMENT_UNTEN_BEGINNEND_GEGEN_UHRZEIGERRICHTUNG, 213, &CUeberblendung::Kreissegment, 5 }, // 115
-    { Res::IDS_UEB_KREISSEGMENT_LINKS_BEGINNEND_GEGEN_UHRZEIGERRICHTUNG, 214, &CUeberblendung::Kreissegment, 6 }, // 116
-    { Res::IDS_UEB_KREISSEGMENT_OBEN_BEGINNEND_GEGEN_UHRZEIGERRICHTUNG, 215, &CUeberblendung::Kreissegment, 7 }, // 117
-    { Res::IDS_UEB_MEHRERE_KREISSEGMENTE_RECHTS_BEGINNEND, 216, &CUeberblendung::MehrereKreissegmente, 0 }, // 118
-    { Res::IDS_UEB_MEHRERE_KREISSEGMENTE_UNTEN_BEGINNEND, 217, &CUeberblendung::MehrereKreissegmente, 1 }, // 119
-    { Res::IDS_UEB_MEHRERE_KREISSEGMENTE_LINKS_BEGINNEND, 218, &CUeberblendung::MehrereKreissegmente, 2 }, // 120
-    { Res::IDS_UEB_MEHRERE_KREISSEGMENTE_OBEN_BEGINNEND, 219, &CUeberblendung::MehrereKreissegmente, 3 }, // 121
+    { Res::IDS_UEB_BAENDER_BREIT_ENTGEGEN_UHRZEIGERRICHTUNG_DREHEND, 232, &CUeberblendung::Baender,
+        14 }, // 109
+    { Res::IDS_UEB_KREISSEGMENT_RECHTS_BEGINNEND_IN_UHRZEIGERRICHTUNG, 208, &CUeberblendung::Kreissegment,
+        0 }, // 110
+    { Res::IDS_UEB_KREISSEGMENT_UNTEN_BEGINNEND_IN_UHRZEIGERRICHTUNG, 209, &CUeberblendung::Kreissegment,
+        1 }, // 111
+    { Res::IDS_UEB_KREISSEGMENT_LINKS_BEGINNEND_IN_UHRZEIGERRICHTUNG, 210, &CUeberblendung::Kreissegment,
+        2 }, // 112
+    { Res::IDS_UEB_KREISSEGMENT_OBEN_BEGINNEND_IN_UHRZEIGERRICHTUNG, 211, &CUeberblendung::Kreissegment,
+        3 }, // 113
+    { Res::IDS_UEB_KREISSEGMENT_RECHTS_BEGINNEND_GEGEN_UHRZEIGERRICHTUNG, 212, &CUeberblendung::Kreissegment,
+        4 }, // 114
+    { Res::IDS_UEB_KREISSEGMENT_UNTEN_BEGINNEND_GEGEN_UHRZEIGERRICHTUNG, 213, &CUeberblendung::Kreissegment,
+        5 }, // 115
+    { Res::IDS_UEB_KREISSEGMENT_LINKS_BEGINNEND_GEGEN_UHRZEIGERRICHTUNG, 214, &CUeberblendung::Kreissegment,
+        6 }, // 116
+    { Res::IDS_UEB_KREISSEGMENT_OBEN_BEGINNEND_GEGEN_UHRZEIGERRICHTUNG, 215, &CUeberblendung::Kreissegment,
+        7 }, // 117
+    { Res::IDS_UEB_MEHRERE_KREISSEGMENTE_RECHTS_BEGINNEND, 216, &CUeberblendung::MehrereKreissegmente,
+        0 }, // 118
+    { Res::IDS_UEB_MEHRERE_KREISSEGMENTE_UNTEN_BEGINNEND, 217, &CUeberblendung::MehrereKreissegmente,
+        1 }, // 119
+    { Res::IDS_UEB_MEHRERE_KREISSEGMENTE_LINKS_BEGINNEND, 218, &CUeberblendung::MehrereKreissegmente,
+        2 }, // 120
+    { Res::IDS_UEB_MEHRERE_KREISSEGMENTE_OBEN_BEGINNEND, 219, &CUeberblendung::MehrereKreissegmente,
+        3 }, // 121
     { Res::IDS_UEB_SEITE_AUFROLLEN, 220, &CUeberblendung::SeiteAufrollen, 0 }, // 122
-    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_VERGROESSERN, 37, &CUeberblendung::MehrereRechteckeZoom, 0 }, // 123
+    { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_VERGROESSERN, 37, &CUeberblendung::MehrereRechteckeZoom,
+        0 }, // 123
     { Res::IDS_UEB_UESCH_MEHRERE_RECHTECKE_VERKLEINERN, 38, &CUeberblendung::MehrereRechteckeZoom, 1 }, // 124
-    { Res::IDS_UEB_ZOOMEN_MEHRERE_RECHTECKE_VERGROESSERN, 61, &CUeberblendung::MehrereRechteckeZoom, 2 }, // 125
-    { Res::IDS_UEB_ZOOMEN_MEHRERE_RECHTECKE_VERKLEINERN, 62, &CUeberblendung::MehrereRechteckeZoom, 3 }, // 126
+    { Res::IDS_UEB_ZOOMEN_MEHRERE_RECHTECKE_VERGROESSERN, 61, &CUeberblendung::MehrereRechteckeZoom,
+        2 }, // 125
+    { Res::IDS_UEB_ZOOMEN_MEHRERE_RECHTECKE_VERKLEINERN, 62, &CUeberblendung::MehrereRechteckeZoom,
+        3 }, // 126
 };
 
 static_assert(std::size(CUeberblendung::UEBERBLENDUNG_TABELLE) == CUeberblendung::UEBERBLENDUNG_ANZAHL);
