@@ -37,6 +37,7 @@
 #include <vector>
 
 class CFrameSpeicher;
+class CStufenkarte;
 class CUeberblendungHelper;
 class CUeberblendungPlayer;
 class PrivateProfile;
@@ -149,6 +150,10 @@ protected:
     /// allocated (SpeicherEnde is set, so the new picture still ends the transition).
     std::unique_ptr<CUeberblendungHelper> Helfer(int nMinFrames = 2);
     std::unique_ptr<CUeberblendungHelper> Helfer(const QImage& arbeit, const QImage& zweit, int nMinFrames);
+
+    /// The step map of a sweep or tile effect over the frame size, from the frame memory;
+    /// null (and SpeicherEnde set) when it could not be allocated.
+    std::unique_ptr<CStufenkarte> Stufenkarte();
 
     /// The frame loop every effect runs: for i = von .. bis, stops as soon as Abbruch says so,
     /// else appends the frame `schritt(i)` returns (a null frame ends the effect as memory

@@ -92,6 +92,16 @@ void CUeberblendung::Kreisbogen()
     });
 }
 
+std::unique_ptr<CStufenkarte> CUeberblendung::Stufenkarte()
+{
+    auto karte = std::make_unique<CStufenkarte>(Speicher().NeuesBild(m_nBreite, m_nHoehe));
+    if (!karte->IsOk()) {
+        SpeicherEnde();
+        return nullptr;
+    }
+    return karte;
+}
+
 // Variant: bits 1 and 2 the start (right, bottom, left, top), bit value 4 counter-clockwise.
 // Frame i adds the slice i of n equal slices about the centre of a square as wide as the
 // picture's diagonal, so after n frames the hand has gone round once.
@@ -102,11 +112,9 @@ void CUeberblendung::Kreissegment()
         return;
     const int n = m_nFrames;
     const int W = m_nBreite, H = m_nHoehe;
-    CStufenkarte karte(Speicher().NeuesBild(W, H));
-    if (!karte.IsOk()) {
-        SpeicherEnde();
+    const auto karte = Stufenkarte();
+    if (!karte)
         return;
-    }
     const bool deckend = CStufenkarte::Deckend(h->m_ZweitBild);
     const int D = int(std::sqrt(double(W) * W + double(H) * H));
     const double mx = (W - D) / 2 + D / 2.0, my = (H - D) / 2 + D / 2.0;
@@ -115,11 +123,11 @@ void CUeberblendung::Kreissegment()
         schritt = -schritt;
     const double start = (m_nVariante & 3) * 90.0;
     for (int y = 0; y < H; ++y) {
-        std::uint32_t* zeile = karte.Zeile(y);
+        std::uint32_t* zeile = karte->Zeile(y);
         for (int x = 0; x < W; ++x)
             zeile[x] = scheibe(winkel(x, y, mx, my), start, schritt, n);
     }
-    FrameSchleife(0, n - 1, [&](int i) { return stufenFrame(Speicher(), karte, *h, deckend, i); });
+    FrameSchleife(0, n - 1, [&](int i) { return stufenFrame(Speicher(), *karte, *h, deckend, i); });
 }
 
 // Variant: the start (right, bottom, left, top). Two hands at once: outside a centred circle
@@ -132,11 +140,9 @@ void CUeberblendung::MehrereKreissegmente()
         return;
     const int n = m_nFrames;
     const int W = m_nBreite, H = m_nHoehe;
-    CStufenkarte karte(Speicher().NeuesBild(W, H));
-    if (!karte.IsOk()) {
-        SpeicherEnde();
+    const auto karte = Stufenkarte();
+    if (!karte)
         return;
-    }
     const bool deckend = CStufenkarte::Deckend(h->m_ZweitBild);
     const int D = int(std::sqrt(double(W) * W + double(H) * H));
     const double mx = (W - D) / 2 + D / 2.0, my = (H - D) / 2 + D / 2.0;
@@ -145,7 +151,7 @@ void CUeberblendung::MehrereKreissegmente()
     const float r = (float(W) * 0.5f + float(H) * 0.5f) * 0.25f;
     const double kx = double(W) * 0.5, ky = double(H) * 0.5;
     for (int y = 0; y < H; ++y) {
-        std::uint32_t* zeile = karte.Zeile(y);
+        std::uint32_t* zeile = karte->Zeile(y);
         const double dy = double(y) + 0.5 - ky;
         for (int x = 0; x < W; ++x) {
             const double dx = double(x) + 0.5 - kx;
@@ -153,7 +159,7 @@ void CUeberblendung::MehrereKreissegmente()
             zeile[x] = scheibe(winkel(x, y, mx, my), start, innen ? -schritt : schritt, n);
         }
     }
-    FrameSchleife(0, n - 1, [&](int i) { return stufenFrame(Speicher(), karte, *h, deckend, i); });
+    FrameSchleife(0, n - 1, [&](int i) { return stufenFrame(Speicher(), *karte, *h, deckend, i); });
 }
 
 // Variant: 0 rows from the top, each from the left; 1 the same with every second row from the
@@ -168,11 +174,9 @@ void CUeberblendung::Wischen()
         return;
     const int n = m_nFrames;
     const int W = m_nBreite, H = m_nHoehe;
-    CStufenkarte karte(Speicher().NeuesBild(W, H));
-    if (!karte.IsOk()) {
-        SpeicherEnde();
+    const auto karte = Stufenkarte();
+    if (!karte)
         return;
-    }
     const bool deckend = CStufenkarte::Deckend(h->m_ZweitBild);
     const int g = int(std::sqrt(float(n)) + 1.5f);
     int spalten = g, zeilen = g;
@@ -186,7 +190,7 @@ void CUeberblendung::Wischen()
     }
     const float kw = float(W) / float(spalten), kh = float(H) / float(zeilen);
     auto setze = [&](int spalte, int zeile, std::uint32_t stufe) {
-        karte.SetzeRechteck(kante(spalte, spalten, kw, W), kante(zeile, zeilen, kh, H),
+        karte->SetzeRechteck(kante(spalte, spalten, kw, W), kante(zeile, zeilen, kh, H),
             kante(spalte + 1, spalten, kw, W), kante(zeile + 1, zeilen, kh, H), stufe);
     };
 
@@ -245,7 +249,7 @@ void CUeberblendung::Wischen()
             }
         }
     }
-    FrameSchleife(0, frames - 1, [&](int i) { return stufenFrame(Speicher(), karte, *h, deckend, i); });
+    FrameSchleife(0, frames - 1, [&](int i) { return stufenFrame(Speicher(), *karte, *h, deckend, i); });
 }
 
 // Variant: bit value 1 narrow ribbons (5 per cent of the extent across them), else wide ones
