@@ -59,7 +59,7 @@ CDlgTestUeberblendung::CDlgTestUeberblendung(QWidget* parent, Anschluss anschlus
 
     m_pTitel = new CMyStaticTitel(this);
     m_pTitel->setObjectName(u"ctl_%1"_s.arg(Res::IDC_TITEL));
-    m_pTitel->setText(StringTable::format(Res::IDS_TEST_UEBERBLENDUNG_HINWEIS, { m_nFrames }));
+    SetFrames(CUeberblendungTestLauf::FRAMES);
 
     m_pBreite = new QLineEdit(this);
     m_pBreite->setObjectName(u"ctl_%1"_s.arg(Res::IDC_TEST_BILDBREITE));
@@ -137,6 +137,12 @@ CDlgTestUeberblendung::CDlgTestUeberblendung(QWidget* parent, Anschluss anschlus
     m_pBreite->setText(QString::number(m_nBreite));
     m_pHoehe->setText(QString::number(m_nHoehe));
     Bedienbar(false);
+}
+
+void CDlgTestUeberblendung::SetFrames(int nFrames)
+{
+    m_Lauf.SetFrames(nFrames);
+    m_pTitel->setText(StringTable::format(Res::IDS_TEST_UEBERBLENDUNG_HINWEIS, { m_Lauf.Frames() }));
 }
 
 CDlgTestUeberblendung::~CDlgTestUeberblendung()

@@ -59,6 +59,11 @@ public:
     /// Enter and OK do nothing.
     void accept() override { }
 
+    /// The frames of every computation (the slide-show page passes its slider's value);
+    /// set before the dialog is shown. At least 1.
+    void SetFrames(int nFrames);
+    int GetFrames() const { return m_Lauf.Frames(); }
+
     bool IsGestoppt() const { return m_bGestoppt; }
     unsigned GetBreite() const { return m_nBreite; }
     unsigned GetHoehe() const { return m_nHoehe; }
@@ -80,7 +85,6 @@ private:
     /// The size in `feld` when it is a number within the range; else the range message.
     bool LiesGroesse(QLineEdit* feld, unsigned& wert);
 
-    const int m_nFrames = CUeberblendungTestLauf::FRAMES;
     CUeberblendungTestLauf m_Lauf;
     CMyStaticTitel* m_pTitel = nullptr;
     QLineEdit* m_pBreite = nullptr;

@@ -95,7 +95,7 @@ int CUeberblendungTestLauf::Schritt()
     auftrag.nAufrufer = CUeberblendung::TEST;
     auftrag.bildNeu = m_BildNeu;
     auftrag.bildAlt = m_BildAlt;
-    auftrag.nFrames = FRAMES;
+    auftrag.nFrames = m_nFrames;
     auftrag.nAnzeigezeit = -1;
     auftrag.nDauer = 1000;
     const qint64 t0 = Jetzt();

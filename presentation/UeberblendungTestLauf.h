@@ -33,7 +33,7 @@ public:
         QString strText; ///< "name (row)"
     };
     enum Spalte { SPALTE_NAME = 0, SPALTE_ZEIT = 1, SPALTE_DURCHLAUF = 2, SPALTEN = 3 };
-    /// The frames every computation makes.
+    /// The frames every computation makes unless the caller sets others.
     static constexpr int FRAMES = 25;
 
     /// The rows of the whole table; `umgebung` goes to the engine of every run. Its clock
@@ -62,6 +62,9 @@ public:
     void Stopp();
     /// The row the next Schritt computes.
     int Index() const { return m_nIndex; }
+    /// The frames each computation makes (at least 1).
+    int Frames() const { return m_nFrames; }
+    void SetFrames(int nFrames) { m_nFrames = nFrames < 1 ? 1 : nFrames; }
 
     /// Turns the direction of `spalte` round and sorts the rows by it (stable): names without
     /// regard to case, averages (rows without runs after all others in either direction),
@@ -75,6 +78,7 @@ private:
 
     UeberblendungUmgebung m_Umgebung;
     std::vector<Zeile> m_arrZeilen;
+    int m_nFrames = FRAMES;
     int m_arrRichtung[SPALTEN] = { 1, 1, 1 };
     std::unique_ptr<CUeberblendung> m_pEngine;
     QImage m_BildAlt;

@@ -3,6 +3,7 @@
 #include "admin/AdminAnschluss.h"
 #include "admin/DlgLaufwerke.h"
 #include "admin/KuvoVerwaltungAnschluss.h"
+#include "presentation/DlgTestUeberblendung.h"
 
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
@@ -1054,6 +1055,11 @@ void CMainFrame::BaueDatenbankBefehle()
                 m_pZoomBar->UpdateThumbnailRange();
         };
         a.setThumbnailIntern = [this](bool bIntern) { m_app.SetThumbnailIntern(bIntern); };
+        a.ueberblendungTest = [](QWidget* pParent, int nFrames) {
+            CDlgTestUeberblendung dlg(pParent);
+            dlg.SetFrames(nFrames);
+            dlg.exec();
+        };
         CParam::Zeige(this, a, 0);
     });
 

@@ -53,6 +53,9 @@ struct CParamAnschluss
     /// The effect ids in use (all rows except those [DIASHOW] NoUeberblendung names).
     /// Missing: CUeberblendung::GetUeberblendungsListe.
     std::function<void(PrivateProfile& ini, QList<int>& ids)> ueberblendungsListe;
+    /// The transition test ("Dia Show", "Test ..."), modal over `parent`, computing every
+    /// transition with `nFrames` frames. Missing: the button stays off.
+    std::function<void(QWidget* parent, int nFrames)> ueberblendungTest;
     /// The font dialog, starting at `start`: the chosen font, or nothing when cancelled.
     /// Missing: QFontDialog.
     std::function<std::optional<QFont>(QWidget* parent, QFont start)> schriftDialog;

@@ -108,9 +108,11 @@ CParamDiaShow::CParamDiaShow(const CParamAnschluss& anschluss, QWidget* parent)
     m_pListe->setObjectName(CtlName(Res::IDC_DIA_LISTE));
     m_pAlle = knopf(Res::IDC_LISTE_ALLE, u"Alle"_s);
     m_pKeine = knopf(Res::IDC_LISTE_KEINE, u"Keine"_s);
-    // The preview, the transition test and the external slide show writer are not there yet.
+    // The preview and the external slide show writer are not there yet; the transition test
+    // is on when the window that opened the sheet offers it.
     QPushButton* vorschau = knopf(Res::IDC_DIA_VORSCHAU, u"Vorschau"_s);
     QPushButton* test = knopf(Res::IDC_DIA_TEST, u"Test ..."_s);
+    m_pTest = test;
     QPushButton* extern_ = knopf(Res::IDC_DIA_EXTERN, u"Dateien für ext. Diashow bilden ..."_s);
     for (QPushButton* p : { vorschau, test, extern_ })
         p->setEnabled(false);
@@ -160,6 +162,11 @@ CParamDiaShow::CParamDiaShow(const CParamAnschluss& anschluss, QWidget* parent)
     // Keys move the slider as well as the mouse; both count as the user's change.
     connect(m_pSchieber, &QSlider::valueChanged, this, &CParamDiaShow::Geaendert);
     connect(m_pAlle, &QPushButton::clicked, this, [this] { OnAlle(true); });
+    // The test computes with as many frames as the slider says.
+    connect(m_pTest, &QPushButton::clicked, this, [this] {
+        if (Anschluss().ueberblendungTest)
+            Anschluss().ueberblendungTest(this, m_pSchieber->value());
+    });
     connect(m_pKeine, &QPushButton::clicked, this, [this] { OnAlle(false); });
 }
 
@@ -183,6 +190,7 @@ void CParamDiaShow::OnInitDialog()
     m_pDauer->setText(QString::number(quint32(LiesInt(DIASHOW::Ueberblendungsdauer))));
 
     const CParamAnschluss& a = Anschluss();
+    m_pTest->setEnabled(bool(a.ueberblendungTest));
     QList<int> benutzt;
     if (PrivateProfile* ini = Ini()) {
         if (a.ueberblendungsListe)

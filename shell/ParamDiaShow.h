@@ -48,6 +48,7 @@ public:
     QButtonGroup* SoundGruppe() const { return m_pSound; }
     QPushButton* AlleKnopf() const { return m_pAlle; }
     QPushButton* KeineKnopf() const { return m_pKeine; }
+    QPushButton* TestKnopf() const { return m_pTest; }
 
 protected:
     void OnInitDialog() override;
@@ -71,4 +72,5 @@ private:
     QButtonGroup* m_pSound = nullptr;
     QPushButton* m_pAlle = nullptr;
     QPushButton* m_pKeine = nullptr;
+    QPushButton* m_pTest = nullptr;
 };

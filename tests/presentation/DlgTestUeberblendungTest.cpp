@@ -94,6 +94,20 @@ TEST_F(DlgTestUeberblendungTest, ControlsAndTextsAreThoseOfTheDialog)
     SaveScreenshot(dlg, u"dlg_test_ueberblendung"_s);
 }
 
+TEST_F(DlgTestUeberblendungTest, TheCallersFrameCountReachesTheTitleAndEveryRun)
+{
+    D dlg(nullptr, Anschluss({ 1280, 1024 }));
+    EXPECT_EQ(dlg.GetFrames(), 25);
+    dlg.SetFrames(40);
+    EXPECT_EQ(dlg.GetFrames(), 40);
+    EXPECT_EQ(dlg.Lauf().Frames(), 40);
+    EXPECT_TRUE(dlg.Titel()->text().contains(u"bei jedem Durchlauf 40-mal"_s))
+        << qPrintable(dlg.Titel()->text());
+    // No transition has fewer than one frame.
+    dlg.SetFrames(0);
+    EXPECT_EQ(dlg.GetFrames(), 1);
+}
+
 TEST_F(DlgTestUeberblendungTest, SizesStartAtTheScreenClampedIntoTheRange)
 {
     struct Fall

@@ -178,6 +178,28 @@ TEST_F(ParamSeitenTest, DiaShowReadsItsKeysAndShowsTheSliderLabels)
     EXPECT_EQ(ini(), vorher);
 }
 
+TEST_F(ParamSeitenTest, DiaShowTestRunsWithTheSlidersFrameCountWhenOffered)
+{
+    schreibeIni("[DIASHOW]\r\nUSpeed=35\r\n");
+    {
+        auto sheet = oeffne(CParam::SEITE_DIASHOW);
+        EXPECT_FALSE(sheet->DiaShow()->TestKnopf()->isEnabled());
+    }
+    CParamAnschluss a;
+    QList<int> aufrufe;
+    a.ueberblendungTest = [&aufrufe](QWidget* pParent, int nFrames) {
+        EXPECT_NE(pParent, nullptr);
+        aufrufe.append(nFrames);
+    };
+    auto sheet = oeffne(CParam::SEITE_DIASHOW, a);
+    CParamDiaShow* p = sheet->DiaShow();
+    ASSERT_TRUE(p->TestKnopf()->isEnabled());
+    p->TestKnopf()->click();
+    p->Schieber()->setValue(50);
+    p->TestKnopf()->click();
+    EXPECT_EQ(aufrufe, (QList<int> { 35, 50 }));
+}
+
 TEST_F(ParamSeitenTest, DiaShowWritesTheUncheckedTransitions)
 {
     const int nErste = CUeberblendung::UEBERBLENDUNG_TABELLE[0].nId;
