@@ -539,6 +539,12 @@ bool CNeuTreeCtrl::DeleteTreeItem(QTreeWidgetItem* item)
         ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_BAUM_ORDNER_NICHT_LEER);
         return false;
     }
+    // Out of the tree first: the selection moves, and its handlers look at the item, while the
+    // item is still whole (its base destructor would move it with the item half gone).
+    if (QTreeWidgetItem* parent = item->parent())
+        parent->removeChild(item);
+    else if (const int nIndex = indexOfTopLevelItem(item); nIndex >= 0)
+        takeTopLevelItem(nIndex);
     delete item; // frees its record
     m_bModified = true;
     return true;

@@ -25,6 +25,8 @@ Ergebnis Rechnen(const QImage& alt, const QImage& neu, std::atomic<bool>* abbruc
 {
     UeberblendungUmgebung u = UeberblendungUmgebung::FuerWorker(abbruch);
     u.startwert = [] { return 4711u; };
+    // The date effect writes "now" for a picture without a date: one fixed moment for all runs.
+    u.datumJetzt = [] { return COleDateTime(2007, 12, 24, 18, 30, 5); };
     CUeberblendung engine(u);
     Ergebnis e;
     for (int i = 0; i < CUeberblendung::UEBERBLENDUNG_ANZAHL; ++i) {
