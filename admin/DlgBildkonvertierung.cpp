@@ -5,6 +5,7 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "resources/ResourceIds.h"
+#include "ui/DialogKnoepfe.h"
 #include "ui/MyQualityButton.h"
 
 #include <QtWidgets/QCheckBox>
@@ -86,21 +87,10 @@ CDlgBildkonvertierung::CDlgBildkonvertierung(QWidget* parent)
     optionen->addWidget(m_pQualitaet, 1, 0, 1, 2);
     optionen->addWidget(m_pEigenschaften, 2, 0, 1, 2);
 
-    auto* ok = new QPushButton(u"OK"_s, this);
-    ok->setObjectName(ctl(CRueckmeldung::IDOK));
-    ok->setDefault(true);
-    auto* abbrechen = new QPushButton(u"Abbrechen"_s, this);
-    abbrechen->setObjectName(ctl(CRueckmeldung::IDCANCEL));
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(ok);
-    knoepfe->addWidget(abbrechen);
     auto* spalte = new QVBoxLayout(this);
     spalte->addWidget(groesse);
     spalte->addWidget(m_pOptionen);
-    spalte->addLayout(knoepfe);
-    connect(ok, &QPushButton::clicked, this, &CDlgBildkonvertierung::accept);
-    connect(abbrechen, &QPushButton::clicked, this, &CDlgBildkonvertierung::reject);
+    spalte->addLayout(OkAbbrechen(this).zeile);
 }
 
 CDlgBildkonvertierung::~CDlgBildkonvertierung() = default;

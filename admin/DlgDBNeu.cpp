@@ -1,4 +1,5 @@
 #include "admin/DlgDBNeu.h"
+#include "ui/DialogKnoepfe.h"
 
 #include "admin/DlgFreeSpeicher.h"
 #include "core/db/Kuvo.h"
@@ -125,11 +126,9 @@ CDlgDBNeu::CDlgDBNeu(QWidget* parent, Anschluss anschluss)
 
     m_pFrei = new QPushButton(u"Freier Speicher ..."_s, this);
     m_pFrei->setObjectName(Name(Res::IDC_DBNEU_FREI));
-    auto* ok = new QPushButton(u"OK"_s, this);
-    ok->setObjectName(Name(CRueckmeldung::IDOK));
-    ok->setDefault(true);
-    auto* abbrechen = new QPushButton(u"Abbrechen"_s, this);
-    abbrechen->setObjectName(Name(CRueckmeldung::IDCANCEL));
+    const DialogKnoepfe knoepfe = OkAbbrechen(this);
+    QPushButton* ok = knoepfe.ok;
+    QPushButton* abbrechen = knoepfe.abbrechen;
 
     // Tool tips of the controls from their strings.
     const std::pair<QWidget*, int> tips[]
@@ -149,17 +148,13 @@ CDlgDBNeu::CDlgDBNeu(QWidget* parent, Anschluss anschluss)
     felder->addWidget(new QLabel(u"Bemerkung"_s, this), 2, 0);
     felder->addWidget(m_pBemerkung, 2, 1, 1, 3);
     felder->setColumnStretch(1, 1);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(m_pFrei);
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(ok);
-    knoepfe->addWidget(abbrechen);
+    knoepfe.zeile->insertWidget(0, m_pFrei);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pTitel);
     layout->addLayout(felder);
     layout->addWidget(m_pKopie);
     layout->addWidget(gruppe);
-    layout->addLayout(knoepfe);
+    layout->addLayout(knoepfe.zeile);
 
     connect(m_pName, &QLineEdit::textEdited, this, &CDlgDBNeu::NameGeaendert);
     connect(m_pVerzeichnis, &QComboBox::editTextChanged, this, &CDlgDBNeu::NameFreigeben);
@@ -167,8 +162,6 @@ CDlgDBNeu::CDlgDBNeu(QWidget* parent, Anschluss anschluss)
     connect(m_pLoeschen, &QPushButton::clicked, this, &CDlgDBNeu::OnHistorieLoeschen);
     connect(m_pKopie, &QCheckBox::clicked, this, &CDlgDBNeu::KopieGeklickt);
     connect(m_pFrei, &QPushButton::clicked, this, [this] { m_anschluss.freierSpeicher(this); });
-    connect(ok, &QPushButton::clicked, this, &CDlgDBNeu::accept);
-    connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
     if (m_pVerzeichnis->lineEdit())
         m_pVerzeichnis->lineEdit()->installEventFilter(this);
 }

@@ -3,6 +3,7 @@
 #include "core/diag/Rueckmeldung.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "ui/DialogKnoepfe.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
@@ -33,15 +34,6 @@ CDlgImportOderAnzeige::CDlgImportOderAnzeige(
     m_pRekursiv = new QCheckBox(u"Mit Unterverzeichnisse"_s, this);
     m_pRekursiv->setObjectName(u"ctl_%1"_s.arg(Res::IDC_IOA_REKURSIV));
 
-    auto* ok = new QPushButton(u"OK"_s, this);
-    ok->setObjectName(u"ctl_%1"_s.arg(CRueckmeldung::IDOK));
-    ok->setDefault(true);
-    auto* abbrechen = new QPushButton(u"Abbrechen"_s, this);
-    abbrechen->setObjectName(u"ctl_%1"_s.arg(CRueckmeldung::IDCANCEL));
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(ok);
-    knoepfe->addWidget(abbrechen);
     auto* spalte = new QVBoxLayout(this);
     spalte->addWidget(m_pImport);
     auto* db = new QHBoxLayout;
@@ -51,9 +43,7 @@ CDlgImportOderAnzeige::CDlgImportOderAnzeige(
     spalte->addLayout(db);
     spalte->addWidget(m_pAnzeige);
     spalte->addWidget(m_pRekursiv);
-    spalte->addLayout(knoepfe);
-    connect(ok, &QPushButton::clicked, this, &CDlgImportOderAnzeige::accept);
-    connect(abbrechen, &QPushButton::clicked, this, &CDlgImportOderAnzeige::reject);
+    spalte->addLayout(OkAbbrechen(this).zeile);
     connect(m_pAnzeige, &QRadioButton::clicked, this, &CDlgImportOderAnzeige::OnNurAnzeigen);
 }
 

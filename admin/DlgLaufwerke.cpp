@@ -2,6 +2,7 @@
 
 #include "core/diag/Rueckmeldung.h"
 #include "resources/ResourceIds.h"
+#include "ui/DialogKnoepfe.h"
 #include "ui/MyCheckListBox.h"
 
 #include <QtGui/QFontDatabase>
@@ -52,22 +53,10 @@ CDlgLaufwerke::CDlgLaufwerke(QWidget* parent, Quelle quelle)
     m_pKopf->setIndent(
         m_pListe->style()->pixelMetric(QStyle::PM_IndicatorWidth) + m_pListe->frameWidth() + 6);
 
-    auto* ok = new QPushButton(u"OK"_s, this);
-    ok->setObjectName(u"ctl_%1"_s.arg(CRueckmeldung::IDOK));
-    ok->setDefault(true);
-    auto* abbrechen = new QPushButton(u"Abbrechen"_s, this);
-    abbrechen->setObjectName(u"ctl_%1"_s.arg(CRueckmeldung::IDCANCEL));
-    connect(ok, &QPushButton::clicked, this, &CDlgLaufwerke::accept);
-    connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(ok);
-    knoepfe->addWidget(abbrechen);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pKopf);
     layout->addWidget(m_pListe, 1);
-    layout->addLayout(knoepfe);
+    layout->addLayout(OkAbbrechen(this).zeile);
 }
 
 CDlgLaufwerke::~CDlgLaufwerke() = default;

@@ -5,6 +5,7 @@
 #include "core/ini/SettingsKeys.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "ui/DialogKnoepfe.h"
 #include "ui/FileDialogs.h"
 
 #include <QtWidgets/QCheckBox>
@@ -119,24 +120,12 @@ void CDlgShowBilder::Aufbauen()
     raster->addWidget(new QLabel(u"Bildgröße in Pixel bis"_s, bedingungen), 1, 2);
     raster->addWidget(m_pPixelBis, 1, 3);
 
-    auto* ok = new QPushButton(u"OK"_s, this);
-    ok->setObjectName(ctl(CRueckmeldung::IDOK));
-    ok->setDefault(true);
-    auto* abbrechen = new QPushButton(u"Abbrechen"_s, this);
-    abbrechen->setObjectName(ctl(CRueckmeldung::IDCANCEL));
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(ok);
-    knoepfe->addWidget(abbrechen);
-
     m_pSpalte = new QVBoxLayout(this);
     m_pSpalte->addWidget(typen);
     m_pSpalte->addWidget(ordner);
     m_pSpalte->addWidget(bedingungen);
-    m_pSpalte->addLayout(knoepfe);
+    m_pSpalte->addLayout(OkAbbrechen(this).zeile);
 
-    connect(ok, &QPushButton::clicked, this, &CDlgShowBilder::accept);
-    connect(abbrechen, &QPushButton::clicked, this, &CDlgShowBilder::reject);
     connect(durchsuchen, &QPushButton::clicked, this, &CDlgShowBilder::OnDurchsuchen);
     connect(laufwerke, &QPushButton::clicked, this, &CDlgShowBilder::OnLaufwerke);
 }

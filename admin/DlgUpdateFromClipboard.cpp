@@ -113,14 +113,12 @@ int CDlgUpdateFromClipboard::DoModal()
 
 void CDlgUpdateFromClipboard::AllesMarkieren()
 {
-    for (int i = 0; i < m_pListe->count(); ++i)
-        m_pListe->SetCheck(i, true);
+    m_pListe->SetCheckAlle(true);
 }
 
 void CDlgUpdateFromClipboard::NichtsMarkieren()
 {
-    for (int i = 0; i < m_pListe->count(); ++i)
-        m_pListe->SetCheck(i, false);
+    m_pListe->SetCheckAlle(false);
 }
 
 void CDlgUpdateFromClipboard::Standardeinstellung()

@@ -22,8 +22,6 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
-#include <QtGui/QLinearGradient>
-#include <QtGui/QPainter>
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -39,16 +37,10 @@ const QSize kBox(100, 95);
 
 QImage makePicture(int index)
 {
-    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
-    {
-        QPainter painter(&picture);
-        QLinearGradient gradient(0, 0, kWidth, kHeight * (1 + index % 3) / 3.0);
-        gradient.setColorAt(0, QColor::fromHsv((index * 41) % 360, 170, 160));
-        gradient.setColorAt(1, QColor::fromHsv((index * 41 + 140) % 360, 150, 230));
-        painter.fillRect(picture.rect(), gradient);
-    }
-    AddSensorNoise(picture, 4711u + quint32(index) * 7919u);
-    return picture;
+    return VerlaufsBild(QSize(kWidth, kHeight), index,
+        { QColor::fromHsv((index * 41) % 360, 170, 160),
+            QColor::fromHsv((index * 41 + 140) % 360, 150, 230) },
+        (1 + index % 3) / 3.0);
 }
 
 /// The 50 picture files, made on the first call on all cores the process may use.

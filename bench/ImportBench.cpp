@@ -8,8 +8,9 @@
 //     same cores: a plain copy of the same files into a folder on the same file system
 //     (copy_file_range, as cp does), then the thumbnail maker alone over the same files.
 //
-// Counters of ours: cpu_per_core (process CPU time / wall time / cores: near 1 when the
-// decoding keeps every core busy) and transactions (committed batches).
+// Counters of ours: ratio_to_reference (ours / reference, both in this run; the goal is at
+// most 1.3), cpu_per_core (process CPU time / wall time / cores: near 1 when the decoding
+// keeps every core busy) and transactions (committed batches).
 //
 // KORVINAX_BENCH_IMPORT_BILDER sets the number of pictures (default 200). The pictures are
 // made once per run in a temporary folder, on all cores. Run it pinned, e.g.
@@ -34,8 +35,6 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
-#include <QtGui/QLinearGradient>
-#include <QtGui/QPainter>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <fcntl.h>
@@ -56,16 +55,9 @@ int anzahl()
 
 QImage macheBild(int index)
 {
-    QImage bild(kWidth, kHeight, QImage::Format_RGB32);
-    {
-        QPainter painter(&bild);
-        QLinearGradient verlauf(0, 0, kWidth, kHeight);
-        verlauf.setColorAt(0, QColor::fromHsv((index * 37) % 360, 160, 150));
-        verlauf.setColorAt(1, QColor::fromHsv((index * 37 + 150) % 360, 180, 90));
-        painter.fillRect(bild.rect(), verlauf);
-    }
-    AddSensorNoise(bild, 4711u + quint32(index) * 7919u);
-    return bild;
+    return VerlaufsBild(QSize(kWidth, kHeight), index,
+        { QColor::fromHsv((index * 37) % 360, 160, 150),
+            QColor::fromHsv((index * 37 + 150) % 360, 180, 90) });
 }
 
 struct Stapel
@@ -100,6 +92,9 @@ public:
 private:
     CKuvo& m_kuvo;
 };
+
+/// Seconds per run of the reference in this process; 0 until it has run.
+double g_referenzSekunden = 0;
 
 double cpuSekunden()
 {
@@ -167,9 +162,10 @@ void importieren(benchmark::State& state)
     }
     state.counters["cpu_per_core"] = wand > 0 ? cpu / wand / std::max(1, QThread::idealThreadCount()) : 0;
     state.counters["transactions"] = transaktionen;
+    if (g_referenzSekunden > 0 && state.iterations() > 0)
+        state.counters["ratio_to_reference"] = wand / double(state.iterations()) / g_referenzSekunden;
     state.counters["pictures"] = double(stapel().dateien.size());
 }
-BENCHMARK(importieren)->Name("import_camera_folder/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 bool kopiere(const QString& von, const QString& nach)
 {
@@ -198,9 +194,11 @@ void referenz(benchmark::State& state)
         state.SkipWithError("the pictures could not be made");
         return;
     }
+    double wand = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir ziel(stapel().ordner.path() + QStringLiteral("/cp-XXXXXX"));
+        const auto t0 = std::chrono::steady_clock::now();
         state.ResumeTiming();
         for (const QString& datei : stapel().dateien)
             if (!kopiere(datei, ziel.filePath(QFileInfo(datei).fileName())))
@@ -215,11 +213,16 @@ void referenz(benchmark::State& state)
         }
         schleife.exec();
         state.PauseTiming();
+        wand += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ziel.remove();
         state.ResumeTiming();
     }
+    if (state.iterations() > 0)
+        g_referenzSekunden = wand / double(state.iterations());
 }
+// The reference runs first, so the import can print its ratio to it.
 BENCHMARK(referenz)->Name("import_camera_folder/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(importieren)->Name("import_camera_folder/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

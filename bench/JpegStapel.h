@@ -6,6 +6,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
 #include <QtGui/QImage>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
 
 #include <algorithm>
 #include <atomic>
@@ -27,6 +29,26 @@ inline void AddSensorNoise(QImage& picture, quint32 seed)
                 qBound(0, qBlue(p) + noise, 255));
         }
     }
+}
+
+/// Picture `index` of a batch: `groesse`, a gradient through `farben` (evenly spaced) from
+/// the top left towards the bottom right at `hoehe` of the height, whatever `zusatz` paints
+/// over it, and the sensor noise of that index.
+inline QImage VerlaufsBild(QSize groesse, int index, const QList<QColor>& farben, qreal hoehe = 1.0,
+    const std::function<void(QPainter&)>& zusatz = {})
+{
+    QImage bild(groesse, QImage::Format_RGB32);
+    {
+        QPainter painter(&bild);
+        QLinearGradient verlauf(0, 0, groesse.width(), groesse.height() * hoehe);
+        for (qsizetype i = 0; i < farben.size(); ++i)
+            verlauf.setColorAt(farben.size() > 1 ? qreal(i) / qreal(farben.size() - 1) : 0, farben[i]);
+        painter.fillRect(bild.rect(), verlauf);
+        if (zusatz)
+            zusatz(painter);
+    }
+    AddSensorNoise(bild, 4711u + quint32(index) * 7919u);
+    return bild;
 }
 
 /// Writes `mache(i)` as a JPEG of quality 88 to `dateien[i]` for every file, spread over

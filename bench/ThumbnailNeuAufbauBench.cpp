@@ -31,7 +31,6 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
-#include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -49,24 +48,18 @@ int anzahlBilder()
 
 QImage machBild(int index)
 {
-    QImage bild(kBreite, kHoehe, QImage::Format_RGB32);
-    {
-        QPainter painter(&bild);
-        QLinearGradient verlauf(0, 0, kBreite, kHoehe * (1 + index % 3) / 3.0);
-        verlauf.setColorAt(0, QColor::fromHsv((index * 37) % 360, 160, 150));
-        verlauf.setColorAt(0.5, QColor::fromHsv((index * 37 + 60) % 360, 120, 220));
-        verlauf.setColorAt(1, QColor::fromHsv((index * 37 + 150) % 360, 180, 90));
-        painter.fillRect(bild.rect(), verlauf);
-        painter.setPen(Qt::NoPen);
-        for (int form = 0; form < 5; ++form) {
-            painter.setBrush(QColor::fromHsv((index * 53 + form * 71) % 360, 200, 230));
-            const int r = 200 + (form * 211 + index * 53) % 700;
-            painter.drawEllipse(
-                QPoint((form * 1013 + index * 331) % kBreite, (form * 719 + index * 197) % kHoehe), r, r);
-        }
-    }
-    AddSensorNoise(bild, 4711u + quint32(index) * 7919u);
-    return bild;
+    return VerlaufsBild(QSize(kBreite, kHoehe), index,
+        { QColor::fromHsv((index * 37) % 360, 160, 150), QColor::fromHsv((index * 37 + 60) % 360, 120, 220),
+            QColor::fromHsv((index * 37 + 150) % 360, 180, 90) },
+        (1 + index % 3) / 3.0, [index](QPainter& painter) {
+            painter.setPen(Qt::NoPen);
+            for (int form = 0; form < 5; ++form) {
+                painter.setBrush(QColor::fromHsv((index * 53 + form * 71) % 360, 200, 230));
+                const int r = 200 + (form * 211 + index * 53) % 700;
+                painter.drawEllipse(
+                    QPoint((form * 1013 + index * 331) % kBreite, (form * 719 + index * 197) % kHoehe), r, r);
+            }
+        });
 }
 
 /// The cached picture files, the missing ones made first.

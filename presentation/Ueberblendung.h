@@ -32,6 +32,7 @@
 
 #include <QtCore/QList>
 #include <QtGui/QImage>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -151,9 +152,11 @@ protected:
     std::unique_ptr<CUeberblendungHelper> Helfer(int nMinFrames = 2);
     std::unique_ptr<CUeberblendungHelper> Helfer(const QImage& arbeit, const QImage& zweit, int nMinFrames);
 
-    /// The step map of a sweep or tile effect over the frame size, from the frame memory;
-    /// null (and SpeicherEnde set) when it could not be allocated.
-    std::unique_ptr<CStufenkarte> Stufenkarte();
+    /// A sweep or tile effect: `fuellen` writes into a step map over the frame size the frame
+    /// each pixel turns new in and returns the frame count; then frames 0 .. count - 1 show
+    /// the new picture wherever the step has come. Nothing when the transition has no frame;
+    /// SpeicherEnde when the map or the scratch could not be allocated.
+    void StufenEffekt(const std::function<int(CStufenkarte& karte)>& fuellen);
 
     /// The frame loop every effect runs: for i = von .. bis, stops as soon as Abbruch says so,
     /// else appends the frame `schritt(i)` returns (a null frame ends the effect as memory

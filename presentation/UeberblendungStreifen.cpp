@@ -92,14 +92,19 @@ void CUeberblendung::Kreisbogen()
     });
 }
 
-std::unique_ptr<CStufenkarte> CUeberblendung::Stufenkarte()
+void CUeberblendung::StufenEffekt(const std::function<int(CStufenkarte& karte)>& fuellen)
 {
-    auto karte = std::make_unique<CStufenkarte>(Speicher().NeuesBild(m_nBreite, m_nHoehe));
-    if (!karte->IsOk()) {
+    const auto h = Helfer(1);
+    if (!h)
+        return;
+    CStufenkarte karte(Speicher().NeuesBild(m_nBreite, m_nHoehe));
+    if (!karte.IsOk()) {
         SpeicherEnde();
-        return nullptr;
+        return;
     }
-    return karte;
+    const bool deckend = CStufenkarte::Deckend(h->m_ZweitBild);
+    const int frames = fuellen(karte);
+    FrameSchleife(0, frames - 1, [&](int i) { return stufenFrame(Speicher(), karte, *h, deckend, i); });
 }
 
 // Variant: bits 1 and 2 the start (right, bottom, left, top), bit value 4 counter-clockwise.
@@ -107,27 +112,22 @@ std::unique_ptr<CStufenkarte> CUeberblendung::Stufenkarte()
 // picture's diagonal, so after n frames the hand has gone round once.
 void CUeberblendung::Kreissegment()
 {
-    const auto h = Helfer(1);
-    if (!h)
-        return;
-    const int n = m_nFrames;
-    const int W = m_nBreite, H = m_nHoehe;
-    const auto karte = Stufenkarte();
-    if (!karte)
-        return;
-    const bool deckend = CStufenkarte::Deckend(h->m_ZweitBild);
-    const int D = int(std::sqrt(double(W) * W + double(H) * H));
-    const double mx = (W - D) / 2 + D / 2.0, my = (H - D) / 2 + D / 2.0;
-    double schritt = 360.0 / n;
-    if (m_nVariante & 4)
-        schritt = -schritt;
-    const double start = (m_nVariante & 3) * 90.0;
-    for (int y = 0; y < H; ++y) {
-        std::uint32_t* zeile = karte->Zeile(y);
-        for (int x = 0; x < W; ++x)
-            zeile[x] = scheibe(winkel(x, y, mx, my), start, schritt, n);
-    }
-    FrameSchleife(0, n - 1, [&](int i) { return stufenFrame(Speicher(), *karte, *h, deckend, i); });
+    StufenEffekt([this](CStufenkarte& karte) {
+        const int n = m_nFrames;
+        const int W = m_nBreite, H = m_nHoehe;
+        const int D = int(std::sqrt(double(W) * W + double(H) * H));
+        const double mx = (W - D) / 2 + D / 2.0, my = (H - D) / 2 + D / 2.0;
+        double schritt = 360.0 / n;
+        if (m_nVariante & 4)
+            schritt = -schritt;
+        const double start = (m_nVariante & 3) * 90.0;
+        for (int y = 0; y < H; ++y) {
+            std::uint32_t* zeile = karte.Zeile(y);
+            for (int x = 0; x < W; ++x)
+                zeile[x] = scheibe(winkel(x, y, mx, my), start, schritt, n);
+        }
+        return n;
+    });
 }
 
 // Variant: the start (right, bottom, left, top). Two hands at once: outside a centred circle
@@ -135,31 +135,26 @@ void CUeberblendung::Kreissegment()
 // counter-clockwise; each adds a slice of 360 / n degrees per frame.
 void CUeberblendung::MehrereKreissegmente()
 {
-    const auto h = Helfer(1);
-    if (!h)
-        return;
-    const int n = m_nFrames;
-    const int W = m_nBreite, H = m_nHoehe;
-    const auto karte = Stufenkarte();
-    if (!karte)
-        return;
-    const bool deckend = CStufenkarte::Deckend(h->m_ZweitBild);
-    const int D = int(std::sqrt(double(W) * W + double(H) * H));
-    const double mx = (W - D) / 2 + D / 2.0, my = (H - D) / 2 + D / 2.0;
-    const double schritt = 360.0 / n;
-    const double start = (m_nVariante & 3) * 90.0;
-    const float r = (float(W) * 0.5f + float(H) * 0.5f) * 0.25f;
-    const double kx = double(W) * 0.5, ky = double(H) * 0.5;
-    for (int y = 0; y < H; ++y) {
-        std::uint32_t* zeile = karte->Zeile(y);
-        const double dy = double(y) + 0.5 - ky;
-        for (int x = 0; x < W; ++x) {
-            const double dx = double(x) + 0.5 - kx;
-            const bool innen = dx * dx + dy * dy < double(r) * double(r);
-            zeile[x] = scheibe(winkel(x, y, mx, my), start, innen ? -schritt : schritt, n);
+    StufenEffekt([this](CStufenkarte& karte) {
+        const int n = m_nFrames;
+        const int W = m_nBreite, H = m_nHoehe;
+        const int D = int(std::sqrt(double(W) * W + double(H) * H));
+        const double mx = (W - D) / 2 + D / 2.0, my = (H - D) / 2 + D / 2.0;
+        const double schritt = 360.0 / n;
+        const double start = (m_nVariante & 3) * 90.0;
+        const float r = (float(W) * 0.5f + float(H) * 0.5f) * 0.25f;
+        const double kx = double(W) * 0.5, ky = double(H) * 0.5;
+        for (int y = 0; y < H; ++y) {
+            std::uint32_t* zeile = karte.Zeile(y);
+            const double dy = double(y) + 0.5 - ky;
+            for (int x = 0; x < W; ++x) {
+                const double dx = double(x) + 0.5 - kx;
+                const bool innen = dx * dx + dy * dy < double(r) * double(r);
+                zeile[x] = scheibe(winkel(x, y, mx, my), start, innen ? -schritt : schritt, n);
+            }
         }
-    }
-    FrameSchleife(0, n - 1, [&](int i) { return stufenFrame(Speicher(), *karte, *h, deckend, i); });
+        return n;
+    });
 }
 
 // Variant: 0 rows from the top, each from the left; 1 the same with every second row from the
@@ -169,87 +164,82 @@ void CUeberblendung::MehrereKreissegmente()
 // its place) in groups of tiles / n; an unfinished last group is left to the new picture.
 void CUeberblendung::Wischen()
 {
-    const auto h = Helfer(1);
-    if (!h)
-        return;
-    const int n = m_nFrames;
-    const int W = m_nBreite, H = m_nHoehe;
-    const auto karte = Stufenkarte();
-    if (!karte)
-        return;
-    const bool deckend = CStufenkarte::Deckend(h->m_ZweitBild);
-    const int g = int(std::sqrt(float(n)) + 1.5f);
-    int spalten = g, zeilen = g;
-    if (m_nVariante == 5 && Zufall(2) == 1) {
-        spalten = 2 * g;
-        zeilen = 2 * g;
-    } else if (m_nVariante == 6) {
-        // About 4 x 4 pixels each, and at least one tile each way on tiny pictures.
-        spalten = std::max(1, W / 4);
-        zeilen = std::max(1, H / 4);
-    }
-    const float kw = float(W) / float(spalten), kh = float(H) / float(zeilen);
-    auto setze = [&](int spalte, int zeile, std::uint32_t stufe) {
-        karte->SetzeRechteck(kante(spalte, spalten, kw, W), kante(zeile, zeilen, kh, H),
-            kante(spalte + 1, spalten, kw, W), kante(zeile + 1, zeilen, kh, H), stufe);
-    };
+    StufenEffekt([this](CStufenkarte& karte) {
+        const int n = m_nFrames;
+        const int W = m_nBreite, H = m_nHoehe;
+        const int g = int(std::sqrt(float(n)) + 1.5f);
+        int spalten = g, zeilen = g;
+        if (m_nVariante == 5 && Zufall(2) == 1) {
+            spalten = 2 * g;
+            zeilen = 2 * g;
+        } else if (m_nVariante == 6) {
+            // About 4 x 4 pixels each, and at least one tile each way on tiny pictures.
+            spalten = std::max(1, W / 4);
+            zeilen = std::max(1, H / 4);
+        }
+        const float kw = float(W) / float(spalten), kh = float(H) / float(zeilen);
+        auto setze = [&](int spalte, int zeile, std::uint32_t stufe) {
+            karte.SetzeRechteck(kante(spalte, spalten, kw, W), kante(zeile, zeilen, kh, H),
+                kante(spalte + 1, spalten, kw, W), kante(zeile + 1, zeilen, kh, H), stufe);
+        };
 
-    int frames = 0;
-    if (m_nVariante <= 4) {
-        // One frame per tile, in the variant's order.
-        auto naechste = [&](int spalte, int zeile) { setze(spalte, zeile, std::uint32_t(frames++)); };
-        switch (m_nVariante) {
-        case 0:
-        case 1:
-            for (int z = 0; z < g; ++z)
-                for (int s = 0; s < g; ++s)
-                    naechste((m_nVariante == 1 && (z & 1)) ? g - 1 - s : s, z);
-            break;
-        case 2:
-        case 3:
-            for (int s = 0; s < g; ++s)
+        int frames = 0;
+        if (m_nVariante <= 4) {
+            // One frame per tile, in the variant's order.
+            auto naechste = [&](int spalte, int zeile) { setze(spalte, zeile, std::uint32_t(frames++)); };
+            switch (m_nVariante) {
+            case 0:
+            case 1:
                 for (int z = 0; z < g; ++z)
-                    naechste(s, (m_nVariante == 3 && (s & 1)) ? g - 1 - z : z);
-            break;
-        default:
-            for (int ring = 0;; ++ring) {
-                const int x0 = ring, x1 = g - 1 - ring, y0 = ring, y1 = g - 1 - ring;
-                if (x0 > x1 || y0 > y1)
-                    break;
-                for (int x = x0; x <= x1; ++x)
-                    naechste(x, y0);
-                for (int y = y0 + 1; y <= y1; ++y)
-                    naechste(x1, y);
-                if (y1 > y0)
-                    for (int x = x1 - 1; x >= x0; --x)
-                        naechste(x, y1);
-                if (x1 > x0)
-                    for (int y = y1 - 1; y > y0; --y)
-                        naechste(x0, y);
+                    for (int s = 0; s < g; ++s)
+                        naechste((m_nVariante == 1 && (z & 1)) ? g - 1 - s : s, z);
+                break;
+            case 2:
+            case 3:
+                for (int s = 0; s < g; ++s)
+                    for (int z = 0; z < g; ++z)
+                        naechste(s, (m_nVariante == 3 && (s & 1)) ? g - 1 - z : z);
+                break;
+            default:
+                for (int ring = 0;; ++ring) {
+                    const int x0 = ring, x1 = g - 1 - ring, y0 = ring, y1 = g - 1 - ring;
+                    if (x0 > x1 || y0 > y1)
+                        break;
+                    for (int x = x0; x <= x1; ++x)
+                        naechste(x, y0);
+                    for (int y = y0 + 1; y <= y1; ++y)
+                        naechste(x1, y);
+                    if (y1 > y0)
+                        for (int x = x1 - 1; x >= x0; --x)
+                            naechste(x, y1);
+                    if (x1 > x0)
+                        for (int y = y1 - 1; y > y0; --y)
+                            naechste(x0, y);
+                }
+                break;
             }
-            break;
-        }
-    } else {
-        // Listed column by column; a drawn entry is replaced by the last one (constant time).
-        const int anzahl = spalten * zeilen;
-        std::vector<int> liste(std::size_t(anzahl), 0);
-        for (int i = 0; i < anzahl; ++i)
-            liste[std::size_t(i)] = i;
-        const int k = anzahl / n;
-        const int gruppe = std::max(k, 1);
-        frames = anzahl / gruppe;
-        int rest = anzahl;
-        for (int f = 0; f < frames; ++f) {
-            for (int t = 0; t < gruppe; ++t) {
-                const int r = Zufall(rest);
-                const int kachel = liste[std::size_t(r)];
-                liste[std::size_t(r)] = liste[std::size_t(rest - 1)];
-                --rest;
-                setze(kachel / zeilen, kachel % zeilen, std::uint32_t(f));
+        } else {
+            // Listed column by column; a drawn entry is replaced by the last one (constant time).
+            const int anzahl = spalten * zeilen;
+            std::vector<int> liste(std::size_t(anzahl), 0);
+            for (int i = 0; i < anzahl; ++i)
+                liste[std::size_t(i)] = i;
+            const int k = anzahl / n;
+            const int gruppe = std::max(k, 1);
+            frames = anzahl / gruppe;
+            int rest = anzahl;
+            for (int f = 0; f < frames; ++f) {
+                for (int t = 0; t < gruppe; ++t) {
+                    const int r = Zufall(rest);
+                    const int kachel = liste[std::size_t(r)];
+                    liste[std::size_t(r)] = liste[std::size_t(rest - 1)];
+                    --rest;
+                    setze(kachel / zeilen, kachel % zeilen, std::uint32_t(f));
+                }
             }
         }
-    }
-    FrameSchleife(0, frames - 1, [&](int i) { return stufenFrame(Speicher(), *karte, *h, deckend, i); });
+        return frames;
+    });
 }
 
 // Variant: bit value 1 narrow ribbons (5 per cent of the extent across them), else wide ones

@@ -2,6 +2,7 @@
 
 #include "core/diag/Rueckmeldung.h"
 #include "resources/ResourceIds.h"
+#include "ui/DialogKnoepfe.h"
 
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -25,24 +26,12 @@ CDlgChangeName::CDlgChangeName(Pruefung pruefung, QWidget* parent)
     m_pNeu->setObjectName(u"ctl_%1"_s.arg(Res::IDC_NEUER_NAME));
     m_pNeu->setMinimumWidth(260);
 
-    auto* ok = new QPushButton(u"OK"_s, this);
-    ok->setObjectName(u"ctl_%1"_s.arg(CRueckmeldung::IDOK));
-    ok->setDefault(true);
-    auto* abbrechen = new QPushButton(u"Abbrechen"_s, this);
-    abbrechen->setObjectName(u"ctl_%1"_s.arg(CRueckmeldung::IDCANCEL));
-    connect(ok, &QPushButton::clicked, this, &CDlgChangeName::accept);
-    connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
-
     auto* felder = new QFormLayout;
     felder->addRow(u"Alter Name:"_s, m_pAlt);
     felder->addRow(u"Neuer Name:"_s, m_pNeu);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(ok);
-    knoepfe->addWidget(abbrechen);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(felder);
-    layout->addLayout(knoepfe);
+    layout->addLayout(OkAbbrechen(this).zeile);
 }
 
 CDlgChangeName::~CDlgChangeName() = default;

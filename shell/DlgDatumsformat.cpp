@@ -3,6 +3,7 @@
 #include "core/diag/Rueckmeldung.h"
 #include "resources/ResourceIds.h"
 #include "shell/FormatDatum.h"
+#include "ui/DialogKnoepfe.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
@@ -25,23 +26,11 @@ CDlgDatumsformat::CDlgDatumsformat(QWidget* parent)
     m_pCombo->setMaxVisibleItems(kAnzahlDatumsformate);
     m_pCombo->setMinimumWidth(320);
 
-    auto* ok = new QPushButton(u"OK"_s, this);
-    ok->setObjectName(u"ctl_%1"_s.arg(CRueckmeldung::IDOK));
-    ok->setDefault(true);
-    auto* abbrechen = new QPushButton(u"Abbrechen"_s, this);
-    abbrechen->setObjectName(u"ctl_%1"_s.arg(CRueckmeldung::IDCANCEL));
-    connect(ok, &QPushButton::clicked, this, &CDlgDatumsformat::accept);
-    connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(ok);
-    knoepfe->addWidget(abbrechen);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(u"Datumsformat:"_s, this));
     layout->addWidget(m_pCombo);
     layout->addStretch(1);
-    layout->addLayout(knoepfe);
+    layout->addLayout(OkAbbrechen(this).zeile);
 }
 
 CDlgDatumsformat::~CDlgDatumsformat() = default;

@@ -2,6 +2,7 @@
 
 #include "core/diag/Rueckmeldung.h"
 #include "resources/ResourceIds.h"
+#include "ui/DialogKnoepfe.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -22,24 +23,12 @@ CDlgGotoBildnummer::CDlgGotoBildnummer(int nAnzahlBilder, QWidget* parent)
     m_pNummer->setObjectName(u"ctl_%1"_s.arg(Res::IDC_BILDNUMMER));
     m_pNummer->setMinimumWidth(160);
 
-    auto* ok = new QPushButton(u"OK"_s, this);
-    ok->setObjectName(u"ctl_%1"_s.arg(CRueckmeldung::IDOK));
-    ok->setDefault(true);
-    auto* abbrechen = new QPushButton(u"Abbrechen"_s, this);
-    abbrechen->setObjectName(u"ctl_%1"_s.arg(CRueckmeldung::IDCANCEL));
-    connect(ok, &QPushButton::clicked, this, &CDlgGotoBildnummer::accept);
-    connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
-
     auto* zeile = new QHBoxLayout;
     zeile->addWidget(new QLabel(u"Bildnummer:"_s, this));
     zeile->addWidget(m_pNummer, 1);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(ok);
-    knoepfe->addWidget(abbrechen);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(zeile);
-    layout->addLayout(knoepfe);
+    layout->addLayout(OkAbbrechen(this).zeile);
 }
 
 CDlgGotoBildnummer::~CDlgGotoBildnummer() = default;

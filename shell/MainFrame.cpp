@@ -1008,6 +1008,14 @@ void CMainFrame::BaueDatenbankBefehle()
     admin.import.umgebung.hinweis = [this](int nHint) { m_doc.UpdateAllViews(nullptr, nHint); };
     admin.import.umgebung.markierteAnzeigen = [this] { SetAnzahlMarkiert(m_doc.GetAnzahlMarkiert()); };
     admin.import.umgebung.eingabeFenster = this;
+    // A minimised window shows how far the import is in its title (the task bar's entry);
+    // otherwise, and at the end, the title is the usual one.
+    admin.import.umgebung.titelProzent = [this](int nProzent) {
+        if (nProzent >= 0 && isMinimized())
+            setWindowTitle(u"%1%"_s.arg(nProzent));
+        else
+            SetFensterTitel();
+    };
     admin.erfassung.umgebung = admin.import.umgebung;
     admin.erfassung.eltern = this;
     admin.erfassung.markierteBilder = [this] {

@@ -225,8 +225,7 @@ void CParamDiaShow::Geaendert()
 
 void CParamDiaShow::OnAlle(bool bCheck)
 {
-    for (int i = 0; i < m_pListe->count(); ++i)
-        m_pListe->SetCheck(i, bCheck);
+    m_pListe->SetCheckAlle(bCheck);
     Geaendert();
 }
 

@@ -209,8 +209,7 @@ void CParamMusik::Geaendert()
 
 void CParamMusik::OnAlle(bool bCheck)
 {
-    for (int i = 0; i < m_pListe->count(); ++i)
-        m_pListe->SetCheck(i, bCheck);
+    m_pListe->SetCheckAlle(bCheck);
     Geaendert();
 }
 

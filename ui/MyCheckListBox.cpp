@@ -84,6 +84,12 @@ void CMyCheckListBox::SetCheck(int index, bool checked)
         eintrag->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
+void CMyCheckListBox::SetCheckAlle(bool checked)
+{
+    for (int i = 0; i < count(); ++i)
+        SetCheck(i, checked);
+}
+
 bool CMyCheckListBox::GetCheck(int index) const
 {
     const QListWidgetItem* eintrag = item(index);

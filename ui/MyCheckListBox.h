@@ -38,6 +38,8 @@ public:
     bool GetItem(int index, QString& text, bool* checked = nullptr, quintptr* itemData = nullptr) const;
     /// Checks or clears entry `index`; nothing for an index outside the list.
     void SetCheck(int index, bool checked);
+    /// Checks or clears every entry ("Alle" and "Keine").
+    void SetCheckAlle(bool checked);
     bool GetCheck(int index) const;
     quintptr GetItemData(int index) const;
 

@@ -14,6 +14,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -128,6 +129,12 @@ bool readFolder(const QString& folder, std::vector<Eintrag>& entries, dev_t& dev
         entries.push_back({ QFile::decodeName(e->d_name), folderEntry });
     }
     ::closedir(dir);
+    // Folders list their entries in name order, whatever order the file system keeps them
+    // in: a camera folder is imported, shown and numbered as the user sees it.
+    std::sort(entries.begin(), entries.end(), [](const Eintrag& a, const Eintrag& b) {
+        const int n = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+        return n != 0 ? n < 0 : a.name < b.name;
+    });
     return true;
 }
 

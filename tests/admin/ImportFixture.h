@@ -14,6 +14,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/ImageBytes.h"
+#include "tests/support/KuvoTestFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
@@ -63,27 +64,16 @@ inline PropertyItem AsciiItem(quint32 id, const QByteArray& text)
     return item;
 }
 
-class ImportFixture : public CoreServicesFixture
+class ImportFixture : public KuvoTestFixture
 {
 protected:
-    void SetUp() override
+    void dienste(CoreServices& s) override
     {
-        CoreServicesFixture::SetUp();
-        m_pIni = std::make_unique<PrivateProfile>(m_tmp.file(QStringLiteral("Korvinax.ini")));
-        changeServices([this](CoreServices& s) {
-            s.programProfile = m_pIni.get();
-            s.feedback = &m_fake;
-            s.databaseDocument = &m_dokument;
-            s.pictureDocument = &m_bildDokument;
-            s.progressInterval = 0;
-            s.thumbnailBudget = qint64(1) << 30;
-        });
-    }
-    void TearDown() override
-    {
-        m_kuvo.Close();
-        CKuvoIni::DeleteAllTempDB_Eintrag();
-        CoreServicesFixture::TearDown();
+        s.feedback = &m_fake;
+        s.databaseDocument = &m_dokument;
+        s.pictureDocument = &m_bildDokument;
+        s.progressInterval = 0;
+        s.thumbnailBudget = qint64(1) << 30;
     }
 
     /// Creates, registers and opens a database in "db" that keeps copies or links.
@@ -92,15 +82,10 @@ protected:
         const QString strPfad = m_tmp.mkdir(QStringLiteral("db")) + u'/';
         ASSERT_TRUE(CKuvo::CreateDatenbank(CKuvo::MakeDatenbankFileName(strPfad, true), 36,
             QStringLiteral("Urlaub"), bKopien, QString(), true));
-        DB_EINTRAG eintrag;
-        eintrag.m_strDB = QStringLiteral("Urlaub");
-        eintrag.m_strPath = m_tmp.file(QStringLiteral("db"));
-        eintrag.m_strReadOnly = QStringLiteral("0");
-        eintrag.m_strNoDup = bKopien ? QStringLiteral("0") : QStringLiteral("1");
-        eintrag.m_strDAOVersion = QStringLiteral("36");
-        eintrag.m_bSQLite = true;
-        ASSERT_TRUE(CKuvoIni::AddDB_Eintrag(eintrag));
-        CKuvoIni::SetDefaultDB(eintrag.m_strKey);
+        const QString strKey = registrieren(QStringLiteral("db"), QStringLiteral("Urlaub"), true,
+            QStringLiteral("0"), QStringLiteral("36"), bKopien);
+        ASSERT_FALSE(strKey.isEmpty());
+        CKuvoIni::SetDefaultDB(strKey);
         ASSERT_TRUE(m_kuvo.Open());
         ASSERT_EQ(m_kuvo.IsDuplikate(), bKopien);
     }
@@ -153,10 +138,7 @@ protected:
         return ergebnis;
     }
 
-    TempTree m_tmp;
-    std::unique_ptr<PrivateProfile> m_pIni;
     RecordingFeedback m_fake;
-    CKuvo m_kuvo;
     Dokument m_dokument { m_kuvo };
     CBildArray m_liste;
     CKuvoDokument m_bildDokument { m_kuvo, m_liste };

@@ -25,6 +25,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QScrollBar>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
@@ -428,8 +429,12 @@ TEST_F(BildFileOpenDialogTest, ScreenshotWithPreviews)
     dialog.findChild<QScrollBar*>(ctl(Res::IDC_VORSCHAU_SCROLL))->setValue(0);
     for (const CBildFileOpenDialog::Eintrag& eintrag : dialog.Eintraege())
         EXPECT_FALSE(eintrag.vorschau.isNull());
-    // A cell: grey around the fitted picture, which keeps its aspect.
-    const QImage zelle = dialog.Eintraege()[0].vorschau.toImage();
+    // A landscape picture's cell: grey above and below the fitted picture, which keeps its
+    // aspect.
+    const auto quer = std::find_if(dialog.Eintraege().begin(), dialog.Eintraege().end(),
+        [](const CBildFileOpenDialog::Eintrag& e) { return QFileInfo(e.pfad).fileName().startsWith(u"quer"); });
+    ASSERT_NE(quer, dialog.Eintraege().end());
+    const QImage zelle = quer->vorschau.toImage();
     EXPECT_EQ(zelle.size(), QSize(140, 135));
     EXPECT_EQ(QColor(zelle.pixel(70, 1)), QColor(128, 128, 128));
     EXPECT_TRUE(SaveScreenshot(dialog, QStringLiteral("dlg-bild-oeffnen")));

@@ -14,6 +14,7 @@
 #include "core/record/Bild.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/CoreServicesFixture.h"
+#include "tests/support/KuvoTestFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
@@ -103,25 +104,13 @@ struct Verbindung
     sqlite3* pDB = nullptr;
 };
 
-class KuvoFixture : public CoreServicesFixture
+class KuvoFixture : public KuvoTestFixture
 {
 protected:
-    void SetUp() override
+    void dienste(CoreServices& s) override
     {
-        CoreServicesFixture::SetUp();
-        m_pIni = std::make_unique<PrivateProfile>(m_tmp.file(QStringLiteral("Korvinax.ini")));
-        changeServices([this](CoreServices& s) {
-            s.programProfile = m_pIni.get();
-            s.feedback = &m_fake;
-            s.databaseDocument = &m_dokument;
-        });
-    }
-    void TearDown() override
-    {
-        // The test's own database and the temporary registrations its operations made.
-        m_kuvo.Close();
-        CKuvoIni::DeleteAllTempDB_Eintrag();
-        CoreServicesFixture::TearDown();
+        s.feedback = &m_fake;
+        s.databaseDocument = &m_dokument;
     }
 
     /// Absolute folder `strOrdner` inside the temporary tree, with its trailing "/".
@@ -149,21 +138,6 @@ protected:
         }
     }
 
-    /// Registers the folder `strOrdner` and returns the new key.
-    QString registrieren(const QString& strOrdner, const QString& strName, bool bSQLite = true,
-        const QString& strReadOnly = QStringLiteral("0"), const QString& strDao = QStringLiteral("36"))
-    {
-        DB_EINTRAG eintrag;
-        eintrag.m_strDB = strName;
-        eintrag.m_strPath = m_tmp.file(strOrdner);
-        eintrag.m_strReadOnly = strReadOnly;
-        eintrag.m_strNoDup = QStringLiteral("0");
-        eintrag.m_strDAOVersion = strDao;
-        eintrag.m_bSQLite = bSQLite;
-        EXPECT_TRUE(CKuvoIni::AddDB_Eintrag(eintrag));
-        return eintrag.m_strKey;
-    }
-
     /// anlegen + registrieren + make it current.
     QString anlegenUndAuswaehlen(const QString& strOrdner, const QString& strName, int nBilder = 0)
     {
@@ -173,10 +147,7 @@ protected:
         return strKey;
     }
 
-    TempTree m_tmp;
-    std::unique_ptr<PrivateProfile> m_pIni;
     FakeRueckmeldung m_fake;
-    CKuvo m_kuvo;
     FakeDokument m_dokument { m_kuvo };
 };
 

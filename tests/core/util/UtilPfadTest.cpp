@@ -650,6 +650,26 @@ TEST_F(UtilPfadSearch, SymbolicLinksToFoldersAreNotFollowed)
             u"sub/e.jpg"_s }));
 }
 
+TEST_F(UtilPfadSearch, EntriesComeInNameOrderWhateverOrderTheFolderKeeps)
+{
+    // Written in a scrambled order; found folder by folder in name order, case aside.
+    for (const char* name : { "reihe/IMG_2.jpg", "reihe/img_10.JPG", "reihe/Zebra.jpg", "reihe/b/z.jpg",
+             "reihe/IMG_1.jpg", "reihe/a.jpg", "reihe/B.JPG", "reihe/c/y.jpg" })
+        tree.write(QString::fromLatin1(name), "x");
+    QStringList found;
+    const QString list = u".JPG;"_s;
+    DATEISUCHE suche;
+    suche.pstrExtensionen = &list;
+    suche.bRekursiv = true;
+    suche.pErgebnis = &found;
+    CUtilPfad::SearchFiles(tree.file(u"reihe"_s), suche);
+    for (QString& f : found)
+        f = f.mid(tree.file(u"reihe/"_s).size());
+    EXPECT_EQ(found,
+        (QStringList { u"a.jpg"_s, u"b/z.jpg"_s, u"B.JPG"_s, u"c/y.jpg"_s, u"IMG_1.jpg"_s, u"img_10.JPG"_s,
+            u"IMG_2.jpg"_s, u"Zebra.jpg"_s }));
+}
+
 TEST_F(UtilPfadSearch, SearchBilddateienTakesEveryPictureExtension)
 {
     FakeRueckmeldung ui;
