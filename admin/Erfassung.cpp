@@ -116,7 +116,8 @@ bool CErfassung::DropDateien(const QStringList& namen)
 
 void CErfassung::ZeigeBilddateien(const QStringList& dateien)
 {
-    CImportBefehl::ZeigeBilddateien(m_liste, dateien, QString(), QString(), m_dienste.umgebung.hinweis);
+    CImportBefehl::ZeigeBilddateien(m_liste, dateien, QString(), QString(), m_dienste.umgebung.hinweis,
+        m_dienste.umgebung.eingabeFenster);
 }
 
 bool CErfassung::ImportBilderBlock(const QByteArray& block, int modus)

@@ -2,10 +2,13 @@
 
 #include "admin/DlgImport.h"
 #include "admin/DlgShowBilder.h"
+#include "admin/ImportKopierer.h"
 #include "core/db/Kuvo.h"
 #include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/image/FileThumbnail.h"
+#include "core/image/ThumbnailMaker.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "core/util/UtilDatum.h"
@@ -13,10 +16,15 @@
 #include "platform/values/OleDateTime.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "ui/LongOperationPump.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr int HINT_TEXTE_SPEICHERN = 13;
@@ -124,44 +132,106 @@ void CImportBefehl::Anzeigen()
     SammleBilddateien(dialog.ExtensionListe(), dialog.m_strVerzeichnis, dialog.m_bRekursiv, dateien);
     FiltereNachDatum(dateien, dialog.m_strDatumVon, dialog.m_strDatumBis);
 
-    ZeigeBilddateien(
-        m_liste, dateien, dialog.m_strPixelVon, dialog.m_strPixelBis, m_dienste.umgebung.hinweis);
+    ZeigeBilddateien(m_liste, dateien, dialog.m_strPixelVon, dialog.m_strPixelBis, m_dienste.umgebung.hinweis,
+        m_dienste.umgebung.eingabeFenster);
 }
 
 void CImportBefehl::ZeigeBilddateien(CBildArray& liste, const QStringList& dateien,
-    const QString& strPixelVon, const QString& strPixelBis, const std::function<void(int)>& hinweis)
+    const QString& strPixelVon, const QString& strPixelBis, const std::function<void(int)>& hinweis,
+    QWidget* pEingabe)
 {
     CRueckmeldung& rueck = Rueckmeldung();
     CMyWaitCursor warten;
     liste.DeleteAll(true);
-    rueck.FortschrittStart(int(dateien.size()), StringTable::load(Res::IDS_LADE_BILDER));
-    QElapsedTimer uhr;
-    uhr.start();
-    qint64 nLetzter = -1;
-    for (qsizetype i = 0; i < dateien.size(); ++i) {
-        auto pBild = std::make_unique<CBild>();
-        pBild->SetText(dateien[i], CBild::TEXT_DATEINAME);
-        const bool bGeladen = pBild->LoadBitmap(dateien[i], true);
-        DEBUG_MELDUNG("LoadBild (%s), Return=%d", qUtf8Printable(dateien[i]), int(bGeladen));
-        bool bOk = bGeladen;
-        if (bGeladen) {
-            pBild->SetBemerkungFromProperties();
-            pBild->CountFrames();
-            bOk = CUtilDatum::IsPixelCountInRange(strPixelVon, strPixelBis, *pBild);
-        }
-        pBild->FreeBitmap();
-        if (bOk) {
-            CBild* p = pBild.release();
-            liste.Add(p);
-            p->LimitThumbnails();
-        }
-        if (nLetzter < 0 || uhr.elapsed() - nLetzter >= CKuvo::GetFortschrittIntervall()) {
-            nLetzter = uhr.elapsed();
-            rueck.FortschrittPos(int(i + 1));
-            if (rueck.IsAbbruch())
-                break;
-            warten.Restore();
-        }
+    const int nAnzahl = int(dateien.size());
+    rueck.FortschrittStart(nAnzahl, StringTable::load(Res::IDS_LADE_BILDER));
+
+    // The thumbnail maker decodes at reduced size on every core, the reader beside it takes
+    // the metadata items and frames; the pictures join the list in the files' order.
+    struct Platz
+    {
+        bool thumbnailDa = false;
+        bool metadatenDa = false;
+        FileThumbnail::Result thumbnail;
+        GdiBitmap metadaten;
+    };
+    std::vector<Platz> plaetze(size_t(std::max(0, nAnzahl)));
+    {
+        CThumbnailMaker maker;
+        CImportKopierer leser;
+        QObject::connect(&maker, &CThumbnailMaker::thumbnailMade, &maker,
+            [&plaetze](qint64 id, const FileThumbnail::Result& r) {
+                plaetze[size_t(id)].thumbnail = r;
+                plaetze[size_t(id)].thumbnailDa = true;
+            });
+        QObject::connect(
+            &leser, &CImportKopierer::kopiert, &leser, [&plaetze](const CImportKopierer::Ergebnis& r) {
+                plaetze[size_t(r.id)].metadaten = r.metadaten;
+                plaetze[size_t(r.id)].metadatenDa = true;
+            });
+        // Wakes the wait now and then, so Esc and the progress are looked at during a
+        // large file.
+        QTimer wecker;
+        wecker.start(50);
+        const bool bIntern = CBild::IsThumbnailIntern();
+        const int nInFlight = 2 * std::max(1, maker.threadCount());
+        int nGesendet = 0;
+        auto senden = [&](int nNaechster) {
+            for (; nGesendet < nAnzahl && nGesendet - nNaechster < nInFlight; ++nGesendet) {
+                FileThumbnail::Input input;
+                input.path = dateien[nGesendet];
+                input.intern = bIntern;
+                maker.queue(nGesendet, input);
+                CImportKopierer::Auftrag auftrag;
+                auftrag.id = nGesendet;
+                auftrag.quelle = dateien[nGesendet];
+                leser.queue(auftrag);
+            }
+        };
+
+        LongOperationPump pumpe(pEingabe);
+        pumpe.run([&] {
+            QElapsedTimer uhr;
+            uhr.start();
+            qint64 nLetzter = -1;
+            int n = 0;
+            senden(n);
+            while (n < nAnzahl) {
+                Platz& platz = plaetze[size_t(n)];
+                if (!platz.thumbnailDa || !platz.metadatenDa) {
+                    pumpe.poll();
+                    if (!platz.thumbnailDa || !platz.metadatenDa)
+                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                } else {
+                    const bool bGeladen = platz.thumbnail.reason == FileThumbnail::Reason::Made;
+                    DEBUG_MELDUNG("LoadBild (%s), Return=%d", qUtf8Printable(dateien[n]), int(bGeladen));
+                    if (bGeladen) {
+                        auto pBild = std::make_unique<CBild>();
+                        pBild->SetText(dateien[n], CBild::TEXT_DATEINAME);
+                        pBild->SetBildSize(
+                            platz.thumbnail.pictureSize.width(), platz.thumbnail.pictureSize.height());
+                        pBild->AdoptThumbnail(std::move(platz.thumbnail.thumbnail));
+                        pBild->TakeFileMetadata(platz.metadaten);
+                        if (CUtilDatum::IsPixelCountInRange(strPixelVon, strPixelBis, *pBild)) {
+                            CBild* p = pBild.release();
+                            liste.Add(p);
+                            p->LimitThumbnails();
+                        }
+                    }
+                    platz = Platz();
+                    ++n;
+                    senden(n);
+                }
+                if (nLetzter < 0 || uhr.elapsed() - nLetzter >= CKuvo::GetFortschrittIntervall()) {
+                    nLetzter = uhr.elapsed();
+                    rueck.FortschrittPos(n);
+                    if (rueck.IsAbbruch())
+                        break;
+                    warten.Restore();
+                }
+            }
+        });
+        maker.cancel();
     }
     rueck.FortschrittEnde();
     rueck.ShowFoundCount(liste.GetSize());

@@ -14,6 +14,7 @@
 #include <functional>
 
 class CDlgShowBilder;
+class QWidget;
 
 struct ImportDienste
 {
@@ -43,10 +44,13 @@ public:
     static void FiltereNachDatum(QStringList& dateien, const QString& strVon, const QString& strBis);
 
     /// Empties `liste` and loads `dateien` into it as unsaved pictures (Dateiname = the
-    /// path, no key) that lie within the pixel-area bounds; progress "Lade Bilder ...",
-    /// Esc stops. Hint 11 through `hinweis` when the list is not empty afterwards.
+    /// path, no key) that lie within the pixel-area bounds, in the files' order: thumbnails
+    /// are decoded at reduced size on all cores, metadata and frames read beside them, no
+    /// picture decoded in full. Progress "Lade Bilder ...", Esc stops and keeps what is
+    /// loaded; user input reaches only `pEingabe` meanwhile. Hint 11 through `hinweis` when
+    /// the list is not empty afterwards.
     static void ZeigeBilddateien(CBildArray& liste, const QStringList& dateien, const QString& strPixelVon,
-        const QString& strPixelBis, const std::function<void(int)>& hinweis);
+        const QString& strPixelBis, const std::function<void(int)>& hinweis, QWidget* pEingabe = nullptr);
 
     /// "Bilder importieren ...".
     void Importieren();

@@ -4,6 +4,7 @@
 
 #include "admin/ImportBefehl.h"
 #include "admin/DlgImport.h"
+#include "core/util/UtilDatum.h"
 #include "resources/ResourceIds.h"
 #include "tests/admin/ImportFixture.h"
 
@@ -135,23 +136,64 @@ TEST_F(ImportBefehlTest, ImportCommandStoresWhatTheDialogChose)
 TEST_F(ImportBefehlTest, ShowCommandLoadsUnsavedPicturesAndStoresNothing)
 {
     oeffnen(true);
+    const QString e = jpeg(QStringLiteral("baum/e.jpg"), { 80, 60 }, 5, "2019:08:15 10:20:30", "Am See");
+    const QString kaputt = m_tmp.write(QStringLiteral("baum/f.jpg"), "kein Bild");
     ImportDienste dienste;
-    dienste.dialogAusfuehren = [this](CDlgShowBilder& dialog) {
+    QString strPixelVon;
+    dienste.dialogAusfuehren = [&](CDlgShowBilder& dialog) {
         dialog.findChild<QLineEdit*>(QStringLiteral("ctl_%1").arg(Res::IDC_IMPORT_VERZEICHNIS))
             ->setText(m_tmp.file(QStringLiteral("baum")));
+        dialog.findChild<QLineEdit*>(QStringLiteral("ctl_%1").arg(Res::IDC_IMPORT_PIXEL_VON))
+            ->setText(strPixelVon);
         dialog.accept();
         return true;
     };
     CImportBefehl befehl(m_kuvo, m_liste, dienste);
     befehl.Anzeigen();
-    ASSERT_EQ(m_liste.GetSize(), 4);
+
+    // In the folders' name order; the file that is no picture is left out.
+    QStringList pfade;
     for (const CBild* p : m_liste) {
+        pfade.append(p->GetText(CBild::TEXT_DATEINAME));
         EXPECT_EQ(p->m_nKey, 0);
-        EXPECT_FALSE(p->GetText(CBild::TEXT_DATEINAME).isEmpty());
         EXPECT_TRUE(p->HasThumbnail());
     }
+    EXPECT_EQ(pfade, (QStringList { a, b, e, c, d }));
+    EXPECT_FALSE(pfade.contains(kaputt));
+    // Size, date and property texts as a full load gives them, without one.
+    ASSERT_EQ(m_liste.GetSize(), 5);
+    EXPECT_EQ(m_liste[3]->GetBildSize(), QSize(640, 480));
+    EXPECT_EQ(m_liste[4]->GetBildSize(), QSize(32, 32));
+    EXPECT_EQ(CUtilDatum::FormatDateTime(m_liste[2]->m_Datum, true), QStringLiteral("15.08.2019 10:20:30"));
+    EXPECT_EQ(m_liste[2]->GetText(CBild::TEXT_BEMERKUNG), QStringLiteral("Am See\r\n2019:08:15 10:20:30"));
     EXPECT_TRUE(records().empty());
     EXPECT_TRUE(storeDateien().isEmpty());
+
+    // The pixel-area bound leaves out the small ones; a second run replaces the list.
+    strPixelVon = QStringLiteral("100000");
+    befehl.Anzeigen();
+    ASSERT_EQ(m_liste.GetSize(), 1);
+    EXPECT_EQ(m_liste[0]->GetText(CBild::TEXT_DATEINAME), c);
+}
+
+TEST_F(ImportBefehlTest, EscWhileShowingKeepsThePicturesLoadedSoFar)
+{
+    // Esc is pressed once three pictures are shown.
+    struct EscNachDrei : RecordingFeedback
+    {
+        const CBildArray* pListe = nullptr;
+        bool IsAbbruch() override { return pListe->GetSize() >= 3; }
+    } esc;
+    esc.pListe = &m_liste;
+    changeServices([&](CoreServices& s) { s.feedback = &esc; });
+    QStringList dateien;
+    for (int i = 0; i < 12; ++i)
+        dateien.append(jpeg(QStringLiteral("viele/%1.jpg").arg(i, 2, 10, QLatin1Char('0')), { 40, 30 }, i));
+    CImportBefehl::ZeigeBilddateien(m_liste, dateien, QString(), QString(), {});
+    ASSERT_EQ(m_liste.GetSize(), 3);
+    EXPECT_EQ(esc.progress.back(), QStringLiteral("ende"));
+    for (qsizetype i = 0; i < m_liste.GetSize(); ++i)
+        EXPECT_EQ(m_liste[i]->GetText(CBild::TEXT_DATEINAME), dateien[i]) << "a prefix of the list";
 }
 
 } // namespace
