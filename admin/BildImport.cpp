@@ -146,9 +146,13 @@ bool CBildImport::ImportEinBild(CBild& bild, const BILDDATEN_EINTRAG* pEintrag, 
         bild.m_nKey = 0;
         return false;
     };
-    const QString strZiel = m_kuvo.MakeBildPath(nKey, strExt);
-    if (strZiel.isEmpty())
+    QString strFehler;
+    const QString strZiel = m_kuvo.MakeBildPath(nKey, strExt, &strFehler);
+    if (strZiel.isEmpty()) {
+        if (!strFehler.isEmpty())
+            Rueckmeldung().AddFehlerZeile(strFehler);
         return zurueck();
+    }
 
     bool bOk = false;
     if (strExt.compare(quellExtension(strQuelle), Qt::CaseInsensitive) != 0) {

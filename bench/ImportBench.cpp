@@ -8,6 +8,8 @@
 //     same cores: a plain copy of the same files into a folder on the same file system
 //     (copy_file_range, as cp does), then the thumbnail maker alone over the same files.
 //
+// show_camera_folder/ours: "Bilder anzeigen" over the same files, no database.
+//
 // Counters of ours: ratio_to_reference (ours / reference, both in this run; the goal is at
 // most 1.3), cpu_per_core (process CPU time / wall time / cores: near 1 when the decoding
 // keeps every core busy) and transactions (committed batches).
@@ -17,6 +19,7 @@
 // taskset -c 5 build/bench/korvinax_bench_import.
 
 #include "admin/BildImport.h"
+#include "admin/ImportBefehl.h"
 #include "bench/BenchMain.h"
 #include "bench/JpegStapel.h"
 #include "core/db/Kuvo.h"
@@ -220,9 +223,43 @@ void referenz(benchmark::State& state)
     if (state.iterations() > 0)
         g_referenzSekunden = wand / double(state.iterations());
 }
+// "Bilder anzeigen" over the same folder: the pictures loaded into the list without a
+// database (thumbnails at reduced size on every core, metadata beside them). Its ratio is to
+// the reference's thumbnail part and copy together, as for the import.
+void anzeigen(benchmark::State& state)
+{
+    if (!stapel().ok) {
+        state.SkipWithError("the pictures could not be made");
+        return;
+    }
+    double wand = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CBildArray liste;
+        CoreServices dienste;
+        dienste.thumbnailBudget = qint64(1) << 30;
+        CoreServices::Scope scope(dienste);
+        const auto t0 = std::chrono::steady_clock::now();
+        state.ResumeTiming();
+
+        CImportBefehl::ZeigeBilddateien(liste, stapel().dateien, QString(), QString(), {});
+
+        state.PauseTiming();
+        wand += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (liste.GetSize() != stapel().dateien.size())
+            state.SkipWithError("not every picture was shown");
+        liste.DeleteAll(false);
+        state.ResumeTiming();
+    }
+    if (g_referenzSekunden > 0 && state.iterations() > 0)
+        state.counters["ratio_to_reference"] = wand / double(state.iterations()) / g_referenzSekunden;
+    state.counters["pictures"] = double(stapel().dateien.size());
+}
+
 // The reference runs first, so the import can print its ratio to it.
 BENCHMARK(referenz)->Name("import_camera_folder/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(importieren)->Name("import_camera_folder/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(anzeigen)->Name("show_camera_folder/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

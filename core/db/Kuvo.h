@@ -359,8 +359,9 @@ public:
     static QString GetRelativeBildPath(qint64 nKey, const QString& strExtention);
     /// Full path for a new store file of `nKey` in the open database, its folder created
     /// with all parents. Empty for key 0, without an open database, and when the folder
-    /// cannot be made (message 141 with the folder).
-    QString MakeBildPath(qint64 nKey, const QString& strExtention);
+    /// cannot be made: message 141 with the folder, or its text in `pstrFehler` when given
+    /// (a run over many files lists it once instead of a box per file).
+    QString MakeBildPath(qint64 nKey, const QString& strExtention, QString* pstrFehler = nullptr);
     /// Loads the picture file `strPfad`, or, when that is empty, the store file
     /// (GetBildPath). Null when it cannot be read.
     std::unique_ptr<struct GdiBitmap> LoadBitmap(const QString& strDBKey, qint64 nKey,

@@ -369,13 +369,16 @@ QString CKuvo::GetBildPath(const QString& strDBKey, qint64 nKey, const QString& 
     return findeDatei(CUtilPfad::AddSeparator(strVerzeichnis) + GetRelativeBildPath(nKey, strExtention));
 }
 
-QString CKuvo::MakeBildPath(qint64 nKey, const QString& strExtention)
+QString CKuvo::MakeBildPath(qint64 nKey, const QString& strExtention, QString* pstrFehler)
 {
     if (nKey == 0 || m_strVerzeichnis.isEmpty())
         return QString();
     const QString strOrdner = m_strVerzeichnis + QString::asprintf("%04lld", qlonglong(nKey / 1000));
     if (!CUtilPfad::CreatePath(strOrdner)) {
-        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_VERZEICHNIS_ANLEGEN, { strOrdner });
+        if (pstrFehler)
+            *pstrFehler = StringTable::format(Res::IDS_VERZEICHNIS_ANLEGEN, { strOrdner });
+        else
+            ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_VERZEICHNIS_ANLEGEN, { strOrdner });
         return QString();
     }
     return m_strVerzeichnis + GetRelativeBildPath(nKey, strExtention);

@@ -394,4 +394,26 @@ TEST_F(BildImportTest, AStoreFileThatCannotBePlacedLeavesNeitherRecordNorCopy)
         EXPECT_FALSE(datei.contains(QStringLiteral(".import"))) << qPrintable(datei);
 }
 
+TEST_F(BildImportTest, AStoreFolderThatCannotBeMadeIsListedOnceNotAsABoxPerFile)
+{
+    oeffnen(true);
+    QStringList pfade;
+    for (int i = 0; i < 4; ++i)
+        pfade.append(jpeg(QStringLiteral("src/%1.jpg").arg(i), { 32, 24 }, i));
+    // A file where the first store folder must go (as after a damaged copy).
+    m_tmp.write(QStringLiteral("db/0000"), "kein Ordner");
+    const auto ergebnis = importieren(pfade);
+    EXPECT_EQ(ergebnis.gespeichert, 0);
+    EXPECT_EQ(ergebnis.fehler, 4);
+    EXPECT_TRUE(records().empty());
+    EXPECT_EQ(m_fake.modalCount(), 0) << qPrintable(m_fake.meldungen.join(QStringLiteral("\n---\n")));
+    ASSERT_EQ(m_fake.meldungen.size(), 1) << "one error list";
+    const QString ordner
+        = StringTable::format(Res::IDS_VERZEICHNIS_ANLEGEN, { m_tmp.file(QStringLiteral("db/0000")) });
+    EXPECT_EQ(m_fake.meldungen[0].count(ordner), 4) << qPrintable(m_fake.meldungen[0]);
+    for (const QString& pfad : pfade)
+        EXPECT_TRUE(m_fake.meldungen[0].contains(zeile157(pfad)));
+    EXPECT_EQ(storeDateien(), QStringList { QStringLiteral("0000") });
+}
+
 } // namespace
