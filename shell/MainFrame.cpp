@@ -1048,8 +1048,12 @@ void CMainFrame::BaueDatenbankBefehle()
     SetErfassung(&m_pAdmin->Erfassung());
     KuvoVerwaltungDienste verwaltung;
     verwaltung.datenbankComboFuellen = [this] { FillDatenbankCombo(); };
-    // The open database keeps the name it was opened with until it is opened again.
-    verwaltung.umbenannt = [this](const QString&, const QString&) { SetFensterTitel(); };
+    verwaltung.umbenannt = [this](const QString& strKey, const QString& strName) {
+        CKuvo* pKuvo = m_doc.GetKuvo();
+        if (pKuvo->IsOpen() && pKuvo->GetKey() == strKey)
+            pKuvo->SetName(strName);
+        SetFensterTitel();
+    };
     KuvoVerwaltungAnschliessen(*m_pFamilien, *m_pDatenbankBefehle, std::move(verwaltung));
 
     // The settings sheet, also without a database.

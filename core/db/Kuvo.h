@@ -192,6 +192,8 @@ public:
     /// The database folder, ending in "/" once opened.
     const QString& GetVerzeichnis() const { return m_strVerzeichnis; }
     const QString& GetName() const { return m_strName; }
+    /// The open database was renamed in the registry: it shows the new name from now on.
+    void SetName(const QString& strName) { m_strName = strName; }
     bool IsReadOnly() const { return m_bReadOnly; }
     bool IsDuplikate() const { return m_bDuplikate; }
     bool IsTemp() const { return m_bTemp; }

@@ -11,6 +11,7 @@
 #include "core/list/BildArray.h"
 #include "resources/ResourceIds.h"
 #include "shell/BildView.h"
+#include "shell/DBComboBox.h"
 #include "shell/KorvinaxDoc.h"
 #include "tests/support/Screenshot.h"
 #include "ui/NeuTreeCtrl.h"
@@ -202,7 +203,8 @@ TEST_F(ErsteSchritteTest, ANewUserCreatesADatabaseAndImportsAFolderOfPictures)
     // the import is, and has its name back at the end.
     const QString strTitel = pFrame->windowTitle();
     QStringList titel;
-    QObject::connect(pFrame, &QWidget::windowTitleChanged, pFrame, [&](const QString& t) { titel.append(t); });
+    QObject::connect(
+        pFrame, &QWidget::windowTitleChanged, pFrame, [&](const QString& t) { titel.append(t); });
     pFrame->showMinimized();
     {
         DialogSchritte schritte;
@@ -263,6 +265,31 @@ TEST_F(ErsteSchritteTest, ANewUserCreatesADatabaseAndImportsAFolderOfPictures)
             << k << " " << qPrintable(gesehen.name()) << " statt " << qPrintable(erwartet.name());
     }
     SaveScreenshot(*pFrame, u"first-steps"_s);
+
+    // The user renames the open database in the management and leaves it with
+    // "Abbrechen": the window shows the new name at once, and the files keep their place.
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CDlgKuvoVerwaltung>("Verwaltung: Umbenennen", [](CDlgKuvoVerwaltung& d) {
+            CNeuTreeCtrl* pBaum = d.Baum();
+            ASSERT_EQ(pBaum->topLevelItemCount(), 1);
+            pBaum->setCurrentItem(pBaum->topLevelItem(0));
+            QWidget* pEdit = pBaum->EditSelectedLabel();
+            ASSERT_NE(pEdit, nullptr);
+            QTest::keyClick(pEdit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(pEdit, u"Sommer 2026"_s);
+            pBaum->EndEditLabelNow(false);
+            DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_%1"_s.arg(Res::IDC_VERW_ABBRECHEN)));
+        });
+        pVerwaltung->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+    }
+    EXPECT_EQ(pDoc->GetKuvo()->GetName(), u"Sommer 2026"_s);
+    EXPECT_TRUE(pFrame->windowTitle().contains(u"Sommer 2026"_s)) << qPrintable(pFrame->windowTitle());
+    EXPECT_EQ(pFrame->DatenbankCombo()->currentText(), u"Sommer 2026"_s);
+    CKuvoIni::ReadDB_Eintrag(eintrag, strKey);
+    EXPECT_EQ(eintrag.m_strDB, u"Sommer 2026"_s);
+    EXPECT_EQ(pDoc->GetKuvo()->GetAnzahl(), 10);
     beenden();
 }
 
