@@ -405,7 +405,9 @@ void CNeuTreeCtrl::BuildItemList(const QString& prefix, QTreeWidgetItem* item)
         record->hItem = kind;
         if (const TREE_ITEMDATEN* daten = CNeuTreeItem::DatenVon(kind))
             record->strDaten = daten->strDaten;
-        record->strPfad = pfad.left(pfad.lastIndexOf(Trenner()) + 1);
+        // The folders' path from the prefix, never cut out of the joined text: a label may
+        // hold the separator itself.
+        record->strPfad = prefix.isNull() ? QString() : prefix + Trenner();
         record->strLabel = kind->text(0);
         m_arrPfade.push_back(std::move(record));
     }

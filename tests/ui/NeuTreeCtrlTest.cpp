@@ -505,6 +505,16 @@ TEST_F(BaumTest, TheLeafListHoldsLeavesAndEmptyFoldersWithTheirFolderPaths)
     for (const auto& p : baum->GetItemList())
         liste.append(p->strPfad + p->strLabel);
     EXPECT_EQ(liste, (QStringList { u"Wurzel/z"_s, u"Wurzel/w"_s }));
+
+    // A label that holds the separator (an edited INI, an outside info file) stays whole,
+    // and the path is its folders' alone.
+    CNeuTreeCtrl t;
+    bauen(t, u"A{x}"_s);
+    finde(t, u"A/x"_s)->setText(0, u"Ski/Rodel"_s);
+    t.BuildItemList(QString(), nullptr);
+    ASSERT_EQ(t.GetItemList().size(), 1u);
+    EXPECT_EQ(t.GetItemList()[0]->strPfad, u"A/"_s);
+    EXPECT_EQ(t.GetItemList()[0]->strLabel, u"Ski/Rodel"_s);
 }
 
 TEST_F(BaumTest, FindersIgnoreCase)
