@@ -431,8 +431,10 @@ TEST_F(BildFileOpenDialogTest, ScreenshotWithPreviews)
         EXPECT_FALSE(eintrag.vorschau.isNull());
     // A landscape picture's cell: grey above and below the fitted picture, which keeps its
     // aspect.
-    const auto quer = std::find_if(dialog.Eintraege().begin(), dialog.Eintraege().end(),
-        [](const CBildFileOpenDialog::Eintrag& e) { return QFileInfo(e.pfad).fileName().startsWith(u"quer"); });
+    const auto quer = std::find_if(
+        dialog.Eintraege().begin(), dialog.Eintraege().end(), [](const CBildFileOpenDialog::Eintrag& e) {
+            return QFileInfo(e.pfad).fileName().startsWith(u"quer");
+        });
     ASSERT_NE(quer, dialog.Eintraege().end());
     const QImage zelle = quer->vorschau.toImage();
     EXPECT_EQ(zelle.size(), QSize(140, 135));
