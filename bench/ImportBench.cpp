@@ -99,6 +99,22 @@ private:
 /// Seconds per run of the reference in this process; 0 until it has run.
 double g_referenzSekunden = 0;
 
+/// False (and the run skipped) when the pictures could not be made.
+bool stapelBereit(benchmark::State& state)
+{
+    if (!stapel().ok)
+        state.SkipWithError("the pictures could not be made");
+    return stapel().ok;
+}
+
+/// The counter ratio_to_reference: the run's seconds per iteration (`wand` over all of them)
+/// to the reference's, once the reference has run.
+void verhaeltnisZurReferenz(benchmark::State& state, double wand)
+{
+    if (g_referenzSekunden > 0 && state.iterations() > 0)
+        state.counters["ratio_to_reference"] = wand / double(state.iterations()) / g_referenzSekunden;
+}
+
 double cpuSekunden()
 {
     rusage r {};
@@ -108,10 +124,8 @@ double cpuSekunden()
 
 void importieren(benchmark::State& state)
 {
-    if (!stapel().ok) {
-        state.SkipWithError("the pictures could not be made");
+    if (!stapelBereit(state))
         return;
-    }
     double cpu = 0;
     double wand = 0;
     int transaktionen = 0;
@@ -165,8 +179,7 @@ void importieren(benchmark::State& state)
     }
     state.counters["cpu_per_core"] = wand > 0 ? cpu / wand / std::max(1, QThread::idealThreadCount()) : 0;
     state.counters["transactions"] = transaktionen;
-    if (g_referenzSekunden > 0 && state.iterations() > 0)
-        state.counters["ratio_to_reference"] = wand / double(state.iterations()) / g_referenzSekunden;
+    verhaeltnisZurReferenz(state, wand);
     state.counters["pictures"] = double(stapel().dateien.size());
 }
 
@@ -193,10 +206,8 @@ bool kopiere(const QString& von, const QString& nach)
 
 void referenz(benchmark::State& state)
 {
-    if (!stapel().ok) {
-        state.SkipWithError("the pictures could not be made");
+    if (!stapelBereit(state))
         return;
-    }
     double wand = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -223,15 +234,14 @@ void referenz(benchmark::State& state)
     if (state.iterations() > 0)
         g_referenzSekunden = wand / double(state.iterations());
 }
+
 // "Bilder anzeigen" over the same folder: the pictures loaded into the list without a
 // database (thumbnails at reduced size on every core, metadata beside them). Its ratio is to
 // the reference's thumbnail part and copy together, as for the import.
 void anzeigen(benchmark::State& state)
 {
-    if (!stapel().ok) {
-        state.SkipWithError("the pictures could not be made");
+    if (!stapelBereit(state))
         return;
-    }
     double wand = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -251,8 +261,7 @@ void anzeigen(benchmark::State& state)
         liste.DeleteAll(false);
         state.ResumeTiming();
     }
-    if (g_referenzSekunden > 0 && state.iterations() > 0)
-        state.counters["ratio_to_reference"] = wand / double(state.iterations()) / g_referenzSekunden;
+    verhaeltnisZurReferenz(state, wand);
     state.counters["pictures"] = double(stapel().dateien.size());
 }
 
