@@ -45,7 +45,8 @@ struct Eintrag
     QString extra; // further lines, "\n"-separated
 };
 
-// The feedback fake, answering also the questions whose "Nein" is the default button.
+// The feedback fake, noting the kinds as asked, with the default-button flag; the boxes it
+// shows carry the kind alone.
 class Antworten : public RecordingFeedback
 {
 public:

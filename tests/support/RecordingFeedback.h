@@ -20,7 +20,8 @@ public:
     QList<QPair<int, QString>> shown;
     /// The error list as it is now: showing it empties it.
     QStringList fehlerListe;
-    /// The answer to the questions (kinds 5 and 6); every other box is answered IDOK.
+    /// The answer to the questions (kinds 5 and 6, also with "Nein" as the default button);
+    /// every other box is answered IDOK.
     int answer = IDYES;
     /// What IsAbbruch says, and how often it was asked.
     bool abbruch = false;
@@ -68,6 +69,8 @@ protected:
     {
         meldungen.append(QString::number(art) + u':' + text);
         shown.append({ art, text });
-        return art == ART_JA_NEIN || art == ART_JA_NEIN_ABBRECHEN ? answer : IDOK;
+        // A question asks whichever button is its default.
+        const int frage = art & ~ART_VORGABE_NEIN;
+        return frage == ART_JA_NEIN || frage == ART_JA_NEIN_ABBRECHEN ? answer : IDOK;
     }
 };
