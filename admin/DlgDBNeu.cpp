@@ -17,6 +17,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QEvent>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
@@ -180,12 +181,22 @@ QRadioButton* CDlgDBNeu::EngineKnopf(int nEngine) const
     return nEngine >= 0 && nEngine < 3 ? m_pEngine[nEngine] : nullptr;
 }
 
+QString CDlgDBNeu::VorschlagOrdner()
+{
+    const QString strBilder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!strBilder.isEmpty() && QFileInfo(strBilder).isDir())
+        return strBilder;
+    return QDir::homePath();
+}
+
 bool CDlgDBNeu::InitDialog()
 {
     m_pVerzeichnis->InitHistory(kHistorie, kMaxHistorie);
     m_strVerzeichnis = CKuvoIni::GetLastDBPath();
     m_pVerzeichnis->AddEntry(m_strVerzeichnis);
-    m_pVerzeichnis->setEditText(m_strVerzeichnis);
+    // A first database goes below the user's picture folder (the home folder without one),
+    // so the name can be typed at once; it enters the history only once it is used.
+    m_pVerzeichnis->setEditText(m_strVerzeichnis.isEmpty() ? VorschlagOrdner() : m_strVerzeichnis);
 
     // The engine offer: DAO 3.6 wins over 3.5 where both exist; SQLite always works.
     const int nVorgabe = m_nEngine;

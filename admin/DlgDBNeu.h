@@ -53,6 +53,9 @@ public:
     explicit CDlgDBNeu(QWidget* parent = nullptr, Anschluss anschluss = {});
     ~CDlgDBNeu() override;
 
+    /// The folder offered when no database was made before: the user's picture folder, or
+    /// the home folder when there is none.
+    static QString VorschlagOrdner();
     /// Whether this computer can write Jet databases of engine 35 or 36 (never on Linux).
     static bool IsDaoVerfuegbar(int nEngine);
 

@@ -4,6 +4,7 @@
 #include "core/db/KuvoIni.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/CoreServicesFixture.h"
+#include "tests/support/EnvGuard.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
@@ -169,6 +170,27 @@ TEST_F(DlgDBNeuTest, APresetNameIsAppendedAndAnEmptyFolderDisablesTheName)
     EXPECT_FALSE(dlg->NameFeld()->isEnabled());
     dlg->Verzeichnis()->setEditText(u"/x"_s);
     EXPECT_TRUE(dlg->NameFeld()->isEnabled());
+}
+
+TEST_F(DlgDBNeuTest, AFirstDatabaseIsOfferedThePictureFolderOrElseHome)
+{
+    // No database made before: no last folder in the registry.
+    ASSERT_TRUE(profile->WriteString(u"Datenbank"_s, u"LastDBPath"_s, QString()));
+    const QString home = tree.mkdir(u"home"_s);
+    EnvGuard heim("HOME", QFile::encodeName(home));
+    EnvGuard konfig("XDG_CONFIG_HOME", QFile::encodeName(home + u"/.config"_s));
+    tree.write(u"home/.config/user-dirs.dirs"_s, "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n");
+    for (const bool bDa : { false, true }) {
+        SCOPED_TRACE(bDa);
+        if (bDa)
+            tree.mkdir(u"home/Fotos"_s);
+        auto dlg = Dialog();
+        ASSERT_TRUE(dlg->InitDialog());
+        EXPECT_EQ(QDir::cleanPath(Text(*dlg)), bDa ? home + u"/Fotos"_s : home);
+        EXPECT_TRUE(dlg->NameFeld()->isEnabled());
+        Tippen(*dlg, u"Urlaub"_s);
+        EXPECT_EQ(QDir::cleanPath(Text(*dlg)), (bDa ? home + u"/Fotos"_s : home) + u"/Urlaub"_s);
+    }
 }
 
 TEST_F(DlgDBNeuTest, TheNameTakesLatinLettersDigitsBlankAndUnderscoreUpTo25)
