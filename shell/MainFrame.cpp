@@ -357,7 +357,8 @@ void CMainFrame::BaueBefehle()
 
     // Walking through the shown list and selecting in it.
     const auto liste = [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetBilder().GetSize() > 0); };
-    const auto auswahl = [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetAnzahlMarkiert() > 0); };
+    // The kept count, as the rules read it: an idle pass never walks the list.
+    const auto auswahl = [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetAnzahlMarkiertGehalten() > 0); };
     const std::pair<unsigned, int> schritte[] = { { Res::ID_ERSTES_BILD, 0 }, { Res::ID_VORHERIGES_BILD, 1 },
         { Res::ID_NAECHSTES_BILD, 2 }, { Res::ID_LETZTES_BILD, 3 } };
     for (const auto& [nID, nModus] : schritte) {
@@ -366,7 +367,8 @@ void CMainFrame::BaueBefehle()
     }
     m_befehle.OnCommand(Res::ID_ZEIGE_AUSGEWAEHLTES, [this] { ScrollZumMarkiertenBild(); });
     m_befehle.OnUpdateCommandUI(Res::ID_ZEIGE_AUSGEWAEHLTES, [this](CCmdUI& cmdUI) {
-        cmdUI.Enable(m_pBildView->GetModus() == CBildView::MODUS_GITTER && m_doc.GetAnzahlMarkiert() > 0);
+        cmdUI.Enable(
+            m_pBildView->GetModus() == CBildView::MODUS_GITTER && m_doc.GetAnzahlMarkiertGehalten() > 0);
     });
     m_befehle.OnCommand(Res::ID_ALLE_MARKIEREN, [this] { MarkiereAlle(true); });
     m_befehle.OnUpdateCommandUI(Res::ID_ALLE_MARKIEREN, liste);
@@ -385,8 +387,7 @@ void CMainFrame::BaueBefehle()
 
     // Narrowing the shown list to the selected pictures and back.
     m_befehle.OnCommand(Res::ID_NUR_MARKIERTE, [this] { OnNurMarkierteAnzeigen(); });
-    m_befehle.OnUpdateCommandUI(
-        Res::ID_NUR_MARKIERTE, [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetAnzahlMarkiert() > 0); });
+    m_befehle.OnUpdateCommandUI(Res::ID_NUR_MARKIERTE, auswahl);
     m_befehle.OnCommand(Res::ID_ALLE_WIEDER, [this] { OnAlleWiederAnzeigen(); });
     m_befehle.OnUpdateCommandUI(Res::ID_ALLE_WIEDER,
         [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetSaveRestore().CanRestore(*m_doc.GetKuvo())); });
