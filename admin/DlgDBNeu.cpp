@@ -8,6 +8,7 @@
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "ui/BarResources.h"
 #include "ui/BildButton.h"
 #include "ui/FileDialogs.h"
 #include "ui/MyStaticTitel.h"
@@ -47,18 +48,6 @@ public:
 protected:
     bool IsCharAllowed(QChar c) const override { return c.unicode() <= 0xFF && CTreeEdit::IsCharAllowed(c); }
 };
-
-// The tip of a control: its string's text behind the first line feed (all of it when it has
-// none), with "\r" as a line break.
-QString Tip(int nStringId)
-{
-    QString text = StringTable::load(nStringId);
-    const qsizetype lf = text.indexOf(u'\n');
-    if (lf >= 0)
-        text = text.mid(lf + 1);
-    text.replace(u'\r', u'\n');
-    return text;
-}
 
 QString Name(int id)
 {
@@ -137,7 +126,7 @@ CDlgDBNeu::CDlgDBNeu(QWidget* parent, Anschluss anschluss)
               { m_pBemerkung, 3185 }, { m_pKopie, 3190 }, { m_pEngine[0], 3186 }, { m_pEngine[1], 3187 },
               { m_pEngine[2], 3188 }, { ok, 3189 }, { m_pFrei, 3191 }, { abbrechen, 2 } };
     for (const auto& [widget, id] : tips)
-        widget->setToolTip(id == 2 ? u"Fenster schließen"_s : Tip(id));
+        widget->setToolTip(id == 2 ? u"Fenster schließen"_s : CBarResources::Tip(unsigned(id)));
 
     auto* felder = new QGridLayout;
     felder->addWidget(new QLabel(u"Name"_s, this), 0, 0);

@@ -8,6 +8,7 @@
 #include "core/ini/SettingsKeys.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "ui/BarResources.h"
 #include "ui/FensterPosition.h"
 #include "ui/NeuTreeCtrl.h"
 #include "ui/TreeEdit.h"
@@ -45,17 +46,6 @@ quint32 FlagsVon(const DB_EINTRAG& e)
     if (e.m_bLink)
         flags |= FLAG_LINK;
     return flags;
-}
-
-// The tip of a control: its string's text behind the first line feed, "\r" as line break.
-QString Tip(int nStringId)
-{
-    QString text = StringTable::load(nStringId);
-    const qsizetype lf = text.indexOf(u'\n');
-    if (lf >= 0)
-        text = text.mid(lf + 1);
-    text.replace(u'\r', u'\n');
-    return text;
 }
 
 // A registered entry that this run may see (named, and not hidden unless Shift was held).
@@ -117,7 +107,7 @@ CDlgKuvoVerwaltung::CDlgKuvoVerwaltung(QWidget* parent, Anschluss anschluss)
         // Enter and Esc belong to the label edit here: no button is the default.
         knopf->setAutoDefault(false);
         knopf->setDefault(false);
-        const QString tip = Tip(def.nId);
+        const QString tip = CBarResources::Tip(unsigned(def.nId));
         if (!tip.isEmpty())
             knopf->setToolTip(tip);
         m_knoepfe.append(knopf);

@@ -11,6 +11,7 @@
 #include "shell/KorvinaxDoc.h"
 #include "shell/ProfileDienste.h"
 #include "ui/AnimWnd.h"
+#include "ui/BarResources.h"
 #include "ui/MyEdit.h"
 
 #include <QtCore/QFileInfo>
@@ -60,19 +61,6 @@ constexpr int HOEHE_KLEIN_OHNE = 139;
 QString ctlName(int id)
 {
     return u"ctl_"_s + QString::number(id);
-}
-
-/// The tool tip of a control: its string from the first line break on; none without one.
-QString toolTipText(int id)
-{
-    const QString strText = StringTable::load(id);
-    const qsizetype nBruch = strText.indexOf(u'\n');
-    if (nBruch < 0)
-        return {};
-    QString strTip = strText.mid(nBruch + 1);
-    strTip.replace(u"\r\n"_s, u"\n"_s);
-    strTip.replace(u'\r', u'\n');
-    return strTip;
 }
 
 /// A multi-line text of the record as the field shows it (LF breaks).
@@ -266,7 +254,7 @@ void CTextView::Aufbauen()
 
     for (QWidget* pChild : m_pForm->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const int id = pChild->objectName().mid(4).toInt();
-        const QString strTip = toolTipText(id);
+        const QString strTip = CBarResources::Tip(unsigned(id));
         if (!strTip.isEmpty())
             pChild->setToolTip(strTip);
     }
