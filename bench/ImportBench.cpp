@@ -52,8 +52,7 @@ constexpr int kHeight = 4000;
 
 int anzahl()
 {
-    const int n = qEnvironmentVariableIntValue("KORVINAX_BENCH_IMPORT_BILDER");
-    return n > 0 ? n : 200;
+    return BildAnzahl("KORVINAX_BENCH_IMPORT_BILDER", 200);
 }
 
 QImage macheBild(int index)

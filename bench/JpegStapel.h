@@ -15,6 +15,14 @@
 #include <thread>
 #include <vector>
 
+/// The number of pictures a benchmark makes: the environment variable `name` when it holds
+/// a positive number, else `vorgabe`.
+inline int BildAnzahl(const char* name, int vorgabe)
+{
+    const int n = qEnvironmentVariableIntValue(name);
+    return n > 0 ? n : vorgabe;
+}
+
 /// Adds the fine noise of a camera sensor (up to ±4 per channel, from `seed`), so the JPEG
 /// encoder meets the detail a real photo has.
 inline void AddSensorNoise(QImage& picture, quint32 seed)

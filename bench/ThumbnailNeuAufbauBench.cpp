@@ -42,8 +42,7 @@ constexpr int kHoehe = 3000;
 
 int anzahlBilder()
 {
-    const int n = qEnvironmentVariableIntValue("KORVINAX_BENCH_BILDER");
-    return n > 0 ? n : 1000;
+    return BildAnzahl("KORVINAX_BENCH_BILDER", 1000);
 }
 
 QImage machBild(int index)
