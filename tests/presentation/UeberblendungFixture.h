@@ -1,7 +1,7 @@
 #pragma once
-// What the transition tests share: an environment whose clock, key poll, waiter, seed and
-// memory budget the test sets by hand, and patterned pictures whose every pixel says where it
-// came from.
+// What the transition tests share: an environment whose clock, key poll, waiter, seed,
+// memory budget and date of "now" the test sets by hand, and patterned pictures whose every pixel says where
+// it came from.
 
 #include "presentation/Ueberblendung.h"
 #include "presentation/UeberblendungUmgebung.h"
@@ -25,6 +25,9 @@ struct FakeUmgebung
     qint64 rechenzeit = 0; ///< the clock moves on by this much while the engine computes
     quint32 startwert = 42;
     qint64 budget = INT64_MAX;
+    /// "Now" for the date effect of a picture without a date: fixed, so two runs a second
+    /// apart draw the same text.
+    COleDateTime datum { 2007, 12, 24, 18, 30, 5 };
 
     UeberblendungUmgebung umgebung()
     {
@@ -45,6 +48,7 @@ struct FakeUmgebung
             return startwert;
         };
         u.speicherBudget = [this] { return budget; };
+        u.datumJetzt = [this] { return datum; };
         return u;
     }
 };
