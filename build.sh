@@ -100,6 +100,13 @@ check_format() {
   exit 1
 }
 
+# CI's clone is thrown away after the run, and its disk is not large: a sanitizer build folder that
+# has done its work goes before the next one is built. Local folders stay for incremental builds.
+drop_after_ci() { # <dir>
+  [ "${CI:-}" = "true" ] && rm -rf "$1"
+  return 0
+}
+
 fuzz_smoke() { # <target> <corpus name>: a short run over the seeds; new inputs go to a scratch folder
   local scratch
   scratch=$(mktemp -d)
@@ -131,11 +138,13 @@ case "$cmd" in
     stage "Tests mit AddressSanitizer und UndefinedBehaviorSanitizer"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_tests build-asan
+    drop_after_ci build-asan
     stage "Bauen der Tests mit Threads unter ThreadSanitizer (build-tsan/)"
     configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=thread -DKORVINAX_BUILD_BENCH=OFF
     cmake --build build-tsan -j "$JOBS" --target korvinax_tsan_tests
     stage "Tests mit Threads unter ThreadSanitizer (Label tsan)"
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions="$PWD/tests/tsan.supp" run_tests build-tsan -L tsan
+    drop_after_ci build-tsan
     stage "Bauen der Fuzz-Ziele (clang, libFuzzer; build-fuzz/)"
     CC=clang CXX=clang++ configure build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_FUZZ=ON -DKORVINAX_BUILD_TESTS=OFF \
       -DKORVINAX_BUILD_BENCH=OFF

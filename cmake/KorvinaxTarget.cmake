@@ -48,7 +48,16 @@ function(korvinax_setup_target target)
   endif()
 endfunction()
 
-# Precompiled Qt headers: only for targets that include Qt anyway.
+# Precompiled Qt headers: only for targets that include Qt anyway. One header is compiled per build
+# folder and every target reuses it: a compiled header is about 160 MB, one per target filled the disk
+# of a fresh CI clone. All targets compile with the same flags (korvinax_setup_target, Qt's -fPIC);
+# the defines they add (QT_WIDGETS_LIB, test folders) do not reach the Qt Core headers. Should a
+# target ever differ, -Winvalid-pch (which CMake passes with every compiled header) says so.
+add_library(korvinax_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/korvinax_pch.cpp)
+korvinax_setup_target(korvinax_pch)
+target_link_libraries(korvinax_pch PRIVATE Qt6::Core)
+target_precompile_headers(korvinax_pch PRIVATE ${KORVINAX_QT_PCH})
+
 function(korvinax_qt_pch target)
-  target_precompile_headers(${target} PRIVATE ${KORVINAX_QT_PCH})
+  target_precompile_headers(${target} REUSE_FROM korvinax_pch)
 endfunction()
