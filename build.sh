@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 
 # Debian 12 packages the project builds against.
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev clang-format git
+  build-essential cmake ninja-build ccache mold pkg-config clang libclang-rt-14-dev clang-format git
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 zlib1g-dev
@@ -48,10 +48,15 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 [ "${CI:-}" = "true" ] && export CCACHE_NOHASHDIR=true
 
+# Every build of this script compiles in unity batches with line tables only: a cold build takes a
+# third of the time of one file at a time with full debug information, and stack traces and profiles
+# still name file and line. KORVINAX_UNITY=OFF builds file by file (quicker after a one-file change).
+UNITY=${KORVINAX_UNITY:-ON}
+
 configure() { # <dir> [cmake args...]
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja -DKORVINAX_WERROR=$WERROR "$@"
+  cmake -S . -B "$dir" -G Ninja -DKORVINAX_WERROR=$WERROR -DKORVINAX_UNITY="$UNITY" -DKORVINAX_DEBUG_INFO=line "$@"
 }
 
 configure_and_build() { # <dir> [cmake args...]

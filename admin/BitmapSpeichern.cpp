@@ -7,15 +7,11 @@
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
+#include "core/services/ViewHints.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QImage>
 #include <memory>
-
-namespace {
-constexpr int HINT_EINZELBILD = 10;
-constexpr int HINT_LISTE_GEAENDERT = 11;
-} // namespace
 
 CBitmapSpeichern::CBitmapSpeichern(CKuvo& kuvo, CBildArray& liste, BitmapUmgebung umgebung)
     : m_kuvo(kuvo)
@@ -85,12 +81,12 @@ CBild* CBitmapSpeichern::FromHBITMAP(
         if (bVoll && m_umgebung.setzeVollbild)
             m_umgebung.setzeVollbild(false);
         if (m_umgebung.hinweis)
-            m_umgebung.hinweis(HINT_EINZELBILD, p);
+            m_umgebung.hinweis(ViewHint::BILD, p);
         if (bVoll && m_umgebung.setzeVollbild)
             m_umgebung.setzeVollbild(true);
     } else {
         if (m_umgebung.hinweis)
-            m_umgebung.hinweis(HINT_LISTE_GEAENDERT, p);
+            m_umgebung.hinweis(ViewHint::LISTE, p);
         if (m_umgebung.auswahlAnsEnde)
             m_umgebung.auswahlAnsEnde();
     }

@@ -5,6 +5,7 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "resources/ResourceIds.h"
+#include "ui/ControlName.h"
 #include "ui/DialogKnoepfe.h"
 #include "ui/MyQualityButton.h"
 
@@ -22,10 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QString ctl(int id)
-{
-    return u"ctl_%1"_s.arg(id);
-}
 constexpr int kModusIds[4] = { Res::IDC_KONV_MODUS_PROZENT, Res::IDC_KONV_MODUS_BOX,
     Res::IDC_KONV_MODUS_ORIGINAL, Res::IDC_KONV_MODUS_OPTIONEN };
 } // namespace
@@ -42,12 +39,12 @@ CDlgBildkonvertierung::CDlgBildkonvertierung(QWidget* parent)
               u"wie Originaldateien (jedoch mit Berücksichtigung der Optionen)"_s };
     for (int i = 0; i < 4; ++i) {
         m_pModus[i] = new QRadioButton(texte[i], groesse);
-        m_pModus[i]->setObjectName(ctl(kModusIds[i]));
+        m_pModus[i]->setObjectName(ctlName(kModusIds[i]));
         connect(m_pModus[i], &QRadioButton::clicked, this, [this, i] { SetzeModus(i); });
     }
     auto edit = [groesse](int id) {
         auto* e = new QLineEdit(groesse);
-        e->setObjectName(ctl(id));
+        e->setObjectName(ctlName(id));
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(u"000000"_s) + 12);
         return e;
     };
@@ -70,17 +67,17 @@ CDlgBildkonvertierung::CDlgBildkonvertierung(QWidget* parent)
     raster->addWidget(m_pModus[3], 3, 0, 1, 3);
 
     m_pOptionen = new QGroupBox(u"Optionen"_s, this);
-    m_pOptionen->setObjectName(ctl(Res::IDC_KONV_GRUPPE));
+    m_pOptionen->setObjectName(ctlName(Res::IDC_KONV_GRUPPE));
     m_pMethodeLabel = new QLabel(u"Änderungsmethode"_s, m_pOptionen);
-    m_pMethodeLabel->setObjectName(ctl(Res::IDC_KONV_METHODE_LABEL));
+    m_pMethodeLabel->setObjectName(ctlName(Res::IDC_KONV_METHODE_LABEL));
     m_pMethode = new QComboBox(m_pOptionen);
-    m_pMethode->setObjectName(ctl(Res::IDC_KONV_METHODE));
+    m_pMethode->setObjectName(ctlName(Res::IDC_KONV_METHODE));
     for (const auto& [modus, text] : CUtilBitmap::InterpolationEntries())
         m_pMethode->addItem(text, modus);
     m_pQualitaet = new CMyQualityButton(m_pOptionen);
-    m_pQualitaet->setObjectName(ctl(Res::IDC_KONV_QUALITAET));
+    m_pQualitaet->setObjectName(ctlName(Res::IDC_KONV_QUALITAET));
     m_pEigenschaften = new QCheckBox(u"Speichern mit allen Bildeigenschaften"_s, m_pOptionen);
-    m_pEigenschaften->setObjectName(ctl(Res::IDC_KONV_EIGENSCHAFTEN));
+    m_pEigenschaften->setObjectName(ctlName(Res::IDC_KONV_EIGENSCHAFTEN));
     auto* optionen = new QGridLayout(m_pOptionen);
     optionen->addWidget(m_pMethodeLabel, 0, 0);
     optionen->addWidget(m_pMethode, 0, 1);

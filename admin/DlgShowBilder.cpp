@@ -5,6 +5,7 @@
 #include "core/ini/SettingsKeys.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "ui/ControlName.h"
 #include "ui/DialogKnoepfe.h"
 #include "ui/FileDialogs.h"
 
@@ -39,11 +40,6 @@ constexpr Typ kTypen[] = {
     { Res::IDC_IMPORT_JPG, u"JPG, JPEG", ".JPG;.JPEG;" },
 };
 
-QString ctl(int id)
-{
-    return u"ctl_%1"_s.arg(id);
-}
-
 } // namespace
 
 CDlgShowBilder::CDlgShowBilder(QWidget* parent)
@@ -73,20 +69,20 @@ void CDlgShowBilder::Aufbauen()
     auto* typenRaster = new QGridLayout(typen);
     for (int i = 0; i < 7; ++i) {
         m_pTypen[i] = new QCheckBox(QString::fromUtf16(kTypen[i].text), typen);
-        m_pTypen[i]->setObjectName(ctl(kTypen[i].id));
+        m_pTypen[i]->setObjectName(ctlName(kTypen[i].id));
         typenRaster->addWidget(m_pTypen[i], i / 4, i % 4);
     }
 
     auto* ordner = new QGroupBox(u"Verzeichnis"_s, this);
     m_pVerzeichnis = new QLineEdit(ordner);
-    m_pVerzeichnis->setObjectName(ctl(Res::IDC_IMPORT_VERZEICHNIS));
+    m_pVerzeichnis->setObjectName(ctlName(Res::IDC_IMPORT_VERZEICHNIS));
     m_pVerzeichnis->setMinimumWidth(320);
     auto* durchsuchen = new QPushButton(u"..."_s, ordner);
-    durchsuchen->setObjectName(ctl(Res::IDC_IMPORT_DURCHSUCHEN));
+    durchsuchen->setObjectName(ctlName(Res::IDC_IMPORT_DURCHSUCHEN));
     auto* laufwerke = new QPushButton(u"Laufwerke ..."_s, ordner);
-    laufwerke->setObjectName(ctl(Res::IDC_IMPORT_LAUFWERKE));
+    laufwerke->setObjectName(ctlName(Res::IDC_IMPORT_LAUFWERKE));
     m_pRekursiv = new QCheckBox(u"Mit Unterverzeichnissen"_s, ordner);
-    m_pRekursiv->setObjectName(ctl(Res::IDC_IMPORT_REKURSIV));
+    m_pRekursiv->setObjectName(ctlName(Res::IDC_IMPORT_REKURSIV));
     auto* ordnerZeile = new QHBoxLayout;
     ordnerZeile->addWidget(m_pVerzeichnis, 1);
     ordnerZeile->addWidget(durchsuchen);
@@ -101,7 +97,7 @@ void CDlgShowBilder::Aufbauen()
             this);
     auto feld = [bedingungen](int id, int laenge) {
         auto* edit = new QLineEdit(bedingungen);
-        edit->setObjectName(ctl(id));
+        edit->setObjectName(ctlName(id));
         if (laenge > 0)
             edit->setMaxLength(laenge);
         return edit;

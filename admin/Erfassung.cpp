@@ -11,6 +11,7 @@
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
+#include "core/services/ViewHints.h"
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
@@ -25,7 +26,6 @@
 #include <QtGui/QImageReader>
 
 namespace {
-constexpr int HINT_TEXTE_ZEIGEN = 14;
 constexpr qsizetype kBlockMax = 0xFFFF;
 // Pasted pictures are decoded with this allocation limit (MB), well above a camera's frame.
 constexpr int kEinfuegenLimitMB = 1024;
@@ -163,7 +163,7 @@ bool CErfassung::ImportBilderBlock(const QStringList& pfade, const CBildDatenArr
             m_dienste.umgebung.hinweis(13);
         auto geaendert = [this] {
             if (m_dienste.umgebung.hinweis)
-                m_dienste.umgebung.hinweis(HINT_TEXTE_ZEIGEN);
+                m_dienste.umgebung.hinweis(ViewHint::TEXTE_NEU);
         };
         CDlgUpdateFromClipboard dialog(*eintraege.GetAt(0), int(eintraege.GetSize()), m_kuvo,
             m_dienste.zielBild, geaendert, m_dienste.eltern);

@@ -23,19 +23,107 @@ set(KORVINAX_QT_PCH
 if(KORVINAX_SANITIZE AND NOT KORVINAX_SANITIZE MATCHES "^(ON|TRUE|YES|1|address|thread)$")
   message(FATAL_ERROR "KORVINAX_SANITIZE is OFF, ON, address or thread, not '${KORVINAX_SANITIZE}'")
 endif()
+#
+# Instrumented builds compile at -O1 whatever their build type: unoptimised code under a sanitizer is
+# several times larger and slower to compile and to run, and -O1 keeps stack traces and line numbers
+# exact enough for the reports.
 set(KORVINAX_SANITIZE_FLAGS)
 set(KORVINAX_SANITIZE_LINK_FLAGS)
 if(KORVINAX_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(KORVINAX_SANITIZE_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-                              -fno-omit-frame-pointer)
+                              -fno-omit-frame-pointer -O1)
   set(KORVINAX_SANITIZE_LINK_FLAGS -fsanitize=address,undefined)
 elseif(KORVINAX_SANITIZE STREQUAL "thread")
-  set(KORVINAX_SANITIZE_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+  set(KORVINAX_SANITIZE_FLAGS -fsanitize=thread -fno-omit-frame-pointer -O1)
   set(KORVINAX_SANITIZE_LINK_FLAGS -fsanitize=thread)
 elseif(KORVINAX_SANITIZE)
-  set(KORVINAX_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  set(KORVINAX_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
   set(KORVINAX_SANITIZE_LINK_FLAGS -fsanitize=address,undefined)
 endif()
+
+# Debug information: "full" (-g), "line" (line tables only: file and line in stack traces and
+# profiles, a third of the compile time and a fifth of the object size of full information) or
+# "none". The flag is added after the build type's own, and the last -g option wins.
+set(KORVINAX_DEBUG_INFO full CACHE STRING "Debug information: full, line (line tables only) or none")
+set_property(CACHE KORVINAX_DEBUG_INFO PROPERTY STRINGS full line none)
+if(NOT KORVINAX_DEBUG_INFO MATCHES "^(full|line|none)$")
+  message(FATAL_ERROR "KORVINAX_DEBUG_INFO is full, line or none, not '${KORVINAX_DEBUG_INFO}'")
+endif()
+set(KORVINAX_DEBUG_FLAGS)
+if(KORVINAX_DEBUG_INFO STREQUAL "line")
+  set(KORVINAX_DEBUG_FLAGS -g1)
+elseif(KORVINAX_DEBUG_INFO STREQUAL "none")
+  set(KORVINAX_DEBUG_FLAGS -g0)
+endif()
+
+# Unity builds: each target compiles its sources in batches, one translation unit per batch, so the
+# Qt, GoogleTest and library headers are parsed once per batch instead of once per file. Names with
+# internal linkage must therefore be unique within a target (anonymous namespaces are shared by the
+# batch); a file that cannot follow that rule is kept out with SKIP_UNITY_BUILD_INCLUDE, and so is a
+# file with compile options of its own.
+#
+# The batches are written here rather than by CMake's UNITY_BUILD, which includes each source by its
+# absolute path: that path would reach the preprocessed text and so the compiler cache's key, and a
+# clone in another folder (CI's) would miss the cache on every batch. Ours include each source by its
+# path below the source folder, found through the include path that ccache rewrites to a relative one.
+option(KORVINAX_UNITY "Compile each target's sources in batches (unity build)" OFF)
+set(KORVINAX_UNITY_BATCH 12 CACHE STRING "Sources per batch of a unity build")
+
+function(_korvinax_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(batch)
+  set(batches)
+  set(n 0)
+  foreach(src IN LISTS sources)
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(abs "${src}" ABSOLUTE BASE_DIR "${source_dir}")
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${abs}" NORMALIZE inside)
+    if(NOT inside OR abs MATCHES "^${PROJECT_BINARY_DIR}/")
+      continue()
+    endif()
+    get_source_file_property(generated "${abs}" GENERATED)
+    get_source_file_property(skip "${abs}" SKIP_UNITY_BUILD_INCLUDE)
+    get_source_file_property(own_options "${abs}" COMPILE_OPTIONS)
+    get_source_file_property(own_defines "${abs}" COMPILE_DEFINITIONS)
+    if(generated OR skip OR own_options OR own_defines)
+      continue()
+    endif()
+    # C libraries that define plain-word macros (libtiff's COMPRESSION_NONE, X11's None and Status,
+    # mdbtools, libwmf, giflib, libjpeg) would reach every file after them in a batch.
+    file(STRINGS "${abs}" macro_headers LIMIT_COUNT 1
+         REGEX "^#include <(tiff|tiffio|gif_lib|jpeglib|mdbtools|libwmf/[a-z]+|X11/[A-Za-z]+)\\.h>")
+    if(macro_headers)
+      continue()
+    endif()
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${abs}")
+    string(APPEND batch "#include \"${rel}\"\n")
+    set_source_files_properties("${abs}" PROPERTIES HEADER_FILE_ONLY ON)
+    math(EXPR n "${n} + 1")
+    if(n EQUAL KORVINAX_UNITY_BATCH)
+      list(APPEND batches "${batch}")
+      set(batch)
+      set(n 0)
+    endif()
+  endforeach()
+  if(n GREATER 0)
+    list(APPEND batches "${batch}")
+  endif()
+  set(i 0)
+  foreach(content IN LISTS batches)
+    set(file "${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${i}.cpp")
+    # Rewritten only when its list changes, so a configure run does not rebuild the batch.
+    file(CONFIGURE OUTPUT "${file}" CONTENT "// Unity batch ${i} of ${target}\n${content}" @ONLY)
+    target_sources(${target} PRIVATE "${file}")
+    math(EXPR i "${i} + 1")
+  endforeach()
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# mold links the test programs and the program in a fraction of the time of the default linker.
+find_program(KORVINAX_MOLD mold)
 
 function(korvinax_setup_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
@@ -45,6 +133,22 @@ function(korvinax_setup_target target)
   if(KORVINAX_SANITIZE_FLAGS)
     target_compile_options(${target} PRIVATE ${KORVINAX_SANITIZE_FLAGS})
     target_link_options(${target} PRIVATE ${KORVINAX_SANITIZE_LINK_FLAGS})
+  endif()
+  if(KORVINAX_DEBUG_FLAGS)
+    target_compile_options(${target} PRIVATE ${KORVINAX_DEBUG_FLAGS})
+  endif()
+  if(KORVINAX_MOLD)
+    target_link_options(${target} PRIVATE -fuse-ld=mold)
+  endif()
+  if(KORVINAX_UNITY)
+    # GCC takes every file a batch includes for a header, and a test fixture in an anonymous namespace
+    # then looks like a header's type deriving from a file-local one.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+    # At the end of the calling folder, when every target_sources block has been read.
+    # (a deferred call reads its arguments when it runs, hence the evaluation now).
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _korvinax_unity_batches [[${target}]])")
   endif()
 endfunction()
 

@@ -3,6 +3,7 @@
 #include "core/diag/Rueckmeldung.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "ui/ControlName.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
@@ -17,11 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString ctl(int nId)
-{
-    return u"ctl_%1"_s.arg(nId);
-}
-
 } // namespace
 
 CMsgBoxLoeschen::CMsgBoxLoeschen(QWidget* parent)
@@ -34,32 +30,32 @@ CMsgBoxLoeschen::CMsgBoxLoeschen(QWidget* parent)
         & ~(Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint));
 
     auto* symbol = new QLabel(this);
-    symbol->setObjectName(ctl(Res::IDC_LOESCHEN_SYMBOL));
+    symbol->setObjectName(ctlName(Res::IDC_LOESCHEN_SYMBOL));
     const int nKante = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     symbol->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(nKante));
     symbol->setAlignment(Qt::AlignTop);
 
     m_pText = new QLabel(this);
-    m_pText->setObjectName(ctl(Res::IDC_LOESCHEN_TEXT));
+    m_pText->setObjectName(ctlName(Res::IDC_LOESCHEN_TEXT));
     m_pText->setTextFormat(Qt::PlainText);
     m_pText->setWordWrap(false);
 
     m_pPapierkorb = new QCheckBox(u"In den Papierkorb löschen"_s, this);
-    m_pPapierkorb->setObjectName(ctl(Res::IDC_LOESCHEN_PAPIERKORB));
+    m_pPapierkorb->setObjectName(ctlName(Res::IDC_LOESCHEN_PAPIERKORB));
     m_pVerlinkte = new QCheckBox(u"Auch verlinkte Bilder löschen (ACHTUNG: Es sind Originalbilder)"_s, this);
-    m_pVerlinkte->setObjectName(ctl(Res::IDC_LOESCHEN_VERLINKTE));
+    m_pVerlinkte->setObjectName(ctlName(Res::IDC_LOESCHEN_VERLINKTE));
 
     m_pJa = new QPushButton(u"Ja"_s, this);
-    m_pJa->setObjectName(ctl(Res::IDC_LOESCHEN_JA));
+    m_pJa->setObjectName(ctlName(Res::IDC_LOESCHEN_JA));
     // Enter must never reach "Ja", not even while it has the focus: only a click or the
     // space bar on it consents.
     m_pJa->setAutoDefault(false);
     m_pNein = new QPushButton(u"Nein"_s, this);
-    m_pNein->setObjectName(ctl(Res::IDC_LOESCHEN_NEIN));
+    m_pNein->setObjectName(ctlName(Res::IDC_LOESCHEN_NEIN));
     m_pNein->setAutoDefault(true);
     m_pNein->setDefault(true);
     auto* hinweis = new QPushButton(u"Hinweis ..."_s, this);
-    hinweis->setObjectName(ctl(Res::IDC_LOESCHEN_HINWEIS));
+    hinweis->setObjectName(ctlName(Res::IDC_LOESCHEN_HINWEIS));
     hinweis->setAutoDefault(false);
 
     connect(m_pJa, &QPushButton::clicked, this, &CMsgBoxLoeschen::OnJa);

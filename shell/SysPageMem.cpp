@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLineEdit* neuesFeld(QWidget* parent, int nID)
+QLineEdit* neuesZahlenFeld(QWidget* parent, int nID)
 {
     auto* feld = new QLineEdit(parent);
     feld->setObjectName(u"ctl_%1"_s.arg(nID));
@@ -47,7 +47,7 @@ CSysPageMem::CSysPageMem(Quelle quelle, QWidget* parent)
     for (int nID : { Res::IDC_MEM_NUTZUNG, Res::IDC_MEM_PHYS_GESAMT, Res::IDC_MEM_PHYS_FREI,
              Res::IDC_MEM_LAST, Res::IDC_MEM_DATEI_GESAMT, Res::IDC_MEM_DATEI_FREI, Res::IDC_MEM_VIRT_GESAMT,
              Res::IDC_MEM_VIRT_FREI })
-        m_felder.append(neuesFeld(this, nID));
+        m_felder.append(neuesZahlenFeld(this, nID));
 
     auto* oben = new QGridLayout;
     oben->addWidget(new QLabel(u"Speichernutzung"_s, this), 0, 0);

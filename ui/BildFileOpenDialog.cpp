@@ -4,6 +4,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "ui/ComboBoxLastPath.h"
+#include "ui/ControlName.h"
 #include "ui/FileDialogs.h"
 
 #include <QtCore/QFileInfo>
@@ -24,11 +25,6 @@ namespace {
 const QColor kGrau(128, 128, 128);
 const QColor kDunkelrot(128, 0, 0);
 
-QString ctl(int nId)
-{
-    return QStringLiteral("ctl_%1").arg(nId);
-}
-
 } // namespace
 
 CBildFileOpenDialog::CBildFileOpenDialog(const FileDialogAnfrage& anfrage)
@@ -41,7 +37,7 @@ CBildFileOpenDialog::CBildFileOpenDialog(const FileDialogAnfrage& anfrage)
     auto* zeile = new QHBoxLayout;
     zeile->setSpacing(0);
     m_pPane = new QWidget(gruppe);
-    m_pPane->setObjectName(ctl(Res::IDC_VORSCHAU_PANE));
+    m_pPane->setObjectName(ctlName(Res::IDC_VORSCHAU_PANE));
     m_pPane->setFixedWidth(m_nPaneBreite);
     m_pPane->setMinimumHeight(240);
     m_pPane->setMouseTracking(true);
@@ -49,29 +45,29 @@ CBildFileOpenDialog::CBildFileOpenDialog(const FileDialogAnfrage& anfrage)
     m_pPane->installEventFilter(this);
     zeile->addWidget(m_pPane);
     m_pScroll = new QScrollBar(Qt::Vertical, gruppe);
-    m_pScroll->setObjectName(ctl(Res::IDC_VORSCHAU_SCROLL));
+    m_pScroll->setObjectName(ctlName(Res::IDC_VORSCHAU_SCROLL));
     zeile->addWidget(m_pScroll);
     spalte->addLayout(zeile, 1);
 
     m_pProgress = new QProgressBar(gruppe);
-    m_pProgress->setObjectName(ctl(Res::IDC_VORSCHAU_PROGRESS));
+    m_pProgress->setObjectName(ctlName(Res::IDC_VORSCHAU_PROGRESS));
     m_pProgress->setTextVisible(false);
     m_pProgress->setMaximumHeight(12);
     spalte->addWidget(m_pProgress);
     m_pProgressText = new QLabel(gruppe);
-    m_pProgressText->setObjectName(ctl(Res::IDC_VORSCHAU_PROGRESS_TEXT));
+    m_pProgressText->setObjectName(ctlName(Res::IDC_VORSCHAU_PROGRESS_TEXT));
     spalte->addWidget(m_pProgressText);
 
     spalte->addWidget(new QLabel(QStringLiteral("Verzeichnisse:"), gruppe));
     m_pVerzeichnisse = new CComboBoxLastPath(gruppe);
-    m_pVerzeichnisse->setObjectName(ctl(Res::IDC_VORSCHAU_VERZEICHNISSE));
+    m_pVerzeichnisse->setObjectName(ctlName(Res::IDC_VORSCHAU_VERZEICHNISSE));
     m_pVerzeichnisse->setEditable(false);
     m_pVerzeichnisse->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_pVerzeichnisse->setMinimumContentsLength(12);
     spalte->addWidget(m_pVerzeichnisse);
 
     m_pHinweis = new QLabel(gruppe);
-    m_pHinweis->setObjectName(ctl(Res::IDC_VORSCHAU_HINWEIS));
+    m_pHinweis->setObjectName(ctlName(Res::IDC_VORSCHAU_HINWEIS));
     m_pHinweis->setWordWrap(true);
     QPalette farben = m_pHinweis->palette();
     farben.setColor(QPalette::WindowText, kDunkelrot);

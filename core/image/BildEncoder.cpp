@@ -262,7 +262,7 @@ int tiffClose(thandle_t)
     return 0;
 }
 
-toff_t tiffSize(thandle_t handle)
+toff_t tiffStreamSize(thandle_t handle)
 {
     return toff_t(static_cast<MemoryStream*>(handle)->data->size());
 }
@@ -305,14 +305,14 @@ const QList<QRgb>& palette16()
 }
 
 // The rows of the picture in the layout libtiff is told about.
-struct TiffLayout
+struct TiffWriteLayout
 {
     int depth = 24;
     QImage image; // RGB888, RGBA8888 or Indexed8 (for the 1-, 4- and 8-bit layouts)
     std::vector<quint16> red, green, blue; // colour map for 4 and 8 bits
 };
 
-bool prepareTiff(const QImage& source, int depth, TiffLayout& layout)
+bool prepareTiff(const QImage& source, int depth, TiffWriteLayout& layout)
 {
     layout.depth = depth;
     switch (depth) {
@@ -363,7 +363,7 @@ bool prepareTiff(const QImage& source, int depth, TiffLayout& layout)
     return !layout.image.isNull();
 }
 
-void packRow(const TiffLayout& layout, int y, std::vector<uchar>& row)
+void packRow(const TiffWriteLayout& layout, int y, std::vector<uchar>& row)
 {
     const uchar* line = layout.image.constScanLine(y);
     const int width = layout.image.width();
@@ -414,7 +414,7 @@ Status encodeTiff(const QImage& image, const CBildEncoder::Parameter& parameter,
     if (bilevel && depth != 1)
         return Status::InvalidParameter;
 
-    TiffLayout layout;
+    TiffWriteLayout layout;
     if (!prepareTiff(image, depth, layout))
         return depth == 1 || depth == 4 || depth == 8 || depth == 24 || depth == 32
             ? Status::OutOfMemory
@@ -427,8 +427,8 @@ Status encodeTiff(const QImage& image, const CBildEncoder::Parameter& parameter,
         return Status::OutOfMemory;
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), tiffSilent, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), tiffSilent, nullptr);
-    TIFF* tif = TIFFClientOpenExt("memory", "w", &stream, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
-        tiffMap, tiffUnmap, options.get());
+    TIFF* tif = TIFFClientOpenExt("memory", "w", &stream, tiffRead, tiffWrite, tiffSeek, tiffClose,
+        tiffStreamSize, tiffMap, tiffUnmap, options.get());
     if (!tif)
         return Status::GenericError;
 
@@ -558,7 +558,7 @@ bool CBildEncoder::IsReadable(const QByteArray& bytes, int typ, const QSize& siz
         TIFFOpenOptionsSetWarningHandlerExtR(options.get(), tiffSilent, nullptr);
         // Opening reads and checks the first directory, as the loader's open does.
         TIFF* tif = TIFFClientOpenExt("memory", "rm", &stream, tiffRead, tiffWrite, tiffSeek, tiffClose,
-            tiffSize, tiffMap, tiffUnmap, options.get());
+            tiffStreamSize, tiffMap, tiffUnmap, options.get());
         if (!tif)
             return false;
         uint32_t width = 0;

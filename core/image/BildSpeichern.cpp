@@ -7,6 +7,7 @@
 #include "core/ini/SettingsKeys.h"
 #include "core/record/Bild.h"
 #include "core/record/BildServices.h"
+#include "core/services/ViewHints.h"
 #include "core/util/UtilDatum.h"
 #include "platform/exif/PropertyItems.h"
 #include "platform/gdi/GdiBitmap.h"
@@ -19,11 +20,6 @@
 namespace {
 
 constexpr int kBemerkungMax = 255;
-
-// View hints the new picture sends.
-constexpr int HINT_TEXTE_SPEICHERN = 13;
-constexpr int HINT_RESET = 15;
-constexpr int HINT_LISTE_GEAENDERT = 11;
 
 // The text of an ASCII item: up to its first NUL, in the stored-text encoding (ANSI
 // bytes of Windows pictures, UTF-8 of newer ones).
@@ -171,7 +167,7 @@ bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringV
     IBildDokument* dokument = BildServices::GetDokument();
     if (!dokument || !dokument->IsDatenbankWritable())
         return false;
-    dokument->UpdateAllViews(HINT_TEXTE_SPEICHERN);
+    dokument->UpdateAllViews(ViewHint::TEXTE_SPEICHERN);
     const int quality = CIniFile::GetProgramInt(SettingsKeys::Write::BitmapQuality);
 
     // The record works on its own copy; the pixels are shared until someone writes.
@@ -233,7 +229,7 @@ bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringV
 
     neu->FreeBitmap();
     dokument->AppendBild(std::move(neu));
-    dokument->UpdateAllViews(HINT_RESET);
-    dokument->UpdateAllViews(HINT_LISTE_GEAENDERT);
+    dokument->UpdateAllViews(ViewHint::RESET);
+    dokument->UpdateAllViews(ViewHint::LISTE);
     return true;
 }

@@ -45,11 +45,6 @@ Umgebung& umgebung()
     return u;
 }
 
-QByteArray nativ(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
 // "E:" (also "e:", with trailing separators removed by the caller).
 bool istLaufwerk(QStringView device)
 {
@@ -262,7 +257,7 @@ QString CUtilUmgebung::MakeProfilePath(const QString& appDataFolder, const QStri
 QString CUtilUmgebung::GetWritableIniFile(const QString& iniPath)
 {
     struct stat st;
-    if (iniPath.isEmpty() || ::stat(nativ(iniPath).constData(), &st) != 0 || !S_ISREG(st.st_mode)
+    if (iniPath.isEmpty() || ::stat(QFile::encodeName(iniPath).constData(), &st) != 0 || !S_ISREG(st.st_mode)
         || (st.st_mode & S_IWUSR))
         return iniPath;
 
@@ -279,8 +274,8 @@ QString CUtilUmgebung::GetWritableIniFile(const QString& iniPath)
     const QString kopie = CUtilPfad::GetTempDir() + guid + u".ini"_s;
     // O_EXCL: never overwrite or follow anything that lies there. The temporary folder is
     // shared, and the copy holds the user's settings, so it is private to the user.
-    const int fd
-        = ::open(nativ(kopie).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(
+        QFile::encodeName(kopie).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return iniPath;
     qsizetype geschrieben = 0;
@@ -294,7 +289,7 @@ QString CUtilUmgebung::GetWritableIniFile(const QString& iniPath)
     }
     const bool ok = ::close(fd) == 0 && geschrieben == inhalt.size();
     if (!ok) {
-        ::unlink(nativ(kopie).constData());
+        ::unlink(QFile::encodeName(kopie).constData());
         return iniPath;
     }
     umgebung().iniKopien.append(kopie);
@@ -306,8 +301,8 @@ void CUtilUmgebung::DeleteWritableIniCopies()
 {
     for (const QString& kopie : std::as_const(umgebung().iniKopien)) {
         struct stat st;
-        if (::lstat(nativ(kopie).constData(), &st) == 0 && S_ISREG(st.st_mode))
-            ::unlink(nativ(kopie).constData());
+        if (::lstat(QFile::encodeName(kopie).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(QFile::encodeName(kopie).constData());
     }
     umgebung().iniKopien.clear();
 }

@@ -15,7 +15,7 @@ using namespace ueb_test;
 using T = CUeberblendung;
 using P = CDrehung::Punkt3D;
 
-std::vector<QImage> FramesVon(int id, int n, const QImage& alt, const QImage& neu)
+std::vector<QImage> DrehFramesVon(int id, int n, const QImage& alt, const QImage& neu)
 {
     FakeUmgebung fake;
     T engine(fake.umgebung());
@@ -92,7 +92,7 @@ TEST(UeberblendungDrehung, TurnOverShowsTheOldFrontUpTo89DegreesAndTheNewBackFro
     for (const Fall f : { Fall { 120, qRgb(0, 0, 0) }, Fall { 121, qRgb(0xC0, 0xC0, 0xC0) },
              Fall { 122, qRgb(0, 0, 0) }, Fall { 123, qRgb(0xC0, 0xC0, 0xC0) } }) {
         SCOPED_TRACE(f.id);
-        const auto frames = FramesVon(f.id, n, alt, neu);
+        const auto frames = DrehFramesVon(f.id, n, alt, neu);
         ASSERT_EQ(frames.size(), size_t(n + 1));
         for (int j = 1; j <= n - 1; ++j) {
             SCOPED_TRACE(j);
@@ -115,7 +115,7 @@ TEST(UeberblendungDrehung, TheTurnedBackShowsTheNewPictureUpright)
     const QImage alt = AltesBild(W, H), neu = Viertel(W, H);
     for (const int id : { 120, 122 }) {
         SCOPED_TRACE(id);
-        const auto frames = FramesVon(id, n, alt, neu);
+        const auto frames = DrehFramesVon(id, n, alt, neu);
         const QImage& f = frames[19]; // 171 degrees
         EXPECT_EQ(f.pixel(W / 2 - 10, H / 2 - 8), neu.pixel(0, 0));
         EXPECT_EQ(f.pixel(W / 2 + 10, H / 2 - 8), neu.pixel(W - 1, 0));
@@ -127,7 +127,7 @@ TEST(UeberblendungDrehung, TheTurnedBackShowsTheNewPictureUpright)
 TEST(UeberblendungDrehung, TurnOverAtTwoFramesIsOneEmptyFrameAt90Degrees)
 {
     const QImage alt = Flach(30, 20, qRgb(255, 0, 0)), neu = Flach(30, 20, qRgb(0, 0, 255));
-    const auto frames = FramesVon(122, 2, alt, neu);
+    const auto frames = DrehFramesVon(122, 2, alt, neu);
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[1], Flach(30, 20, qRgb(0, 0, 0)));
 }
@@ -137,7 +137,7 @@ TEST(UeberblendungDrehung, PageRollShowsNewLeftOfTheFoldAndTheDarkenedBackBeside
     // W = 220, n = 20: m = 22 frames, fold step 10, rolled strip 50 wide.
     const int W = 220, H = 20, n = 20;
     const QImage alt = AltesBild(W, H), neu = NeuesBild(W, H);
-    const auto frames = FramesVon(220, n, alt, neu);
+    const auto frames = DrehFramesVon(220, n, alt, neu);
     ASSERT_EQ(frames.size(), 24u);
     const QRgb grau = qRgb(0x80, 0x80, 0x80);
     for (const int e : { 0, 2, 10, 21 }) {
@@ -172,7 +172,7 @@ TEST(UeberblendungDrehung, PageRollShowsNewLeftOfTheFoldAndTheDarkenedBackBeside
         }
     }
     // n = 5: n / 10 is 0, so 5 frames with a fold step of 44.
-    EXPECT_EQ(FramesVon(220, 5, alt, neu).size(), 7u);
+    EXPECT_EQ(DrehFramesVon(220, 5, alt, neu).size(), 7u);
 }
 
 } // namespace

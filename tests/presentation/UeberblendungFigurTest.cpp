@@ -30,7 +30,7 @@ struct Zugang : T
     void SetzeBreite(int w) { m_nBreite = w; }
 };
 
-std::vector<QImage> FramesVon(int id, int n, const QImage& alt, const QImage& neu,
+std::vector<QImage> FigurFramesVon(int id, int n, const QImage& alt, const QImage& neu,
     const std::function<void(UeberblendungUmgebung&, T::Auftrag&)>& anpassen = {})
 {
     FakeUmgebung fake;
@@ -54,7 +54,7 @@ TEST(UeberblendungFigur, TinyAndOddFramesComputeWithoutFault)
             for (const int n : { 1, 2, 3, 20 }) {
                 SCOPED_TRACE(
                     testing::Message() << "id " << id << " n " << n << " " << g.width() << "x" << g.height());
-                const auto frames = FramesVon(id, n, alt, neu);
+                const auto frames = FigurFramesVon(id, n, alt, neu);
                 ASSERT_EQ(int(frames.size()), 2 + FigurUndDatumFrames(id, n, g.width(), g.height()));
                 for (const QImage& f : frames)
                     ASSERT_EQ(f.size(), g);
@@ -69,7 +69,7 @@ TEST(UeberblendungFigur, SameSeedSameFrames)
     const QImage alt = AltesBild(64, 48), neu = NeuesBild(64, 48);
     for (const int id : kIds) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(FramesVon(id, 6, alt, neu), FramesVon(id, 6, alt, neu));
+        EXPECT_EQ(FigurFramesVon(id, 6, alt, neu), FigurFramesVon(id, 6, alt, neu));
     }
 }
 
@@ -98,7 +98,7 @@ TEST(UeberblendungFigur, ZoomingTilesMakeFewerFramesForTheShowOnSlowerProcessors
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        const auto frames = FramesVon(
+        const auto frames = FigurFramesVon(
             f.id, f.n, AltesBild(60, 30), NeuesBild(60, 30), [&](UeberblendungUmgebung& u, T::Auftrag& a) {
                 u.nProzessorMHz = f.mhz;
                 a.nAufrufer = f.aufrufer;
@@ -114,7 +114,7 @@ TEST(UeberblendungFigur, FirstEffectFrameIsTheOldPicture)
     const QImage alt = AltesBild(90, 60), neu = NeuesBild(90, 60);
     for (const int id : { 27, 28, 29, 30, 43, 44, 64, 65 }) {
         SCOPED_TRACE(id);
-        const auto frames = FramesVon(id, 8, alt, neu);
+        const auto frames = FigurFramesVon(id, 8, alt, neu);
         ASSERT_GE(frames.size(), 3u);
         EXPECT_EQ(frames[1], alt);
     }
@@ -126,7 +126,7 @@ TEST(UeberblendungFigur, FirstEffectFrameIsTheOldPicture)
     const QPoint mitte(90 / spalten / 2, 60 / reihen / 2);
     for (const int id : { 45, 46 }) {
         SCOPED_TRACE(id);
-        const QImage frame = FramesVon(id, 8, alt, neu)[1];
+        const QImage frame = FigurFramesVon(id, 8, alt, neu)[1];
         EXPECT_EQ(frame.pixel(0, 0), neu.pixel(0, 0));
         EXPECT_EQ(frame.pixel(89, 59), neu.pixel(89, 59));
         EXPECT_EQ(frame.pixel(mitte), alt.pixel(mitte));
@@ -166,9 +166,9 @@ TEST(UeberblendungFigur, GridTakesColumnsRowsAndDirectionFromThreeDraws)
         return d < 0.8 ? 1 : (d > 1.2 ? 0 : -1);
     };
     PruefePixel(
-        FramesVon(27, n, alt, neu)[2], alt, neu, [&](double x, double y) { return inZelle(x, y, gx, gy); });
+        FigurFramesVon(27, n, alt, neu)[2], alt, neu, [&](double x, double y) { return inZelle(x, y, gx, gy); });
     // Shrinking: the old picture in three quarters of each cell, the new one round it.
-    PruefePixel(FramesVon(43, n, alt, neu)[2], alt, neu, [&](double x, double y) {
+    PruefePixel(FigurFramesVon(43, n, alt, neu)[2], alt, neu, [&](double x, double y) {
         const int drin = inZelle(x, y, cw / 2 - gx, ch / 2 - gy);
         return drin < 0 ? -1 : 1 - drin;
     });
@@ -180,7 +180,7 @@ TEST(UeberblendungFigur, FourTrianglesFromTheCentreMoveAtLeastOnePixel)
     // steps the new picture shows as a diamond 10 pixels each way round the centre.
     const int W = 100, H = 40, n = 60;
     const QImage alt = AltesBild(W, H), neu = NeuesBild(W, H);
-    const auto frames = FramesVon(31, n, alt, neu);
+    const auto frames = FigurFramesVon(31, n, alt, neu);
     ASSERT_EQ(int(frames.size()), n + 2);
     PruefePixel(frames[10], alt, neu, [](double x, double y) {
         const double d = std::abs(x - 50) / 10 + std::abs(y - 20) / 10;
@@ -188,7 +188,7 @@ TEST(UeberblendungFigur, FourTrianglesFromTheCentreMoveAtLeastOnePixel)
     });
     // Towards the centre with the same steps: the apexes have come ten pixels in from the
     // edges, the old picture still in the middle.
-    PruefePixel(FramesVon(32, n, alt, neu)[10], alt, neu, [](double x, double y) {
+    PruefePixel(FigurFramesVon(32, n, alt, neu)[10], alt, neu, [](double x, double y) {
         const double d = std::abs(x - 50) / 40 + std::abs(y - 20) / 10;
         return d < 0.5 ? 0 : -1;
     });
@@ -224,7 +224,7 @@ TEST(UeberblendungFigur, StripsAndGrowingTilesAtAKnownStep)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        PruefePixel(FramesVon(f.id, f.n, alt, neu)[size_t(f.index)], alt, neu, f.neu);
+        PruefePixel(FigurFramesVon(f.id, f.n, alt, neu)[size_t(f.index)], alt, neu, f.neu);
     }
 }
 
@@ -235,7 +235,7 @@ TEST(UeberblendungFigur, ZoomingTilesShowTheirCellScaled)
     const int W = 120, H = 120;
     const QImage alt = AltesBild(W, H), neu = Viertel(W, H);
     const auto frames
-        = FramesVon(61, 2, alt, neu, [](UeberblendungUmgebung&, T::Auftrag& a) { a.nAufrufer = T::FILM; });
+        = FigurFramesVon(61, 2, alt, neu, [](UeberblendungUmgebung&, T::Auftrag& a) { a.nAufrufer = T::FILM; });
     ASSERT_EQ(frames.size(), 3u);
     const QImage& f = frames[1];
     // Cell (0, 0) lies in the red quarter; its tile covers (10, 10)-(30, 30).
@@ -248,7 +248,7 @@ TEST(UeberblendungFigur, ZoomingTilesShowTheirCellScaled)
     EXPECT_EQ(f.pixel(55, 65), qRgb(255, 255, 0));
     // Shrinking (62): the old picture's tiles over the new picture.
     const auto klein
-        = FramesVon(62, 2, alt, neu, [](UeberblendungUmgebung&, T::Auftrag& a) { a.nAufrufer = T::FILM; });
+        = FigurFramesVon(62, 2, alt, neu, [](UeberblendungUmgebung&, T::Auftrag& a) { a.nAufrufer = T::FILM; });
     EXPECT_EQ(klein[1].pixel(5, 5), neu.pixel(5, 5));
 }
 
@@ -314,7 +314,7 @@ TEST(UeberblendungDatum, WithoutAValidDateTheSurroundingsGiveNow)
     const COleDateTime ostern(2008, 3, 23, 10, 0, 0);
     const COleDateTime ungueltig(0.0, COleDateTime::invalid);
     auto mit = [&](const COleDateTime* datum, const COleDateTime& jetzt) {
-        return FramesVon(35, 5, alt, neu, [&](UeberblendungUmgebung& u, T::Auftrag& a) {
+        return FigurFramesVon(35, 5, alt, neu, [&](UeberblendungUmgebung& u, T::Auftrag& a) {
             u.datumJetzt = [jetzt] { return jetzt; };
             a.pDatum = datum;
         });
@@ -331,7 +331,7 @@ TEST(UeberblendungDatum, LastFrameShowsTheOldPictureOnlyInTheLetters)
     const QImage alt = AltesBild(W, H), neu = NeuesBild(W, H);
     const COleDateTime datum(2007, 12, 24, 18, 30, 5);
     const auto frames
-        = FramesVon(35, n, alt, neu, [&](UeberblendungUmgebung&, T::Auftrag& a) { a.pDatum = &datum; });
+        = FigurFramesVon(35, n, alt, neu, [&](UeberblendungUmgebung&, T::Auftrag& a) { a.pDatum = &datum; });
     ASSERT_EQ(int(frames.size()), n + 2);
     const QImage& letzter = frames[size_t(n)];
     int altInDerMitte = 0;

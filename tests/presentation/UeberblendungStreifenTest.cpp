@@ -19,7 +19,7 @@ namespace {
 using namespace ueb_test;
 using T = CUeberblendung;
 
-std::vector<QImage> FramesVon(int id, int n, const QImage& alt, const QImage& neu, quint32 startwert = 42)
+std::vector<QImage> StreifenFramesVon(int id, int n, const QImage& alt, const QImage& neu, quint32 startwert = 42)
 {
     FakeUmgebung fake;
     fake.startwert = startwert;
@@ -35,7 +35,7 @@ int Art(const QImage& frame, const QImage& alt, const QImage& neu, int x, int y)
     return p == neu.pixel(x, y) ? 1 : (p == alt.pixel(x, y) ? 0 : -1);
 }
 
-int NeuePixel(const QImage& frame, const QImage& alt, const QImage& neu)
+int StreifenNeuePixel(const QImage& frame, const QImage& alt, const QImage& neu)
 {
     int anzahl = 0;
     for (int y = 0; y < frame.height(); ++y)
@@ -74,7 +74,7 @@ TEST(UeberblendungStreifen, TinyPicturesRunEveryEffectOfTheseFamilies)
                 SCOPED_TRACE(
                     testing::Message() << "id " << id << " n " << n << " " << g.width() << "x" << g.height());
                 const QImage alt = AltesBild(g.width(), g.height()), neu = NeuesBild(g.width(), g.height());
-                const auto frames = FramesVon(id, n, alt, neu);
+                const auto frames = StreifenFramesVon(id, n, alt, neu);
                 ASSERT_EQ(int(frames.size()), ErwarteteStreifenFrames(id, n, g.width(), g.height()) + 2);
                 for (const QImage& f : frames)
                     ASSERT_EQ(f.size(), g);
@@ -128,7 +128,7 @@ TEST(UeberblendungStreifen, ArcSegmentsMatchTheDiscCutByTheChord)
         const int variante = id - 17;
         const double start = (variante & 6) / 2 * 90.0;
         const bool gegen = variante & 1;
-        const auto frames = FramesVon(id, n, alt, neu);
+        const auto frames = StreifenFramesVon(id, n, alt, neu);
         ASSERT_EQ(frames.size(), size_t(n + 1));
         for (int j = 1; j <= n - 1; ++j) {
             SCOPED_TRACE(testing::Message() << "id " << id << " j " << j);
@@ -183,7 +183,7 @@ TEST(UeberblendungStreifen, ClockSweepOfFourFramesAddsQuarters)
         { 213, 0, -1 }, { 214, 1, -1 }, { 215, 2, -1 } };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.id);
-        const auto frames = FramesVon(fall.id, 4, alt, neu);
+        const auto frames = StreifenFramesVon(fall.id, 4, alt, neu);
         ASSERT_EQ(frames.size(), 6u);
         for (int i = 0; i < 4; ++i) {
             for (int y = 0; y < H; ++y) {
@@ -205,12 +205,12 @@ TEST(UeberblendungStreifen, SweepsGrowEveryFrameAndEndAllNew)
     const QImage alt = AltesBild(W, H), neu = NeuesBild(W, H);
     for (int id = 208; id <= 219; ++id) {
         SCOPED_TRACE(id);
-        const auto frames = FramesVon(id, n, alt, neu);
+        const auto frames = StreifenFramesVon(id, n, alt, neu);
         ASSERT_EQ(frames.size(), size_t(n + 2));
         PrueftAnwachsen(frames, alt, neu);
         int vorher = 0;
         for (int i = 1; i <= n; ++i) {
-            const int jetzt = NeuePixel(frames[size_t(i)], alt, neu);
+            const int jetzt = StreifenNeuePixel(frames[size_t(i)], alt, neu);
             EXPECT_GT(jetzt, vorher) << i;
             vorher = jetzt;
         }
@@ -224,7 +224,7 @@ TEST(UeberblendungStreifen, DoubleSweepTurnsOutsideClockwiseAndInsideCounterCloc
     // outside the circle the bottom right quarter, inside it the top right one.
     const int W = 80, H = 80;
     const QImage alt = AltesBild(W, H), neu = NeuesBild(W, H);
-    const auto frames = FramesVon(216, 4, alt, neu);
+    const auto frames = StreifenFramesVon(216, 4, alt, neu);
     ASSERT_EQ(frames.size(), 6u);
     struct Fall
     {
@@ -272,7 +272,7 @@ TEST(UeberblendungStreifen, TilesComeInTheOrderOfTheirVariant)
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.id);
-        const auto frames = FramesVon(fall.id, 3, alt, neu);
+        const auto frames = StreifenFramesVon(fall.id, 3, alt, neu);
         ASSERT_EQ(frames.size(), fall.folge.size() + 2);
         for (size_t i = 0; i < fall.folge.size(); ++i) {
             for (int y = 0; y < H; ++y) {
@@ -299,7 +299,7 @@ TEST(UeberblendungStreifen, TilesOnUnevenSizesCoverEveryPixelOnce)
             for (const int n : { 1, 7, 20 }) {
                 SCOPED_TRACE(
                     testing::Message() << "id " << id << " n " << n << " " << g.width() << "x" << g.height());
-                const auto frames = FramesVon(id, n, alt, neu);
+                const auto frames = StreifenFramesVon(id, n, alt, neu);
                 ASSERT_EQ(int(frames.size()), ErwarteteStreifenFrames(id, n, g.width(), g.height()) + 2);
                 PrueftAnwachsen(frames, alt, neu);
                 if (id <= 154 || (id == 156 && g.width() < 8 && g.height() < 8)) {
@@ -316,11 +316,11 @@ TEST(UeberblendungStreifen, FineMosaicLeavesTheUnfinishedGroupToTheNewPicture)
     // frames and leave 12 tiles for the new picture.
     const int W = 1024, H = 768;
     const QImage alt = AltesBild(W, H), neu = NeuesBild(W, H);
-    const auto frames = FramesVon(156, 20, alt, neu);
+    const auto frames = StreifenFramesVon(156, 20, alt, neu);
     ASSERT_EQ(frames.size(), 22u);
     for (int i = 1; i <= 20; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(NeuePixel(frames[size_t(i)], alt, neu), i * 2457 * 16);
+        EXPECT_EQ(StreifenNeuePixel(frames[size_t(i)], alt, neu), i * 2457 * 16);
     }
     // Whole tiles turn at once: every 4 x 4 block of the last effect frame is all old or all new.
     int alteKacheln = 0;
@@ -344,7 +344,7 @@ TEST(UeberblendungStreifen, FineMosaicDrawsTilesFromTheWholePictureAlike)
     // on every quarter of the picture in proportion to its share.
     const int W = 1024, H = 768;
     const QImage alt = AltesBild(W, H), neu = NeuesBild(W, H);
-    const auto frames = FramesVon(156, 20, alt, neu);
+    const auto frames = StreifenFramesVon(156, 20, alt, neu);
     ASSERT_EQ(frames.size(), 22u);
     const int streifen = 4;
     for (int s = 0; s < streifen; ++s) {
@@ -364,12 +364,12 @@ TEST(UeberblendungStreifen, SameSeedSameMosaicOtherSeedOther)
     const QImage alt = AltesBild(64, 48), neu = NeuesBild(64, 48);
     for (const int id : { 155, 156 }) {
         SCOPED_TRACE(id);
-        const auto a = FramesVon(id, 6, alt, neu, 7);
-        const auto b = FramesVon(id, 6, alt, neu, 7);
+        const auto a = StreifenFramesVon(id, 6, alt, neu, 7);
+        const auto b = StreifenFramesVon(id, 6, alt, neu, 7);
         EXPECT_EQ(a, b);
         bool anders = false;
         for (const quint32 startwert : { 8u, 9u, 10u }) {
-            const auto c = FramesVon(id, 6, alt, neu, startwert);
+            const auto c = StreifenFramesVon(id, 6, alt, neu, startwert);
             anders = anders || c != a;
         }
         EXPECT_TRUE(anders);
@@ -383,7 +383,7 @@ TEST(UeberblendungStreifen, WideUprightRibbonsAreFiveOf200PixelsEvenOnesFromTheT
     // W = 1000, H = 100, n = 4: ribbons of 200 pixels growing by 25 rows per frame.
     const int W = 1000, H = 100, n = 4;
     const QImage alt = AltesBild(W, H), neu = NeuesBild(W, H);
-    const auto frames = FramesVon(228, n, alt, neu);
+    const auto frames = StreifenFramesVon(228, n, alt, neu);
     ASSERT_EQ(frames.size(), size_t(n + 2));
     for (int k = 0; k < n; ++k) {
         SCOPED_TRACE(k);
@@ -397,7 +397,7 @@ TEST(UeberblendungStreifen, WideUprightRibbonsAreFiveOf200PixelsEvenOnesFromTheT
         }
     }
     // Narrow ones are 50 pixels: frame 0 shows the top of columns 0-49 and 100-149.
-    const auto schmal = FramesVon(222, n, alt, neu);
+    const auto schmal = StreifenFramesVon(222, n, alt, neu);
     for (const int x : { 0, 49, 100, 149 })
         EXPECT_EQ(Art(schmal[1], alt, neu, x, 5), 1) << x;
     for (const int x : { 50, 99, 150 })
@@ -410,7 +410,7 @@ TEST(UeberblendungStreifen, LyingRibbonsAreTheUprightLayoutTurnedAQuarterClockwi
     // even ribbons grow from the right edge and odd ones from the left, 250 columns a frame.
     const int W = 1000, H = 100, n = 4;
     const QImage alt = AltesBild(W, H), neu = NeuesBild(W, H);
-    const auto frames = FramesVon(227, n, alt, neu);
+    const auto frames = StreifenFramesVon(227, n, alt, neu);
     ASSERT_EQ(frames.size(), size_t(n + 2));
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; x += 3) {
@@ -427,15 +427,15 @@ TEST(UeberblendungStreifen, RibbonsReachTheirFullLengthInTheLastFrame)
     const QImage alt = AltesBild(W, H), neu = NeuesBild(W, H);
     for (const int id : { 221, 222, 227, 228 }) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(FramesVon(id, n, alt, neu)[size_t(n)], neu);
+        EXPECT_EQ(StreifenFramesVon(id, n, alt, neu)[size_t(n)], neu);
     }
     // Slanted ones over the diagonal: the centre is covered from the start by one ribbon or
     // the other only when it lies on one; at the end the square of the diagonal covers all.
     for (const int id : { 223, 224, 229, 230 }) {
         SCOPED_TRACE(id);
-        const auto frames = FramesVon(id, n, alt, neu);
-        EXPECT_EQ(NeuePixel(frames[size_t(n)], alt, neu), W * H);
-        EXPECT_LT(NeuePixel(frames[1], alt, neu), W * H);
+        const auto frames = StreifenFramesVon(id, n, alt, neu);
+        EXPECT_EQ(StreifenNeuePixel(frames[size_t(n)], alt, neu), W * H);
+        EXPECT_LT(StreifenNeuePixel(frames[1], alt, neu), W * H);
     }
 }
 
@@ -470,7 +470,7 @@ TEST(UeberblendungStreifen, SlantedRibbonsLieAtFortyFiveDegrees)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(testing::Message() << f.id << " at " << f.p.x() << "," << f.p.y());
-        const auto frames = FramesVon(f.id, n, alt, neu);
+        const auto frames = StreifenFramesVon(f.id, n, alt, neu);
         ASSERT_EQ(frames.size(), size_t(n + 2));
         EXPECT_EQ(Art(frames[1], alt, neu, f.p.x(), f.p.y()), f.neu ? 1 : 0);
     }
@@ -489,8 +489,8 @@ TEST(UeberblendungStreifen, TurningRibbonsTurnByAnEighthPerFrameAtEightFrames)
     };
     for (const Fall f : { Fall { 231, 229 }, Fall { 232, 230 }, Fall { 225, 223 }, Fall { 226, 224 } }) {
         SCOPED_TRACE(f.drehend);
-        const auto frames = FramesVon(f.drehend, n, alt, neu);
-        const auto vergleich = FramesVon(f.schraeg, n, alt, neu);
+        const auto frames = StreifenFramesVon(f.drehend, n, alt, neu);
+        const auto vergleich = StreifenFramesVon(f.schraeg, n, alt, neu);
         ASSERT_EQ(frames.size(), size_t(n + 2));
         EXPECT_EQ(frames[2], vergleich[2]);
         EXPECT_NE(frames[3], vergleich[3]);

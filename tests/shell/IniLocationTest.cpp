@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::string s(const QString& text)
+std::string utf8(const QString& text)
 {
     return text.toStdString();
 }
@@ -95,9 +95,9 @@ TEST_F(IniLocationTest, LocationTable)
         const auto erwartet = [&tree](const char* relativ) {
             return *relativ ? tree.file(QString::fromUtf8(relativ)) : QString();
         };
-        EXPECT_EQ(s(result.iniFile), s(erwartet(fall.iniDatei)));
-        EXPECT_EQ(s(result.iniFolder), s(erwartet(fall.iniFolder)));
-        EXPECT_EQ(s(result.failedFolder), s(erwartet(fall.fehlerOrdner)));
+        EXPECT_EQ(utf8(result.iniFile), utf8(erwartet(fall.iniDatei)));
+        EXPECT_EQ(utf8(result.iniFolder), utf8(erwartet(fall.iniFolder)));
+        EXPECT_EQ(utf8(result.failedFolder), utf8(erwartet(fall.fehlerOrdner)));
         if (!result.iniFile.isEmpty()) {
             // The folder exists; the INI is never created or changed by the choice.
             EXPECT_TRUE(QFileInfo(QFileInfo(result.iniFile).path()).isDir());
@@ -134,7 +134,7 @@ TEST_F(IniLocationTest, InputsComeFromTheEnvironment)
     qunsetenv("U3_APP_DATA_PATH");
     IniLocation::Inputs e = IniLocation::fromEnvironment();
     EXPECT_FALSE(e.portableMode);
-    EXPECT_EQ(s(e.xdgConfigHome), s(m_tree.path()));
+    EXPECT_EQ(utf8(e.xdgConfigHome), utf8(m_tree.path()));
     EXPECT_FALSE(e.home.isEmpty());
     EXPECT_FALSE(e.programFile.isEmpty());
 

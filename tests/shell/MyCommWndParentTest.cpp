@@ -47,7 +47,7 @@ QByteArray rahmen(quint32 code, const QByteArray& daten, qint64 groesse = -1)
     return frame + daten;
 }
 
-bool warteAuf(const QString& file, const QByteArray& text, int ms = 10000)
+bool warteAufDatei(const QString& file, const QByteArray& text, int ms = 10000)
 {
     QElapsedTimer uhr;
     uhr.start();
@@ -60,7 +60,7 @@ bool warteAuf(const QString& file, const QByteArray& text, int ms = 10000)
     return false;
 }
 
-QStringList eintraege(const QString& folder)
+QStringList ordnerEintraege(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
 }
@@ -250,8 +250,8 @@ TEST(CMyCommWndParent, RefusedHelperFolderMeansNoCommunicationEnd)
         EXPECT_FALSE(comm.CreateMyWindow(nullptr)) << ordner.toStdString();
         EXPECT_FALSE(comm.IsCreated());
     }
-    EXPECT_TRUE(eintraege(woanders).isEmpty());
-    EXPECT_TRUE(eintraege(offen).isEmpty());
+    EXPECT_TRUE(ordnerEintraege(woanders).isEmpty());
+    EXPECT_TRUE(ordnerEintraege(offen).isEmpty());
 }
 
 TEST(CMyCommWndParent, HelperGetsTheBlockAndItsFileAndFolderAreRemovedOnCode2)
@@ -319,7 +319,7 @@ TEST(CMyCommWndParent, AHelperThatConnectsLateGetsNoBlock)
     ASSERT_TRUE(a.comm->CreateMyWindow(&a.fenster));
     QSignalSpy gesendet(a.comm.get(), &CMyCommWndParent::blockGesendet);
     ASSERT_TRUE(a.starte());
-    ASSERT_TRUE(warteAuf(a.protokoll, "fertig")) << TempTree::read(a.protokoll).constData();
+    ASSERT_TRUE(warteAufDatei(a.protokoll, "fertig")) << TempTree::read(a.protokoll).constData();
     EXPECT_TRUE(TempTree::read(a.protokoll).contains("kein Block"));
     EXPECT_TRUE(gesendet.isEmpty());
 }
@@ -415,10 +415,10 @@ TEST(CMyCommWndParent, Code2DeletesOnlyAHelperFileOfOurs)
             rahmen(2, utf16(a.helfer + QStringLiteral("/Holvenar-nichts/Holvenar"))) },
         { "an unknown code", rahmen(7, utf16(gueltig)) },
     };
-    const QStringList vorher = eintraege(a.helfer);
+    const QStringList vorher = ordnerEintraege(a.helfer);
     for (const auto& c : cases) {
         EXPECT_EQ(a.sende(c.frame), false) << c.what;
-        EXPECT_EQ(eintraege(a.helfer), vorher) << c.what;
+        EXPECT_EQ(ordnerEintraege(a.helfer), vorher) << c.what;
         EXPECT_TRUE(QFileInfo::exists(gueltig)) << c.what;
         EXPECT_EQ(TempTree::read(aussen), "fremd") << c.what;
         EXPECT_TRUE(QFileInfo(mitLink).isSymLink()) << c.what;

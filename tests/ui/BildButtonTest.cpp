@@ -14,9 +14,9 @@ namespace {
 constexpr int kNormal = 64001;
 constexpr int kDisabled = 64002;
 constexpr int kFehlt = 999999;
-constexpr QRgb kRot = 0xFFC80000;
+constexpr QRgb kBbRot = 0xFFC80000;
 constexpr QRgb kGrau = 0xFF787878;
-constexpr ColorRef kMagenta = ColorRef::fromRgb(255, 0, 255);
+constexpr ColorRef kBbMagenta = ColorRef::fromRgb(255, 0, 255);
 
 int Zaehle(const QImage& bild, QRgb farbe)
 {
@@ -49,13 +49,13 @@ TEST(BildButtonTest, LoadBitmapsNeedsBothPicturesElseTheButtonStaysPlain)
         knopf.setText(QStringLiteral("Text"));
         knopf.resize(40, 30);
         // A button that had pictures loses them when a later load fails.
-        ASSERT_TRUE(knopf.LoadBitmaps(kNormal, kDisabled, kMagenta));
-        EXPECT_EQ(knopf.LoadBitmaps(f.normal, f.disabled, kMagenta), f.ok);
+        ASSERT_TRUE(knopf.LoadBitmaps(kNormal, kDisabled, kBbMagenta));
+        EXPECT_EQ(knopf.LoadBitmaps(f.normal, f.disabled, kBbMagenta), f.ok);
         EXPECT_EQ(knopf.IsOwnerDraw(), f.ok);
         EXPECT_EQ(knopf.NormalBitmap().IsNull(), !f.ok);
         EXPECT_EQ(knopf.DisabledBitmap().IsNull(), !f.ok);
         if (!f.ok) {
-            EXPECT_EQ(Zaehle(knopf.grab().toImage(), kRot), 0) << "the plain button shows no picture";
+            EXPECT_EQ(Zaehle(knopf.grab().toImage(), kBbRot), 0) << "the plain button shows no picture";
         }
     }
 }
@@ -64,8 +64,8 @@ TEST(BildButtonTest, ShowsTheStatesPictureCentredWithTheKeyTransparent)
 {
     CBildButton knopf;
     knopf.resize(40, 30);
-    ASSERT_TRUE(knopf.LoadBitmaps(kNormal, kDisabled, kMagenta));
-    EXPECT_EQ(knopf.KeyColor(), kMagenta);
+    ASSERT_TRUE(knopf.LoadBitmaps(kNormal, kDisabled, kBbMagenta));
+    EXPECT_EQ(knopf.KeyColor(), kBbMagenta);
 
     const struct
     {
@@ -73,8 +73,8 @@ TEST(BildButtonTest, ShowsTheStatesPictureCentredWithTheKeyTransparent)
         bool down;
         QRgb farbe;
     } faelle[] = {
-        { true, false, kRot },
-        { true, true, kRot }, // pushed: the picture does not move
+        { true, false, kBbRot },
+        { true, true, kBbRot }, // pushed: the picture does not move
         { false, false, kGrau },
     };
     for (const auto& f : faelle) {
@@ -98,7 +98,7 @@ TEST(BildButtonTest, ShowsTheStatesPictureCentredWithTheKeyTransparent)
     auto* gesperrt = new CBildButton(&reihe);
     for (CBildButton* b : { normal, gesperrt }) {
         b->setFixedSize(40, 30);
-        b->LoadBitmaps(kNormal, kDisabled, kMagenta);
+        b->LoadBitmaps(kNormal, kDisabled, kBbMagenta);
         layout->addWidget(b);
     }
     gesperrt->setEnabled(false);
@@ -111,7 +111,7 @@ TEST(BildButtonTest, FocusedButtonShowsTheDottedRectangleThreePixelsIn)
     fenster.setGeometry(300, 300, 100, 40);
     auto* knopf = new CBildButton(&fenster);
     knopf->setGeometry(0, 0, 40, 30);
-    ASSERT_TRUE(knopf->LoadBitmaps(kNormal, kDisabled, kMagenta));
+    ASSERT_TRUE(knopf->LoadBitmaps(kNormal, kDisabled, kBbMagenta));
     auto* anderer = new QPushButton(&fenster);
     anderer->setGeometry(50, 0, 40, 30);
     fenster.show();

@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A main screen with a panel of 40 pixels at the top and a second one to its right.
-const MONITORDATEN kHaupt { u"eDP-1"_s, { 0, 0, 1920, 1080 }, { 0, 40, 1920, 1040 }, true };
-const MONITORDATEN kZweiter { u"HDMI-1"_s, { 1920, 0, 1280, 1024 }, { 1920, 0, 1280, 1000 }, false };
+const MONITORDATEN kKalHaupt { u"eDP-1"_s, { 0, 0, 1920, 1080 }, { 0, 40, 1920, 1040 }, true };
+const MONITORDATEN kKalZweiter { u"HDMI-1"_s, { 1920, 0, 1280, 1024 }, { 1920, 0, 1280, 1000 }, false };
 
 class DlgKalenderTest : public CoreServicesFixture
 {
@@ -25,7 +25,7 @@ protected:
     {
         CoreServicesFixture::SetUp();
         changeServices([](CoreServices& s) {
-            s.monitorSource = [] { return QList<MONITORDATEN> { kHaupt, kZweiter }; };
+            s.monitorSource = [] { return QList<MONITORDATEN> { kKalHaupt, kKalZweiter }; };
         });
     }
 };
@@ -59,7 +59,7 @@ TEST_F(DlgKalenderTest, DateTextInAndOut)
 
 TEST_F(DlgKalenderTest, PlacementKeepsTheDialogInsideTheFieldsWorkArea)
 {
-    const QList<MONITORDATEN> screens { kHaupt, kZweiter };
+    const QList<MONITORDATEN> screens { kKalHaupt, kKalZweiter };
     const QSize groesse(300, 200);
     const struct
     {
@@ -94,8 +94,8 @@ TEST_F(DlgKalenderTest, DialogOpensAboveAFieldNearTheBottom)
     dlg.InitDialog();
     const QRect r = dlg.geometry();
     EXPECT_LE(r.bottom(), 1050 - 1);
-    EXPECT_LE(r.right(), kHaupt.rcWork.right());
-    EXPECT_TRUE(kHaupt.rcWork.contains(r));
+    EXPECT_LE(r.right(), kKalHaupt.rcWork.right());
+    EXPECT_TRUE(kKalHaupt.rcWork.contains(r));
 }
 
 TEST_F(DlgKalenderTest, ClickOnADayEndsWithOkAndTheNewText)

@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void key(QWidget* w, int code)
+void tasteAn(QWidget* w, int code)
 {
     for (QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
         QKeyEvent event(type, code, Qt::NoModifier);
@@ -29,7 +29,7 @@ void key(QWidget* w, int code)
     }
 }
 
-void click(QWidget* w)
+void klickAuf(QWidget* w)
 {
     const QPointF at(2, 2);
     for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
@@ -182,9 +182,9 @@ TEST_F(DlgProgressTest, CancelAsksAndJaStopsAtTheNextStep)
                 }
                 if (n == 40) {
                     if (f.weg == Esc)
-                        key(&dlg, Qt::Key_Escape);
+                        tasteAn(&dlg, Qt::Key_Escape);
                     else if (f.weg == Knopf)
-                        click(dlg.findChild<QPushButton*>(u"ctl_2"_s));
+                        klickAuf(dlg.findChild<QPushButton*>(u"ctl_2"_s));
                     else
                         dlg.close();
                 }
@@ -206,9 +206,9 @@ TEST_F(DlgProgressTest, EnterDoesNothing)
     bool durch = false;
     CDlgProgress dlg([&](CDlgProgress::Fortschritt& p) {
         p.Schritt(1);
-        key(&dlg, Qt::Key_Return);
-        key(&dlg, Qt::Key_Enter);
-        key(dlg.findChild<QPushButton*>(u"ctl_2"_s), Qt::Key_Return);
+        tasteAn(&dlg, Qt::Key_Return);
+        tasteAn(&dlg, Qt::Key_Enter);
+        tasteAn(dlg.findChild<QPushButton*>(u"ctl_2"_s), Qt::Key_Return);
         durch = !p.Schritt(2);
     });
     dlg.m_nAnzahl = 2;
@@ -237,7 +237,7 @@ TEST_F(DlgProgressTest, OnlyTheDialogGetsInputWhileTheWorkRuns)
     bool busy = false;
     CDlgProgress dlg(
         [&](CDlgProgress::Fortschritt& p) {
-            click(knopf);
+            klickAuf(knopf);
             busy = LongOperationPump::isBusy();
             p.Schritt(1);
         },

@@ -28,14 +28,14 @@ namespace {
 
 constexpr ColorRef kWeiss = ColorRef::fromRgb(255, 255, 255);
 constexpr ColorRef kSchwarz = ColorRef::fromRgb(0, 0, 0);
-constexpr ColorRef kGruen = ColorRef::fromRgb(20, 176, 4);
+constexpr ColorRef kQbGruen = ColorRef::fromRgb(20, 176, 4);
 constexpr ColorRef kHellgruen = ColorRef::fromRgb(103, 250, 96);
 constexpr ColorRef kGelbgruen = ColorRef::fromRgb(185, 230, 0);
-constexpr ColorRef kGelb = ColorRef::fromRgb(255, 255, 0);
+constexpr ColorRef kQbGelb = ColorRef::fromRgb(255, 255, 0);
 constexpr ColorRef kOrange = ColorRef::fromRgb(255, 149, 25);
-constexpr ColorRef kRot = ColorRef::fromRgb(255, 0, 0);
+constexpr ColorRef kQbRot = ColorRef::fromRgb(255, 0, 0);
 
-ColorRef Palette(QPalette::ColorRole rolle)
+ColorRef QualityPalette(QPalette::ColorRole rolle)
 {
     const QColor c = QGuiApplication::palette().color(QPalette::Active, rolle);
     return ColorRef::fromRgb(c.red(), c.green(), c.blue());
@@ -92,8 +92,8 @@ protected:
 
 TEST_F(QualityButtonTest, ValuesShowTheirTextWeightAndColours)
 {
-    const ColorRef systemText = Palette(QPalette::ButtonText);
-    const ColorRef systemFace = Palette(QPalette::Button);
+    const ColorRef systemText = QualityPalette(QPalette::ButtonText);
+    const ColorRef systemFace = QualityPalette(QPalette::Button);
     const struct
     {
         int wert;
@@ -102,19 +102,19 @@ TEST_F(QualityButtonTest, ValuesShowTheirTextWeightAndColours)
         ColorRef textFarbe;
         ColorRef face;
     } faelle[] = {
-        { -1, u"Bildqualität = Standard", false, kWeiss, kGruen },
-        { 0, u"Bildqualität = 0", true, kSchwarz, kRot },
-        { 75, u"Bildqualität = 75", true, kSchwarz, kRot },
+        { -1, u"Bildqualität = Standard", false, kWeiss, kQbGruen },
+        { 0, u"Bildqualität = 0", true, kSchwarz, kQbRot },
+        { 75, u"Bildqualität = 75", true, kSchwarz, kQbRot },
         { 76, u"Bildqualität = 76", true, kSchwarz, kOrange },
         { 80, u"Bildqualität = 80", true, kSchwarz, kOrange },
-        { 81, u"Bildqualität = 81", true, kSchwarz, kGelb },
-        { 85, u"Bildqualität = 85", true, kSchwarz, kGelb },
+        { 81, u"Bildqualität = 81", true, kSchwarz, kQbGelb },
+        { 85, u"Bildqualität = 85", true, kSchwarz, kQbGelb },
         { 86, u"Bildqualität = 86", true, kSchwarz, kGelbgruen },
         { 90, u"Bildqualität = 90", true, kSchwarz, kGelbgruen },
         { 91, u"Bildqualität = 91", true, kSchwarz, kHellgruen },
         { 95, u"Bildqualität = 95", true, kSchwarz, kHellgruen },
-        { 96, u"Bildqualität = 96", true, kSchwarz, kGruen },
-        { 100, u"Bildqualität = 100", true, kSchwarz, kGruen },
+        { 96, u"Bildqualität = 96", true, kSchwarz, kQbGruen },
+        { 100, u"Bildqualität = 100", true, kSchwarz, kQbGruen },
         { 101, u"Bildqualität = 101", true, systemText, systemFace },
         { -2, u"Bildqualität = -2", true, systemText, systemFace },
     };
@@ -123,7 +123,7 @@ TEST_F(QualityButtonTest, ValuesShowTheirTextWeightAndColours)
         CMyQualityButton knopf;
         knopf.resize(180, 26);
         // Colours left from another look must not survive a value outside the table.
-        knopf.SetColors(kRot, kGelb, kRot, kRot, kRot, kRot, kRot);
+        knopf.SetColors(kQbRot, kQbGelb, kQbRot, kQbRot, kQbRot, kQbRot, kQbRot);
         knopf.SetQualitaet(f.wert);
         EXPECT_EQ(knopf.GetQualitaet(), f.wert);
         EXPECT_EQ(knopf.text(), QString::fromUtf16(f.text));
@@ -134,7 +134,7 @@ TEST_F(QualityButtonTest, ValuesShowTheirTextWeightAndColours)
         // The face shows inside the border.
         EXPECT_EQ(knopf.grab().toImage().pixel(4, 3) | 0xFF000000, f.face.toQColor().rgb());
         if (f.wert > 100 || f.wert < -1) {
-            EXPECT_EQ(knopf.HighlightColor(), Palette(QPalette::Light)) << "all colours back to the system's";
+            EXPECT_EQ(knopf.HighlightColor(), QualityPalette(QPalette::Light)) << "all colours back to the system's";
         }
     }
 }
@@ -148,7 +148,7 @@ TEST_F(QualityButtonTest, TextCanGoToAnotherWindow)
     knopf->SetQualitaet(85, label);
     EXPECT_EQ(label->text(), QStringLiteral("Bildqualität = 85"));
     EXPECT_EQ(knopf->text(), QStringLiteral("..."));
-    EXPECT_EQ(knopf->FaceColor(), kGelb);
+    EXPECT_EQ(knopf->FaceColor(), kQbGelb);
     EXPECT_TRUE(knopf->font().bold());
     EXPECT_EQ(knopf->TextWindow(), label);
 

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr QRgb kMagenta = 0xFFFF00FF;
-constexpr QRgb kGruen = 0xFF00A000;
-constexpr QRgb kRot = 0xFFC80000;
+constexpr QRgb kNbMagenta = 0xFFFF00FF;
+constexpr QRgb kNbGruen = 0xFF00A000;
+constexpr QRgb kNbRot = 0xFFC80000;
 constexpr QRgb kBlau = 0xFF0000C8;
-constexpr QRgb kGelb = 0xFFE0E000;
+constexpr QRgb kNbGelb = 0xFFE0E000;
 
 QImage Bild(int w, int h, const std::vector<QRgb>& pixel)
 {
@@ -27,7 +27,7 @@ QImage Bild(int w, int h, const std::vector<QRgb>& pixel)
     return bild;
 }
 
-QImage Ziel(QRgb farbe = kGruen)
+QImage Ziel(QRgb farbe = kNbGruen)
 {
     QImage ziel(12, 12, QImage::Format_RGB32);
     ziel.fill(farbe);
@@ -44,7 +44,7 @@ QRgb Face()
 TEST(NewBitmapTest, TransparentDrawingLeavesKeyPixelsToTheDestination)
 {
     // Row 0: magenta, red, magenta, blue; row 1: yellow, magenta, red, red.
-    const CNewBitmap bitmap(Bild(4, 2, { kMagenta, kRot, kMagenta, kBlau, kGelb, kMagenta, kRot, kRot }));
+    const CNewBitmap bitmap(Bild(4, 2, { kNbMagenta, kNbRot, kNbMagenta, kBlau, kNbGelb, kNbMagenta, kNbRot, kNbRot }));
     const struct
     {
         const char* name;
@@ -52,12 +52,12 @@ TEST(NewBitmapTest, TransparentDrawingLeavesKeyPixelsToTheDestination)
         std::vector<QRgb> zeile0; // destination x = 3..6 at y = 4
         std::vector<QRgb> zeile1; // at y = 5
     } faelle[] = {
-        { "magenta key", ColorRef::fromRgb(255, 0, 255), { kGruen, kRot, kGruen, kBlau },
-            { kGelb, kGruen, kRot, kRot } },
-        { "red key", ColorRef::fromRgb(200, 0, 0), { kMagenta, kGruen, kMagenta, kBlau },
-            { kGelb, kMagenta, kGruen, kGruen } },
-        { "key absent", ColorRef::fromRgb(1, 2, 3), { kMagenta, kRot, kMagenta, kBlau },
-            { kGelb, kMagenta, kRot, kRot } },
+        { "magenta key", ColorRef::fromRgb(255, 0, 255), { kNbGruen, kNbRot, kNbGruen, kBlau },
+            { kNbGelb, kNbGruen, kNbRot, kNbRot } },
+        { "red key", ColorRef::fromRgb(200, 0, 0), { kNbMagenta, kNbGruen, kNbMagenta, kBlau },
+            { kNbGelb, kNbMagenta, kNbGruen, kNbGruen } },
+        { "key absent", ColorRef::fromRgb(1, 2, 3), { kNbMagenta, kNbRot, kNbMagenta, kBlau },
+            { kNbGelb, kNbMagenta, kNbRot, kNbRot } },
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -71,9 +71,9 @@ TEST(NewBitmapTest, TransparentDrawingLeavesKeyPixelsToTheDestination)
             EXPECT_EQ(ziel.pixel(3 + i, 5), f.zeile1[size_t(i)]) << "x " << 3 + i;
         }
         // Nothing outside the bitmap's place is touched.
-        EXPECT_EQ(ziel.pixel(2, 4), kGruen);
-        EXPECT_EQ(ziel.pixel(7, 5), kGruen);
-        EXPECT_EQ(ziel.pixel(3, 6), kGruen);
+        EXPECT_EQ(ziel.pixel(2, 4), kNbGruen);
+        EXPECT_EQ(ziel.pixel(7, 5), kNbGruen);
+        EXPECT_EQ(ziel.pixel(3, 6), kNbGruen);
     }
 }
 
@@ -88,14 +88,14 @@ TEST(NewBitmapTest, PlainDrawingCopiesEveryPixelAndIgnoresAlpha)
         QPainter p(&ziel);
         bitmap.Draw(p, 1, 1);
     }
-    EXPECT_EQ(ziel.pixel(1, 1), kMagenta);
-    EXPECT_NE(ziel.pixel(2, 1), kGruen);
-    EXPECT_EQ(ziel.pixel(3, 1), kGruen);
+    EXPECT_EQ(ziel.pixel(1, 1), kNbMagenta);
+    EXPECT_NE(ziel.pixel(2, 1), kNbGruen);
+    EXPECT_EQ(ziel.pixel(3, 1), kNbGruen);
 }
 
 TEST(NewBitmapTest, DrawingKeepsThePaintersLogicalUnits)
 {
-    const CNewBitmap bitmap(Bild(2, 1, { kMagenta, kRot }));
+    const CNewBitmap bitmap(Bild(2, 1, { kNbMagenta, kNbRot }));
     QImage ziel = Ziel();
     {
         QPainter p(&ziel);
@@ -104,19 +104,19 @@ TEST(NewBitmapTest, DrawingKeepsThePaintersLogicalUnits)
     }
     // Logical (1, 1) is device (2, 2); each bitmap pixel covers 2 x 2 device pixels.
     for (int y = 2; y < 4; ++y) {
-        EXPECT_EQ(ziel.pixel(2, y), kGruen);
-        EXPECT_EQ(ziel.pixel(3, y), kGruen);
-        EXPECT_EQ(ziel.pixel(4, y), kRot);
-        EXPECT_EQ(ziel.pixel(5, y), kRot);
+        EXPECT_EQ(ziel.pixel(2, y), kNbGruen);
+        EXPECT_EQ(ziel.pixel(3, y), kNbGruen);
+        EXPECT_EQ(ziel.pixel(4, y), kNbRot);
+        EXPECT_EQ(ziel.pixel(5, y), kNbRot);
     }
-    EXPECT_EQ(ziel.pixel(6, 2), kGruen);
+    EXPECT_EQ(ziel.pixel(6, 2), kNbGruen);
 }
 
 TEST(NewBitmapTest, StripFramesAreCutByIndexAndBadCountsAreRefused)
 {
     // Three frames of 2 x 2, stacked: red, blue, yellow; each frame's top-left is magenta.
     const CNewBitmap strip(Bild(
-        2, 6, { kMagenta, kRot, kRot, kRot, kMagenta, kBlau, kBlau, kBlau, kMagenta, kGelb, kGelb, kGelb }));
+        2, 6, { kNbMagenta, kNbRot, kNbRot, kNbRot, kNbMagenta, kBlau, kBlau, kBlau, kNbMagenta, kNbGelb, kNbGelb, kNbGelb }));
     const struct
     {
         int index;
@@ -125,9 +125,9 @@ TEST(NewBitmapTest, StripFramesAreCutByIndexAndBadCountsAreRefused)
         QRgb farbe; // the frame's colour at (1, 1) of the frame
         int hoehe; // rows drawn
     } faelle[] = {
-        { 0, 3, true, kRot, 2 }, { 1, 3, true, kBlau, 2 }, { 2, 3, true, kGelb, 2 },
-        { 0, 1, true, kRot, 6 }, // one frame: the whole bitmap
-        { 1, 2, true, kGelb, 3 }, // frames of 3 rows: the second is rows 3 to 5
+        { 0, 3, true, kNbRot, 2 }, { 1, 3, true, kBlau, 2 }, { 2, 3, true, kNbGelb, 2 },
+        { 0, 1, true, kNbRot, 6 }, // one frame: the whole bitmap
+        { 1, 2, true, kNbGelb, 3 }, // frames of 3 rows: the second is rows 3 to 5
         { 0, 0, false, 0, 0 }, // no frames: refused, never divided by
         { 0, -2, false, 0, 0 }, { 3, 3, false, 0, 0 }, // past the last frame
         { -1, 3, false, 0, 0 }, { 0, 7, false, 0, 0 }, // frames less than a pixel high
@@ -146,9 +146,9 @@ TEST(NewBitmapTest, StripFramesAreCutByIndexAndBadCountsAreRefused)
             continue;
         }
         EXPECT_EQ(ziel.pixel(6, 3), f.farbe);
-        EXPECT_EQ(ziel.pixel(5, 1), kGruen);
-        EXPECT_NE(ziel.pixel(5, 2 + f.hoehe - 1), kGruen);
-        EXPECT_EQ(ziel.pixel(5, 2 + f.hoehe), kGruen) << "only the frame's rows";
+        EXPECT_EQ(ziel.pixel(5, 1), kNbGruen);
+        EXPECT_NE(ziel.pixel(5, 2 + f.hoehe - 1), kNbGruen);
+        EXPECT_EQ(ziel.pixel(5, 2 + f.hoehe), kNbGruen) << "only the frame's rows";
     }
 
     QImage ziel = Ziel();
@@ -158,7 +158,7 @@ TEST(NewBitmapTest, StripFramesAreCutByIndexAndBadCountsAreRefused)
 
 TEST(NewBitmapTest, StretchingFillsTheRectangleByWholePixels)
 {
-    const CNewBitmap bitmap(Bild(2, 1, { kMagenta, kBlau }));
+    const CNewBitmap bitmap(Bild(2, 1, { kNbMagenta, kBlau }));
     const ColorRef key = ColorRef::fromRgb(255, 0, 255);
     const struct
     {
@@ -167,8 +167,8 @@ TEST(NewBitmapTest, StretchingFillsTheRectangleByWholePixels)
         QRgb links; // the left half of the 8 x 4 rectangle at (2, 3)
         QRgb rechts;
     } faelle[] = {
-        { "StretchDraw", false, kMagenta, kBlau },
-        { "StretchDrawTransparent", true, kGruen, kBlau },
+        { "StretchDraw", false, kNbMagenta, kBlau },
+        { "StretchDrawTransparent", true, kNbGruen, kBlau },
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -186,8 +186,8 @@ TEST(NewBitmapTest, StretchingFillsTheRectangleByWholePixels)
             EXPECT_EQ(ziel.pixel(6, y), f.rechts);
             EXPECT_EQ(ziel.pixel(9, y), f.rechts);
         }
-        EXPECT_EQ(ziel.pixel(10, 3), kGruen);
-        EXPECT_EQ(ziel.pixel(2, 7), kGruen);
+        EXPECT_EQ(ziel.pixel(10, 3), kNbGruen);
+        EXPECT_EQ(ziel.pixel(2, 7), kNbGruen);
     }
 
     // Without a bitmap the rectangle still gets the button face.
@@ -197,7 +197,7 @@ TEST(NewBitmapTest, StretchingFillsTheRectangleByWholePixels)
         CNewBitmap().StretchDraw(p, QRect(0, 0, 4, 4));
     }
     EXPECT_EQ(ziel.pixel(3, 3), Face());
-    EXPECT_EQ(ziel.pixel(4, 4), kGruen);
+    EXPECT_EQ(ziel.pixel(4, 4), kNbGruen);
 }
 
 TEST(NewBitmapTest, LoadsPaintedPicturesResourcesAndFiles)
@@ -208,14 +208,14 @@ TEST(NewBitmapTest, LoadsPaintedPicturesResourcesAndFiles)
         QSize(CAnimBilder::kLogoFrames * CAnimBilder::kLogoFrameWidth, CAnimBilder::kLogoFrameHeight));
     EXPECT_TRUE(bitmap.LoadBitmap(64001)); // the test program's own bitmap resource
     EXPECT_EQ(bitmap.Size(), QSize(8, 8));
-    EXPECT_EQ(bitmap.Image().pixel(0, 0) | 0xFF000000, kMagenta);
+    EXPECT_EQ(bitmap.Image().pixel(0, 0) | 0xFF000000, kNbMagenta);
     EXPECT_FALSE(bitmap.LoadBitmap(999999));
     EXPECT_TRUE(bitmap.IsNull()) << "a failed load leaves no old picture behind";
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString pfad = dir.filePath(QStringLiteral("bild.bmp"));
-    ASSERT_TRUE(Bild(3, 2, { kRot, kBlau, kGelb, kGelb, kBlau, kRot }).save(pfad, "BMP"));
+    ASSERT_TRUE(Bild(3, 2, { kNbRot, kBlau, kNbGelb, kNbGelb, kBlau, kNbRot }).save(pfad, "BMP"));
     EXPECT_TRUE(bitmap.LoadBitmapFile(pfad));
     EXPECT_EQ(bitmap.Size(), QSize(3, 2));
     EXPECT_EQ(bitmap.Image().pixel(1, 0) | 0xFF000000, kBlau);

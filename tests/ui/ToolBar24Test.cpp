@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr QRgb kMagenta = 0xFFFF00FF;
+constexpr QRgb kTbMagenta = 0xFFFF00FF;
 
 // Image i of a test strip: filled with Farbe(i, hot), its pixel (1, 1) magenta.
 QRgb Farbe(int i, bool hot)
@@ -27,7 +27,7 @@ QImage Strip(int anzahl, int w, int h, bool hot)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 bild.setPixel(i * w + x, y, Farbe(i, hot));
-        bild.setPixel(i * w + 1, 1, kMagenta);
+        bild.setPixel(i * w + 1, 1, kTbMagenta);
     }
     return bild;
 }

@@ -15,16 +15,16 @@
 
 namespace {
 
-const QString K1 = QStringLiteral("{11111111-AAAA-4BBB-8CCC-111111111111}");
-const QString K2 = QStringLiteral("{22222222-AAAA-4BBB-8CCC-222222222222}");
+const QString KONV_K1 = QStringLiteral("{11111111-AAAA-4BBB-8CCC-111111111111}");
+const QString KONV_K2 = QStringLiteral("{22222222-AAAA-4BBB-8CCC-222222222222}");
 
-// "\n" in the literal becomes CR LF; "{K1}", "{K2}" stand for the keys above, "{N1}", "{N2}"
+// "\n" in the literal becomes CR LF; "{KONV_K1}", "{KONV_K2}" stand for the keys above, "{N1}", "{N2}"
 // for the keys the upgrade made (handed in once known).
 QByteArray iniText(const char* text, const QStringList& neu = {})
 {
     QString s = QString::fromUtf8(text);
-    s.replace(QStringLiteral("{K1}"), K1);
-    s.replace(QStringLiteral("{K2}"), K2);
+    s.replace(QStringLiteral("{KONV_K1}"), KONV_K1);
+    s.replace(QStringLiteral("{KONV_K2}"), KONV_K2);
     for (qsizetype i = 0; i < neu.size(); ++i)
         s.replace(QStringLiteral("{N%1}").arg(i + 1), neu[i]);
     s.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
@@ -166,13 +166,13 @@ TEST_F(KuvoIniKonvert, Format1BecomesFormat2AndKeepsItsBrushes)
     const char* vorher = R"([Datenbank]
 Version=1
 AnzDB=2
-Datenbank1={K1}
-Datenbank2={K2}
-DefaultDB={K2}
-[{K1}]
+Datenbank1={KONV_K1}
+Datenbank2={KONV_K2}
+DefaultDB={KONV_K2}
+[{KONV_K1}]
 DB=Urlaub
 Path=/bilder/urlaub
-[{K2}]
+[{KONV_K2}]
 DB=Archiv
 Path=/bilder/archiv
 [Farben]
@@ -183,18 +183,18 @@ VollbildBrush=-65536,-65536,6,0
     EXPECT_EQ(bytes(), iniText(R"([Datenbank]
 Version=2
 AnzDB=2
-DefaultDB={K2}
-[{K1}]
+DefaultDB={KONV_K2}
+[{KONV_K1}]
 DB=Urlaub
 Path=/bilder/urlaub
-[{K2}]
+[{KONV_K2}]
 DB=Archiv
 Path=/bilder/archiv
 [Farben]
 VollbildBrush=-65536,-65536,6,0
 [Datenbank_Alle]
-{K1}=0
-{K2}=0
+{KONV_K1}=0
+{KONV_K2}=0
 )"));
     EXPECT_EQ(TempTree::read(path + QStringLiteral(".vor-Konvertierung")), iniText(vorher));
 }
@@ -299,9 +299,9 @@ TEST_F(KuvoIniKonvert, AnInterruptedUpgradeIsFinished)
     // The first numbered key was converted with its section, then the old program stopped.
     writeIni(iniText(R"([Datenbank]
 AnzDB=3
-Datenbank1={K1}
+Datenbank1={KONV_K1}
 Datenbank2=Familie|/home/anna/Familie|0|1|36
-[{K1}]
+[{KONV_K1}]
 DB=Urlaub
 Path=D:\Bilder\Urlaub
 ReadOnly=0
@@ -315,12 +315,12 @@ SQLite=0
     ASSERT_TRUE(CKuvoIni::Konvert());
     const QStringList keys = registeredKeys();
     ASSERT_EQ(keys.size(), 2);
-    EXPECT_EQ(keys[0], K1);
+    EXPECT_EQ(keys[0], KONV_K1);
     EXPECT_EQ(QString::fromUtf8(bytes()),
         QString::fromUtf8(iniText(R"([Datenbank]
 AnzDB=3
 Version=2
-[{K1}]
+[{KONV_K1}]
 DB=Urlaub
 Path=D:\Bilder\Urlaub
 ReadOnly=0
@@ -341,7 +341,7 @@ Mark=0
 Link=0
 SQLite=0
 [Datenbank_Alle]
-{K1}=0
+{KONV_K1}=0
 {N2}=0
 )",
             keys)));

@@ -26,7 +26,7 @@ const QString KT = QStringLiteral("{77777777-AAAA-4BBB-8CCC-777777777777}"); // 
 
 // An INI text as the Windows program writes it: "\n" in the literal becomes CR LF, and
 // "{K1}" ... "{KT}" stand for the keys above.
-QByteArray iniText(const char* text)
+QByteArray kuvoIniText(const char* text)
 {
     QString s = QString::fromUtf8(text);
     s.replace(QStringLiteral("{K1}"), K1);
@@ -129,7 +129,7 @@ protected:
         CoreServicesFixture::TearDown();
     }
 
-    void writeIni(const char* text) { tree.write(QStringLiteral("Korvinax.ini"), iniText(text)); }
+    void writeIni(const char* text) { tree.write(QStringLiteral("Korvinax.ini"), kuvoIniText(text)); }
     QByteArray bytes() const { return TempTree::read(path); }
     QString value(const QString& section, const QString& key) const
     {
@@ -159,7 +159,7 @@ TEST_F(KuvoIniTest, AddRegistersANewKeyWithAllFieldsAndNoHide)
                     .hasMatch())
         << e.m_strKey.toStdString();
     QString expected
-        = QString::fromLatin1(iniText("[Datenbank]\nVersion=2\nAnzDB=1\n"
+        = QString::fromLatin1(kuvoIniText("[Datenbank]\nVersion=2\nAnzDB=1\n"
                                       "[Datenbank_Alle]\nKEY=0\n"
                                       "[KEY]\nDB=Neu\nPath=/bilder/neu\nReadOnly=0\nNoDup=1\n"
                                       "DAOVersion=36\nKnoten=Familie\nMark=0\nLink=0\nSQLite=1\n"));
@@ -400,7 +400,7 @@ TEST_F(KuvoIniTest, RemoveNeverTakesASectionThatIsNoDatabaseKey)
     CKuvoIni::ReadDB_Eintrag(e, QStringLiteral("Farben"));
     e.m_bLink = true;
     EXPECT_TRUE(CKuvoIni::DeleteDB_Eintrag(e));
-    EXPECT_EQ(bytes(), iniText("[Datenbank]\nAnzDB=0\n[Datenbank_Alle]\n[Farben]\nDB=x\nRandNormal=5\n"));
+    EXPECT_EQ(bytes(), kuvoIniText("[Datenbank]\nAnzDB=0\n[Datenbank_Alle]\n[Farben]\nDB=x\nRandNormal=5\n"));
 
     // A key that was never listed leaves the count alone.
     DB_EINTRAG unbekannt;

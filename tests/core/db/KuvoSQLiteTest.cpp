@@ -23,13 +23,13 @@
 namespace {
 
 // Another connection to the same file, as a second program would have.
-struct Verbindung
+struct SqliteVerbindung
 {
-    explicit Verbindung(const QString& datei, int flags = SQLITE_OPEN_READWRITE)
+    explicit SqliteVerbindung(const QString& datei, int flags = SQLITE_OPEN_READWRITE)
     {
         sqlite3_open_v2(QFile::encodeName(datei).constData(), &pDB, flags, nullptr);
     }
-    ~Verbindung() { sqlite3_close(pDB); }
+    ~SqliteVerbindung() { sqlite3_close(pDB); }
     QStringList zeilen(const char* pszSql) // all rows, columns joined by "|"
     {
         QStringList ergebnis;
@@ -80,7 +80,7 @@ protected:
 TEST_F(KuvoSQLite, CreatedFileHoldsExactlyTheFixedSchema)
 {
     ASSERT_TRUE(CKuvoSQLite::CreateDatenbank(m_strDatei));
-    Verbindung v(m_strDatei, SQLITE_OPEN_READONLY);
+    SqliteVerbindung v(m_strDatei, SQLITE_OPEN_READONLY);
     const QStringList schema = v.zeilen("SELECT type, name, sql FROM sqlite_master ORDER BY rowid");
     const QStringList soll = {
         u"table|TEXT|CREATE TABLE [TEXT] (ID\t\t\t\tINTEGER PRIMARY KEY "
@@ -142,7 +142,7 @@ TEST_F(KuvoSQLite, FilesThatCannotBeOpenedAreReportedAndLeaveTheEngineClosed)
 TEST_F(KuvoSQLite, FileWithoutAdditionalDataTableWorksWithoutIt)
 {
     {
-        Verbindung v(m_strDatei, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        SqliteVerbindung v(m_strDatei, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         ASSERT_EQ(v.exec(CRecSetTextSQLite::CREATE_TABLE), SQLITE_OK);
         ASSERT_EQ(v.exec(CRecSetThumbnailSQLite::CREATE_TABLE), SQLITE_OK);
         ASSERT_EQ(v.exec(CRecSetBitmapSQLite::CREATE_TABLE), SQLITE_OK);
@@ -205,7 +205,7 @@ TEST_F(KuvoSQLite, CountFollowsTheTable)
     CBild b;
     b.SetText(u"/fremd/bild.gif"_qs, CBild::TEXT_DATEINAME);
     db.AddBild(b);
-    Verbindung v(m_strDatei);
+    SqliteVerbindung v(m_strDatei);
     ASSERT_EQ(v.exec("INSERT INTO [TEXT] (ID, Extention) VALUES (1234567, 'tif')"), SQLITE_OK);
     bool bOk = false;
     EXPECT_EQ(db.GetAnzahl(&bOk), 3);
@@ -222,7 +222,7 @@ TEST_F(KuvoSQLite, UpdateKeepsRecordAndAdditionalDataTogether)
     anlegen(db, 1);
     std::unique_ptr<CBild> p = db.ReadBild({}, 1);
     ASSERT_TRUE(p);
-    Verbindung v(m_strDatei);
+    SqliteVerbindung v(m_strDatei);
     const QStringList vorher = v.zeilen("SELECT Beschreibung, Bildbreite FROM [TEXT] UNION ALL "
                                         "SELECT Signatur, Medium FROM [TEXTZUSATZ]");
     ASSERT_EQ(
@@ -277,7 +277,7 @@ TEST_F(KuvoSQLite, SizeOfAMissingRowIsNotWritten)
         b.SetBildSize(30, 20);
         EXPECT_EQ(db.UpdateBildSize(b), f.ok) << f.key;
     }
-    Verbindung v(m_strDatei, SQLITE_OPEN_READONLY);
+    SqliteVerbindung v(m_strDatei, SQLITE_OPEN_READONLY);
     EXPECT_EQ(v.zeilen("SELECT ID, Bildbreite, Bildhoehe FROM [TEXT]"), QStringList { u"1|30|20"_qs });
 }
 
@@ -337,7 +337,7 @@ TEST_F(KuvoSQLite, AFailingCreateLeavesNoHalfMadeDatabase)
         EXPECT_TRUE(CKuvoSQLite::CreateDatenbank(m_strDatei));
         EXPECT_EQ(
             QDir(m_Tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"Korvinax.db"_qs });
-        Verbindung v(m_strDatei, SQLITE_OPEN_READONLY);
+        SqliteVerbindung v(m_strDatei, SQLITE_OPEN_READONLY);
         EXPECT_EQ(
             v.zeilen("SELECT count(*) FROM sqlite_master WHERE type = 'table'"), QStringList { u"5"_qs });
     }
@@ -347,7 +347,7 @@ TEST_F(KuvoSQLite, TransactionsNestByCountingAndCommitOnlyAtTheOutermostLevel)
 {
     CKuvoSQLite db;
     anlegen(db);
-    Verbindung v(m_strDatei, SQLITE_OPEN_READONLY);
+    SqliteVerbindung v(m_strDatei, SQLITE_OPEN_READONLY);
     auto anzahlDraussen = [&] { return v.zeilen("SELECT count(*) FROM [TEXT]").value(0); };
 
     EXPECT_FALSE(db.CommitTransaction()); // none open
@@ -392,7 +392,7 @@ TEST_F(KuvoSQLite, FailedCommitIsReportedAndRolledBack)
     }
     {
         // A reader elsewhere keeps its shared lock while COMMIT needs the file alone.
-        Verbindung leser(m_strDatei, SQLITE_OPEN_READONLY);
+        SqliteVerbindung leser(m_strDatei, SQLITE_OPEN_READONLY);
         sqlite3_stmt* p = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(leser.pDB, "SELECT ID FROM [TEXT]", -1, &p, nullptr), SQLITE_OK);
         ASSERT_EQ(sqlite3_step(p), SQLITE_ROW);
@@ -408,7 +408,7 @@ TEST_F(KuvoSQLite, FailedCommitIsReportedAndRolledBack)
     CBild b;
     EXPECT_GT(db.AddBild(b), 0);
     EXPECT_TRUE(db.CommitTransaction());
-    Verbindung v(m_strDatei, SQLITE_OPEN_READONLY);
+    SqliteVerbindung v(m_strDatei, SQLITE_OPEN_READONLY);
     EXPECT_EQ(v.zeilen("SELECT count(*) FROM [TEXT]"), QStringList { u"2"_qs });
 }
 
@@ -430,7 +430,7 @@ TEST_F(KuvoSQLite, ReadOnlyAndExclusiveOpening)
     ASSERT_TRUE(exklusiv.Open(m_strDatei, true, true));
     EXPECT_EQ(exklusiv.GetAnzahl(), 2);
     // The lock stays after the read: another program cannot write now.
-    Verbindung v(m_strDatei);
+    SqliteVerbindung v(m_strDatei);
     EXPECT_EQ(v.exec("DELETE FROM [TEXT]"), SQLITE_BUSY);
     exklusiv.Close();
     EXPECT_EQ(v.exec("DELETE FROM [TEXT]"), SQLITE_OK);

@@ -23,7 +23,7 @@ namespace {
 using ZeilenTest = std::function<bool(const RecordView&)>;
 
 // Esc is pressed once `nach` polls have answered no; remembers the bar's size.
-class EscNach : public FakeRueckmeldung
+class VortestEscNach : public FakeRueckmeldung
 {
 public:
     bool IsAbbruch() override { return ++fragen > nach; }
@@ -119,7 +119,7 @@ protected:
         return bilder;
     }
 
-    EscNach m_esc;
+    VortestEscNach m_esc;
     QString m_strDatei;
     QString m_strKey;
     CMyWaitCursor m_warten;

@@ -13,7 +13,7 @@ namespace {
 using Status = IBildDokument::ThumbnailStatus;
 
 // Distinct pixels per picture, so a row stored under the wrong key shows.
-QImage muster(int nSaat)
+QImage batchMuster(int nSaat)
 {
     QImage bild(24, 16, QImage::Format_ARGB32);
     for (int y = 0; y < bild.height(); ++y) {
@@ -51,10 +51,10 @@ protected:
 TEST_F(ThumbnailBatchWriterTest, StoresTheBatchAndPassesOverEmptyEntries)
 {
     const std::vector<ThumbnailBatchWriter::Entry> stapel = {
-        { &m_bilder[0], muster(1) },
+        { &m_bilder[0], batchMuster(1) },
         { &m_bilder[1], QImage() }, // nothing was made for it
-        { nullptr, muster(9) }, // its picture is gone from the list
-        { &m_bilder[3], muster(4) },
+        { nullptr, batchMuster(9) }, // its picture is gone from the list
+        { &m_bilder[3], batchMuster(4) },
     };
     ASSERT_EQ(zeilen(), 0);
     EXPECT_TRUE(ThumbnailBatchWriter::Write(m_kuvo, stapel));
@@ -62,7 +62,7 @@ TEST_F(ThumbnailBatchWriterTest, StoresTheBatchAndPassesOverEmptyEntries)
     for (int i : { 0, 3 }) {
         QImage gelesen;
         EXPECT_EQ(m_kuvo.ReadThumbnail(m_bilder[i], gelesen), Status::Gelesen);
-        EXPECT_EQ(gelesen, muster(i + 1)) << i;
+        EXPECT_EQ(gelesen, batchMuster(i + 1)) << i;
     }
     QImage keins;
     EXPECT_EQ(m_kuvo.ReadThumbnail(m_bilder[1], keins), Status::Fehlt);
@@ -79,7 +79,7 @@ TEST_F(ThumbnailBatchWriterTest, AFailedCommitIsShownAndStoresNothingOfTheBatch)
 {
     std::vector<ThumbnailBatchWriter::Entry> stapel;
     for (int i = 0; i < 4; ++i)
-        stapel.push_back({ &m_bilder[i], muster(i + 1) });
+        stapel.push_back({ &m_bilder[i], batchMuster(i + 1) });
     {
         // A reader elsewhere keeps its shared lock while COMMIT needs the file alone.
         Verbindung leser(datei(), SQLITE_OPEN_READONLY);

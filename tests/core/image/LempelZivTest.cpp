@@ -19,12 +19,12 @@
 
 namespace {
 
-using Bytes = std::vector<quint8>;
+using LzBytes = std::vector<quint8>;
 
-Bytes Compress(const Bytes& input)
+LzBytes Compress(const LzBytes& input)
 {
     // Exactly the size the codec asks for: nothing beyond it may be written.
-    Bytes out(input.size() + CLempelZiv::MAX_EXPANSION);
+    LzBytes out(input.size() + CLempelZiv::MAX_EXPANSION);
     quint32 len = 0;
     quint8 method = 0;
     CLempelZiv codec;
@@ -36,13 +36,13 @@ Bytes Compress(const Bytes& input)
     return out;
 }
 
-std::optional<Bytes> Decompress(const Bytes& block, size_t capacity)
+std::optional<LzBytes> Decompress(const LzBytes& block, size_t capacity)
 {
     // Copy the block into a buffer of its own exact size (a vector's data may be null
     // when empty, so keep at least one byte allocated but pass the true length).
     std::vector<quint8> src(block.begin(), block.end());
     src.reserve(1);
-    Bytes out(capacity);
+    LzBytes out(capacity);
     quint32 len = 0xDEADBEEF;
     CLempelZiv codec;
     if (!codec.Process(CLempelZiv::MODE_DECOMPRESS, src.data(), quint32(src.size()), out.data(),
@@ -53,21 +53,21 @@ std::optional<Bytes> Decompress(const Bytes& block, size_t capacity)
     return out;
 }
 
-Bytes Repeat(quint8 byte, size_t n)
+LzBytes Repeat(quint8 byte, size_t n)
 {
-    return Bytes(n, byte);
+    return LzBytes(n, byte);
 }
 
-Bytes FromText(const std::string& text)
+LzBytes FromText(const std::string& text)
 {
-    return Bytes(text.begin(), text.end());
+    return LzBytes(text.begin(), text.end());
 }
 
-Bytes Random(size_t n, unsigned seed, int alphabet = 256)
+LzBytes Random(size_t n, unsigned seed, int alphabet = 256)
 {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> dist(0, alphabet - 1);
-    Bytes out(n);
+    LzBytes out(n);
     for (auto& b : out)
         b = quint8(alphabet == 256 ? dist(rng) : 'a' + dist(rng));
     return out;
@@ -75,7 +75,7 @@ Bytes Random(size_t n, unsigned seed, int alphabet = 256)
 
 // A raw thumbnail as the program stores them: a drawing with flat colours, a gradient and
 // transparent corners, 200 x 150, 32-bit ARGB.
-Bytes ThumbnailPixels()
+LzBytes ThumbnailPixels()
 {
     QImage image(200, 150, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -91,12 +91,12 @@ Bytes ThumbnailPixels()
     painter.drawRect(60, 50, 80, 40);
     painter.end();
     const auto* bits = image.constBits();
-    return Bytes(bits, bits + image.sizeInBytes());
+    return LzBytes(bits, bits + image.sizeInBytes());
 }
 
-void ExpectRoundTrip(const Bytes& input)
+void ExpectRoundTrip(const LzBytes& input)
 {
-    const Bytes block = Compress(input);
+    const LzBytes block = Compress(input);
     ASSERT_GE(block.size(), CLempelZiv::FLAG_BYTES);
     EXPECT_LE(block.size(), input.size() + CLempelZiv::FLAG_BYTES);
     EXPECT_EQ(block[1] | block[2] | block[3], 0);
@@ -123,7 +123,7 @@ TEST(LempelZivTest, RoundTripsOverEveryKindOfInput)
     struct Case
     {
         const char* name;
-        Bytes input;
+        LzBytes input;
     };
     std::vector<Case> cases = {
         { "empty", {} },
@@ -156,7 +156,7 @@ TEST(LempelZivTest, RoundTripsOverEveryKindOfInput)
 TEST(LempelZivTest, ExactBlocksOfSmallInputs)
 {
     // Empty input: flag 1 (copy form), three zero bytes, nothing after them.
-    EXPECT_EQ(Compress({}), (Bytes { 1, 0, 0, 0 }));
+    EXPECT_EQ(Compress({}), (LzBytes { 1, 0, 0, 0 }));
 
     // 100 zero bytes. The three bytes 00 00 00 hash to set 0 (x = 0). The first three
     // positions find only the start string "1234..." and become literals; the third
@@ -165,7 +165,7 @@ TEST(LempelZivTest, ExactBlocksOfSmallInputs)
     // (0 >> 4 & 0xF0) | (18 - 3) = 0x0F, 0 & 0xFF = 0x00. Four more such copies reach
     // position 93; the last 7 bytes (18 or fewer left) are literals without a search.
     // 15 items: bits 3..7 are copies, bit 15 unused and set: 0x80F8, low byte first.
-    Bytes zeros = { 0, 0, 0, 0, 0xF8, 0x80, 0, 0, 0 };
+    LzBytes zeros = { 0, 0, 0, 0, 0xF8, 0x80, 0, 0, 0 };
     for (int i = 0; i < 5; ++i) {
         zeros.push_back(0x0F);
         zeros.push_back(0x00);
@@ -177,7 +177,7 @@ TEST(LempelZivTest, ExactBlocksOfSmallInputs)
     // The same for 100 bytes 'a' (0x61): x = 0x6100 ^ 0x0610 ^ 0x61 = 0x6771;
     // 0x6771 * 40543 = 0x3FFE20EF, >> 4 and & 0x1FF gives set 14, index 14 * 8 = 0x70:
     // copy item 0x0F, 0x70.
-    Bytes as = { 0, 0, 0, 0, 0xF8, 0x80, 'a', 'a', 'a' };
+    LzBytes as = { 0, 0, 0, 0, 0xF8, 0x80, 'a', 'a', 'a' };
     for (int i = 0; i < 5; ++i) {
         as.push_back(0x0F);
         as.push_back(0x70);
@@ -189,7 +189,7 @@ TEST(LempelZivTest, ExactBlocksOfSmallInputs)
     // compressor searches no more: 18 literals follow, although one copy would cover them.
     // 22 items: the first group has its copy at bit 3 (0x0008); the second group holds 6
     // literals, bits 6..15 unused and set (0xFFC0).
-    Bytes tail = { 0, 0, 0, 0, 0x08, 0x00, 'a', 'a', 'a', 0x0F, 0x70 };
+    LzBytes tail = { 0, 0, 0, 0, 0x08, 0x00, 'a', 'a', 'a', 0x0F, 0x70 };
     tail.insert(tail.end(), 12, 'a');
     tail.push_back(0xC0);
     tail.push_back(0xFF);
@@ -201,22 +201,22 @@ TEST(LempelZivTest, ExactBlocksOfSmallInputs)
     // item is a copy of 18 bytes from slot 0: ((0x780 >> 4) & 0xF0) | 15 = 0x7F, 0x80.
     // Four literals follow; control bits: copy, 4 literals, 11 unused ones = 0xFFE1.
     EXPECT_EQ(Compress(FromText("123456789012345678xyzw")),
-        (Bytes { 0, 0, 0, 0, 0xE1, 0xFF, 0x7F, 0x80, 'x', 'y', 'z', 'w' }));
+        (LzBytes { 0, 0, 0, 0, 0xE1, 0xFF, 0x7F, 0x80, 'x', 'y', 'z', 'w' }));
 }
 
 TEST(LempelZivTest, IncompressibleInputIsStoredAsItIs)
 {
     for (size_t n : { 1, 5, 6, 100, 289, 4096, 160000 }) {
         SCOPED_TRACE(n);
-        const Bytes input = Random(n, unsigned(n) + 7);
-        const Bytes block = Compress(input);
+        const LzBytes input = Random(n, unsigned(n) + 7);
+        const LzBytes block = Compress(input);
         ASSERT_EQ(block.size(), n + 4);
         EXPECT_EQ(block[0], CLempelZiv::FLAG_COPY);
         EXPECT_TRUE(std::equal(input.begin(), input.end(), block.begin() + 4));
     }
     // Below 6 bytes even equal bytes take the copy form: the header and the first control
     // word are already longer than the input.
-    EXPECT_EQ(Compress(Repeat('a', 5)), (Bytes { 1, 0, 0, 0, 'a', 'a', 'a', 'a', 'a' }));
+    EXPECT_EQ(Compress(Repeat('a', 5)), (LzBytes { 1, 0, 0, 0, 'a', 'a', 'a', 'a', 'a' }));
 }
 
 TEST(LempelZivTest, DamagedBlocksFailWithoutLeavingTheirBuffers)
@@ -224,7 +224,7 @@ TEST(LempelZivTest, DamagedBlocksFailWithoutLeavingTheirBuffers)
     struct Case
     {
         const char* name;
-        Bytes block;
+        LzBytes block;
         size_t capacity;
     };
     const std::vector<Case> cases = {
@@ -256,17 +256,17 @@ TEST(LempelZivTest, DamagedBlocksFailWithoutLeavingTheirBuffers)
 
     // Every cut and every flipped byte of a real block: either a clean failure or some
     // output inside the room; never an access outside the buffers.
-    const Bytes input = Random(3000, 11, 3);
-    const Bytes block = Compress(input);
+    const LzBytes input = Random(3000, 11, 3);
+    const LzBytes block = Compress(input);
     ASSERT_EQ(block[0], CLempelZiv::FLAG_COMPRESS);
     for (size_t len = 0; len < block.size(); ++len) {
-        const auto out = Decompress(Bytes(block.begin(), block.begin() + len), input.size());
+        const auto out = Decompress(LzBytes(block.begin(), block.begin() + len), input.size());
         if (out) {
             EXPECT_LT(out->size(), input.size()) << "cut at " << len;
         }
     }
     for (size_t i = 0; i < block.size(); ++i) {
-        Bytes damaged = block;
+        LzBytes damaged = block;
         damaged[i] ^= 0xA5;
         (void)Decompress(damaged, input.size());
     }
@@ -274,8 +274,8 @@ TEST(LempelZivTest, DamagedBlocksFailWithoutLeavingTheirBuffers)
 
 TEST(LempelZivTest, ProcessModesAndRoom)
 {
-    const Bytes input = Repeat('z', 50);
-    Bytes out(input.size() + CLempelZiv::MAX_EXPANSION, 0xEE);
+    const LzBytes input = Repeat('z', 50);
+    LzBytes out(input.size() + CLempelZiv::MAX_EXPANSION, 0xEE);
     quint32 len = 7;
     quint8 method = 9;
     CLempelZiv codec;
@@ -285,16 +285,16 @@ TEST(LempelZivTest, ProcessModesAndRoom)
         3, input.data(), quint32(input.size()), out.data(), quint32(out.size()), &len, &method));
     EXPECT_EQ(len, 7u);
     EXPECT_EQ(method, 9);
-    EXPECT_EQ(out, Bytes(out.size(), 0xEE));
+    EXPECT_EQ(out, LzBytes(out.size(), 0xEE));
 
     // A compression destination without the room the codec may need is refused up front.
     EXPECT_FALSE(codec.Process(CLempelZiv::MODE_COMPRESS, input.data(), quint32(input.size()), out.data(),
         quint32(out.size() - 1), &len, &method));
-    EXPECT_EQ(out, Bytes(out.size(), 0xEE));
+    EXPECT_EQ(out, LzBytes(out.size(), 0xEE));
 
     // Decompression needs no method byte.
-    const Bytes block = Compress(input);
-    Bytes back(input.size());
+    const LzBytes block = Compress(input);
+    LzBytes back(input.size());
     ASSERT_TRUE(codec.Process(CLempelZiv::MODE_DECOMPRESS, block.data(), quint32(block.size()), back.data(),
         quint32(back.size()), &len, nullptr));
     EXPECT_EQ(len, input.size());
@@ -312,7 +312,7 @@ quint32 SetIndex(quint8 a, quint8 b, quint8 c)
 }
 
 // A block of the given literals followed by one copy item, in groups of 16 items.
-Bytes LiteralsThenCopy(const Bytes& literals, quint32 index, quint32 len)
+LzBytes LiteralsThenCopy(const LzBytes& literals, quint32 index, quint32 len)
 {
     struct Item
     {
@@ -323,7 +323,7 @@ Bytes LiteralsThenCopy(const Bytes& literals, quint32 index, quint32 len)
     for (quint8 l : literals)
         items.push_back({ false, l, 0 });
     items.push_back({ true, quint8(((index >> 4) & 0xF0u) | (len - 3)), quint8(index & 0xFFu) });
-    Bytes block = { 0, 0, 0, 0 };
+    LzBytes block = { 0, 0, 0, 0 };
     for (size_t g = 0; g < items.size(); g += 16) {
         quint32 control = 0xFFFF;
         for (size_t i = g; i < std::min(items.size(), g + 16); ++i)
@@ -366,43 +366,43 @@ TEST(LempelZivTest, CopiesNearAndFarBehindTheirOutput)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes literals = FromText(c.literals);
-        const Bytes block
+        const LzBytes literals = FromText(c.literals);
+        const LzBytes block
             = LiteralsThenCopy(literals, SetIndex(literals[0], literals[1], literals[2]), c.len);
         // Byte by byte, as a copy is defined: out[i] = out[i - gap].
-        Bytes expected = literals;
+        LzBytes expected = literals;
         for (quint32 i = 0; i < c.len; ++i)
             expected.push_back(expected[i]);
 
-        // Bytes past the room are watched: nothing may be written there.
-        Bytes out(c.room + 32, 0xEE);
+        // LzBytes past the room are watched: nothing may be written there.
+        LzBytes out(c.room + 32, 0xEE);
         quint32 len = 0;
         CLempelZiv codec;
         ASSERT_TRUE(codec.Process(CLempelZiv::MODE_DECOMPRESS, block.data(), quint32(block.size()),
             out.data(), quint32(c.room), &len, nullptr));
         ASSERT_EQ(len, expected.size());
-        EXPECT_EQ(Bytes(out.begin(), out.begin() + len), expected);
-        EXPECT_EQ(Bytes(out.begin() + qsizetype(c.room), out.end()), Bytes(32, 0xEE));
+        EXPECT_EQ(LzBytes(out.begin(), out.begin() + len), expected);
+        EXPECT_EQ(LzBytes(out.begin() + qsizetype(c.room), out.end()), LzBytes(32, 0xEE));
         // One byte less room: refused, still nothing written past the room.
-        Bytes tight(c.room + 32, 0xEE);
+        LzBytes tight(c.room + 32, 0xEE);
         const quint32 room = quint32(expected.size() - 1);
         EXPECT_FALSE(codec.Process(CLempelZiv::MODE_DECOMPRESS, block.data(), quint32(block.size()),
             tight.data(), room, &len, nullptr));
-        EXPECT_EQ(Bytes(tight.begin() + room, tight.end()), Bytes(tight.size() - room, 0xEE));
+        EXPECT_EQ(LzBytes(tight.begin() + room, tight.end()), LzBytes(tight.size() - room, 0xEE));
     }
 
     // Copies of the start string, whose every pointer starts there, up to the room's end.
     for (quint32 n : { 3u, 5u, 17u, 18u }) {
         SCOPED_TRACE(n);
-        const Bytes block = LiteralsThenCopy({}, SetIndex('q', 'r', 's'), n);
-        Bytes out(n + 32, 0xEE);
+        const LzBytes block = LiteralsThenCopy({}, SetIndex('q', 'r', 's'), n);
+        LzBytes out(n + 32, 0xEE);
         quint32 len = 0;
         CLempelZiv codec;
         ASSERT_TRUE(codec.Process(
             CLempelZiv::MODE_DECOMPRESS, block.data(), quint32(block.size()), out.data(), n, &len, nullptr));
         ASSERT_EQ(len, n);
-        EXPECT_EQ(Bytes(out.begin(), out.begin() + n), FromText(std::string("123456789012345678", n)));
-        EXPECT_EQ(Bytes(out.begin() + n, out.end()), Bytes(32, 0xEE));
+        EXPECT_EQ(LzBytes(out.begin(), out.begin() + n), FromText(std::string("123456789012345678", n)));
+        EXPECT_EQ(LzBytes(out.begin() + n, out.end()), LzBytes(32, 0xEE));
     }
 }
 
@@ -410,18 +410,18 @@ TEST(LempelZivTest, OneCodecServesManyBlocksAlike)
 {
     // The codec keeps its table between calls; every block must still start from the start
     // string, whatever the block before it left in the table.
-    const Bytes first = ThumbnailPixels();
-    const Bytes second = Random(5000, 3, 4);
-    const Bytes startString = FromText("123456789012345678123456789012345678xy");
+    const LzBytes first = ThumbnailPixels();
+    const LzBytes second = Random(5000, 3, 4);
+    const LzBytes startString = FromText("123456789012345678123456789012345678xy");
     CLempelZiv codec;
-    for (const Bytes* input : { &first, &second, &startString, &first, &startString }) {
-        Bytes block(input->size() + CLempelZiv::MAX_EXPANSION);
+    for (const LzBytes* input : { &first, &second, &startString, &first, &startString }) {
+        LzBytes block(input->size() + CLempelZiv::MAX_EXPANSION);
         quint32 blockLen = 0;
         ASSERT_TRUE(codec.Process(CLempelZiv::MODE_COMPRESS, input->data(), quint32(input->size()),
             block.data(), quint32(block.size()), &blockLen, nullptr));
         block.resize(blockLen);
         EXPECT_EQ(block, Compress(*input)) << "same block as from a fresh codec";
-        Bytes back(input->size());
+        LzBytes back(input->size());
         quint32 backLen = 0;
         ASSERT_TRUE(codec.Process(CLempelZiv::MODE_DECOMPRESS, block.data(), quint32(block.size()),
             back.data(), quint32(back.size()), &backLen, nullptr));

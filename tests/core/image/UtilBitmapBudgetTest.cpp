@@ -53,7 +53,7 @@ const char* wayName(Way way)
     return "?";
 }
 
-std::string str(const QSize& s)
+std::string sizeText(const QSize& s)
 {
     return std::to_string(s.width()) + "x" + std::to_string(s.height());
 }
@@ -226,7 +226,7 @@ QImage boxMean(const QImage& image, int factor)
     return result;
 }
 
-struct DecodeLog
+struct BudgetDecodeLog
 {
     static inline std::vector<std::pair<QString, QSize>> calls;
     static void hook(const QString& path, const QSize& size) { calls.emplace_back(path, size); }
@@ -238,8 +238,8 @@ protected:
     void SetUp() override
     {
         CoreServicesFixture::SetUp();
-        DecodeLog::calls.clear();
-        changeServices([](CoreServices& s) { s.decodeHook = &DecodeLog::hook; });
+        BudgetDecodeLog::calls.clear();
+        changeServices([](CoreServices& s) { s.decodeHook = &BudgetDecodeLog::hook; });
     }
 
     /// The four bombs: the TIFF in strips and in tiles, the JPEG baseline and progressive.
@@ -293,7 +293,7 @@ TEST_F(UtilBitmapBudget, BombsAreMeasuredFromTheirHeaders)
         ASSERT_TRUE(CUtil::GetBildSize(bomb.path, size));
         EXPECT_EQ(size, bomb.size);
     }
-    EXPECT_TRUE(DecodeLog::calls.empty()) << "the sizes come from the headers";
+    EXPECT_TRUE(BudgetDecodeLog::calls.empty()) << "the sizes come from the headers";
 }
 
 TEST_F(UtilBitmapBudget, ThumbnailsOfBombsDecodeReducedOrAreRefused)
@@ -303,7 +303,7 @@ TEST_F(UtilBitmapBudget, ThumbnailsOfBombsDecodeReducedOrAreRefused)
         SCOPED_TRACE(bomb.name);
         const CUtilBitmap::DecodePlan plan = CUtil::PlanDecode(bomb.path, thumbnail);
         EXPECT_EQ(plan.pictureSize, bomb.size);
-        DecodeLog::calls.clear();
+        BudgetDecodeLog::calls.clear();
         const QImage image = CUtil::LoadScaledImage(bomb.path, thumbnail);
         if (bomb.thumbnail) {
             // Read row by row (or tile by tile) into the thumbnail: the full raster never exists.
@@ -313,13 +313,13 @@ TEST_F(UtilBitmapBudget, ThumbnailsOfBombsDecodeReducedOrAreRefused)
             ASSERT_EQ(image.size(), thumbnail);
             EXPECT_EQ(image.pixel(5, 100), kLinks);
             EXPECT_EQ(image.pixel(194, 100), kRechts);
-            ASSERT_EQ(DecodeLog::calls.size(), 1u);
-            EXPECT_EQ(DecodeLog::calls[0].second, thumbnail);
+            ASSERT_EQ(BudgetDecodeLog::calls.size(), 1u);
+            EXPECT_EQ(BudgetDecodeLog::calls[0].second, thumbnail);
         } else {
             // Even an eighth of 65,500 x 65,500 is a 268 MB raster: no thumbnail, nothing decoded.
             EXPECT_STREQ(wayName(plan.way), "Refused");
             EXPECT_TRUE(image.isNull());
-            EXPECT_TRUE(DecodeLog::calls.empty());
+            EXPECT_TRUE(BudgetDecodeLog::calls.empty());
         }
     }
 }
@@ -332,9 +332,9 @@ TEST_F(UtilBitmapBudget, FullLoadsOfBombsAreRefusedBeforeDecoding)
         EXPECT_STREQ(wayName(plan.way), "Refused");
         EXPECT_EQ(plan.pictureSize, bomb.size);
         EXPECT_GT(plan.peakBytes, CUtilBitmap::kFullPixelBudget * 4);
-        DecodeLog::calls.clear();
+        BudgetDecodeLog::calls.clear();
         EXPECT_FALSE(CUtil::LoadBitmapFile(bomb.path));
-        EXPECT_TRUE(DecodeLog::calls.empty()) << "refused before decoding";
+        EXPECT_TRUE(BudgetDecodeLog::calls.empty()) << "refused before decoding";
     }
 }
 
@@ -413,7 +413,7 @@ TEST_F(UtilBitmapBudget, ProgressiveJpegsCountTheirCoefficients)
         const CUtilBitmap::DecodePlan small = CUtil::PlanDecode(path, thumbnail);
         EXPECT_STREQ(wayName(small.way), "ReaderScaled");
         EXPECT_EQ(small.pictureSize, picture);
-        EXPECT_EQ(small.decodeSize, eighth) << str(small.decodeSize);
+        EXPECT_EQ(small.decodeSize, eighth) << sizeText(small.decodeSize);
         EXPECT_EQ(small.peakBytes, c.extra + qint64(750) * 500 * 4 + qint64(200) * 133 * 4);
         const CUtilBitmap::DecodePlan full = CUtil::PlanDecode(path);
         EXPECT_STREQ(wayName(full.way), "Reader");

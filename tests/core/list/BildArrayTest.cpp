@@ -35,7 +35,7 @@ struct ThumbnailSlot : CBild
 // Each test picture carries its name in a slot no sort key reads.
 constexpr int kNameSlot = CBild::TEXT_EXTRA1;
 
-CBild* neuesBild(const QString& name)
+CBild* neuesListenBild(const QString& name)
 {
     auto* pBild = new CBild;
     pBild->SetText(name, kNameSlot);
@@ -54,7 +54,7 @@ std::string namen(const CBildArray& liste)
 void fuelle(CBildArray& liste, int anzahl)
 {
     for (int i = 0; i < anzahl; ++i)
-        liste.Add(neuesBild(QString(QChar(u'a' + i))));
+        liste.Add(neuesListenBild(QString(QChar(u'a' + i))));
 }
 
 // Counts dying pictures and checks that the list no longer holds them when they die.
@@ -141,9 +141,9 @@ TEST_F(BildArray, ListOperationsKeepOrderAndHandBackWithoutDeleting)
     CBildArray liste;
     EXPECT_TRUE(liste.IsEmpty());
     EXPECT_EQ(liste.GetUpperBound(), -1);
-    CBild* a = neuesBild("a");
-    CBild* b = neuesBild("b");
-    CBild* c = neuesBild("c");
+    CBild* a = neuesListenBild("a");
+    CBild* b = neuesListenBild("b");
+    CBild* c = neuesListenBild("c");
     EXPECT_EQ(liste.Add(a), 0);
     EXPECT_EQ(liste.Add(c), 1);
     liste.InsertAt(1, b);
@@ -371,7 +371,7 @@ TEST_F(BildArray, TheHeldBytesFollowFreesAndListChangesBetweenDrawnThumbnails)
 
     // A picture put in front with a thumbnail counts from then on: "d" now stands in the
     // second half, so the new one at the start goes.
-    CBild* pNeu = neuesBild(QStringLiteral("x"));
+    CBild* pNeu = neuesListenBild(QStringLiteral("x"));
     ThumbnailSlot::Give(*pNeu, 10, 10);
     liste.InsertAt(0, pNeu);
     liste.LimitThumbnails(liste[4]);
@@ -481,7 +481,7 @@ protected:
     std::unique_ptr<PrivateProfile> m_profile;
 };
 
-COleDateTime datum(int y, int m, int d, int h = 0)
+COleDateTime listenDatum(int y, int m, int d, int h = 0)
 {
     return COleDateTime(y, m, d, h, 0, 0);
 }
@@ -499,13 +499,13 @@ TEST_F(BildArraySort, EveryKeyCodeInBothDirections)
     const COleDateTime nullDatum = COleDateTime::Null();
     const COleDateTime ungueltig(0.0, COleDateTime::invalid);
     // Before 1899 the raw OLE value orders the time of day backwards.
-    const std::vector<COleDateTime> daten = { datum(2020, 5, 1), nullDatum, datum(1850, 6, 1, 12),
-        datum(1850, 6, 1, 6), ungueltig, datum(2020, 5, 1) };
+    const std::vector<COleDateTime> daten = { listenDatum(2020, 5, 1), nullDatum, listenDatum(1850, 6, 1, 12),
+        listenDatum(1850, 6, 1, 6), ungueltig, listenDatum(2020, 5, 1) };
     auto datumSetzer = [daten](bool erf) -> Setzer {
         return [daten, erf](CBild& b, int i) { (erf ? b.m_ErfDatum : b.m_Datum) = daten[size_t(i)]; };
     };
-    const std::vector<COleDateTime> tage = { datum(2020, 3, 15), nullDatum, datum(1999, 12, 1),
-        datum(2001, 7, 15), datum(2000, 1, 31), ungueltig };
+    const std::vector<COleDateTime> tage = { listenDatum(2020, 3, 15), nullDatum, listenDatum(1999, 12, 1),
+        listenDatum(2001, 7, 15), listenDatum(2000, 1, 31), ungueltig };
     auto codes = [](int code) -> Setzer {
         return [code](CBild& b, int i) {
             const quint8 werte[] = { 3, 2, 9, 0, 1, 5 }; // Zebra, abend, beyond, none, Porträt, Äther
@@ -678,7 +678,7 @@ TEST_F(BildArraySort, SeveralKeysDecideInTurn)
             b.SetText(QString::fromLatin1(daten[i].beschreibung), CBild::TEXT_BESCHREIBUNG);
             b.m_nFrames = daten[i].frames;
             b.SetText(QString::fromLatin1(daten[i].herkunft), CBild::TEXT_HERKUNFT);
-            b.m_Datum = datum(daten[i].jahr, 1, 1);
+            b.m_Datum = listenDatum(daten[i].jahr, 1, 1);
         }
         sortiere(liste, { 10, 1, 9, 2, 7 }, { 1, 0, 1, 1, 0 });
         EXPECT_EQ(namen(liste), "dceabf");
@@ -696,7 +696,7 @@ TEST_F(BildArraySort, EqualKeysKeepTheirOrderInLongLists)
     for (int richtung : { 1, 0 }) {
         CBildArray liste;
         for (int i = 0; i < kAnzahl; ++i) {
-            CBild* pBild = neuesBild(QString::number(i));
+            CBild* pBild = neuesListenBild(QString::number(i));
             pBild->m_nSort = (i * 7) % 3 - 1;
             pBild->SetText(
                 i % 2 ? QStringLiteral("GLEICH") : QStringLiteral("gleich"), CBild::TEXT_BESCHREIBUNG);
