@@ -165,8 +165,8 @@ TEST(UeberblendungFigur, GridTakesColumnsRowsAndDirectionFromThreeDraws)
         const double d = std::max(std::abs(zx) / ax, std::abs(zy) / ay);
         return d < 0.8 ? 1 : (d > 1.2 ? 0 : -1);
     };
-    PruefePixel(
-        FigurFramesVon(27, n, alt, neu)[2], alt, neu, [&](double x, double y) { return inZelle(x, y, gx, gy); });
+    PruefePixel(FigurFramesVon(27, n, alt, neu)[2], alt, neu,
+        [&](double x, double y) { return inZelle(x, y, gx, gy); });
     // Shrinking: the old picture in three quarters of each cell, the new one round it.
     PruefePixel(FigurFramesVon(43, n, alt, neu)[2], alt, neu, [&](double x, double y) {
         const int drin = inZelle(x, y, cw / 2 - gx, ch / 2 - gy);
@@ -234,8 +234,8 @@ TEST(UeberblendungFigur, ZoomingTilesShowTheirCellScaled)
     // its cell of the new picture at half size round the cell's centre.
     const int W = 120, H = 120;
     const QImage alt = AltesBild(W, H), neu = Viertel(W, H);
-    const auto frames
-        = FigurFramesVon(61, 2, alt, neu, [](UeberblendungUmgebung&, T::Auftrag& a) { a.nAufrufer = T::FILM; });
+    const auto frames = FigurFramesVon(
+        61, 2, alt, neu, [](UeberblendungUmgebung&, T::Auftrag& a) { a.nAufrufer = T::FILM; });
     ASSERT_EQ(frames.size(), 3u);
     const QImage& f = frames[1];
     // Cell (0, 0) lies in the red quarter; its tile covers (10, 10)-(30, 30).
@@ -247,8 +247,8 @@ TEST(UeberblendungFigur, ZoomingTilesShowTheirCellScaled)
     EXPECT_EQ(f.pixel(65, 65), qRgb(0, 0, 255));
     EXPECT_EQ(f.pixel(55, 65), qRgb(255, 255, 0));
     // Shrinking (62): the old picture's tiles over the new picture.
-    const auto klein
-        = FigurFramesVon(62, 2, alt, neu, [](UeberblendungUmgebung&, T::Auftrag& a) { a.nAufrufer = T::FILM; });
+    const auto klein = FigurFramesVon(
+        62, 2, alt, neu, [](UeberblendungUmgebung&, T::Auftrag& a) { a.nAufrufer = T::FILM; });
     EXPECT_EQ(klein[1].pixel(5, 5), neu.pixel(5, 5));
 }
 

@@ -19,7 +19,8 @@ namespace {
 using namespace ueb_test;
 using T = CUeberblendung;
 
-std::vector<QImage> StreifenFramesVon(int id, int n, const QImage& alt, const QImage& neu, quint32 startwert = 42)
+std::vector<QImage> StreifenFramesVon(
+    int id, int n, const QImage& alt, const QImage& neu, quint32 startwert = 42)
 {
     FakeUmgebung fake;
     fake.startwert = startwert;

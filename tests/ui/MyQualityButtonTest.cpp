@@ -134,7 +134,8 @@ TEST_F(QualityButtonTest, ValuesShowTheirTextWeightAndColours)
         // The face shows inside the border.
         EXPECT_EQ(knopf.grab().toImage().pixel(4, 3) | 0xFF000000, f.face.toQColor().rgb());
         if (f.wert > 100 || f.wert < -1) {
-            EXPECT_EQ(knopf.HighlightColor(), QualityPalette(QPalette::Light)) << "all colours back to the system's";
+            EXPECT_EQ(knopf.HighlightColor(), QualityPalette(QPalette::Light))
+                << "all colours back to the system's";
         }
     }
 }

@@ -44,7 +44,8 @@ QRgb Face()
 TEST(NewBitmapTest, TransparentDrawingLeavesKeyPixelsToTheDestination)
 {
     // Row 0: magenta, red, magenta, blue; row 1: yellow, magenta, red, red.
-    const CNewBitmap bitmap(Bild(4, 2, { kNbMagenta, kNbRot, kNbMagenta, kBlau, kNbGelb, kNbMagenta, kNbRot, kNbRot }));
+    const CNewBitmap bitmap(
+        Bild(4, 2, { kNbMagenta, kNbRot, kNbMagenta, kBlau, kNbGelb, kNbMagenta, kNbRot, kNbRot }));
     const struct
     {
         const char* name;
@@ -115,8 +116,9 @@ TEST(NewBitmapTest, DrawingKeepsThePaintersLogicalUnits)
 TEST(NewBitmapTest, StripFramesAreCutByIndexAndBadCountsAreRefused)
 {
     // Three frames of 2 x 2, stacked: red, blue, yellow; each frame's top-left is magenta.
-    const CNewBitmap strip(Bild(
-        2, 6, { kNbMagenta, kNbRot, kNbRot, kNbRot, kNbMagenta, kBlau, kBlau, kBlau, kNbMagenta, kNbGelb, kNbGelb, kNbGelb }));
+    const CNewBitmap strip(Bild(2, 6,
+        { kNbMagenta, kNbRot, kNbRot, kNbRot, kNbMagenta, kBlau, kBlau, kBlau, kNbMagenta, kNbGelb, kNbGelb,
+            kNbGelb }));
     const struct
     {
         int index;

@@ -160,9 +160,9 @@ TEST_F(KuvoIniTest, AddRegistersANewKeyWithAllFieldsAndNoHide)
         << e.m_strKey.toStdString();
     QString expected
         = QString::fromLatin1(kuvoIniText("[Datenbank]\nVersion=2\nAnzDB=1\n"
-                                      "[Datenbank_Alle]\nKEY=0\n"
-                                      "[KEY]\nDB=Neu\nPath=/bilder/neu\nReadOnly=0\nNoDup=1\n"
-                                      "DAOVersion=36\nKnoten=Familie\nMark=0\nLink=0\nSQLite=1\n"));
+                                          "[Datenbank_Alle]\nKEY=0\n"
+                                          "[KEY]\nDB=Neu\nPath=/bilder/neu\nReadOnly=0\nNoDup=1\n"
+                                          "DAOVersion=36\nKnoten=Familie\nMark=0\nLink=0\nSQLite=1\n"));
     expected.replace(QStringLiteral("KEY"), e.m_strKey);
     EXPECT_EQ(QString::fromLatin1(bytes()), expected);
 
