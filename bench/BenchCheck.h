@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -46,6 +47,7 @@ inline bool CheckEqual(benchmark::State& state, long long found, long long expec
 /// Checks that `found` stays at or below `limit`, naming both in the error.
 inline bool CheckAtMost(benchmark::State& state, double found, double limit, const char* what)
 {
-    return Check(state, found <= limit,
-        std::string(what) + ": " + std::to_string(found) + " over " + std::to_string(limit));
+    char text[64];
+    std::snprintf(text, sizeof text, ": %g over %g", found, limit);
+    return Check(state, found <= limit, what + std::string(text));
 }

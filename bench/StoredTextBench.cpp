@@ -51,8 +51,8 @@ void decodeReference(benchmark::State& state)
         char* dst = reinterpret_cast<char*>(out.data());
         size_t outLeft = out.size() * 2;
         iconv(cd, &in, &inLeft, &dst, &outLeft);
-        // Same result type as ours: a QString.
-        return QString::fromUtf16(out.data(), qsizetype(out.size() - outLeft / 2 - 1));
+        // Same result type as ours: a QString of the characters iconv wrote.
+        return QString::fromUtf16(out.data(), qsizetype(out.size() - outLeft / 2));
     };
     for (auto _ : state) {
         for (const QByteArray& t : texts)
@@ -88,19 +88,25 @@ void encodeReference(benchmark::State& state)
         strings.push_back(StoredText::decode(t));
     iconv_t cd = iconv_open("CP1252", "UTF-16LE");
     std::string out;
+    const auto encode = [&cd, &out](const QString& s) {
+        out.resize(size_t(s.size()) + 1);
+        char* in = reinterpret_cast<char*>(const_cast<QChar*>(s.constData()));
+        size_t inLeft = size_t(s.size()) * 2;
+        char* dst = out.data();
+        size_t outLeft = out.size();
+        iconv(cd, &in, &inLeft, &dst, &outLeft);
+        return QByteArray(out.data(), qsizetype(out.size() - outLeft));
+    };
     for (auto _ : state) {
-        for (const QString& s : strings) {
-            out.resize(size_t(s.size()) + 1);
-            char* in = reinterpret_cast<char*>(const_cast<QChar*>(s.constData()));
-            size_t inLeft = size_t(s.size()) * 2;
-            char* dst = out.data();
-            size_t outLeft = out.size();
-            iconv(cd, &in, &inLeft, &dst, &outLeft);
-            benchmark::DoNotOptimize(QByteArray(out.data(), qsizetype(out.size() - outLeft)));
-        }
+        for (const QString& s : strings)
+            benchmark::DoNotOptimize(encode(s));
     }
-    iconv_close(cd);
     state.SetItemsProcessed(state.iterations() * qint64(strings.size()));
+    bool gleich = true;
+    for (size_t i = 0; i < strings.size(); ++i)
+        gleich = gleich && encode(strings[i]) == texts[i];
+    iconv_close(cd);
+    Check(state, gleich, "iconv encoded a text otherwise than ours");
 }
 BENCHMARK(encodeReference)->Name("encode1252/reference");
 
