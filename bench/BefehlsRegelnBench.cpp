@@ -4,8 +4,10 @@
 // end of the list is selected and one near the start is a metafile-free JPEG path, so a
 // rule that walked the list or read a file on every tick would show at once. The ratio
 // should stay near 1: the document keeps the selected count and the first selected
-// picture, and the metafile test reads a file once per picture.
+// picture, and the metafile test reads a file once per picture. Both lists must enable
+// the same commands, the same in every evaluation.
 
+#include "bench/BenchCheck.h"
 #include "core/record/Bild.h"
 #include "shell/BefehlsRegeln.h"
 #include "shell/BefehlsTabelle.h"
@@ -15,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -32,6 +35,13 @@ void fuelle(CKorvinaxDoc& doc, qsizetype n)
     doc.SetMarkiert(*bilder[n - 2 >= 0 ? n - 2 : 0], true);
 }
 
+/// The number of enabled commands of the last evaluation by list length.
+std::map<qsizetype, int>& ergebnisse()
+{
+    static std::map<qsizetype, int> e;
+    return e;
+}
+
 void alleRegeln(benchmark::State& state, qsizetype n)
 {
     CKorvinaxDoc doc;
@@ -40,6 +50,8 @@ void alleRegeln(benchmark::State& state, qsizetype n)
     const CBefehlsRegeln::MetafileFrage frage
         = [&metafile](const CBild& b) { return metafile.IstMetafile(b); };
     const QList<BEFEHL_ZEILE>& zeilen = CBefehlsTabelle::Zeilen();
+    int nErstes = -1;
+    bool bGleich = true;
     for (auto _ : state) {
         int nAn = 0;
         for (const BEFEHL_ZEILE& zeile : zeilen) {
@@ -48,8 +60,22 @@ void alleRegeln(benchmark::State& state, qsizetype n)
             nAn += CBefehlsRegeln::Erfuellt(zeile.regel, z, frage) ? 1 : 0;
         }
         benchmark::DoNotOptimize(nAn);
+        bGleich = bGleich && (nErstes < 0 || nAn == nErstes);
+        if (nErstes < 0)
+            nErstes = nAn;
     }
     state.counters["zeilen"] = double(zeilen.size());
+    state.counters["an"] = nErstes;
+    if (Planted("count"))
+        --nErstes;
+    if (!Check(state, bGleich, "the enabled commands changed between evaluations"))
+        return;
+    // The other list's result, when it ran before: a rule that depended on the list's
+    // length would enable other commands.
+    ergebnisse()[n] = nErstes;
+    for (const auto& [nAndere, nAnAndere] : ergebnisse())
+        if (nAndere != n)
+            CheckEqual(state, nErstes, nAnAndere, "commands enabled beside those of the other list");
 }
 
 void BM_RegelnOurs(benchmark::State& state)

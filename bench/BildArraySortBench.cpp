@@ -1,8 +1,10 @@
 // Sorting the shown list by a text key: 50,000 pictures by their description, ascending,
 // as the sort command does after a large search. Reference: std::stable_sort of the same
 // texts as plain QStrings with Qt's case-insensitive comparison, the least any sort of
-// these texts has to do.
+// these texts has to do. After the timed runs both results are checked against that stable
+// sort of the texts in their original order: the same texts in the same order.
 
+#include "bench/BenchCheck.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 
@@ -36,6 +38,23 @@ std::vector<QString> beschreibungen()
     return texte;
 }
 
+bool kleiner(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+/// Checks `sortiert` against the stable sort of `texte`: same count, same texts in the same
+/// order (case variants of one text keep their original order).
+void pruefeOrdnung(benchmark::State& state, std::vector<QString> sortiert, const std::vector<QString>& texte)
+{
+    std::vector<QString> erwartet = texte;
+    std::stable_sort(erwartet.begin(), erwartet.end(), kleiner);
+    if (Planted("sort") && sortiert.size() > 1)
+        std::swap(sortiert.front(), sortiert.back());
+    if (CheckEqual(state, qint64(sortiert.size()), qint64(erwartet.size()), "sorted pictures"))
+        Check(state, sortiert == erwartet, "the sorted texts are not in the order of a stable sort");
+}
+
 void sortOurs(benchmark::State& state)
 {
     const std::vector<QString> texte = beschreibungen();
@@ -60,6 +79,10 @@ void sortOurs(benchmark::State& state)
         benchmark::DoNotOptimize(liste.GetAt(0));
     }
     state.SetItemsProcessed(state.iterations() * kAnzahl);
+    std::vector<QString> sortiert;
+    for (const CBild* pBild : liste)
+        sortiert.push_back(pBild->GetText(CBild::TEXT_BESCHREIBUNG));
+    pruefeOrdnung(state, sortiert, texte);
 }
 BENCHMARK(sortOurs)->Name("sort_50000_by_text/ours")->Unit(benchmark::kMillisecond);
 
@@ -71,12 +94,11 @@ void sortReference(benchmark::State& state)
         state.PauseTiming();
         arbeit = texte;
         state.ResumeTiming();
-        std::stable_sort(arbeit.begin(), arbeit.end(), [](const QString& a, const QString& b) {
-            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-        });
+        std::stable_sort(arbeit.begin(), arbeit.end(), kleiner);
         benchmark::DoNotOptimize(arbeit.front());
     }
     state.SetItemsProcessed(state.iterations() * kAnzahl);
+    pruefeOrdnung(state, arbeit, texte);
 }
 BENCHMARK(sortReference)->Name("sort_50000_by_text/reference")->Unit(benchmark::kMillisecond);
 

@@ -13,11 +13,14 @@
 // texts and writing the sorted pictures back all count. Reference: only std::stable_sort
 // over keys extracted before the timed part (plain {number, QString} pairs, or QStrings)
 // with Qt's case-insensitive comparison; it moves keys, not pictures. Restoring the
-// original order before each run is outside the timed part of both.
+// original order before each run is outside the timed part of both. After the timed runs
+// both results are checked against the stable sort of the keys in their original order: the
+// same keys in the same order.
 //
 // The pictures are made in memory, one collection per size at a time: German texts with
 // umlauts, ß, numbers and long shared beginnings, some empty, in mixed case.
 
+#include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
 #include "core/db/Kuvo.h"
 #include "core/list/BildArray.h"
@@ -28,6 +31,7 @@
 #include <QtCore/QString>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -95,6 +99,7 @@ struct Bestand
     {
         int sortNr;
         QString text;
+        bool operator==(const Paar&) const = default;
     };
     std::vector<Paar> nummerUndText;
     std::vector<QString> pfade;
@@ -146,7 +151,63 @@ const Bestand& bestand(int anzahl)
     return *aktuell;
 }
 
-void sortOurs(benchmark::State& state, int anzahl, std::vector<int> codes)
+bool textKleiner(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+bool paarKleiner(const Bestand::Paar& a, const Bestand::Paar& b)
+{
+    if (a.sortNr != b.sortNr)
+        return a.sortNr < b.sortNr;
+    return textKleiner(a.text, b.text);
+}
+
+/// Checks `sortiert` against the stable sort of `original` by `kleiner`: the same keys in
+/// the same order.
+template<typename T, typename Kleiner>
+void pruefeOrdnung(
+    benchmark::State& state, std::vector<T> sortiert, const std::vector<T>& original, Kleiner kleiner)
+{
+    std::vector<T> erwartet = original;
+    std::stable_sort(erwartet.begin(), erwartet.end(), kleiner);
+    if (Planted("sort") && sortiert.size() > 1)
+        std::swap(sortiert.front(), sortiert.back());
+    if (CheckEqual(state, qint64(sortiert.size()), qint64(erwartet.size()), "sorted keys"))
+        Check(state, sortiert == erwartet, "the keys are not in the order of a stable sort");
+}
+
+/// The keys of the sorted list in its order, checked against the collection's keys.
+using Pruefung = std::function<void(benchmark::State&, const CBildArray&, const Bestand&)>;
+
+template<typename T, typename Kleiner>
+Pruefung pruefungFuer(std::vector<T> Bestand::*keys, T (*key)(const CBild&), Kleiner kleiner)
+{
+    return [keys, key, kleiner](benchmark::State& state, const CBildArray& liste, const Bestand& b) {
+        std::vector<T> sortiert;
+        sortiert.reserve(size_t(liste.GetSize()));
+        for (const CBild* pBild : liste)
+            sortiert.push_back(key(*pBild));
+        pruefeOrdnung(state, std::move(sortiert), b.*keys, kleiner);
+    };
+}
+
+Bestand::Paar nummerUndText(const CBild& bild)
+{
+    return { bild.m_nSort, bild.GetText(CBild::TEXT_BESCHREIBUNG) };
+}
+
+QString pfad(const CBild& bild)
+{
+    return dokument().GetBildPath(QString(), bild.m_nKey, bild.GetExtention());
+}
+
+QString signaturVon(const CBild& bild)
+{
+    return bild.GetText(CBild::TEXT_SIGNATUR);
+}
+
+void sortOurs(benchmark::State& state, int anzahl, std::vector<int> codes, const Pruefung& pruefe)
 {
     const Bestand& b = bestand(anzahl);
     CoreServices mitDokument = CoreServices::current();
@@ -164,6 +225,7 @@ void sortOurs(benchmark::State& state, int anzahl, std::vector<int> codes)
         liste.Sort(codes.data(), aufsteigend.data(), int(codes.size()));
         benchmark::DoNotOptimize(liste.GetAt(0));
     }
+    pruefe(state, liste, b);
     liste.RemoveAll();
     state.SetItemsProcessed(state.iterations() * anzahl);
 }
@@ -180,35 +242,28 @@ void sortReference(benchmark::State& state, const std::vector<T>& original, Klei
         benchmark::DoNotOptimize(arbeit.front());
     }
     state.SetItemsProcessed(state.iterations() * qint64(original.size()));
-}
-
-bool textKleiner(const QString& a, const QString& b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    pruefeOrdnung(state, std::move(arbeit), original, kleiner);
 }
 
 void registriere(const std::string& name, int anzahl)
 {
     const std::string vorn = "sort_" + name;
     benchmark::RegisterBenchmark((vorn + "_codes_10_1/ours").c_str(), [anzahl](benchmark::State& state) {
-        sortOurs(state, anzahl, { CBildArray::SORT_SORTNR, CBildArray::SORT_BESCHREIBUNG });
+        sortOurs(state, anzahl, { CBildArray::SORT_SORTNR, CBildArray::SORT_BESCHREIBUNG },
+            pruefungFuer(&Bestand::nummerUndText, nummerUndText, paarKleiner));
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((vorn + "_codes_10_1/reference").c_str(), [anzahl](benchmark::State& state) {
-        sortReference(
-            state, bestand(anzahl).nummerUndText, [](const Bestand::Paar& a, const Bestand::Paar& b) {
-                if (a.sortNr != b.sortNr)
-                    return a.sortNr < b.sortNr;
-                return textKleiner(a.text, b.text);
-            });
+        sortReference(state, bestand(anzahl).nummerUndText, paarKleiner);
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((vorn + "_code_6/ours").c_str(), [anzahl](benchmark::State& state) {
-        sortOurs(state, anzahl, { CBildArray::SORT_PFAD });
+        sortOurs(state, anzahl, { CBildArray::SORT_PFAD }, pruefungFuer(&Bestand::pfade, pfad, textKleiner));
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((vorn + "_code_6/reference").c_str(), [anzahl](benchmark::State& state) {
         sortReference(state, bestand(anzahl).pfade, textKleiner);
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((vorn + "_code_101/ours").c_str(), [anzahl](benchmark::State& state) {
-        sortOurs(state, anzahl, { CBildArray::SORT_SIGNATUR });
+        sortOurs(state, anzahl, { CBildArray::SORT_SIGNATUR },
+            pruefungFuer(&Bestand::signaturen, signaturVon, textKleiner));
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((vorn + "_code_101/reference").c_str(), [anzahl](benchmark::State& state) {
         sortReference(state, bestand(anzahl).signaturen, textKleiner);

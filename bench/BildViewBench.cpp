@@ -1,24 +1,32 @@
 // The picture view's grid at 1280 x 800 with thumbnails of edge 100 (about 88 cells a page),
 // painted offscreen into an image as the window system would have it painted.
 //
-// seite_gehalten: a page whose thumbnails are all held. Reference: the same thumbnails
-//   drawn with QPainter::drawImage at the same places into an image of the same size.
+// seite_gehalten: a page whose thumbnails are all held. Reference: the least any painter
+//   of the same page does, writing each pixel of the page once: around each thumbnail the
+//   parts of the cell's background and frame it leaves free (copied from a cell template
+//   of the page's colours), the same decoded thumbnails with QPainter::drawImage at the
+//   same places, and the background right of the last column. The page must come out
+//   equal to ours, pixel for pixel.
 // erste_seite: the first paint of a page whose thumbnails are not held yet, so each is read
 //   from the (in-memory) store and decoded. Reference: decoding the same stored thumbnails
-//   with the core's reader (ThumbnailBlob::Decode) and drawing them.
+//   with the core's reader (ThumbnailBlob::Decode) and drawing them and the backgrounds as
+//   above. Each paint must read each visible cell's thumbnail once.
 // seite_ab: Page Down through 100,000 pictures, each page painted (ours), against the same
-//   pages through 1,000 pictures (reference). Counters: "gelesen_je_seite" (thumbnails read
-//   per page, never more than a page's cells: nothing is read for an invisible cell),
-//   "ueber_budget" (pages after which the list held more than its budget, must be 0) and
-//   "rss_mb" (growth of the resident memory over the run).
+//   pages through 1,000 pictures (reference). Counters, checked after the run:
+//   "gelesen_je_seite" (thumbnails read per page, never more than a page's cells: nothing
+//   is read for an invisible cell), "ueber_budget" (pages after which the list held more
+//   than its budget, must be 0) and "rss_mb" (growth of the resident memory over the
+//   paging, at most the thumbnail budget and kRssSpielraumMb beside it).
 // markieren: select all and invert on 100,000 pictures through the view (goal: 20 ms).
-//   Reference: setting and flipping the flag of every picture in a plain loop.
+//   Reference: setting and flipping the flag of every picture in a plain loop. Both must
+//   leave every picture selected after the select and none after the invert.
 //
 // The store is an in-memory table of JPEG thumbnails as the database keeps them, handed out
 // by a picture document that counts every read; the budget of held thumbnails is fixed at
 // 300 thumbnails of 100 x 75 pixels, fewer than the short list holds, so both lists read
 // every page anew.
 
+#include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
 #include "core/image/ThumbnailBlob.h"
 #include "core/list/BildArray.h"
@@ -36,6 +44,7 @@
 #include <QtWidgets/QScrollBar>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,6 +54,9 @@ constexpr QSize kKante(100, 100);
 constexpr QSize kThumbnail(100, 75);
 constexpr int kVorrat = 97; // different stored thumbnails, handed out by key
 constexpr qint64 kBudget = 300LL * 100 * 75 * 4;
+// Resident memory the paging may grow by beyond the thumbnail budget (the allocator's and
+// the painter's own).
+constexpr double kRssSpielraumMb = 24;
 
 QImage thumbnail(int i)
 {
@@ -164,17 +176,108 @@ struct Aufbau
     QScrollBar& leiste() { return *view->verticalScrollBar(); }
 };
 
-/// The places of the cells of the first page, as the grid lays them out.
-std::vector<QRect> seitenZellen()
+/// A cell of the first page as the grid lays it out: its raster place (frame, background
+/// and gap) and the place of its thumbnail.
+struct Zelle
 {
-    std::vector<QRect> zellen;
+    QRect raster;
+    QRect bild;
+};
+
+/// The cells of the first page of a viewport of size `seite`, row by row.
+std::vector<Zelle> seitenZellen(QSize seite)
+{
+    std::vector<Zelle> zellen;
     const int px = kKante.width() + 9;
     const int py = kKante.height() + 9;
-    for (int y = 0; y + py <= kFenster.height() + py - 1; y += py)
-        for (int x = 0; x + px <= kFenster.width(); x += px)
-            zellen.push_back(
-                QRect(QPoint(x + 4, y + 1 + (kKante.height() + 7 - kThumbnail.height()) / 2), kThumbnail));
+    for (int y = 0; y < seite.height(); y += py)
+        for (int x = 0; x + px <= seite.width(); x += px)
+            zellen.push_back({ QRect(x, y, px, py),
+                QRect(QPoint(x + 4, y + 1 + (kKante.height() + 7 - kThumbnail.height()) / 2), kThumbnail) });
     return zellen;
+}
+
+/// What the reference paints a page with: the page's size and background, a cell template
+/// (background, cell colour and frame of an unselected cell, as the page shows them), the
+/// cells and the decoded thumbnails of the first page's pictures.
+struct ReferenzSeite
+{
+    QSize seite;
+    QColor hintergrund;
+    QImage vorlage;
+    std::vector<Zelle> zellen;
+    std::vector<QImage> bilder;
+    QImage ziel;
+
+    /// Taken from `a`'s first page as painted: the template is its first cell's raster
+    /// place (the reference never copies the part under the thumbnail).
+    explicit ReferenzSeite(Aufbau& a)
+        : seite(a.view->viewport()->size())
+        , hintergrund(a.view->palette().color(QPalette::Button))
+        , zellen(seitenZellen(seite))
+        , ziel(seite, QImage::Format_ARGB32_Premultiplied)
+    {
+        a.view->verticalScrollBar()->setValue(0);
+        a.malen();
+        vorlage = a.ziel.copy(zellen.front().raster);
+        for (size_t i = 0; i < zellen.size(); ++i)
+            bilder.push_back(dekodiert(a.speicher, i));
+        ziel.fill(0);
+    }
+
+    /// The stored thumbnail of the picture in cell `i` (key i + 1), decoded.
+    static QImage dekodiert(const Speicher& speicher, size_t i)
+    {
+        QImage bild;
+        ThumbnailBlob::Decode(speicher.blobs[(i + 1) % kVorrat], bild);
+        return bild;
+    }
+
+    /// One page: each pixel written once. `bild(i)` gives cell i's thumbnail.
+    template<typename Bild> void malen(Bild&& bild)
+    {
+        QPainter p(&ziel);
+        const int rechts = zellen.empty() ? 0 : zellen.back().raster.right() + 1;
+        if (rechts < seite.width())
+            p.fillRect(QRect(rechts, 0, seite.width() - rechts, seite.height()), hintergrund);
+        const QRect innen(zellen.front().bild.topLeft() - zellen.front().raster.topLeft(), kThumbnail);
+        const QRect oben(0, 0, vorlage.width(), innen.top());
+        const QRect unten(0, innen.bottom() + 1, vorlage.width(), vorlage.height() - innen.bottom() - 1);
+        const QRect links(0, innen.top(), innen.left(), innen.height());
+        const QRect rechtsDavon(
+            innen.right() + 1, innen.top(), vorlage.width() - innen.right() - 1, innen.height());
+        for (size_t i = 0; i < zellen.size(); ++i) {
+            const QPoint o = zellen[i].raster.topLeft();
+            for (const QRect& teil : { oben, unten, links, rechtsDavon })
+                p.drawImage(o + teil.topLeft(), vorlage, teil);
+            p.drawImage(zellen[i].bild.topLeft(), bild(i));
+        }
+    }
+
+    /// Empty when `page` (ours, painted into an image at least the viewport's size) shows
+    /// the same pixels as the reference's last page, else where they differ first.
+    std::string vergleiche(const QImage& page) const
+    {
+        const QImage eigene = page.copy(QRect(QPoint(0, 0), seite));
+        for (int y = 0; y < seite.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(eigene.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(ziel.constScanLine(y));
+            for (int x = 0; x < seite.width(); ++x)
+                if (a[x] != b[x])
+                    return "the page differs from the reference's at (" + std::to_string(x) + ", "
+                        + std::to_string(y) + ")";
+        }
+        return {};
+    }
+};
+
+/// A wrong page to show that the comparison sees it: one thumbnail left out.
+void pflanzeFehlendesBild(QImage& page, const ReferenzSeite& referenz)
+{
+    if (Planted("count")) {
+        QPainter p(&page);
+        p.fillRect(referenz.zellen.back().bild, referenz.hintergrund);
+    }
 }
 
 void BM_seite_gehalten_ours(benchmark::State& state)
@@ -185,28 +288,31 @@ void BM_seite_gehalten_ours(benchmark::State& state)
         a.malen();
         benchmark::DoNotOptimize(a.ziel.constBits());
     }
+    QImage page = a.ziel;
+    ReferenzSeite referenz(a);
+    referenz.malen([&referenz](size_t i) -> const QImage& { return referenz.bilder[i]; });
+    pflanzeFehlendesBild(page, referenz);
+    const std::string fehler = referenz.vergleiche(page);
+    Check(state, fehler.empty(), fehler);
 }
 
 void BM_seite_gehalten_reference(benchmark::State& state)
 {
-    const std::vector<QRect> zellen = seitenZellen();
-    std::vector<QImage> bilder;
-    for (size_t i = 0; i < zellen.size(); ++i)
-        bilder.push_back(thumbnail(int(i) % kVorrat));
-    QImage ziel(kFenster, QImage::Format_ARGB32_Premultiplied);
+    Aufbau a(2000);
+    ReferenzSeite referenz(a);
     for (auto _ : state) {
-        QPainter p(&ziel);
-        for (size_t i = 0; i < zellen.size(); ++i)
-            p.drawImage(zellen[i], bilder[i]);
-        p.end();
-        benchmark::DoNotOptimize(ziel.constBits());
+        referenz.malen([&referenz](size_t i) -> const QImage& { return referenz.bilder[i]; });
+        benchmark::DoNotOptimize(referenz.ziel.constBits());
     }
+    const std::string fehler = referenz.vergleiche(a.ziel);
+    Check(state, fehler.empty(), fehler);
 }
 
 void BM_erste_seite_ours(benchmark::State& state)
 {
     Aufbau a(2000);
     CBildArray& bilder = a.doc->GetBilder();
+    const qint64 gelesenVorher = a.speicher.gelesen;
     for (auto _ : state) {
         state.PauseTiming();
         for (CBild* pBild : bilder)
@@ -215,31 +321,42 @@ void BM_erste_seite_ours(benchmark::State& state)
         a.malen();
         benchmark::DoNotOptimize(a.ziel.constBits());
     }
+    const double jeSeite
+        = double(a.speicher.gelesen - gelesenVorher) / double(std::max<qint64>(state.iterations(), 1));
+    state.counters["gelesen_je_seite"] = jeSeite;
+    QImage page = a.ziel;
+    ReferenzSeite referenz(a);
+    if (!CheckEqual(state, qint64(jeSeite + (Planted("budget") ? 1 : 0)), qint64(referenz.zellen.size()),
+            "thumbnails read per first page"))
+        return;
+    referenz.malen([&referenz](size_t i) -> const QImage& { return referenz.bilder[i]; });
+    pflanzeFehlendesBild(page, referenz);
+    const std::string fehler = referenz.vergleiche(page);
+    Check(state, fehler.empty(), fehler);
 }
 
 void BM_erste_seite_reference(benchmark::State& state)
 {
-    Speicher speicher;
-    const std::vector<QRect> zellen = seitenZellen();
-    QImage ziel(kFenster, QImage::Format_ARGB32_Premultiplied);
+    Aufbau a(2000);
+    ReferenzSeite referenz(a);
+    QImage bild;
     for (auto _ : state) {
-        QPainter p(&ziel);
-        for (size_t i = 0; i < zellen.size(); ++i) {
-            QImage bild;
-            ThumbnailBlob::Decode(speicher.blobs[(i + 1) % kVorrat], bild);
-            p.drawImage(zellen[i], bild);
-        }
-        p.end();
-        benchmark::DoNotOptimize(ziel.constBits());
+        referenz.malen([&](size_t i) -> const QImage& {
+            ThumbnailBlob::Decode(a.speicher.blobs[(i + 1) % kVorrat], bild);
+            return bild;
+        });
+        benchmark::DoNotOptimize(referenz.ziel.constBits());
     }
+    const std::string fehler = referenz.vergleiche(a.ziel);
+    Check(state, fehler.empty(), fehler);
 }
 
 void blaettern(benchmark::State& state, qsizetype n)
 {
-    const qint64 rssVorher = rssKb();
     Aufbau a(n);
     a.malen();
     const qint64 gelesenVorher = a.speicher.gelesen;
+    const qint64 rssVorher = rssKb();
     qint64 ueber = 0;
     qint64 seiten = 0;
     for (auto _ : state) {
@@ -251,12 +368,18 @@ void blaettern(benchmark::State& state, qsizetype n)
         ueber += a.doc->GetBilder().GetThumbnailBytes() > kBudget;
         state.ResumeTiming();
     }
-    state.counters["gelesen_je_seite"]
-        = double(a.speicher.gelesen - gelesenVorher) / double(std::max<qint64>(seiten, 1));
+    const double rssMb = double(rssKb() - rssVorher) / 1024.0;
+    const double jeSeite = double(a.speicher.gelesen - gelesenVorher) / double(std::max<qint64>(seiten, 1));
+    state.counters["gelesen_je_seite"] = jeSeite;
     state.counters["ueber_budget"] = double(ueber);
-    state.counters["rss_mb"] = double(rssKb() - rssVorher) / 1024.0;
+    state.counters["rss_mb"] = rssMb;
+    if (Planted("budget"))
+        ++ueber;
+    const double zellen = double(seitenZellen(a.view->viewport()->size()).size());
+    CheckAtMost(state, double(ueber), 0, "pages after which the list held more than its budget")
+        && CheckAtMost(state, jeSeite, zellen, "thumbnails read per page")
+        && CheckAtMost(state, rssMb, double(kBudget) / 1048576.0 + kRssSpielraumMb, "growth of resident MB");
 }
-
 void BM_blaettern_ours(benchmark::State& state)
 {
     blaettern(state, 100000);
@@ -270,10 +393,25 @@ void BM_blaettern_reference(benchmark::State& state)
 void BM_markieren_ours(benchmark::State& state)
 {
     Aufbau a(100000);
+    CBildArray& bilder = a.doc->GetBilder();
+    const auto markiert = [&bilder] {
+        qint64 n = 0;
+        for (const CBild* pBild : bilder)
+            n += (pBild->m_nFlags & CBild::FLAG_SELECTED) != 0;
+        return n;
+    };
+    qint64 nachAuswahl = 0;
     for (auto _ : state) {
-        a.view->SetMarkierung(0, a.doc->GetBilder().GetSize() - 1, true);
+        a.view->SetMarkierung(0, bilder.GetSize() - 1, true);
+        state.PauseTiming();
+        nachAuswahl = markiert();
+        state.ResumeTiming();
         a.view->InvertMarkierung();
     }
+    if (Planted("count"))
+        --nachAuswahl;
+    CheckEqual(state, nachAuswahl, bilder.GetSize(), "pictures selected by select all")
+        && CheckEqual(state, markiert(), 0, "pictures selected after inverting");
 }
 
 void BM_markieren_reference(benchmark::State& state)
@@ -281,6 +419,12 @@ void BM_markieren_reference(benchmark::State& state)
     std::vector<std::unique_ptr<CBild>> bilder;
     for (int i = 0; i < 100000; ++i)
         bilder.push_back(std::make_unique<CBild>());
+    const auto markiert = [&bilder] {
+        qint64 n = 0;
+        for (const auto& pBild : bilder)
+            n += (pBild->m_nFlags & CBild::FLAG_SELECTED) != 0;
+        return n;
+    };
     for (auto _ : state) {
         for (auto& pBild : bilder)
             pBild->m_nFlags |= CBild::FLAG_SELECTED;
@@ -288,6 +432,7 @@ void BM_markieren_reference(benchmark::State& state)
             pBild->m_nFlags ^= CBild::FLAG_SELECTED;
         benchmark::ClobberMemory();
     }
+    CheckEqual(state, markiert(), 0, "pictures selected after inverting");
 }
 
 } // namespace

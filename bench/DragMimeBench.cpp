@@ -3,7 +3,9 @@
 // file list and the name map as the document renders them, then the drag data with every
 // file offered under its target name (a hard link each). Reference: the same data with the
 // files offered under their own paths (no names, no links), the least a drag must do.
+// Both drags must offer every file: 10,000 URLs each.
 
+#include "bench/BenchCheck.h"
 #include "core/exchange/ExportBild.h"
 #include "core/record/Bild.h"
 #include "ui/DragLinks.h"
@@ -13,6 +15,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 #include <QtCore/QtEndian>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -86,27 +89,43 @@ const Auswahl& auswahl()
     return a;
 }
 
+/// Checks that `daten` offers every picture's file.
+void pruefeUrls(benchmark::State& state, const std::unique_ptr<QMimeData>& daten)
+{
+    qint64 urls = daten ? daten->urls().size() : 0;
+    if (Planted("count"))
+        --urls;
+    CheckEqual(state, urls, ANZAHL, "files offered by the drag");
+}
+
 void renderOurs(benchmark::State& state)
 {
     const DragRenderer renderer = auswahl().Renderer();
+    std::unique_ptr<QMimeData> daten;
     for (auto _ : state) {
         auto links = std::make_unique<CDragLinks>(
             QStringList { auswahl().ordner.path() + QStringLiteral("/links") });
-        benchmark::DoNotOptimize(CMyDataSource::Render(renderer, links.get()));
+        daten = CMyDataSource::Render(renderer, links.get());
+        benchmark::DoNotOptimize(daten.get());
         state.PauseTiming();
         links.reset(); // the links go when the program ends, not during the drag
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * ANZAHL);
+    pruefeUrls(state, daten);
 }
 BENCHMARK(renderOurs)->Name("dragmime10000/ours")->Unit(benchmark::kMillisecond);
 
 void renderReference(benchmark::State& state)
 {
     const DragRenderer renderer = auswahl().Renderer();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(CMyDataSource::Render(renderer, nullptr));
+    std::unique_ptr<QMimeData> daten;
+    for (auto _ : state) {
+        daten = CMyDataSource::Render(renderer, nullptr);
+        benchmark::DoNotOptimize(daten.get());
+    }
     state.SetItemsProcessed(state.iterations() * ANZAHL);
+    pruefeUrls(state, daten);
 }
 BENCHMARK(renderReference)->Name("dragmime10000/reference")->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,12 @@
 //     (copy_file_range, as cp does), then the thumbnail maker alone over the same files.
 //
 // show_camera_folder/ours: "Bilder anzeigen" over the same files, no database.
+// show_camera_folder/reference: the thumbnail maker alone over the same files, what showing
+//     them cannot do without.
+//
+// Checks after the timed runs: the import stored every picture and put each in the shown
+// list; showing put every picture in the list; the references made every
+// thumbnail and copied every file.
 //
 // Counters of ours: ratio_to_reference (ours / reference, both in this run; the goal is at
 // most 1.3), cpu_per_core (process CPU time / wall time / cores: near 1 when the decoding
@@ -20,6 +26,7 @@
 
 #include "admin/BildImport.h"
 #include "admin/ImportBefehl.h"
+#include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
 #include "bench/JpegStapel.h"
 #include "core/db/Kuvo.h"
@@ -128,6 +135,9 @@ void importieren(benchmark::State& state)
     double cpu = 0;
     double wand = 0;
     int transaktionen = 0;
+    qsizetype gespeichert = 0;
+    qsizetype gelistet = 0;
+    bool offen = true;
     for (auto _ : state) {
         state.PauseTiming();
         // A fresh database in a fresh folder beside the pictures (same file system).
@@ -156,8 +166,9 @@ void importieren(benchmark::State& state)
         CKuvoIni::AddDB_Eintrag(eintrag);
         CKuvoIni::SetDefaultDB(eintrag.m_strKey);
         if (!kuvo.Open()) {
-            state.SkipWithError("the database could not be opened");
-            return;
+            offen = false;
+            state.ResumeTiming();
+            break;
         }
         const double cpu0 = cpuSekunden();
         const auto t0 = std::chrono::steady_clock::now();
@@ -170,8 +181,8 @@ void importieren(benchmark::State& state)
         wand += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         cpu += cpuSekunden() - cpu0;
         transaktionen = ergebnis.transaktionen;
-        if (ergebnis.gespeichert != stapel().dateien.size())
-            state.SkipWithError("not every picture was stored");
+        gespeichert = ergebnis.gespeichert;
+        gelistet = liste.GetSize();
         liste.DeleteAll(false);
         kuvo.Close();
         state.ResumeTiming();
@@ -180,6 +191,31 @@ void importieren(benchmark::State& state)
     state.counters["transactions"] = transaktionen;
     verhaeltnisZurReferenz(state, wand);
     state.counters["pictures"] = double(stapel().dateien.size());
+    if (Planted("count"))
+        --gespeichert;
+    Check(state, offen, "the database could not be opened")
+        && CheckEqual(state, gespeichert, stapel().dateien.size(), "pictures stored")
+        && CheckEqual(state, gelistet, stapel().dateien.size(), "pictures in the list after the import");
+}
+
+/// Runs the thumbnail maker over every picture of the batch; the number of thumbnails made.
+int thumbnailsAllein()
+{
+    CThumbnailMaker maker;
+    QEventLoop schleife;
+    int gemacht = 0;
+    QObject::connect(&maker, &CThumbnailMaker::thumbnailMade, &schleife,
+        [&gemacht](qint64, const FileThumbnail::Result& ergebnis) {
+            gemacht += ergebnis.reason == FileThumbnail::Reason::Made && !ergebnis.thumbnail.isNull();
+        });
+    QObject::connect(&maker, &CThumbnailMaker::allMade, &schleife, &QEventLoop::quit);
+    for (int i = 0; i < stapel().dateien.size(); ++i) {
+        FileThumbnail::Input input;
+        input.path = stapel().dateien[i];
+        maker.queue(i, input);
+    }
+    schleife.exec();
+    return gemacht;
 }
 
 bool kopiere(const QString& von, const QString& nach)
@@ -208,23 +244,17 @@ void referenz(benchmark::State& state)
     if (!stapelBereit(state))
         return;
     double wand = 0;
+    qsizetype kopiert = 0;
+    int gemacht = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir ziel(stapel().ordner.path() + QStringLiteral("/cp-XXXXXX"));
         const auto t0 = std::chrono::steady_clock::now();
         state.ResumeTiming();
+        kopiert = 0;
         for (const QString& datei : stapel().dateien)
-            if (!kopiere(datei, ziel.filePath(QFileInfo(datei).fileName())))
-                state.SkipWithError("copy failed");
-        CThumbnailMaker maker;
-        QEventLoop schleife;
-        QObject::connect(&maker, &CThumbnailMaker::allMade, &schleife, &QEventLoop::quit);
-        for (int i = 0; i < stapel().dateien.size(); ++i) {
-            FileThumbnail::Input input;
-            input.path = stapel().dateien[i];
-            maker.queue(i, input);
-        }
-        schleife.exec();
+            kopiert += kopiere(datei, ziel.filePath(QFileInfo(datei).fileName()));
+        gemacht = thumbnailsAllein();
         state.PauseTiming();
         wand += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ziel.remove();
@@ -232,6 +262,19 @@ void referenz(benchmark::State& state)
     }
     if (state.iterations() > 0)
         g_referenzSekunden = wand / double(state.iterations());
+    CheckEqual(state, kopiert, stapel().dateien.size(), "files copied")
+        && CheckEqual(state, gemacht, stapel().dateien.size(), "thumbnails made");
+}
+
+// What showing the folder cannot do without: the thumbnails alone.
+void anzeigenReferenz(benchmark::State& state)
+{
+    if (!stapelBereit(state))
+        return;
+    int gemacht = 0;
+    for (auto _ : state)
+        gemacht = thumbnailsAllein();
+    CheckEqual(state, gemacht, stapel().dateien.size(), "thumbnails made");
 }
 
 // "Bilder anzeigen" over the same folder: the pictures loaded into the list without a
@@ -242,6 +285,7 @@ void anzeigen(benchmark::State& state)
     if (!stapelBereit(state))
         return;
     double wand = 0;
+    qsizetype gezeigt = 0;
     for (auto _ : state) {
         state.PauseTiming();
         CBildArray liste;
@@ -255,19 +299,25 @@ void anzeigen(benchmark::State& state)
 
         state.PauseTiming();
         wand += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (liste.GetSize() != stapel().dateien.size())
-            state.SkipWithError("not every picture was shown");
+        gezeigt = liste.GetSize();
         liste.DeleteAll(false);
         state.ResumeTiming();
     }
     verhaeltnisZurReferenz(state, wand);
     state.counters["pictures"] = double(stapel().dateien.size());
+    if (Planted("count"))
+        --gezeigt;
+    CheckEqual(state, gezeigt, stapel().dateien.size(), "pictures shown");
 }
 
 // The reference runs first, so the import can print its ratio to it.
 BENCHMARK(referenz)->Name("import_camera_folder/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(importieren)->Name("import_camera_folder/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(anzeigen)->Name("show_camera_folder/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(anzeigenReferenz)
+    ->Name("show_camera_folder/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -8,8 +8,10 @@
 //   ReadAll, per picture (the list, the walk's buffers and SQLite's cache together).
 // search_<n>: CKuvo::Search (scope 1) with a search object that tests the description of
 //   each row for a term (case-insensitive; a fifth of the rows match) and keeps the
-//   records of the hits, against a plain loop over the same rows that decodes the
-//   description, tests it with QString::contains and keeps the hits' rows as structs.
+//   records of the hits, against a plain loop over the same rows of TEXT that decodes the
+//   description, tests it with QString::contains and keeps the hits' rows as structs. The
+//   search object needs no additional data, so neither side reads TEXTZUSATZ. Both must
+//   find the same pictures in the same order.
 // free_<n>: CBildArray::DeleteAll of the filled shown list against freeing the reference's
 //   rows.
 //
@@ -18,6 +20,7 @@
 // KORVINAX_BENCH_KUVO_DIR naming a folder, the databases are kept there and made only when
 // missing (for profiling one benchmark again and again).
 
+#include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
 #include "core/db/BasisSearch.h"
 #include "core/db/Kuvo.h"
@@ -258,6 +261,34 @@ constexpr const char* kSelectAlles
       "z.Aufnahme, z.Bewertung, z.Fotograf, z.Rechte, z.Thesaurus "
       "FROM [TEXT] t LEFT JOIN [TEXTZUSATZ] z ON z.ID = t.ID";
 
+// The columns of TEXT alone, as a search that needs no additional data reads them.
+constexpr const char* kSelectText
+    = "SELECT t.ID, t.Beschreibung, t.Herkunft, t.Such1, t.Such2, t.Bemerkung, t.Dateiname, t.Datum, "
+      "t.PixelSize, t.Bildbreite, t.Bildhoehe, t.Extention, t.Option1, t.Option2, t.Memo1, t.Sort "
+      "FROM [TEXT] t";
+
+Zeile textZeile(sqlite3_stmt* p)
+{
+    Zeile z {};
+    z.id = sqlite3_column_int64(p, 0);
+    z.beschreibung = text(p, 1);
+    z.herkunft = text(p, 2);
+    z.such1 = text(p, 3);
+    z.such2 = text(p, 4);
+    z.bemerkung = text(p, 5);
+    z.dateiname = text(p, 6);
+    z.datum = text(p, 7);
+    z.pixelSize = sqlite3_column_int(p, 8);
+    z.breite = sqlite3_column_int(p, 9);
+    z.hoehe = sqlite3_column_int(p, 10);
+    z.extention = text(p, 11);
+    z.option1 = text(p, 12);
+    z.option2 = text(p, 13);
+    z.memo1 = text(p, 14);
+    z.sort = sqlite3_column_int(p, 15);
+    return z;
+}
+
 // Every row into plain structs: the reference of reading all, and what it frees.
 std::vector<Zeile> alleZeilen(sqlite3* pDB, int nBilder)
 {
@@ -317,22 +348,40 @@ public:
     std::vector<std::unique_ptr<CBild>> treffer;
 };
 
+// The keys of the hits a search must find: every fifth picture from the third on (the
+// descriptions name the five places in turn), in the table's order.
+bool trefferRichtig(std::vector<qint64> keys, int nBilder)
+{
+    if (Planted("count") && !keys.empty())
+        keys.pop_back();
+    if (Planted("sort") && keys.size() > 1)
+        std::swap(keys.front(), keys.back());
+    if (keys.size() != size_t(nBilder / 5))
+        return false;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] != qint64(i) * 5 + 3)
+            return false;
+    return true;
+}
+
 void searchOurs(benchmark::State& state, int nBilder)
 {
     CKuvo kuvo;
     kuvo.OpenDatenbank(key(nBilder));
     CMyWaitCursor warten;
+    std::vector<qint64> keys;
     for (auto _ : state) {
         TextSuche suche;
         kuvo.Search(suche, warten);
-        if (suche.treffer.size() != size_t(nBilder / 5)) {
-            state.SkipWithError("wrong number of hits");
-            break;
-        }
         state.PauseTiming();
+        keys.clear();
+        for (const auto& pBild : suche.treffer)
+            keys.push_back(pBild->m_nKey);
         suche.treffer.clear();
         state.ResumeTiming();
     }
+    Check(state, trefferRichtig(keys, nBilder),
+        "the search found other pictures than every fifth from the third");
     state.SetItemsProcessed(state.iterations() * nBilder);
 }
 
@@ -340,27 +389,29 @@ void searchReference(benchmark::State& state, int nBilder)
 {
     sqlite3* pDB = oeffnen(nBilder);
     const QString strBegriff = QStringLiteral("ötztal");
+    std::vector<qint64> keys;
     for (auto _ : state) {
         std::vector<Zeile> treffer;
         sqlite3_stmt* p = nullptr;
-        sqlite3_prepare_v2(pDB, kSelectAlles, -1, &p, nullptr);
+        sqlite3_prepare_v2(pDB, kSelectText, -1, &p, nullptr);
         while (sqlite3_step(p) == SQLITE_ROW) {
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(p, 1));
             const QString strText = StoredText::decode(t, sqlite3_column_bytes(p, 1));
             if (strText.contains(strBegriff, Qt::CaseInsensitive))
-                treffer.push_back(zeile(p));
+                treffer.push_back(textZeile(p));
         }
         sqlite3_finalize(p);
-        if (treffer.size() != size_t(nBilder / 5)) {
-            state.SkipWithError("wrong number of hits");
-            break;
-        }
         benchmark::DoNotOptimize(treffer.data());
         state.PauseTiming();
+        keys.clear();
+        for (const Zeile& z : treffer)
+            keys.push_back(z.id);
         treffer = {};
         state.ResumeTiming();
     }
     sqlite3_close(pDB);
+    Check(state, trefferRichtig(keys, nBilder),
+        "the reference found other rows than every fifth from the third");
     state.SetItemsProcessed(state.iterations() * nBilder);
 }
 

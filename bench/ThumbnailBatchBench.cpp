@@ -4,10 +4,12 @@
 //
 // thumbnail_batch_4threads_vs_1thread: the maker with four workers (ours) against the same
 //     maker with one (reference): what the pool gains on four cores.
-// thumbnail_batch_4threads_vs_vips: the maker with four workers against one
-//     `vipsthumbnail -s 200` process over the same 50 files, start-up included (libvips'
-//     shrink-on-load, the fastest outside tool; it writes its thumbnails to a temporary
-//     folder). Run the program under taskset: the child inherits the same cores.
+// thumbnail_batch_4threads_vs_vips: the maker with four workers against four
+//     `vipsthumbnail -s 200` processes side by side, each over every fourth of the same 50
+//     files, start-up included (libvips' shrink-on-load, the fastest outside tool; they
+//     write their thumbnails to a temporary folder): equal work on equal cores. Run the
+//     program under taskset: the children inherit the same cores. Every thumbnail must be
+//     written and fit the box as ours does.
 //
 // Every run of the maker is timed from its construction to the last delivered thumbnail
 // on the GUI thread (wall time: the work happens on other threads and in a child, so the
@@ -20,6 +22,7 @@
 // picture, so each JPEG carries detail like a photo (a few MB, see the counter
 // mb_per_picture) instead of compressing to nearly nothing.
 
+#include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
 #include "bench/JpegStapel.h"
 #include "core/image/ThumbnailMaker.h"
@@ -40,6 +43,7 @@
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <sys/resource.h>
 #include <thread>
 #include <vector>
@@ -49,6 +53,7 @@ namespace {
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 constexpr int kPictures = 50;
+constexpr int kWorkers = 4;
 
 QImage makePicture(int index)
 {
@@ -156,24 +161,22 @@ void makerRun(benchmark::State& state, int threads)
     // The CPU all threads spent per batch: beside the wall time it tells whether the
     // workers waited for cores (other load) rather than for each other.
     state.counters["cpu_s_per_batch"] = (processCpuSeconds() - cpuBefore) / double(state.iterations());
-    if (!complete(thumbnails)) {
-        state.SkipWithError("a thumbnail is missing or has the wrong size");
+    counters(state);
+    if (Planted("count"))
+        thumbnails.pop_back();
+    if (!CheckEqual(state, qint64(thumbnails.size()), kPictures, "thumbnails made")
+        || !Check(state, complete(thumbnails), "a thumbnail is missing or has the wrong size"))
         return;
-    }
     if (threads > 1) {
         // Untimed: the pool must give the pixels of a single worker.
         static const std::vector<QImage> single = runMaker(1);
-        if (thumbnails != single) {
-            state.SkipWithError("the thumbnails of four workers differ from those of one");
-            return;
-        }
+        Check(state, thumbnails == single, "the thumbnails of four workers differ from those of one");
     }
-    counters(state);
 }
 
 void fourVersusOne(benchmark::State& state)
 {
-    makerRun(state, 4);
+    makerRun(state, kWorkers);
 }
 BENCHMARK(fourVersusOne)
     ->Name("thumbnail_batch_4threads_vs_1thread/ours")
@@ -191,7 +194,7 @@ BENCHMARK(oneThread)
 
 void fourVersusVips(benchmark::State& state)
 {
-    makerRun(state, 4);
+    makerRun(state, kWorkers);
 }
 BENCHMARK(fourVersusVips)
     ->Name("thumbnail_batch_4threads_vs_vips/ours")
@@ -210,22 +213,38 @@ void vipsthumbnail(benchmark::State& state)
         return;
     }
     QTemporaryDir out;
-    const QStringList arguments = QStringList { QStringLiteral("-s"), QStringLiteral("200"),
-        QStringLiteral("-o"), out.filePath(QStringLiteral("%s.jpg")) }
-        + batch().files;
+    // As many processes as our workers, each over every kWorkers-th file.
+    std::vector<QStringList> arguments(kWorkers,
+        QStringList { QStringLiteral("-s"), QStringLiteral("200"), QStringLiteral("-o"),
+            out.filePath(QStringLiteral("%s.jpg")) });
+    for (int i = 0; i < kPictures; ++i)
+        arguments[size_t(i % kWorkers)].append(batch().files[i]);
+    bool failed = false;
     for (auto _ : state) {
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(program, arguments);
-        if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit
-            || process.exitCode() != 0) {
-            state.SkipWithError("vipsthumbnail failed");
-            return;
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (const QStringList& files : arguments) {
+            processes.push_back(std::make_unique<QProcess>());
+            processes.back()->setStandardOutputFile(QProcess::nullDevice());
+            processes.back()->setStandardErrorFile(QProcess::nullDevice());
+            processes.back()->start(program, files);
         }
+        for (const auto& process : processes) {
+            if (!process->waitForFinished(300000) || process->exitStatus() != QProcess::NormalExit
+                || process->exitCode() != 0)
+                failed = true;
+        }
+        if (failed)
+            break;
     }
-    if (QDir(out.path()).entryList(QDir::Files).size() != kPictures)
-        state.SkipWithError("vipsthumbnail did not write every thumbnail");
+    if (!Check(state, !failed, "vipsthumbnail failed"))
+        return;
+    QStringList written = QDir(out.path()).entryList(QDir::Files);
+    if (Planted("count"))
+        written.removeLast();
+    if (!CheckEqual(state, written.size(), kPictures, "thumbnails vipsthumbnail wrote"))
+        return;
+    const QImage first(out.filePath(written.first()));
+    Check(state, first.size() == QSize(200, 133), "a thumbnail of vipsthumbnail is not 200 x 133");
 }
 BENCHMARK(vipsthumbnail)
     ->Name("thumbnail_batch_4threads_vs_vips/reference")

@@ -7,11 +7,12 @@
 // pictures. Held thumbnails are limited to 500 of 100 x 100 pixels, fewer than either list
 // holds, so both make and free thumbnails on every page: the ratio shows what the list's
 // length alone costs a page. Counter "ueber_budget": pages after which the list held more than the
-// budget (must be 0).
+// budget; a run with any fails.
 //
 // Thumbnails are not decoded here: every cell gets a copy of one shared 100 x 100 image,
 // which weighs its full 40,000 bytes for the limit without 40,000 bytes of work.
 
+#include "bench/BenchCheck.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "core/services/CoreServices.h"
@@ -67,6 +68,9 @@ void blaettern(benchmark::State& state, qsizetype nBilder)
     }
     state.counters["ueber_budget"] = double(ueber);
     state.SetItemsProcessed(state.iterations() * kZellenJeSeite);
+    if (Planted("budget"))
+        ++ueber;
+    CheckAtMost(state, double(ueber), 0, "pages after which the list held more than its budget");
 }
 
 void BM_blaettern_ours(benchmark::State& state)

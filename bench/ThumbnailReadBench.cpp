@@ -12,6 +12,7 @@
 // library's defaults every freed image goes back to the kernel, which makes the JPEG
 // reference about five times slower than with the settings.
 
+#include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
 #include "core/db/KuvoSQLite.h"
 #include "core/db/RecSetSQLite.h"
@@ -82,22 +83,33 @@ Datenbank& datenbank(bool raw)
     return raw ? rawDb : jpeg;
 }
 
+/// Checks that every read of the run gave a picture.
+void pruefeGelesen(benchmark::State& state, qint64 gelesen)
+{
+    if (Planted("count"))
+        --gelesen;
+    CheckEqual(state, gelesen, state.iterations() * kProDurchlauf, "thumbnails read and decoded");
+}
+
 void ours(benchmark::State& state, bool raw)
 {
     Datenbank& d = datenbank(raw);
     CKuvoSQLite db(QString {});
     db.Open(d.datei, false, true);
     qint64 key = 1;
+    qint64 gelesen = 0;
     for (auto _ : state) {
         for (int i = 0; i < kProDurchlauf; ++i) {
             QImage img;
             db.GetRecSetThumbnail()->Read(
                 key, [&img](QByteArrayView blob) { ThumbnailBlob::Decode(blob, img); });
             benchmark::DoNotOptimize(img);
+            gelesen += !img.isNull();
             key = key % kAnzahl + 1;
         }
     }
     state.SetItemsProcessed(state.iterations() * kProDurchlauf);
+    pruefeGelesen(state, gelesen);
 }
 
 void reference(benchmark::State& state, bool raw)
@@ -108,6 +120,7 @@ void reference(benchmark::State& state, bool raw)
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(pDB, "SELECT Thumbnail FROM [THUMBNAIL] WHERE ID = ?1", -1, &stmt, nullptr);
     qint64 key = 1;
+    qint64 gelesen = 0;
     for (auto _ : state) {
         for (int i = 0; i < kProDurchlauf; ++i) {
             sqlite3_bind_int64(stmt, 1, key);
@@ -121,12 +134,14 @@ void reference(benchmark::State& state, bool raw)
                     benchmark::DoNotOptimize(size);
                     QImage pixel(200, 150, QImage::Format_ARGB32);
                     uLongf n = uLongf(pixel.sizeInBytes());
-                    uncompress(pixel.bits(), &n, reinterpret_cast<const Bytef*>(d.zlibPixel.constData()),
-                        uLong(d.zlibPixel.size()));
+                    gelesen += uncompress(pixel.bits(), &n,
+                                   reinterpret_cast<const Bytef*>(d.zlibPixel.constData()),
+                                   uLong(d.zlibPixel.size()))
+                        == Z_OK;
                     benchmark::DoNotOptimize(pixel);
                 } else {
                     QImage img;
-                    img.loadFromData(data, size, "JPEG");
+                    gelesen += img.loadFromData(data, size, "JPEG");
                     benchmark::DoNotOptimize(img);
                 }
             }
@@ -137,6 +152,7 @@ void reference(benchmark::State& state, bool raw)
     sqlite3_finalize(stmt);
     sqlite3_close(pDB);
     state.SetItemsProcessed(state.iterations() * kProDurchlauf);
+    pruefeGelesen(state, gelesen);
 }
 
 BENCHMARK_CAPTURE(ours, jpeg, false)->Name("thumbnail_read_jpeg/ours")->Unit(benchmark::kMillisecond);
