@@ -5,12 +5,12 @@
 #include "core/db/Kuvo.h"
 #include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
+#include "core/diag/ProgressScope.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/exchange/BildDatenEintrag.h"
 #include "core/exchange/ExportBild.h"
 #include "core/image/FileThumbnail.h"
 #include "core/image/ThumbnailBlob.h"
-#include "core/image/ThumbnailMaker.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
@@ -21,18 +21,17 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "ui/LongOperationPump.h"
+#include "ui/OrderedPipeline.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStorageInfo>
-#include <QtCore/QThread>
-#include <QtCore/QTimer>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
+#include <exception>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -183,24 +182,16 @@ bool CBildImport::ImportEinBild(CBild& bild, const BILDDATEN_EINTRAG* pEintrag, 
 
 // ---- the run ------------------------------------------------------------------------------
 
-struct CBildImport::Lauf
+// One file on its way through the pipeline, from its send to its take.
+struct CBildImport::Platz
 {
     enum class Weg { Kopie, Konvertierung, Link };
 
-    struct Platz
-    {
-        bool leer = false; ///< empty path: passed over
-        bool gesendet = false;
-        bool thumbnailDa = false;
-        bool kopieDa = false;
-        Weg weg = Weg::Kopie;
-        QString kopie; ///< temporary copy in the database folder, while it may exist
-        FileThumbnail::Result thumbnail;
-        CImportKopierer::Ergebnis metadaten;
-    };
-
-    std::vector<Platz> plaetze;
-    QStringList kopienOffen; ///< every temporary name handed out and not yet moved or removed
+    bool leer = false; ///< empty path: passed over
+    Weg weg = Weg::Kopie;
+    QString kopie; ///< temporary copy in the database folder, while it may exist
+    FileThumbnail::Result thumbnail;
+    CImportKopierer::Ergebnis metadaten;
 };
 
 CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const IMPORTOPTION* pOption,
@@ -222,245 +213,190 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
     CMyWaitCursor warten;
     m_liste.DeleteAll(true);
     const int nAnzahl = int(pfade.size());
-    rueck.FortschrittStart(nAnzahl, StringTable::load(Res::IDS_IMPORTIERE_BILDER));
+    ProgressScope::Options optionen;
+    optionen.pollEsc = true;
+    optionen.waitCursor = &warten;
+    ProgressScope fortschritt(nAnzahl, StringTable::load(Res::IDS_IMPORTIERE_BILDER), optionen);
+    bool bEsc = false;
+    // The pace of the progress, the Esc poll and the title.
+    auto blick = [&](int n) {
+        if (!fortschritt.step(n))
+            bEsc = true;
+        if (fortschritt.updated() && m_umgebung.titelProzent)
+            m_umgebung.titelProzent(nAnzahl > 0 ? int(qint64(100) * n / nAnzahl) : 100);
+    };
 
-    Lauf lauf;
-    lauf.plaetze.resize(size_t(nAnzahl));
+    // Every temporary name handed out and not yet moved or removed.
+    QStringList kopienOffen;
+    std::vector<std::unique_ptr<CBild>> batchBilder;
+    QStringList batchDateien;
+    bool bTransaktion = false;
+    int nImBatch = 0;
 
-    auto arbeit = [&] {
-        CThumbnailMaker maker(m_nThreads);
-        std::optional<CImportKopierer> kopierer;
-        kopierer.emplace();
-        const int nInFlight = 2 * std::max(1, maker.threadCount());
-        QObject::connect(&maker, &CThumbnailMaker::thumbnailMade, &maker,
-            [&lauf](qint64 id, const FileThumbnail::Result& r) {
-                auto& platz = lauf.plaetze[size_t(id)];
-                platz.thumbnail = r;
-                platz.thumbnailDa = true;
-            });
-        QObject::connect(
-            &*kopierer, &CImportKopierer::kopiert, &*kopierer, [&lauf](const CImportKopierer::Ergebnis& r) {
-                auto& platz = lauf.plaetze[size_t(r.id)];
-                platz.metadaten = r;
-                platz.kopieDa = true;
-            });
-        // Wakes the wait below now and then, so Esc and the progress are looked at even
-        // while a large file is being copied.
-        QTimer wecker;
-        wecker.start(50);
-
-        const QString strKopieStamm
-            = strVerzeichnis + QStringLiteral(".import-%1-").arg(QCoreApplication::applicationPid());
-        const bool bIntern = CBild::IsThumbnailIntern();
-        int nGesendet = 0;
-        // In list order, never more than nInFlight ahead of the file the GUI thread takes
-        // next: that bounds the thumbnails and copies waiting.
-        auto senden = [&](int nNaechster) {
-            while (nGesendet < nAnzahl && nGesendet - nNaechster < nInFlight) {
-                auto& platz = lauf.plaetze[size_t(nGesendet)];
-                const QString& strPfad = pfade[nGesendet];
-                if (strPfad.isEmpty()) {
-                    platz.leer = true;
-                    ++nGesendet;
-                    continue;
-                }
-                const QString strExt = GespeicherteExtension(strPfad, nSpeichernAls);
-                if (!bKopien)
-                    platz.weg = Lauf::Weg::Link;
-                else if (pKonvert || strExt.compare(quellExtension(strPfad), Qt::CaseInsensitive) != 0)
-                    platz.weg = Lauf::Weg::Konvertierung;
-                FileThumbnail::Input input;
-                input.path = strPfad;
-                input.intern = bIntern;
-                maker.queue(nGesendet, input);
-                CImportKopierer::Auftrag auftrag;
-                auftrag.id = nGesendet;
-                auftrag.quelle = strPfad;
-                if (platz.weg == Lauf::Weg::Kopie) {
-                    platz.kopie = strKopieStamm + QString::number(nGesendet) + QStringLiteral(".tmp");
-                    auftrag.ziel = platz.kopie;
-                    lauf.kopienOffen.append(platz.kopie);
-                }
-                kopierer->queue(auftrag);
-                platz.gesendet = true;
-                ++nGesendet;
-            }
-        };
-
-        LongOperationPump pumpe(m_umgebung.eingabeFenster);
-        LongOperationPump* pPumpe = &pumpe;
-
-        QElapsedTimer uhr;
-        uhr.start();
-        qint64 nLetzterBlick = -1;
-        bool bEsc = false;
-        auto blick = [&](int n) {
-            const qint64 jetzt = uhr.elapsed();
-            if (nLetzterBlick >= 0 && jetzt - nLetzterBlick < CKuvo::GetFortschrittIntervall())
-                return;
-            nLetzterBlick = jetzt;
-            rueck.FortschrittPos(n);
-            if (rueck.IsAbbruch())
-                bEsc = true;
-            warten.Restore();
-            if (m_umgebung.titelProzent)
-                m_umgebung.titelProzent(nAnzahl > 0 ? int(qint64(100) * n / nAnzahl) : 100);
-        };
-
-        std::vector<std::unique_ptr<CBild>> batchBilder;
-        QStringList batchDateien;
-        bool bTransaktion = false;
-        bool bStopp = false;
-        int nImBatch = 0;
-
-        auto commit = [&] {
-            if (!bTransaktion)
-                return;
-            bTransaktion = false;
-            nImBatch = 0;
-            if (!m_kuvo.CommitTransaction()) {
-                // Rolled back: its records are gone, so their files go too.
-                for (const QString& strDatei : std::as_const(batchDateien))
-                    QFile::remove(strDatei);
-                for (const auto& pBild : batchBilder)
-                    rueck.AddFehlerZeile(StringTable::format(
-                        Res::IDS_IMPORT_NICHT_GESPEICHERT, { pBild->GetText(CBild::TEXT_HERKUNFT) }));
-                ergebnis.fehler += int(batchBilder.size());
-                batchBilder.clear();
-                batchDateien.clear();
-                bStopp = true;
-                ergebnis.abgebrochen = true;
-                return;
-            }
-            ++ergebnis.transaktionen;
-            for (auto& pBild : batchBilder) {
-                CBild* p = pBild.release();
-                m_liste.Add(p);
-                p->LimitThumbnails();
-                ++ergebnis.gespeichert;
-            }
+    auto commit = [&] {
+        if (!bTransaktion)
+            return true;
+        bTransaktion = false;
+        nImBatch = 0;
+        if (!m_kuvo.CommitTransaction()) {
+            // Rolled back: its records are gone, so their files go too.
+            for (const QString& strDatei : std::as_const(batchDateien))
+                QFile::remove(strDatei);
+            for (const auto& pBild : batchBilder)
+                rueck.AddFehlerZeile(StringTable::format(
+                    Res::IDS_IMPORT_NICHT_GESPEICHERT, { pBild->GetText(CBild::TEXT_HERKUNFT) }));
+            ergebnis.fehler += int(batchBilder.size());
             batchBilder.clear();
             batchDateien.clear();
-        };
-
-        auto fehler = [&](const QString& strPfad) {
-            rueck.AddFehlerZeile(StringTable::format(Res::IDS_IMPORT_NICHT_GESPEICHERT, { strPfad }));
-            ++ergebnis.fehler;
-        };
-
-        auto verarbeiten = [&](int n) {
-            auto& platz = lauf.plaetze[size_t(n)];
-            const QString& strPfad = pfade[n];
-            auto entsorgen = [&] {
-                if (!platz.kopie.isEmpty()) {
-                    QFile::remove(platz.kopie);
-                    lauf.kopienOffen.removeOne(platz.kopie);
-                    platz.kopie.clear();
-                }
-            };
-            if (platz.thumbnail.reason != FileThumbnail::Reason::Made || platz.metadaten.fehler != 0) {
-                if (platz.metadaten.fehler != 0)
-                    rueck.AddFehlerZeile(StringTable::format(
-                        Res::IDS_IMPORT_NICHT_KOPIERT, { strPfad, systemText(platz.metadaten.fehler) }));
-                entsorgen();
-                fehler(strPfad);
-                return;
-            }
-            auto pBild = std::make_unique<CBild>();
-            pBild->SetBildSize(platz.thumbnail.pictureSize.width(), platz.thumbnail.pictureSize.height());
-            pBild->AdoptThumbnail(std::move(platz.thumbnail.thumbnail));
-            platz.thumbnail = {};
-            pBild->TakeFileMetadata(platz.metadaten.metadaten);
-            platz.metadaten = {};
-            PrepareImportedBild(pBild.get());
-            if (pOption
-                && !CUtilDatum::IsPixelCountInRange(pOption->strMinPixel, pOption->strMaxPixel, *pBild)) {
-                entsorgen();
-                ++ergebnis.gefiltert;
-                return;
-            }
-            if (!bTransaktion) {
-                if (!m_kuvo.BeginTransaction()) {
-                    entsorgen();
-                    fehler(strPfad);
-                    bStopp = true;
-                    ergebnis.abgebrochen = true;
-                    return;
-                }
-                bTransaktion = true;
-            }
-            bool bAbbrechen = false;
-            QString strGespeichert;
-            const BILDDATEN_EINTRAG* pEintrag = pEintraege ? pEintraege->GetAt(n) : nullptr;
-            const bool bOk = ImportEinBild(*pBild, pEintrag, nSpeichernAls, strPfad, nQuality, pKonvert,
-                platz.kopie, bAbbrechen, strGespeichert);
-            if (!platz.kopie.isEmpty() && !QFile::exists(platz.kopie))
-                lauf.kopienOffen.removeOne(platz.kopie); // moved into the store
-            entsorgen();
-            if (!bOk) {
-                fehler(strPfad);
-                if (bAbbrechen) {
-                    bStopp = true;
-                    ergebnis.abgebrochen = true;
-                }
-                return;
-            }
-            if (!strGespeichert.isEmpty()) {
-                batchDateien.append(strGespeichert);
-                if (m_umgebung.audioKopieren)
-                    m_umgebung.audioKopieren(strPfad, strGespeichert);
-            }
-            pBild->FreeBitmap();
-            batchBilder.push_back(std::move(pBild));
-            if (++nImBatch >= m_nBatch)
-                commit();
-        };
-
-        pPumpe->run([&] {
-            int n = 0;
-            senden(n);
-            while (n < nAnzahl && !bStopp) {
-                auto& platz = lauf.plaetze[size_t(n)];
-                if (platz.leer) {
-                    ++n;
-                    continue;
-                }
-                if (!platz.thumbnailDa || !platz.kopieDa) {
-                    pPumpe->poll();
-                    if (!platz.thumbnailDa || !platz.kopieDa)
-                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-                    blick(n);
-                    continue;
-                }
-                verarbeiten(n);
-                ++n;
-                senden(n);
-                blick(n);
-                // Esc ends the run once the batch under way is committed.
-                if (bEsc && !bTransaktion) {
-                    bStopp = true;
-                    ergebnis.abgebrochen = true;
-                }
-            }
-            commit();
-            rueck.FortschrittPos(n);
-        });
-
-        // No worker writes after this: the maker's jobs are dropped, the kopierer joined.
-        maker.cancel();
-        kopierer.reset();
-        for (const QString& strKopie : std::as_const(lauf.kopienOffen))
-            QFile::remove(strKopie);
-        lauf.kopienOffen.clear();
+            ergebnis.abgebrochen = true;
+            return false;
+        }
+        ++ergebnis.transaktionen;
+        for (auto& pBild : batchBilder) {
+            CBild* p = pBild.release();
+            m_liste.Add(p);
+            p->LimitThumbnails();
+            ++ergebnis.gespeichert;
+        }
+        batchBilder.clear();
+        batchDateien.clear();
+        return true;
     };
-    arbeit();
+
+    auto fehler = [&](const QString& strPfad) {
+        rueck.AddFehlerZeile(StringTable::format(Res::IDS_IMPORT_NICHT_GESPEICHERT, { strPfad }));
+        ++ergebnis.fehler;
+    };
+
+    // Stores file n once its thumbnail and copy are there; false stops the run.
+    auto verarbeiten = [&](int n, Platz& platz, const std::exception_ptr& pFehler) {
+        const QString& strPfad = pfade[n];
+        auto entsorgen = [&] {
+            if (!platz.kopie.isEmpty()) {
+                QFile::remove(platz.kopie);
+                kopienOffen.removeOne(platz.kopie);
+                platz.kopie.clear();
+            }
+        };
+        if (pFehler || platz.thumbnail.reason != FileThumbnail::Reason::Made || platz.metadaten.fehler != 0) {
+            if (platz.metadaten.fehler != 0)
+                rueck.AddFehlerZeile(StringTable::format(
+                    Res::IDS_IMPORT_NICHT_KOPIERT, { strPfad, systemText(platz.metadaten.fehler) }));
+            entsorgen();
+            fehler(strPfad);
+            return true;
+        }
+        auto pBild = std::make_unique<CBild>();
+        pBild->SetBildSize(platz.thumbnail.pictureSize.width(), platz.thumbnail.pictureSize.height());
+        pBild->AdoptThumbnail(std::move(platz.thumbnail.thumbnail));
+        platz.thumbnail = {};
+        pBild->TakeFileMetadata(platz.metadaten.metadaten);
+        platz.metadaten = {};
+        PrepareImportedBild(pBild.get());
+        if (pOption && !CUtilDatum::IsPixelCountInRange(pOption->strMinPixel, pOption->strMaxPixel, *pBild)) {
+            entsorgen();
+            ++ergebnis.gefiltert;
+            return true;
+        }
+        if (!bTransaktion) {
+            if (!m_kuvo.BeginTransaction()) {
+                entsorgen();
+                fehler(strPfad);
+                ergebnis.abgebrochen = true;
+                return false;
+            }
+            bTransaktion = true;
+        }
+        bool bAbbrechen = false;
+        QString strGespeichert;
+        const BILDDATEN_EINTRAG* pEintrag = pEintraege ? pEintraege->GetAt(n) : nullptr;
+        const bool bOk = ImportEinBild(*pBild, pEintrag, nSpeichernAls, strPfad, nQuality, pKonvert,
+            platz.kopie, bAbbrechen, strGespeichert);
+        if (!platz.kopie.isEmpty() && !QFile::exists(platz.kopie))
+            kopienOffen.removeOne(platz.kopie); // moved into the store
+        entsorgen();
+        if (!bOk) {
+            fehler(strPfad);
+            if (bAbbrechen)
+                ergebnis.abgebrochen = true;
+            return !bAbbrechen;
+        }
+        if (!strGespeichert.isEmpty()) {
+            batchDateien.append(strGespeichert);
+            if (m_umgebung.audioKopieren)
+                m_umgebung.audioKopieren(strPfad, strGespeichert);
+        }
+        pBild->FreeBitmap();
+        batchBilder.push_back(std::move(pBild));
+        if (++nImBatch >= m_nBatch)
+            return commit();
+        return true;
+    };
+
+    // Two stages: the thumbnail at reduced size on every core, the copy with the metadata on
+    // one worker. At most two files per decoding worker are in flight.
+    LongOperationPump pumpe(m_umgebung.eingabeFenster);
+    OrderedPipeline<Platz> pipeline(pumpe, { m_nThreads, CImportKopierer::kThreads });
+    const QString strKopieStamm
+        = strVerzeichnis + QStringLiteral(".import-%1-").arg(QCoreApplication::applicationPid());
+    const bool bIntern = CBild::IsThumbnailIntern();
+    pipeline.send = [&](int n, Platz& platz, OrderedPipeline<Platz>::Jobs& jobs) {
+        const QString& strPfad = pfade[n];
+        if (strPfad.isEmpty()) {
+            platz.leer = true;
+            return;
+        }
+        const QString strExt = GespeicherteExtension(strPfad, nSpeichernAls);
+        if (!bKopien)
+            platz.weg = Platz::Weg::Link;
+        else if (pKonvert || strExt.compare(quellExtension(strPfad), Qt::CaseInsensitive) != 0)
+            platz.weg = Platz::Weg::Konvertierung;
+        FileThumbnail::Input input;
+        input.path = strPfad;
+        input.intern = bIntern;
+        jobs.add(
+            0, [input] { return FileThumbnail::Make(input); }, &Platz::thumbnail);
+        CImportKopierer::Auftrag auftrag;
+        auftrag.quelle = strPfad;
+        if (platz.weg == Platz::Weg::Kopie) {
+            platz.kopie = strKopieStamm + QString::number(n) + QStringLiteral(".tmp");
+            auftrag.ziel = platz.kopie;
+            kopienOffen.append(platz.kopie);
+        }
+        jobs.add(
+            1, [auftrag] { return CImportKopierer::Ausfuehren(auftrag); }, &Platz::metadaten);
+    };
+    pipeline.take = [&](int n, Platz& platz, std::exception_ptr pFehler) {
+        if (platz.leer)
+            return true;
+        if (!verarbeiten(n, platz, pFehler))
+            return false;
+        blick(n + 1);
+        // Esc ends the run once the batch under way is committed.
+        if (bEsc && !bTransaktion) {
+            ergebnis.abgebrochen = true;
+            return false;
+        }
+        return true;
+    };
+    pipeline.tick = [&](int n) {
+        blick(n);
+        return true;
+    };
+    const int nGenommen = pipeline.run(nAnzahl);
+    commit();
+    rueck.FortschrittPos(nGenommen);
+
+    // No worker writes after the run: the pipeline has joined them.
+    for (const QString& strKopie : std::as_const(kopienOffen))
+        QFile::remove(strKopie);
 
     if (m_umgebung.titelProzent)
         m_umgebung.titelProzent(-1);
     if (m_umgebung.markierteAnzeigen)
         m_umgebung.markierteAnzeigen();
     rueck.ShowFoundCount(m_liste.GetSize());
-    rueck.FortschrittEnde();
+    fortschritt.end();
     rueck.ZeigeFehlerListe();
     if (ergebnis.gefiltert > 0)
         rueck.ProgMessageBox(CRueckmeldung::ART_STATUSZEILE,

@@ -2,17 +2,18 @@
 // CBildImport: stores picture files as new pictures of the open database. The import
 // command, the clipboard and drop import and the text import all end here.
 //
-// The pipeline: the core's thumbnail maker (CThumbnailMaker) decodes each file at
-// thumbnail size on every core and reports its header size; the copy worker
-// (CImportKopierer) copies each file to a temporary name inside the database folder and
-// reads its metadata items. Nothing decodes a file at full size unless it is converted
-// (another save-as type or a KONVERTDATEN). The GUI thread takes the results in list
-// order: it fills the record, adds it, renames the copy to its store path and commits one
-// transaction per batch once every file of the batch is in place. So the database never
-// holds a record whose file is incomplete, and a batch that is rolled back takes its files
-// with it. At most two jobs per core are in flight, which bounds the thumbnails held.
+// The pipeline (ui/OrderedPipeline.h) has two stages: one decodes each file at thumbnail
+// size on every core and reports its header size (FileThumbnail::Make, what the thumbnail
+// maker runs); the copy stage (CImportKopierer) copies each file to a temporary name inside
+// the database folder and reads its metadata items. Nothing decodes a file at full size unless it is
+// converted (another save-as type or a KONVERTDATEN). The GUI thread takes the results in list order: it
+// fills the record, adds it, renames the copy to its store path and commits one transaction per batch once
+// every file of the batch is in place. So the database never holds a record whose file is incomplete, and a
+// batch that is rolled back takes its files with it. At most two jobs per core are in flight, which bounds
+// the thumbnails held.
 //
-// The run happens inside the one pump of long operations (ui/LongOperationPump): paint
+// The run happens inside the one pump of long operations (ui/LongOperationPump), on which the
+// pipeline waits for its workers: paint
 // events are served, user input is kept out, Esc is seen through the core's feedback
 // (CRueckmeldung::IsAbbruch) and stops the run once the batch under way is committed.
 // Failures go into the application's error list, shown once at the end; pictures left out
@@ -108,7 +109,7 @@ public:
         bool& bAbbrechen, QString& strGespeichert);
 
 private:
-    struct Lauf;
+    struct Platz;
 
     CKuvo& m_kuvo;
     CBildArray& m_liste;

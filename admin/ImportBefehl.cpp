@@ -6,9 +6,9 @@
 #include "core/db/Kuvo.h"
 #include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
+#include "core/diag/ProgressScope.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/image/FileThumbnail.h"
-#include "core/image/ThumbnailMaker.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "core/util/UtilDatum.h"
@@ -17,14 +17,12 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "ui/LongOperationPump.h"
+#include "ui/OrderedPipeline.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QTimer>
 #include <algorithm>
+#include <exception>
 #include <memory>
-#include <vector>
 
 namespace {
 constexpr int HINT_TEXTE_SPEICHERN = 13;
@@ -144,96 +142,52 @@ void CImportBefehl::ZeigeBilddateien(CBildArray& liste, const QStringList& datei
     CMyWaitCursor warten;
     liste.DeleteAll(true);
     const int nAnzahl = int(dateien.size());
-    rueck.FortschrittStart(nAnzahl, StringTable::load(Res::IDS_LADE_BILDER));
+    ProgressScope::Options optionen;
+    optionen.pollEsc = true;
+    optionen.waitCursor = &warten;
+    ProgressScope fortschritt(nAnzahl, StringTable::load(Res::IDS_LADE_BILDER), optionen);
 
-    // The thumbnail maker decodes at reduced size on every core, the reader beside it takes
-    // the metadata items and frames; the pictures join the list in the files' order.
+    // Two stages: the thumbnail at reduced size on every core, the metadata items and frames
+    // beside it; the pictures join the list in the files' order.
     struct Platz
     {
-        bool thumbnailDa = false;
-        bool metadatenDa = false;
         FileThumbnail::Result thumbnail;
-        GdiBitmap metadaten;
+        CImportKopierer::Ergebnis metadaten;
     };
-    std::vector<Platz> plaetze(size_t(std::max(0, nAnzahl)));
-    {
-        CThumbnailMaker maker;
-        CImportKopierer leser;
-        QObject::connect(&maker, &CThumbnailMaker::thumbnailMade, &maker,
-            [&plaetze](qint64 id, const FileThumbnail::Result& r) {
-                plaetze[size_t(id)].thumbnail = r;
-                plaetze[size_t(id)].thumbnailDa = true;
-            });
-        QObject::connect(
-            &leser, &CImportKopierer::kopiert, &leser, [&plaetze](const CImportKopierer::Ergebnis& r) {
-                plaetze[size_t(r.id)].metadaten = r.metadaten;
-                plaetze[size_t(r.id)].metadatenDa = true;
-            });
-        // Wakes the wait now and then, so Esc and the progress are looked at during a
-        // large file.
-        QTimer wecker;
-        wecker.start(50);
-        const bool bIntern = CBild::IsThumbnailIntern();
-        const int nInFlight = 2 * std::max(1, maker.threadCount());
-        int nGesendet = 0;
-        auto senden = [&](int nNaechster) {
-            for (; nGesendet < nAnzahl && nGesendet - nNaechster < nInFlight; ++nGesendet) {
-                FileThumbnail::Input input;
-                input.path = dateien[nGesendet];
-                input.intern = bIntern;
-                maker.queue(nGesendet, input);
-                CImportKopierer::Auftrag auftrag;
-                auftrag.id = nGesendet;
-                auftrag.quelle = dateien[nGesendet];
-                leser.queue(auftrag);
+    LongOperationPump pumpe(pEingabe);
+    OrderedPipeline<Platz> pipeline(pumpe, { 0, CImportKopierer::kThreads });
+    const bool bIntern = CBild::IsThumbnailIntern();
+    pipeline.send = [&](int n, Platz&, OrderedPipeline<Platz>::Jobs& jobs) {
+        FileThumbnail::Input input;
+        input.path = dateien[n];
+        input.intern = bIntern;
+        jobs.add(
+            0, [input] { return FileThumbnail::Make(input); }, &Platz::thumbnail);
+        CImportKopierer::Auftrag auftrag;
+        auftrag.quelle = dateien[n];
+        jobs.add(
+            1, [auftrag] { return CImportKopierer::Ausfuehren(auftrag); }, &Platz::metadaten);
+    };
+    pipeline.take = [&](int n, Platz& platz, std::exception_ptr pFehler) {
+        const bool bGeladen = !pFehler && platz.thumbnail.reason == FileThumbnail::Reason::Made;
+        DEBUG_MELDUNG("LoadBild (%s), Return=%d", qUtf8Printable(dateien[n]), int(bGeladen));
+        if (bGeladen) {
+            auto pBild = std::make_unique<CBild>();
+            pBild->SetText(dateien[n], CBild::TEXT_DATEINAME);
+            pBild->SetBildSize(platz.thumbnail.pictureSize.width(), platz.thumbnail.pictureSize.height());
+            pBild->AdoptThumbnail(std::move(platz.thumbnail.thumbnail));
+            pBild->TakeFileMetadata(platz.metadaten.metadaten);
+            if (CUtilDatum::IsPixelCountInRange(strPixelVon, strPixelBis, *pBild)) {
+                CBild* p = pBild.release();
+                liste.Add(p);
+                p->LimitThumbnails();
             }
-        };
-
-        LongOperationPump pumpe(pEingabe);
-        pumpe.run([&] {
-            QElapsedTimer uhr;
-            uhr.start();
-            qint64 nLetzter = -1;
-            int n = 0;
-            senden(n);
-            while (n < nAnzahl) {
-                Platz& platz = plaetze[size_t(n)];
-                if (!platz.thumbnailDa || !platz.metadatenDa) {
-                    pumpe.poll();
-                    if (!platz.thumbnailDa || !platz.metadatenDa)
-                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-                } else {
-                    const bool bGeladen = platz.thumbnail.reason == FileThumbnail::Reason::Made;
-                    DEBUG_MELDUNG("LoadBild (%s), Return=%d", qUtf8Printable(dateien[n]), int(bGeladen));
-                    if (bGeladen) {
-                        auto pBild = std::make_unique<CBild>();
-                        pBild->SetText(dateien[n], CBild::TEXT_DATEINAME);
-                        pBild->SetBildSize(
-                            platz.thumbnail.pictureSize.width(), platz.thumbnail.pictureSize.height());
-                        pBild->AdoptThumbnail(std::move(platz.thumbnail.thumbnail));
-                        pBild->TakeFileMetadata(platz.metadaten);
-                        if (CUtilDatum::IsPixelCountInRange(strPixelVon, strPixelBis, *pBild)) {
-                            CBild* p = pBild.release();
-                            liste.Add(p);
-                            p->LimitThumbnails();
-                        }
-                    }
-                    platz = Platz();
-                    ++n;
-                    senden(n);
-                }
-                if (nLetzter < 0 || uhr.elapsed() - nLetzter >= CKuvo::GetFortschrittIntervall()) {
-                    nLetzter = uhr.elapsed();
-                    rueck.FortschrittPos(n);
-                    if (rueck.IsAbbruch())
-                        break;
-                    warten.Restore();
-                }
-            }
-        });
-        maker.cancel();
-    }
-    rueck.FortschrittEnde();
+        }
+        return fortschritt.step(n + 1);
+    };
+    pipeline.tick = [&](int n) { return fortschritt.step(n); };
+    pipeline.run(nAnzahl);
+    fortschritt.end();
     rueck.ShowFoundCount(liste.GetSize());
     if (liste.GetSize() > 0 && hinweis)
         hinweis(HINT_LISTE_GEAENDERT);

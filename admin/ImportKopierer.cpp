@@ -101,43 +101,9 @@ int zaehleFrames(const QString& pfad)
 
 } // namespace
 
-CImportKopierer::CImportKopierer(QObject* parent)
-    : QObject(parent)
-{
-    connect(this, &CImportKopierer::ergebnisWartet, this, &CImportKopierer::deliver, Qt::QueuedConnection);
-    m_worker = std::jthread([this](std::stop_token stop) { work(stop); });
-}
-
-CImportKopierer::~CImportKopierer()
-{
-    cancel();
-    m_worker.request_stop();
-    m_wake.notify_all();
-    if (m_worker.joinable())
-        m_worker.join();
-}
-
-void CImportKopierer::queue(const Auftrag& auftrag)
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_auftraege.push_back(auftrag);
-    }
-    m_wake.notify_one();
-}
-
-void CImportKopierer::cancel()
-{
-    std::lock_guard lock(m_mutex);
-    m_auftraege.clear();
-    m_outbox.clear();
-    ++m_generation;
-}
-
 CImportKopierer::Ergebnis CImportKopierer::Ausfuehren(const Auftrag& auftrag)
 {
     Ergebnis ergebnis;
-    ergebnis.id = auftrag.id;
     if (!auftrag.ziel.isEmpty())
         ergebnis.fehler = kopiere(auftrag.quelle, auftrag.ziel);
     if (ergebnis.fehler == 0) {
@@ -146,44 +112,4 @@ CImportKopierer::Ergebnis CImportKopierer::Ausfuehren(const Auftrag& auftrag)
         ergebnis.metadaten.sourcePath = auftrag.quelle;
     }
     return ergebnis;
-}
-
-void CImportKopierer::work(std::stop_token stop)
-{
-    for (;;) {
-        Auftrag auftrag;
-        quint64 generation = 0;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, stop, [this] { return !m_auftraege.empty(); });
-            if (stop.stop_requested())
-                return;
-            auftrag = std::move(m_auftraege.front());
-            m_auftraege.pop_front();
-            generation = m_generation;
-        }
-        Ergebnis ergebnis = Ausfuehren(auftrag);
-        {
-            std::lock_guard lock(m_mutex);
-            if (generation != m_generation)
-                continue;
-            m_outbox.push_back(std::move(ergebnis));
-        }
-        emit ergebnisWartet(QPrivateSignal());
-    }
-}
-
-void CImportKopierer::deliver()
-{
-    for (;;) {
-        Ergebnis ergebnis;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_outbox.empty())
-                return;
-            ergebnis = std::move(m_outbox.front());
-            m_outbox.pop_front();
-        }
-        emit kopiert(ergebnis);
-    }
 }

@@ -1,6 +1,5 @@
 #include "shell/BilddateienAnzeige.h"
 
-#include "core/db/Kuvo.h"
 #include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/ProgressScope.h"
@@ -26,7 +25,6 @@ qsizetype CBilddateienAnzeige::ShowBilddateien(CKorvinaxDoc& doc, const QStringL
     Rueckmeldung().ResetAbbruch();
 
     ProgressScope::Options optionen;
-    optionen.intervalMs = CKuvo::GetFortschrittIntervall();
     optionen.pollEsc = true;
     optionen.waitCursor = &warten;
     {

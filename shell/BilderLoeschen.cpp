@@ -140,7 +140,6 @@ CBilderLoeschen::Ergebnis CBilderLoeschen::Ausfuehren()
 
     {
         ProgressScope::Options optionen;
-        optionen.intervalMs = CKuvo::GetFortschrittIntervall();
         ProgressScope fortschritt(n, StringTable::load(Res::IDS_LOESCHE_BILDER), optionen);
         int nFertig = 0;
 

@@ -62,7 +62,6 @@ CThumbnailNeuAufbau::Ergebnis CThumbnailNeuAufbau::Ausfuehren()
     const qsizetype n = liste.GetSize();
     {
         ProgressScope::Options optionen;
-        optionen.intervalMs = CKuvo::GetFortschrittIntervall();
         optionen.pollEsc = true;
         optionen.waitCursor = &warten;
         ProgressScope fortschritt(n, StringTable::load(Res::IDS_MINIATUREN_ERZEUGEN), optionen);

@@ -62,6 +62,7 @@ bool isInside(const QWidget* widget, const QWidget* window)
 LongOperationPump::LongOperationPump(QWidget* inputWindow)
     : m_inputWindow(inputWindow)
 {
+    m_wecker.setSingleShot(true);
 }
 
 LongOperationPump::~LongOperationPump()
@@ -119,6 +120,17 @@ void LongOperationPump::run(const std::function<void()>& work)
 void LongOperationPump::poll()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void LongOperationPump::waitForEvents(int ms)
+{
+    if (ms <= 0) {
+        poll();
+        return;
+    }
+    m_wecker.start(ms);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    m_wecker.stop();
 }
 
 void LongOperationPump::carryOutCloses()

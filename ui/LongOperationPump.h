@@ -8,7 +8,9 @@
 // shortcuts, context menus, drags) reaches only the one window the pump was told about
 // (its input window, with its children and the windows parented to it) and a modal box
 // opened while the work runs; all other user input is dropped, not queued. Esc and Space
-// are recorded for the polls wherever they were aimed.
+// are recorded for the polls wherever they were aimed. Work that waits for its workers
+// (ui/OrderedPipeline.h) sleeps in waitForEvents instead of polling in a loop. This class is
+// the one place of the program that serves events outside the application's event loop.
 //
 // A close of any other top-level window (the main window's close box) is not carried out
 // while the work runs: it sets the abort flag and is carried out after the work has
@@ -20,6 +22,7 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <functional>
 
 class QWidget;
@@ -41,6 +44,10 @@ public:
 
     /// Serves the pending events once, through the filter. Called by the work at its steps.
     void poll();
+    /// Serves the pending events through the filter; when there are none, waits for the next
+    /// one, at most `ms` milliseconds (0 or less: does not wait, as poll). For work that waits
+    /// for its workers' results (ui/OrderedPipeline.h); called while run() runs.
+    void waitForEvents(int ms);
 
     /// True once Esc was pressed during the current run.
     bool escPressed() const { return m_esc; }
@@ -62,6 +69,8 @@ private:
     void carryOutCloses();
 
     QPointer<QWidget> m_inputWindow;
+    /// Ends a wait of waitForEvents that nothing else ends.
+    QTimer m_wecker;
     QPointer<QWidget> m_modalAtStart;
     QList<QPointer<QWidget>> m_heldCloses;
     bool m_esc = false;

@@ -26,7 +26,6 @@ bool CBasisSearch::Search(CMyWaitCursor& warten)
     const qsizetype n = liste.GetSize();
     const bool bNurMarkierte = m_nSearchScope == SEARCH_MARKIERTE;
     ProgressScope::Options optionen;
-    optionen.intervalMs = CKuvo::GetFortschrittIntervall();
     optionen.pollEsc = true;
     optionen.countInStatus = true;
     optionen.waitCursor = &warten;

@@ -39,7 +39,6 @@ bool CBilderSaveAndRestore::Restore(CBildArray& liste, CKuvo& kuvo) const
     liste.DeleteAll(false);
     liste.Reserve(qsizetype(m_Bilder.size()));
     ProgressScope::Options optionen;
-    optionen.intervalMs = CKuvo::GetFortschrittIntervall();
     optionen.waitCursor = &warten;
     ProgressScope fortschritt(
         qint64(m_Bilder.size()), StringTable::load(Res::IDS_ALLE_BILDER_WIEDER), optionen);

@@ -490,7 +490,6 @@ bool CKuvo::LoescheDatenbankDateien(const DB_EINTRAG& eintrag, CKuvo* pKuvo)
     }
 
     ProgressScope::Options optionen;
-    optionen.intervalMs = GetFortschrittIntervall();
     optionen.waitCursor = &warten;
     ProgressScope fortschritt(dateien.size(), StringTable::load(Res::IDS_LOESCHE_DATEIEN), optionen);
     bool bOk = true;

@@ -114,7 +114,7 @@ constexpr int kVorabBilder = 1 << 16;
 
 int CKuvo::GetFortschrittIntervall()
 {
-    return qMax(0, CoreServices::current().progressInterval);
+    return ProgressScope::Interval();
 }
 
 template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, CBasisSearch* pTitel)
@@ -127,7 +127,6 @@ template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, 
     const auto walk = pTitel && !pTitel->NeedsAdditionalData() ? DatabaseEngine::Walk::Texts
                                                                : DatabaseEngine::Walk::Records;
     ProgressScope::Options optionen;
-    optionen.intervalMs = GetFortschrittIntervall();
     optionen.pollEsc = true;
     optionen.waitCursor = pWarten;
     ProgressScope fortschritt(n, StringTable::load(Res::IDS_SUCHE_BILDDATEIEN), optionen);

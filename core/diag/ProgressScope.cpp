@@ -2,6 +2,7 @@
 
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/services/CoreServices.h"
 
 #include <climits>
 
@@ -19,9 +20,16 @@ ProgressScope::ProgressScope(qint64 total, const QString& label, Options options
     , m_options(options)
     , m_total(qMax<qint64>(total, 0))
 {
+    if (m_options.intervalMs < 0)
+        m_options.intervalMs = Interval();
     if (m_options.showBar)
         m_rueck.FortschrittStart(alsInt(m_total), label);
     m_clock.start();
+}
+
+int ProgressScope::Interval()
+{
+    return qMax(0, CoreServices::current().progressInterval);
 }
 
 ProgressScope::~ProgressScope()

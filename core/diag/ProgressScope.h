@@ -2,12 +2,12 @@
 // ProgressScope: the progress bar of one long loop on the GUI thread. It starts the bar in
 // the status bar (CRueckmeldung::FortschrittStart), and its step() moves the bar, polls Esc
 // and restores the wait cursor at most once per interval, so a loop over 100,000 pictures
-// pays for a clock read per item and nothing more. The bar ends when the scope ends, on
-// every path out of the loop (a break, an early return, an exception), or earlier with
+// pays for a clock read per item and nothing more. The interval is the program's one
+// (CoreServices::progressInterval, read through Interval()) unless a caller sets its own. The bar ends when
+// the scope ends, on every path out of the loop (a break, an early return, an exception), or earlier with
 // end().
 //
 //     ProgressScope::Options options;
-//     options.intervalMs = CKuvo::GetFortschrittIntervall();
 //     options.pollEsc = true;
 //     options.waitCursor = &warten;
 //     ProgressScope progress(n, StringTable::load(Res::IDS_SUCHE_BILDDATEIEN), options);
@@ -34,8 +34,9 @@ class ProgressScope
 public:
     struct Options
     {
-        /// Shortest time between two updates in ms; 0 updates at every step.
-        int intervalMs = 1000;
+        /// Shortest time between two updates in ms; 0 updates at every step; below 0: the
+        /// program's interval (Interval()).
+        int intervalMs = -1;
         /// Poll Esc at each update; step() is false once Esc was seen.
         bool pollEsc = false;
         /// Show "done/total" as the status text before each update.
@@ -58,6 +59,10 @@ public:
     /// update (or the start), updates: the status text, the bar at `done` (at most
     /// `total`), the Esc poll, the wait cursor. False when Esc was seen; the loop stops.
     bool step(qint64 done);
+    /// The program's shortest time between two progress updates and Esc polls, in ms
+    /// (CoreServices::progressInterval: 1000; tests set 0). Every long loop paces by it.
+    static int Interval();
+
     /// True when the last step() updated.
     bool updated() const { return m_updated; }
     /// The last update's position in percent of the total (0 to 100).

@@ -28,21 +28,16 @@
 // Cancelling: cancel() drops the queued jobs and the finished results not yet delivered
 // and turns the generation over; a worker still decoding a job of an older generation
 // throws its result away. So after cancel() returns, nothing queued before it is delivered,
-// even where the queued signal that would deliver it is already waiting in the GUI thread's
-// event queue: results travel in the maker's outbox (under its mutex), the signal only
-// says that there is something to look at. The destructor cancels and joins every
-// worker: no thread outlives the maker (a decode under way is finished first, at most one
-// picture per thread).
+// even where the queued call that would deliver it is already waiting in the GUI thread's
+// event queue. The destructor cancels and joins every worker: no thread outlives the maker
+// (a decode under way is finished first, at most one picture per thread). The workers, the
+// outbox and the generation are the core's WorkQueue (core/util/WorkQueue.h).
 
 #include "core/image/FileThumbnail.h"
 
+#include "core/util/WorkQueue.h"
+
 #include <QtCore/QObject>
-#include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 class CThumbnailMaker : public QObject
 {
@@ -66,12 +61,12 @@ public:
     void cancel();
 
     /// Worker threads.
-    int threadCount() const { return int(m_workers.size()); }
+    int threadCount() const { return m_queue.threadCount(); }
     /// Jobs queued and not yet delivered (or cancelled).
-    int pendingCount() const { return m_pending; }
+    int pendingCount() const { return m_queue.pendingCount(); }
     /// Workers holding a job right now (decoding it or about to post its result); any
     /// thread. A caller that must know no decode is under way waits for 0.
-    int busyCount() const { return m_busy.load(std::memory_order_acquire); }
+    int busyCount() const { return m_queue.busyCount(); }
 
 signals:
     /// A thumbnail of a queued job, on the maker's thread: `result.thumbnail` is set when
@@ -79,43 +74,14 @@ signals:
     void thumbnailMade(qint64 id, const FileThumbnail::Result& result);
     /// Every queued job has been delivered (emitted after the last thumbnailMade).
     void allMade();
-    /// From a worker: the outbox holds a result. Connected queued to deliver(), inside the
-    /// maker only.
-    void resultWaiting(QPrivateSignal);
 
 private:
-    struct Job
-    {
-        qint64 id = 0;
-        FileThumbnail::Input input;
-        quint64 generation = 0;
-    };
-
     struct Made
     {
         qint64 id = 0;
         FileThumbnail::Result result;
     };
 
-    void work(std::stop_token stop);
-    /// On the maker's thread: emits what the outbox holds.
-    void deliver();
-
-    // The mutex guards the job queue, the outbox and every change of the generation.
-    std::mutex m_mutex;
-    std::condition_variable_any m_wake;
-    std::deque<Job> m_jobs;
-    /// Finished thumbnails on their way to the maker's thread. A worker puts a result here
-    /// only while its job's generation is current, under the mutex, and cancel() empties it
-    /// under the same mutex: it never holds a result of an older generation. The queued
-    /// signal a worker emits only says "look into the outbox".
-    std::deque<Made> m_outbox;
-    /// Turned over by cancel() under the mutex; workers read it to skip jobs of an older
-    /// generation before they decode.
-    std::atomic<quint64> m_generation { 0 };
-    /// Maker's thread only.
-    int m_pending = 0;
-    std::atomic<int> m_busy { 0 };
-    // Last member: joined first when the maker dies (the destructor joins them anyway).
-    std::vector<std::jthread> m_workers;
+    // Last member: its workers are joined before anything else of the maker goes.
+    WorkQueue<Made> m_queue;
 };

@@ -1,0 +1,136 @@
+#include "core/util/WorkQueue.h"
+
+#include "core/diag/Log.h"
+
+#include <QtCore/QThread>
+#include <algorithm>
+#include <exception>
+
+int WorkQueueBase::Workers(int threads)
+{
+    return threads > 0 ? threads : std::max(1, QThread::idealThreadCount());
+}
+
+WorkQueueBase::WorkQueueBase(int threads, std::function<void()> allDelivered)
+    : m_allDelivered(std::move(allDelivered))
+{
+    const int count = Workers(threads);
+    m_workers.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        m_workers.emplace_back([this](std::stop_token stop) { work(std::move(stop)); });
+}
+
+WorkQueueBase::~WorkQueueBase()
+{
+    stopWorkers();
+}
+
+void WorkQueueBase::stopWorkers()
+{
+    cancel();
+    for (std::jthread& worker : m_workers)
+        worker.request_stop();
+    // Each worker finishes (or stops) the job it holds; what it posts before it ends is
+    // removed with m_bote's posted events.
+    for (std::jthread& worker : m_workers)
+        if (worker.joinable())
+            worker.join();
+}
+
+void WorkQueueBase::queueTask(Task task)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_jobs.push_back(
+            Entry { std::move(task), m_generation.load(std::memory_order_relaxed), m_cancel.get_token() });
+    }
+    ++m_pending;
+    m_wake.notify_one();
+}
+
+void WorkQueueBase::cancel()
+{
+    std::stop_source alt;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_jobs.clear();
+        m_outbox.clear();
+        m_generation.fetch_add(1, std::memory_order_release);
+        alt = std::exchange(m_cancel, std::stop_source());
+    }
+    // Outside the lock: a job's stop callbacks may take locks of their own.
+    alt.request_stop();
+    m_pending = 0;
+}
+
+void WorkQueueBase::work(std::stop_token workerStop)
+{
+    for (;;) {
+        Entry entry;
+        {
+            std::unique_lock lock(m_mutex);
+            if (!m_wake.wait(lock, workerStop, [this] { return !m_jobs.empty(); }))
+                return; // stop requested
+            entry = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_busy.fetch_add(1, std::memory_order_relaxed);
+        }
+        struct Frei
+        {
+            std::atomic<int>& busy;
+            ~Frei() { busy.fetch_sub(1, std::memory_order_release); }
+        } frei { m_busy };
+        // cancel() cleared the queue, but a job taken just before may be of an older
+        // generation by now.
+        if (entry.generation != m_generation.load(std::memory_order_acquire))
+            continue;
+        std::function<void()> abgabe;
+        try {
+            abgabe = entry.task(entry.stop);
+        } catch (const std::exception& e) {
+            qCWarning(coreLog, "a worker's job failed: %s", e.what());
+        } catch (...) {
+            qCWarning(coreLog, "a worker's job failed");
+        }
+        if (!abgabe)
+            abgabe = [] {}; // counts as delivered
+        bool post = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (workerStop.stop_requested()
+                || entry.generation != m_generation.load(std::memory_order_relaxed))
+                continue; // nobody waits for it any more
+            m_outbox.push_back(std::move(abgabe));
+            post = !std::exchange(m_posted, true);
+        }
+        if (post)
+            QMetaObject::invokeMethod(
+                &m_bote, [this] { deliver(); }, Qt::QueuedConnection);
+    }
+}
+
+void WorkQueueBase::deliver()
+{
+    for (;;) {
+        std::function<void()> abgabe;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_posted = false;
+            if (m_outbox.empty())
+                return; // an earlier call took it, or cancel() dropped it
+            abgabe = std::move(m_outbox.front());
+            m_outbox.pop_front();
+        }
+        // One at a time: a receiver may cancel, queue more or serve events.
+        const quint64 generation = m_generation.load(std::memory_order_relaxed);
+        --m_pending;
+        abgabe();
+        if (generation != m_generation.load(std::memory_order_relaxed))
+            return; // cancelled by the receiver: nothing more of this generation
+        if (m_pending == 0) {
+            if (m_allDelivered)
+                m_allDelivered();
+            return;
+        }
+    }
+}

@@ -1,0 +1,148 @@
+#pragma once
+// WorkQueue: jobs run on a fixed set of worker threads, their results come back on the
+// thread that made the queue (its owner), one at a time, in the order they finished.
+// Every worker pool of the program is one of these: the thumbnail maker, the stages of the
+// ordered pipeline (ui/OrderedPipeline.h) that the import and "Bilder anzeigen" run on.
+//
+//     WorkQueue<Made> queue(0, [this](Made& made) { ... on the owner's thread ... });
+//     queue.queue([input](std::stop_token stop) { return Made { Make(input, stop) }; });
+//
+// Who owns what: the owner's thread makes the queue and calls queue(), cancel() and the
+// destructor; it must serve events (an event loop or the long-operation pump) for results
+// to arrive. A job is a callable holding copied inputs only (it captures by value); it runs
+// on a worker and never touches widgets, records or the shown list. Its result travels in
+// the queue's outbox under the queue's mutex; the queued call a worker posts to the owner's
+// thread only says "look into the outbox", so what cancel() removed from the outbox is
+// never delivered, even when that call is already waiting in the event queue.
+//
+// Generations: cancel() drops the queued jobs and the results not yet delivered and turns
+// the generation over. A job of an older generation that a worker holds is skipped before
+// it starts; one that runs is asked to stop through its std::stop_token, and what it
+// returns is thrown away. Jobs queued after cancel() belong to the new generation.
+//
+// The destructor cancels, stops and joins every worker: no thread outlives the queue, and no
+// job writes anything after it (a job under way finishes or honours its stop token first).
+// A job should not throw; if one does, the exception is logged and the job counts as
+// delivered without reaching the receiver.
+
+#include <QtCore/QObject>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+/// The part of WorkQueue that does not depend on the result type.
+class WorkQueueBase
+{
+public:
+    WorkQueueBase(const WorkQueueBase&) = delete;
+    WorkQueueBase& operator=(const WorkQueueBase&) = delete;
+
+    /// Drops every queued job and every result not yet delivered, asks running jobs to stop
+    /// and turns the generation over. Owner's thread.
+    void cancel();
+
+    /// Worker threads.
+    int threadCount() const { return int(m_workers.size()); }
+    /// Jobs queued and not yet delivered (or cancelled). Owner's thread.
+    int pendingCount() const { return m_pending; }
+    /// Workers holding a job right now (running it or about to hand in its result); any
+    /// thread. A caller that must know no job is under way waits for 0.
+    int busyCount() const { return m_busy.load(std::memory_order_acquire); }
+    /// The current generation (turned over by every cancel()); any thread.
+    quint64 generation() const { return m_generation.load(std::memory_order_acquire); }
+
+    /// Workers of `threads`: 0 or less means as many as this process may use cores
+    /// (QThread::idealThreadCount, at least 1).
+    static int Workers(int threads);
+
+protected:
+    /// A job as the base runs it: on a worker it computes its result and returns what the
+    /// owner's thread runs to hand it to the receiver.
+    using Task = std::function<std::function<void()>(std::stop_token)>;
+
+    /// Starts the workers (see Workers). `allDelivered`, when set, runs on the owner's thread
+    /// after the delivery that left no job pending.
+    WorkQueueBase(int threads, std::function<void()> allDelivered);
+    ~WorkQueueBase();
+
+    void queueTask(Task task);
+    /// Cancels, stops and joins every worker; afterwards nothing runs. Idempotent; the
+    /// derived class calls it first in its destructor, before its receiver goes.
+    void stopWorkers();
+
+private:
+    struct Entry
+    {
+        Task task;
+        quint64 generation = 0;
+        std::stop_token stop;
+    };
+
+    void work(std::stop_token workerStop);
+    /// On the owner's thread: hands what the outbox holds to the receiver.
+    void deliver();
+
+    /// Lives on the owner's thread; the workers' queued calls are aimed at it, so they die
+    /// with the queue.
+    QObject m_bote;
+    std::function<void()> m_allDelivered;
+    // The mutex guards the jobs, the outbox, the posted flag, the stop source and every
+    // change of the generation.
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::deque<Entry> m_jobs;
+    /// Finished jobs on their way to the owner's thread. A worker puts a result here only
+    /// while its job's generation is current; cancel() empties it.
+    std::deque<std::function<void()>> m_outbox;
+    /// A queued call to deliver() is on its way and has not started yet.
+    bool m_posted = false;
+    /// Stopped and replaced by cancel(): the stop token of every job of one generation.
+    std::stop_source m_cancel;
+    std::atomic<quint64> m_generation { 0 };
+    /// Owner's thread only.
+    int m_pending = 0;
+    std::atomic<int> m_busy { 0 };
+    std::vector<std::jthread> m_workers;
+};
+
+/// A WorkQueue whose jobs return a `Result`, handed to the receiver on the owner's thread.
+template<class Result> class WorkQueue : public WorkQueueBase
+{
+public:
+    using Receiver = std::function<void(Result&)>;
+
+    /// `threads` workers (0: one per core). `receiver` gets each result on the owner's
+    /// thread; it may call cancel(), queue() or serve events. `allDelivered` as in the base.
+    WorkQueue(int threads, Receiver receiver, std::function<void()> allDelivered = {})
+        : WorkQueueBase(threads, std::move(allDelivered))
+        , m_receiver(std::move(receiver))
+    {
+    }
+    ~WorkQueue() { stopWorkers(); }
+
+    /// Queues `work`, a callable taking a std::stop_token (or nothing) and returning a
+    /// Result. It runs on a worker; jobs start in the order they are queued.
+    template<class Work> void queue(Work work)
+    {
+        // `this` is only used by the closure that runs on the owner's thread.
+        queueTask([this, work = std::move(work)](std::stop_token stop) mutable -> std::function<void()> {
+            std::shared_ptr<Result> result;
+            if constexpr (std::is_invocable_v<Work&, std::stop_token>)
+                result = std::make_shared<Result>(work(std::move(stop)));
+            else
+                result = std::make_shared<Result>(work());
+            return [this, result] { m_receiver(*result); };
+        });
+    }
+
+private:
+    Receiver m_receiver;
+};
