@@ -16,6 +16,7 @@
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "core/services/CoreServices.h"
+#include "core/services/ViewHints.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
@@ -35,9 +36,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int HINT_TEXTE_SPEICHERN = 13;
-constexpr int HINT_LISTE_GEAENDERT = 11;
 
 QString quellExtension(const QString& strPfad)
 {
@@ -207,7 +205,7 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
     const QString strVerzeichnis = m_kuvo.GetVerzeichnis();
 
     if (m_umgebung.hinweis)
-        m_umgebung.hinweis(HINT_TEXTE_SPEICHERN);
+        m_umgebung.hinweis(ViewHint::TEXTE_SPEICHERN);
     rueck.ResetAbbruch();
     rueck.FehlerListeLeeren();
     CMyWaitCursor warten;
@@ -402,6 +400,6 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
         rueck.ProgMessageBox(CRueckmeldung::ART_STATUSZEILE,
             StringTable::format(Res::IDS_IMPORT_GEFILTERT, { ergebnis.gefiltert }));
     if (m_liste.GetSize() > 0 && m_umgebung.hinweis)
-        m_umgebung.hinweis(HINT_LISTE_GEAENDERT);
+        m_umgebung.hinweis(ViewHint::LISTE);
     return ergebnis;
 }

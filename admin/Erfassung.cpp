@@ -160,7 +160,7 @@ bool CErfassung::ImportBilderBlock(const QStringList& pfade, const CBildDatenArr
         if (eintraege.IsEmpty() || !eintraege.GetAt(0))
             return true;
         if (m_dienste.umgebung.hinweis)
-            m_dienste.umgebung.hinweis(13);
+            m_dienste.umgebung.hinweis(ViewHint::TEXTE_SPEICHERN);
         auto geaendert = [this] {
             if (m_dienste.umgebung.hinweis)
                 m_dienste.umgebung.hinweis(ViewHint::TEXTE_NEU);
@@ -200,7 +200,7 @@ bool CErfassung::MacheBlock(const QList<const CBild*>& bilder, QByteArray& block
 void CErfassung::ExportZwischenablage()
 {
     if (m_dienste.umgebung.hinweis)
-        m_dienste.umgebung.hinweis(13);
+        m_dienste.umgebung.hinweis(ViewHint::TEXTE_SPEICHERN);
     const QList<const CBild*> bilder
         = m_dienste.markierteBilder ? m_dienste.markierteBilder() : QList<const CBild*> {};
     QByteArray block;

@@ -11,6 +11,7 @@
 #include "core/image/FileThumbnail.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
+#include "core/services/ViewHints.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "platform/values/OleDateTime.h"
@@ -25,8 +26,6 @@
 #include <memory>
 
 namespace {
-constexpr int HINT_TEXTE_SPEICHERN = 13;
-constexpr int HINT_LISTE_GEAENDERT = 11;
 constexpr int kDatumLaenge = 10;
 
 // The last-write time of `pfad` as a local date; false when it cannot be read.
@@ -124,7 +123,7 @@ void CImportBefehl::Anzeigen()
     CRueckmeldung& rueck = Rueckmeldung();
     CMyWaitCursor warten;
     if (m_dienste.umgebung.hinweis)
-        m_dienste.umgebung.hinweis(HINT_TEXTE_SPEICHERN);
+        m_dienste.umgebung.hinweis(ViewHint::TEXTE_SPEICHERN);
     rueck.ResetAbbruch();
     QStringList dateien;
     SammleBilddateien(dialog.ExtensionListe(), dialog.m_strVerzeichnis, dialog.m_bRekursiv, dateien);
@@ -190,5 +189,5 @@ void CImportBefehl::ZeigeBilddateien(CBildArray& liste, const QStringList& datei
     fortschritt.end();
     rueck.ShowFoundCount(liste.GetSize());
     if (liste.GetSize() > 0 && hinweis)
-        hinweis(HINT_LISTE_GEAENDERT);
+        hinweis(ViewHint::LISTE);
 }
