@@ -27,7 +27,7 @@
 #include "core/services/CoreServices.h"
 #include "shell/BildView.h"
 #include "shell/KorvinaxDoc.h"
-#include "shell/ViewHints.h"
+#include "ui/ViewHints.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QImage>

@@ -1,8 +1,9 @@
 #include "shell/BefehlsFamilien.h"
 
 #include "resources/ResourceIds.h"
-#include "shell/ViewHints.h"
 #include "ui/CommandMap.h"
+#include "ui/RahmenDienste.h"
+#include "ui/ViewHints.h"
 
 #include <algorithm>
 
@@ -40,9 +41,9 @@ bool mitAuswahlHint(unsigned nID)
 
 } // namespace
 
-CBefehlsFamilien::CBefehlsFamilien(CCommandMap& map, Anschluss anschluss)
+CBefehlsFamilien::CBefehlsFamilien(CCommandMap& map, IRahmenDienste& rahmen)
     : m_map(map)
-    , m_anschluss(std::move(anschluss))
+    , m_rahmen(rahmen)
 {
 }
 
@@ -58,10 +59,10 @@ void CBefehlsFamilien::SetzeBildDialog(unsigned nID, BildDialog dialog)
         return;
     }
     m_map.OnCommand(nID, [this, nID, dialog = std::move(dialog)] {
-        CBild* pBild = m_anschluss.aktuellesBild ? m_anschluss.aktuellesBild() : nullptr;
+        CBild* pBild = m_rahmen.AktuellesBild();
         if (!pBild)
             return;
-        QWidget* pParent = mitRahmenBild(nID) && m_anschluss.rahmen ? m_anschluss.rahmen() : nullptr;
+        QWidget* pParent = mitRahmenBild(nID) ? m_rahmen.Rahmen() : nullptr;
         dialog(*pBild, pParent);
     });
 }
@@ -73,18 +74,15 @@ void CBefehlsFamilien::SetzeDokumentDialog(unsigned nID, DokumentDialog dialog)
         return;
     }
     m_map.OnCommand(nID, [this, nID, dialog = std::move(dialog)] {
-        if (nID == unsigned(Res::ID_SORTIERNUMMERN) && m_anschluss.nurLesen && m_anschluss.nurLesen())
+        if (nID == unsigned(Res::ID_SORTIERNUMMERN) && m_rahmen.NurLesen())
             return;
-        const auto hinweis = [this](int nHint) {
-            if (m_anschluss.hinweis)
-                m_anschluss.hinweis(nHint, HintObjekt {});
-        };
+        const auto hinweis = [this](int nHint) { m_rahmen.Hinweis(nHint); };
         if (speichertVorher(nID))
             hinweis(ViewHint::TEXTE_SPEICHERN);
         // The group dialogs run without parent, as they always did.
         const bool bOhneParent
             = nID == unsigned(Res::ID_GRUPPENTEXTE) || nID == unsigned(Res::ID_GRUPPENDATUM);
-        QWidget* pParent = !bOhneParent && m_anschluss.rahmen ? m_anschluss.rahmen() : nullptr;
+        QWidget* pParent = !bOhneParent ? m_rahmen.Rahmen() : nullptr;
         const bool bOk = dialog(pParent);
         if ((nID == unsigned(Res::ID_GRUPPENTEXTE) && bOk) || nID == unsigned(Res::ID_GRUPPENDATUM))
             hinweis(ViewHint::TEXTE_NEU);
@@ -105,9 +103,9 @@ void CBefehlsFamilien::SetzeFenster(unsigned nID, Fenster fenster)
             return;
         // A copy: showing may attach or take away windows.
         const Fenster f = it.value();
-        f.zeigen(m_anschluss.rahmen ? m_anschluss.rahmen() : nullptr);
-        if (mitAuswahlHint(nID) && m_anschluss.auswahlHint)
-            m_anschluss.auswahlHint();
+        f.zeigen(m_rahmen.Rahmen());
+        if (mitAuswahlHint(nID))
+            m_rahmen.AuswahlHinweis();
     });
 }
 

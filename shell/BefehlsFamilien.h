@@ -13,38 +13,22 @@
 //   item carries a check mark while the window exists, and the frame forwards its idle
 //   update while it is visible (Leerlauf).
 //
-// What the wrapping needs of the frame and the views comes in as Anschluss, so tests run
-// the families on a document with a recording view. GUI thread only.
+// What the wrapping needs of the frame and the views are the frame services (IRahmenDienste),
+// so tests run the families on a document with a recording view. GUI thread only.
 
 #include "ui/BefehlsAnschluss.h"
 
 #include <QtCore/QHash>
 
-#include <functional>
-
-class CBild;
 class CCommandMap;
-class QWidget;
-struct HintObjekt;
+class IRahmenDienste;
 
 class CBefehlsFamilien : public IBefehlsAnschluss
 {
 public:
-    struct Anschluss
-    {
-        /// The picture a one-picture command acts on, or null.
-        std::function<CBild*()> aktuellesBild;
-        /// Sends a view hint to every view (no sender).
-        std::function<void(int nHint, const HintObjekt& objekt)> hinweis;
-        /// The picture view sends the selection hint 12.
-        std::function<void()> auswahlHint;
-        /// The parent of the frame's dialogs.
-        std::function<QWidget*()> rahmen;
-        /// The open database is read-only.
-        std::function<bool()> nurLesen;
-    };
-
-    CBefehlsFamilien(CCommandMap& map, Anschluss anschluss);
+    /// `rahmen` gives the current picture, the hints, the parent and the read-only state;
+    /// it and `map` must outlive this object.
+    CBefehlsFamilien(CCommandMap& map, IRahmenDienste& rahmen);
 
     void SetzeBefehl(unsigned nID, Befehl befehl) override;
     void SetzeBildDialog(unsigned nID, BildDialog dialog) override;
@@ -60,6 +44,6 @@ public:
 
 private:
     CCommandMap& m_map;
-    Anschluss m_anschluss;
+    IRahmenDienste& m_rahmen;
     QHash<unsigned, Fenster> m_fenster;
 };

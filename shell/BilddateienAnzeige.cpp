@@ -10,7 +10,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "shell/KorvinaxDoc.h"
-#include "shell/ViewHints.h"
+#include "ui/ViewHints.h"
 
 #include <memory>
 

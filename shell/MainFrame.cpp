@@ -1,10 +1,5 @@
 #include "shell/MainFrame.h"
 
-#include "admin/AdminAnschluss.h"
-#include "admin/DlgLaufwerke.h"
-#include "admin/KuvoVerwaltungAnschluss.h"
-#include "presentation/DlgTestUeberblendung.h"
-
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/diag/Debug.h"
@@ -33,6 +28,7 @@
 #include "shell/DialogBarZoom.h"
 #include "shell/DlgGotoBildnummer.h"
 #include "shell/DlgHtmlView.h"
+#include "shell/Features.h"
 #include "shell/KorvinaxApp.h"
 #include "shell/KorvinaxDoc.h"
 #include "shell/MainFrameBefehle.h"
@@ -46,7 +42,6 @@
 #include "shell/SystemSheet.h"
 #include "shell/TextView.h"
 #include "shell/ThumbnailNeuAufbau.h"
-#include "shell/ViewHints.h"
 #include "ui/CmdUI.h"
 #include "ui/DragLinks.h"
 #include "ui/ErfassungsAnschluss.h"
@@ -55,6 +50,7 @@
 #include "ui/LongOperationPump.h"
 #include "ui/MyDataSource.h"
 #include "ui/MyDropSource.h"
+#include "ui/ViewHints.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QPointer>
@@ -170,17 +166,7 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     };
     anschluss.texteSpeichern = [this] { m_doc.UpdateAllViews(nullptr, ViewHint::TEXTE_SPEICHERN); };
     anschluss.neuOeffnen = [this] { m_app.OnFileNew(); };
-    CBefehlsFamilien::Anschluss familien;
-    familien.aktuellesBild = [this] { return GetAktuellesBild(); };
-    familien.hinweis
-        = [this](int nHint, const HintObjekt& objekt) { m_doc.UpdateAllViews(nullptr, nHint, objekt); };
-    familien.auswahlHint = [this] {
-        if (m_pBildView)
-            m_pBildView->SendAuswahlHint();
-    };
-    familien.rahmen = [this] { return static_cast<QWidget*>(this); };
-    familien.nurLesen = [this] { return m_doc.GetKuvo()->IsOpen() && m_doc.GetKuvo()->IsReadOnly(); };
-    m_pFamilien = std::make_unique<CBefehlsFamilien>(m_befehle, std::move(familien));
+    m_pFamilien = std::make_unique<CBefehlsFamilien>(m_befehle, static_cast<IRahmenDienste&>(*this));
     BaueBefehle();
 
     // The zoom bar starts the second row; the database bar follows on it.
@@ -854,6 +840,75 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+// ---- the frame services of the feature libraries ---------------------------------------------
+
+void CMainFrame::Hinweis(int nHint, const HintObjekt& objekt)
+{
+    m_doc.UpdateAllViews(nullptr, nHint, objekt);
+}
+
+void CMainFrame::AuswahlHinweis()
+{
+    if (m_pBildView)
+        m_pBildView->SendAuswahlHint();
+}
+
+CBild* CMainFrame::Einzelbild()
+{
+    return m_pBildView ? m_pBildView->GetBild() : nullptr;
+}
+
+QList<const CBild*> CMainFrame::MarkierteBilder()
+{
+    QList<const CBild*> bilder;
+    for (const CBild* pBild : m_doc.GetBilder())
+        if (pBild->m_nFlags & CBild::FLAG_SELECTED)
+            bilder.append(pBild);
+    return bilder;
+}
+
+void CMainFrame::AuswahlAnsEnde()
+{
+    if (m_pBildView)
+        m_pBildView->MoveAuswahl(3);
+}
+
+void CMainFrame::PaneMarkiertAktualisieren()
+{
+    SetAnzahlMarkiert(m_doc.GetAnzahlMarkiert());
+}
+
+void CMainFrame::PanesAktualisieren()
+{
+    SetAnzahlBilder(m_doc.GetBilder().GetSize());
+    SetAnzahlMarkiert(m_doc.GetAnzahlMarkiert());
+}
+
+void CMainFrame::TitelProzent(int nProzent)
+{
+    if (nProzent >= 0 && isMinimized())
+        setWindowTitle(u"%1%"_s.arg(nProzent));
+    else
+        SetFensterTitel();
+}
+
+bool CMainFrame::IstVollbild()
+{
+    return m_pZoomBar && m_pZoomBar->IsVollbild();
+}
+
+void CMainFrame::SetzeVollbild(bool bVollbild)
+{
+    if (m_pZoomBar)
+        m_pZoomBar->SetVollbild(bVollbild);
+}
+
+bool CMainFrame::NurLesen()
+{
+    const CKuvo* pKuvo = m_doc.GetKuvo();
+    return pKuvo->IsOpen() && pKuvo->IsReadOnly();
+}
+
 // ---- the command table ----------------------------------------------------------------------
 
 IBefehlsAnschluss& CMainFrame::BefehlsAnschluss()
@@ -951,8 +1006,7 @@ void CMainFrame::BaueDatenbankBefehle()
     // Deleting: the menu, the context menu and the picture view's Delete key (posted 32794).
     m_befehle.OnCommand(Res::ID_BILDER_LOESCHEN, [this] {
         CBilderLoeschen::Anschluss a;
-        a.parent = this;
-        a.einzelbild = [this] { return m_pBildView ? m_pBildView->GetBild() : nullptr; };
+        a.pRahmen = this;
         a.scrollPosition = [this] { return m_pBildView ? m_pBildView->GetScrollPosition() : QPoint(); };
         a.scrollTo = [this](QPoint pt) {
             if (m_pBildView)
@@ -962,7 +1016,6 @@ void CMainFrame::BaueDatenbankBefehle()
             if (m_pBildView)
                 m_pBildView->setUpdatesEnabled(bAn);
         };
-        a.paneMarkiert = [this](qsizetype n) { SetAnzahlMarkiert(n); };
         CBilderLoeschen(m_doc, std::move(a)).Ausfuehren();
     });
     m_befehle.OnUpdateCommandUI(Res::ID_BILDER_LOESCHEN, [this](CCmdUI& cmdUI) {
@@ -978,84 +1031,16 @@ void CMainFrame::BaueDatenbankBefehle()
         [this](CCmdUI& cmdUI) { cmdUI.Enable(CThumbnailNeuAufbau::IsEnabled(m_doc)); });
 
     // The searches and sorting; their dialogs come from the search library.
-    CSuchBefehle::Anschluss such;
-    such.rahmen = [this] { return static_cast<QWidget*>(this); };
-    such.neuZeichnen = [this] { repaint(); };
-    such.paneAnzahl = [this](qsizetype n) { SetAnzahlBilder(n); };
-    m_pSuchBefehle = std::make_unique<CSuchBefehle>(m_doc, m_befehle, std::move(such));
+    m_pSuchBefehle = std::make_unique<CSuchBefehle>(m_doc, m_befehle, this);
 
     // Repair, information, choosing databases, the imports, the property files and the
     // overwrite from the clipboard; dialogs and imports come from the libraries.
     CDatenbankBefehle::Anschluss db;
-    db.rahmen = [this] { return static_cast<QWidget*>(this); };
-    db.neuZeichnen = [this] { repaint(); };
-    db.einzelbild = [this] { return m_pBildView ? m_pBildView->GetBild() : nullptr; };
-    db.paneAnzahl = [this](qsizetype n) { SetAnzahlBilder(n); };
-    db.paneMarkiert = [this](qsizetype n) { SetAnzahlMarkiert(n); };
-    db.neuesDokument = [this] { m_app.OnFileNew(); };
+    db.pRahmen = this;
     m_pDatenbankBefehle = std::make_unique<CDatenbankBefehle>(m_doc, m_befehle, std::move(db));
 
-    // The administration library: importing and showing picture files, the clipboard, drops.
-    AdminDienste admin;
-    admin.import.eltern = this;
-    admin.import.laufwerkWahl = [](QWidget* pParent, QString& strListe) {
-        CDlgLaufwerke dlg(pParent);
-        dlg.m_strVorgabe = strListe;
-        if (dlg.DoModal() != QDialog::Accepted)
-            return false;
-        strListe = dlg.m_strLaufwerke;
-        return true;
-    };
-    admin.import.umgebung.hinweis = [this](int nHint) { m_doc.UpdateAllViews(nullptr, nHint); };
-    admin.import.umgebung.markierteAnzeigen = [this] { SetAnzahlMarkiert(m_doc.GetAnzahlMarkiert()); };
-    admin.import.umgebung.eingabeFenster = this;
-    // A minimised window shows how far the import is in its title (the task bar's entry);
-    // otherwise, and at the end, the title is the usual one.
-    admin.import.umgebung.titelProzent = [this](int nProzent) {
-        if (nProzent >= 0 && isMinimized())
-            setWindowTitle(u"%1%"_s.arg(nProzent));
-        else
-            SetFensterTitel();
-    };
-    admin.erfassung.umgebung = admin.import.umgebung;
-    admin.erfassung.eltern = this;
-    admin.erfassung.markierteBilder = [this] {
-        QList<const CBild*> bilder;
-        for (const CBild* pBild : m_doc.GetBilder())
-            if (pBild->m_nFlags & CBild::FLAG_SELECTED)
-                bilder.append(pBild);
-        return bilder;
-    };
-    admin.erfassung.zielBild = [this] { return GetAktuellesBild(); };
-    BitmapUmgebung& bitmap = admin.erfassung.bitmap;
-    bitmap.einzelbild = [this] { return IsEinzelbildAnzeige(); };
-    bitmap.hinweis
-        = [this](int nHint, CBild* pBild) { m_doc.UpdateAllViews(nullptr, nHint, HintObjekt { pBild }); };
-    bitmap.istVollbild = [this] { return m_pZoomBar && m_pZoomBar->IsVollbild(); };
-    bitmap.setzeVollbild = [this](bool bVollbild) {
-        if (m_pZoomBar)
-            m_pZoomBar->SetVollbild(bVollbild);
-    };
-    bitmap.auswahlAnsEnde = [this] {
-        if (m_pBildView)
-            m_pBildView->MoveAuswahl(3);
-    };
-    bitmap.panesAktualisieren = [this] {
-        SetAnzahlBilder(m_doc.GetBilder().GetSize());
-        SetAnzahlMarkiert(m_doc.GetAnzahlMarkiert());
-    };
-    m_pAdmin = std::make_unique<CAdminBefehle>(*m_doc.GetKuvo(), m_doc.GetBilder(), std::move(admin));
-    m_pAdmin->Anschliessen(*m_pFamilien, *m_pDatenbankBefehle);
-    SetErfassung(&m_pAdmin->Erfassung());
-    KuvoVerwaltungDienste verwaltung;
-    verwaltung.datenbankComboFuellen = [this] { FillDatenbankCombo(); };
-    verwaltung.umbenannt = [this](const QString& strKey, const QString& strName) {
-        CKuvo* pKuvo = m_doc.GetKuvo();
-        if (pKuvo->IsOpen() && pKuvo->GetKey() == strKey)
-            pKuvo->SetName(strName);
-        SetFensterTitel();
-    };
-    KuvoVerwaltungAnschliessen(*m_pFamilien, *m_pDatenbankBefehle, std::move(verwaltung));
+    // The feature libraries, each through its one attach function (shell/Features.cpp).
+    m_pFeatures = AttachFeatures(*this, m_doc);
 
     // The settings sheet, also without a database.
     m_befehle.OnCommand(Res::ID_EINSTELLUNGEN, [this] {
@@ -1068,11 +1053,9 @@ void CMainFrame::BaueDatenbankBefehle()
                 m_pZoomBar->UpdateThumbnailRange();
         };
         a.setThumbnailIntern = [this](bool bIntern) { m_app.SetThumbnailIntern(bIntern); };
-        a.ueberblendungTest = [](QWidget* pParent, int nFrames) {
-            CDlgTestUeberblendung dlg(pParent);
-            dlg.SetFrames(nFrames);
-            dlg.exec();
-        };
+        a.ueberblendungTest = m_ueberblendungTest;
+        a.ueberblendungEintrag = m_ueberblendungEintrag;
+        a.ueberblendungsListe = m_ueberblendungsListe;
         CParam::Zeige(this, a, 0);
     });
 

@@ -22,13 +22,14 @@
 #include "shell/MenuSymbole.h"
 #include "shell/MyStatusBar.h"
 #include "shell/TextView.h"
-#include "shell/ViewHints.h"
 #include "tests/shell/AppFixture.h"
+#include "tests/support/FakeRahmenDienste.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"
 #include "ui/CommandMap.h"
 #include "ui/ErfassungsAnschluss.h"
 #include "ui/FileDialogs.h"
+#include "ui/ViewHints.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QAction>
@@ -407,13 +408,13 @@ protected:
         for (int i = 1; i <= 3; ++i)
             m_doc.GetBilder().Add(dateiBild(u"/b/%1.jpg"_s.arg(i), i));
         m_doc.AddView(&m_view);
-        CBefehlsFamilien::Anschluss a;
-        a.aktuellesBild = [this] { return m_pAktuell; };
-        a.hinweis = [this](int nHint, const HintObjekt& o) { m_doc.UpdateAllViews(nullptr, nHint, o); };
-        a.auswahlHint = [this] { m_doc.UpdateAllViews(nullptr, ViewHint::AUSWAHL); };
-        a.rahmen = [this] { return &m_rahmen; };
-        a.nurLesen = [this] { return m_bNurLesen; };
-        m_pFamilien = std::make_unique<CBefehlsFamilien>(m_map, std::move(a));
+        m_dienste.aktuellesBild = [this] { return m_pAktuell; };
+        m_dienste.hinweis
+            = [this](int nHint, const HintObjekt& o) { m_doc.UpdateAllViews(nullptr, nHint, o); };
+        m_dienste.auswahlHinweis = [this] { m_doc.UpdateAllViews(nullptr, ViewHint::AUSWAHL); };
+        m_dienste.rahmen = [this] { return &m_rahmen; };
+        m_dienste.nurLesen = [this] { return m_bNurLesen; };
+        m_pFamilien = std::make_unique<CBefehlsFamilien>(m_map, m_dienste);
     }
     void TearDown() override
     {
@@ -425,6 +426,7 @@ protected:
     NotierendeView m_view;
     QWidget m_rahmen;
     CCommandMap m_map;
+    FakeRahmenDienste m_dienste;
     std::unique_ptr<CBefehlsFamilien> m_pFamilien;
     CBild* m_pAktuell = nullptr;
     bool m_bNurLesen = false;
