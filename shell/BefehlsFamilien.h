@@ -1,17 +1,13 @@
 #pragma once
 // CBefehlsFamilien: the main frame's side of IBefehlsAnschluss. A handler a library
-// attaches is wrapped in the family of its command and put into the frame's command map:
-//
-// - dialogs on the current picture: nothing without a picture (GetAktuellesBild); the
-//   frame as parent for 32926, 32911 and 32912, none for the others;
-// - dialogs on the document: hint 13 before the dialog for 32775, 32832, 32839, 32930,
-//   32952, 32967, 32945, 32813 and 32938; after it hint 14 for 32813 only when confirmed,
-//   for 32938 whatever the result; 32910 does nothing while the database is read-only;
-//   plain dialogs get no hint; the frame is the parent except for 32813 and 32938;
-// - modeless windows: shown with the frame as parent; 32809, 32844, 32914 and 32947 then
-//   send the selection hint 12, so the window receives the current selection. The menu
-//   item carries a check mark while the window exists, and the frame forwards its idle
-//   update while it is visible (Leerlauf).
+// attaches is wrapped as its row of the command table says (CBefehlsTabelle): the family
+// (plain command, dialog on the current picture, dialog on the document, modeless window),
+// the parent (the frame or none), the hint before it (13) and after it (14 after OK, 14
+// always, or the selection hint 12 for a window that shows the selection), and whether it
+// does nothing while the database is read-only. A dialog on the current picture runs only
+// with one (GetAktuellesBild). A modeless window's menu item carries a check mark while
+// the window exists, and the frame forwards its idle update while it is visible (Leerlauf),
+// in the rows' idle order. Attaching in another family than the row's is reported.
 //
 // What the wrapping needs of the frame and the views are the frame services (IRahmenDienste),
 // so tests run the families on a document with a recording view. GUI thread only.

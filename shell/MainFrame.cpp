@@ -341,15 +341,12 @@ void CMainFrame::BaueBefehle()
     BaueBildBefehle();
     BaueDatenbankBefehle();
 
-    // Walking through the shown list and selecting in it.
-    const auto liste = [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetBilder().GetSize() > 0); };
-    // The kept count, as the rules read it: an idle pass never walks the list.
-    const auto auswahl = [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetAnzahlMarkiertGehalten() > 0); };
+    // Walking through the shown list and selecting in it; the rows' rules (a list, a
+    // selection) enable them.
     const std::pair<unsigned, int> schritte[] = { { Res::ID_ERSTES_BILD, 0 }, { Res::ID_VORHERIGES_BILD, 1 },
         { Res::ID_NAECHSTES_BILD, 2 }, { Res::ID_LETZTES_BILD, 3 } };
     for (const auto& [nID, nModus] : schritte) {
         m_befehle.OnCommand(nID, [this, nModus = nModus] { GeheZuBild(nModus); });
-        m_befehle.OnUpdateCommandUI(nID, liste);
     }
     m_befehle.OnCommand(Res::ID_ZEIGE_AUSGEWAEHLTES, [this] { ScrollZumMarkiertenBild(); });
     m_befehle.OnUpdateCommandUI(Res::ID_ZEIGE_AUSGEWAEHLTES, [this](CCmdUI& cmdUI) {
@@ -357,14 +354,11 @@ void CMainFrame::BaueBefehle()
             m_pBildView->GetModus() == CBildView::MODUS_GITTER && m_doc.GetAnzahlMarkiertGehalten() > 0);
     });
     m_befehle.OnCommand(Res::ID_ALLE_MARKIEREN, [this] { MarkiereAlle(true); });
-    m_befehle.OnUpdateCommandUI(Res::ID_ALLE_MARKIEREN, liste);
     m_befehle.OnCommand(Res::ID_MARKIERUNG_ENTFERNEN, [this] { MarkiereAlle(false); });
-    m_befehle.OnUpdateCommandUI(Res::ID_MARKIERUNG_ENTFERNEN, auswahl);
     m_befehle.OnCommand(Res::ID_MARKIERUNG_UMDREHEN, [this] {
         m_pBildView->InvertMarkierung();
         m_pBildView->SendAuswahlHint();
     });
-    m_befehle.OnUpdateCommandUI(Res::ID_MARKIERUNG_UMDREHEN, liste);
     m_befehle.OnCommand(Res::ID_GEHE_ZU_BILDNUMMER, [this] { OnGeheZurBildnummer(); });
     m_befehle.OnUpdateCommandUI(Res::ID_GEHE_ZU_BILDNUMMER, [this](CCmdUI& cmdUI) {
         cmdUI.Enable(
@@ -373,7 +367,6 @@ void CMainFrame::BaueBefehle()
 
     // Narrowing the shown list to the selected pictures and back.
     m_befehle.OnCommand(Res::ID_NUR_MARKIERTE, [this] { OnNurMarkierteAnzeigen(); });
-    m_befehle.OnUpdateCommandUI(Res::ID_NUR_MARKIERTE, auswahl);
     m_befehle.OnCommand(Res::ID_ALLE_WIEDER, [this] { OnAlleWiederAnzeigen(); });
     m_befehle.OnUpdateCommandUI(Res::ID_ALLE_WIEDER,
         [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetSaveRestore().CanRestore(*m_doc.GetKuvo())); });
@@ -980,6 +973,19 @@ bool CMainFrame::OnToggleBar(unsigned nID)
 
 void CMainFrame::InstalliereRegeln()
 {
+    // The system-information program is looked for only when the help menu opens.
+    m_befehle.OnUpdateCommandUI(Res::ID_SYSTEMINFO_PROGRAMM, [](CCmdUI& cmdUI) {
+        QString strPfad;
+        cmdUI.Enable(CUtilUmgebung::GetMsInfoPath(strPfad));
+    });
+    // Only an Eigen row decides itself; any other own handler would be replaced below
+    // without a word, so it is a mistake of this program.
+    if (const QList<unsigned> fremd = CBefehlsTabelle::FremdeUpdates(m_befehle); !fremd.isEmpty()) {
+        QStringList ids;
+        for (const unsigned nID : fremd)
+            ids.append(QString::number(nID));
+        qFatal("own update handlers on rows with a rule: %s", qPrintable(ids.join(u' ')));
+    }
     for (const BEFEHL_ZEILE& zeile : CBefehlsTabelle::Zeilen()) {
         const unsigned nID = zeile.nID;
         const Regel regel = zeile.regel;
@@ -994,11 +1000,6 @@ void CMainFrame::InstalliereRegeln()
             cmdUI.Enable(m_befehle.HasCommand(nID) && RegelErfuellt(regel));
         });
     }
-    // The system-information program is looked for only when the help menu opens.
-    m_befehle.OnUpdateCommandUI(Res::ID_SYSTEMINFO_PROGRAMM, [](CCmdUI& cmdUI) {
-        QString strPfad;
-        cmdUI.Enable(CUtilUmgebung::GetMsInfoPath(strPfad));
-    });
 }
 
 void CMainFrame::BaueDatenbankBefehle()
