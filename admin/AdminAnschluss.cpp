@@ -1,19 +1,19 @@
 #include "admin/AdminAnschluss.h"
 
 #include "admin/BildImport.h"
+#include "admin/DlgLaufwerke.h"
 #include "admin/ImportAnschluss.h"
 #include "core/exchange/BildDatenEintrag.h"
 #include "ui/BefehlsAnschluss.h"
 #include "ui/DatenbankAnschluss.h"
+#include "ui/RahmenDienste.h"
 
-#include <memory>
-
-CAdminBefehle::CAdminBefehle(CKuvo& kuvo, CBildArray& liste, AdminDienste dienste)
+CAdminBefehle::CAdminBefehle(CKuvo& kuvo, CBildArray& liste, ImportDienste import, ErfassungDienste erfassung)
     : m_kuvo(kuvo)
     , m_liste(liste)
-    , m_umgebung(dienste.import.umgebung)
-    , m_befehl(kuvo, liste, std::move(dienste.import))
-    , m_erfassung(kuvo, liste, std::move(dienste.erfassung))
+    , m_umgebung(import.umgebung)
+    , m_befehl(kuvo, liste, std::move(import))
+    , m_erfassung(kuvo, liste, std::move(erfassung))
 {
 }
 
@@ -32,4 +32,53 @@ void CAdminBefehle::Anschliessen(IBefehlsAnschluss& befehle, IDatenbankAnschluss
         eintraege.Add(std::make_unique<BILDDATEN_EINTRAG>(eintrag));
         m_erfassung.ImportBilderBlock(QStringList { strPfad }, eintraege, CErfassung::UEBERSCHREIBEN);
     });
+}
+
+ImportUmgebung ImportUmgebungVon(IRahmenDienste& rahmen)
+{
+    ImportUmgebung umgebung;
+    umgebung.hinweis = [&rahmen](int nHint) { rahmen.Hinweis(nHint); };
+    umgebung.markierteAnzeigen = [&rahmen] { rahmen.PaneMarkiertAktualisieren(); };
+    umgebung.titelProzent = [&rahmen](int nProzent) { rahmen.TitelProzent(nProzent); };
+    umgebung.eingabeFenster = rahmen.EingabeFenster();
+    return umgebung;
+}
+
+BitmapUmgebung BitmapUmgebungVon(IRahmenDienste& rahmen)
+{
+    BitmapUmgebung bitmap;
+    bitmap.einzelbild = [&rahmen] { return rahmen.IstEinzelbild(); };
+    bitmap.hinweis = [&rahmen](int nHint, CBild* pBild) { rahmen.Hinweis(nHint, HintObjekt { pBild }); };
+    bitmap.istVollbild = [&rahmen] { return rahmen.IstVollbild(); };
+    bitmap.setzeVollbild = [&rahmen](bool bVollbild) { rahmen.SetzeVollbild(bVollbild); };
+    bitmap.auswahlAnsEnde = [&rahmen] { rahmen.AuswahlAnsEnde(); };
+    bitmap.panesAktualisieren = [&rahmen] { rahmen.PanesAktualisieren(); };
+    return bitmap;
+}
+
+std::unique_ptr<CAdminBefehle> AttachAdmin(IRahmenDienste& rahmen, IBefehlsAnschluss& befehle,
+    IDatenbankAnschluss& datenbank, AdminAnschluss anschluss)
+{
+    ImportDienste import;
+    import.umgebung = ImportUmgebungVon(rahmen);
+    import.eltern = rahmen.Rahmen();
+    import.laufwerkWahl = [](QWidget * pParent, QString & strListe) { CDlgLaufwerke dlg(pParent);
+    dlg.m_strVorgabe = strListe;
+    if (dlg.DoModal() != QDialog::Accepted)
+        return false;
+    strListe = dlg.m_strLaufwerke;
+    return true;
+};
+ErfassungDienste erfassung;
+erfassung.umgebung = import.umgebung;
+erfassung.eltern = rahmen.Rahmen();
+erfassung.markierteBilder = [&rahmen] { return rahmen.MarkierteBilder(); };
+erfassung.zielBild = [&rahmen] { return rahmen.AktuellesBild(); };
+erfassung.bitmap = BitmapUmgebungVon(rahmen);
+
+auto pAdmin = std::make_unique<CAdminBefehle>(
+    *anschluss.pKuvo, *anschluss.pListe, std::move(import), std::move(erfassung));
+pAdmin->Anschliessen(befehle, datenbank);
+KuvoVerwaltungAnschliessen(befehle, datenbank, std::move(anschluss.verwaltung));
+return pAdmin;
 }

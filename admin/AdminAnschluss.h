@@ -1,33 +1,43 @@
 #pragma once
-// CAdminBefehle: what the administration library offers the main window, made once at
-// start-up and kept for the window's life: the import and show commands, the clipboard
-// and drop import (the window's acquisition interface), the picture import behind the
-// window's "import the selected pictures" and text import, and the overwrite of a
-// picture's values from the clipboard. Anschliessen attaches the handlers; rows without a
-// handler stay visible and disabled.
+// How the administration library attaches to the main window: the shell calls AttachAdmin once
+// at start-up (from its one list of feature libraries, shell/Features.cpp) and keeps the
+// returned CAdminBefehle for the window's life. CAdminBefehle holds the import and show
+// commands, the clipboard and drop import (the window's acquisition interface), the picture
+// import behind the window's "import the selected pictures" and text import, and the overwrite
+// of a picture's values from the clipboard. Rows without a handler stay visible and disabled.
+//
+// What the library needs of the frame comes through IRahmenDienste; AdminAnschluss carries only
+// what is particular to this library.
 //
 // GUI thread only.
 
 #include "admin/Erfassung.h"
 #include "admin/ImportBefehl.h"
+#include "admin/KuvoVerwaltungAnschluss.h"
+
+#include <memory>
 
 class CBildArray;
 class CKuvo;
 class IBefehlsAnschluss;
 class IDatenbankAnschluss;
+class IRahmenDienste;
 
-/// What the library needs of the main window.
-struct AdminDienste
+/// What the library needs of the main window besides the frame services.
+struct AdminAnschluss
 {
-    ImportDienste import;
-    ErfassungDienste erfassung;
+    /// The document's database access object and shown list (borrowed for the window's life).
+    CKuvo* pKuvo = nullptr;
+    CBildArray* pListe = nullptr;
+    /// The database bar and the renamed database (the management dialog's seams).
+    KuvoVerwaltungDienste verwaltung;
 };
 
 class CAdminBefehle
 {
 public:
     /// Borrows the document's database access object and shown list.
-    CAdminBefehle(CKuvo& kuvo, CBildArray& liste, AdminDienste dienste);
+    CAdminBefehle(CKuvo& kuvo, CBildArray& liste, ImportDienste import, ErfassungDienste erfassung);
     ~CAdminBefehle();
     CAdminBefehle(const CAdminBefehle&) = delete;
     CAdminBefehle& operator=(const CAdminBefehle&) = delete;
@@ -45,3 +55,14 @@ private:
     CImportBefehl m_befehl;
     CErfassung m_erfassung;
 };
+
+/// The import run's view of the frame, filled from `rahmen` (which must outlive its use).
+ImportUmgebung ImportUmgebungVon(IRahmenDienste& rahmen);
+/// The bitmap store's view of the frame, filled from `rahmen`.
+BitmapUmgebung BitmapUmgebungVon(IRahmenDienste& rahmen);
+
+/// Attaches the administration library: its commands, the database commands' dialogs and
+/// imports, the management. The caller keeps the result for the window's life and hands its
+/// Erfassung() the window's drops. `anschluss.pKuvo` and `pListe` must be set.
+std::unique_ptr<CAdminBefehle> AttachAdmin(IRahmenDienste& rahmen, IBefehlsAnschluss& befehle,
+    IDatenbankAnschluss& datenbank, AdminAnschluss anschluss);

@@ -35,7 +35,7 @@
 #include "core/services/CoreServices.h"
 #include "shell/BildView.h"
 #include "shell/KorvinaxDoc.h"
-#include "shell/ViewHints.h"
+#include "core/services/ViewHints.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QImage>

@@ -1,98 +1,89 @@
 #include "shell/BefehlsFamilien.h"
 
-#include "resources/ResourceIds.h"
-#include "shell/ViewHints.h"
+#include "shell/BefehlsTabelle.h"
 #include "ui/CommandMap.h"
+#include "ui/RahmenDienste.h"
+#include "core/services/ViewHints.h"
+
+#include <QtCore/QtGlobal>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace {
 
-bool mitRahmenBild(unsigned nID)
+/// The row of `nID`; a command without one is a plain shell command with no hints.
+const BEFEHL_ZEILE& zeileVon(unsigned nID)
 {
-    return nID == unsigned(Res::ID_BB_GROESSE) || nID == unsigned(Res::ID_BB_SCHARFZEICHNEN)
-        || nID == unsigned(Res::ID_BB_ZERLEGEN);
+    static const BEFEHL_ZEILE ohne;
+    const BEFEHL_ZEILE* pZeile = CBefehlsTabelle::Zeile(nID);
+    return pZeile ? *pZeile : ohne;
 }
 
-bool speichertVorher(unsigned nID)
+/// A handler attached in another family than its row's is a mistake of the attaching
+/// library: said loudly, and wrapped as the row says.
+void pruefeFamilie(unsigned nID, BefehlsFamilie familie)
 {
-    switch (int(nID)) {
-    case Res::ID_EINSTELLUNGEN:
-    case Res::ID_HTML_SEITE:
-    case Res::ID_EXPORT_DATEI:
-    case Res::ID_FILM_DIASHOW:
-    case Res::ID_BB_ZUSAMMENSETZEN:
-    case Res::ID_BB_MEHRERE_DREHEN:
-    case Res::ID_RUECKGAENGIG:
-    case Res::ID_GRUPPENTEXTE:
-    case Res::ID_GRUPPENDATUM:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool mitAuswahlHint(unsigned nID)
-{
-    return nID == unsigned(Res::ID_BILDFENSTER) || nID == unsigned(Res::ID_DETAILANSICHT)
-        || nID == unsigned(Res::ID_BILDDATEN) || nID == unsigned(Res::ID_BILDAUDIOFENSTER);
+    if (const BEFEHL_ZEILE* pZeile = CBefehlsTabelle::Zeile(nID); pZeile && pZeile->familie != familie)
+        qCritical(
+            "command %u is attached in family %d, its row says %d", nID, int(familie), int(pZeile->familie));
 }
 
 } // namespace
 
-CBefehlsFamilien::CBefehlsFamilien(CCommandMap& map, Anschluss anschluss)
+CBefehlsFamilien::CBefehlsFamilien(CCommandMap& map, IRahmenDienste& rahmen)
     : m_map(map)
-    , m_anschluss(std::move(anschluss))
+    , m_rahmen(rahmen)
 {
 }
 
 void CBefehlsFamilien::SetzeBefehl(unsigned nID, Befehl befehl)
 {
+    pruefeFamilie(nID, BefehlsFamilie::Befehl);
     m_map.OnCommand(nID, std::move(befehl));
 }
 
 void CBefehlsFamilien::SetzeBildDialog(unsigned nID, BildDialog dialog)
 {
+    pruefeFamilie(nID, BefehlsFamilie::BildDialog);
     if (!dialog) {
         m_map.OnCommand(nID, {});
         return;
     }
     m_map.OnCommand(nID, [this, nID, dialog = std::move(dialog)] {
-        CBild* pBild = m_anschluss.aktuellesBild ? m_anschluss.aktuellesBild() : nullptr;
+        CBild* pBild = m_rahmen.AktuellesBild();
         if (!pBild)
             return;
-        QWidget* pParent = mitRahmenBild(nID) && m_anschluss.rahmen ? m_anschluss.rahmen() : nullptr;
+        QWidget* pParent = zeileVon(nID).eltern == BefehlsEltern::Rahmen ? m_rahmen.Rahmen() : nullptr;
         dialog(*pBild, pParent);
     });
 }
 
 void CBefehlsFamilien::SetzeDokumentDialog(unsigned nID, DokumentDialog dialog)
 {
+    pruefeFamilie(nID, BefehlsFamilie::DokumentDialog);
     if (!dialog) {
         m_map.OnCommand(nID, {});
         return;
     }
     m_map.OnCommand(nID, [this, nID, dialog = std::move(dialog)] {
-        if (nID == unsigned(Res::ID_SORTIERNUMMERN) && m_anschluss.nurLesen && m_anschluss.nurLesen())
+        const BEFEHL_ZEILE& zeile = zeileVon(nID);
+        if (zeile.bNurSchreibbar && m_rahmen.NurLesen())
             return;
-        const auto hinweis = [this](int nHint) {
-            if (m_anschluss.hinweis)
-                m_anschluss.hinweis(nHint, HintObjekt {});
-        };
-        if (speichertVorher(nID))
-            hinweis(ViewHint::TEXTE_SPEICHERN);
-        // The group dialogs run without parent, as they always did.
-        const bool bOhneParent
-            = nID == unsigned(Res::ID_GRUPPENTEXTE) || nID == unsigned(Res::ID_GRUPPENDATUM);
-        QWidget* pParent = !bOhneParent && m_anschluss.rahmen ? m_anschluss.rahmen() : nullptr;
+        const auto hinweis = [this](int nHint) { m_rahmen.Hinweis(nHint); };
+        if (zeile.nHinweisVorher)
+            hinweis(zeile.nHinweisVorher);
+        QWidget* pParent = zeile.eltern == BefehlsEltern::Rahmen ? m_rahmen.Rahmen() : nullptr;
         const bool bOk = dialog(pParent);
-        if ((nID == unsigned(Res::ID_GRUPPENTEXTE) && bOk) || nID == unsigned(Res::ID_GRUPPENDATUM))
+        if ((zeile.danach == HinweisDanach::TexteNeuNachOk && bOk) || zeile.danach == HinweisDanach::TexteNeu)
             hinweis(ViewHint::TEXTE_NEU);
     });
 }
 
 void CBefehlsFamilien::SetzeFenster(unsigned nID, Fenster fenster)
 {
+    pruefeFamilie(nID, BefehlsFamilie::Fenster);
     if (!fenster.zeigen) {
         m_fenster.remove(nID);
         m_map.OnCommand(nID, {});
@@ -105,9 +96,9 @@ void CBefehlsFamilien::SetzeFenster(unsigned nID, Fenster fenster)
             return;
         // A copy: showing may attach or take away windows.
         const Fenster f = it.value();
-        f.zeigen(m_anschluss.rahmen ? m_anschluss.rahmen() : nullptr);
-        if (mitAuswahlHint(nID) && m_anschluss.auswahlHint)
-            m_anschluss.auswahlHint();
+        f.zeigen(m_rahmen.Rahmen());
+        if (zeileVon(nID).danach == HinweisDanach::Auswahl)
+            m_rahmen.AuswahlHinweis();
     });
 }
 
@@ -119,14 +110,14 @@ const IBefehlsAnschluss::Fenster* CBefehlsFamilien::GetFenster(unsigned nID) con
 
 void CBefehlsFamilien::Leerlauf() const
 {
-    QList<unsigned> ids = m_fenster.keys();
-    std::sort(ids.begin(), ids.end());
-    const unsigned vorne[] = { unsigned(Res::ID_BILDFENSTER), unsigned(Res::ID_SUCHEN_ERSETZEN),
-        unsigned(Res::ID_FILMFENSTER), unsigned(Res::ID_BILDDATEN) };
-    QList<unsigned> reihe(std::begin(vorne), std::end(vorne));
-    for (const unsigned nID : std::as_const(ids))
-        if (!reihe.contains(nID))
-            reihe.append(nID);
+    // The rows' idle order first (1, 2, ...), then the other windows by id.
+    QList<unsigned> reihe = m_fenster.keys();
+    const auto rang = [](unsigned nID) {
+        const int n = zeileVon(nID).nLeerlauf;
+        return n > 0 ? n : std::numeric_limits<int>::max();
+    };
+    std::sort(reihe.begin(), reihe.end(),
+        [&rang](unsigned a, unsigned b) { return std::pair(rang(a), a) < std::pair(rang(b), b); });
     for (const unsigned nID : std::as_const(reihe)) {
         const Fenster* pFenster = GetFenster(nID);
         if (pFenster && pFenster->leerlauf && pFenster->sichtbar && pFenster->sichtbar())

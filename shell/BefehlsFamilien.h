@@ -1,50 +1,30 @@
 #pragma once
 // CBefehlsFamilien: the main frame's side of IBefehlsAnschluss. A handler a library
-// attaches is wrapped in the family of its command and put into the frame's command map:
+// attaches is wrapped as its row of the command table says (CBefehlsTabelle): the family
+// (plain command, dialog on the current picture, dialog on the document, modeless window),
+// the parent (the frame or none), the hint before it (13) and after it (14 after OK, 14
+// always, or the selection hint 12 for a window that shows the selection), and whether it
+// does nothing while the database is read-only. A dialog on the current picture runs only
+// with one (GetAktuellesBild). A modeless window's menu item carries a check mark while
+// the window exists, and the frame forwards its idle update while it is visible (Leerlauf),
+// in the rows' idle order. Attaching in another family than the row's is reported.
 //
-// - dialogs on the current picture: nothing without a picture (GetAktuellesBild); the
-//   frame as parent for 32926, 32911 and 32912, none for the others;
-// - dialogs on the document: hint 13 before the dialog for 32775, 32832, 32839, 32930,
-//   32952, 32967, 32945, 32813 and 32938; after it hint 14 for 32813 only when confirmed,
-//   for 32938 whatever the result; 32910 does nothing while the database is read-only;
-//   plain dialogs get no hint; the frame is the parent except for 32813 and 32938;
-// - modeless windows: shown with the frame as parent; 32809, 32844, 32914 and 32947 then
-//   send the selection hint 12, so the window receives the current selection. The menu
-//   item carries a check mark while the window exists, and the frame forwards its idle
-//   update while it is visible (Leerlauf).
-//
-// What the wrapping needs of the frame and the views comes in as Anschluss, so tests run
-// the families on a document with a recording view. GUI thread only.
+// What the wrapping needs of the frame and the views are the frame services (IRahmenDienste),
+// so tests run the families on a document with a recording view. GUI thread only.
 
 #include "ui/BefehlsAnschluss.h"
 
 #include <QtCore/QHash>
 
-#include <functional>
-
-class CBild;
 class CCommandMap;
-class QWidget;
-struct HintObjekt;
+class IRahmenDienste;
 
 class CBefehlsFamilien : public IBefehlsAnschluss
 {
 public:
-    struct Anschluss
-    {
-        /// The picture a one-picture command acts on, or null.
-        std::function<CBild*()> aktuellesBild;
-        /// Sends a view hint to every view (no sender).
-        std::function<void(int nHint, const HintObjekt& objekt)> hinweis;
-        /// The picture view sends the selection hint 12.
-        std::function<void()> auswahlHint;
-        /// The parent of the frame's dialogs.
-        std::function<QWidget*()> rahmen;
-        /// The open database is read-only.
-        std::function<bool()> nurLesen;
-    };
-
-    CBefehlsFamilien(CCommandMap& map, Anschluss anschluss);
+    /// `rahmen` gives the current picture, the hints, the parent and the read-only state;
+    /// it and `map` must outlive this object.
+    CBefehlsFamilien(CCommandMap& map, IRahmenDienste& rahmen);
 
     void SetzeBefehl(unsigned nID, Befehl befehl) override;
     void SetzeBildDialog(unsigned nID, BildDialog dialog) override;
@@ -60,6 +40,6 @@ public:
 
 private:
     CCommandMap& m_map;
-    Anschluss m_anschluss;
+    IRahmenDienste& m_rahmen;
     QHash<unsigned, Fenster> m_fenster;
 };

@@ -9,7 +9,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "shell/KorvinaxDoc.h"
-#include "shell/ViewHints.h"
+#include "core/services/ViewHints.h"
 
 #include <memory>
 

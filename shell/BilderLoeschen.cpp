@@ -1,4 +1,5 @@
 #include "shell/BilderLoeschen.h"
+#include "ui/RahmenDienste.h"
 
 #include "core/db/Kuvo.h"
 #include "core/diag/ProgressScope.h"
@@ -80,7 +81,7 @@ CBilderLoeschen::Antwort CBilderLoeschen::Fragen(const QString& text, bool bOhne
 {
     if (m_anschluss.bestaetigen)
         return m_anschluss.bestaetigen(text, bOhneVerlinkte);
-    CMsgBoxLoeschen box(m_anschluss.parent);
+    CMsgBoxLoeschen box(m_anschluss.pRahmen ? m_anschluss.pRahmen->Rahmen() : nullptr);
     box.m_strText = text;
     if (bOhneVerlinkte)
         box.HideLinkedOption();
@@ -102,11 +103,11 @@ CBilderLoeschen::Ergebnis CBilderLoeschen::Ausfuehren()
 
     // What the user means: the picture shown alone, else the selection in list order.
     IKorvinaxRahmen* pRahmen = m_dokument.GetRahmen();
-    const bool bEinzelbild = m_anschluss.istEinzelbild ? m_anschluss.istEinzelbild()
-                                                       : (pRahmen && pRahmen->IsEinzelbildAnzeige());
+    const bool bEinzelbild = m_anschluss.pRahmen ? m_anschluss.pRahmen->IstEinzelbild()
+                                                 : (pRahmen && pRahmen->IsEinzelbildAnzeige());
     CBildArray& liste = m_dokument.GetBilder();
     std::vector<Eintrag> eintraege;
-    CBild* pEinzel = bEinzelbild && m_anschluss.einzelbild ? m_anschluss.einzelbild() : nullptr;
+    CBild* pEinzel = bEinzelbild && m_anschluss.pRahmen ? m_anschluss.pRahmen->Einzelbild() : nullptr;
     if (bEinzelbild) {
         if (pEinzel && liste.Find(pEinzel) >= 0)
             eintraege.push_back({ pEinzel });
@@ -245,12 +246,12 @@ CBilderLoeschen::Ergebnis CBilderLoeschen::Ausfuehren()
         m_anschluss.scrollTo(ptScroll);
     if (m_anschluss.zeichnen)
         m_anschluss.zeichnen(true);
-    if (m_anschluss.paneAnzahl)
-        m_anschluss.paneAnzahl(m);
+    if (m_anschluss.pRahmen)
+        m_anschluss.pRahmen->SetzePaneAnzahl(m);
     else
         rueckmeldung.ShowFoundCount(m);
-    if (m_anschluss.paneMarkiert)
-        m_anschluss.paneMarkiert(s);
+    if (m_anschluss.pRahmen)
+        m_anschluss.pRahmen->SetzePaneMarkiert(s);
     if (m_anschluss.scrollZumMarkierten)
         m_anschluss.scrollZumMarkierten();
     else if (pRahmen)

@@ -23,8 +23,9 @@
 // RESET and LISTE, the grid its old scroll position, the frame the counts and the command
 // that scrolls to the selection.
 //
-// What it needs of the main window, the picture view and the error-list dialog comes in
-// as an Anschluss of plain functions (each optional), so tests drive it without windows.
+// What it needs of the main window are the frame services (IRahmenDienste); what it needs of
+// the picture view and the error-list dialog comes in as an Anschluss of plain functions
+// (each optional), so tests drive it without windows.
 // The document is used as it is: its list, its database object and its views.
 // Main thread only; the run holds no state after it returns.
 
@@ -36,6 +37,7 @@
 
 class CBild;
 class CKorvinaxDoc;
+class IRahmenDienste;
 class QWidget;
 
 class CBilderLoeschen
@@ -51,28 +53,22 @@ public:
 
     struct Anschluss
     {
+        /// The frame's services: the single-picture state and its picture (owned by the shown
+        /// list), panes 144 and 146, the default confirmation box's parent. Null: the
+        /// document's frame for the state, no picture, the feedback's count pane.
+        IRahmenDienste* pRahmen = nullptr;
         /// The confirmation: question text, and whether no linked picture is among those to
         /// delete (the linked option is hidden then). Default: CMsgBoxLoeschen over `parent`.
         std::function<Antwort(const QString& text, bool ohneVerlinkte)> bestaetigen;
-        /// True while the picture view shows one picture alone; default: the document's frame.
-        std::function<bool()> istEinzelbild;
-        /// The picture the view shows alone (owned by the shown list), or null.
-        std::function<CBild*()> einzelbild;
         /// The grid's scroll position, read before and restored after the run.
         std::function<QPoint()> scrollPosition;
         std::function<void(QPoint)> scrollTo;
         /// The view's painting, off for the run (setUpdatesEnabled).
         std::function<void(bool)> zeichnen;
-        /// Pane 144 (pictures shown); default: the feedback's count pane.
-        std::function<void(qsizetype)> paneAnzahl;
-        /// Pane 146 (pictures selected).
-        std::function<void(qsizetype)> paneMarkiert;
         /// Command 32792, scroll to the selected picture; default: the document's frame.
         std::function<void()> scrollZumMarkierten;
         /// Shows the error list (CDlgAnzeige) when it holds lines; default: the feedback's.
         std::function<void()> zeigeFehlerListe;
-        /// Parent of the default confirmation box.
-        QWidget* parent = nullptr;
     };
 
     /// What a run did, for the caller's trace and for tests.

@@ -1,4 +1,5 @@
 #include "shell/DatenbankBefehle.h"
+#include "ui/RahmenDienste.h"
 
 #include "core/db/Kuvo.h"
 #include "core/diag/Rueckmeldung.h"
@@ -15,10 +16,10 @@
 #include "shell/DatenbankInfo.h"
 #include "shell/KorvinaxDoc.h"
 #include "shell/KorvinaxRahmen.h"
-#include "shell/ViewHints.h"
 #include "ui/CmdUI.h"
 #include "ui/CommandMap.h"
 #include "ui/MyDataSource.h"
+#include "core/services/ViewHints.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
@@ -81,6 +82,11 @@ CDatenbankBefehle::CDatenbankBefehle(CKorvinaxDoc& dokument, CCommandMap& befehl
     regel(Res::ID_IMPORT_BILDEIGENSCHAFTEN, &CDatenbankBefehle::PropsImportErlaubt);
     regel(Res::ID_AUSGEWAEHLTE_IMPORTIEREN, &CDatenbankBefehle::AusgewaehlteErlaubt);
     regel(Res::ID_UEBERSCHREIBEN_ZWISCHENABLAGE, &CDatenbankBefehle::UeberschreibenErlaubt);
+}
+
+CDatenbankBefehle::CDatenbankBefehle(CKorvinaxDoc& dokument, CCommandMap& befehle)
+    : CDatenbankBefehle(dokument, befehle, Anschluss {})
+{
 }
 
 CDatenbankBefehle::~CDatenbankBefehle()
@@ -174,13 +180,13 @@ void CDatenbankBefehle::SetzeTextImport(Fabrik fabrik)
 
 QWidget* CDatenbankBefehle::Rahmen() const
 {
-    return m_anschluss.rahmen ? m_anschluss.rahmen() : nullptr;
+    return m_anschluss.pRahmen ? m_anschluss.pRahmen->Rahmen() : nullptr;
 }
 
 bool CDatenbankBefehle::IstEinzelbild() const
 {
-    if (m_anschluss.istEinzelbild)
-        return m_anschluss.istEinzelbild();
+    if (m_anschluss.pRahmen)
+        return m_anschluss.pRahmen->IstEinzelbild();
     const IKorvinaxRahmen* pRahmen = m_dokument.GetRahmen();
     return pRahmen && pRahmen->IsEinzelbildAnzeige();
 }
@@ -211,7 +217,7 @@ void CDatenbankBefehle::Info()
 {
     if (!m_info)
         return;
-    CBild* pEinzelbild = m_anschluss.einzelbild ? m_anschluss.einzelbild() : nullptr;
+    CBild* pEinzelbild = m_anschluss.pRahmen ? m_anschluss.pRahmen->Einzelbild() : nullptr;
     m_info(CDatenbankInfo::Fuellen(m_dokument, IstEinzelbild(), pEinzelbild), Rahmen());
 }
 
@@ -239,8 +245,8 @@ void CDatenbankBefehle::ExterneDatenbank()
     // The folder is opened by the new document's first opening only; afterwards the
     // registry's current database is the one to open again.
     CKuvo::SetExternPfad(wahl.strOrdner, wahl.bReadOnly);
-    if (m_anschluss.neuesDokument)
-        m_anschluss.neuesDokument();
+    if (m_anschluss.pRahmen)
+        m_anschluss.pRahmen->NeuesDokument();
     else if (IKorvinaxRahmen* pRahmen = m_dokument.GetRahmen())
         pRahmen->NeuesDokument();
     CKuvo::SetExternPfad(QString(), false);
@@ -275,8 +281,8 @@ void CDatenbankBefehle::TextImport()
         return;
     // What reading the file met is shown before anything is imported.
     Rueckmeldung().ZeigeFehlerListe();
-    if (m_anschluss.neuZeichnen)
-        m_anschluss.neuZeichnen();
+    if (m_anschluss.pRahmen)
+        m_anschluss.pRahmen->NeuZeichnen();
 
     QStringList dateien;
     CBildDatenArray daten;
@@ -295,12 +301,12 @@ void CDatenbankBefehle::TextImport()
     pLeser->MakeImportEintrag(-1, dateien, daten);
 
     const qsizetype nListe = m_dokument.GetBilder().GetSize();
-    if (m_anschluss.paneAnzahl)
-        m_anschluss.paneAnzahl(nListe);
+    if (m_anschluss.pRahmen)
+        m_anschluss.pRahmen->SetzePaneAnzahl(nListe);
     else
         Rueckmeldung().ShowFoundCount(nListe);
-    if (m_anschluss.paneMarkiert)
-        m_anschluss.paneMarkiert(m_dokument.GetAnzahlMarkiert());
+    if (m_anschluss.pRahmen)
+        m_anschluss.pRahmen->SetzePaneMarkiert(m_dokument.GetAnzahlMarkiert());
 }
 
 void CDatenbankBefehle::SammleFremdeBilder(
@@ -407,7 +413,7 @@ void CDatenbankBefehle::UeberschreibenAusZwischenablage()
 
 bool CDatenbankBefehle::PropsImportErlaubt() const
 {
-    CBild* pEinzelbild = m_anschluss.einzelbild ? m_anschluss.einzelbild() : nullptr;
+    CBild* pEinzelbild = m_anschluss.pRahmen ? m_anschluss.pRahmen->Einzelbild() : nullptr;
     const REGEL_ZUSTAND z = CBefehlsRegeln::ZustandVon(m_dokument, IstEinzelbild(), pEinzelbild, false);
     return !z.bNurLesen && CBefehlsRegeln::Erfuellt(Regel::Props, z);
 }

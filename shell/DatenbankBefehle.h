@@ -34,6 +34,7 @@
 class CBild;
 class CCommandMap;
 class CKorvinaxDoc;
+class IRahmenDienste;
 class QWidget;
 
 class CDatenbankBefehle : public IDatenbankAnschluss, public ITextImportAnschluss
@@ -41,20 +42,10 @@ class CDatenbankBefehle : public IDatenbankAnschluss, public ITextImportAnschlus
 public:
     struct Anschluss
     {
-        /// The parent of the dialogs (the frame).
-        std::function<QWidget*()> rahmen;
-        /// Paints the frame at once (before a long run starts).
-        std::function<void()> neuZeichnen;
-        /// True while the picture view shows a single picture; default: the document's frame.
-        std::function<bool()> istEinzelbild;
-        /// The picture the view shows alone, or null.
-        std::function<CBild*()> einzelbild;
-        /// Panes 144 (shown) and 146 (selected); default: the feedback's count pane, none.
-        std::function<void(qsizetype)> paneAnzahl;
-        std::function<void(qsizetype)> paneMarkiert;
-        /// Starts a new document, which opens the current database (the application's
-        /// OnFileNew); default: the document's frame.
-        std::function<void()> neuesDokument;
+        /// The frame's services: the dialogs' parent, repainting, the single-picture state and
+        /// its picture, panes 144 and 146, a new document. Null: no parent, no repaint, the
+        /// document's frame for the state and the new document, the feedback's count pane.
+        IRahmenDienste* pRahmen = nullptr;
         /// The picture save dialog of the property import: the chosen path, empty when
         /// cancelled; default: the installed picture document's.
         std::function<QString()> bildSpeichernDialog;
@@ -65,7 +56,9 @@ public:
         std::function<bool()> zwischenablageHatFormat;
     };
 
-    CDatenbankBefehle(CKorvinaxDoc& dokument, CCommandMap& befehle, Anschluss anschluss = {});
+    CDatenbankBefehle(CKorvinaxDoc& dokument, CCommandMap& befehle, Anschluss anschluss);
+    /// Without the frame's services and seams (see Anschluss).
+    CDatenbankBefehle(CKorvinaxDoc& dokument, CCommandMap& befehle);
     CDatenbankBefehle(const CDatenbankBefehle&) = delete;
     CDatenbankBefehle& operator=(const CDatenbankBefehle&) = delete;
     virtual ~CDatenbankBefehle();

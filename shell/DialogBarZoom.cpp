@@ -5,7 +5,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "shell/StartupDecisions.h"
-#include "shell/ViewHints.h"
+#include "core/services/ViewHints.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QHelpEvent>

@@ -20,7 +20,7 @@
 #include "core/db/Kuvo.h"
 #include "core/list/BildArray.h"
 #include "shell/KorvinaxBildDokument.h"
-#include "shell/ViewHints.h"
+#include "core/services/ViewHints.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>

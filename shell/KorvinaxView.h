@@ -4,7 +4,7 @@
 // CKorvinaxDoc::AddView; the document calls them synchronously, in the order they were
 // added, on the main thread.
 
-#include "shell/ViewHints.h"
+#include "core/services/ViewHints.h"
 
 class IKorvinaxView
 {

@@ -1,10 +1,5 @@
 #include "shell/MainFrame.h"
 
-#include "admin/AdminAnschluss.h"
-#include "admin/DlgLaufwerke.h"
-#include "admin/KuvoVerwaltungAnschluss.h"
-#include "presentation/DlgTestUeberblendung.h"
-
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/diag/Debug.h"
@@ -33,6 +28,7 @@
 #include "shell/DialogBarZoom.h"
 #include "shell/DlgGotoBildnummer.h"
 #include "shell/DlgHtmlView.h"
+#include "shell/Features.h"
 #include "shell/KorvinaxApp.h"
 #include "shell/KorvinaxDoc.h"
 #include "shell/MainFrameBefehle.h"
@@ -46,7 +42,6 @@
 #include "shell/SystemSheet.h"
 #include "shell/TextView.h"
 #include "shell/ThumbnailNeuAufbau.h"
-#include "shell/ViewHints.h"
 #include "ui/CmdUI.h"
 #include "ui/DragLinks.h"
 #include "ui/ErfassungsAnschluss.h"
@@ -55,6 +50,7 @@
 #include "ui/LongOperationPump.h"
 #include "ui/MyDataSource.h"
 #include "ui/MyDropSource.h"
+#include "core/services/ViewHints.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QPointer>
@@ -170,17 +166,7 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     };
     anschluss.texteSpeichern = [this] { m_doc.UpdateAllViews(nullptr, ViewHint::TEXTE_SPEICHERN); };
     anschluss.neuOeffnen = [this] { m_app.OnFileNew(); };
-    CBefehlsFamilien::Anschluss familien;
-    familien.aktuellesBild = [this] { return GetAktuellesBild(); };
-    familien.hinweis
-        = [this](int nHint, const HintObjekt& objekt) { m_doc.UpdateAllViews(nullptr, nHint, objekt); };
-    familien.auswahlHint = [this] {
-        if (m_pBildView)
-            m_pBildView->SendAuswahlHint();
-    };
-    familien.rahmen = [this] { return static_cast<QWidget*>(this); };
-    familien.nurLesen = [this] { return m_doc.GetKuvo()->IsOpen() && m_doc.GetKuvo()->IsReadOnly(); };
-    m_pFamilien = std::make_unique<CBefehlsFamilien>(m_befehle, std::move(familien));
+    m_pFamilien = std::make_unique<CBefehlsFamilien>(m_befehle, static_cast<IRahmenDienste&>(*this));
     BaueBefehle();
 
     // The zoom bar starts the second row; the database bar follows on it.
@@ -355,15 +341,12 @@ void CMainFrame::BaueBefehle()
     BaueBildBefehle();
     BaueDatenbankBefehle();
 
-    // Walking through the shown list and selecting in it.
-    const auto liste = [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetBilder().GetSize() > 0); };
-    // The kept count, as the rules read it: an idle pass never walks the list.
-    const auto auswahl = [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetAnzahlMarkiertGehalten() > 0); };
+    // Walking through the shown list and selecting in it; the rows' rules (a list, a
+    // selection) enable them.
     const std::pair<unsigned, int> schritte[] = { { Res::ID_ERSTES_BILD, 0 }, { Res::ID_VORHERIGES_BILD, 1 },
         { Res::ID_NAECHSTES_BILD, 2 }, { Res::ID_LETZTES_BILD, 3 } };
     for (const auto& [nID, nModus] : schritte) {
         m_befehle.OnCommand(nID, [this, nModus = nModus] { GeheZuBild(nModus); });
-        m_befehle.OnUpdateCommandUI(nID, liste);
     }
     m_befehle.OnCommand(Res::ID_ZEIGE_AUSGEWAEHLTES, [this] { ScrollZumMarkiertenBild(); });
     m_befehle.OnUpdateCommandUI(Res::ID_ZEIGE_AUSGEWAEHLTES, [this](CCmdUI& cmdUI) {
@@ -371,14 +354,11 @@ void CMainFrame::BaueBefehle()
             m_pBildView->GetModus() == CBildView::MODUS_GITTER && m_doc.GetAnzahlMarkiertGehalten() > 0);
     });
     m_befehle.OnCommand(Res::ID_ALLE_MARKIEREN, [this] { MarkiereAlle(true); });
-    m_befehle.OnUpdateCommandUI(Res::ID_ALLE_MARKIEREN, liste);
     m_befehle.OnCommand(Res::ID_MARKIERUNG_ENTFERNEN, [this] { MarkiereAlle(false); });
-    m_befehle.OnUpdateCommandUI(Res::ID_MARKIERUNG_ENTFERNEN, auswahl);
     m_befehle.OnCommand(Res::ID_MARKIERUNG_UMDREHEN, [this] {
         m_pBildView->InvertMarkierung();
         m_pBildView->SendAuswahlHint();
     });
-    m_befehle.OnUpdateCommandUI(Res::ID_MARKIERUNG_UMDREHEN, liste);
     m_befehle.OnCommand(Res::ID_GEHE_ZU_BILDNUMMER, [this] { OnGeheZurBildnummer(); });
     m_befehle.OnUpdateCommandUI(Res::ID_GEHE_ZU_BILDNUMMER, [this](CCmdUI& cmdUI) {
         cmdUI.Enable(
@@ -387,7 +367,6 @@ void CMainFrame::BaueBefehle()
 
     // Narrowing the shown list to the selected pictures and back.
     m_befehle.OnCommand(Res::ID_NUR_MARKIERTE, [this] { OnNurMarkierteAnzeigen(); });
-    m_befehle.OnUpdateCommandUI(Res::ID_NUR_MARKIERTE, auswahl);
     m_befehle.OnCommand(Res::ID_ALLE_WIEDER, [this] { OnAlleWiederAnzeigen(); });
     m_befehle.OnUpdateCommandUI(Res::ID_ALLE_WIEDER,
         [this](CCmdUI& cmdUI) { cmdUI.Enable(m_doc.GetSaveRestore().CanRestore(*m_doc.GetKuvo())); });
@@ -854,6 +833,75 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+// ---- the frame services of the feature libraries ---------------------------------------------
+
+void CMainFrame::Hinweis(int nHint, const HintObjekt& objekt)
+{
+    m_doc.UpdateAllViews(nullptr, nHint, objekt);
+}
+
+void CMainFrame::AuswahlHinweis()
+{
+    if (m_pBildView)
+        m_pBildView->SendAuswahlHint();
+}
+
+CBild* CMainFrame::Einzelbild()
+{
+    return m_pBildView ? m_pBildView->GetBild() : nullptr;
+}
+
+QList<const CBild*> CMainFrame::MarkierteBilder()
+{
+    QList<const CBild*> bilder;
+    for (const CBild* pBild : m_doc.GetBilder())
+        if (pBild->m_nFlags & CBild::FLAG_SELECTED)
+            bilder.append(pBild);
+    return bilder;
+}
+
+void CMainFrame::AuswahlAnsEnde()
+{
+    if (m_pBildView)
+        m_pBildView->MoveAuswahl(3);
+}
+
+void CMainFrame::PaneMarkiertAktualisieren()
+{
+    SetAnzahlMarkiert(m_doc.GetAnzahlMarkiert());
+}
+
+void CMainFrame::PanesAktualisieren()
+{
+    SetAnzahlBilder(m_doc.GetBilder().GetSize());
+    SetAnzahlMarkiert(m_doc.GetAnzahlMarkiert());
+}
+
+void CMainFrame::TitelProzent(int nProzent)
+{
+    if (nProzent >= 0 && isMinimized())
+        setWindowTitle(u"%1%"_s.arg(nProzent));
+    else
+        SetFensterTitel();
+}
+
+bool CMainFrame::IstVollbild()
+{
+    return m_pZoomBar && m_pZoomBar->IsVollbild();
+}
+
+void CMainFrame::SetzeVollbild(bool bVollbild)
+{
+    if (m_pZoomBar)
+        m_pZoomBar->SetVollbild(bVollbild);
+}
+
+bool CMainFrame::NurLesen()
+{
+    const CKuvo* pKuvo = m_doc.GetKuvo();
+    return pKuvo->IsOpen() && pKuvo->IsReadOnly();
+}
+
 // ---- the command table ----------------------------------------------------------------------
 
 IBefehlsAnschluss& CMainFrame::BefehlsAnschluss()
@@ -925,6 +973,19 @@ bool CMainFrame::OnToggleBar(unsigned nID)
 
 void CMainFrame::InstalliereRegeln()
 {
+    // The system-information program is looked for only when the help menu opens.
+    m_befehle.OnUpdateCommandUI(Res::ID_SYSTEMINFO_PROGRAMM, [](CCmdUI& cmdUI) {
+        QString strPfad;
+        cmdUI.Enable(CUtilUmgebung::GetMsInfoPath(strPfad));
+    });
+    // Only an Eigen row decides itself; any other own handler would be replaced below
+    // without a word, so it is a mistake of this program.
+    if (const QList<unsigned> fremd = CBefehlsTabelle::FremdeUpdates(m_befehle); !fremd.isEmpty()) {
+        QStringList ids;
+        for (const unsigned nID : fremd)
+            ids.append(QString::number(nID));
+        qFatal("own update handlers on rows with a rule: %s", qPrintable(ids.join(u' ')));
+    }
     for (const BEFEHL_ZEILE& zeile : CBefehlsTabelle::Zeilen()) {
         const unsigned nID = zeile.nID;
         const Regel regel = zeile.regel;
@@ -939,11 +1000,6 @@ void CMainFrame::InstalliereRegeln()
             cmdUI.Enable(m_befehle.HasCommand(nID) && RegelErfuellt(regel));
         });
     }
-    // The system-information program is looked for only when the help menu opens.
-    m_befehle.OnUpdateCommandUI(Res::ID_SYSTEMINFO_PROGRAMM, [](CCmdUI& cmdUI) {
-        QString strPfad;
-        cmdUI.Enable(CUtilUmgebung::GetMsInfoPath(strPfad));
-    });
 }
 
 void CMainFrame::BaueDatenbankBefehle()
@@ -951,8 +1007,7 @@ void CMainFrame::BaueDatenbankBefehle()
     // Deleting: the menu, the context menu and the picture view's Delete key (posted 32794).
     m_befehle.OnCommand(Res::ID_BILDER_LOESCHEN, [this] {
         CBilderLoeschen::Anschluss a;
-        a.parent = this;
-        a.einzelbild = [this] { return m_pBildView ? m_pBildView->GetBild() : nullptr; };
+        a.pRahmen = this;
         a.scrollPosition = [this] { return m_pBildView ? m_pBildView->GetScrollPosition() : QPoint(); };
         a.scrollTo = [this](QPoint pt) {
             if (m_pBildView)
@@ -962,7 +1017,6 @@ void CMainFrame::BaueDatenbankBefehle()
             if (m_pBildView)
                 m_pBildView->setUpdatesEnabled(bAn);
         };
-        a.paneMarkiert = [this](qsizetype n) { SetAnzahlMarkiert(n); };
         CBilderLoeschen(m_doc, std::move(a)).Ausfuehren();
     });
     m_befehle.OnUpdateCommandUI(Res::ID_BILDER_LOESCHEN, [this](CCmdUI& cmdUI) {
@@ -978,84 +1032,16 @@ void CMainFrame::BaueDatenbankBefehle()
         [this](CCmdUI& cmdUI) { cmdUI.Enable(CThumbnailNeuAufbau::IsEnabled(m_doc)); });
 
     // The searches and sorting; their dialogs come from the search library.
-    CSuchBefehle::Anschluss such;
-    such.rahmen = [this] { return static_cast<QWidget*>(this); };
-    such.neuZeichnen = [this] { repaint(); };
-    such.paneAnzahl = [this](qsizetype n) { SetAnzahlBilder(n); };
-    m_pSuchBefehle = std::make_unique<CSuchBefehle>(m_doc, m_befehle, std::move(such));
+    m_pSuchBefehle = std::make_unique<CSuchBefehle>(m_doc, m_befehle, this);
 
     // Repair, information, choosing databases, the imports, the property files and the
     // overwrite from the clipboard; dialogs and imports come from the libraries.
     CDatenbankBefehle::Anschluss db;
-    db.rahmen = [this] { return static_cast<QWidget*>(this); };
-    db.neuZeichnen = [this] { repaint(); };
-    db.einzelbild = [this] { return m_pBildView ? m_pBildView->GetBild() : nullptr; };
-    db.paneAnzahl = [this](qsizetype n) { SetAnzahlBilder(n); };
-    db.paneMarkiert = [this](qsizetype n) { SetAnzahlMarkiert(n); };
-    db.neuesDokument = [this] { m_app.OnFileNew(); };
+    db.pRahmen = this;
     m_pDatenbankBefehle = std::make_unique<CDatenbankBefehle>(m_doc, m_befehle, std::move(db));
 
-    // The administration library: importing and showing picture files, the clipboard, drops.
-    AdminDienste admin;
-    admin.import.eltern = this;
-    admin.import.laufwerkWahl = [](QWidget* pParent, QString& strListe) {
-        CDlgLaufwerke dlg(pParent);
-        dlg.m_strVorgabe = strListe;
-        if (dlg.DoModal() != QDialog::Accepted)
-            return false;
-        strListe = dlg.m_strLaufwerke;
-        return true;
-    };
-    admin.import.umgebung.hinweis = [this](int nHint) { m_doc.UpdateAllViews(nullptr, nHint); };
-    admin.import.umgebung.markierteAnzeigen = [this] { SetAnzahlMarkiert(m_doc.GetAnzahlMarkiert()); };
-    admin.import.umgebung.eingabeFenster = this;
-    // A minimised window shows how far the import is in its title (the task bar's entry);
-    // otherwise, and at the end, the title is the usual one.
-    admin.import.umgebung.titelProzent = [this](int nProzent) {
-        if (nProzent >= 0 && isMinimized())
-            setWindowTitle(u"%1%"_s.arg(nProzent));
-        else
-            SetFensterTitel();
-    };
-    admin.erfassung.umgebung = admin.import.umgebung;
-    admin.erfassung.eltern = this;
-    admin.erfassung.markierteBilder = [this] {
-        QList<const CBild*> bilder;
-        for (const CBild* pBild : m_doc.GetBilder())
-            if (pBild->m_nFlags & CBild::FLAG_SELECTED)
-                bilder.append(pBild);
-        return bilder;
-    };
-    admin.erfassung.zielBild = [this] { return GetAktuellesBild(); };
-    BitmapUmgebung& bitmap = admin.erfassung.bitmap;
-    bitmap.einzelbild = [this] { return IsEinzelbildAnzeige(); };
-    bitmap.hinweis
-        = [this](int nHint, CBild* pBild) { m_doc.UpdateAllViews(nullptr, nHint, HintObjekt { pBild }); };
-    bitmap.istVollbild = [this] { return m_pZoomBar && m_pZoomBar->IsVollbild(); };
-    bitmap.setzeVollbild = [this](bool bVollbild) {
-        if (m_pZoomBar)
-            m_pZoomBar->SetVollbild(bVollbild);
-    };
-    bitmap.auswahlAnsEnde = [this] {
-        if (m_pBildView)
-            m_pBildView->MoveAuswahl(3);
-    };
-    bitmap.panesAktualisieren = [this] {
-        SetAnzahlBilder(m_doc.GetBilder().GetSize());
-        SetAnzahlMarkiert(m_doc.GetAnzahlMarkiert());
-    };
-    m_pAdmin = std::make_unique<CAdminBefehle>(*m_doc.GetKuvo(), m_doc.GetBilder(), std::move(admin));
-    m_pAdmin->Anschliessen(*m_pFamilien, *m_pDatenbankBefehle);
-    SetErfassung(&m_pAdmin->Erfassung());
-    KuvoVerwaltungDienste verwaltung;
-    verwaltung.datenbankComboFuellen = [this] { FillDatenbankCombo(); };
-    verwaltung.umbenannt = [this](const QString& strKey, const QString& strName) {
-        CKuvo* pKuvo = m_doc.GetKuvo();
-        if (pKuvo->IsOpen() && pKuvo->GetKey() == strKey)
-            pKuvo->SetName(strName);
-        SetFensterTitel();
-    };
-    KuvoVerwaltungAnschliessen(*m_pFamilien, *m_pDatenbankBefehle, std::move(verwaltung));
+    // The feature libraries, each through its one attach function (shell/Features.cpp).
+    m_pFeatures = AttachFeatures(*this, m_doc);
 
     // The settings sheet, also without a database.
     m_befehle.OnCommand(Res::ID_EINSTELLUNGEN, [this] {
@@ -1068,11 +1054,9 @@ void CMainFrame::BaueDatenbankBefehle()
                 m_pZoomBar->UpdateThumbnailRange();
         };
         a.setThumbnailIntern = [this](bool bIntern) { m_app.SetThumbnailIntern(bIntern); };
-        a.ueberblendungTest = [](QWidget* pParent, int nFrames) {
-            CDlgTestUeberblendung dlg(pParent);
-            dlg.SetFrames(nFrames);
-            dlg.exec();
-        };
+        a.ueberblendungTest = m_ueberblendungTest;
+        a.ueberblendungEintrag = m_ueberblendungEintrag;
+        a.ueberblendungsListe = m_ueberblendungsListe;
         CParam::Zeige(this, a, 0);
     });
 

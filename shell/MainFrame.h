@@ -6,9 +6,10 @@
 // are still empty. Long operations, the database access object and the views report through
 // its status services.
 //
-// It is the document's main window (IKorvinaxRahmen) and the feedback object's status bar
-// (IStatusAnzeige). Its first update opens the current database, or for a file named on the
-// command line that file's folder as a temporary read-only database.
+// It is the document's main window (IKorvinaxRahmen), the feedback object's status bar
+// (IStatusAnzeige) and the frame services every feature library is handed (IRahmenDienste);
+// the feature libraries attach through the one list of shell/Features.h. Its first update opens the current
+// database, or for a file named on the command line that file's folder as a temporary read-only database.
 //
 // Closing is refused while a long operation runs. Otherwise it saves the placement (section
 // "Allgemein"), stores pending edits, puts the open database on the recent list, closes it and
@@ -20,6 +21,8 @@
 #include "shell/KorvinaxRahmen.h"
 #include "shell/StatusAnzeige.h"
 #include "ui/CommandMap.h"
+#include "ui/EinstellungenAnschluss.h"
+#include "ui/RahmenDienste.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -38,8 +41,8 @@ class IBefehlsAnschluss;
 class IDatenbankAnschluss;
 class ISuchAnschluss;
 class ITextImportAnschluss;
-class CAdminBefehle;
 class CDatenbankBefehle;
+class CFeatures;
 class CSuchBefehle;
 class IErfassungsAnschluss;
 class CBildView;
@@ -57,7 +60,11 @@ class QMenu;
 class QSplitter;
 class QToolBar;
 
-class CMainFrame : public QMainWindow, public IKorvinaxRahmen, public IStatusAnzeige
+class CMainFrame : public QMainWindow,
+                   public IKorvinaxRahmen,
+                   public IStatusAnzeige,
+                   public IRahmenDienste,
+                   public IEinstellungenAnschluss
 {
 public:
     CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc);
@@ -103,6 +110,8 @@ public:
     /// commands, and the export library its text-file reader.
     IDatenbankAnschluss& DatenbankAnschluss();
     ITextImportAnschluss& TextImportAnschluss();
+    /// Where a feature library attaches what the settings sheet offers of it.
+    IEinstellungenAnschluss& EinstellungenAnschluss() { return *this; }
     CBefehlsFamilien& Familien() { return *m_pFamilien; }
     /// The acquisition library's side of drops (not owned; null: drops are dropped).
     void SetErfassung(IErfassungsAnschluss* pErfassung) { m_pErfassung = pErfassung; }
@@ -204,6 +213,35 @@ public:
     void FortschrittPos(int pos) override;
     void FortschrittEnde() override;
 
+    // ---- IRahmenDienste: what the feature libraries may ask of the frame ----
+    QWidget* Rahmen() override { return this; }
+    QWidget* EingabeFenster() override { return this; }
+    void Hinweis(int nHint, const HintObjekt& objekt = {}) override;
+    void AuswahlHinweis() override;
+    CBild* AktuellesBild() override { return GetAktuellesBild(); }
+    CBild* Einzelbild() override;
+    QList<const CBild*> MarkierteBilder() override;
+    void AuswahlAnsEnde() override;
+    void SetzePaneAnzahl(qsizetype n) override { SetAnzahlBilder(n); }
+    void SetzePaneMarkiert(qsizetype n) override { SetAnzahlMarkiert(n); }
+    void PaneMarkiertAktualisieren() override;
+    void PanesAktualisieren() override;
+    void TitelSetzen() override { SetFensterTitel(); }
+    void TitelProzent(int nProzent) override;
+    bool IstEinzelbild() override { return IsEinzelbildAnzeige(); }
+    bool IstVollbild() override;
+    void SetzeVollbild(bool bVollbild) override;
+    bool NurLesen() override;
+    void NeuZeichnen() override { repaint(); }
+
+    // ---- IEinstellungenAnschluss ----
+    void SetzeUeberblendungTest(UeberblendungTest test) override { m_ueberblendungTest = std::move(test); }
+    void SetzeUeberblendungen(UeberblendungEintrag eintrag, UeberblendungsListe liste) override
+    {
+        m_ueberblendungEintrag = std::move(eintrag);
+        m_ueberblendungsListe = std::move(liste);
+    }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -247,8 +285,14 @@ private:
     /// m_befehle, since they take their handlers out of it when they go.
     std::unique_ptr<CSuchBefehle> m_pSuchBefehle;
     std::unique_ptr<CDatenbankBefehle> m_pDatenbankBefehle;
-    /// The administration library's commands (import, clipboard, drops); after the two above.
-    std::unique_ptr<CAdminBefehle> m_pAdmin;
+    /// The feature libraries attached through shell/Features.h; after the two above, whose
+    /// attachments they use.
+    std::unique_ptr<CFeatures> m_pFeatures;
+    /// The slide-show settings page's transition test, attached by the presentation library.
+    UeberblendungTest m_ueberblendungTest;
+    /// The slide-show settings page's transition table and the transitions in use.
+    UeberblendungEintrag m_ueberblendungEintrag;
+    UeberblendungsListe m_ueberblendungsListe;
     CMetafileTest m_metafile;
     /// The style of the menus (their icons); a child of the frame.
     CMenuStil* m_pMenuStil = nullptr;

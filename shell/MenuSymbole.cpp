@@ -1,6 +1,7 @@
 #include "shell/MenuSymbole.h"
 
 #include "shell/BefehlsSymbole.h"
+#include "shell/BefehlsTabelle.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QPainter>
@@ -8,51 +9,27 @@
 
 namespace {
 
-constexpr CMenuSymbole::ZEILE kTabelle[CMenuSymbole::kZeilen] = {
-    { 0, 0, 0 },
-    { 32880, 380, 381 },
-    { 32881, 382, 383 },
-    { 32774, 384, 385 },
-    { 32779, 386, 387 },
-    { 32865, 388, 389 },
-    { 32866, 390, 391 },
-    { 57609, 392, 393 },
-    { 32841, 394, 395 },
-    { 32776, 396, 397 },
-    { 32916, 398, 399 },
-    { 32777, 400, 401 },
-    { 32795, 402, 403 },
-    { 32807, 404, 405 },
-    { 32792, 406, 407 },
-    { 32813, 408, 409 },
-    { 32773, 410, 411 },
-    { 32780, 412, 413 },
-    { 32809, 414, 415 },
-    { 32914, 416, 417 },
-    { 32904, 418, 419 },
-    { 32844, 420, 421 },
-    { 32783, 422, 423 },
-    { 32784, 424, 425 },
-    { 32785, 426, 427 },
-    { 32786, 428, 429 },
-    { 57664, 430, 431 },
-    { 57669, 432, 433 },
-    { 32775, 434, 435 },
-    { 32793, 436, 437 },
-    { 32772, 438, 439 },
-    { 32832, 440, 441 },
-    { 32859, 442, 443 },
-    { 32806, 444, 445 },
-    { 32932, 446, 447 },
-    { 32926, 448, 449 },
-    { 32966, 450, 451 },
-};
+/// The commands with a menu icon pair, in order of their ids; row 0 stays all zeros.
+const QList<CMenuSymbole::ZEILE>& tabelle()
+{
+    static const QList<CMenuSymbole::ZEILE> zeilen = [] {
+        QList<CMenuSymbole::ZEILE> liste { { 0, 0, 0 } };
+        for (const BEFEHL_ZEILE& z : CBefehlsTabelle::Zeilen())
+            if (z.nSymbol != 0)
+                liste.append({ z.nID, z.nSymbol, z.nSymbolAus });
+        return liste;
+    }();
+    return zeilen;
+}
 
 const CMenuSymbole::ZEILE* finde(unsigned nID)
 {
     if (nID == 0)
         return nullptr;
-    for (const CMenuSymbole::ZEILE& z : kTabelle)
+    const BEFEHL_ZEILE* pZeile = CBefehlsTabelle::Zeile(nID);
+    if (!pZeile || pZeile->nSymbol == 0)
+        return nullptr;
+    for (const CMenuSymbole::ZEILE& z : tabelle())
         if (z.nID == nID)
             return &z;
     return nullptr;
@@ -64,7 +41,8 @@ constexpr int kKante = 16;
 
 CMenuSymbole::ZEILE CMenuSymbole::Zeile(int i)
 {
-    return i >= 0 && i < kZeilen ? kTabelle[i] : ZEILE { 0, 0, 0 };
+    const QList<ZEILE>& zeilen = tabelle();
+    return i >= 0 && i < zeilen.size() ? zeilen[i] : ZEILE { 0, 0, 0 };
 }
 
 bool CMenuSymbole::HatSymbol(unsigned nID)

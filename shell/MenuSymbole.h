@@ -1,7 +1,8 @@
 #pragma once
-// CMenuSymbole: the small icons in front of menu items. The table holds, for each command
-// of the two tool bars, the numbers of its icon for the enabled and for the disabled item;
-// row 0 is all zeros and never matches. The pictures themselves are the tool-bar pictures
+// CMenuSymbole: the small icons in front of menu items. The numbers of a command's icon for
+// the enabled and for the disabled item are facts of its row in the command table
+// (CBefehlsTabelle); the table here lists the rows that have them, in order of their ids,
+// after a row 0 that is all zeros and never matches. The pictures themselves are the tool-bar pictures
 // of CBefehlsSymbole (one drawn picture per command for bar and menu); in a menu the
 // disabled one is drawn on white while the item is not highlighted, on the menu colour
 // otherwise, as the enabled one always is. Items whose command has no row get no icon.
@@ -22,7 +23,8 @@ public:
     static constexpr int ART_AN = 1; ///< the enabled icon
     static constexpr int ART_AUS = 2; ///< the disabled icon (the enabled one without)
 
-    /// Number of rows of the table, row 0 included.
+    /// Number of rows of the table, row 0 included: the command table's rows with an icon
+    /// pair, plus one.
     static constexpr int kZeilen = 37;
     struct ZEILE
     {

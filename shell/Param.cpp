@@ -14,7 +14,7 @@
 #include "shell/ParamThumbnail.h"
 #include "shell/ParamUpdate.h"
 #include "shell/ParamVollbild.h"
-#include "shell/ViewHints.h"
+#include "core/services/ViewHints.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QDialogButtonBox>

@@ -46,12 +46,13 @@ struct CParamAnschluss
     std::function<std::optional<QColor>(QWidget* parent, QColor start)> farbDialog;
 
     /// The transition table, row by row ("Dia Show"): false past the last row, else the
-    /// row's name string and effect id. Missing: CUeberblendung::GetEintrag. A table that
+    /// row's name string and effect id; the presentation library attaches it (the frame's
+    /// IEinstellungenAnschluss). Missing, or a table that
     /// gives no row stands for a program without transitions: the page then leaves
     /// [DIASHOW] NoUeberblendung as it is.
     std::function<bool(int nZeile, int* pTextId, int* pId)> ueberblendungEintrag;
     /// The effect ids in use (all rows except those [DIASHOW] NoUeberblendung names).
-    /// Missing: CUeberblendung::GetUeberblendungsListe.
+    /// Attached by the presentation library; missing: none.
     std::function<void(PrivateProfile& ini, QList<int>& ids)> ueberblendungsListe;
     /// The transition test ("Dia Show", "Test ..."), modal over `parent`, computing every
     /// transition with `nFrames` frames. Missing: the button stays off.

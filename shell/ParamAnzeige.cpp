@@ -5,7 +5,7 @@
 #include "shell/BildView.h"
 #include "shell/KorvinaxDoc.h"
 #include "shell/ParamAnschluss.h"
-#include "shell/ViewHints.h"
+#include "core/services/ViewHints.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>

@@ -1,7 +1,6 @@
 #include "shell/ParamDiaShow.h"
 
 #include "platform/ini/PrivateProfile.h"
-#include "presentation/Ueberblendung.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "shell/Param.h"
@@ -192,19 +191,13 @@ void CParamDiaShow::OnInitDialog()
     const CParamAnschluss& a = Anschluss();
     m_pTest->setEnabled(bool(a.ueberblendungTest));
     QList<int> benutzt;
-    if (PrivateProfile* ini = Ini()) {
-        if (a.ueberblendungsListe)
-            a.ueberblendungsListe(*ini, benutzt);
-        else
-            CUeberblendung::GetUeberblendungsListe(*ini, benutzt);
-    }
+    if (PrivateProfile* ini = Ini(); ini && a.ueberblendungsListe)
+        a.ueberblendungsListe(*ini, benutzt);
     m_pListe->clear();
     for (int n = 0;; ++n) {
         int nTextId = 0;
         int nId = 0;
-        const bool bZeile = a.ueberblendungEintrag ? a.ueberblendungEintrag(n, &nTextId, &nId)
-                                                   : CUeberblendung::GetEintrag(n, &nTextId, &nId);
-        if (!bZeile)
+        if (!a.ueberblendungEintrag || !a.ueberblendungEintrag(n, &nTextId, &nId))
             break;
         m_pListe->AddItem(StringTable::load(nTextId), benutzt.contains(nId), quintptr(quint32(nId)));
     }

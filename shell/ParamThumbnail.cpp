@@ -6,7 +6,7 @@
 #include "shell/KorvinaxDoc.h"
 #include "shell/ParamAnschluss.h"
 #include "shell/StartupDecisions.h"
-#include "shell/ViewHints.h"
+#include "core/services/ViewHints.h"
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>

@@ -1,4 +1,5 @@
 #include "shell/SuchBefehle.h"
+#include "ui/RahmenDienste.h"
 
 #include "core/db/BasisSearch.h"
 #include "core/db/Kuvo.h"
@@ -9,8 +10,8 @@
 #include "resources/ResourceIds.h"
 #include "shell/KorvinaxDoc.h"
 #include "shell/KorvinaxRahmen.h"
-#include "shell/ViewHints.h"
 #include "ui/CommandMap.h"
+#include "core/services/ViewHints.h"
 
 #include <algorithm>
 #include <optional>
@@ -32,10 +33,10 @@ constexpr unsigned kSuchen[] = {
 
 } // namespace
 
-CSuchBefehle::CSuchBefehle(CKorvinaxDoc& dokument, CCommandMap& befehle, Anschluss anschluss)
+CSuchBefehle::CSuchBefehle(CKorvinaxDoc& dokument, CCommandMap& befehle, IRahmenDienste* pRahmen)
     : m_dokument(dokument)
     , m_befehle(befehle)
-    , m_anschluss(std::move(anschluss))
+    , m_pRahmen(pRahmen)
 {
 }
 
@@ -77,7 +78,7 @@ void CSuchBefehle::SetzeSortierDialog(SortierDialog dialog)
 
 QWidget* CSuchBefehle::Rahmen() const
 {
-    return m_anschluss.rahmen ? m_anschluss.rahmen() : nullptr;
+    return m_pRahmen ? m_pRahmen->Rahmen() : nullptr;
 }
 
 void CSuchBefehle::Hinweis(int nHint)
@@ -88,8 +89,8 @@ void CSuchBefehle::Hinweis(int nHint)
 void CSuchBefehle::Anzahl()
 {
     const qsizetype n = m_dokument.GetBilder().GetSize();
-    if (m_anschluss.paneAnzahl)
-        m_anschluss.paneAnzahl(n);
+    if (m_pRahmen)
+        m_pRahmen->SetzePaneAnzahl(n);
     else
         Rueckmeldung().ShowFoundCount(n);
 }
@@ -104,8 +105,8 @@ void CSuchBefehle::Suchen(unsigned nID)
     const std::unique_ptr<ISuchDialog> pDialog = fabrik(Rahmen());
     if (!pDialog || !pDialog->DoModal())
         return;
-    if (m_anschluss.neuZeichnen)
-        m_anschluss.neuZeichnen();
+    if (m_pRahmen)
+        m_pRahmen->NeuZeichnen();
 
     CMyWaitCursor warten;
     CKuvo& kuvo = *m_dokument.GetKuvo();
@@ -154,8 +155,8 @@ void CSuchBefehle::Sortieren()
     const std::optional<SortierWahl> wahl = m_sortieren(Rahmen());
     if (!wahl)
         return;
-    if (m_anschluss.neuZeichnen)
-        m_anschluss.neuZeichnen();
+    if (m_pRahmen)
+        m_pRahmen->NeuZeichnen();
     Hinweis(ViewHint::TEXTE_SPEICHERN);
     // A key without its direction ascends.
     std::vector<int> codes(wahl->codes.cbegin(), wahl->codes.cend());
@@ -164,8 +165,8 @@ void CSuchBefehle::Sortieren()
         aufsteigend[i] = wahl->aufsteigend[qsizetype(i)];
     m_dokument.GetBilder().Sort(codes.data(), aufsteigend.data(), int(codes.size()));
     IKorvinaxRahmen* pRahmen = m_dokument.GetRahmen();
-    const bool bEinzelbild = m_anschluss.istEinzelbild ? m_anschluss.istEinzelbild()
-                                                       : (pRahmen && pRahmen->IsEinzelbildAnzeige());
+    const bool bEinzelbild
+        = m_pRahmen ? m_pRahmen->IstEinzelbild() : (pRahmen && pRahmen->IsEinzelbildAnzeige());
     if (!bEinzelbild)
         Hinweis(ViewHint::LISTE);
 }

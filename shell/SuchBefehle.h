@@ -18,7 +18,7 @@
 // Sorting: the dialog; unless cancelled the frame is painted, hint 13, the shown list is
 // sorted by the chosen keys, and in the grid hint 11 redraws it.
 //
-// What it needs of the main window comes in as an Anschluss (each function optional).
+// What it needs of the main window are the frame services (IRahmenDienste).
 // Lives as long as the frame (its handlers point at it). Main thread only.
 
 #include "ui/SuchDialogAnschluss.h"
@@ -28,24 +28,15 @@
 
 class CCommandMap;
 class CKorvinaxDoc;
+class IRahmenDienste;
 class QWidget;
 
 class CSuchBefehle : public ISuchAnschluss
 {
 public:
-    struct Anschluss
-    {
-        /// The parent of the dialogs (the frame).
-        std::function<QWidget*()> rahmen;
-        /// Paints the frame at once, before the walk starts.
-        std::function<void()> neuZeichnen;
-        /// True while the picture view shows a single picture; default: the document's frame.
-        std::function<bool()> istEinzelbild;
-        /// Pane 144; default: the feedback's count pane.
-        std::function<void(qsizetype)> paneAnzahl;
-    };
-
-    CSuchBefehle(CKorvinaxDoc& dokument, CCommandMap& befehle, Anschluss anschluss = {});
+    /// `pRahmen` (the frame's services; parent, repaint, single-picture state, pane 144) may
+    /// be null: then no parent and no repaint, the document's frame and the feedback's pane.
+    CSuchBefehle(CKorvinaxDoc& dokument, CCommandMap& befehle, IRahmenDienste* pRahmen = nullptr);
     CSuchBefehle(const CSuchBefehle&) = delete;
     CSuchBefehle& operator=(const CSuchBefehle&) = delete;
     virtual ~CSuchBefehle();
@@ -68,7 +59,7 @@ private:
 
     CKorvinaxDoc& m_dokument;
     CCommandMap& m_befehle;
-    Anschluss m_anschluss;
+    IRahmenDienste* m_pRahmen;
     QHash<unsigned, SuchFabrik> m_fabriken;
     SortierDialog m_sortieren;
 };

@@ -17,6 +17,9 @@ namespace {
 
 const std::vector<std::string> kFeatures = { "presentation", "search", "imaging", "admin", "export" };
 
+// The one shell file that includes feature headers: the list of attach calls.
+const std::string kFeatureListe = "shell/Features.cpp";
+
 // What each folder may include besides itself. Features may include the layers below them but
 // never shell or another feature.
 const std::map<std::string, std::set<std::string>>& allowedBelow()
@@ -298,6 +301,12 @@ std::vector<Violation> checkTree(const fs::path& root)
             if (to != from && !allowed.count(to))
                 violations.push_back(
                     { file, include.line, layerRule(from, to) + ": \"" + include.written + "\"" });
+            else if (from == "shell" && isFeature(to) && file != kFeatureListe)
+                violations.push_back({ file, include.line,
+                    "shell includes feature " + to + " only in " + kFeatureListe
+                        + " (features attach through its list; the rest of the shell uses the interfaces in "
+                          "ui): \""
+                        + include.written + "\"" });
             if (insideCoreTheme(file) && include.target == "core/Util.h")
                 violations.push_back({ file, include.line,
                     "core/Util.h is for callers above the core; a core theme "

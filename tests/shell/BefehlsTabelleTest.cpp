@@ -22,13 +22,15 @@
 #include "shell/MenuSymbole.h"
 #include "shell/MyStatusBar.h"
 #include "shell/TextView.h"
-#include "shell/ViewHints.h"
 #include "tests/shell/AppFixture.h"
+#include "tests/support/FakeRahmenDienste.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"
+#include "ui/CmdUI.h"
 #include "ui/CommandMap.h"
 #include "ui/ErfassungsAnschluss.h"
 #include "ui/FileDialogs.h"
+#include "core/services/ViewHints.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QAction>
@@ -211,6 +213,61 @@ TEST(BefehlsTabelle, EveryCommandOfMenusBarsAndKeysHasARow)
     EXPECT_EQ(CBefehlsTabelle::Zeile(32811)->besitzer, BefehlsBesitzer::Imaging);
     EXPECT_EQ(CBefehlsTabelle::Zeile(32968)->besitzer, BefehlsBesitzer::Update);
     EXPECT_EQ(CBefehlsTabelle::Zeile(57667)->besitzer, BefehlsBesitzer::Help);
+}
+
+TEST(BefehlsTabelle, AnOwnUpdateHandlerIsReportedOnARowWithARuleOnly)
+{
+    CCommandMap map;
+    const auto eigener = [](CCmdUI& cmdUI) { cmdUI.Enable(true); };
+    // "Nächstes Bild" (a list), "Farben" (a bitmap) and the file export (a list) have rules;
+    // "Zeige ausgewähltes Bild"
+    // and the font size decide themselves; 1 has no row.
+    for (const unsigned nID : { 32785U, 32811U, 32792U, 32839U, 1U })
+        map.OnUpdateCommandUI(nID, eigener);
+    map.OnUpdateCommandUI(Res::ID_KLEINE_SCHRIFT, eigener);
+    map.OnCommand(32795, [] {}); // a handler alone is no update handler
+    EXPECT_EQ(CBefehlsTabelle::FremdeUpdates(map), QList<unsigned>({ 32785U, 32811U, 32839U }));
+    map.OnUpdateCommandUI(32785, {});
+    map.OnUpdateCommandUI(32811, {});
+    map.OnUpdateCommandUI(32839, {});
+    EXPECT_TRUE(CBefehlsTabelle::FremdeUpdates(map).isEmpty());
+}
+
+TEST(BefehlsTabelle, TheRowsSayHowEachFamilyWrapsItsHandler)
+{
+    struct Fall
+    {
+        unsigned nID;
+        BefehlsFamilie familie;
+        BefehlsEltern eltern;
+        int vorher;
+        HinweisDanach danach;
+    };
+    using F = BefehlsFamilie;
+    using E = BefehlsEltern;
+    using D = HinweisDanach;
+    const Fall faelle[] = {
+        { 32785, F::Befehl, E::Rahmen, 0, D::Kein }, // Nächstes Bild
+        { 32811, F::BildDialog, E::Ohne, 0, D::Kein }, // Farben
+        { 32926, F::BildDialog, E::Rahmen, 0, D::Kein }, // Größe
+        { 32775, F::DokumentDialog, E::Rahmen, 13, D::Kein }, // Einstellungen
+        { 32813, F::DokumentDialog, E::Ohne, 13, D::TexteNeuNachOk }, // Gruppentexte
+        { 32938, F::DokumentDialog, E::Ohne, 13, D::TexteNeu }, // Gruppendatum
+        { 32788, F::DokumentDialog, E::Rahmen, 0, D::Kein }, // Seite einrichten
+        { 32809, F::Fenster, E::Rahmen, 0, D::Auswahl }, // Bildfenster
+        { 32886, F::Fenster, E::Rahmen, 0, D::Kein }, // Filmfenster
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.nID);
+        const BEFEHL_ZEILE* pZeile = CBefehlsTabelle::Zeile(f.nID);
+        ASSERT_NE(pZeile, nullptr);
+        EXPECT_EQ(pZeile->familie, f.familie);
+        EXPECT_EQ(pZeile->eltern, f.eltern);
+        EXPECT_EQ(pZeile->nHinweisVorher, f.vorher);
+        EXPECT_EQ(pZeile->danach, f.danach);
+    }
+    EXPECT_TRUE(CBefehlsTabelle::Zeile(32910)->bNurSchreibbar) << "Sortiernummern";
+    EXPECT_FALSE(CBefehlsTabelle::Zeile(32775)->bNurSchreibbar);
 }
 
 // ---- the rules ---------------------------------------------------------------------------
@@ -407,13 +464,13 @@ protected:
         for (int i = 1; i <= 3; ++i)
             m_doc.GetBilder().Add(dateiBild(u"/b/%1.jpg"_s.arg(i), i));
         m_doc.AddView(&m_view);
-        CBefehlsFamilien::Anschluss a;
-        a.aktuellesBild = [this] { return m_pAktuell; };
-        a.hinweis = [this](int nHint, const HintObjekt& o) { m_doc.UpdateAllViews(nullptr, nHint, o); };
-        a.auswahlHint = [this] { m_doc.UpdateAllViews(nullptr, ViewHint::AUSWAHL); };
-        a.rahmen = [this] { return &m_rahmen; };
-        a.nurLesen = [this] { return m_bNurLesen; };
-        m_pFamilien = std::make_unique<CBefehlsFamilien>(m_map, std::move(a));
+        m_dienste.aktuellesBild = [this] { return m_pAktuell; };
+        m_dienste.hinweis
+            = [this](int nHint, const HintObjekt& o) { m_doc.UpdateAllViews(nullptr, nHint, o); };
+        m_dienste.auswahlHinweis = [this] { m_doc.UpdateAllViews(nullptr, ViewHint::AUSWAHL); };
+        m_dienste.rahmen = [this] { return &m_rahmen; };
+        m_dienste.nurLesen = [this] { return m_bNurLesen; };
+        m_pFamilien = std::make_unique<CBefehlsFamilien>(m_map, m_dienste);
     }
     void TearDown() override
     {
@@ -425,6 +482,7 @@ protected:
     NotierendeView m_view;
     QWidget m_rahmen;
     CCommandMap m_map;
+    FakeRahmenDienste m_dienste;
     std::unique_ptr<CBefehlsFamilien> m_pFamilien;
     CBild* m_pAktuell = nullptr;
     bool m_bNurLesen = false;
@@ -614,6 +672,34 @@ TEST_F(Rahmen, RowsWithoutHandlerStayOffWhateverTheirRule)
     std::cout << "Rows still without handler, per owner:\n";
     for (const auto& [besitzer, ids] : ohne)
         std::cout << "  " << besitzer << " (" << ids.size() << "): " << ids.join(u' ').toStdString() << '\n';
+    beenden();
+    m_pDoc = nullptr;
+}
+
+// Once attached to the real window, every row a feature library owns has its handler, except
+// the rows of commands that library has not built yet: those are listed here, and a row that
+// gets its handler must leave the list (the list only shrinks).
+TEST_F(Rahmen, EveryRowAFeatureLibraryOwnsHasAHandlerOnceAttached)
+{
+    mitDreiBildern();
+    struct Bibliothek
+    {
+        BefehlsBesitzer besitzer;
+        QList<unsigned> nochOhne;
+    };
+    const Bibliothek bibliotheken[] = {
+        { BefehlsBesitzer::Admin,
+            { 32771, 32772, 32797, 32798, 32840, 32853, 32881, 32883, 32885, 32924, 32925, 32927, 32936 } },
+        { BefehlsBesitzer::Presentation, { 32806, 32809, 32860, 32886, 32930, 32932, 32947, 32948, 32951 } },
+    };
+    for (const Bibliothek& b : bibliotheken) {
+        SCOPED_TRACE(CBefehlsTabelle::Name(b.besitzer));
+        QList<unsigned> ohne;
+        for (const BEFEHL_ZEILE& zeile : CBefehlsTabelle::Zeilen())
+            if (zeile.besitzer == b.besitzer && !m_pFrame->Befehle().HasCommand(zeile.nID))
+                ohne.append(zeile.nID);
+        EXPECT_EQ(ohne, b.nochOhne);
+    }
     beenden();
     m_pDoc = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "DokumentFixture.h"
 #include "core/util/UtilPfad.h"
 #include "tests/support/EnvGuard.h"
+#include "tests/support/FakeRahmenDienste.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -175,12 +176,15 @@ protected:
             m_ohneVerlinkte.append(ohneVerlinkte);
             return m_antwort;
         };
-        a.einzelbild = [this] { return m_pEinzelbild; };
         a.scrollPosition = [] { return QPoint(0, 240); };
         a.scrollTo = [this](QPoint pt) { m_anschlussLog.append(u"scroll %1"_s.arg(pt.y())); };
         a.zeichnen = [this](bool an) { m_anschlussLog.append(an ? u"zeichnen an"_s : u"zeichnen aus"_s); };
-        a.paneAnzahl = [this](qsizetype n) { m_anschlussLog.append(u"144 %1"_s.arg(n)); };
-        a.paneMarkiert = [this](qsizetype n) { m_anschlussLog.append(u"146 %1"_s.arg(n)); };
+        m_dienste = FakeRahmenDienste();
+        m_dienste.istEinzelbild = [this] { return m_rahmen.IsEinzelbildAnzeige(); };
+        m_dienste.einzelbild = [this] { return m_pEinzelbild; };
+        m_dienste.paneAnzahl = [this](qsizetype n) { m_anschlussLog.append(u"144 %1"_s.arg(n)); };
+        m_dienste.paneMarkiert = [this](qsizetype n) { m_anschlussLog.append(u"146 %1"_s.arg(n)); };
+        a.pRahmen = &m_dienste;
         return CBilderLoeschen(doc(), a);
     }
 
@@ -201,6 +205,7 @@ protected:
     QStringList m_fragen;
     QList<bool> m_ohneVerlinkte;
     QStringList m_anschlussLog;
+    FakeRahmenDienste m_dienste;
 };
 
 } // namespace

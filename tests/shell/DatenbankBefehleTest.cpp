@@ -7,6 +7,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "shell/DatenbankInfo.h"
+#include "tests/support/FakeRahmenDienste.h"
 #include "ui/CmdUI.h"
 #include "ui/CommandMap.h"
 
@@ -114,12 +115,16 @@ protected:
     void neuesObjekt()
     {
         m_pBefehle.reset();
+        m_dienste = FakeRahmenDienste();
+        m_dienste.neuZeichnen = [this] { m_log.append(u"Rahmen:Zeichnen"_s); };
+        m_dienste.paneAnzahl = [this](qsizetype n) { m_log.append(u"Pane144:%1"_s.arg(n)); };
+        m_dienste.paneMarkiert = [this](qsizetype n) { m_log.append(u"Pane146:%1"_s.arg(n)); };
+        m_dienste.istEinzelbild = [this] { return m_bEinzelbild; };
+        m_dienste.einzelbild = [this] { return m_pEinzelbild; };
+        // A new document: the document's frame, as the window's OnFileNew.
+        m_dienste.neuesDokument = [this] { m_neuRahmen.NeuesDokument(); };
         CDatenbankBefehle::Anschluss a;
-        a.neuZeichnen = [this] { m_log.append(u"Rahmen:Zeichnen"_s); };
-        a.paneAnzahl = [this](qsizetype n) { m_log.append(u"Pane144:%1"_s.arg(n)); };
-        a.paneMarkiert = [this](qsizetype n) { m_log.append(u"Pane146:%1"_s.arg(n)); };
-        a.istEinzelbild = [this] { return m_bEinzelbild; };
-        a.einzelbild = [this] { return m_pEinzelbild; };
+        a.pRahmen = &m_dienste;
         a.bildSpeichernDialog = [this] { return m_strSpeichernAls; };
         a.zwischenablage = [this] { return m_zwischenablage; };
         a.zwischenablageHatFormat = [this] { return !m_zwischenablage.isEmpty(); };
@@ -177,6 +182,7 @@ protected:
     }
 
     NeuRahmen m_neuRahmen { m_log };
+    FakeRahmenDienste m_dienste;
     FakeView m_view { u"Bild"_s, m_log };
     QString m_strKey;
     CCommandMap m_map;
@@ -373,8 +379,10 @@ TEST_F(DatenbankBefehleTest, ChoiceAndManagementOpenTheCurrentDatabaseOnlyAfterO
 TEST_F(DatenbankBefehleTest, PlainDialogsRunWithTheFrameAndOnlyTheirIds)
 {
     QWidget rahmen;
+    FakeRahmenDienste dienste;
+    dienste.rahmen = [&rahmen] { return &rahmen; };
     CDatenbankBefehle::Anschluss a;
-    a.rahmen = [&rahmen] { return &rahmen; };
+    a.pRahmen = &dienste;
     m_pBefehle = std::make_unique<CDatenbankBefehle>(doc(), m_map, std::move(a));
     for (const unsigned nID :
         { Res::ID_DATENBANK_TESTEN, Res::ID_ALLE_DATENBANKEN, Res::ID_DATENBANKEN_ARCHIVIEREN,

@@ -14,9 +14,9 @@
 #include "shell/MainFrameBefehle.h"
 #include "shell/MyStatusBar.h"
 #include "shell/TextView.h"
-#include "shell/ViewHints.h"
 #include "tests/shell/AppFixture.h"
 #include "ui/LongOperationPump.h"
+#include "core/services/ViewHints.h"
 
 #include <QtCore/QSet>
 #include <QtGui/QAction>

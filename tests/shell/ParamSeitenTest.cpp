@@ -66,6 +66,11 @@ protected:
     std::unique_ptr<CParam> oeffne(int nSeite, CParamAnschluss a = {})
     {
         a.pIni = m_pIni.get();
+        // The transitions as the presentation library attaches them to the frame.
+        if (!a.ueberblendungEintrag)
+            a.ueberblendungEintrag = &CUeberblendung::GetEintrag;
+        if (!a.ueberblendungsListe)
+            a.ueberblendungsListe = &CUeberblendung::GetUeberblendungsListe;
         auto sheet = std::make_unique<CParam>(129, std::move(a), nullptr, nSeite);
         sheet->show();
         return sheet;

@@ -4,6 +4,7 @@
 #include "core/db/BasisSearch.h"
 #include "core/list/BildArray.h"
 #include "resources/ResourceIds.h"
+#include "tests/support/FakeRahmenDienste.h"
 #include "ui/CommandMap.h"
 
 using namespace Qt::StringLiterals;
@@ -78,10 +79,12 @@ protected:
         ASSERT_TRUE(doc().GetKuvo()->ReadAll(doc().GetBilder(), 0));
         m_log.clear();
 
-        CSuchBefehle::Anschluss a;
-        a.neuZeichnen = [this] { m_log.append(u"Rahmen:Zeichnen"_s); };
-        a.paneAnzahl = [this](qsizetype n) { m_log.append(u"Pane144:%1"_s.arg(n)); };
-        m_pBefehle = std::make_unique<CSuchBefehle>(doc(), m_map, std::move(a));
+        m_dienste = FakeRahmenDienste();
+        m_dienste.neuZeichnen = [this] { m_log.append(u"Rahmen:Zeichnen"_s); };
+        m_dienste.paneAnzahl = [this](qsizetype n) { m_log.append(u"Pane144:%1"_s.arg(n)); };
+        // The single-picture state as the document's frame knows it.
+        m_dienste.istEinzelbild = [this] { return m_rahmen.IsEinzelbildAnzeige(); };
+        m_pBefehle = std::make_unique<CSuchBefehle>(doc(), m_map, &m_dienste);
     }
     void TearDown() override
     {
@@ -112,6 +115,7 @@ protected:
 
     FakeView m_view { u"Bild"_s, m_log };
     CCommandMap m_map;
+    FakeRahmenDienste m_dienste;
     std::unique_ptr<CSuchBefehle> m_pBefehle;
 };
 
