@@ -1,8 +1,8 @@
 #include "shell/DlgDatumsformat.h"
 
 #include "core/diag/Rueckmeldung.h"
+#include "core/util/FormatDatum.h"
 #include "resources/ResourceIds.h"
-#include "shell/FormatDatum.h"
 #include "ui/DialogKnoepfe.h"
 
 #include <QtWidgets/QComboBox>

@@ -1,5 +1,6 @@
 #include "shell/ParamImport.h"
 
+#include "core/util/NamePattern.h"
 #include "platform/ini/PrivateProfile.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
@@ -31,36 +32,6 @@ std::array<QString, 3> KameraFelder(const QString& strWert)
     for (size_t i = 0; i < ergebnis.size() && qsizetype(i) < felder.size(); ++i)
         ergebnis[i] = felder[qsizetype(i)];
     return ergebnis;
-}
-
-/// The number `strZiffern` (as atoi would read it) written with at least `nBreite` places, as
-/// "%0*d" writes it, without the int range: leading zeros of the digits are dropped first.
-QString ZahlMitNullen(QStringView strText, int nBreite)
-{
-    qsizetype i = 0;
-    while (i < strText.size() && (strText[i] == u' ' || (strText[i] >= u'\t' && strText[i] <= u'\r')))
-        ++i;
-    bool bMinus = false;
-    if (i < strText.size() && (strText[i] == u'+' || strText[i] == u'-')) {
-        bMinus = strText[i] == u'-';
-        ++i;
-    }
-    const qsizetype nAnfang = i;
-    while (i < strText.size() && strText[i] >= u'0' && strText[i] <= u'9')
-        ++i;
-    QString strZiffern = strText.mid(nAnfang, i - nAnfang).toString();
-    qsizetype nNullen = 0;
-    while (nNullen < strZiffern.size() - 1 && strZiffern[nNullen] == u'0')
-        ++nNullen;
-    strZiffern.remove(0, nNullen);
-    if (strZiffern.isEmpty() || strZiffern == u"0"_s) {
-        strZiffern = u"0"_s;
-        bMinus = false;
-    }
-    const qsizetype nPlaetze = qMax<qsizetype>(0, nBreite - (bMinus ? 1 : 0));
-    if (strZiffern.size() < nPlaetze)
-        strZiffern.prepend(QString(nPlaetze - strZiffern.size(), u'0'));
-    return bMinus ? u'-' + strZiffern : strZiffern;
 }
 
 } // namespace
@@ -135,39 +106,13 @@ QString CParamImport::KameraWertEingebaut()
 
 void CParamImport::FindMusterPlatzhalter(const QString& strMuster, int& nErstes, int& nAnzahl)
 {
-    nErstes = int(strMuster.indexOf(u'?'));
-    nAnzahl = int(strMuster.count(u'?'));
+    NamePattern::FindMusterPlatzhalter(strMuster, nErstes, nAnzahl);
 }
 
 QString CParamImport::SetzeMusterNummer(
     const QString& strQuelle, int nQErstes, int nQAnzahl, const QString& strZiel, int nZErstes, int nZAnzahl)
 {
-    if (nQErstes < 0 || nQAnzahl < 1 || nZErstes < 0 || nZAnzahl < 1)
-        return QString();
-    if (strQuelle.size() < qsizetype(nQErstes) + nQAnzahl)
-        return QString();
-    if (strZiel.size() < qsizetype(nZErstes) + nZAnzahl)
-        return QString();
-    // Only a run of "?" may be overwritten; any other character there belongs to the name.
-    const QStringView lauf = QStringView(strZiel).mid(nZErstes, nZAnzahl);
-    if (lauf.count(u'?') != lauf.size())
-        return QString();
-    const QString strZahl = ZahlMitNullen(QStringView(strQuelle).mid(nQErstes, nQAnzahl), nZAnzahl);
-    QString strErgebnis = strZiel;
-    strErgebnis.replace(nZErstes, nZAnzahl, strZahl.left(nZAnzahl));
-    return strErgebnis;
-}
-
-QString CParamImport::MusterBeispiel(const QString& strMuster, int nNummer)
-{
-    int nErstes = -1;
-    int nAnzahl = 0;
-    FindMusterPlatzhalter(strMuster, nErstes, nAnzahl);
-    if (nErstes < 0)
-        return strMuster;
-    QString strBeispiel = strMuster;
-    strBeispiel.replace(QString(nAnzahl, u'?'), ZahlMitNullen(QString::number(nNummer), nAnzahl));
-    return strBeispiel;
+    return NamePattern::SetzeMusterNummer(strQuelle, nQErstes, nQAnzahl, strZiel, nZErstes, nZAnzahl);
 }
 
 void CParamImport::NeueKamera(const QString& strName, const QString& strBild, const QString& strAudio)
@@ -268,8 +213,8 @@ void CParamImport::Beispiele()
 {
     QStringList zeilen;
     for (int n = 1; n <= 3; ++n) {
-        const QString strBild = MusterBeispiel(m_pMusterBild->text(), n);
-        const QString strAudio = MusterBeispiel(m_pMusterAudio->text(), n);
+        const QString strBild = NamePattern::example(m_pMusterBild->text(), n);
+        const QString strAudio = NamePattern::example(m_pMusterAudio->text(), n);
         if (!strBild.isEmpty() && !strAudio.isEmpty())
             zeilen.append(StringTable::format(Res::IDS_IMP_BEISPIEL, { strBild, strAudio }));
     }

@@ -12,8 +12,8 @@
 // The page always writes its four keys on OK once it was shown (opening it runs the check
 // box's handler, which sets its changed flag).
 //
-// FindMusterPlatzhalter and SetzeMusterNummer are used by the audio import of the
-// presentation code as well; they are pure functions of their arguments.
+// The patterns' functions are NamePattern's (core/util), which the audio import calls;
+// FindMusterPlatzhalter and SetzeMusterNummer stay here as the page's names for them.
 //
 // GUI thread only (the static functions: any thread).
 
@@ -39,21 +39,11 @@ public:
     static QString KameraKeyEingebaut();
     static QString KameraWertEingebaut();
 
-    /// `nErstes` = index of the first "?" of `strMuster` (-1 without one), `nAnzahl` = how
-    /// many "?" it holds anywhere.
+    /// NamePattern::FindMusterPlatzhalter.
     static void FindMusterPlatzhalter(const QString& strMuster, int& nErstes, int& nAnzahl);
-    /// The file name that `strZiel` (a pattern) gives for the number in `strQuelle`: the
-    /// `nQAnzahl` characters of `strQuelle` from `nQErstes` on are read as a number (leading
-    /// digits as atoi reads them, else 0) and written with leading zeros over the `nZAnzahl`
-    /// "?" of `strZiel` from `nZErstes` on; a number with more digits than places keeps its
-    /// leading digits. The digits are carried as text, so runs of any length work. Empty when
-    /// a position is -1 or a count below 1, when either text is too short for its run, or
-    /// when the target's run is not `nZAnzahl` "?" in a row.
+    /// NamePattern::SetzeMusterNummer.
     static QString SetzeMusterNummer(const QString& strQuelle, int nQErstes, int nQAnzahl,
         const QString& strZiel, int nZErstes, int nZAnzahl);
-    /// `strMuster` with its run of "?" replaced by `nNummer` with leading zeros (the examples);
-    /// a pattern whose "?" are not one run, or that has none, stays as it is.
-    static QString MusterBeispiel(const QString& strMuster, int nNummer);
 
     bool OnApply() override;
 

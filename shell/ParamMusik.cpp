@@ -1,7 +1,6 @@
 #include "shell/ParamMusik.h"
 
-#include "core/ini/IniFile.h"
-#include "core/util/UtilDatum.h"
+#include "core/util/MusicFolders.h"
 #include "platform/ini/PrivateProfile.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
@@ -9,79 +8,21 @@
 #include "ui/MyCheckListBox.h"
 #include "ui/MyStaticTitel.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QRegularExpression>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include <algorithm>
-#include <map>
-
 using namespace Qt::StringLiterals;
 using namespace SettingsKeys;
 
 namespace {
 
-struct Ordner
-{
-    QString strPfad;
-    bool bBenutzt = false;
-};
-
 QString SoundSection()
 {
     return QString::fromLatin1(Sound::Section);
-}
-
-/// The "Path%d" keys of [Sound] that exist, by their number. `nBis` limits the numbers
-/// (exclusive); -1 takes every number.
-std::map<qint64, QString> PfadKeys(const PrivateProfile& ini, qint64 nBis)
-{
-    static const QRegularExpression kPfad(
-        u"^path(0|[1-9][0-9]{0,9})$"_s, QRegularExpression::CaseInsensitiveOption);
-    std::map<qint64, QString> keys;
-    for (const QString& strKey : ini.GetKeyNames(SoundSection())) {
-        const QRegularExpressionMatch treffer = kPfad.match(strKey);
-        if (!treffer.hasMatch())
-            continue;
-        const qint64 n = treffer.captured(1).toLongLong();
-        if (nBis >= 0 && n >= nBis)
-            continue;
-        keys.emplace(n, strKey); // the first spelling wins, as the first key does on reading
-    }
-    return keys;
-}
-
-/// The folders of `ini` in key order.
-QList<Ordner> LiesOrdner(const PrivateProfile& ini)
-{
-    const int nAnzahl = CIniFile::GetInt(ini, Sound::PathCount);
-    QList<Ordner> ordner;
-    if (nAnzahl <= 0)
-        return ordner;
-    for (const auto& [n, strKey] : PfadKeys(ini, nAnzahl)) {
-        const QString strWert = ini.GetString(SoundSection(), strKey);
-        const qsizetype nStrich = strWert.lastIndexOf(u'|');
-        Ordner o;
-        if (nStrich < 0) {
-            o.strPfad = strWert;
-        } else {
-            o.strPfad = strWert.left(nStrich);
-            o.bBenutzt = CUtilDatum::AtoI(QStringView(strWert).mid(nStrich + 1)) != 0;
-        }
-        ordner.append(o);
-    }
-    return ordner;
-}
-
-void SortiereOhneFall(QStringList& liste)
-{
-    std::stable_sort(liste.begin(), liste.end(),
-        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
 }
 
 } // namespace
@@ -139,51 +80,29 @@ CParamMusik::~CParamMusik() = default;
 void CParamMusik::GetAudioVerzeichnisse(
     const PrivateProfile& ini, CMyCheckListBox& liste, bool bNurAngekreuzt)
 {
-    for (const Ordner& o : LiesOrdner(ini))
-        if (o.bBenutzt || !bNurAngekreuzt)
-            liste.AddItem(o.strPfad, o.bBenutzt, 0);
+    for (const MusicFolders::Folder& o : MusicFolders::read(ini))
+        if (o.used || !bNurAngekreuzt)
+            liste.AddItem(o.path, o.used, 0);
 }
 
 void CParamMusik::GetAudioVerzeichnisse(const PrivateProfile& ini, QStringList& ordner, bool bNurAngekreuzt)
 {
-    for (const Ordner& o : LiesOrdner(ini))
-        if (o.bBenutzt || !bNurAngekreuzt)
-            ordner.append(o.strPfad);
+    MusicFolders::GetAudioVerzeichnisse(ini, ordner, bNurAngekreuzt);
 }
 
 void CParamMusik::GetAudioDateien(const PrivateProfile& ini, QStringList& dateien)
 {
-    dateien.clear();
-    QStringList ordner;
-    GetAudioVerzeichnisse(ini, ordner, true);
-    QStringList gesammelt;
-    for (const QString& strOrdner : ordner)
-        AddAudioDateien(strOrdner, gesammelt, true);
-    if (CIniFile::GetInt(ini, Sound::RandomSound) == 0)
-        SortiereOhneFall(gesammelt);
-    dateien.append(gesammelt);
+    MusicFolders::GetAudioDateien(ini, dateien);
 }
 
 void CParamMusik::GetAudioDateien(QStringList& dateien)
 {
-    dateien.clear();
-    if (const PrivateProfile* ini = CIniFile::ProgramProfile())
-        GetAudioDateien(*ini, dateien);
+    MusicFolders::GetAudioDateien(dateien);
 }
 
 void CParamMusik::AddAudioDateien(const QString& strOrdner, QStringList& dateien, bool bNoSort)
 {
-    if (!strOrdner.isEmpty()) {
-        const QDir dir(strOrdner);
-        const QStringList namen = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-        for (const QString& strName : namen) {
-            if (strName.endsWith(u".wav"_s, Qt::CaseInsensitive)
-                || strName.endsWith(u".mp3"_s, Qt::CaseInsensitive))
-                dateien.append(dir.filePath(strName));
-        }
-    }
-    if (!bNoSort)
-        SortiereOhneFall(dateien);
+    MusicFolders::AddAudioDateien(strOrdner, dateien, bNoSort);
 }
 
 void CParamMusik::OnInitDialog()
@@ -262,7 +181,7 @@ bool CParamMusik::OnApply()
     SchreibeInt(Sound::PathCount, nAnzahl);
     // Every older entry beyond the list goes, whatever the old count said.
     if (const PrivateProfile* ini = Ini())
-        for (const auto& [n, strKey] : PfadKeys(*ini, -1))
+        for (const auto& [n, strKey] : MusicFolders::pathKeys(*ini))
             if (n >= nAnzahl)
                 LoescheKey(strSection, strKey);
     SchreibeInt(Sound::RandomSound, m_pRandom->isChecked() ? 1 : 0);

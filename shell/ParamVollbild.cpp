@@ -1,15 +1,10 @@
 #include "shell/ParamVollbild.h"
 
 #include "core/image/UtilBitmap.h"
-#include "core/list/Bilddatenhelper.h"
-#include "core/record/Bild.h"
-#include "core/util/UtilDatum.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/ColorRef.h"
 #include "resources/ResourceIds.h"
-#include "resources/StringTable.h"
 #include "shell/DlgDatumsformat.h"
-#include "shell/FormatDatum.h"
 #include "shell/Param.h"
 #include "shell/ParamAnschluss.h"
 #include "ui/BildButton.h"
@@ -45,75 +40,30 @@ constexpr int kScreenMax = 50000;
 const QString kPrimaerMarke = u"  (P)"_s;
 
 constexpr CHECKLIST_EINTRAG kTabelle[] = {
-    { CParamVollbild::FELD_BESCHREIBUNG, Res::IDS_VB_BESCHREIBUNG, 0 },
-    { CParamVollbild::FELD_HERKUNFT, Res::IDS_VB_HERKUNFT, 0 },
-    { CParamVollbild::FELD_SUCH1, Res::IDS_VB_SUCH1, 0 },
-    { CParamVollbild::FELD_SUCH2, Res::IDS_VB_SUCH2, 0 },
-    { CParamVollbild::FELD_DATUM, Res::IDS_VB_BILDDATUM, 0 },
-    { CParamVollbild::FELD_DATEINAME, Res::IDS_VB_DATEINAME, 0 },
-    { CParamVollbild::FELD_FREI, Res::IDS_VB_FREI, 0 },
+    { CaptionLines::FELD_BESCHREIBUNG, Res::IDS_VB_BESCHREIBUNG, 0 },
+    { CaptionLines::FELD_HERKUNFT, Res::IDS_VB_HERKUNFT, 0 },
+    { CaptionLines::FELD_SUCH1, Res::IDS_VB_SUCH1, 0 },
+    { CaptionLines::FELD_SUCH2, Res::IDS_VB_SUCH2, 0 },
+    { CaptionLines::FELD_DATUM, Res::IDS_VB_BILDDATUM, 0 },
+    { CaptionLines::FELD_DATEINAME, Res::IDS_VB_DATEINAME, 0 },
+    { CaptionLines::FELD_FREI, Res::IDS_VB_FREI, 0 },
 };
+
+// An empty order means the list's order: both must name the same fields in the same order.
+constexpr bool TabelleInStandardReihe()
+{
+    if (std::size(kTabelle) != std::size(CaptionLines::kDefaultOrder))
+        return false;
+    for (size_t i = 0; i < std::size(kTabelle); ++i)
+        if (kTabelle[i].Flag != CaptionLines::kDefaultOrder[i])
+            return false;
+    return true;
+}
+static_assert(TabelleInStandardReihe());
 
 QString Section()
 {
     return QString::fromLatin1(VOLLBILD::Section);
-}
-
-/// The text of one caption field of `bild`; empty for codes without a text.
-QString FeldText(const CBild* pBild, quint32 nCode, const QString* pDateiname, const QString& strFrei,
-    int nDatumFormat, const CParamVollbild::BildtextDienste& dienste)
-{
-    if (nCode == CParamVollbild::FELD_FREI)
-        return strFrei;
-    if (nCode == CParamVollbild::FELD_DATEINAME && pDateiname)
-        return *pDateiname;
-    if (!pBild)
-        return QString();
-    auto wertliste = [&](const char16_t* section, int nWert) {
-        const QString strSection = QString::fromUtf16(section);
-        return dienste.keyWortText ? dienste.keyWortText(strSection, nWert)
-                                   : CBilddatenhelper::GetKeyWortText(strSection, nWert);
-    };
-    switch (nCode) {
-    case CParamVollbild::FELD_BESCHREIBUNG:
-        return pBild->GetText(CBild::TEXT_BESCHREIBUNG);
-    case CParamVollbild::FELD_HERKUNFT:
-        return pBild->GetText(CBild::TEXT_HERKUNFT);
-    case CParamVollbild::FELD_SUCH1:
-        return pBild->GetText(CBild::TEXT_SUCH1);
-    case CParamVollbild::FELD_SUCH2:
-        return pBild->GetText(CBild::TEXT_SUCH2);
-    case CParamVollbild::FELD_BEMERKUNG:
-        return pBild->GetText(CBild::TEXT_BEMERKUNG);
-    case CParamVollbild::FELD_DATEINAME:
-        return pBild->GetBildPath();
-    case CParamVollbild::FELD_GROESSE: {
-        const QSize groesse = pBild->GetBildSize();
-        return StringTable::format(Res::IDS_VB_BILDGROESSE, { groesse.width(), groesse.height() });
-    }
-    case CParamVollbild::FELD_DATUM:
-        return FormatDatum(pBild->m_Datum, nDatumFormat);
-    case CParamVollbild::FELD_SIGNATUR:
-        return pBild->GetText(CBild::TEXT_SIGNATUR);
-    case CParamVollbild::FELD_BESTELLNUMMER:
-        return pBild->GetText(CBild::TEXT_BESTELLNUMMER);
-    case CParamVollbild::FELD_ERFBEMERKUNG:
-        return pBild->GetText(CBild::TEXT_ERFBEMERKUNG);
-    case CParamVollbild::FELD_BILDTYP:
-        return wertliste(u"BILDTYP", pBild->m_nBildtyp);
-    case CParamVollbild::FELD_AUFNAHME:
-        return wertliste(u"AUFNAHME", pBild->m_nAufnahme);
-    case CParamVollbild::FELD_BEWERTUNG:
-        return wertliste(u"BEWERTUNG", pBild->m_nBewertung);
-    case CParamVollbild::FELD_FOTOGRAF:
-        return wertliste(u"FOTOGRAF", pBild->m_nFotograf);
-    case CParamVollbild::FELD_RECHTE:
-        return wertliste(u"RECHTE", pBild->m_nRechte);
-    case CParamVollbild::FELD_THESAURUS:
-        return dienste.thesaurusText ? dienste.thesaurusText(*pBild) : QString();
-    default:
-        return QString();
-    }
 }
 
 } // namespace
@@ -316,37 +266,10 @@ QLineEdit* CParamVollbild::MonitorFeld(int nID) const
 
 void CParamVollbild::GetBildtextZeilen(const CBild* pBild, quint32 nCheckFlags, const QString& strOrder,
     const QString* pDateiname, const QString& strFrei, int nMaxChar, int nDatumFormat, QStringList& zeilen,
-    const BildtextDienste& dienste)
+    const CaptionLines::Sources& sources)
 {
-    // A hand-edited negative maximum must not turn into "no limit".
-    if (nMaxChar < 1)
-        return;
-    QString strReihe = strOrder;
-    if (strReihe.isEmpty()) {
-        QStringList codes;
-        for (const CHECKLIST_EINTRAG& e : kTabelle)
-            codes.append(QString::number(e.Flag));
-        strReihe = codes.join(u',');
-    }
-    QString strFeld;
-    for (int n = 1; CUtilDatum::GetToken(strFeld, strReihe, n, u','); ++n) {
-        if (strFeld.isEmpty())
-            break;
-        const quint32 nCode = quint32(CUtilDatum::AtoI(strFeld));
-        if ((nCode & nCheckFlags) == 0 || nCode == 0)
-            continue;
-        QString strText = FeldText(pBild, nCode, pDateiname, strFrei, nDatumFormat, dienste);
-        if (strText.size() > nMaxChar) {
-            strText.truncate(nMaxChar);
-            const qsizetype nBlank = strText.lastIndexOf(u' ');
-            if (nBlank >= 0) {
-                strText.truncate(nBlank + 1);
-                strText += u"..."_s;
-            }
-        }
-        if (!strText.isEmpty())
-            zeilen.append(strText);
-    }
+    CaptionLines::GetBildtextZeilen(
+        pBild, { nCheckFlags, strOrder, strFrei, nMaxChar, nDatumFormat }, pDateiname, zeilen, sources);
 }
 
 void CParamVollbild::OnInitDialog()
@@ -461,9 +384,9 @@ void CParamVollbild::Freigaben()
     for (int i = 0; i < m_pListe->count(); ++i)
         if (m_pListe->GetCheck(i))
             nFlags |= quint32(m_pListe->GetItemData(i));
-    m_pFrei->setEnabled((nFlags & FELD_FREI) != 0);
+    m_pFrei->setEnabled((nFlags & CaptionLines::FELD_FREI) != 0);
     m_pMaxCharSpin->setEnabled(nFlags != 0);
-    m_pDatumsformat->setEnabled((nFlags & FELD_DATUM) != 0);
+    m_pDatumsformat->setEnabled((nFlags & CaptionLines::FELD_DATUM) != 0);
     m_pBreite->setEnabled(m_pCustom->isChecked());
     m_pHoehe->setEnabled(m_pCustom->isChecked());
 }

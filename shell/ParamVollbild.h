@@ -10,13 +10,13 @@
 // screen's name. A stored name that matches no screen (such as a Windows device name) selects
 // the primary screen. "Hintergrundfarbe ..." stays disabled until the brush dialog exists.
 //
-// GetBildtextZeilen turns the settings into the caption lines of one picture; the full-screen
-// window and film making call it. It only reads its arguments (and, for value-list and
-// thesaurus texts, what its BildtextDienste give).
+// The caption lines these settings make are CaptionLines' (core/list), which also holds the
+// field codes and the list's order; GetBildtextZeilen stays here as the page's name for them.
 //
-// GUI thread only (GetBildtextZeilen: any thread whose BildtextDienste allow it).
+// GUI thread only (GetBildtextZeilen: any thread whose sources allow it).
 
 #include "core/image/Pinsel.h"
+#include "core/list/CaptionLines.h"
 #include "core/util/UtilUmgebung.h"
 #include "shell/ParamSeite.h"
 #include "ui/MyCheckListBox.h"
@@ -24,7 +24,6 @@
 #include <QtCore/QRect>
 #include <QtCore/QStringList>
 #include <QtGui/QFont>
-#include <functional>
 #include <span>
 
 class CBild;
@@ -42,52 +41,16 @@ class CParamVollbild : public CParamSeite
     Q_OBJECT
 
 public:
-    /// Caption field codes (a picture's texts), as CHECKFLAGS and SORTIERREIHENFOLGE store them.
-    enum UnterschriftFeld : quint32 {
-        FELD_FREI = 1,
-        FELD_BESCHREIBUNG = 2,
-        FELD_HERKUNFT = 4,
-        FELD_SUCH1 = 8,
-        FELD_SUCH2 = 16,
-        FELD_BEMERKUNG = 32,
-        FELD_DATEINAME = 64,
-        FELD_GROESSE = 128,
-        FELD_DATUM = 256,
-        FELD_SIGNATUR = 1024,
-        FELD_BESTELLNUMMER = 2048,
-        FELD_ERFBEMERKUNG = 4096,
-        FELD_BILDTYP = 8192,
-        FELD_AUFNAHME = 16384,
-        FELD_BEWERTUNG = 32768,
-        FELD_FOTOGRAF = 65536,
-        FELD_RECHTE = 131072,
-        FELD_THESAURUS = 262144,
-    };
-
-    /// Where GetBildtextZeilen takes the texts it cannot read from the picture. A missing
-    /// function gives: value lists from CBilddatenhelper::GetKeyWortText (the value-list file
-    /// of the program INI); no thesaurus text.
-    struct BildtextDienste
-    {
-        std::function<QString(const QString& strSection, int nCode)> keyWortText;
-        std::function<QString(const CBild& bild)> thesaurusText;
-    };
-
     explicit CParamVollbild(const CParamAnschluss& anschluss, QWidget* parent = nullptr);
     ~CParamVollbild() override;
 
     /// The page's caption field table (code, string of its name) in the page's order.
     static std::span<const CHECKLIST_EINTRAG> Tabelle();
 
-    /// Appends the caption lines of `bild` to `zeilen`: the fields of `strOrder` (codes
-    /// separated by commas; empty: the page's table order; reading stops at the first empty
-    /// field) whose bit is set in `nCheckFlags`, each cut to `nMaxChar` characters (a cut
-    /// text that holds a blank is cut after its last blank and gets "..."). Empty texts give
-    /// no line; a maximum below 1 gives no lines at all. `pDateiname` (may be null: the
-    /// picture's path) is the file-name field; `strFrei` the free text.
+    /// The caption lines of `pBild` (CaptionLines::GetBildtextZeilen) from the values one by one.
     static void GetBildtextZeilen(const CBild* pBild, quint32 nCheckFlags, const QString& strOrder,
         const QString* pDateiname, const QString& strFrei, int nMaxChar, int nDatumFormat,
-        QStringList& zeilen, const BildtextDienste& dienste = {});
+        QStringList& zeilen, const CaptionLines::Sources& sources = {});
 
     bool Pruefen() override;
     bool OnApply() override;

@@ -1,15 +1,13 @@
 // The settings pages "Dia Show", "Audio", "Vollbild" and "Import" in the sheet, offscreen on a
 // private program INI: what they show of it, what OK writes back (key by key), their range
-// checks and enable rules, and the functions the slide show and the audio import call.
+// checks and enable rules. The caption lines, music files and name patterns the shows and the
+// audio import call are tested with their code in tests/core.
 
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
-#include "core/record/Bild.h"
 #include "platform/ini/PrivateProfile.h"
-#include "platform/values/OleDateTime.h"
 #include "presentation/Ueberblendung.h"
 #include "resources/StringTable.h"
-#include "shell/FormatDatum.h"
 #include "shell/Param.h"
 #include "shell/ParamDiaShow.h"
 #include "shell/ParamImport.h"
@@ -23,7 +21,6 @@
 #include "ui/MyCheckListBox.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QSet>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
@@ -303,74 +300,6 @@ TEST_F(ParamSeitenTest, DiaShowWithoutATransitionTableLeavesTheStoredChoice)
 
 // ---- Import ----
 
-TEST_F(ParamSeitenTest, MusterFunktionen)
-{
-    const struct
-    {
-        QString muster;
-        int nErstes;
-        int nAnzahl;
-    } platzhalter[] = {
-        { u"IMG_????.JPG"_s, 4, 4 },
-        { u"A?B?.WAV"_s, 1, 2 },
-        { u"OHNE.WAV"_s, -1, 0 },
-        { QString(), -1, 0 },
-    };
-    for (const auto& f : platzhalter) {
-        int nErstes = 99;
-        int nAnzahl = 99;
-        CParamImport::FindMusterPlatzhalter(f.muster, nErstes, nAnzahl);
-        EXPECT_EQ(nErstes, f.nErstes) << qPrintable(f.muster);
-        EXPECT_EQ(nAnzahl, f.nAnzahl) << qPrintable(f.muster);
-    }
-
-    const QString lang = u"1"_s + QString(149, u'7');
-    const QString nullen = QString(147, u'0') + u"123"_s;
-    const struct
-    {
-        QString quelle;
-        int nQErstes;
-        int nQAnzahl;
-        QString ziel;
-        int nZErstes;
-        int nZAnzahl;
-        QString erwartet;
-    } faelle[] = {
-        { u"IMG_0042.JPG"_s, 4, 4, u"SND_????.WAV"_s, 4, 4, u"SND_0042.WAV"_s },
-        // The target is shorter than its placeholders' end; so is the source.
-        { u"IMG_0042.JPG"_s, 4, 4, u"SND_??"_s, 4, 4, QString() },
-        { u"IMG_00"_s, 4, 4, u"SND_????.WAV"_s, 4, 4, QString() },
-        // Runs of any length, leading zeros kept as places.
-        { u"A"_s + lang, 1, 150, u"B"_s + QString(150, u'?') + u".WAV"_s, 1, 150, u"B"_s + lang + u".WAV"_s },
-        { u"A"_s + nullen, 1, 150, u"B"_s + QString(150, u'?'), 1, 150, u"B"_s + nullen },
-        // Beyond the int range: still the digits.
-        { u"IMG_12345678901.JPG"_s, 4, 11, u"S???????????"_s, 1, 11, u"S12345678901"_s },
-        // More digits than places keep the leading ones; fewer get zeros.
-        { u"IMG_12345.JPG"_s, 4, 5, u"S??.WAV"_s, 1, 2, u"S12.WAV"_s },
-        { u"IMG_0042.JPG"_s, 4, 4, u"S??.WAV"_s, 1, 2, u"S42.WAV"_s },
-        { u"IMG_7.JPG"_s, 4, 1, u"S???.WAV"_s, 1, 3, u"S007.WAV"_s },
-        // No digits read as 0.
-        { u"IMG_ABCD.JPG"_s, 4, 4, u"SND_????.WAV"_s, 4, 4, u"SND_0000.WAV"_s },
-        { u"IMG_12AB.JPG"_s, 4, 4, u"SND_????.WAV"_s, 4, 4, u"SND_0012.WAV"_s },
-        // "?" that are not one run are not overwritten.
-        { u"IMG_0042.JPG"_s, 4, 2, u"A?B?.WAV"_s, 1, 2, QString() },
-        // Refusals.
-        { u"IMG_0042.JPG"_s, -1, 4, u"SND_????.WAV"_s, 4, 4, QString() },
-        { u"IMG_0042.JPG"_s, 4, 0, u"SND_????.WAV"_s, 4, 4, QString() },
-        { u"IMG_0042.JPG"_s, 4, 4, u"SND_????.WAV"_s, -1, 4, QString() },
-        { u"IMG_0042.JPG"_s, 4, 4, u"SND_????.WAV"_s, 4, 0, QString() },
-    };
-    for (const auto& f : faelle)
-        EXPECT_EQ(
-            CParamImport::SetzeMusterNummer(f.quelle, f.nQErstes, f.nQAnzahl, f.ziel, f.nZErstes, f.nZAnzahl),
-            f.erwartet)
-            << qPrintable(f.quelle.left(20)) << ' ' << qPrintable(f.ziel.left(20));
-
-    EXPECT_EQ(CParamImport::MusterBeispiel(u"IMG_????.JPG"_s, 3), u"IMG_0003.JPG"_s);
-    EXPECT_EQ(CParamImport::MusterBeispiel(u"A?B?.WAV"_s, 1), u"A?B?.WAV"_s);
-    EXPECT_EQ(CParamImport::MusterBeispiel(u"OHNE.WAV"_s, 1), u"OHNE.WAV"_s);
-}
-
 TEST_F(ParamSeitenTest, ImportResetsTheBuiltInCameraAndListsTheOthers)
 {
     schreibeIni("[ParamImport]\r\nKAMERA_CANON_IXUS_75=Canon Ixus 75|IMG_????.JPG|SND_####.WAV\r\n"
@@ -442,87 +371,33 @@ TEST_F(ParamSeitenTest, ImportWritesItsKeysOnOkOnceShown)
 
 // ---- Audio ----
 
-TEST_F(ParamSeitenTest, AudioFolderListsAsTheShowsReadThem)
+TEST_F(ParamSeitenTest, AudioFolderCheckListShowsEachFolderWithItsMark)
 {
+    // How the folders are read is MusicFolders' (tests/core/util); the page's list shows them all
+    // or the used ones, checked when used, item data 0.
+    schreibeIni("[Sound]\r\nPathCount=4\r\nPath0=/a|1\r\nPath1=/b\r\nPath2=/c|0\r\nPath3=/fotos/a|b|1\r\n");
     const struct
     {
-        const char* name;
-        QByteArray sound;
-        QStringList alle;
-        QStringList benutzt;
+        bool bNurAngekreuzt;
+        QStringList texte;
+        QList<bool> marken;
     } faelle[] = {
-        { "gemischt", "PathCount=3\r\nPath0=/a|1\r\nPath1=/b\r\nPath2=/c|0\r\n",
-            { u"/a"_s, u"/b"_s, u"/c"_s }, { u"/a"_s } },
-        // A folder name may hold "|"; the flag follows the last one.
-        { "strich", "PathCount=1\r\nPath0=/fotos/a|b|1\r\n", { u"/fotos/a|b"_s }, { u"/fotos/a|b"_s } },
-        // A hand-edited count costs nothing: only the keys that exist are read.
-        { "riesig", "PathCount=2147483647\r\nPath0=/x|1\r\nPath1=/y|1\r\n", { u"/x"_s, u"/y"_s },
-            { u"/x"_s, u"/y"_s } },
-        // Keys at or past the count, and a count below 1, give nothing.
-        { "zaehlt", "PathCount=1\r\nPath0=/x|1\r\nPath1=/y|1\r\n", { u"/x"_s }, { u"/x"_s } },
-        { "negativ", "PathCount=-3\r\nPath0=/x|1\r\n", {}, {} },
-        // Key order is the number's, not the file's.
-        { "reihe", "PathCount=3\r\nPath2=/c|1\r\nPath0=/a|1\r\nPath1=/b|1\r\n", { u"/a"_s, u"/b"_s, u"/c"_s },
-            { u"/a"_s, u"/b"_s, u"/c"_s } },
+        { false, { u"/a"_s, u"/b"_s, u"/c"_s, u"/fotos/a|b"_s }, { true, false, false, true } },
+        { true, { u"/a"_s, u"/fotos/a|b"_s }, { true, true } },
     };
     for (const auto& f : faelle) {
-        schreibeIni("[Sound]\r\n" + f.sound);
-        QStringList alle;
-        CParamMusik::GetAudioVerzeichnisse(*m_pIni, alle, false);
-        EXPECT_EQ(alle, f.alle) << f.name;
-        QStringList benutzt;
-        CParamMusik::GetAudioVerzeichnisse(*m_pIni, benutzt, true);
-        EXPECT_EQ(benutzt, f.benutzt) << f.name;
         CMyCheckListBox liste;
-        CParamMusik::GetAudioVerzeichnisse(*m_pIni, liste, false);
-        ASSERT_EQ(liste.count(), f.alle.size()) << f.name;
-        for (int i = 0; i < liste.count(); ++i)
-            EXPECT_EQ(liste.GetCheck(i), f.benutzt.contains(f.alle[i])) << f.name << i;
+        CParamMusik::GetAudioVerzeichnisse(*m_pIni, liste, f.bNurAngekreuzt);
+        QStringList texte;
+        QList<bool> marken;
+        for (int i = 0; i < liste.count(); ++i) {
+            texte.append(liste.item(i)->text());
+            marken.append(liste.GetCheck(i));
+            EXPECT_EQ(liste.GetItemData(i), 0u) << i;
+        }
+        EXPECT_EQ(texte, f.texte) << f.bNurAngekreuzt;
+        EXPECT_EQ(marken, f.marken) << f.bNurAngekreuzt;
     }
-}
-
-TEST_F(ParamSeitenTest, AudioFilesOfTheCheckedFoldersInOneOrder)
-{
-    // "B" is listed before "a", and "Beta" sorts before "alpha" with regard to case: the
-    // expected order shows one case-insensitive order over both folders.
-    const QString b = m_pTmp->mkdir(u"musik/B"_s);
-    const QString a = m_pTmp->mkdir(u"musik/a"_s);
-    for (const QString& name : { u"a/Beta.MP3"_s, u"a/alpha.wav"_s, u"a/notiz.txt"_s, u"a/unter/tief.wav"_s,
-             u"B/gamma.Wav"_s, u"B/Delta.mp3"_s, u"B/mp3"_s })
-        m_pTmp->write(u"musik/"_s + name, "x");
-    const QString c = m_pTmp->mkdir(u"musik/c"_s);
-    m_pTmp->write(u"musik/c/ungenutzt.wav"_s, "x");
-    schreibeIni(
-        QStringLiteral("[Sound]\r\nPathCount=4\r\nPath0=%1|1\r\nPath1=%2|1\r\nPath2=%3|0\r\nPath3=%4|1\r\n")
-            .arg(b, a, c, m_pTmp->file(u"gibt/es/nicht"_s))
-            .toUtf8());
-
-    QStringList dateien { u"alt"_s };
-    CParamMusik::GetAudioDateien(*m_pIni, dateien);
-    EXPECT_EQ(dateien,
-        (QStringList { a + u"/alpha.wav"_s, a + u"/Beta.MP3"_s, b + u"/Delta.mp3"_s, b + u"/gamma.Wav"_s }))
-        << qPrintable(dateien.join(u'\n'));
-
-    // Random order: folder by folder (the player shuffles).
-    m_pIni->WriteInt(u"Sound"_s, u"RandomSound"_s, 1);
-    CParamMusik::GetAudioDateien(*m_pIni, dateien);
-    ASSERT_EQ(dateien.size(), 4);
-    EXPECT_EQ(QSet<QString>(dateien.begin(), dateien.begin() + 2),
-        (QSet<QString> { b + u"/gamma.Wav"_s, b + u"/Delta.mp3"_s }));
-    EXPECT_EQ(QSet<QString>(dateien.begin() + 2, dateien.end()),
-        (QSet<QString> { a + u"/alpha.wav"_s, a + u"/Beta.MP3"_s }));
-
-    // AddAudioDateien sorts the whole array unless told not to.
-    QStringList liste { u"/z/vorher.wav"_s };
-    CParamMusik::AddAudioDateien(b, liste, false);
-    EXPECT_EQ(liste, (QStringList { b + u"/Delta.mp3"_s, b + u"/gamma.Wav"_s, u"/z/vorher.wav"_s }));
-    QStringList roh { u"/z/vorher.wav"_s };
-    CParamMusik::AddAudioDateien(b, roh, true);
-    EXPECT_EQ(roh.first(), u"/z/vorher.wav"_s);
-    EXPECT_EQ(roh.size(), 3);
-    QStringList leer;
-    CParamMusik::AddAudioDateien(m_pTmp->file(u"gibt/es/nicht"_s), leer, false);
-    EXPECT_TRUE(leer.isEmpty());
 }
 
 TEST_F(ParamSeitenTest, AudioRemovingTwoOfFiveFoldersRewritesTheKeys)
@@ -608,70 +483,6 @@ TEST_F(ParamSeitenTest, AudioNewFolderAddsAFolderOnlyOnce)
 }
 
 // ---- Vollbild ----
-
-TEST_F(ParamSeitenTest, BildtextZeilen)
-{
-    CBild bild;
-    bild.SetText(u"Urlaub am Meer"_s, CBild::TEXT_BESCHREIBUNG);
-    bild.SetText(u"Archiv"_s, CBild::TEXT_HERKUNFT);
-    bild.SetText(u"Strand"_s, CBild::TEXT_SUCH1);
-    bild.SetText(u"Sonne"_s, CBild::TEXT_SUCH2);
-    bild.SetText(u"Bemerkt"_s, CBild::TEXT_BEMERKUNG);
-    bild.SetText(u"/fotos/meer.jpg"_s, CBild::TEXT_DATEINAME);
-    bild.SetText(u"Sig"_s, CBild::TEXT_SIGNATUR);
-    bild.SetText(u"B-17"_s, CBild::TEXT_BESTELLNUMMER);
-    bild.SetText(u"Erfasst"_s, CBild::TEXT_ERFBEMERKUNG);
-    bild.SetBildSize(640, 480);
-    bild.m_Datum = COleDateTime(2020, 5, 17, 14, 30, 0);
-    bild.m_nBildtyp = 1;
-    bild.m_nAufnahme = 2;
-    bild.m_nBewertung = 3;
-    bild.m_nFotograf = 4;
-    bild.m_nRechte = 5;
-    CParamVollbild::BildtextDienste dienste;
-    dienste.keyWortText
-        = [](const QString& section, int nCode) { return section + u'#' + QString::number(nCode); };
-    dienste.thesaurusText = [](const CBild&) { return u"Thesaurus"_s; };
-    const QString datum = FormatDatum(bild.m_Datum, 0);
-    const QString datei = u"/anders/datei.jpg"_s;
-
-    const struct
-    {
-        const char* name;
-        quint32 nFlags;
-        QString order;
-        const QString* pDatei;
-        QString frei;
-        int nMax;
-        QStringList erwartet;
-    } faelle[] = {
-        { "leere Reihe", 2 + 256, QString(), nullptr, QString(), 255, { u"Urlaub am Meer"_s, datum } },
-        { "Tabellenreihe", 0xFFFFFFFF, QString(), nullptr, u"frei"_s, 255,
-            { u"Urlaub am Meer"_s, u"Archiv"_s, u"Strand"_s, u"Sonne"_s, datum, u"/fotos/meer.jpg"_s,
-                u"frei"_s } },
-        { "eigene Reihe", 0xFFFFFFFF, u"1,64,2"_s, &datei, u"frei"_s, 255,
-            { u"frei"_s, datei, u"Urlaub am Meer"_s } },
-        { "leeres Feld", 2 + 4, u"2,,4"_s, nullptr, QString(), 255, { u"Urlaub am Meer"_s } },
-        { "nicht angekreuzt", 4, u"2,4"_s, nullptr, QString(), 255, { u"Archiv"_s } },
-        { "alle Codes", 0xFFFFFFFF, u"32,128,1024,2048,4096,8192,16384,32768,65536,131072,262144,512,0,3"_s,
-            nullptr, QString(), 255,
-            { u"Bemerkt"_s, u"640 * 480"_s, u"Sig"_s, u"B-17"_s, u"Erfasst"_s, u"BILDTYP#1"_s,
-                u"AUFNAHME#2"_s, u"BEWERTUNG#3"_s, u"FOTOGRAF#4"_s, u"RECHTE#5"_s, u"Thesaurus"_s } },
-        { "gekuerzt", 1, u"1"_s, nullptr, u"Ein langer Bildtext"_s, 10, { u"Ein ..."_s } },
-        { "ohne Blank", 1, u"1"_s, nullptr, u"Fünfzehnzeiche"_s + u"n"_s, 10, { u"Fünfzehnze"_s } },
-        { "genau", 1, u"1"_s, nullptr, u"Ein langer"_s, 10, { u"Ein langer"_s } },
-        { "Maximum 0", 2, u"2"_s, nullptr, QString(), 0, {} },
-        { "Maximum negativ", 2 + 1, u"2,1"_s, nullptr, u"frei"_s, -5, {} },
-        { "leerer Text", 1 + 2, u"1,2"_s, nullptr, QString(), 255, { u"Urlaub am Meer"_s } },
-    };
-    for (const auto& f : faelle) {
-        QStringList zeilen { u"vorher"_s };
-        CParamVollbild::GetBildtextZeilen(
-            &bild, f.nFlags, f.order, f.pDatei, f.frei, f.nMax, 0, zeilen, dienste);
-        EXPECT_EQ(zeilen, QStringList { u"vorher"_s } + f.erwartet)
-            << f.name << ": " << qPrintable(zeilen.join(u'|'));
-    }
-}
 
 TEST_F(ParamSeitenTest, VollbildMonitorBoxFollowsTheScreens)
 {

@@ -1,4 +1,4 @@
-#include "shell/FormatDatum.h"
+#include "core/util/FormatDatum.h"
 
 #include "platform/values/OleDateTime.h"
 
