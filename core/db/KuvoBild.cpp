@@ -58,7 +58,7 @@ bool gleicherOrdner(const QString& a, const QString& b)
 
 // The registration of `strKey`: a temporary one first, then the registry (hidden
 // entries only while Shift was held at the start, as everywhere).
-bool findeEintrag(DB_EINTRAG& eintrag, const QString& strKey)
+bool findeTempOderEintrag(DB_EINTRAG& eintrag, const QString& strKey)
 {
     if (strKey.isEmpty())
         return false;
@@ -135,7 +135,7 @@ bool CKuvo::FindeZiel(QStringView strDBKey, Ziel& ziel)
 
     const QString strKey = strDBKey.toString();
     DB_EINTRAG eintrag;
-    if (!findeEintrag(eintrag, strKey) || eintrag.m_strPath.isEmpty())
+    if (!findeTempOderEintrag(eintrag, strKey) || eintrag.m_strPath.isEmpty())
         return false;
     const EngineKind kind = engineKindOf(eintrag);
     const QString strVerzeichnis = CUtilPfad::AddSeparator(eintrag.m_strPath);

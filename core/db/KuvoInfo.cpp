@@ -13,12 +13,12 @@
 namespace {
 
 const QString kSektion = QStringLiteral("Info");
-const QString kVersion = QStringLiteral("Version");
+const QString kInfoVersion = QStringLiteral("Version");
 const QString kDaoVersion = QStringLiteral("DAOVersion");
 const QString kName = QStringLiteral("Name");
-const QString kNoDup = QStringLiteral("NoDup");
+const QString kInfoNoDup = QStringLiteral("NoDup");
 const QString kBemerkung = QStringLiteral("Bemerkung");
-const QString kSQLite = QStringLiteral("SQLite");
+const QString kInfoSQLite = QStringLiteral("SQLite");
 
 constexpr int DAO_VERSION_STANDARD = 35;
 
@@ -47,15 +47,15 @@ bool CKuvo::ReadWriteInfoFile(int nModus, DB_INFO& info, bool bMelden)
     PrivateProfile ini(strDatei);
 
     if (nModus == INFO_LESEN) {
-        if (ini.GetString(kSektion, kVersion).isEmpty()) {
+        if (ini.GetString(kSektion, kInfoVersion).isEmpty()) {
             if (bMelden)
                 ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_DATEI_FEHLT, { strDatei });
             return false;
         }
         info.m_cDaoVersion = quint8(ini.GetInt(kSektion, kDaoVersion, DAO_VERSION_STANDARD));
-        info.m_bDuplikate = ini.GetInt(kSektion, kNoDup, 0) == 0;
+        info.m_bDuplikate = ini.GetInt(kSektion, kInfoNoDup, 0) == 0;
         info.m_strBemerkung = ini.GetString(kSektion, kBemerkung);
-        info.m_nSQLite = ini.GetInt(kSektion, kSQLite, 0);
+        info.m_nSQLite = ini.GetInt(kSektion, kInfoSQLite, 0);
         info.m_strName = ini.GetString(kSektion, kName);
         if (info.m_strName.isEmpty())
             info.m_strName = nameAusVerzeichnis(info.m_strVerzeichnis);
@@ -71,13 +71,13 @@ bool CKuvo::ReadWriteInfoFile(int nModus, DB_INFO& info, bool bMelden)
             if (doc.setValue(kSektion, strKey, strWert) == IniDocument::Edit::Refused)
                 bAbgelehnt = true;
         };
-        setzen(kVersion, QStringLiteral("1"));
+        setzen(kInfoVersion, QStringLiteral("1"));
         setzen(kDaoVersion, QString::number(info.m_cDaoVersion));
         setzen(kName, info.m_strName);
-        setzen(kNoDup, QString::number(info.m_bDuplikate ? 0 : 1));
+        setzen(kInfoNoDup, QString::number(info.m_bDuplikate ? 0 : 1));
         setzen(kBemerkung, info.m_strBemerkung);
         if (info.m_nSQLite != 0)
-            setzen(kSQLite, QString::number(info.m_nSQLite));
+            setzen(kInfoSQLite, QString::number(info.m_nSQLite));
         if (bAbgelehnt)
             doc = vorher;
     });

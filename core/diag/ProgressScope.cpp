@@ -8,7 +8,7 @@
 
 namespace {
 
-int alsInt(qint64 n)
+int begrenztAufInt(qint64 n)
 {
     return int(qBound(qint64(0), n, qint64(INT_MAX)));
 }
@@ -23,7 +23,7 @@ ProgressScope::ProgressScope(qint64 total, const QString& label, Options options
     if (m_options.intervalMs < 0)
         m_options.intervalMs = Interval();
     if (m_options.showBar)
-        m_rueck.FortschrittStart(alsInt(m_total), label);
+        m_rueck.FortschrittStart(begrenztAufInt(m_total), label);
     m_clock.start();
 }
 
@@ -48,7 +48,7 @@ bool ProgressScope::step(qint64 done)
     if (m_options.showBar) {
         if (m_options.countInStatus)
             m_rueck.SetStatusText(QString::asprintf("%lld/%lld", qlonglong(done), qlonglong(m_total)));
-        m_rueck.FortschrittPos(alsInt(m_position));
+        m_rueck.FortschrittPos(begrenztAufInt(m_position));
     }
     if (m_options.pollEsc && m_rueck.IsAbbruch())
         return false;

@@ -47,7 +47,7 @@ constexpr const char16_t* kMonate[12] = { u"Januar", u"Februar", u"März", u"Apr
 constexpr const char16_t* kWochentage[7]
     = { u"Sonntag", u"Montag", u"Dienstag", u"Mittwoch", u"Donnerstag", u"Freitag", u"Samstag" };
 
-QString zweistellig(int n)
+QString zweiStellen(int n)
 {
     return QString::number(n).rightJustified(2, u'0');
 }
@@ -56,25 +56,25 @@ void haengeAn(QString& out, const COleDateTime& d, QChar c)
 {
     switch (c.unicode()) {
     case u'd':
-        out += zweistellig(d.GetDay());
+        out += zweiStellen(d.GetDay());
         break;
     case u'm':
-        out += zweistellig(d.GetMonth());
+        out += zweiStellen(d.GetMonth());
         break;
     case u'Y':
         out += QString::number(d.GetYear());
         break;
     case u'y':
-        out += zweistellig(d.GetYear() % 100);
+        out += zweiStellen(d.GetYear() % 100);
         break;
     case u'H':
-        out += zweistellig(d.GetHour());
+        out += zweiStellen(d.GetHour());
         break;
     case u'M':
-        out += zweistellig(d.GetMinute());
+        out += zweiStellen(d.GetMinute());
         break;
     case u'S':
-        out += zweistellig(d.GetSecond());
+        out += zweiStellen(d.GetSecond());
         break;
     case u'B':
         out += QString::fromUtf16(kMonate[d.GetMonth() - 1]);

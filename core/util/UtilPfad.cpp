@@ -90,7 +90,7 @@ bool inExtensionList(const QString& list, const QString& entry)
     return false;
 }
 
-struct Eintrag
+struct OrdnerEintrag
 {
     QString name;
     bool folder;
@@ -100,7 +100,7 @@ struct Eintrag
 // Symbolic links to folders and anything that is neither a regular file nor a folder are
 // left out; a link to a regular file counts as that file. The folder is closed before
 // the caller looks at the entries, so deep trees do not hold one descriptor per level.
-bool readFolder(const QString& folder, std::vector<Eintrag>& entries, dev_t& device, ino_t& inode)
+bool readFolder(const QString& folder, std::vector<OrdnerEintrag>& entries, dev_t& device, ino_t& inode)
 {
     DIR* dir = ::opendir(folder.isEmpty() ? "." : nativ(folder).constData());
     if (!dir)
@@ -131,7 +131,7 @@ bool readFolder(const QString& folder, std::vector<Eintrag>& entries, dev_t& dev
     ::closedir(dir);
     // Folders list their entries in name order, whatever order the file system keeps them
     // in: a camera folder is imported, shown and numbered as the user sees it.
-    std::sort(entries.begin(), entries.end(), [](const Eintrag& a, const Eintrag& b) {
+    std::sort(entries.begin(), entries.end(), [](const OrdnerEintrag& a, const OrdnerEintrag& b) {
         const int n = QString::compare(a.name, b.name, Qt::CaseInsensitive);
         return n != 0 ? n < 0 : a.name < b.name;
     });
@@ -145,7 +145,7 @@ void searchFolder(const QString& folder, DATEISUCHE& suche, DateiSucheMelder& me
     if (suche.nMeldung != 0 && melder.Meldung(suche.nMeldung, { folder, QString() }) == 1)
         return;
 
-    std::vector<Eintrag> entries;
+    std::vector<OrdnerEintrag> entries;
     dev_t device = 0;
     ino_t inode = 0;
     if (!readFolder(folder, entries, device, inode))
@@ -156,7 +156,7 @@ void searchFolder(const QString& folder, DATEISUCHE& suche, DateiSucheMelder& me
     besucht.insert({ quint64(device), quint64(inode) });
 
     const QString list = suche.pstrExtensionen ? *suche.pstrExtensionen : QString();
-    for (const Eintrag& e : entries) {
+    for (const OrdnerEintrag& e : entries) {
         if (suche.pWaitCursor)
             suche.pWaitCursor->Restore();
         if (suche.bAbbruchMitEsc && melder.IsAbbruch())

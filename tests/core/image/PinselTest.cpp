@@ -119,14 +119,14 @@ TEST(Pinsel, DefaultsOfTheSettingsKeysBecomeRecords)
 
 // ---- brushes ----
 
-enum class Art { Keiner, Solid, Textur, Bild };
+enum class PinselArt { Keiner, Solid, Textur, Bild };
 
 struct PinselFall
 {
     const char* name;
     BRUSHDATEN daten;
     QRect rect;
-    Art art;
+    PinselArt art;
     quint32 farbe = 0; // Solid: its colour
     int resourceId = 0; // Textur: the texture picture it tiles
 };
@@ -137,44 +137,44 @@ TEST(Pinsel, CreateBrushGivesTheBrushOfEachType)
     const QRect r(10, 20, 30, 40);
     const QRect leer(5, 5, 0, 8);
     const PinselFall faelle[] = {
-        { "type 6 solid colour 1", brush(Rot, Blau, 6), r, Art::Solid, Rot },
-        { "type 7 solid colour 2", brush(Rot, Blau, 7), r, Art::Solid, Blau },
-        { "type 9 no brush", brush(Rot, Blau, 9), r, Art::Keiner },
-        { "type 10 solid colour 1", brush(Rot, Blau, 10), r, Art::Solid, Rot },
-        { "type -1 solid colour 1", brush(Rot, Blau, -1), r, Art::Solid, Rot },
-        { "type 8 texture 4 does not exist", brush(Rot, Blau, 8, 4), r, Art::Solid, Rot },
-        { "type 8 texture 7 does not exist", brush(Rot, Blau, 8, 7), r, Art::Solid, Rot },
-        { "type 8 texture 0 does not exist", brush(Rot, Blau, 8, 0), r, Art::Solid, Rot },
-        { "type 8 texture 19", brush(Rot, Blau, 8, 19), r, Art::Textur, 0, 281 },
-        { "type 8 texture 1", brush(Rot, Blau, 8, 1), r, Art::Textur, 0, 279 },
-        { "type 6 empty rectangle", brush(Rot, Blau, 6), leer, Art::Solid, Rot },
-        { "type 7 empty rectangle", brush(Rot, Blau, 7), leer, Art::Solid, Blau },
-        { "type 8 empty rectangle", brush(Rot, Blau, 8, 12), leer, Art::Textur, 0, 301 },
-        { "type 0 is a picture over the rectangle", brush(Rot, Blau, 0), r, Art::Bild },
-        { "type 5 is a picture over the rectangle", brush(Rot, Blau, 5), r, Art::Bild },
-        { "type 0 over an empty rectangle", brush(Rot, Blau, 0), leer, Art::Solid, Rot },
-        { "type 3 over an empty rectangle", brush(Rot, Blau, 3), leer, Art::Solid, Rot },
+        { "type 6 solid colour 1", brush(Rot, Blau, 6), r, PinselArt::Solid, Rot },
+        { "type 7 solid colour 2", brush(Rot, Blau, 7), r, PinselArt::Solid, Blau },
+        { "type 9 no brush", brush(Rot, Blau, 9), r, PinselArt::Keiner },
+        { "type 10 solid colour 1", brush(Rot, Blau, 10), r, PinselArt::Solid, Rot },
+        { "type -1 solid colour 1", brush(Rot, Blau, -1), r, PinselArt::Solid, Rot },
+        { "type 8 texture 4 does not exist", brush(Rot, Blau, 8, 4), r, PinselArt::Solid, Rot },
+        { "type 8 texture 7 does not exist", brush(Rot, Blau, 8, 7), r, PinselArt::Solid, Rot },
+        { "type 8 texture 0 does not exist", brush(Rot, Blau, 8, 0), r, PinselArt::Solid, Rot },
+        { "type 8 texture 19", brush(Rot, Blau, 8, 19), r, PinselArt::Textur, 0, 281 },
+        { "type 8 texture 1", brush(Rot, Blau, 8, 1), r, PinselArt::Textur, 0, 279 },
+        { "type 6 empty rectangle", brush(Rot, Blau, 6), leer, PinselArt::Solid, Rot },
+        { "type 7 empty rectangle", brush(Rot, Blau, 7), leer, PinselArt::Solid, Blau },
+        { "type 8 empty rectangle", brush(Rot, Blau, 8, 12), leer, PinselArt::Textur, 0, 301 },
+        { "type 0 is a picture over the rectangle", brush(Rot, Blau, 0), r, PinselArt::Bild },
+        { "type 5 is a picture over the rectangle", brush(Rot, Blau, 5), r, PinselArt::Bild },
+        { "type 0 over an empty rectangle", brush(Rot, Blau, 0), leer, PinselArt::Solid, Rot },
+        { "type 3 over an empty rectangle", brush(Rot, Blau, 3), leer, PinselArt::Solid, Rot },
     };
     for (const PinselFall& f : faelle) {
         SCOPED_TRACE(f.name);
         const std::optional<QBrush> b = CPinsel::CreateBrush(f.daten, f.rect);
         switch (f.art) {
-        case Art::Keiner:
+        case PinselArt::Keiner:
             EXPECT_FALSE(b.has_value());
             break;
-        case Art::Solid:
+        case PinselArt::Solid:
             ASSERT_TRUE(b.has_value());
             EXPECT_EQ(b->style(), Qt::SolidPattern);
             EXPECT_EQ(b->color().rgba(), f.farbe);
             break;
-        case Art::Textur:
+        case PinselArt::Textur:
             ASSERT_TRUE(b.has_value());
             EXPECT_EQ(b->style(), Qt::TexturePattern);
             EXPECT_EQ(b->textureImage().size(), CTexturen::Size(f.resourceId));
             EXPECT_TRUE(b->textureImage() == CPinsel::LoadTextur(f.resourceId));
             EXPECT_TRUE(b->transform().isIdentity()) << "textures tile from the drawing origin";
             break;
-        case Art::Bild:
+        case PinselArt::Bild:
             ASSERT_TRUE(b.has_value());
             EXPECT_EQ(b->style(), Qt::TexturePattern);
             EXPECT_EQ(b->textureImage().size(), f.rect.size());

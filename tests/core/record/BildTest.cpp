@@ -29,7 +29,7 @@ public:
     const QImage* Thumbnail() const { return m_pThumbnail.get(); }
 };
 
-std::string str(QStringView text)
+std::string utf8Von(QStringView text)
 {
     return text.toString().toStdString();
 }
@@ -38,7 +38,7 @@ std::vector<std::string> allTexts(const CBild& bild)
 {
     std::vector<std::string> texts;
     for (int slot = 0; slot < CBild::TEXT_ANZAHL; ++slot)
-        texts.push_back(str(bild.TextView(slot)));
+        texts.push_back(utf8Von(bild.TextView(slot)));
     return texts;
 }
 

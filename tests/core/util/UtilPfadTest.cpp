@@ -53,7 +53,7 @@ void setMode(const QString& path, mode_t mode)
 
 // Records what the helpers tell the user (installed while it lives); answers questions
 // from a queue, keeps system errors apart and forgets Esc when reset.
-class FakeRueckmeldung : public RecordingFeedback
+class PfadRueckmeldung : public RecordingFeedback
 {
 public:
     void ResetAbbruch() override
@@ -362,7 +362,7 @@ TEST(UtilPfadDelete, ToTrashAndRemovesEmptyStoreFolder)
 {
     TempTree tree;
     TrashInTemp trash(tree);
-    FakeRueckmeldung ui;
+    PfadRueckmeldung ui;
     const QString db = tree.mkdir(u"db"_s);
     const QString picture = tree.write(u"db/0001/0234.jpg"_s, "bild");
 
@@ -377,7 +377,7 @@ TEST(UtilPfadDelete, ToTrashAndRemovesEmptyStoreFolder)
 TEST(UtilPfadDelete, RemovesOnlyEmptyFoldersInsideTheAllowedFolder)
 {
     TempTree tree;
-    FakeRueckmeldung ui;
+    PfadRueckmeldung ui;
     const QString db = tree.mkdir(u"db"_s);
     const QString outside = tree.mkdir(u"user/pics"_s);
     tree.mkdir(u"elsewhere"_s);
@@ -425,7 +425,7 @@ TEST(UtilPfadDelete, FailedDeleteShowsTheSystemErrorAndReportsFalse)
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may delete in a write-protected folder";
     TempTree tree;
-    FakeRueckmeldung ui;
+    PfadRueckmeldung ui;
     const QString picture = tree.write(u"db/0001/x.jpg"_s, "x");
     setMode(tree.file(u"db/0001"_s), 0555);
     EXPECT_FALSE(CUtilPfad::DeleteFileAndDirectory(picture, false, tree.file(u"db"_s)));
@@ -437,7 +437,7 @@ TEST(UtilPfadDelete, FailedDeleteShowsTheSystemErrorAndReportsFalse)
 TEST(UtilPfadDelete, DeleteFolderFilesAsksPerFolder)
 {
     TempTree tree;
-    FakeRueckmeldung ui;
+    PfadRueckmeldung ui;
     const QString ja = tree.mkdir(u"ja"_s);
     tree.write(u"ja/a.jpg"_s);
     tree.write(u"ja/b.txt"_s);
@@ -631,7 +631,7 @@ TEST_F(UtilPfadSearch, EscEndsTheCurrentFolder)
 
     // An Esc that stays set ends the whole search; the default receiver asks the
     // installed services.
-    FakeRueckmeldung ui;
+    PfadRueckmeldung ui;
     ui.abbruch = true;
     EXPECT_TRUE(run(QString(), true, nullptr, 0, true).isEmpty());
     ui.abbruch = false;
@@ -672,7 +672,7 @@ TEST_F(UtilPfadSearch, EntriesComeInNameOrderWhateverOrderTheFolderKeeps)
 
 TEST_F(UtilPfadSearch, SearchBilddateienTakesEveryPictureExtension)
 {
-    FakeRueckmeldung ui;
+    PfadRueckmeldung ui;
     ui.abbruch = true;
     for (const char* ext : SettingsKeys::BildTypen)
         tree.write(u"bilder/x."_s + QString::fromLatin1(ext).toLower(), "x");
@@ -740,7 +740,7 @@ protected:
 
 TEST_F(UtilPfadCopy, SkipsTopInfoFileUnlessAskedAndIgnoresFolderLinks)
 {
-    FakeRueckmeldung ui;
+    PfadRueckmeldung ui;
     EXPECT_EQ(CUtilPfad::CopyDirectoryTree(source, target, false), 1);
     EXPECT_EQ(copied(),
         (QStringList { u"0001/0001.jpg"_s, u"0001/0002.jpg"_s, u"Korvinax.mdb"_s, u"sub/Korvinax.info"_s }));
@@ -759,7 +759,7 @@ TEST_F(UtilPfadCopy, ReceiverGetsEveryFailureAndTheCopyGoesOn)
     // Folders where files should go make both pictures fail.
     tree.mkdir(u"dst/0001/0001.jpg"_s);
     tree.mkdir(u"dst/0001/0002.jpg"_s);
-    FakeRueckmeldung ui;
+    PfadRueckmeldung ui;
     FakeKopierMelder melder;
     KOPIEROPTIONEN optionen;
     optionen.pWnd = &melder;
@@ -779,7 +779,7 @@ TEST_F(UtilPfadCopy, WithoutReceiverTheFirstFailureEndsTheCopy)
 {
     tree.mkdir(u"dst/0001/0001.jpg"_s);
     tree.mkdir(u"dst/0001/0002.jpg"_s);
-    FakeRueckmeldung ui;
+    PfadRueckmeldung ui;
     EXPECT_EQ(CUtilPfad::CopyDirectoryTree(source, target, false), 0);
     EXPECT_EQ(ui.systemErrors, QList<int> { EISDIR });
     EXPECT_EQ(ui.progress.last(), u"ende"_s) << "the progress bar goes away after a failure too";

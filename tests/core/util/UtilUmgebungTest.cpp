@@ -33,7 +33,7 @@ std::string s(const QString& text)
     return text.toStdString();
 }
 
-void setMode(const QString& path, mode_t mode)
+void setzeModus(const QString& path, mode_t mode)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
 }
@@ -225,7 +225,7 @@ TEST_F(UtilUmgebungIniKopieTest, ReadOnlyFileGetsAPrivateWritableCopy)
 {
     const QByteArray inhalt = "[Allgemein]\r\nMaxAnzMRU=8\r\n";
     const QString original = m_daten.write(u"cd/Korvinax.ini"_s, inhalt);
-    setMode(original, 0444);
+    setzeModus(original, 0444);
 
     const QString kopie = CUtil::GetWritableIniFile(original);
     ASSERT_NE(s(kopie), s(original));
@@ -255,9 +255,9 @@ TEST_F(UtilUmgebungIniKopieTest, WritableOrMissingFileIsUsedAsItIs)
     const QString fehlt = m_daten.file(u"fehlt.ini"_s);
     EXPECT_EQ(s(CUtil::GetWritableIniFile(fehlt)), s(fehlt));
     const QString ordner = m_daten.mkdir(u"ordner.ini"_s);
-    setMode(ordner, 0555);
+    setzeModus(ordner, 0555);
     EXPECT_EQ(s(CUtil::GetWritableIniFile(ordner)), s(ordner));
-    setMode(ordner, 0755);
+    setzeModus(ordner, 0755);
     EXPECT_TRUE(iniFilesInTemp().isEmpty());
 }
 
@@ -267,11 +267,11 @@ TEST_F(UtilUmgebungIniKopieTest, CleanupDeletesOnlyTheCopiesOfThisRun)
     // (writable, so used in place), one read-only lying there as well.
     const QString eigene = m_tmp.write(u"meine.ini"_s, "[Info]\r\n");
     const QString eigeneReadOnly = m_tmp.write(u"{00000000-0000-0000-0000-000000000000}.ini"_s, "[Info]\r\n");
-    setMode(eigeneReadOnly, 0444);
+    setzeModus(eigeneReadOnly, 0444);
     EXPECT_EQ(s(CUtil::GetWritableIniFile(eigene)), s(eigene));
 
     const QString original = m_daten.write(u"Korvinax.ini"_s, "[Info]\r\n");
-    setMode(original, 0400);
+    setzeModus(original, 0400);
     const QString kopie1 = CUtil::GetWritableIniFile(original);
     const QString kopie2 = CUtil::GetWritableIniFile(eigeneReadOnly); // a copy of a file in temp
     ASSERT_NE(s(kopie1), s(original));
@@ -295,7 +295,7 @@ TEST_F(UtilUmgebungIniKopieTest, CleanupDeletesOnlyTheCopiesOfThisRun)
 TEST_F(UtilUmgebungIniKopieTest, CleanupLeavesWhatReplacedACopy)
 {
     const QString original = m_daten.write(u"Korvinax.ini"_s, "[Info]\r\n");
-    setMode(original, 0444);
+    setzeModus(original, 0444);
     const QString kopie = CUtil::GetWritableIniFile(original);
     ASSERT_NE(s(kopie), s(original));
     // Someone put a link to another file in the copy's place.
@@ -466,7 +466,7 @@ TEST(KeepOnMonitorTest, WindowRectInTheIni)
 
     // A read-only INI is left alone without complaint.
     const QByteArray vorher = TempTree::read(ini.filePath());
-    setMode(ini.filePath(), 0444);
+    setzeModus(ini.filePath(), 0444);
     EXPECT_TRUE(CUtil::WriteWindowRect(ini, section, QRect(1, 2, 3, 4), false, { kHaupt }));
     EXPECT_EQ(TempTree::read(ini.filePath()), vorher);
 }
@@ -559,7 +559,7 @@ TEST(LogfontTest, ReadWriteThroughTheIni)
     EXPECT_FALSE(CUtil::ReadWriteLOGFONT(true, gelesen, u"DIASHOW"_s, u"Font"_s));
 
     // Read-only: skipped, as every settings write of the program.
-    setMode(ini.filePath(), 0444);
+    setzeModus(ini.filePath(), 0444);
     LogFont anders = lf;
     anders.lfHeight = -8;
     EXPECT_TRUE(CUtil::ReadWriteLOGFONT(false, anders, ini, u"DIASHOW"_s, u"Font"_s));
@@ -663,7 +663,7 @@ TEST(UtilUmgebungTest, SystemInformationProgramFromPath)
     TempTree tree;
     const auto programm = [&](const QString& relative, mode_t mode) {
         const QString p = tree.write(relative, "#!/bin/sh\n");
-        setMode(p, mode);
+        setzeModus(p, mode);
         return p;
     };
     programm(u"a/hardinfo2"_s, 0644); // not executable: skipped
