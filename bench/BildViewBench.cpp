@@ -33,9 +33,9 @@
 #include "core/record/Bild.h"
 #include "core/record/BildServices.h"
 #include "core/services/CoreServices.h"
+#include "core/services/ViewHints.h"
 #include "shell/BildView.h"
 #include "shell/KorvinaxDoc.h"
-#include "core/services/ViewHints.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QImage>

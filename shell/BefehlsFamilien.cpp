@@ -1,9 +1,9 @@
 #include "shell/BefehlsFamilien.h"
 
+#include "core/services/ViewHints.h"
 #include "shell/BefehlsTabelle.h"
 #include "ui/CommandMap.h"
 #include "ui/RahmenDienste.h"
-#include "core/services/ViewHints.h"
 
 #include <QtCore/QtGlobal>
 

@@ -1,10 +1,10 @@
 #include "shell/BefehlsTabelle.h"
 
+#include "core/services/ViewHints.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "shell/MainFrameBefehle.h"
 #include "ui/CommandMap.h"
-#include "core/services/ViewHints.h"
 
 #include <QtCore/QHash>
 

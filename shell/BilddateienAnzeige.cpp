@@ -6,10 +6,10 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
+#include "core/services/ViewHints.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "shell/KorvinaxDoc.h"
-#include "core/services/ViewHints.h"
 
 #include <memory>
 

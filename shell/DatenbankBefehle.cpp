@@ -10,6 +10,7 @@
 #include "core/record/Bild.h"
 #include "core/record/BildServices.h"
 #include "core/services/CoreServices.h"
+#include "core/services/ViewHints.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "shell/BefehlsRegeln.h"
@@ -19,7 +20,6 @@
 #include "ui/CmdUI.h"
 #include "ui/CommandMap.h"
 #include "ui/MyDataSource.h"
-#include "core/services/ViewHints.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>

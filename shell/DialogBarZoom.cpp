@@ -2,10 +2,10 @@
 
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
+#include "core/services/ViewHints.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "shell/StartupDecisions.h"
-#include "core/services/ViewHints.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QHelpEvent>

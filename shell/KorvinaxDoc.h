@@ -19,8 +19,8 @@
 #include "core/db/BilderSaveAndRestore.h"
 #include "core/db/Kuvo.h"
 #include "core/list/BildArray.h"
-#include "shell/KorvinaxBildDokument.h"
 #include "core/services/ViewHints.h"
+#include "shell/KorvinaxBildDokument.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>

@@ -11,6 +11,7 @@
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
+#include "core/services/ViewHints.h"
 #include "core/util/UtilPfad.h"
 #include "core/util/UtilUmgebung.h"
 #include "platform/ini/PrivateProfile.h"
@@ -50,7 +51,6 @@
 #include "ui/LongOperationPump.h"
 #include "ui/MyDataSource.h"
 #include "ui/MyDropSource.h"
-#include "core/services/ViewHints.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QPointer>

@@ -1,5 +1,6 @@
 #include "shell/Param.h"
 
+#include "core/services/ViewHints.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "shell/KorvinaxDoc.h"
@@ -14,7 +15,6 @@
 #include "shell/ParamThumbnail.h"
 #include "shell/ParamUpdate.h"
 #include "shell/ParamVollbild.h"
-#include "core/services/ViewHints.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QDialogButtonBox>

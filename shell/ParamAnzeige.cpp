@@ -1,11 +1,11 @@
 #include "shell/ParamAnzeige.h"
 
 #include "core/list/BildArray.h"
+#include "core/services/ViewHints.h"
 #include "resources/ResourceIds.h"
 #include "shell/BildView.h"
 #include "shell/KorvinaxDoc.h"
 #include "shell/ParamAnschluss.h"
-#include "core/services/ViewHints.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>

@@ -1,12 +1,12 @@
 #include "shell/ParamThumbnail.h"
 
 #include "core/list/BildArray.h"
+#include "core/services/ViewHints.h"
 #include "resources/ResourceIds.h"
 #include "shell/BildView.h"
 #include "shell/KorvinaxDoc.h"
 #include "shell/ParamAnschluss.h"
 #include "shell/StartupDecisions.h"
-#include "core/services/ViewHints.h"
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>

@@ -7,11 +7,11 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
 #include "core/list/BildArray.h"
+#include "core/services/ViewHints.h"
 #include "resources/ResourceIds.h"
 #include "shell/KorvinaxDoc.h"
 #include "shell/KorvinaxRahmen.h"
 #include "ui/CommandMap.h"
-#include "core/services/ViewHints.h"
 
 #include <algorithm>
 #include <optional>

@@ -11,6 +11,7 @@
 #include "core/ini/MyRecentFileList.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
+#include "core/services/ViewHints.h"
 #include "resources/ResourceIds.h"
 #include "shell/BefehlsFamilien.h"
 #include "shell/BefehlsRegeln.h"
@@ -30,7 +31,6 @@
 #include "ui/CommandMap.h"
 #include "ui/ErfassungsAnschluss.h"
 #include "ui/FileDialogs.h"
-#include "core/services/ViewHints.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QAction>

@@ -7,6 +7,7 @@
 #include "core/ini/MyRecentFileList.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
+#include "core/services/ViewHints.h"
 #include "core/util/UtilUmgebung.h"
 #include "resources/ResourceIds.h"
 #include "shell/KorvinaxDoc.h"
@@ -16,7 +17,6 @@
 #include "shell/TextView.h"
 #include "tests/shell/AppFixture.h"
 #include "ui/LongOperationPump.h"
-#include "core/services/ViewHints.h"
 
 #include <QtCore/QSet>
 #include <QtGui/QAction>
