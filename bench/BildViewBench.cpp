@@ -210,7 +210,7 @@ struct ReferenzSeite
     QImage ziel;
 
     /// Taken from `a`'s first page as painted: the template is its first cell's raster
-    /// place (the reference never copies the part under the thumbnail).
+    /// place (the reference never copies the area under the thumbnail).
     explicit ReferenzSeite(Aufbau& a)
         : seite(a.view->viewport()->size())
         , hintergrund(a.view->palette().color(QPalette::Button))

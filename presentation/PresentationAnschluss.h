@@ -22,7 +22,7 @@ public:
     CPresentationBefehle& operator=(const CPresentationBefehle&) = delete;
 };
 
-/// Attaches the presentation library's commands and its part of the settings sheet. The
-/// three interfaces must outlive the result.
+/// Attaches the presentation library's commands and what it builds for the settings sheet (the
+/// slide-show page's transitions and their test). The three interfaces must outlive the result.
 std::unique_ptr<CPresentationBefehle> AttachPresentation(
     IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, IEinstellungenAnschluss& einstellungen);

@@ -38,7 +38,7 @@
 #include <utility>
 #include <vector>
 
-/// The part of WorkQueue that does not depend on the result type.
+/// What WorkQueue does whatever its result type.
 class WorkQueueBase
 {
 public:
