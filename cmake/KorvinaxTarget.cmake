@@ -40,6 +40,11 @@ elseif(KORVINAX_SANITIZE)
   set(KORVINAX_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
   set(KORVINAX_SANITIZE_LINK_FLAGS -fsanitize=address,undefined)
 endif()
+# GCC's flow analysis sees the sanitizers' checks as paths on which a value may be unset and warns
+# where the normal build, which keeps the warning, sees none.
+if(KORVINAX_SANITIZE_FLAGS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND KORVINAX_SANITIZE_FLAGS -Wno-maybe-uninitialized)
+endif()
 
 # Debug information: "full" (-g), "line" (line tables only: file and line in stack traces and
 # profiles, a third of the compile time and a fifth of the object size of full information) or
