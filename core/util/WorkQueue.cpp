@@ -4,16 +4,39 @@
 
 #include <QtCore/QThread>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 int WorkQueueBase::Workers(int threads)
 {
     return threads > 0 ? threads : std::max(1, QThread::idealThreadCount());
 }
 
-WorkQueueBase::WorkQueueBase(int threads, std::function<void()> allDelivered)
-    : m_allDelivered(std::move(allDelivered))
+WorkQueueBase::Weckfd::Weckfd()
+    : fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
+    if (fd < 0)
+        qFatal("WorkQueue: no eventfd (%s)", strerror(errno));
+}
+
+WorkQueueBase::Weckfd::~Weckfd()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+WorkQueueBase::WorkQueueBase(int threads, std::function<void()> allDelivered)
+    : m_wecker(m_weckfd.fd, QSocketNotifier::Read)
+    , m_allDelivered(std::move(allDelivered))
+{
+    QObject::connect(&m_wecker, &QSocketNotifier::activated, [this] {
+        eventfd_t count = 0;
+        ::eventfd_read(m_weckfd.fd, &count); // EAGAIN when an earlier read took it
+        deliver();
+    });
     const int count = Workers(threads);
     m_workers.reserve(size_t(count));
     for (int i = 0; i < count; ++i)
@@ -30,11 +53,12 @@ void WorkQueueBase::stopWorkers()
     cancel();
     for (std::jthread& worker : m_workers)
         worker.request_stop();
-    // Each worker finishes (or stops) the job it holds; what it posts before it ends is
-    // removed with m_bote's posted events.
+    // Each worker finishes (or stops) the job it holds; a wake-up it sends before it ends
+    // finds the outbox empty, and none is read once the notifier is off.
     for (std::jthread& worker : m_workers)
         if (worker.joinable())
             worker.join();
+    m_wecker.setEnabled(false);
 }
 
 void WorkQueueBase::queueTask(Task task)
@@ -104,8 +128,7 @@ void WorkQueueBase::work(std::stop_token workerStop)
             post = !std::exchange(m_posted, true);
         }
         if (post)
-            QMetaObject::invokeMethod(
-                &m_bote, [this] { deliver(); }, Qt::QueuedConnection);
+            ::eventfd_write(m_weckfd.fd, 1);
     }
 }
 

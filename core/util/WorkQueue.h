@@ -25,7 +25,7 @@
 // A job should not throw; if one does, the exception is logged and the job counts as
 // delivered without reaching the receiver.
 
-#include <QtCore/QObject>
+#include <QtCore/QSocketNotifier>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -90,9 +90,18 @@ private:
     /// On the owner's thread: hands what the outbox holds to the receiver.
     void deliver();
 
-    /// Lives on the owner's thread; the workers' queued calls are aimed at it, so they die
-    /// with the queue.
-    QObject m_bote;
+    /// The workers wake the owner's thread through an eventfd its notifier watches: a write
+    /// and a read the thread checkers see as the hand-over they are, with nothing allocated on
+    /// one thread and freed on the other. Both die with the queue.
+    struct Weckfd
+    {
+        Weckfd();
+        ~Weckfd();
+        Weckfd(const Weckfd&) = delete;
+        Weckfd& operator=(const Weckfd&) = delete;
+        int fd = -1;
+    } m_weckfd;
+    QSocketNotifier m_wecker;
     std::function<void()> m_allDelivered;
     // The mutex guards the jobs, the outbox, the posted flag, the stop source and every
     // change of the generation.
@@ -102,7 +111,7 @@ private:
     /// Finished jobs on their way to the owner's thread. A worker puts a result here only
     /// while its job's generation is current; cancel() empties it.
     std::deque<std::function<void()>> m_outbox;
-    /// A queued call to deliver() is on its way and has not started yet.
+    /// A wake-up is on its way and its deliver() has not started yet.
     bool m_posted = false;
     /// Stopped and replaced by cancel(): the stop token of every job of one generation.
     std::stop_source m_cancel;

@@ -1,5 +1,5 @@
 #pragma once
-// Sample files that lie outside the clone (../shared/fixtures, KORVINAX_FIXTURES_DIR).
+// Sample files that lie outside the clone (../shared/fixtures, testpaths::fixturesDir()).
 //
 // On a developer's machine a missing sample folder skips the tests that need it. CTest counts a
 // skip as a pass, so under CI (the environment has CI=true) a missing sample fails the test

@@ -5,6 +5,7 @@
 #include "tests/core/db/JetSpalten.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/TestPaths.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -345,7 +346,7 @@ TEST(JetTabellen, WriteRefusalHasAMessage)
 
 QString fixture(const QString& name)
 {
-    return QStringLiteral(KORVINAX_FIXTURES_DIR "/jet/") + name;
+    return testpaths::fixturesDir() + QStringLiteral("/jet/") + name;
 }
 
 class JetTabellenDatei : public ::testing::Test

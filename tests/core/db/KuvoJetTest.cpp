@@ -15,6 +15,7 @@
 #include "tests/core/db/KuvoFixture.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/JetRowCount.h"
+#include "tests/support/TestPaths.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QMap>
@@ -378,7 +379,7 @@ TEST_F(KuvoJet, EveryWriteIsRefusedWithItsMessageAndTheFileStays)
 
 TEST_F(KuvoJet, JetFilesWithoutThePictureTablesAreRefused)
 {
-    const QString strFixtures = QStringLiteral(KORVINAX_FIXTURES_DIR "/jet");
+    const QString strFixtures = testpaths::fixturesDir() + QStringLiteral("/jet");
     KORVINAX_REQUIRE_SAMPLE(strFixtures);
     changeServices([](CoreServices& s) { s.jetRowSource = nullptr; }); // the files themselves
     for (const char* pszName : { "nwind.mdb", "DateTestDatabase.mdb" }) {
@@ -407,7 +408,7 @@ TEST_F(KuvoJet, JetFilesWithoutThePictureTablesAreRefused)
 // file is damaged.
 TEST_F(KuvoJet, ADamagedRowCountDoesNotMakeReadAllReserveGigabytes)
 {
-    const QString strFixtures = QStringLiteral(KORVINAX_FIXTURES_DIR "/jet");
+    const QString strFixtures = testpaths::fixturesDir() + QStringLiteral("/jet");
     KORVINAX_REQUIRE_SAMPLE(strFixtures + u"/nwind.mdb"_qs);
     changeServices([](CoreServices& s) { s.jetRowSource = &nwindAlsBilddatenbank; });
     const QByteArray heil = TempTree::read(strFixtures + u"/nwind.mdb"_qs);

@@ -3,6 +3,7 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/JetRowCount.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/TestPaths.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
@@ -20,7 +21,7 @@ namespace {
 
 QString fixtureDir()
 {
-    return QStringLiteral(KORVINAX_FIXTURES_DIR "/jet");
+    return testpaths::fixturesDir() + QStringLiteral("/jet");
 }
 
 // The sample files are read-only and shared; every test works on its own copy, so
