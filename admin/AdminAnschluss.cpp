@@ -4,9 +4,9 @@
 #include "admin/DlgLaufwerke.h"
 #include "admin/ImportAnschluss.h"
 #include "core/exchange/BildDatenEintrag.h"
-#include "ui/BefehlsAnschluss.h"
-#include "ui/DatenbankAnschluss.h"
-#include "ui/RahmenDienste.h"
+#include "ui/anschluss/BefehlsAnschluss.h"
+#include "ui/anschluss/DatenbankAnschluss.h"
+#include "ui/anschluss/RahmenDienste.h"
 
 CAdminBefehle::CAdminBefehle(CKuvo& kuvo, CBildArray& liste, ImportDienste import, ErfassungDienste erfassung)
     : m_kuvo(kuvo)

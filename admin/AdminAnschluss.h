@@ -1,6 +1,6 @@
 #pragma once
 // How the administration library attaches to the main window: the shell calls AttachAdmin once
-// at start-up (from its one list of feature libraries, shell/Features.cpp) and keeps the
+// at start-up (from its one list of feature libraries, shell/start/Features.cpp) and keeps the
 // returned CAdminBefehle for the window's life. CAdminBefehle holds the import and show
 // commands, the clipboard and drop import (the window's acquisition interface), the picture
 // import behind the window's "import the selected pictures" and text import, and the overwrite

@@ -21,8 +21,8 @@
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "ui/LongOperationPump.h"
-#include "ui/OrderedPipeline.h"
+#include "ui/work/LongOperationPump.h"
+#include "ui/work/OrderedPipeline.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>

@@ -2,7 +2,7 @@
 // CBildImport: stores picture files as new pictures of the open database. The import
 // command, the clipboard and drop import and the text import all end here.
 //
-// The pipeline (ui/OrderedPipeline.h) has two stages: one decodes each file at thumbnail
+// The pipeline (ui/work/OrderedPipeline.h) has two stages: one decodes each file at thumbnail
 // size on every core and reports its header size (FileThumbnail::Make, what the thumbnail
 // maker runs); the copy stage (CImportKopierer) copies each file to a temporary name inside
 // the database folder and reads its metadata items. Nothing decodes a file at full size unless it is
@@ -12,7 +12,7 @@
 // batch that is rolled back takes its files with it. At most two jobs per core are in flight, which bounds
 // the thumbnails held.
 //
-// The run happens inside the one pump of long operations (ui/LongOperationPump), on which the
+// The run happens inside the one pump of long operations (ui/work/LongOperationPump), on which the
 // pipeline waits for its workers: paint
 // events are served, user input is kept out, Esc is seen through the core's feedback
 // (CRueckmeldung::IsAbbruch) and stops the run once the batch under way is committed.

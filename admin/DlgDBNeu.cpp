@@ -1,5 +1,5 @@
 #include "admin/DlgDBNeu.h"
-#include "ui/DialogKnoepfe.h"
+#include "ui/dialogs/DialogKnoepfe.h"
 
 #include "admin/DlgFreeSpeicher.h"
 #include "core/db/Kuvo.h"
@@ -8,12 +8,12 @@
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "ui/BarResources.h"
-#include "ui/BildButton.h"
-#include "ui/FileDialogs.h"
-#include "ui/MyStaticTitel.h"
-#include "ui/OwnerDrawComboBox.h"
-#include "ui/TreeEdit.h"
+#include "ui/frame/BarResources.h"
+#include "ui/controls/BildButton.h"
+#include "ui/filedialogs/FileDialogs.h"
+#include "ui/controls/MyStaticTitel.h"
+#include "ui/controls/OwnerDrawComboBox.h"
+#include "ui/tree/TreeEdit.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QEvent>

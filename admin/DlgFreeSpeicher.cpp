@@ -2,7 +2,7 @@
 
 #include "core/diag/Rueckmeldung.h"
 #include "resources/ResourceIds.h"
-#include "ui/NeuListCtrl.h"
+#include "ui/controls/NeuListCtrl.h"
 
 #include <QtCore/QFile>
 #include <QtWidgets/QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "core/diag/Rueckmeldung.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "ui/DialogKnoepfe.h"
+#include "ui/dialogs/DialogKnoepfe.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>

@@ -8,11 +8,11 @@
 #include "core/ini/SettingsKeys.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "ui/BarResources.h"
-#include "ui/FensterPosition.h"
-#include "ui/NeuTreeCtrl.h"
-#include "ui/TreeEdit.h"
-#include "ui/UtilBaum.h"
+#include "ui/frame/BarResources.h"
+#include "ui/dialogs/FensterPosition.h"
+#include "ui/tree/NeuTreeCtrl.h"
+#include "ui/tree/TreeEdit.h"
+#include "ui/tree/UtilBaum.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>

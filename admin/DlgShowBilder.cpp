@@ -5,9 +5,9 @@
 #include "core/ini/SettingsKeys.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "ui/ControlName.h"
-#include "ui/DialogKnoepfe.h"
-#include "ui/FileDialogs.h"
+#include "ui/dialogs/ControlName.h"
+#include "ui/dialogs/DialogKnoepfe.h"
+#include "ui/filedialogs/FileDialogs.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>

@@ -8,8 +8,8 @@
 #include "core/record/Bild.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "ui/MyCheckListBox.h"
-#include "ui/MyStaticTitel.h"
+#include "ui/controls/MyCheckListBox.h"
+#include "ui/controls/MyStaticTitel.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>

@@ -15,7 +15,7 @@
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "ui/MyDataSource.h"
+#include "ui/dragdrop/MyDataSource.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>

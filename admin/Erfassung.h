@@ -13,7 +13,7 @@
 
 #include "admin/BildImport.h"
 #include "admin/BitmapSpeichern.h"
-#include "ui/ErfassungsAnschluss.h"
+#include "ui/anschluss/ErfassungsAnschluss.h"
 
 #include <QtCore/QByteArray>
 #include <functional>

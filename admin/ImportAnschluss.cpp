@@ -3,7 +3,7 @@
 #include "admin/Erfassung.h"
 #include "admin/ImportBefehl.h"
 #include "resources/ResourceIds.h"
-#include "ui/BefehlsAnschluss.h"
+#include "ui/anschluss/BefehlsAnschluss.h"
 
 void ImportAnschliessen(IBefehlsAnschluss& anschluss, CImportBefehl& befehl, CErfassung& erfassung)
 {

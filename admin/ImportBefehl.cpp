@@ -17,8 +17,8 @@
 #include "platform/values/OleDateTime.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "ui/LongOperationPump.h"
-#include "ui/OrderedPipeline.h"
+#include "ui/work/LongOperationPump.h"
+#include "ui/work/OrderedPipeline.h"
 
 #include <QtCore/QDateTime>
 #include <algorithm>

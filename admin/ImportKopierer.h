@@ -1,5 +1,5 @@
 #pragma once
-// CImportKopierer: the copy stage of the import's pipeline (ui/OrderedPipeline.h). For one
+// CImportKopierer: the copy stage of the import's pipeline (ui/work/OrderedPipeline.h). For one
 // picture file it copies the file to a temporary name inside the database folder (same file
 // system as the store, so the GUI thread can later rename it into place in one step) and
 // reads the file's metadata items and frame count, which the picture record takes over

@@ -4,7 +4,7 @@
 // and how pictures are resized on their way into the store (KONVERTDATEN, from the
 // conversion dialog). Plain values, copied freely.
 
-#include "ui/DatenbankAnschluss.h"
+#include "ui/anschluss/DatenbankAnschluss.h"
 
 #include <QtCore/QString>
 

@@ -3,8 +3,8 @@
 #include "admin/DlgFreeSpeicher.h"
 #include "admin/DlgKuvoVerwaltung.h"
 #include "resources/ResourceIds.h"
-#include "ui/BefehlsAnschluss.h"
-#include "ui/DatenbankAnschluss.h"
+#include "ui/anschluss/BefehlsAnschluss.h"
+#include "ui/anschluss/DatenbankAnschluss.h"
 
 void KuvoVerwaltungAnschliessen(
     IBefehlsAnschluss& anschluss, IDatenbankAnschluss& datenbank, KuvoVerwaltungDienste dienste)

@@ -9,9 +9,9 @@
 
 #include "bench/BenchCheck.h"
 #include "core/record/Bild.h"
-#include "shell/BefehlsRegeln.h"
-#include "shell/BefehlsTabelle.h"
-#include "shell/KorvinaxDoc.h"
+#include "shell/befehle/BefehlsRegeln.h"
+#include "shell/befehle/BefehlsTabelle.h"
+#include "shell/doc/KorvinaxDoc.h"
 
 #include <QtCore/QString>
 

@@ -14,7 +14,7 @@
 
 #include "bench/BenchMain.h"
 #include "bench/JpegStapel.h"
-#include "ui/BildVorschau.h"
+#include "ui/filedialogs/BildVorschau.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QTemporaryDir>

@@ -8,8 +8,8 @@
 #include "bench/BenchCheck.h"
 #include "core/exchange/ExportBild.h"
 #include "core/record/Bild.h"
-#include "ui/DragLinks.h"
-#include "ui/MyDataSource.h"
+#include "ui/dragdrop/DragLinks.h"
+#include "ui/dragdrop/MyDataSource.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -3,8 +3,8 @@
 #include "core/diag/Rueckmeldung.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "ui/MyStaticTitel.h"
-#include "ui/NeuListCtrl.h"
+#include "ui/controls/MyStaticTitel.h"
+#include "ui/controls/NeuListCtrl.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>

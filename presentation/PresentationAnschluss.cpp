@@ -2,9 +2,9 @@
 
 #include "presentation/DlgTestUeberblendung.h"
 #include "presentation/Ueberblendung.h"
-#include "ui/BefehlsAnschluss.h"
-#include "ui/EinstellungenAnschluss.h"
-#include "ui/RahmenDienste.h"
+#include "ui/anschluss/BefehlsAnschluss.h"
+#include "ui/anschluss/EinstellungenAnschluss.h"
+#include "ui/anschluss/RahmenDienste.h"
 
 std::unique_ptr<CPresentationBefehle> AttachPresentation(
     IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, IEinstellungenAnschluss& einstellungen)

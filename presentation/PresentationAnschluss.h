@@ -1,6 +1,6 @@
 #pragma once
 // How the presentation library attaches to the main window: the shell calls AttachPresentation
-// once at start-up (from its one list of feature libraries, shell/Features.cpp), as it calls
+// once at start-up (from its one list of feature libraries, shell/start/Features.cpp), as it calls
 // AttachAdmin, and keeps the returned object for the window's life. So far the library offers
 // the transition test of the settings sheet's slide-show page; its commands (slide shows,
 // picture and film windows, ...) attach here as they are built, through `befehle`.

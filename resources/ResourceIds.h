@@ -404,25 +404,25 @@ constexpr int IDC_UFC_KEINE = 1429;
 constexpr int IDC_UFC_STANDARD = 1430;
 
 // Bitmaps of the text pane's logo: the turning logo on the magenta key colour and the
-// background strips that slide beneath it (painted by ui/AnimBilder, not stored as files).
+// background strips that slide beneath it (painted by ui/anim/AnimBilder, not stored as files).
 constexpr int IDB_LOGO_HINTERGRUND_2 = 131; // 205 steps of 1 pixel to the right, window 145 x 69
 constexpr int IDB_LOGO = 148; // 13 frames in 13 columns and 1 row
 constexpr int IDB_LOGO_HINTERGRUND_1 = 149; // 100 steps of 1 pixel to the right, window 100 x 100
 constexpr int IDB_LOGO_HINTERGRUND_3 = 151; // 232 steps of 1 pixel to the right, window 145 x 69
 constexpr int IDB_LOGO_HINTERGRUND_4 = 152; // 190 steps of 1 pixel downwards, window 145 x 69
 
-// The text pane (shell/TextView): its strings; its controls are named in CTextView.
+// The text pane (shell/views/TextView): its strings; its controls are named in CTextView.
 constexpr int IDS_BILDGROESSE_FORMAT = 227; // "%d * %d (%d)": width, height, pixels
 constexpr int IDS_SCHLUESSELWORT = 600; // "Schlüsselwort", the keyword label
 /// "Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. ..." (the largest number)
 constexpr int IDS_SORTNR_UNGUELTIG = 9740;
-// The update hand-off to the helper programs (shell/Update, shell/MyCommWndParent).
+// The update hand-off to the helper programs (shell/update/Update, shell/update/MyCommWndParent).
 constexpr int IDS_ERST_CREATEMYWINDOW = 9800; // "Erst muss CreateMyWindow aufgerufen werden"
 constexpr int IDS_HOLVENAR_NICHT_MOEGLICH = 9801; // "Holvenar nicht möglich"
 constexpr int IDS_HOLVENAR_PFAD_ZU_LANG = 9802; // a path does not fit its field of the block (the path)
 constexpr int IDR_WENDRASIL = 254; // the updater, resource type "PROGRAMM"
 constexpr int IDR_HOLVENAR = 466; // the version-check program, resource type "EXE"
-// The item pictures of the tree control (painted by ui/BaumBilder), in the order of its image list.
+// The item pictures of the tree control (painted by ui/tree/BaumBilder), in the order of its image list.
 constexpr int IDB_BAUM_ORDNER = 236;
 constexpr int IDB_BAUM_ORDNER_OFFEN = 237; // the selected folder
 constexpr int IDB_BAUM_BLATT_0 = 241; // leaves by item flags & 7
@@ -438,7 +438,7 @@ constexpr int IDB_BAUM_ORDNER_OFFEN_2 = 258;
 constexpr int IDB_BAUM_BLATT_2_SATZ = 257;
 
 // The main window's commands: its menu bar, the picture view's context menu, its accelerators
-// and its two tool bars (shell/MainFrameBefehle). The application's own commands above
+// and its two tool bars (shell/befehle/MainFrameBefehle). The application's own commands above
 // (57606, 57616-57631, 57664, 57665), the help command 32934 and the bar commands 59392 and
 // 59393 belong to the same menus.
 constexpr int IDR_MAINFRAME = 128; // the main menu, the accelerator table and tool bar 1
@@ -652,7 +652,7 @@ constexpr int IDC_LOESCHEN_VERLINKTE = 8174; // "Auch verlinkte Bilder löschen 
 constexpr int IDS_IMPORT_NICHT_GEEIGNET = 279;
 /// "Es sind keine Bilder zum Importieren vorhanden.\n... Sollen die Bildtexte modifiziert werden ?"
 constexpr int IDS_KEINE_BILDER_ZUM_IMPORT = 355;
-// The settings sheet "Einstellungen" and its pages (shell/Param*). Pages reuse control numbers
+// The settings sheet "Einstellungen" and its pages (shell/param/Param*). Pages reuse control numbers
 // of other dialogs; each page is its own window, so the names stay unique within it.
 constexpr int IDS_EINSTELLUNGEN = 129; // the sheet's caption
 constexpr int IDS_MINIATUR_AUS_DATEI = 303; // the hint beside check box 1438

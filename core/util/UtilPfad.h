@@ -1,7 +1,7 @@
 #pragma once
 // Path, file and folder helpers of CUtil: the split path, folder creation, existence and
 // medium queries, deletion (to the desktop trash on request), the recursive file search,
-// tree copying and folder clearing. The file dialogs live in ui/FileDialogs.h.
+// tree copying and folder clearing. The file dialogs live in ui/filedialogs/FileDialogs.h.
 //
 // Paths are Linux paths with "/". A folder path that these helpers return ends with "/".
 // Windows paths kept as text in old data ("D:\Fotos\a.jpg", "\\server\share\a.jpg",

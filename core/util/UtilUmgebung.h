@@ -7,7 +7,7 @@
 //
 // Everything here is static. Window positions are pure functions on rectangles and a
 // list of screens (MONITORDATEN) that the caller may hand in, so placement works (and
-// is tested) without a display; the QWidget side lives in ui/FensterPosition.h.
+// is tested) without a display; the QWidget side lives in ui/dialogs/FensterPosition.h.
 //
 // Portable mode: the program runs from a removable drive when "U3_APP_DATA_PATH" is set
 // at start. Its device path ("U3_DEVICE_PATH") is either a Windows drive such as "E:"

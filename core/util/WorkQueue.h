@@ -2,7 +2,7 @@
 // WorkQueue: jobs run on a fixed set of worker threads, their results come back on the
 // thread that made the queue (its owner), one at a time, in the order they finished.
 // Every worker pool of the program is one of these: the thumbnail maker, the stages of the
-// ordered pipeline (ui/OrderedPipeline.h) that the import and "Bilder anzeigen" run on.
+// ordered pipeline (ui/work/OrderedPipeline.h) that the import and "Bilder anzeigen" run on.
 //
 //     WorkQueue<Made> queue(0, [this](Made& made) { ... on the owner's thread ... });
 //     queue.queue([input](std::stop_token stop) { return Made { Make(input, stop) }; });

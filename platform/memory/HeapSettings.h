@@ -7,7 +7,7 @@
 // on its own. Measured on the stored-thumbnail read, that round trip cost about a third of
 // the time of a read.
 //
-// Called once at the very start of the program (shell/main.cpp), before any thread starts,
+// Called once at the very start of the program (shell/start/main.cpp), before any thread starts,
 // and by the benchmarks that stand for the program. Without the GNU C library it does
 // nothing.
 

@@ -8,8 +8,8 @@
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
-#include "ui/OwnerDrawComboBox.h"
-#include "ui/TreeEdit.h"
+#include "ui/controls/OwnerDrawComboBox.h"
+#include "ui/tree/TreeEdit.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

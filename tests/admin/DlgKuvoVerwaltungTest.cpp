@@ -11,10 +11,10 @@
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
-#include "ui/BefehlsAnschluss.h"
-#include "ui/DatenbankAnschluss.h"
-#include "ui/NeuTreeCtrl.h"
-#include "ui/TreeEdit.h"
+#include "ui/anschluss/BefehlsAnschluss.h"
+#include "ui/anschluss/DatenbankAnschluss.h"
+#include "ui/tree/NeuTreeCtrl.h"
+#include "ui/tree/TreeEdit.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>

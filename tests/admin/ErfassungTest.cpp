@@ -13,8 +13,8 @@
 #include "resources/StringTable.h"
 #include "tests/admin/ImportFixture.h"
 #include "tests/support/Screenshot.h"
-#include "ui/MyCheckListBox.h"
-#include "ui/MyDataSource.h"
+#include "ui/controls/MyCheckListBox.h"
+#include "ui/dragdrop/MyDataSource.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>

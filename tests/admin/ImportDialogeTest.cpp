@@ -13,7 +13,7 @@
 #include "resources/StringTable.h"
 #include "tests/admin/ImportFixture.h"
 #include "tests/support/Screenshot.h"
-#include "ui/MyCheckListBox.h"
+#include "ui/controls/MyCheckListBox.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>

@@ -5,8 +5,8 @@
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
-#include "ui/MyCheckListBox.h"
-#include "ui/NeuListCtrl.h"
+#include "ui/controls/MyCheckListBox.h"
+#include "ui/controls/NeuListCtrl.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>

@@ -1,6 +1,7 @@
 #include "tests/layering/LayeringCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -18,7 +19,7 @@ namespace {
 const std::vector<std::string> kFeatures = { "presentation", "search", "imaging", "admin", "export" };
 
 // The one shell file that includes feature headers: the list of attach calls.
-const std::string kFeatureListe = "shell/Features.cpp";
+const std::string kFeatureListe = "shell/start/Features.cpp";
 
 // What each folder may include besides itself. Features may include the layers below them but
 // never shell or another feature.
@@ -55,6 +56,28 @@ std::string layerRule(const std::string& from, const std::string& to)
     if (from == "helpers")
         return "helpers must not include " + to + " (helpers use core, platform and resources only)";
     return from + " must not include " + to + " (resources <- platform <- core <- ui <- shell)";
+}
+
+// The Qt modules a layer below the widgets must not use: core and resources use QtCore and QtGui
+// only, platform anything but the widget modules. Empty when `module` is fine in `from`.
+std::string qtModuleRule(const std::string& from, const std::string& module)
+{
+    static const std::set<std::string> widgetModules = { "QtWidgets", "QtPrintSupport", "QtTest",
+        "QtOpenGLWidgets", "QtSvgWidgets", "QtMultimediaWidgets" };
+    if ((from == "core" || from == "resources") && module != "QtCore" && module != "QtGui")
+        return from + " uses QtCore and QtGui only, not " + module;
+    if (from == "platform" && widgetModules.count(module))
+        return "platform must not use " + module + " (no widgets below ui)";
+    return {};
+}
+
+// The Qt module of an include written as <QtModule/Class> or <QtModule>; empty otherwise.
+std::string qtModuleOf(const std::string& written)
+{
+    if (written.size() < 3 || written.compare(0, 2, "Qt") != 0
+        || !std::isupper(static_cast<unsigned char>(written[2])))
+        return {};
+    return written.substr(0, written.find('/'));
 }
 
 struct Include
@@ -295,6 +318,11 @@ std::vector<Violation> checkTree(const fs::path& root)
         const std::string from = topFolder(file);
         const auto& allowed = allowedBelow().at(from);
         for (const Include& include : includesOf(root, root / file)) {
+            if (const std::string module = qtModuleOf(include.written); !module.empty()) {
+                if (const std::string rule = qtModuleRule(from, module); !rule.empty())
+                    violations.push_back({ file, include.line, rule + ": <" + include.written + ">" });
+                continue;
+            }
             const std::string to = topFolder(include.target);
             if (!allowedBelow().count(to))
                 continue; // not one of ours

@@ -5,8 +5,10 @@
 //   resources <- platform <- core <- ui <- shell
 //   the feature folders (presentation, search, imaging, admin, export) on core and ui, never on
 //   shell and never on each other; helpers/ only on core, platform and resources. The shell knows
-//   the features in one file only, the list they attach through (shell/Features.cpp): any other
+//   the features in one file only, the list they attach through (shell/start/Features.cpp): any other
 //   shell file that includes a feature header is reported.
+// Qt modules: core and resources include QtCore and QtGui only; platform no widget module
+// (QtWidgets, QtPrintSupport, QtTest and the *Widgets modules).
 // Inside core, the theme folders (core/<theme>/) and each file at core's top (the umbrella
 // core/Util.h) are nodes of a graph that must stay free of cycles, and no theme file includes the
 // umbrella core/Util.h, which is there for callers above the core.

@@ -11,8 +11,8 @@
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"
-#include "ui/MyStaticTitel.h"
-#include "ui/NeuListCtrl.h"
+#include "ui/controls/MyStaticTitel.h"
+#include "ui/controls/NeuListCtrl.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>

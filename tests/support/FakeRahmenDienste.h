@@ -2,7 +2,7 @@
 // A stand-in for the main frame's services (IRahmenDienste): each service is a function a
 // test sets; an unset one does nothing and answers null, false or an empty list.
 
-#include "ui/RahmenDienste.h"
+#include "ui/anschluss/RahmenDienste.h"
 
 #include <functional>
 

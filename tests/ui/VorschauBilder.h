@@ -3,7 +3,7 @@
 // small generated pictures in a temporary folder, a decoder that takes its time, and a mouse
 // move delivered at once.
 
-#include "ui/BildVorschau.h"
+#include "ui/filedialogs/BildVorschau.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QString>

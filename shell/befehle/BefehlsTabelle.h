@@ -1,0 +1,76 @@
+#pragma once
+// CBefehlsTabelle: the one table of the main window's commands. One row per command id of
+// the main menu, the picture view's context menu, both tool bars and the accelerator table:
+// its text (the main menu's, else the context menu's, else the name of a key-only command),
+// its keys, its menu icon pair, its "prompt\ntip" string (the string with the command's
+// number), its enable rule, the library that owns its handler, and how the frame wraps that
+// handler: the family (plain, picture dialog, document dialog, window), the parent, the hints
+// before and after it. CBefehlsFamilien and the menu icons read the row; nothing else keeps a
+// list of command ids.
+//
+// A row's update handler comes from its rule. Only a row whose rule is Eigen may have an
+// update handler of its own; FremdeUpdates names any other, and the frame refuses to start
+// with one (it would be replaced without a word).
+//
+// The handlers themselves live in the frame's CCommandMap: a row has a handler exactly
+// when the map has one for its id, and a row without one is disabled whatever its rule.
+// The rows are built once from the command data (CMainFrameBefehle) and are constant.
+
+#include "shell/befehle/BefehlsRegeln.h"
+#include "ui/anschluss/BefehlsAnschluss.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtGui/QKeySequence>
+
+class CCommandMap;
+
+/// The family a library's handler is wrapped in (IBefehlsAnschluss's four ways to attach).
+enum class BefehlsFamilie { Befehl, BildDialog, DokumentDialog, Fenster };
+/// Whether the wrapped dialog or window gets the frame as its parent.
+enum class BefehlsEltern { Rahmen, Ohne };
+/// What the family sends after the handler: nothing, hint 14 after OK, hint 14 whatever the
+/// result, the selection hint 12 (a window that shows the selection).
+enum class HinweisDanach { Kein, TexteNeuNachOk, TexteNeu, Auswahl };
+
+struct BEFEHL_ZEILE
+{
+    unsigned nID = 0;
+    QString strText;
+    QList<QKeySequence> tasten;
+    /// Menu icon of the enabled and of the disabled item; 0 = none (CMenuSymbole).
+    unsigned nSymbol = 0;
+    unsigned nSymbolAus = 0;
+    /// "prompt\ntip" (may be empty).
+    QString strPromptTip;
+    Regel regel = Regel::Immer;
+    BefehlsBesitzer besitzer = BefehlsBesitzer::Shell;
+    BefehlsFamilie familie = BefehlsFamilie::Befehl;
+    BefehlsEltern eltern = BefehlsEltern::Rahmen;
+    /// The hint sent before the handler (13: store pending text edits); 0 = none.
+    int nHinweisVorher = 0;
+    HinweisDanach danach = HinweisDanach::Kein;
+    /// The handler does nothing while the open database is read-only.
+    bool bNurSchreibbar = false;
+    /// A window's place in the frame's idle update (1 first); 0 = after those, by id.
+    int nLeerlauf = 0;
+};
+
+class CBefehlsTabelle
+{
+public:
+    /// Every row, in order of the ids.
+    static const QList<BEFEHL_ZEILE>& Zeilen();
+    /// The row of `nID`, or null.
+    static const BEFEHL_ZEILE* Zeile(unsigned nID);
+    /// The rule of `nID`: Immer for an id without a row.
+    static Regel RegelVon(unsigned nID);
+    /// The owner's name for reports ("shell", "presentation", ...).
+    static const char* Name(BefehlsBesitzer besitzer);
+    /// The rows whose rule is not Eigen but which have an update handler in `map`: a handler
+    /// the rule's would replace. Empty in a correct program.
+    static QList<unsigned> FremdeUpdates(const CCommandMap& map);
+    /// Text of a command no menu names (keys and the context-help button): it names the
+    /// action and is its tool tip beside the button's picture; empty for the others.
+    static QString TextOhneMenue(unsigned nID);
+};

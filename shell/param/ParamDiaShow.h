@@ -1,0 +1,76 @@
+#pragma once
+// CParamDiaShow: page 3 "Dia Show" of the settings sheet: time per picture, random order,
+// manual stepping, ending after the last picture, the sound mode, the frames and the duration
+// of a transition, and which transitions of the transition table are used ([DIASHOW]).
+//
+// The transition list has one entry per row of the table (names from the string table,
+// effect id as item data), checked when the id is in use. [DIASHOW] NoUeberblendung stores
+// the ids of the unchecked entries ("%d" joined by commas); ids that are no longer in the
+// table drop out at the next write. Without a table (no rows) the list is empty and the key is
+// left as it is, so the user's choice survives a program built without transitions.
+// MinMhzDiaShow has no control; applying writes its current value back.
+//
+// "Vorschau", "Test ..." and "Dateien für ext. Diashow bilden ..." stay disabled until the
+// preview, the transition test and the external slide show writer exist; the preview area is
+// drawn as its frame only.
+//
+// GUI thread only.
+
+#include "shell/param/ParamSeite.h"
+
+class CMyCheckListBox;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+
+class CParamDiaShow : public CParamSeite
+{
+    Q_OBJECT
+
+public:
+    explicit CParamDiaShow(const CParamAnschluss& anschluss, QWidget* parent = nullptr);
+    ~CParamDiaShow() override;
+
+    bool Pruefen() override;
+    bool OnApply() override;
+
+    QLineEdit* ZeitEdit() const { return m_pZeitEdit; }
+    QLineEdit* DauerEdit() const { return m_pDauer; }
+    QSlider* Schieber() const { return m_pSchieber; }
+    CMyCheckListBox* Liste() const { return m_pListe; }
+    QCheckBox* RandomBox() const { return m_pRandom; }
+    QCheckBox* ManuellBox() const { return m_pManuell; }
+    QCheckBox* EndeBox() const { return m_pEnde; }
+    QButtonGroup* SoundGruppe() const { return m_pSound; }
+    QPushButton* AlleKnopf() const { return m_pAlle; }
+    QPushButton* KeineKnopf() const { return m_pKeine; }
+    QPushButton* TestKnopf() const { return m_pTest; }
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void Geaendert();
+    void OnAlle(bool bCheck);
+
+    bool m_bGeaendert = false;
+    bool m_bLaden = false;
+    int m_nZeit = 0;
+    int m_nDauer = 0;
+    QSpinBox* m_pZeitSpin = nullptr;
+    QLineEdit* m_pZeitEdit = nullptr;
+    QLineEdit* m_pDauer = nullptr;
+    QSlider* m_pSchieber = nullptr;
+    CMyCheckListBox* m_pListe = nullptr;
+    QCheckBox* m_pRandom = nullptr;
+    QCheckBox* m_pManuell = nullptr;
+    QCheckBox* m_pEnde = nullptr;
+    QButtonGroup* m_pSound = nullptr;
+    QPushButton* m_pAlle = nullptr;
+    QPushButton* m_pKeine = nullptr;
+    QPushButton* m_pTest = nullptr;
+};

@@ -1,0 +1,52 @@
+#include "shell/param/ParamUpdate.h"
+
+#include "resources/ResourceIds.h"
+#include "ui/controls/MyStaticTitel.h"
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace SettingsKeys;
+
+CParamUpdate::CParamUpdate(const CParamAnschluss& anschluss, QWidget* parent)
+    : CParamSeite(Res::IDD_PARAM_UPDATE, u"Update"_s, anschluss, parent)
+{
+    auto* titel = new CMyStaticTitel(
+        u"Wenn im Aktualisierungsverzeichnis eine neuere Version der Korvinax steht, so wird beim nächsten "
+        u"Start diese neuere Version auf den lokalen Rechner kopiert.\nDas Aktualisierungsverzeichnis sollte "
+        u"ein Netzwerkverzeichnis sein."_s,
+        this);
+    titel->setObjectName(CtlName(Res::IDC_TITEL));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(titel);
+    layout->addLayout(OrdnerZeile(
+        u"Aktualisierungsverzeichnis"_s, Res::IDC_UPDATE_PFAD, Res::IDC_UPDATE_WAEHLEN, m_pPfad, m_pWaehlen));
+    layout->addStretch(1);
+
+    connect(m_pPfad, &QLineEdit::textChanged, this, &CParamUpdate::OnEdit);
+}
+
+CParamUpdate::~CParamUpdate() = default;
+
+void CParamUpdate::OnInitDialog()
+{
+    m_pPfad->setText(LiesText(UPDATE::Path));
+    m_bGeaendert = false;
+}
+
+void CParamUpdate::OnEdit()
+{
+    m_bGeaendert = true;
+    SetModified(true);
+}
+
+bool CParamUpdate::OnApply()
+{
+    if (!m_bGeaendert)
+        return true;
+    SchreibeText(UPDATE::Path, m_pPfad->text());
+    m_bGeaendert = false;
+    return true;
+}

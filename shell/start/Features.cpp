@@ -1,0 +1,46 @@
+#include "shell/start/Features.h"
+
+#include "admin/AdminAnschluss.h"
+#include "presentation/PresentationAnschluss.h"
+
+#include "core/db/Kuvo.h"
+#include "shell/doc/KorvinaxDoc.h"
+#include "shell/frame/MainFrame.h"
+
+namespace {
+
+class CAlleFeatures final : public CFeatures
+{
+public:
+    std::unique_ptr<CAdminBefehle> admin;
+    std::unique_ptr<CPresentationBefehle> presentation;
+};
+
+} // namespace
+
+std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
+{
+    auto features = std::make_unique<CAlleFeatures>();
+
+    // Administration and acquisition: importing and showing picture files, the clipboard,
+    // drops, the database dialogs and the management.
+    AdminAnschluss admin;
+    admin.pKuvo = doc.GetKuvo();
+    admin.pListe = &doc.GetBilder();
+    admin.verwaltung.datenbankComboFuellen = [&rahmen] { rahmen.FillDatenbankCombo(); };
+    admin.verwaltung.umbenannt = [&rahmen, &doc](const QString& strKey, const QString& strName) {
+        CKuvo* pKuvo = doc.GetKuvo();
+        if (pKuvo->IsOpen() && pKuvo->GetKey() == strKey)
+            pKuvo->SetName(strName);
+        rahmen.SetFensterTitel();
+    };
+    features->admin
+        = AttachAdmin(rahmen, rahmen.BefehlsAnschluss(), rahmen.DatenbankAnschluss(), std::move(admin));
+    rahmen.SetErfassung(&features->admin->Erfassung());
+
+    // Presentation and media.
+    features->presentation
+        = AttachPresentation(rahmen, rahmen.BefehlsAnschluss(), rahmen.EinstellungenAnschluss());
+
+    return features;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The one list of the feature libraries the main window attaches. The frame calls
+// AttachFeatures once at start-up and keeps the result for its life; shell/start/Features.cpp is the
+// one shell file that includes feature headers (tests/layering reports any other).
+//
+// Every feature library attaches the same way: one function `Attach<Library>(...)` in its own
+// folder, taking the frame services (IRahmenDienste), the command attachment
+// (IBefehlsAnschluss) and the few interfaces particular to it (database commands, searches,
+// settings pages, ...), and returning the object the frame keeps while it lives. A new feature
+// library adds one call to the list in Features.cpp.
+//
+// GUI thread only.
+
+#include <memory>
+
+class CKorvinaxDoc;
+class CMainFrame;
+
+/// What the attached feature libraries keep while the main window lives.
+class CFeatures
+{
+public:
+    virtual ~CFeatures() = default;
+};
+
+/// Attaches every feature library to `rahmen` (whose command attachments must exist); the
+/// result must die before the frame's command map and attachments.
+std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc);

@@ -1,0 +1,67 @@
+#include "shell/start/StartAnschluss.h"
+
+#include "core/diag/Debug.h"
+#include "resources/ResourceIds.h"
+#include "shell/start/KorvinaxApp.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/update/MyCommWndParent.h"
+#include "shell/update/Update.h"
+
+#include <QtCore/QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+int StartAnschluss::Update(const QString& strOrdner)
+{
+    // True: the updater runs and this instance ends; without the helper program built in,
+    // Run ends in a normal start.
+    CUpdate update;
+    return update.Run(Res::IDR_WENDRASIL, u"PROGRAMM"_s, strOrdner) ? 1 : 0;
+}
+
+void StartAnschluss::VerknuepfeExterneDatenbanken(
+    const QString& strOrdner, const QString& strGruppe, bool bReadOnly)
+{
+    DEBUG_MELDUNG(
+        "Externe Datenbanken in \"%s\" (Gruppe \"%s\", schreibgeschützt %d): Verknüpfen ist nicht eingebaut",
+        qUtf8Printable(strOrdner), qUtf8Printable(strGruppe), int(bReadOnly));
+}
+
+void StartAnschluss::StarteLogo()
+{
+    DEBUG_MELDUNG("Logo: Die Textansicht ist nicht eingebaut");
+}
+
+bool StartAnschluss::AktiviereVollbild()
+{
+    DEBUG_MELDUNG("Vollbild: Das Vollbildfenster ist nicht eingebaut");
+    return false;
+}
+
+void StartAnschluss::ZeigeBilddateien(const QStringList& dateien)
+{
+    CKorvinaxApp* pApp = CKorvinaxApp::Instance();
+    if (pApp && pApp->Hauptfenster())
+        pApp->Hauptfenster()->OnShowFiles(dateien);
+}
+
+void StartAnschluss::ZeigeKurzhilfe()
+{
+    CKorvinaxApp* pApp = CKorvinaxApp::Instance();
+    if (pApp && pApp->Hauptfenster())
+        pApp->Hauptfenster()->ZeigeKurzhilfe();
+}
+
+void StartAnschluss::ErzeugeKommunikation(QWidget& rahmen)
+{
+    // The end the version-check program talks to; command 32968 finds it among the main
+    // window's children.
+    CMyCommWndParent::Anschluss anschluss;
+    QStringList argumente = QCoreApplication::arguments();
+    if (!argumente.isEmpty())
+        argumente.removeFirst();
+    anschluss.strArgumente = argumente.join(u' ');
+    auto* pEnde = new CMyCommWndParent(std::move(anschluss), &rahmen);
+    if (!pEnde->CreateMyWindow(&rahmen))
+        DEBUG_MELDUNG("Kommunikation: Das Ende fuer das Versionsprogramm konnte nicht angelegt werden");
+}

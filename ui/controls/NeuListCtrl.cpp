@@ -1,0 +1,256 @@
+#include "ui/controls/NeuListCtrl.h"
+
+#include <QtCore/QAbstractTableModel>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QHeaderView>
+#include <algorithm>
+#include <vector>
+
+// The rows and columns behind the list. Only the list changes it; views other than the
+// list may read it (tests check it with QAbstractItemModelTester).
+class CNeuListCtrl::Model : public QAbstractTableModel
+{
+public:
+    struct Zeile
+    {
+        QStringList texte; // unused for callback rows
+        quintptr itemData = 0;
+        int image = -1;
+        bool callback = false;
+    };
+
+    explicit Model(QObject* parent)
+        : QAbstractTableModel(parent)
+    {
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_zeilen.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_titel.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+            return {};
+        const Zeile& zeile = m_zeilen[size_t(index.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return Text(index.row(), index.column());
+        case Qt::DecorationRole:
+            if (index.column() == 0 && zeile.image >= 0 && zeile.image < m_images.size())
+                return m_images[zeile.image];
+            return {};
+        case Qt::UserRole:
+            return QVariant::fromValue(quint64(zeile.itemData));
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= m_titel.size())
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_titel[section];
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        return {};
+    }
+
+    QString Text(int row, int column) const
+    {
+        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+            return {};
+        const Zeile& zeile = m_zeilen[size_t(row)];
+        if (zeile.callback)
+            return m_provider ? m_provider(row, column, zeile.itemData) : QString();
+        return column < zeile.texte.size() ? zeile.texte[column] : QString();
+    }
+
+    void SetTitel(const QStringList& titel)
+    {
+        beginResetModel();
+        m_titel = titel;
+        m_zeilen.clear();
+        endResetModel();
+    }
+
+    int Anhaengen(Zeile zeile)
+    {
+        const int row = rowCount();
+        beginInsertRows(QModelIndex(), row, row);
+        m_zeilen.push_back(std::move(zeile));
+        endInsertRows();
+        return row;
+    }
+
+    const Zeile* At(int row) const { return row >= 0 && row < rowCount() ? &m_zeilen[size_t(row)] : nullptr; }
+
+    void Geaendert(int first, int last)
+    {
+        first = std::max(first, 0);
+        last = std::min(last, rowCount() - 1);
+        if (first <= last && columnCount() > 0)
+            emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+    }
+
+    void SetImages(const QList<QIcon>& images)
+    {
+        m_images = images;
+        Geaendert(0, rowCount() - 1);
+    }
+
+    void SetProvider(TextProvider provider)
+    {
+        m_provider = std::move(provider);
+        Geaendert(0, rowCount() - 1);
+    }
+
+private:
+    QStringList m_titel;
+    std::vector<Zeile> m_zeilen;
+    QList<QIcon> m_images;
+    TextProvider m_provider;
+};
+
+CNeuListCtrl::CNeuListCtrl(QWidget* parent)
+    : QTableView(parent)
+    , m_pModel(new Model(this))
+{
+    setModel(m_pModel);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setHighlightSections(false);
+    // A column is as narrow as its title makes it, even below the style's usual minimum.
+    horizontalHeader()->setMinimumSectionSize(kSpaltenRand);
+}
+
+CNeuListCtrl::~CNeuListCtrl() = default;
+
+void CNeuListCtrl::SetReportStyle()
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    horizontalHeader()->setSectionsMovable(true);
+    setShowGrid(true);
+}
+
+void CNeuListCtrl::SetColumns(const QStringList& titles)
+{
+    m_pModel->SetTitel(titles);
+    const QFontMetrics fm = horizontalHeader()->fontMetrics();
+    for (int i = 0; i < titles.size(); ++i)
+        setColumnWidth(i, fm.horizontalAdvance(titles[i]) + kSpaltenRand);
+}
+
+int CNeuListCtrl::AddRow(const QStringList& texts, quintptr itemData, int image)
+{
+    Model::Zeile zeile;
+    zeile.texte = texts.mid(0, GetColumnCount());
+    zeile.itemData = itemData;
+    zeile.image = std::max(image, -1);
+    const int row = m_pModel->Anhaengen(std::move(zeile));
+    Verbreitern(row);
+    return row;
+}
+
+int CNeuListCtrl::AddCallbackItem(quintptr itemData, int image)
+{
+    Model::Zeile zeile;
+    zeile.itemData = itemData;
+    zeile.image = std::max(image, -1);
+    zeile.callback = true;
+    return m_pModel->Anhaengen(std::move(zeile));
+}
+
+void CNeuListCtrl::Verbreitern(int row)
+{
+    const Model::Zeile* zeile = m_pModel->At(row);
+    if (!zeile)
+        return;
+    const QFontMetrics fm = fontMetrics();
+    for (int i = 0; i < zeile->texte.size(); ++i) {
+        int noetig = fm.horizontalAdvance(zeile->texte[i]) + kSpaltenRand;
+        // A picture in front of the text takes its own width and the item's margins.
+        if (i == 0 && !m_pModel->data(m_pModel->index(row, 0), Qt::DecorationRole).isNull())
+            noetig = std::max(noetig + (iconSize().isValid() ? iconSize().width() : fm.height()),
+                sizeHintForIndex(m_pModel->index(row, 0)).width() + kSpaltenRand / 2);
+        if (columnWidth(i) < noetig)
+            setColumnWidth(i, noetig);
+    }
+}
+
+void CNeuListCtrl::DeleteAll()
+{
+    m_pModel->SetTitel({});
+}
+
+void CNeuListCtrl::SetTextProvider(TextProvider provider)
+{
+    m_pModel->SetProvider(std::move(provider));
+}
+
+void CNeuListCtrl::SetImageList(const QList<QIcon>& images)
+{
+    m_pModel->SetImages(images);
+}
+
+int CNeuListCtrl::GetItemCount() const
+{
+    return m_pModel->rowCount();
+}
+
+int CNeuListCtrl::GetColumnCount() const
+{
+    return m_pModel->columnCount();
+}
+
+QString CNeuListCtrl::GetItemText(int row, int column) const
+{
+    return m_pModel->Text(row, column);
+}
+
+quintptr CNeuListCtrl::GetItemData(int row) const
+{
+    const Model::Zeile* zeile = m_pModel->At(row);
+    return zeile ? zeile->itemData : 0;
+}
+
+int CNeuListCtrl::GetImage(int row) const
+{
+    const Model::Zeile* zeile = m_pModel->At(row);
+    return zeile ? zeile->image : -1;
+}
+
+void CNeuListCtrl::RedrawItems(int first, int last)
+{
+    m_pModel->Geaendert(first, last);
+}
+
+void CNeuListCtrl::mousePressEvent(QMouseEvent* event)
+{
+    // The owner hears of the press first: it may pick its context menu or remember the
+    // row before the list moves the selection.
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        emit LButtonDown(event->modifiers(), pos);
+    else if (event->button() == Qt::RightButton)
+        emit RButtonDown(event->modifiers(), pos);
+    QTableView::mousePressEvent(event);
+}
