@@ -5,9 +5,9 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "resources/ResourceIds.h"
+#include "ui/controls/MyQualityButton.h"
 #include "ui/dialogs/ControlName.h"
 #include "ui/dialogs/DialogKnoepfe.h"
-#include "ui/controls/MyQualityButton.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>

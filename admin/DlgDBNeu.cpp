@@ -8,11 +8,11 @@
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "ui/frame/BarResources.h"
 #include "ui/controls/BildButton.h"
-#include "ui/filedialogs/FileDialogs.h"
 #include "ui/controls/MyStaticTitel.h"
 #include "ui/controls/OwnerDrawComboBox.h"
+#include "ui/filedialogs/FileDialogs.h"
+#include "ui/frame/BarResources.h"
 #include "ui/tree/TreeEdit.h"
 
 #include <QtCore/QDir>

@@ -2,8 +2,8 @@
 
 #include "core/diag/Rueckmeldung.h"
 #include "resources/ResourceIds.h"
-#include "ui/dialogs/DialogKnoepfe.h"
 #include "ui/controls/MyCheckListBox.h"
+#include "ui/dialogs/DialogKnoepfe.h"
 
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QHBoxLayout>

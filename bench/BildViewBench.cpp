@@ -34,8 +34,8 @@
 #include "core/record/BildServices.h"
 #include "core/services/CoreServices.h"
 #include "core/services/ViewHints.h"
-#include "shell/views/BildView.h"
 #include "shell/doc/KorvinaxDoc.h"
+#include "shell/views/BildView.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QImage>

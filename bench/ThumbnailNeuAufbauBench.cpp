@@ -22,8 +22,8 @@
 #include "core/record/Bild.h"
 #include "core/services/CoreServices.h"
 #include "platform/ini/PrivateProfile.h"
-#include "shell/doc/KorvinaxDoc.h"
 #include "shell/befehle/ThumbnailNeuAufbau.h"
+#include "shell/doc/KorvinaxDoc.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

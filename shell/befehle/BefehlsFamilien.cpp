@@ -2,8 +2,8 @@
 
 #include "core/services/ViewHints.h"
 #include "shell/befehle/BefehlsTabelle.h"
-#include "ui/frame/CommandMap.h"
 #include "ui/anschluss/RahmenDienste.h"
+#include "ui/frame/CommandMap.h"
 
 #include <QtCore/QtGlobal>
 

@@ -9,9 +9,9 @@
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/befehle/MsgBoxLoeschen.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/doc/KorvinaxRahmen.h"
-#include "shell/befehle/MsgBoxLoeschen.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>

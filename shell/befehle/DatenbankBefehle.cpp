@@ -17,9 +17,9 @@
 #include "shell/befehle/DatenbankInfo.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/doc/KorvinaxRahmen.h"
+#include "ui/dragdrop/MyDataSource.h"
 #include "ui/frame/CmdUI.h"
 #include "ui/frame/CommandMap.h"
-#include "ui/dragdrop/MyDataSource.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>

@@ -12,8 +12,8 @@
 #include "shell/doc/DokumentSuche.h"
 #include "shell/doc/KorvinaxRahmen.h"
 #include "shell/doc/KorvinaxView.h"
-#include "shell/start/MyCommandLineInfo.h"
 #include "shell/doc/ZielNamen.h"
+#include "shell/start/MyCommandLineInfo.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QtEndian>

@@ -8,8 +8,9 @@
 //
 // It is the document's main window (IKorvinaxRahmen), the feedback object's status bar
 // (IStatusAnzeige) and the frame services every feature library is handed (IRahmenDienste);
-// the feature libraries attach through the one list of shell/start/Features.h. Its first update opens the current
-// database, or for a file named on the command line that file's folder as a temporary read-only database.
+// the feature libraries attach through the one list of shell/start/Features.h. Its first update opens the
+// current database, or for a file named on the command line that file's folder as a temporary read-only
+// database.
 //
 // Closing is refused while a long operation runs. Otherwise it saves the placement (section
 // "Allgemein"), stores pending edits, puts the open database on the recent list, closes it and
@@ -20,9 +21,9 @@
 #include "shell/befehle/BefehlsRegeln.h"
 #include "shell/doc/KorvinaxRahmen.h"
 #include "shell/services/StatusAnzeige.h"
-#include "ui/frame/CommandMap.h"
 #include "ui/anschluss/EinstellungenAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
+#include "ui/frame/CommandMap.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>

@@ -3,9 +3,9 @@
 #include "core/list/BildArray.h"
 #include "core/services/ViewHints.h"
 #include "resources/ResourceIds.h"
-#include "shell/views/BildView.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/param/ParamAnschluss.h"
+#include "shell/views/BildView.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>

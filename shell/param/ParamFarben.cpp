@@ -1,9 +1,9 @@
 #include "shell/param/ParamFarben.h"
 
 #include "resources/ResourceIds.h"
-#include "shell/views/BildView.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/param/ParamAnschluss.h"
+#include "shell/views/BildView.h"
 #include "ui/controls/MyStaticTitel.h"
 
 #include <QtCore/QEvent>

@@ -4,9 +4,9 @@
 #include "platform/ini/PrivateProfile.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "ui/filedialogs/FileDialogs.h"
 #include "ui/controls/MyCheckListBox.h"
 #include "ui/controls/MyStaticTitel.h"
+#include "ui/filedialogs/FileDialogs.h"
 
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QCheckBox>

@@ -3,10 +3,10 @@
 #include "core/list/BildArray.h"
 #include "core/services/ViewHints.h"
 #include "resources/ResourceIds.h"
-#include "shell/views/BildView.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/param/ParamAnschluss.h"
 #include "shell/start/StartupDecisions.h"
+#include "shell/views/BildView.h"
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>

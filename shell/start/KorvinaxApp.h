@@ -18,8 +18,8 @@
 // taken back only after the main window and the document are gone. Main thread only.
 
 #include "core/services/CoreServices.h"
-#include "shell/start/IniLocation.h"
 #include "shell/services/KorvinaxRueckmeldung.h"
+#include "shell/start/IniLocation.h"
 #include "shell/start/MyCommandLineInfo.h"
 
 #include <QtCore/QSize>

@@ -2,8 +2,8 @@
 
 #include "core/diag/Debug.h"
 #include "resources/ResourceIds.h"
-#include "shell/start/KorvinaxApp.h"
 #include "shell/frame/MainFrame.h"
+#include "shell/start/KorvinaxApp.h"
 #include "shell/update/MyCommWndParent.h"
 #include "shell/update/Update.h"
 

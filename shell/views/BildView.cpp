@@ -12,8 +12,8 @@
 #include "core/util/UtilPfad.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "resources/ResourceIds.h"
-#include "shell/frame/DialogBarZoom.h"
 #include "shell/doc/KorvinaxDoc.h"
+#include "shell/frame/DialogBarZoom.h"
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QKeyEvent>

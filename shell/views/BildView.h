@@ -29,8 +29,8 @@
 // GUI thread only.
 
 #include "core/image/ThumbnailMaker.h"
-#include "shell/views/HelperDrawThumbnail.h"
 #include "shell/doc/KorvinaxView.h"
+#include "shell/views/HelperDrawThumbnail.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPoint>

@@ -7,12 +7,12 @@
 #include "platform/values/ColorRef.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "shell/views/DlgTextTreeVerwaltung.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/services/ProfileDienste.h"
+#include "shell/views/DlgTextTreeVerwaltung.h"
 #include "ui/anim/AnimWnd.h"
-#include "ui/frame/BarResources.h"
 #include "ui/controls/MyEdit.h"
+#include "ui/frame/BarResources.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>

@@ -5,8 +5,8 @@
 #include "core/exchange/ExportBild.h"
 #include "core/services/CoreServices.h"
 #include "resources/StringTable.h"
-#include "ui/work/LongOperationPump.h"
 #include "ui/dragdrop/MyDataSource.h"
+#include "ui/work/LongOperationPump.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>

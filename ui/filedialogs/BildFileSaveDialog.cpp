@@ -3,8 +3,8 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "resources/ResourceIds.h"
-#include "ui/filedialogs/FileDialogs.h"
 #include "ui/controls/MyQualityButton.h"
+#include "ui/filedialogs/FileDialogs.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>

@@ -1,7 +1,7 @@
 #include "shell/befehle/BilderLoeschen.h"
 
-#include "tests/shell/DokumentFixture.h"
 #include "core/util/UtilPfad.h"
+#include "tests/shell/DokumentFixture.h"
 #include "tests/support/EnvGuard.h"
 #include "tests/support/FakeRahmenDienste.h"
 

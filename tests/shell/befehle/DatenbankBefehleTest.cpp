@@ -1,12 +1,12 @@
 #include "shell/befehle/DatenbankBefehle.h"
 
-#include "tests/shell/DokumentFixture.h"
 #include "core/exchange/ExportBild.h"
 #include "core/image/BildEigenschaftDatei.h"
 #include "core/list/BildArray.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "shell/befehle/DatenbankInfo.h"
+#include "tests/shell/DokumentFixture.h"
 #include "tests/support/FakeRahmenDienste.h"
 #include "ui/frame/CmdUI.h"
 #include "ui/frame/CommandMap.h"

@@ -1,9 +1,9 @@
 #include "shell/befehle/SuchBefehle.h"
 
-#include "tests/shell/DokumentFixture.h"
 #include "core/db/BasisSearch.h"
 #include "core/list/BildArray.h"
 #include "resources/ResourceIds.h"
+#include "tests/shell/DokumentFixture.h"
 #include "tests/support/FakeRahmenDienste.h"
 #include "ui/frame/CommandMap.h"
 

@@ -3,8 +3,8 @@
 
 #include "core/db/KuvoIni.h"
 #include "resources/ResourceIds.h"
-#include "shell/frame/DBComboBox.h"
 #include "shell/doc/KorvinaxDoc.h"
+#include "shell/frame/DBComboBox.h"
 #include "shell/frame/MyStatusBar.h"
 #include "tests/shell/AppFixture.h"
 #include "tests/support/Screenshot.h"

@@ -17,8 +17,8 @@
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
-#include "ui/filedialogs/FileDialogs.h"
 #include "ui/controls/MyCheckListBox.h"
+#include "ui/filedialogs/FileDialogs.h"
 
 #include <QtCore/QFile>
 #include <QtWidgets/QAbstractButton>

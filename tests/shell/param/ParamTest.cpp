@@ -9,7 +9,6 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/record/Bild.h"
-#include "shell/views/BildView.h"
 #include "shell/frame/DialogBarZoom.h"
 #include "shell/param/Param.h"
 #include "shell/param/ParamAllgemein.h"
@@ -20,10 +19,11 @@
 #include "shell/param/ParamSeite.h"
 #include "shell/param/ParamThumbnail.h"
 #include "shell/param/ParamUpdate.h"
+#include "shell/views/BildView.h"
 #include "tests/support/Screenshot.h"
-#include "ui/filedialogs/FileDialogs.h"
 #include "ui/controls/MyQualityButton.h"
 #include "ui/controls/MyStaticTitel.h"
+#include "ui/filedialogs/FileDialogs.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

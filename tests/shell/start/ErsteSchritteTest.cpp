@@ -3,19 +3,19 @@
 // the grid that shows them. The modal dialogs are answered by a step list that waits for
 // each dialog to come up and works its controls as a user would.
 
-#include "tests/shell/AppFixture.h"
 #include "admin/DlgDBNeu.h"
 #include "admin/DlgImport.h"
 #include "admin/DlgKuvoVerwaltung.h"
 #include "core/db/KuvoIni.h"
 #include "core/list/BildArray.h"
 #include "resources/ResourceIds.h"
-#include "shell/views/BildView.h"
-#include "shell/frame/DBComboBox.h"
 #include "shell/doc/KorvinaxDoc.h"
+#include "shell/frame/DBComboBox.h"
+#include "shell/views/BildView.h"
+#include "tests/shell/AppFixture.h"
 #include "tests/support/Screenshot.h"
-#include "ui/tree/NeuTreeCtrl.h"
 #include "ui/controls/OwnerDrawComboBox.h"
+#include "ui/tree/NeuTreeCtrl.h"
 #include "ui/tree/TreeEdit.h"
 
 #include <QtCore/QDir>

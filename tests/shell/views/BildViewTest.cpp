@@ -8,8 +8,8 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/record/Bild.h"
-#include "shell/views/BildView.h"
 #include "shell/frame/DialogBarZoom.h"
+#include "shell/views/BildView.h"
 #include "tests/support/Screenshot.h"
 
 #include <QtCore/QFile>

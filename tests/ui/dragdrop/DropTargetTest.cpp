@@ -7,8 +7,8 @@
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
-#include "ui/work/LongOperationPump.h"
 #include "ui/dragdrop/MyDataSource.h"
+#include "ui/work/LongOperationPump.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>

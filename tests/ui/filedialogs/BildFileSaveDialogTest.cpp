@@ -1,7 +1,7 @@
 #include "ui/filedialogs/BildFileSaveDialog.h"
+#include "ui/controls/MyQualityButton.h"
 #include "ui/filedialogs/BildFileDialoge.h"
 #include "ui/filedialogs/FileDialogs.h"
-#include "ui/controls/MyQualityButton.h"
 
 #include "platform/ini/PrivateProfile.h"
 #include "resources/ResourceIds.h"
