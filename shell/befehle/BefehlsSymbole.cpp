@@ -1,6 +1,6 @@
 #include "shell/befehle/BefehlsSymbole.h"
 
-#include "resources/ResourceIds.h"
+#include "shell/befehle/BefehlsTabelle.h"
 
 #include <QtGui/QIconEngine>
 #include <QtGui/QImage>
@@ -233,12 +233,13 @@ void navigation(QPainter& p, bool nachLinks, bool mitAnschlag)
     }
 }
 
-/// Paints the picture of `nID` on the 16 x 16 grid; false when the command has none.
-bool zeichne(QPainter& p, unsigned nID)
+/// Paints `was` on the 16 x 16 grid; false for Keins.
+bool zeichne(QPainter& p, BefehlsBild was)
 {
-    using namespace Res;
-    switch (int(nID)) {
-    case IDR_MAINFRAME: {
+    switch (was) {
+    case BefehlsBild::Keins:
+        return false;
+    case BefehlsBild::Programm: {
         // The program: a stack of prints, the back one turned, the front one a landscape in a
         // white border.
         p.save();
@@ -254,24 +255,24 @@ bool zeichne(QPainter& p, unsigned nID)
         bildchen(p, QRectF(4.5, 6, 9.5, 8));
         return true;
     }
-    case ID_DATENBANKVERWALTUNG:
+    case BefehlsBild::Datenbankverwaltung:
         zylinder(p, QRectF(1, 1, 10, 14));
         zahnrad(p, QPointF(11.5, 11.5), 4.2, kGelb);
         return true;
-    case ID_DATENBANK_AUSWAEHLEN:
+    case BefehlsBild::DatenbankAuswaehlen:
         zylinder(p, QRectF(1, 1, 10, 14));
         haken(p, QPointF(8.5, 11), 6.5, kGruen);
         return true;
-    case ID_DATENBANK_REPARIEREN:
+    case BefehlsBild::DatenbankReparieren:
         zylinder(p, QRectF(1, 1, 9, 14));
         pfeil(p, QPointF(13.5, 0.5), QPointF(13.5, 6.5), kRot);
         pfeil(p, QPointF(13.5, 15.5), QPointF(13.5, 9.5), kRot);
         return true;
-    case ID_BILD_EXPORTIEREN:
+    case BefehlsBild::BildExportieren:
         bildchen(p, QRectF(0.5, 0.5, 11, 9));
         pfeil(p, QPointF(4, 12.5), QPointF(15, 12.5), kBlau, 2.0);
         return true;
-    case ID_BILDER_IMPORTIEREN:
+    case BefehlsBild::BilderImportieren:
         // An arrow coming down into an open tray.
         stift(p, kKontur, 1.2);
         p.setBrush(kBraun.lighter(150));
@@ -280,11 +281,11 @@ bool zeichne(QPainter& p, unsigned nID)
                 QPointF(11.5, 9.5), QPointF(14.5, 9.5), QPointF(14.5, 15), QPointF(1.5, 15) });
         pfeil(p, QPointF(8, 0.5), QPointF(8, 10), kGruen, 2.2);
         return true;
-    case ID_KOPIEREN:
+    case BefehlsBild::Kopieren:
         seite(p, QRectF(1.5, 0.5, 8.5, 11), true);
         seite(p, QRectF(6, 4.5, 8.5, 11), true);
         return true;
-    case ID_EINFUEGEN:
+    case BefehlsBild::Einfuegen:
         stift(p, kKontur);
         p.setBrush(kBraun);
         p.drawRoundedRect(QRectF(1.5, 2, 10, 13.5), 1, 1);
@@ -292,11 +293,11 @@ bool zeichne(QPainter& p, unsigned nID)
         p.drawRect(QRectF(4, 0.5, 5, 3));
         seite(p, QRectF(7, 6, 8, 9.5), true);
         return true;
-    case ID_FILE_PRINT_PREVIEW:
+    case BefehlsBild::FilePrintPreview:
         seite(p, QRectF(1.5, 0.5, 10, 14), true);
         lupe(p, QPointF(9.5, 9), 3.2);
         return true;
-    case ID_DRUCKEN:
+    case BefehlsBild::Drucken:
         seite(p, QRectF(4, 0.5, 8, 6));
         stift(p, kKontur);
         p.setBrush(kGrau);
@@ -306,19 +307,19 @@ bool zeichne(QPainter& p, unsigned nID)
         p.drawEllipse(QPointF(13, 7.5), 0.9, 0.9);
         seite(p, QRectF(4, 9.5, 8, 6), true);
         return true;
-    case ID_BILDER_SUCHEN:
+    case BefehlsBild::BilderSuchen:
         lupe(p, QPointF(6.5, 6.5), 5);
         return true;
-    case ID_BILDER_SUCHEN_ERWEITERT:
+    case BefehlsBild::BilderSuchenErweitert:
         lupe(p, QPointF(6, 7.5), 4.2);
         stift(p, kGruen, 2.0);
         p.drawLine(QPointF(13, 0.8), QPointF(13, 6.2));
         p.drawLine(QPointF(10.3, 3.5), QPointF(15.7, 3.5));
         return true;
-    case ID_BILDER_ANZEIGEN:
+    case BefehlsBild::BilderAnzeigen:
         bildchen(p, QRectF(0.5, 2.5, 15, 11));
         return true;
-    case ID_ALLE_MARKIEREN: {
+    case BefehlsBild::AlleMarkieren: {
         QPen strich(kKontur, 1.0, Qt::DashLine);
         strich.setDashPattern({ 1.5, 1.5 });
         p.setPen(strich);
@@ -330,7 +331,7 @@ bool zeichne(QPainter& p, unsigned nID)
             p.drawRect(QRectF(ecke, QSizeF(4.5, 4.5)));
         return true;
     }
-    case ID_SORTIEREN:
+    case BefehlsBild::Sortieren:
         ohneStift(p);
         p.setBrush(kBlau);
         p.drawRect(QRectF(1, 2, 4, 2.5));
@@ -338,10 +339,10 @@ bool zeichne(QPainter& p, unsigned nID)
         p.drawRect(QRectF(1, 12, 10, 2.5));
         pfeil(p, QPointF(13.5, 1), QPointF(13.5, 15), kKontur, 1.6);
         return true;
-    case ID_ZEIGE_AUSGEWAEHLTES:
+    case BefehlsBild::ZeigeAusgewaehltes:
         raster(p, kGrau, 4);
         return true;
-    case ID_GRUPPENTEXTE: {
+    case BefehlsBild::Gruppentexte: {
         // A brace that groups three lines of text.
         QPainterPath klammer;
         klammer.moveTo(5, 1);
@@ -356,10 +357,10 @@ bool zeichne(QPainter& p, unsigned nID)
         p.drawLine(QPointF(7, 13), QPointF(15, 13));
         return true;
     }
-    case ID_MINIATURBILDER:
+    case BefehlsBild::Miniaturbilder:
         raster(p, kWiese, -1);
         return true;
-    case ID_VOLLBILD: {
+    case BefehlsBild::Vollbild: {
         ohneStift(p);
         p.setBrush(kHellblau);
         p.drawRect(QRectF(4, 4, 8, 8));
@@ -372,7 +373,7 @@ bool zeichne(QPainter& p, unsigned nID)
         p.drawPolyline(QPolygonF { QPointF(b - l, b), QPointF(b, b), QPointF(b, b - l) });
         return true;
     }
-    case ID_BILDFENSTER:
+    case BefehlsBild::Bildfenster:
         stift(p, kKontur);
         p.setBrush(kPapier);
         p.drawRect(QRectF(0.5, 1.5, 15, 13));
@@ -380,7 +381,7 @@ bool zeichne(QPainter& p, unsigned nID)
         p.drawRect(QRectF(0.5, 1.5, 15, 3));
         bildchen(p, QRectF(3, 6.5, 10, 6));
         return true;
-    case ID_BILDDATEN:
+    case BefehlsBild::Bilddaten:
         // A small table: a header row and three rows of two columns.
         stift(p, kKontur);
         p.setBrush(kPapier);
@@ -392,7 +393,7 @@ bool zeichne(QPainter& p, unsigned nID)
             p.drawLine(QPointF(1, y), QPointF(15, y));
         p.drawLine(QPointF(6, 5), QPointF(6, 14));
         return true;
-    case ID_FELDANSICHT: {
+    case BefehlsBild::Feldansicht: {
         QPen strich(kKontur, 1.0, Qt::DashLine);
         strich.setDashPattern({ 1.5, 1.5 });
         p.setPen(strich);
@@ -404,7 +405,7 @@ bool zeichne(QPainter& p, unsigned nID)
         pfeil(p, QPointF(6, 10), QPointF(13, 3), kBlau, 1.8);
         return true;
     }
-    case ID_DETAILANSICHT:
+    case BefehlsBild::Detailansicht:
         for (int i = 0; i < 4; ++i) {
             const qreal y = 2.5 + i * 3.7;
             ohneStift(p);
@@ -414,19 +415,19 @@ bool zeichne(QPainter& p, unsigned nID)
             p.drawLine(QPointF(6, y), QPointF(i % 2 ? 12 : 15, y));
         }
         return true;
-    case ID_ERSTES_BILD:
+    case BefehlsBild::ErstesBild:
         navigation(p, true, true);
         return true;
-    case ID_VORHERIGES_BILD:
+    case BefehlsBild::VorherigesBild:
         navigation(p, true, false);
         return true;
-    case ID_NAECHSTES_BILD:
+    case BefehlsBild::NaechstesBild:
         navigation(p, false, false);
         return true;
-    case ID_LETZTES_BILD:
+    case BefehlsBild::LetztesBild:
         navigation(p, false, true);
         return true;
-    case ID_APP_ABOUT:
+    case BefehlsBild::AppAbout:
         stift(p, kBlau.darker(130), 0.8);
         p.setBrush(kBlau);
         p.drawEllipse(QPointF(8, 8), 7.2, 7.2);
@@ -435,7 +436,7 @@ bool zeichne(QPainter& p, unsigned nID)
         p.drawEllipse(QPointF(8, 4.3), 1.3, 1.3);
         p.drawRect(QRectF(6.9, 6.5, 2.2, 6.5));
         return true;
-    case ID_CONTEXT_HELP: {
+    case BefehlsBild::ContextHelp: {
         // The pointer with a question mark: click the thing to be explained.
         QPolygonF zeiger;
         zeiger << QPointF(1, 1) << QPointF(1, 12) << QPointF(3.8, 9.5) << QPointF(5.8, 14)
@@ -452,10 +453,10 @@ bool zeichne(QPainter& p, unsigned nID)
         p.drawEllipse(QPointF(12.25, 10.6), 1.1, 1.1);
         return true;
     }
-    case ID_EINSTELLUNGEN:
+    case BefehlsBild::Einstellungen:
         zahnrad(p, QPointF(8, 8), 7.2, kGrau);
         return true;
-    case ID_SCANNEN_DATENBANK:
+    case BefehlsBild::ScannenDatenbank:
         // A flat-bed scanner, lid raised, its light across the glass.
         stift(p, kKontur);
         p.setBrush(kGrau.lighter(115));
@@ -465,7 +466,7 @@ bool zeichne(QPainter& p, unsigned nID)
         stift(p, kGruen, 1.6);
         p.drawLine(QPointF(2, 11.5), QPointF(14, 11.5));
         return true;
-    case ID_HTML_SEITE:
+    case BefehlsBild::HtmlSeite:
         seite(p, QRectF(0.5, 0.5, 14, 15));
         stift(p, kBlau, 1.4);
         p.drawPolyline(QPolygonF { QPointF(5, 6.5), QPointF(2.5, 9), QPointF(5, 11.5) });
@@ -473,7 +474,7 @@ bool zeichne(QPainter& p, unsigned nID)
         stift(p, kOrange, 1.4);
         p.drawLine(QPointF(8.5, 5.5), QPointF(6.5, 12.5));
         return true;
-    case ID_BATCH_KONVERTIERUNG:
+    case BefehlsBild::BatchKonvertierung:
         // A pile of pictures turned into a pile of others.
         bildchen(p, QRectF(0.5, 0.5, 6.5, 5));
         bildchen(p, QRectF(2, 2, 6.5, 5));
@@ -484,23 +485,23 @@ bool zeichne(QPainter& p, unsigned nID)
         pfeil(p, QPointF(4, 9), QPointF(4, 13), kGruen, 1.5);
         pfeil(p, QPointF(11, 4.5), QPointF(14, 7.5), kGruen, 1.5);
         return true;
-    case ID_DIASHOW:
+    case BefehlsBild::Diashow:
         leinwand(p);
         return true;
-    case ID_DIASHOW_MARKIERT:
+    case BefehlsBild::DiashowMarkiert:
         leinwand(p);
         stift(p, kKontur, 0.8);
         p.setBrush(kOrange);
         p.drawRect(QRectF(0.5, 10, 5.5, 5.5));
         return true;
-    case ID_NUR_MARKIERTE:
+    case BefehlsBild::NurMarkierte:
         trichter(p, kOrange);
         return true;
-    case ID_ALLE_WIEDER:
+    case BefehlsBild::AlleWieder:
         trichter(p, kGrau);
         kreuz(p, QRectF(10.5, 10.5, 4.5, 4.5), kRot);
         return true;
-    case ID_BB_GROESSE:
+    case BefehlsBild::BbGroesse:
         // Crop marks round a picture.
         bildchen(p, QRectF(4, 4, 8, 8));
         stift(p, kKontur, 1.6);
@@ -508,7 +509,7 @@ bool zeichne(QPainter& p, unsigned nID)
         p.drawPolyline(QPolygonF { QPointF(4, 0.5), QPointF(4, 12), QPointF(15.5, 12) });
         p.drawPolyline(QPolygonF { QPointF(0.5, 4), QPointF(12, 4), QPointF(12, 15.5) });
         return true;
-    case ID_BB_HELLIGKEIT_GAMMA: {
+    case BefehlsBild::BbHelligkeitGamma: {
         // A sun whose disc is half dark: brightness and contrast.
         stift(p, kOrange, 1.4);
         for (int i = 0; i < 8; ++i) {
@@ -527,14 +528,13 @@ bool zeichne(QPainter& p, unsigned nID)
         p.drawEllipse(scheibe);
         return true;
     }
-    default:
-        return false;
     }
+    return false;
 }
 
 /// The picture of `nID` at `groesse` device pixels; a disabled command's picture is grey and
 /// faded, as a bar shows commands the user cannot run now.
-QImage bild(unsigned nID, const QSize& groesse, QIcon::Mode mode)
+QImage bild(BefehlsBild was, const QSize& groesse, QIcon::Mode mode)
 {
     QImage img(groesse, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -547,7 +547,7 @@ QImage bild(unsigned nID, const QSize& groesse, QIcon::Mode mode)
         const qreal kante = std::min(groesse.width(), groesse.height());
         p.translate((groesse.width() - kante) / 2, (groesse.height() - kante) / 2);
         p.scale(kante / 16.0, kante / 16.0);
-        zeichne(p, nID);
+        zeichne(p, was);
     }
     if (mode == QIcon::Disabled) {
         img = img.convertToFormat(QImage::Format_ARGB32);
@@ -562,56 +562,52 @@ QImage bild(unsigned nID, const QSize& groesse, QIcon::Mode mode)
     return img;
 }
 
-/// Paints one command's picture at whatever size is asked; holds only the id.
+/// Paints one picture at whatever size is asked; holds only which.
 class CSymbolMaler final : public QIconEngine
 {
 public:
-    explicit CSymbolMaler(unsigned nID)
-        : m_nID(nID)
+    explicit CSymbolMaler(BefehlsBild was)
+        : m_was(was)
     {
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
         const qreal faktor = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        QImage gemalt = bild(m_nID, rect.size() * faktor, mode);
+        QImage gemalt = bild(m_was, rect.size() * faktor, mode);
         gemalt.setDevicePixelRatio(faktor);
         painter->drawImage(rect, gemalt);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
-        return QPixmap::fromImage(bild(m_nID, size, mode));
+        return QPixmap::fromImage(bild(m_was, size, mode));
     }
 
-    QIconEngine* clone() const override { return new CSymbolMaler(m_nID); }
+    QIconEngine* clone() const override { return new CSymbolMaler(m_was); }
     QString key() const override { return u"KorvinaxBefehl"_s; }
     bool isNull() override { return false; }
 
 private:
-    unsigned m_nID;
+    BefehlsBild m_was;
 };
 
 } // namespace
 
 bool CBefehlsSymbole::HatSymbol(unsigned nID)
 {
-    if (nID == unsigned(Res::IDR_MAINFRAME))
-        return false;
-    // Painting into a tiny image is the one place the list of ids lives.
-    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&probe);
-    return zeichne(p, nID);
+    const BEFEHL_ZEILE* zeile = CBefehlsTabelle::Zeile(nID);
+    return zeile && zeile->bild != BefehlsBild::Keins;
 }
 
 QIcon CBefehlsSymbole::Symbol(unsigned nID)
 {
-    if (nID == unsigned(Res::IDR_MAINFRAME) || !HatSymbol(nID))
+    if (!HatSymbol(nID))
         return {};
-    return QIcon(new CSymbolMaler(nID));
+    return QIcon(new CSymbolMaler(CBefehlsTabelle::Zeile(nID)->bild));
 }
 
 QIcon CBefehlsSymbole::Programm()
 {
-    return QIcon(new CSymbolMaler(Res::IDR_MAINFRAME));
+    return QIcon(new CSymbolMaler(BefehlsBild::Programm));
 }

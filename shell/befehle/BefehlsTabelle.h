@@ -5,8 +5,8 @@
 // its keys, its menu icon pair, its "prompt\ntip" string (the string with the command's
 // number), its enable rule, the library that owns its handler, and how the frame wraps that
 // handler: the family (plain, picture dialog, document dialog, window), the parent, the hints
-// before and after it. CBefehlsFamilien and the menu icons read the row; nothing else keeps a
-// list of command ids.
+// before and after it, its tool-bar picture. CBefehlsFamilien, the menu icons and the tool-bar
+// pictures read the row; nothing else keeps a list of command ids.
 //
 // A row's update handler comes from its rule. Only a row whose rule is Eigen may have an
 // update handler of its own; FremdeUpdates names any other, and the frame refuses to start
@@ -21,6 +21,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QtGlobal>
 #include <QtGui/QKeySequence>
 
 class CCommandMap;
@@ -33,16 +34,57 @@ enum class BefehlsEltern { Rahmen, Ohne };
 /// result, the selection hint 12 (a window that shows the selection).
 enum class HinweisDanach { Kein, TexteNeuNachOk, TexteNeu, Auswahl };
 
-struct BEFEHL_ZEILE
+/// The picture a command shows on the tool bars (CBefehlsSymbole paints each); Keins = text only.
+enum class BefehlsBild : quint8 {
+    Keins,
+    /// The program itself (the main window's icon), on no command.
+    Programm,
+    Datenbankverwaltung,
+    DatenbankAuswaehlen,
+    DatenbankReparieren,
+    BildExportieren,
+    BilderImportieren,
+    Kopieren,
+    Einfuegen,
+    FilePrintPreview,
+    Drucken,
+    BilderSuchen,
+    BilderSuchenErweitert,
+    BilderAnzeigen,
+    AlleMarkieren,
+    Sortieren,
+    ZeigeAusgewaehltes,
+    Gruppentexte,
+    Miniaturbilder,
+    Vollbild,
+    Bildfenster,
+    Bilddaten,
+    Feldansicht,
+    Detailansicht,
+    ErstesBild,
+    VorherigesBild,
+    NaechstesBild,
+    LetztesBild,
+    AppAbout,
+    ContextHelp,
+    Einstellungen,
+    ScannenDatenbank,
+    HtmlSeite,
+    BatchKonvertierung,
+    Diashow,
+    DiashowMarkiert,
+    NurMarkierte,
+    AlleWieder,
+    BbGroesse,
+    /// The last picture: new ones go before it (the tests walk the values up to it).
+    BbHelligkeitGamma,
+};
+
+/// What the table says of a command besides its text and keys; the members not named in a row
+/// of the table keep these values.
+struct BEFEHL_FAKTEN
 {
     unsigned nID = 0;
-    QString strText;
-    QList<QKeySequence> tasten;
-    /// Menu icon of the enabled and of the disabled item; 0 = none (CMenuSymbole).
-    unsigned nSymbol = 0;
-    unsigned nSymbolAus = 0;
-    /// "prompt\ntip" (may be empty).
-    QString strPromptTip;
     Regel regel = Regel::Immer;
     BefehlsBesitzer besitzer = BefehlsBesitzer::Shell;
     BefehlsFamilie familie = BefehlsFamilie::Befehl;
@@ -54,6 +96,20 @@ struct BEFEHL_ZEILE
     bool bNurSchreibbar = false;
     /// A window's place in the frame's idle update (1 first); 0 = after those, by id.
     int nLeerlauf = 0;
+    /// Menu icon of the enabled and of the disabled item; 0 = none (CMenuSymbole).
+    unsigned nSymbol = 0;
+    unsigned nSymbolAus = 0;
+    /// The tool-bar picture.
+    BefehlsBild bild = BefehlsBild::Keins;
+};
+
+/// A command's row: its facts and what the menus, bars and keys give it.
+struct BEFEHL_ZEILE : BEFEHL_FAKTEN
+{
+    QString strText;
+    QList<QKeySequence> tasten;
+    /// "prompt\ntip" (may be empty).
+    QString strPromptTip;
 };
 
 class CBefehlsTabelle

@@ -4,10 +4,12 @@
 
 #include "shell/befehle/BefehlsSymbole.h"
 #include "resources/ResourceIds.h"
+#include "shell/befehle/BefehlsTabelle.h"
 #include "shell/befehle/MainFrameBefehle.h"
 #include "tests/support/Screenshot.h"
 #include "ui/frame/CommandMap.h"
 
+#include <QtCore/QHash>
 #include <QtGui/QAction>
 #include <QtGui/QImage>
 #include <QtWidgets/QToolBar>
@@ -103,6 +105,25 @@ TEST(BefehlsSymboleTest, CommandsWithoutAPlaceOnTheBarsHaveNoPicture)
         EXPECT_FALSE(CBefehlsSymbole::HatSymbol(nID));
         EXPECT_TRUE(CBefehlsSymbole::Symbol(nID).isNull());
     }
+}
+
+TEST(BefehlsSymboleTest, ThePicturesComeFromTheRowsEachOnOneCommand)
+{
+    // The table's rows say which picture a command shows: no picture is drawn for two commands
+    // or for none, and the program's own is on no row.
+    QHash<int, unsigned> besitzer;
+    for (const BEFEHL_ZEILE& zeile : CBefehlsTabelle::Zeilen()) {
+        if (zeile.bild == BefehlsBild::Keins)
+            continue;
+        EXPECT_NE(zeile.bild, BefehlsBild::Programm) << zeile.nID;
+        EXPECT_FALSE(besitzer.contains(int(zeile.bild)))
+            << "picture " << int(zeile.bild) << " on " << besitzer.value(int(zeile.bild)) << " and "
+            << zeile.nID;
+        besitzer.insert(int(zeile.bild), zeile.nID);
+        EXPECT_TRUE(CBefehlsSymbole::HatSymbol(zeile.nID)) << zeile.nID;
+    }
+    for (int bild = int(BefehlsBild::Programm) + 1; bild <= int(BefehlsBild::BbHelligkeitGamma); ++bild)
+        EXPECT_TRUE(besitzer.contains(bild)) << "picture " << bild << " is on no row";
 }
 
 TEST(BefehlsSymboleTest, NoTwoCommandsShareALook)
