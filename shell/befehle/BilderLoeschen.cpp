@@ -236,7 +236,7 @@ CBilderLoeschen::Ergebnis CBilderLoeschen::Ausfuehren()
     qsizetype s = m_dokument.GetAnzahlMarkiert();
     const qsizetype m = liste.GetSize();
     if (k >= 0 && s == 0 && m > 0) {
-        liste.GetAt(qMin(k, m - 1))->m_nFlags |= CBild::FLAG_SELECTED;
+        m_dokument.SetMarkiert(*liste.GetAt(qMin(k, m - 1)), true);
         s = 1;
     }
 
