@@ -15,7 +15,7 @@
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
-#include "core/services/CoreServices.h"
+#include "core/services/ProcessSettings.h"
 #include "core/services/ViewHints.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
@@ -95,7 +95,7 @@ QString CBildImport::GespeicherteExtension(const QString& strQuelle, int nSpeich
 
 bool CBildImport::FragePlatz(const QString& strVerzeichnis)
 {
-    const auto query = CoreServices::current().freeSpaceQuery;
+    const auto query = ProcessSettings::current().freeSpaceQuery;
     const qint64 nFrei
         = query ? query(strVerzeichnis, nullptr) : CUtilPfad::GetFreeDiskSpaceMB(strVerzeichnis);
     const int nMin = CIniFile::GetProgramInt(SettingsKeys::Allgemein::MinFreeDiskSpace);

@@ -211,7 +211,7 @@ void sortOurs(benchmark::State& state, int anzahl, std::vector<int> codes, const
 {
     const Bestand& b = bestand(anzahl);
     CoreServices mitDokument = CoreServices::current();
-    mitDokument.pictureDocument = &dokument();
+    mitDokument.document.pictureDocument = &dokument();
     const CoreServices::Scope installiert(mitDokument);
     const std::vector<int> aufsteigend(codes.size(), 1);
     CBildArray liste;

@@ -139,8 +139,8 @@ struct Aufbau
     explicit Aufbau(qsizetype n)
     {
         dienste = CoreServices::current();
-        dienste.pictureDocument = &speicher;
-        dienste.thumbnailBudget = kBudget;
+        dienste.document.pictureDocument = &speicher;
+        dienste.settings.thumbnailBudget = kBudget;
         scope = std::make_unique<CoreServices::Scope>(dienste);
         doc = std::make_unique<CKorvinaxDoc>();
         CBildArray& bilder = doc->GetBilder();

@@ -148,10 +148,10 @@ void importieren(benchmark::State& state)
         Dokument dokument(kuvo);
         CKuvoDokument bildDokument(kuvo, liste);
         CoreServices dienste;
-        dienste.programProfile = &ini;
-        dienste.databaseDocument = &dokument;
-        dienste.pictureDocument = &bildDokument;
-        dienste.thumbnailBudget = qint64(1) << 30;
+        dienste.document.programProfile = &ini;
+        dienste.document.databaseDocument = &dokument;
+        dienste.document.pictureDocument = &bildDokument;
+        dienste.settings.thumbnailBudget = qint64(1) << 30;
         CoreServices::Scope scope(dienste);
         const QString strPfad = ziel.path() + u'/';
         CKuvo::CreateDatenbank(
@@ -290,7 +290,7 @@ void anzeigen(benchmark::State& state)
         state.PauseTiming();
         CBildArray liste;
         CoreServices dienste;
-        dienste.thumbnailBudget = qint64(1) << 30;
+        dienste.settings.thumbnailBudget = qint64(1) << 30;
         CoreServices::Scope scope(dienste);
         const auto t0 = std::chrono::steady_clock::now();
         state.ResumeTiming();

@@ -71,7 +71,7 @@ Umgebung& basis()
         }
         u.ini = std::make_unique<PrivateProfile>(u.tmp.filePath(QStringLiteral("Korvinax.ini")));
         CoreServices services;
-        services.programProfile = u.ini.get();
+        services.document.programProfile = u.ini.get();
         u.services = std::make_unique<CoreServices::Scope>(services);
     }
     return u;

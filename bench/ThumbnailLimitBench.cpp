@@ -40,7 +40,7 @@ struct ThumbnailSlot : CBild
 void blaettern(benchmark::State& state, qsizetype nBilder)
 {
     CoreServices mitBudget = CoreServices::current();
-    mitBudget.thumbnailBudget = kBudget;
+    mitBudget.settings.thumbnailBudget = kBudget;
     const CoreServices::Scope installiert(mitBudget);
     const QImage bildchen(100, 100, QImage::Format_ARGB32);
     CBildArray liste;

@@ -102,9 +102,9 @@ struct Aufbau
         ini = std::make_unique<PrivateProfile>(tmp.filePath(QStringLiteral("Korvinax.ini")));
         doc = std::make_unique<CKorvinaxDoc>();
         CoreServices dienste = CoreServices::current();
-        dienste.programProfile = ini.get();
-        dienste.databaseDocument = doc.get();
-        dienste.pictureDocument = &doc->GetBildDokument();
+        dienste.document.programProfile = ini.get();
+        dienste.document.databaseDocument = doc.get();
+        dienste.document.pictureDocument = &doc->GetBildDokument();
         scope = std::make_unique<CoreServices::Scope>(dienste);
 
         const QString ordner = tmp.filePath(QStringLiteral("db")) + u'/';

@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The services for the whole run: nothing shown, progress without pause.
     static CoreServices::Scope dienste([] {
         CoreServices s;
-        s.progressInterval = 0;
+        s.settings.progressInterval = 0;
         return s;
     }());
     // A database as the program makes it, with its info file, made once.

@@ -1,6 +1,6 @@
 #include "core/db/JetDatenbank.h"
 
-#include "core/services/CoreServices.h"
+#include "core/services/ProcessSettings.h"
 
 JetDatenbank::JetDatenbank() = default;
 
@@ -13,7 +13,7 @@ bool JetDatenbank::Open(const QString& strDatei)
 {
     Close();
     auto pTabellen = std::make_unique<JetTabellen>();
-    const auto quelle = CoreServices::current().jetRowSource;
+    const auto quelle = ProcessSettings::current().jetRowSource;
     const bool bOk = quelle ? pTabellen->Open(quelle(strDatei), strDatei) : pTabellen->Open(strDatei);
     if (!bOk) {
         m_strFehler = pTabellen->GetFehlerText();

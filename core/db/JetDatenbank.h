@@ -30,7 +30,7 @@ public:
 
     /// Opens the Jet file `strDatei` for reading. Its tables come from the file itself
     /// (JetTabellen::MdbQuelle) unless the services name another row source
-    /// (CoreServices::jetRowSource; tests make rows up in memory); a source that returns
+    /// (ProcessSettings::jetRowSource; tests make rows up in memory); a source that returns
     /// null fails as a damaged file. Closes an open one first. False, with
     /// GetFehler() holding the German text to show, when it cannot be read or lacks the
     /// program's tables.

@@ -6,7 +6,8 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
 #include "core/record/Bild.h"
-#include "core/services/CoreServices.h"
+#include "core/services/DocumentServices.h"
+#include "core/services/StartOptions.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
@@ -68,12 +69,12 @@ public:
 
 IKuvoDokument* CKuvo::GetDokument()
 {
-    return CoreServices::current().databaseDocument;
+    return DocumentServices::current().databaseDocument;
 }
 
 bool CKuvo::IsKommandozeileReadOnly()
 {
-    return CoreServices::current().commandLineReadOnly;
+    return StartOptions::current().commandLineReadOnly;
 }
 
 void CKuvo::SetExternPfad(const QString& strVerzeichnis, bool bReadOnly)

@@ -29,7 +29,7 @@
 // Failures are told to the user through CRueckmeldung (core/diag/Rueckmeldung.h); what the
 // object needs of the document and the main frame (the shown list, the status panes, the
 // database selector, the window title, a new document) goes through IKuvoDokument, which
-// the program installs as CoreServices::databaseDocument. Without one nothing is shown there.
+// the program installs as DocumentServices::databaseDocument. Without one nothing is shown there.
 //
 // Main thread only. The document, the command-line read-only switch and the free-space
 // query come from the installed CoreServices; the extern folder and the selected Jet engine
@@ -74,7 +74,7 @@ struct KUVO_EINTRAG
 };
 
 /// What the database access object needs of the document and the main frame. The
-/// document implements it; it is installed as CoreServices::databaseDocument, in tests a fake.
+/// document implements it; it is installed as DocumentServices::databaseDocument, in tests a fake.
 /// Every member has a harmless default. Called on the main thread only.
 class IKuvoDokument
 {
@@ -124,9 +124,9 @@ public:
 
     // ---- process state (Kuvo.cpp) ----------------------------------------------------
 
-    /// The document's services (CoreServices::databaseDocument), or null.
+    /// The document's services (DocumentServices::databaseDocument), or null.
     static IKuvoDokument* GetDokument();
-    /// The command line's "ReadOnly" switch (CoreServices::commandLineReadOnly): every
+    /// The command line's "ReadOnly" switch (StartOptions::commandLineReadOnly): every
     /// database opens read-only.
     static bool IsKommandozeileReadOnly();
     /// The folder Open opens as a temporary database instead of the registry's current
@@ -140,7 +140,7 @@ public:
     /// carry it.
     static void SetDaoVersion(char cVersion);
     static char GetDaoVersion();
-    /// The registry's view of the database layer, for CoreServices::registryDatabase.
+    /// The registry's view of the database layer, for DocumentServices::registryDatabase.
     /// Lives as long as the program.
     static CKuvoIniDatenbank* GetIniDatenbank();
 
@@ -277,7 +277,7 @@ public:
     /// Free space of the volume of a path in MB, KB into the second argument; -1 when
     /// unknown (CUtil::GetFreeDiskSpaceMB's contract).
     using FreiplatzAbfrage = qint64 (*)(const QString& strPfad, qint64* pnKB);
-    /// RepairAndCompact asks CoreServices::freeSpaceQuery when one is installed (tests).
+    /// RepairAndCompact asks ProcessSettings::freeSpaceQuery when one is installed (tests).
 
     // ---- stored thumbnails (KuvoThumbnail.cpp) ----------------------------------------
 
@@ -420,7 +420,7 @@ public:
     bool SearchCurrent(class CBasisSearch& search, class CMyWaitCursor& warten);
 
     /// The shortest time between two progress updates and Esc polls of the walks, in
-    /// ms (CoreServices::progressInterval: 1000; tests set 0).
+    /// ms (ProcessSettings::progressInterval: 1000; tests set 0).
     static int GetFortschrittIntervall();
 
 private:

@@ -2,7 +2,7 @@
 // CKuvoDokument: the database side of the document as picture records see it
 // (IBildDokument, core/record/BildServices.h), over the document's database access object and
 // its shown list. The document owns one beside the two and the program installs it as
-// CoreServices::pictureDocument; both must outlive it.
+// DocumentServices::pictureDocument; both must outlive it.
 //
 // Everything that names a database by a picture's slot 7 goes to CKuvo, which reaches
 // pictures of other databases without switching the open one: an empty slot 7 always

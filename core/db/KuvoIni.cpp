@@ -6,7 +6,8 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/ini/UtilIni.h"
-#include "core/services/CoreServices.h"
+#include "core/services/DocumentServices.h"
+#include "core/services/StartOptions.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilUmgebung.h"
 #include "platform/ini/IniDocument.h"
@@ -280,12 +281,12 @@ int checkFlagsAusBildtextNr(int nNr)
 
 CKuvoIniDatenbank* CKuvoIni::Datenbank()
 {
-    return CoreServices::current().registryDatabase;
+    return DocumentServices::current().registryDatabase;
 }
 
 bool CKuvoIni::IsShiftBeimStart()
 {
-    return CoreServices::current().shiftAtStart;
+    return StartOptions::current().shiftAtStart;
 }
 
 // --- Current database and counters ---------------------------------------------------------

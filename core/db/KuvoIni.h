@@ -22,7 +22,7 @@
 //
 // What the registry needs of the database layer (deleting a database's files, counting its
 // pictures, the remark of its info file) goes through CKuvoIniDatenbank, which the program
-// installs (CKuvo::GetIniDatenbank) as CoreServices::registryDatabase.
+// installs (CKuvo::GetIniDatenbank) as DocumentServices::registryDatabase.
 //
 // Writes go through the INI engine, which turns every write of a read-only file into a silent
 // no-op, so a read-only program INI is never changed. Without a registered program INI the
@@ -62,7 +62,7 @@ struct DB_EINTRAG
 };
 
 /// What the registry asks of the database layer. The layer implements it and registers it
-/// as CoreServices::registryDatabase; tests install a fake.
+/// as DocumentServices::registryDatabase; tests install a fake.
 class CKuvoIniDatenbank
 {
 public:
@@ -100,12 +100,12 @@ public:
 
     // --- Process state ---------------------------------------------------------------------
 
-    /// The database layer (CoreServices::registryDatabase; null: none). Without one, a
+    /// The database layer (DocumentServices::registryDatabase; null: none). Without one, a
     /// database that keeps copies cannot be unregistered (its files could not be deleted),
     /// counts read as unknown and remarks as empty.
     static CKuvoIniDatenbank* Datenbank();
 
-    /// The start-with-Shift flag (CoreServices::shiftAtStart): set by start-up when Shift
+    /// The start-with-Shift flag (StartOptions::shiftAtStart): set by start-up when Shift
     /// was held; hidden entries are visible only while it is set.
     static bool IsShiftBeimStart();
 

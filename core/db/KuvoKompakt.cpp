@@ -18,7 +18,7 @@
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
-#include "core/services/CoreServices.h"
+#include "core/services/ProcessSettings.h"
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
@@ -67,7 +67,7 @@ bool genugPlatz(const QString& strDatei)
     const qint64 nBedarfKB = 2 * (info.size() / 1024);
     qint64 nFreiKB = 0;
     const QString strOrdner = info.absolutePath();
-    const auto freiplatz = CoreServices::current().freeSpaceQuery;
+    const auto freiplatz = ProcessSettings::current().freeSpaceQuery;
     const qint64 nFreiMB
         = freiplatz ? freiplatz(strOrdner, &nFreiKB) : CUtilPfad::GetFreeDiskSpaceMB(strOrdner, &nFreiKB);
     if (nFreiMB < 0)

@@ -97,19 +97,20 @@ void nimmHooks(Kanal& k, const std::shared_ptr<const DebugHooks>& gegeben)
 // changed (it must be watched then, outside the lock).
 bool uebernehmen(Kanal& k, const CoreServices& services)
 {
-    if (services.debugHooks != k.gegebeneHooks)
-        nimmHooks(k, services.debugHooks);
-    if (services.debugTransport != k.gegebenerTransport || !k.transport) {
-        k.gegebenerTransport = services.debugTransport;
+    if (services.settings.debugHooks != k.gegebeneHooks)
+        nimmHooks(k, services.settings.debugHooks);
+    if (services.settings.debugTransport != k.gegebenerTransport || !k.transport) {
+        k.gegebenerTransport = services.settings.debugTransport;
         std::shared_ptr<DebugTransport> alt = std::exchange(k.transport,
-            services.debugTransport ? services.debugTransport : std::make_shared<DebugTransport>());
+            services.settings.debugTransport ? services.settings.debugTransport
+                                             : std::make_shared<DebugTransport>());
         k.bViewer = false;
         // Released here, under the lock, so no send can still be using it.
         alt.reset();
     }
-    if (services.debugProfile == k.profilPfad)
+    if (services.settings.debugProfile == k.profilPfad)
         return false;
-    k.profilPfad = services.debugProfile;
+    k.profilPfad = services.settings.debugProfile;
     k.profil.reset();
     g_nDebug = 1;
     return true;
@@ -290,7 +291,7 @@ void servicesGeaendert(const CoreServices& services)
         bProfilNeu = uebernehmen(k, services);
     }
     if (bProfilNeu)
-        beobachteProfil(k, services.debugProfile);
+        beobachteProfil(k, services.settings.debugProfile);
 }
 
 } // namespace

@@ -58,7 +58,7 @@ quint32 LevelToAufrufart(int nLevel);
 /// Reads [Debug] "Debug" into g_nDebug; when it is 0 returns 0 at once. Otherwise looks for the
 /// viewer, takes "REMOTE_COMPUTER" and "REMOTE_KENNUNG" (empty identity: the local computer name)
 /// and returns 1 when there is a viewer or a remote computer, else 0. Without a profile
-/// (CoreServices::debugProfile) the switch becomes 0. Any thread.
+/// (ProcessSettings::debugProfile) the switch becomes 0. Any thread.
 int DebugIsOn();
 
 /// Formats a message (printf rules; "%s" arguments are UTF-8, e.g. qUtf8Printable; at most 511
@@ -72,7 +72,7 @@ void DebugMeldung(int nLevel, const char* pszDatei, int nZeile, const char* pszF
 /// computer found by the last DebugIsOn. Nothing happens when neither is there. Any thread.
 void DebugSende(const QString& strText, quint32 nAufrufart, const char* pszDatei, int nZeile);
 
-/// Where the channel takes time and identity from (CoreServices::debugHooks; a hook left
+/// Where the channel takes time and identity from (ProcessSettings::debugHooks; a hook left
 /// empty keeps the system's). Tests replace them for reproducible lines. Every hook must be
 /// callable from any thread and must not trace (they run under the channel's lock).
 struct DebugHooks
@@ -112,7 +112,7 @@ public:
     static std::optional<qint64> PerformanceFrequency();
 
     /// The INI file the switch and the [Debug] keys are read from, as the channel took it from
-    /// CoreServices::debugProfile; empty: none, the channel stays off. Any thread.
+    /// ProcessSettings::debugProfile; empty: none, the channel stays off. Any thread.
     static QString Profile();
 
     /// Sets the switch to 1 when a profile is set, so the next trace reads the INI again. The file

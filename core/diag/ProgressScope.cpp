@@ -2,7 +2,7 @@
 
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
-#include "core/services/CoreServices.h"
+#include "core/services/ProcessSettings.h"
 
 #include <climits>
 
@@ -29,7 +29,7 @@ ProgressScope::ProgressScope(qint64 total, const QString& label, Options options
 
 int ProgressScope::Interval()
 {
-    return qMax(0, CoreServices::current().progressInterval);
+    return qMax(0, ProcessSettings::current().progressInterval);
 }
 
 ProgressScope::~ProgressScope()

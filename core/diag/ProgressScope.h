@@ -3,9 +3,9 @@
 // the status bar (CRueckmeldung::FortschrittStart), and its step() moves the bar, polls Esc
 // and restores the wait cursor at most once per interval, so a loop over 100,000 pictures
 // pays for a clock read per item and nothing more. The interval is the program's one
-// (CoreServices::progressInterval, read through Interval()) unless a caller sets its own. The bar ends when
-// the scope ends, on every path out of the loop (a break, an early return, an exception), or earlier with
-// end().
+// (ProcessSettings::progressInterval, read through Interval()) unless a caller sets its own. The bar ends
+// when the scope ends, on every path out of the loop (a break, an early return, an exception), or earlier
+// with end().
 //
 //     ProgressScope::Options options;
 //     options.pollEsc = true;
@@ -60,7 +60,7 @@ public:
     /// `total`), the Esc poll, the wait cursor. False when Esc was seen; the loop stops.
     bool step(qint64 done);
     /// The program's shortest time between two progress updates and Esc polls, in ms
-    /// (CoreServices::progressInterval: 1000; tests set 0). Every long loop paces by it.
+    /// (ProcessSettings::progressInterval: 1000; tests set 0). Every long loop paces by it.
     static int Interval();
 
     /// True when the last step() updated.

@@ -1,6 +1,6 @@
 #include "core/diag/Rueckmeldung.h"
 
-#include "core/services/CoreServices.h"
+#include "core/services/UiServices.h"
 #include "resources/StringTable.h"
 
 #include <cstring>
@@ -76,7 +76,7 @@ CRueckmeldung::Antwort CRueckmeldung::FrageJaNeinAbbrechen(const QString& text)
 CRueckmeldung& Rueckmeldung()
 {
     static CRueckmeldung s_still;
-    CRueckmeldung* installed = CoreServices::current().feedback;
+    CRueckmeldung* installed = UiServices::current().feedback;
     return installed ? *installed : s_still;
 }
 

@@ -9,7 +9,7 @@
 // its implementation (or in tests that do not care) shows nothing and is never
 // aborted; a question then answers "cancel" (yes/no: "no").
 //
-// The object is installed as CoreServices::feedback (core/services/CoreServices.h).
+// The object is installed as UiServices::feedback (core/services/CoreServices.h).
 // Message boxes are the one thing the dispatcher may hold back (MessageHold): their
 // public entries (ProgMessageBox, ShowSystemFehler) are not virtual and decide whether
 // the box is held or reaches the implementation's showMessageBox / showSystemError.
@@ -131,7 +131,7 @@ private:
     QList<std::pair<int, QString>> m_held;
 };
 
-/// The installed implementation (CoreServices::feedback), or the silent defaults.
+/// The installed implementation (UiServices::feedback), or the silent defaults.
 CRueckmeldung& Rueckmeldung();
 
 /// The program's message box with a text from the string table used as a printf

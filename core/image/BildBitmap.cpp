@@ -21,7 +21,7 @@
 #include "core/ini/SettingsKeys.h"
 #include "core/record/Bild.h"
 #include "core/record/BildServices.h"
-#include "core/services/CoreServices.h"
+#include "core/services/StartOptions.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "resources/StringTable.h"
 
@@ -172,7 +172,7 @@ void CBild::CountFrames()
 
 bool CBild::IsThumbnailIntern()
 {
-    return CoreServices::current().thumbnailIntern;
+    return StartOptions::current().thumbnailIntern;
 }
 
 QSize CBild::GetThumbnailSize()

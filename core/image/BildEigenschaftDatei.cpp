@@ -6,7 +6,7 @@
 #include "core/image/UtilSpeichern.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
-#include "core/services/CoreServices.h"
+#include "core/services/UiServices.h"
 #include "resources/ResourceIds.h"
 
 #include <QtCore/QFile>
@@ -22,7 +22,7 @@ constexpr qint64 kItemHeadSize = 16;
 
 const CBildEigenschaftDatei::DateiDialog& dateiDialog()
 {
-    return CoreServices::current().propertyFileDialog;
+    return UiServices::current().propertyFileDialog;
 }
 
 QString letzteDatei()

@@ -54,7 +54,7 @@ public:
     /// The file dialog behind an empty path: `speichern` chooses the save or the open
     /// dialog, `startPfad` is the last file used, `filter` the dialog filter. Returns
     /// the chosen path, empty when cancelled. Installed by the user interface as
-    /// CoreServices::propertyFileDialog; without one an empty path counts as cancelled.
+    /// UiServices::propertyFileDialog; without one an empty path counts as cancelled.
     using DateiDialog
         = std::function<QString(bool speichern, const QString& startPfad, const QString& filter)>;
 

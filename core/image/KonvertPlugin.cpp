@@ -1,6 +1,6 @@
 #include "core/image/KonvertPlugin.h"
 
-#include "core/services/CoreServices.h"
+#include "core/services/ProcessSettings.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
@@ -40,7 +40,7 @@ CDll_KorvinaxCx::~CDll_KorvinaxCx()
 
 CDll_KorvinaxCx& CDll_KorvinaxCx::Instance()
 {
-    if (CDll_KorvinaxCx* installed = CoreServices::current().conversionPlugin)
+    if (CDll_KorvinaxCx* installed = ProcessSettings::current().conversionPlugin)
         return *installed;
     static CDll_KorvinaxCx s_instance(DefaultFolder());
     return s_instance;

@@ -99,7 +99,7 @@ public:
     CDll_KorvinaxCx& operator=(const CDll_KorvinaxCx&) = delete;
 
     /// The program's binding (DefaultFolder), or the one installed as
-    /// CoreServices::conversionPlugin (tests, a plug-in linked in).
+    /// ProcessSettings::conversionPlugin (tests, a plug-in linked in).
     static CDll_KorvinaxCx& Instance();
 
     /// Searches and loads the library, once: only while a search is pending. A

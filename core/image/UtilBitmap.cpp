@@ -5,7 +5,7 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
-#include "core/services/CoreServices.h"
+#include "core/services/ProcessSettings.h"
 #include "platform/exif/PropertyItems.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "platform/wmf/WmfBild.h"
@@ -40,7 +40,7 @@ constexpr int kAllocationLimitMb = int(CUtilBitmap::kFullPixelBudget * 4 / (1024
 
 void reportDecode(const QString& path, const QSize& size)
 {
-    if (const CUtilBitmap::DecodeHook hook = CoreServices::current().decodeHook)
+    if (const CUtilBitmap::DecodeHook hook = ProcessSettings::current().decodeHook)
         hook(path, size);
 }
 

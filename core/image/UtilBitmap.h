@@ -215,7 +215,7 @@ public:
     /// Diagnostics: called with the path and the pixel size at which a file is decoded,
     /// by LoadBitmapFile (full size) and LoadScaledImage (the requested size when the
     /// decoder reduces while reading, else the full size), when installed as
-    /// CoreServices::decodeHook. The tests use it to see that thumbnails never decode
+    /// ProcessSettings::decodeHook. The tests use it to see that thumbnails never decode
     /// full pictures. A refused file is not decoded and not reported.
     using DecodeHook = void (*)(const QString& path, const QSize& decodeSize);
 

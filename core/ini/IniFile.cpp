@@ -1,12 +1,12 @@
 #include "core/ini/IniFile.h"
 
-#include "core/services/CoreServices.h"
+#include "core/services/DocumentServices.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/ini/PrivateProfile.h"
 
 PrivateProfile* CIniFile::ProgramProfile()
 {
-    return CoreServices::current().programProfile;
+    return DocumentServices::current().programProfile;
 }
 
 bool CIniFile::ReadSection(

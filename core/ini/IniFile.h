@@ -4,7 +4,7 @@
 //
 // Each operation exists twice: on a PrivateProfile the caller holds (preferred; tests
 // point it at a temporary file), and on a file name, where an empty name means the
-// program INI (CoreServices::programProfile).
+// program INI (DocumentServices::programProfile).
 
 #include "core/ini/SettingsKeys.h"
 #include "platform/ini/PrivateProfile.h"
@@ -31,7 +31,7 @@ public:
     static bool DeleteSection(PrivateProfile& ini, const QString& section);
     static bool DeleteSection(const QString& section, const QString& fileName = QString());
 
-    /// The program INI that an empty file name stands for (CoreServices::programProfile,
+    /// The program INI that an empty file name stands for (DocumentServices::programProfile,
     /// installed by the application); without one, an empty file name reads nothing and
     /// writes nothing.
     static PrivateProfile* ProgramProfile();

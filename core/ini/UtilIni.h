@@ -18,7 +18,7 @@ public:
     /// leaves the lists unchanged.
     static void ReadIniSection(
         const PrivateProfile& ini, const QString& section, QStringList& keys, QStringList& values);
-    /// The same on a file; an empty name means the program INI (CoreServices::programProfile).
+    /// The same on a file; an empty name means the program INI (DocumentServices::programProfile).
     static void ReadIniSection(
         const QString& section, QStringList& keys, QStringList& values, const QString& fileName = QString());
 };

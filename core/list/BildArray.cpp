@@ -7,7 +7,7 @@
 #include "core/list/BildSortierer.h"
 #include "core/list/Bilddatenhelper.h"
 #include "core/record/Bild.h"
-#include "core/services/CoreServices.h"
+#include "core/services/ProcessSettings.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
@@ -334,7 +334,7 @@ void CBildArray::SetMaxThumbnails(int percent)
 
 qint64 CBildArray::GetMaxThumbnailBytes()
 {
-    if (const std::optional<qint64> fest = CoreServices::current().thumbnailBudget)
+    if (const std::optional<qint64> fest = ProcessSettings::current().thumbnailBudget)
         return std::max<qint64>(*fest, 0);
     return g_nMaxThumbnailBytes;
 }

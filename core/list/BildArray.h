@@ -192,12 +192,12 @@ public:
 
     /// Recomputes the process-wide budget from the physical memory available now:
     /// BerechneThumbnailBudget(GetAvailablePhysicalMemory(), percent). Reading a database
-    /// does it; a budget fixed in CoreServices::thumbnailBudget takes precedence.
+    /// does it; a budget fixed in ProcessSettings::thumbnailBudget takes precedence.
     static void SetMaxThumbnails(int percent);
     /// percent x availableBytes / 100, clamped to [THUMBNAIL_BUDGET_MIN,
     /// THUMBNAIL_BUDGET_MAX]; negative inputs count as 0.
     static qint64 BerechneThumbnailBudget(qint64 availableBytes, int percent);
-    /// The budget in bytes: CoreServices::thumbnailBudget when set (tests; not clamped,
+    /// The budget in bytes: ProcessSettings::thumbnailBudget when set (tests; not clamped,
     /// negative counts as 0), else the one computed last (THUMBNAIL_BUDGET_MIN before).
     static qint64 GetMaxThumbnailBytes();
     /// Physical memory available to new allocations in bytes: MemAvailable of

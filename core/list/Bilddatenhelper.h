@@ -44,7 +44,7 @@ public:
     /// it ends in "/" or "\", then "KeyWort.ini". Empty when TextTreePath is present but
     /// empty. Does not look at the disk.
     static QString GetKeyWortIniPath(const PrivateProfile& programIni);
-    /// The same from the program INI (CoreServices::programProfile); without
+    /// The same from the program INI (DocumentServices::programProfile); without
     /// one, the default folder.
     static QString GetKeyWortIniPath();
 

@@ -270,7 +270,7 @@ public:
     /// The held thumbnail, or null.
     const QImage* GetThumbnail() const { return m_pThumbnail.get(); }
 
-    /// The [Write] Intern switch (CoreServices::thumbnailIntern): thumbnails from the
+    /// The [Write] Intern switch (StartOptions::thumbnailIntern): thumbnails from the
     /// embedded EXIF thumbnail. Read from the INI at program start and changed again by the
     /// settings page; off by default.
     static bool IsThumbnailIntern();

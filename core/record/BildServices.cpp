@@ -1,7 +1,8 @@
 #include "core/record/BildServices.h"
 
 #include "core/record/Bild.h"
-#include "core/services/CoreServices.h"
+#include "core/services/DocumentServices.h"
+#include "core/services/FeatureSlots.h"
 
 #include <QtGui/QImage>
 #include <algorithm>
@@ -29,7 +30,7 @@ bool isRegistered(IBildObserver* pObserver)
 
 IBildDokument* BildServices::GetDokument()
 {
-    return CoreServices::current().pictureDocument;
+    return DocumentServices::current().pictureDocument;
 }
 
 void BildServices::AddObserver(IBildObserver* pObserver)
@@ -60,7 +61,7 @@ void BildServices::NotifyRemoveBild(CBild* pBild)
 
 UnsharpMaskFunction BildServices::GetUnsharpMask()
 {
-    return CoreServices::current().unsharpMask;
+    return FeatureSlots::current().unsharpMask;
 }
 
 IBildDokument::ThumbnailStatus IBildDokument::ReadThumbnail(const CBild&, QImage& thumbnail)

@@ -7,7 +7,7 @@
 // directions go through this file:
 //
 // - IBildDokument: the narrow part of the document that picture records use. The
-//   program installs the document as CoreServices::pictureDocument for as long as it
+//   program installs the document as DocumentServices::pictureDocument for as long as it
 //   lives; tests install a fake. Without a document every call
 //   that needs one fails (false, empty path); nothing pretends to have worked.
 // - IBildObserver: windows that hold on to a picture register here and are told when a
@@ -16,7 +16,7 @@
 //   demand while it is drawn (reading or building its thumbnail) must not open a modal
 //   box there: a box runs an event loop, which repaints, which asks again. Inside a
 //   scope such work logs to the debug channel and carries on without asking.
-// - The unsharp mask the imaging library lends to the drawing code (CoreServices::unsharpMask).
+// - The unsharp mask the imaging library lends to the drawing code (FeatureSlots::unsharpMask).
 //
 // Threads: main thread only, like every picture record the program shows; the registry
 // and the document pointer take no locks.
@@ -177,7 +177,7 @@ class BildServices
 public:
     BildServices() = delete;
 
-    /// The document picture records use (CoreServices::pictureDocument), or null.
+    /// The document picture records use (DocumentServices::pictureDocument), or null.
     static IBildDokument* GetDokument();
 
     /// Registers an observer; registering one twice keeps one entry. The observer must
@@ -190,7 +190,7 @@ public:
     /// Observers registered during the call are not told about this picture.
     static void NotifyRemoveBild(CBild* pBild);
 
-    /// The imaging library's unsharp mask (CoreServices::unsharpMask), or null. Without
+    /// The imaging library's unsharp mask (FeatureSlots::unsharpMask), or null. Without
     /// one the sharpened drawing functions draw the picture unsharpened.
     static UnsharpMaskFunction GetUnsharpMask();
 };

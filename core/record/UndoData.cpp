@@ -1,7 +1,7 @@
 #include "core/record/UndoData.h"
 
 #include "core/record/Bild.h"
-#include "core/services/CoreServices.h"
+#include "core/services/FeatureSlots.h"
 
 void CUndoData::SetNeu(CBild& bild)
 {
@@ -21,6 +21,6 @@ bool CUndoData::IsGeaendert() const
 void CUndoData::Deliver(std::unique_ptr<CUndoData> pUndo)
 {
     // Copy first: the sink may change the installed set while it runs.
-    if (Sink sink = CoreServices::current().undoSink; pUndo && sink)
+    if (Sink sink = FeatureSlots::current().undoSink; pUndo && sink)
         sink(std::move(pUndo));
 }

@@ -6,7 +6,7 @@
 // differs (IsGeaendert).
 //
 // The core cannot reach the undo list, so records leave through one sink that the shell
-// installs (CoreServices::undoSink). Without a sink a record is dropped: nothing is
+// installs (FeatureSlots::undoSink). Without a sink a record is dropped: nothing is
 // written differently because of it. Main thread only.
 
 #include <QtCore/QString>

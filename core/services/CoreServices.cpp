@@ -74,3 +74,28 @@ void CoreServices::Scope::change(const std::function<void(CoreServices&)>& edit)
     g_current.store(m_sets.back().get(), std::memory_order_release);
     tellListeners(*m_sets.back());
 }
+
+const UiServices& UiServices::current()
+{
+    return CoreServices::current().ui;
+}
+
+const DocumentServices& DocumentServices::current()
+{
+    return CoreServices::current().document;
+}
+
+const FeatureSlots& FeatureSlots::current()
+{
+    return CoreServices::current().features;
+}
+
+const StartOptions& StartOptions::current()
+{
+    return CoreServices::current().start;
+}
+
+const ProcessSettings& ProcessSettings::current()
+{
+    return CoreServices::current().settings;
+}

@@ -1,8 +1,10 @@
 #pragma once
-// Everything the program installs into the core, in one value: the objects through which
-// the core reaches the user, the document and the other subsystems, the program INI, the
-// start options and the few process-wide settings that tests replace. The core reads them
-// through CoreServices::current() and never sets them: a set is installed only by a
+// Everything the program installs into the core, in one value of five groups, each in a
+// header of its own: the user interface (UiServices), the document and the program INI
+// (DocumentServices), the slots feature libraries fill (FeatureSlots), the start options
+// (StartOptions) and the process-wide settings that tests replace (ProcessSettings). The core
+// reads a group through its current() (or the whole set through CoreServices::current())
+// and never sets them: a set is installed only by a
 // CoreServices::Scope, which puts the previous set back when it dies.
 //
 // Lifetime and threads: a scope copies the set it installs; an installed set never changes
@@ -15,94 +17,28 @@
 // This folder is the lowest of the core: it includes nothing else from the core and names
 // the core's types only by forward declaration.
 
-#include <QtCore/QList>
-#include <QtCore/QString>
-#include <QtCore/QtGlobal>
+#include "core/services/DocumentServices.h"
+#include "core/services/FeatureSlots.h"
+#include "core/services/ProcessSettings.h"
+#include "core/services/StartOptions.h"
+#include "core/services/UiServices.h"
+
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
-
-class CDll_KorvinaxCx;
-class CKuvoIniDatenbank;
-class CRueckmeldung;
-class CUndoData;
-class DebugTransport;
-class IBildDokument;
-class IKuvoDokument;
-class JetTabellenQuelle;
-class PrivateProfile;
-class QImage;
-class QSize;
-struct DebugHooks;
-struct MONITORDATEN;
 
 struct CoreServices
 {
-    // ---- what the core reaches through the program ------------------------------------
-
-    /// What the core tells and asks the user (core/diag/Rueckmeldung.h); null: nothing is
-    /// shown, nothing aborted, questions answer "cancel".
-    CRueckmeldung* feedback = nullptr;
-    /// The program INI that an empty file name stands for (CIniFile); null: reads give the
-    /// defaults, writes fail.
-    PrivateProfile* programProfile = nullptr;
-    /// What the database access object needs of the document (CKuvo::GetDokument).
-    IKuvoDokument* databaseDocument = nullptr;
-    /// What picture records need of the document (BildServices::GetDokument).
-    IBildDokument* pictureDocument = nullptr;
-    /// The registry's link to the database layer (CKuvoIni::GetDatenbank); the program
-    /// installs CKuvo::GetIniDatenbank(). Null: the registry cannot delete a database's
-    /// files, count its pictures or read its remark.
-    CKuvoIniDatenbank* registryDatabase = nullptr;
-    /// Receiver of undo records (CUndoData::Deliver), the undo list's; empty: dropped.
-    std::function<void(std::unique_ptr<CUndoData>)> undoSink;
-    /// The imaging library's unsharp mask (BildServices::GetUnsharpMask); null: the
-    /// sharpened drawing functions draw unsharpened.
-    QImage (*unsharpMask)(const QImage& source, float radius, float depth) = nullptr;
-    /// The file dialog of the property files (CBildEigenschaftDatei); empty: an empty path
-    /// counts as cancelled.
-    std::function<QString(bool save, const QString& startPath, const QString& filter)> propertyFileDialog;
-
-    // ---- start options ------------------------------------------------------------------
-
-    /// Shift was held at start: hidden registry entries are visible (CKuvoIni).
-    bool shiftAtStart = false;
-    /// The command line's "ReadOnly" switch: every database opens read-only (CKuvo).
-    bool commandLineReadOnly = false;
-    /// The [Write] Intern switch: thumbnails from the embedded EXIF thumbnail (CBild).
-    bool thumbnailIntern = false;
-    /// Portable mode (CUtilUmgebung::InitPortableModeFromEnvironment fills both) and the
-    /// device path "%U3_DEVICE_PATH%" stands for; ignored while portableMode is off.
-    bool portableMode = false;
-    QString portableDevicePath;
-
-    // ---- process-wide settings ----------------------------------------------------------
-
-    /// The INI file the debug channel reads [Debug] from; empty: the channel is off.
-    QString debugProfile;
-    /// The debug channel's clocks and identity; null: the system's (CDebug::DefaultHooks).
-    std::shared_ptr<const DebugHooks> debugHooks;
-    /// The debug channel's sockets; null: the system's viewer socket and UDP port.
-    std::shared_ptr<DebugTransport> debugTransport;
-    /// The screens window positions are fitted to; empty: the system's screens.
-    std::function<QList<MONITORDATEN>()> monitorSource;
-    /// Free space of a folder's volume in MB (KB into the second argument), -1 when
-    /// unknown; null: the file system's (CUtilPfad::GetFreeDiskSpaceMB).
-    qint64 (*freeSpaceQuery)(const QString& path, qint64* freeKB) = nullptr;
-    /// Told the path and pixel size of every decode (CUtilBitmap); null: nobody. Any thread.
-    void (*decodeHook)(const QString& path, const QSize& decodeSize) = nullptr;
-    /// Where Jet databases read their rows from (JetDatenbank::Open); null: the file itself
-    /// through the generic Jet reader. Tests hand in made-up rows.
-    std::unique_ptr<JetTabellenQuelle> (*jetRowSource)(const QString& file) = nullptr;
-    /// The conversion plug-in's binding (CDll_KorvinaxCx::Instance); null: the program's own.
-    CDll_KorvinaxCx* conversionPlugin = nullptr;
-    /// Shortest time between two progress updates and Esc polls of the database walks, in
-    /// ms (tests: 0).
-    int progressInterval = 1000;
-    /// A fixed thumbnail memory budget in bytes (negative counts as 0); unset: the shown
-    /// list computes it from the memory available (CBildArray::GetMaxThumbnailBytes).
-    std::optional<qint64> thumbnailBudget;
+    /// What the core tells and asks the user, the screens and the property-file dialog.
+    UiServices ui;
+    /// The document and the program INI.
+    DocumentServices document;
+    /// What feature libraries provide (undo, unsharp mask).
+    FeatureSlots features;
+    /// The start options.
+    StartOptions start;
+    /// The process-wide settings tests replace.
+    ProcessSettings settings;
 
     /// The installed set, or an empty one (every member at its default) outside any scope.
     static const CoreServices& current();

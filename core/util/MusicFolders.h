@@ -44,7 +44,7 @@ void GetAudioVerzeichnisse(const PrivateProfile& ini, QStringList& ordner, bool 
 /// of their full paths when [Sound] RandomSound is 0, else folder by folder as the file system
 /// lists them (the player shuffles).
 void GetAudioDateien(const PrivateProfile& ini, QStringList& dateien);
-/// The same on the program INI (CoreServices::programProfile); empty without one.
+/// The same on the program INI (DocumentServices::programProfile); empty without one.
 void GetAudioDateien(QStringList& dateien);
 
 /// Appends the full paths of the audio files directly in `strOrdner` to `dateien`; unless

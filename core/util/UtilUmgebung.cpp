@@ -5,6 +5,8 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/services/CoreServices.h"
+#include "core/services/StartOptions.h"
+#include "core/services/UiServices.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "platform/ini/PrivateProfile.h"
@@ -178,19 +180,20 @@ unsigned mhzAusCpuInfo(QFile& file)
 
 bool CUtilUmgebung::IsU3Mode()
 {
-    return CoreServices::current().portableMode;
+    return StartOptions::current().portableMode;
 }
 
 QString CUtilUmgebung::GetU3DevicePath()
 {
     const CoreServices& services = CoreServices::current();
-    return services.portableMode ? services.portableDevicePath : QString();
+    return services.start.portableMode ? services.start.portableDevicePath : QString();
 }
 
 void CUtilUmgebung::InitPortableModeFromEnvironment(CoreServices& services)
 {
-    services.portableMode = qEnvironmentVariableIsSet("U3_APP_DATA_PATH");
-    services.portableDevicePath = services.portableMode ? qEnvironmentVariable("U3_DEVICE_PATH") : QString();
+    services.start.portableMode = qEnvironmentVariableIsSet("U3_APP_DATA_PATH");
+    services.start.portableDevicePath
+        = services.start.portableMode ? qEnvironmentVariable("U3_DEVICE_PATH") : QString();
 }
 
 bool CUtilUmgebung::ReplaceU3DevicePath(QString& path, bool bContract)
@@ -369,7 +372,7 @@ bool CUtilUmgebung::GetMsInfoPath(QString& path, const QStringList& folders)
 
 QList<MONITORDATEN> CUtilUmgebung::GetMonitorList()
 {
-    if (const auto& quelle = CoreServices::current().monitorSource)
+    if (const auto& quelle = UiServices::current().monitorSource)
         return quelle();
     QList<MONITORDATEN> list;
     if (!qGuiApp)

@@ -80,7 +80,7 @@ public:
 
     // ---- Portable mode ------------------------------------------------------------------
 
-    /// True when the program runs in portable mode (CoreServices::portableMode).
+    /// True when the program runs in portable mode (StartOptions::portableMode).
     static bool IsU3Mode();
     /// The device path as given at start-up ("E:" or "/media/stick"); empty outside
     /// portable mode.
@@ -140,7 +140,7 @@ public:
     // ---- Screens and window positions -------------------------------------------------
 
     /// The system's screens (QGuiApplication::screens, the primary first); empty without
-    /// a GUI application. Tests replace the source (CoreServices::monitorSource).
+    /// a GUI application. Tests replace the source (UiServices::monitorSource).
     static QList<MONITORDATEN> GetMonitorList();
     /// Screen `index` of GetMonitorList: true with its name, whole rectangle and primary
     /// flag; false (outputs unchanged) for an index out of range.

@@ -9,7 +9,7 @@
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "core/record/BildServices.h"
-#include "core/services/CoreServices.h"
+#include "core/services/DocumentServices.h"
 #include "core/services/ViewHints.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
@@ -376,7 +376,7 @@ void CDatenbankBefehle::EigenschaftenImportieren()
         QString strZiel;
         if (m_anschluss.bildSpeichernDialog) {
             strZiel = m_anschluss.bildSpeichernDialog();
-        } else if (IBildDokument* pDokument = CoreServices::current().pictureDocument) {
+        } else if (IBildDokument* pDokument = DocumentServices::current().pictureDocument) {
             bool bMitEigenschaften = true;
             strZiel = pDokument->DlgBildSave(bMitEigenschaften);
         }

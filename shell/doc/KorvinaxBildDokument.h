@@ -3,7 +3,7 @@
 // program runs it: the core's CKuvoDokument over the document's database access object
 // and shown list, plus the picture save dialog, which needs widgets and therefore lives
 // here. The document owns it; the application installs it as
-// CoreServices::pictureDocument for as long as the document lives. Main thread only.
+// DocumentServices::pictureDocument for as long as the document lives. Main thread only.
 
 #include "core/db/KuvoDokument.h"
 
@@ -12,7 +12,7 @@ class CKorvinaxBildDokument : public CKuvoDokument
 public:
     using CKuvoDokument::CKuvoDokument;
 
-    /// FileDialogs::DlgBildSave with the program INI (CoreServices::programProfile) for
+    /// FileDialogs::DlgBildSave with the program INI (DocumentServices::programProfile) for
     /// its quality setting; empty when cancelled or when no program INI is installed.
     QString DlgBildSave(bool& withProperties) override;
 };

@@ -96,7 +96,7 @@ public:
     CBildArray& GetBilder() { return m_bilder; }
     const CBildArray& GetBilder() const { return m_bilder; }
     CBilderSaveAndRestore& GetSaveRestore() { return m_saveRestore; }
-    /// What picture records need of the document, for CoreServices::pictureDocument.
+    /// What picture records need of the document, for DocumentServices::pictureDocument.
     IBildDokument& GetBildDokument() { return m_bildDokument; }
 
     // ---- the database and going to a picture ----

@@ -1,7 +1,7 @@
 #include "shell/frame/DBComboBox.h"
 
 #include "core/db/KuvoIni.h"
-#include "core/services/CoreServices.h"
+#include "core/services/StartOptions.h"
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 
@@ -31,7 +31,7 @@ struct FillEintrag
 /// at start. The caller adds the folder test for registered entries.
 bool Sichtbar(const DB_EINTRAG& eintrag)
 {
-    return !eintrag.GetDB().isEmpty() && (!eintrag.m_bHide || CoreServices::current().shiftAtStart);
+    return !eintrag.GetDB().isEmpty() && (!eintrag.m_bHide || StartOptions::current().shiftAtStart);
 }
 
 FillEintrag AusEintrag(const DB_EINTRAG& eintrag, const QString& strKey)

@@ -1,7 +1,7 @@
 #pragma once
 // The program's implementation of CRueckmeldung (core/diag/Rueckmeldung.h): how the core,
 // the widget kit and the features reach the user. The application makes one for the whole
-// run and installs it as CoreServices::feedback.
+// run and installs it as UiServices::feedback.
 //
 // - Message boxes: kinds 1, 2, 4 show one "OK" button with the error, exclamation or
 //   information icon; kind 5 asks "Ja" / "Nein", kind 6 "Ja" / "Nein" / "Abbrechen", with

@@ -74,8 +74,8 @@ CKorvinaxApp::~CKorvinaxApp()
         m_pDoc->GetKuvo()->Close();
         CKuvoIni::DeleteAllTempDB_Eintrag();
         Dienste([](CoreServices& s) {
-            s.databaseDocument = nullptr;
-            s.pictureDocument = nullptr;
+            s.document.databaseDocument = nullptr;
+            s.document.pictureDocument = nullptr;
         });
         m_pDoc.reset();
     }
@@ -100,7 +100,7 @@ void CKorvinaxApp::Dienste(const std::function<void(CoreServices&)>& edit)
 
 void CKorvinaxApp::SetThumbnailIntern(bool bIntern)
 {
-    Dienste([bIntern](CoreServices& s) { s.thumbnailIntern = bIntern; });
+    Dienste([bIntern](CoreServices& s) { s.start.thumbnailIntern = bIntern; });
 }
 
 void CKorvinaxApp::SetzeProfil(const QString& strPfad)
@@ -111,8 +111,8 @@ void CKorvinaxApp::SetzeProfil(const QString& strPfad)
         pProfil = m_profile.back().get();
     }
     Dienste([&](CoreServices& s) {
-        s.programProfile = pProfil;
-        s.debugProfile = strPfad;
+        s.document.programProfile = pProfil;
+        s.settings.debugProfile = strPfad;
     });
 }
 
@@ -127,20 +127,20 @@ bool CKorvinaxApp::InitInstance()
     CoreServices dienste = CoreServices::current();
     m_bShiftBeimStart = m_umgebung.shift;
     CUtilUmgebung::InitPortableModeFromEnvironment(dienste);
-    m_bU3 = dienste.portableMode;
-    m_strU3DevicePath = m_bU3 ? dienste.portableDevicePath : QString();
-    dienste.shiftAtStart = m_bShiftBeimStart;
-    dienste.feedback = &m_rueckmeldung;
-    dienste.registryDatabase = CKuvo::GetIniDatenbank();
+    m_bU3 = dienste.start.portableMode;
+    m_strU3DevicePath = m_bU3 ? dienste.start.portableDevicePath : QString();
+    dienste.start.shiftAtStart = m_bShiftBeimStart;
+    dienste.ui.feedback = &m_rueckmeldung;
+    dienste.document.registryDatabase = CKuvo::GetIniDatenbank();
 
     // 2. The program INI. Without a usable location the program runs on the defaults.
     const IniLocation::Result ort = IniLocation::choose(m_umgebung.ini);
     m_strIniFolder = ort.iniFolder;
-    dienste.programProfile = nullptr;
-    dienste.debugProfile = ort.iniFile;
+    dienste.document.programProfile = nullptr;
+    dienste.settings.debugProfile = ort.iniFile;
     if (!ort.iniFile.isEmpty()) {
         m_profile.push_back(std::make_unique<PrivateProfile>(ort.iniFile));
-        dienste.programProfile = m_profile.back().get();
+        dienste.document.programProfile = m_profile.back().get();
     }
     m_dienste.emplace(dienste);
 
@@ -195,9 +195,9 @@ bool CKorvinaxApp::InitInstance()
     // 14. Thumbnails, and the start options the core reads.
     m_thumbnailZelle = StartupDecisions::GetThumbnailSize(CIniFile::GetProgramInt(Thumbnail::Size));
     Dienste([this](CoreServices& s) {
-        s.thumbnailIntern = CIniFile::GetProgramInt(Write::Intern) != 0;
-        s.commandLineReadOnly = m_cmdInfo.m_bReadOnly;
-        s.undoSink = [this](std::unique_ptr<CUndoData> pUndo) { NimmUndo(std::move(pUndo)); };
+        s.start.thumbnailIntern = CIniFile::GetProgramInt(Write::Intern) != 0;
+        s.start.commandLineReadOnly = m_cmdInfo.m_bReadOnly;
+        s.features.undoSink = [this](std::unique_ptr<CUndoData> pUndo) { NimmUndo(std::move(pUndo)); };
     });
 
     // 15. External databases a command file asks to link.
@@ -258,8 +258,8 @@ bool CKorvinaxApp::ProcessShellCommand()
     m_pDoc = std::make_unique<CKorvinaxDoc>();
     m_pDoc->SetKommandozeile(&m_cmdInfo);
     Dienste([this](CoreServices& s) {
-        s.databaseDocument = m_pDoc.get();
-        s.pictureDocument = &m_pDoc->GetBildDokument();
+        s.document.databaseDocument = m_pDoc.get();
+        s.document.pictureDocument = &m_pDoc->GetBildDokument();
     });
     m_pMainFrame = std::make_unique<CMainFrame>(*this, *m_pDoc);
     m_pDoc->SetRahmen(m_pMainFrame.get());

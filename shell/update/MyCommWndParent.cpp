@@ -2,7 +2,7 @@
 
 #include "core/diag/Debug.h"
 #include "core/diag/Rueckmeldung.h"
-#include "core/services/CoreServices.h"
+#include "core/services/UiServices.h"
 #include "core/util/UtilPfad.h"
 #include "platform/files/HelferOrdner.h"
 #include "resources/ResourceIds.h"
@@ -94,7 +94,7 @@ void CMyCommWndParent::meldung(const QString& strText) const
         m_anschluss.meldung(strText);
         return;
     }
-    if (CRueckmeldung* pFeedback = CoreServices::current().feedback)
+    if (CRueckmeldung* pFeedback = UiServices::current().feedback)
         pFeedback->ShowFehler(strText);
 }
 

@@ -263,7 +263,7 @@ TEST_F(BildImportTest, BatchesCommitTogetherAndEscStopsAfterTheBatchUnderWay)
         esc.ab = ab;
         CBildImport::Ergebnis ergebnis;
         {
-            ScopedServicesChange s([&esc](CoreServices& c) { c.feedback = &esc; });
+            ScopedServicesChange s([&esc](CoreServices& c) { c.ui.feedback = &esc; });
             ergebnis = importieren(pfade, nullptr, nullptr, nullptr, 5);
         }
         EXPECT_TRUE(ergebnis.abgebrochen);
@@ -298,7 +298,7 @@ TEST_F(BildImportTest, LowFreeSpaceAsksBeforeEveryFileUntilTheUserStops)
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.fragen);
-        changeServices([&](CoreServices& s) { s.freeSpaceQuery = fall.frei; });
+        changeServices([&](CoreServices& s) { s.settings.freeSpaceQuery = fall.frei; });
         m_fake.shown.clear();
         m_fake.answer = fall.antwort;
         const auto ergebnis = importieren(pfade);

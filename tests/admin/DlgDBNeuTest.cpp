@@ -42,8 +42,8 @@ protected:
             u"Korvinax.ini"_s, ("[Datenbank]\r\nVersion=2\r\nLastDBPath=" + bilder.toUtf8() + "\r\n"));
         profile = std::make_unique<PrivateProfile>(ini);
         changeServices([this](CoreServices& s) {
-            s.programProfile = profile.get();
-            s.feedback = &meldungen;
+            s.document.programProfile = profile.get();
+            s.ui.feedback = &meldungen;
         });
     }
 

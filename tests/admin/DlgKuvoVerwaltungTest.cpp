@@ -73,9 +73,9 @@ protected:
         Registrieren({});
         profile = std::make_unique<PrivateProfile>(ini);
         changeServices([this](CoreServices& s) {
-            s.programProfile = profile.get();
-            s.feedback = &meldungen;
-            s.registryDatabase = CKuvo::GetIniDatenbank();
+            s.document.programProfile = profile.get();
+            s.ui.feedback = &meldungen;
+            s.document.registryDatabase = CKuvo::GetIniDatenbank();
         });
     }
 
@@ -226,7 +226,7 @@ TEST_F(VerwaltungTest, TheTreeShowsTheRegistryAsItsFoldersArrangeIt)
     };
     for (const Fall& f : faelle) {
         Registrieren(f.eintraege);
-        changeServices([&](CoreServices& s) { s.shiftAtStart = f.shift; });
+        changeServices([&](CoreServices& s) { s.start.shiftAtStart = f.shift; });
         auto dlg = Dialog();
         EXPECT_EQ(Bild(*dlg), f.bild) << f.titel;
         EXPECT_EQ(dlg->Unsichtbar()->isVisibleTo(dlg.get()), f.shift) << f.titel;
@@ -525,7 +525,7 @@ TEST_F(VerwaltungTest, RenameRefusesASiblingsLabelAndKeepsTheSlashOut)
 TEST_F(VerwaltungTest, HidingWritesHideAndButtonsFollowTheSelection)
 {
     Registrieren({ { K1, u"Frei"_s, u"F/"_s, u"NoDup=0"_s }, { K2, u"Fest"_s, QString(), u"ReadOnly=1"_s } });
-    changeServices([](CoreServices& s) { s.shiftAtStart = true; });
+    changeServices([](CoreServices& s) { s.start.shiftAtStart = true; });
     auto dlg = Dialog();
 
     struct Fall

@@ -185,7 +185,7 @@ TEST_F(ImportBefehlTest, EscWhileShowingKeepsThePicturesLoadedSoFar)
         bool IsAbbruch() override { return pListe->GetSize() >= 3; }
     } esc;
     esc.pListe = &m_liste;
-    changeServices([&](CoreServices& s) { s.feedback = &esc; });
+    changeServices([&](CoreServices& s) { s.ui.feedback = &esc; });
     QStringList dateien;
     for (int i = 0; i < 12; ++i)
         dateien.append(jpeg(QStringLiteral("viele/%1.jpg").arg(i, 2, 10, QLatin1Char('0')), { 40, 30 }, i));

@@ -69,11 +69,11 @@ class ImportFixture : public KuvoTestFixture
 protected:
     void dienste(CoreServices& s) override
     {
-        s.feedback = &m_fake;
-        s.databaseDocument = &m_dokument;
-        s.pictureDocument = &m_bildDokument;
-        s.progressInterval = 0;
-        s.thumbnailBudget = qint64(1) << 30;
+        s.ui.feedback = &m_fake;
+        s.document.databaseDocument = &m_dokument;
+        s.document.pictureDocument = &m_bildDokument;
+        s.settings.progressInterval = 0;
+        s.settings.thumbnailBudget = qint64(1) << 30;
     }
 
     /// Creates, registers and opens a database in "db" that keeps copies or links.

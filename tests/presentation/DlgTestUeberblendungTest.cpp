@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         CoreServicesFixture::SetUp();
-        changeServices([this](CoreServices& s) { s.feedback = &m_feedback; });
+        changeServices([this](CoreServices& s) { s.ui.feedback = &m_feedback; });
     }
 
     D::Anschluss Anschluss(QSize bildschirm = { 100, 100 })

@@ -65,7 +65,7 @@ protected:
     void SetUp() override
     {
         CoreServicesFixture::SetUp();
-        changeServices([](CoreServices& s) { s.progressInterval = 0; });
+        changeServices([](CoreServices& s) { s.settings.progressInterval = 0; });
     }
     void TearDown() override
     {

@@ -83,11 +83,11 @@ protected:
         m_pIni = std::make_unique<PrivateProfile>(m_pTmp->file(QStringLiteral("Korvinax.ini")));
         m_pDoc = std::make_unique<CKorvinaxDoc>();
         changeServices([this](CoreServices& s) {
-            s.programProfile = m_pIni.get();
-            s.feedback = &m_fake;
-            s.databaseDocument = m_pDoc.get();
-            s.pictureDocument = &m_pDoc->GetBildDokument();
-            s.progressInterval = 0;
+            s.document.programProfile = m_pIni.get();
+            s.ui.feedback = &m_fake;
+            s.document.databaseDocument = m_pDoc.get();
+            s.document.pictureDocument = &m_pDoc->GetBildDokument();
+            s.settings.progressInterval = 0;
         });
     }
     void TearDown() override

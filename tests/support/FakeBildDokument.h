@@ -2,7 +2,7 @@
 // The document fake of the picture-record tests (IBildDokument): records the calls that
 // delete or store something, answers them as told, lays out store paths of two databases
 // ("" at /db, "B" at /other; every other key is unknown) and keeps stored thumbnails as
-// told. Install it as CoreServices::pictureDocument. A test that needs other paths or the
+// told. Install it as DocumentServices::pictureDocument. A test that needs other paths or the
 // storing of new pictures derives from it and overrides only that.
 
 #include "core/record/BildServices.h"

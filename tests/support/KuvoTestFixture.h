@@ -21,7 +21,7 @@ protected:
         CoreServicesFixture::SetUp();
         m_pIni = std::make_unique<PrivateProfile>(m_tmp.file(QStringLiteral("Korvinax.ini")));
         changeServices([this](CoreServices& s) {
-            s.programProfile = m_pIni.get();
+            s.document.programProfile = m_pIni.get();
             dienste(s);
         });
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A debug-channel transport whose viewer is always there and keeps every line it is sent,
 // decoded, in a shared record the test reads afterwards. Install it as
-// CoreServices::debugTransport; any thread may send.
+// ProcessSettings::debugTransport; any thread may send.
 
 #include "platform/debugchannel/DebugTransport.h"
 #include "platform/values/StoredText.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The user-feedback fake of the tests (CRueckmeldung): records every message box, the
 // error list, progress and counts, answers questions as told and reports Esc as told.
-// Install it as CoreServices::feedback (CoreServicesFixture::changeServices). A test that
+// Install it as UiServices::feedback (CoreServicesFixture::changeServices). A test that
 // needs other behaviour derives from it and overrides only that.
 
 #include "core/diag/Rueckmeldung.h"

@@ -1,7 +1,7 @@
 #include "ui/controls/MyEdit.h"
 
 #include "core/db/Kuvo.h"
-#include "core/services/CoreServices.h"
+#include "core/services/DocumentServices.h"
 
 #include <QtCore/QMetaMethod>
 #include <QtCore/QMimeData>
@@ -230,7 +230,7 @@ CMyEdit::CMyEdit(QWidget* parent)
 
 bool CMyEdit::IsDatenbankReadOnly()
 {
-    IKuvoDokument* dokument = CoreServices::current().databaseDocument;
+    IKuvoDokument* dokument = DocumentServices::current().databaseDocument;
     const CKuvo* kuvo = dokument ? dokument->GetKuvo() : nullptr;
     return kuvo && kuvo->IsReadOnly();
 }

@@ -71,7 +71,7 @@ public:
     /// While the active document's database is open read-only, the field is read-only.
     bool m_bReadOnlySperre = true;
 
-    /// True while the database of the active document (CoreServices::databaseDocument)
+    /// True while the database of the active document (DocumentServices::databaseDocument)
     /// is open read-only.
     static bool IsDatenbankReadOnly();
     /// The rule of the digits-only mode.

@@ -1,6 +1,6 @@
 #include "ui/controls/OwnerDrawComboBox.h"
 
-#include "core/services/CoreServices.h"
+#include "core/services/DocumentServices.h"
 #include "core/util/UtilPfad.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/ini/PrivateProfile.h"
@@ -100,7 +100,7 @@ bool COwnerDrawComboBox::IsMissingFolder(const QString& text)
 
 void COwnerDrawComboBox::LoadHistory()
 {
-    const PrivateProfile* ini = CoreServices::current().programProfile;
+    const PrivateProfile* ini = DocumentServices::current().programProfile;
     if (m_strSection.isEmpty() || !ini)
         return;
     const int anzahl = ini->GetInt(m_strSection, kCount, 0);
@@ -124,7 +124,7 @@ void COwnerDrawComboBox::LoadHistory()
 
 bool COwnerDrawComboBox::SaveHistory()
 {
-    PrivateProfile* ini = CoreServices::current().programProfile;
+    PrivateProfile* ini = DocumentServices::current().programProfile;
     if (m_strSection.isEmpty() || !ini)
         return false;
     const COleDateTime jetzt = COleDateTime::GetCurrentTime();

@@ -1,7 +1,7 @@
 #include "ui/controls/Regler.h"
 
 #include "core/diag/Rueckmeldung.h"
-#include "core/services/CoreServices.h"
+#include "core/services/UiServices.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
@@ -359,7 +359,7 @@ void CRegler::ZeigeBereichsmeldung()
         ? StringTable::format(Res::IDS_ZAHL_ZWISCHEN,
             { TextOfPos(nMin, m_nDivisor, m_nDecimals), TextOfPos(nMax, m_nDivisor, m_nDecimals) })
         : StringTable::format(Res::IDS_GANZE_ZAHL_ZWISCHEN, { nMin, nMax });
-    if (CRueckmeldung* rueckmeldung = CoreServices::current().feedback)
+    if (CRueckmeldung* rueckmeldung = UiServices::current().feedback)
         rueckmeldung->ProgMessageBox(CRueckmeldung::ART_FEHLER, text);
     if (QLineEdit* feld = Edit()) {
         feld->setFocus(Qt::OtherFocusReason);

@@ -2,7 +2,7 @@
 
 #include "core/diag/Debug.h"
 #include "core/diag/Rueckmeldung.h"
-#include "core/services/CoreServices.h"
+#include "core/services/UiServices.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "ui/dragdrop/DragCursor.h"
@@ -64,7 +64,7 @@ Qt::DropAction CMyDropSource::Ziehen(
         const Rueckmeldung r = GiveFeedback(aktion, ERLAUBT, bAlt, true);
         if (r.nHinweis == 0)
             return;
-        if (CRueckmeldung* rueckmeldung = CoreServices::current().feedback)
+        if (CRueckmeldung* rueckmeldung = UiServices::current().feedback)
             rueckmeldung->SetStatusText(StringTable::load(r.nHinweis));
     });
 

@@ -3,7 +3,7 @@
 #include "core/diag/Debug.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/exchange/ExportBild.h"
-#include "core/services/CoreServices.h"
+#include "core/services/UiServices.h"
 #include "resources/StringTable.h"
 #include "ui/dragdrop/MyDataSource.h"
 #include "ui/work/LongOperationPump.h"
@@ -151,7 +151,7 @@ void CMyDropTarget::MeldenSpaeter(int nStringId)
     QMetaObject::invokeMethod(
         this,
         [nStringId] {
-            if (CRueckmeldung* rueckmeldung = CoreServices::current().feedback)
+            if (CRueckmeldung* rueckmeldung = UiServices::current().feedback)
                 rueckmeldung->ProgMessageBox(CRueckmeldung::ART_FEHLER, StringTable::load(nStringId));
         },
         Qt::QueuedConnection);

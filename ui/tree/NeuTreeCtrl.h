@@ -19,7 +19,7 @@
 // after kExpandVerzoegerung ms); SetZeitgeber replaces it so tests drive the ticks.
 //
 // Signals to the owner are direct calls on the GUI thread, except TreeEntf, which is queued.
-// Refusals are error boxes of the program's message box (CoreServices::feedback).
+// Refusals are error boxes of the program's message box (UiServices::feedback).
 // GUI thread only.
 
 #include "ui/tree/TreeItemDaten.h"

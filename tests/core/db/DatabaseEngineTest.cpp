@@ -104,8 +104,8 @@ protected:
     {
         KuvoFixture::SetUp();
         changeServices([](CoreServices& s) {
-            s.progressInterval = 0;
-            s.jetRowSource = &dreiBilder;
+            s.settings.progressInterval = 0;
+            s.settings.jetRowSource = &dreiBilder;
         });
     }
     /// Opens the three pictures in a database of `kind` as a folder opened by path.

@@ -133,7 +133,7 @@ TEST_F(KuvoBild, UpdateRestoreSizeAndReadBack)
 
     std::vector<std::unique_ptr<CUndoData>> undo;
     changeServices([&](CoreServices& s) {
-        s.undoSink = [&](std::unique_ptr<CUndoData> p) { undo.push_back(std::move(p)); };
+        s.features.undoSink = [&](std::unique_ptr<CUndoData> p) { undo.push_back(std::move(p)); };
     });
 
     pBild->SetText(QStringLiteral("neu"), CBild::TEXT_BESCHREIBUNG);
@@ -162,7 +162,7 @@ TEST_F(KuvoBild, UpdateRestoreSizeAndReadBack)
 
     pBild->SetBildSize(4000, 3000);
     ASSERT_TRUE(m_kuvo.UpdateBildSize(*pBild));
-    changeServices([](CoreServices& s) { s.undoSink = {}; });
+    changeServices([](CoreServices& s) { s.features.undoSink = {}; });
 
     std::unique_ptr<CBild> pGelesen = m_kuvo.ReadBild(QString(), nKey);
     ASSERT_TRUE(pGelesen);
@@ -437,7 +437,7 @@ TEST_F(KuvoBildDatenbankDateien, RemovesExactlyTheDatabasesOwnFiles)
 TEST_F(KuvoBildDatenbankDateien, RegistryUnregistersWithFilesButNeverATemporaryOnesFiles)
 {
     const QString strK2 = einrichten();
-    changeServices([](CoreServices& s) { s.registryDatabase = CKuvo::GetIniDatenbank(); });
+    changeServices([](CoreServices& s) { s.document.registryDatabase = CKuvo::GetIniDatenbank(); });
     DB_EINTRAG eintrag;
     CKuvoIni::ReadDB_Eintrag(eintrag, strK2);
     EXPECT_TRUE(CKuvoIni::DeleteDB_Eintrag(eintrag));
@@ -475,7 +475,7 @@ protected:
     void SetUp() override
     {
         KuvoBild::SetUp();
-        changeServices([this](CoreServices& s) { s.pictureDocument = &m_adapter; });
+        changeServices([this](CoreServices& s) { s.document.pictureDocument = &m_adapter; });
     }
     void TearDown() override
     {
@@ -522,11 +522,11 @@ TEST_F(KuvoDokument, ThumbnailOfAnotherDatabaseIsReadWithoutSwitching)
     auto pFremd = neuesBild(QStringLiteral("fremd"), u"png");
     {
         CKuvo zwei;
-        changeServices([](CoreServices& s) { s.databaseDocument = nullptr; });
+        changeServices([](CoreServices& s) { s.document.databaseDocument = nullptr; });
         ASSERT_TRUE(zwei.OpenDatenbank(strK2));
         ASSERT_GT(zwei.AddBild(*pFremd), 0);
         zwei.Close();
-        changeServices([this](CoreServices& s) { s.databaseDocument = &m_dokument; });
+        changeServices([this](CoreServices& s) { s.document.databaseDocument = &m_dokument; });
         CKuvoIni::SetDefaultDB(m_strK1);
     }
     const QStringList auswahlVorher = m_dokument.auswahl;

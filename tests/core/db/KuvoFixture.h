@@ -109,8 +109,8 @@ class KuvoFixture : public KuvoTestFixture
 protected:
     void dienste(CoreServices& s) override
     {
-        s.feedback = &m_fake;
-        s.databaseDocument = &m_dokument;
+        s.ui.feedback = &m_fake;
+        s.document.databaseDocument = &m_dokument;
     }
 
     /// Absolute folder `strOrdner` inside the temporary tree, with its trailing "/".

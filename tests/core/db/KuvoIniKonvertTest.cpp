@@ -40,8 +40,8 @@ protected:
         path = tree.file(QStringLiteral("Korvinax.ini"));
         profile = std::make_unique<PrivateProfile>(path);
         changeServices([this](CoreServices& s) {
-            s.programProfile = profile.get();
-            s.feedback = &meldungen;
+            s.document.programProfile = profile.get();
+            s.ui.feedback = &meldungen;
         });
     }
 
@@ -49,8 +49,8 @@ protected:
     void setzePortabel(bool on)
     {
         changeServices([on](CoreServices& s) {
-            s.portableMode = on;
-            s.portableDevicePath = on ? QStringLiteral("/media/stick") : QString();
+            s.start.portableMode = on;
+            s.start.portableDevicePath = on ? QStringLiteral("/media/stick") : QString();
         });
     }
 

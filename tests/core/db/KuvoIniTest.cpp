@@ -119,7 +119,7 @@ protected:
         CoreServicesFixture::SetUp();
         path = tree.file(QStringLiteral("Korvinax.ini"));
         profile = std::make_unique<PrivateProfile>(path);
-        changeServices([this](CoreServices& s) { s.programProfile = profile.get(); });
+        changeServices([this](CoreServices& s) { s.document.programProfile = profile.get(); });
     }
 
     void TearDown() override
@@ -296,7 +296,7 @@ TEST_F(KuvoIniTest, HiddenEntriesAreSeenOnlyWhenShiftWasHeldAtStart)
 {
     writeIni(kRegistry);
     for (const bool shift : { false, true }) {
-        changeServices([&](CoreServices& s) { s.shiftAtStart = shift; });
+        changeServices([&](CoreServices& s) { s.start.shiftAtStart = shift; });
         DB_EINTRAG e;
         EXPECT_EQ(CKuvoIni::GetDB_Eintrag(e, K3), shift);
         EXPECT_EQ(e.m_strDB, QStringLiteral("Geheim")); // filled in either case
@@ -315,7 +315,7 @@ TEST_F(KuvoIniTest, HiddenEntriesAreSeenOnlyWhenShiftWasHeldAtStart)
 
     // Marking writes the mark and keeps the hidden state.
     EXPECT_EQ(value(K3, QStringLiteral("Hide")), QStringLiteral("1"));
-    changeServices([](CoreServices& s) { s.shiftAtStart = false; });
+    changeServices([](CoreServices& s) { s.start.shiftAtStart = false; });
     bool mark = false;
     ASSERT_TRUE(CKuvoIni::SetMark(K1, true));
     ASSERT_TRUE(CKuvoIni::GetMark(K1, mark));
@@ -351,7 +351,7 @@ TEST_F(KuvoIniTest, RemoveDeletesFilesOfCopiesAndKeepsTheRegistrationWhenItCanno
         const QByteArray vorher = bytes();
         FakeDatenbank db;
         db.deleteSucceeds = f.deleteSucceeds;
-        changeServices([&](CoreServices& s) { s.registryDatabase = f.layer ? &db : nullptr; });
+        changeServices([&](CoreServices& s) { s.document.registryDatabase = f.layer ? &db : nullptr; });
 
         DB_EINTRAG e;
         CKuvoIni::ReadDB_Eintrag(e, f.key);
@@ -367,7 +367,7 @@ TEST_F(KuvoIniTest, RemoveDeletesFilesOfCopiesAndKeepsTheRegistrationWhenItCanno
         } else {
             EXPECT_EQ(bytes(), vorher) << f.name;
         }
-        changeServices([](CoreServices& s) { s.registryDatabase = nullptr; });
+        changeServices([](CoreServices& s) { s.document.registryDatabase = nullptr; });
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 }
@@ -377,7 +377,7 @@ TEST_F(KuvoIniTest, RemoveOfATemporaryEntryTouchesOnlyTheList)
     writeIni(kRegistry);
     const QByteArray vorher = bytes();
     FakeDatenbank db;
-    changeServices([&](CoreServices& s) { s.registryDatabase = &db; });
+    changeServices([&](CoreServices& s) { s.document.registryDatabase = &db; });
     CKuvoIni::AddTempDB_Eintrag(
         tempEintrag(KT, QStringLiteral("Fremd"), QStringLiteral("/fremd"), {}, false));
     CKuvoIni::SetDefaultDB(KT);
@@ -497,8 +497,8 @@ AnzDB=5
 )");
     auto aufzeichnung = std::make_shared<Aufzeichnung>();
     changeServices([&](CoreServices& s) {
-        s.debugTransport = std::make_shared<AufzeichnenderTransport>(aufzeichnung);
-        s.debugProfile = path;
+        s.settings.debugTransport = std::make_shared<AufzeichnenderTransport>(aufzeichnung);
+        s.settings.debugProfile = path;
     });
 
     QStringList keys { QStringLiteral("vorher") };
@@ -506,8 +506,8 @@ AnzDB=5
     const int nochmal = CKuvoIni::GetAllDatenbankPkeys(keys);
 
     changeServices([](CoreServices& s) {
-        s.debugProfile.clear();
-        s.debugTransport.reset();
+        s.settings.debugProfile.clear();
+        s.settings.debugTransport.reset();
     });
 
     EXPECT_EQ(n, 3);
@@ -637,7 +637,7 @@ TEST_F(KuvoIniTest, TheInformationTextOfADatabase)
     };
     for (Fall& f : faelle) {
         db.counted.clear();
-        changeServices([&](CoreServices& s) { s.registryDatabase = f.layer ? &db : nullptr; });
+        changeServices([&](CoreServices& s) { s.document.registryDatabase = f.layer ? &db : nullptr; });
         qint64 cache = f.cacheVorher;
         const QString text = CKuvoIni::GetDatenbankInfo(
             QStringLiteral("Urlaub"), f.key, f.cacheVorher == -2 ? nullptr : &cache);
@@ -651,8 +651,8 @@ TEST_F(KuvoIniTest, PortableModeStoresFoldersWithThePlaceholder)
 {
     writeIni("[Datenbank]\nVersion=2\n");
     changeServices([](CoreServices& s) {
-        s.portableMode = true;
-        s.portableDevicePath = QStringLiteral("/media/stick");
+        s.start.portableMode = true;
+        s.start.portableDevicePath = QStringLiteral("/media/stick");
     });
     DB_EINTRAG e;
     e.m_strKey = K1;
@@ -665,7 +665,8 @@ TEST_F(KuvoIniTest, PortableModeStoresFoldersWithThePlaceholder)
         QStringLiteral("%U3_DEVICE_PATH%/Neu"));
 
     // The medium is mounted elsewhere next time.
-    changeServices([](CoreServices& s) { s.portableDevicePath = QStringLiteral("/run/media/anna/STICK"); });
+    changeServices(
+        [](CoreServices& s) { s.start.portableDevicePath = QStringLiteral("/run/media/anna/STICK"); });
     DB_EINTRAG gelesen;
     ASSERT_TRUE(CKuvoIni::GetDB_Eintrag(gelesen, K1));
     EXPECT_EQ(gelesen.m_strPath, QStringLiteral("/run/media/anna/STICK/Bilder/Urlaub"));

@@ -154,8 +154,8 @@ protected:
     {
         KuvoFixture::SetUp();
         changeServices([](CoreServices& s) {
-            s.progressInterval = 0;
-            s.jetRowSource = &beispielDatei;
+            s.settings.progressInterval = 0;
+            s.settings.jetRowSource = &beispielDatei;
         });
     }
 
@@ -381,7 +381,7 @@ TEST_F(KuvoJet, JetFilesWithoutThePictureTablesAreRefused)
 {
     const QString strFixtures = testpaths::fixturesDir() + QStringLiteral("/jet");
     KORVINAX_REQUIRE_SAMPLE(strFixtures);
-    changeServices([](CoreServices& s) { s.jetRowSource = nullptr; }); // the files themselves
+    changeServices([](CoreServices& s) { s.settings.jetRowSource = nullptr; }); // the files themselves
     for (const char* pszName : { "nwind.mdb", "DateTestDatabase.mdb" }) {
         QFile quelle(strFixtures + u'/' + QLatin1String(pszName));
         ASSERT_TRUE(quelle.open(QIODevice::ReadOnly)) << pszName;
@@ -410,7 +410,7 @@ TEST_F(KuvoJet, ADamagedRowCountDoesNotMakeReadAllReserveGigabytes)
 {
     const QString strFixtures = testpaths::fixturesDir() + QStringLiteral("/jet");
     KORVINAX_REQUIRE_SAMPLE(strFixtures + u"/nwind.mdb"_qs);
-    changeServices([](CoreServices& s) { s.jetRowSource = &nwindAlsBilddatenbank; });
+    changeServices([](CoreServices& s) { s.settings.jetRowSource = &nwindAlsBilddatenbank; });
     const QByteArray heil = TempTree::read(strFixtures + u"/nwind.mdb"_qs);
     const quint32 nSeite = jetschaden::definitionPage(strFixtures + u"/nwind.mdb"_qs, u"Employees"_qs);
     ASSERT_GT(nSeite, 2u);

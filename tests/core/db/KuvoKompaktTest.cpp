@@ -236,7 +236,7 @@ TEST_F(KuvoKompakt, TooLittleSpaceIsRefusedBeforeAnythingElse)
     const qint64 nGroesseKB = QFileInfo(m_strDatei).size() / 1024;
     ASSERT_GT(nGroesseKB, 0);
     ASSERT_TRUE(m_kuvo.Open());
-    changeServices([](CoreServices& s) { s.freeSpaceQuery = &fakeFreiplatz; });
+    changeServices([](CoreServices& s) { s.settings.freeSpaceQuery = &fakeFreiplatz; });
     const QString strKeinPlatz = u"1:"_qs + StringTable::format(306, { ordner(u"db"_qs) });
 
     struct Fall
@@ -273,7 +273,7 @@ TEST_F(KuvoKompakt, LargeDatabaseNeedsTwiceItsSizeInWholeMegabytes)
     m_strKey = anlegenUndAuswaehlen(u"db"_qs, u"DB"_qs);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(m_kuvo.Open());
-    changeServices([](CoreServices& s) { s.freeSpaceQuery = &fakeFreiplatz; });
+    changeServices([](CoreServices& s) { s.settings.freeSpaceQuery = &fakeFreiplatz; });
     g_nFreiMB = 1024;
     g_nFreiKB = 1024 * 1024;
     {

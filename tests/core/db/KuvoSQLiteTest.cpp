@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         CoreServicesFixture::SetUp();
-        changeServices([this](CoreServices& s) { s.feedback = &m_Fake; });
+        changeServices([this](CoreServices& s) { s.ui.feedback = &m_Fake; });
         m_strDatei = m_Tmp.file(u"Korvinax.db"_qs);
     }
 

@@ -89,7 +89,7 @@ protected:
     void SetUp() override
     {
         KuvoFixture::SetUp();
-        changeServices([](CoreServices& s) { s.progressInterval = 0; });
+        changeServices([](CoreServices& s) { s.settings.progressInterval = 0; });
         m_strKey = anlegenUndAuswaehlen(QStringLiteral("db"), QStringLiteral("Gross"), kBilder);
         m_strDatei = CKuvo::MakeDatenbankFileName(ordner(QStringLiteral("db")), true);
     }

@@ -79,8 +79,8 @@ protected:
     {
         KuvoFixture::SetUp();
         changeServices([this](CoreServices& s) {
-            s.feedback = &m_esc;
-            s.progressInterval = 0;
+            s.ui.feedback = &m_esc;
+            s.settings.progressInterval = 0;
         });
         m_strK1 = anlegenUndAuswaehlen(u"eins"_qs, u"Eins"_qs, 3);
         anlegen(u"zwei"_qs, u"Zwei"_qs, 2);

@@ -196,7 +196,7 @@ TEST_F(Kuvo, ReadOnlyComesFromTheEntryTheSwitchTheFileAndTheFolder)
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         CKuvoIni::SetDefaultDB(registrieren(u"ro"_qs, u"RO"_qs, true, fall.strReadOnly));
-        changeServices([&](CoreServices& s) { s.commandLineReadOnly = fall.bSchalter; });
+        changeServices([&](CoreServices& s) { s.start.commandLineReadOnly = fall.bSchalter; });
         setzeModus(strDatei, fall.nDateiModus);
         ASSERT_TRUE(m_kuvo.Open());
         EXPECT_EQ(
@@ -426,7 +426,7 @@ TEST_F(Kuvo, RegistryLookupsAndFileNames)
     EXPECT_EQ(CKuvo::GetDBPath(strKey, &nReadOnly, &nNoDup), m_tmp.file(u"r"_qs));
     EXPECT_EQ(nReadOnly, 0);
     EXPECT_EQ(nNoDup, 0);
-    changeServices([](CoreServices& s) { s.commandLineReadOnly = true; });
+    changeServices([](CoreServices& s) { s.start.commandLineReadOnly = true; });
     CKuvo::GetDBPath(strKey, &nReadOnly);
     EXPECT_EQ(nReadOnly, 1);
     EXPECT_EQ(CKuvo::GetDBPath(u"{99999999-0000-0000-0000-000000000000}"_qs, &nReadOnly), QString());

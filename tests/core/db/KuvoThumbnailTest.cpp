@@ -282,7 +282,7 @@ TEST_F(KuvoThumbnail, AReadOnlyDatabaseKeepsARebuiltThumbnailInMemoryOnly)
 
     CBildArray liste;
     CKuvoDokument dokument(m_kuvo, liste);
-    changeServices([&](CoreServices& s) { s.pictureDocument = &dokument; });
+    changeServices([&](CoreServices& s) { s.document.pictureDocument = &dokument; });
     for (const bool bMalen : { true, false }) {
         SCOPED_TRACE(bMalen ? "beim Zeichnen" : "ausserhalb");
         std::unique_ptr<CBild> pBild = m_kuvo.ReadBild(QString(), 1);

@@ -65,8 +65,8 @@ protected:
     {
         KuvoFixture::SetUp();
         changeServices([this](CoreServices& s) {
-            s.feedback = &m_esc;
-            s.progressInterval = 0;
+            s.ui.feedback = &m_esc;
+            s.settings.progressInterval = 0;
         });
         const QString strPfad = ordner(u"db"_qs);
         ASSERT_TRUE(QDir().mkpath(strPfad));

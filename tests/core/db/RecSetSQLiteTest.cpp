@@ -78,8 +78,8 @@ protected:
     {
         CoreServicesFixture::SetUp();
         changeServices([this](CoreServices& s) {
-            s.feedback = &m_Fake;
-            s.undoSink = [this](std::unique_ptr<CUndoData> p) { m_Undo.push_back(std::move(p)); };
+            s.ui.feedback = &m_Fake;
+            s.features.undoSink = [this](std::unique_ptr<CUndoData> p) { m_Undo.push_back(std::move(p)); };
         });
         m_strDatei = m_Tmp.file(QStringLiteral("Korvinax.db"));
         ASSERT_TRUE(CKuvoSQLite::CreateDatenbank(m_strDatei));
@@ -430,7 +430,7 @@ TEST_F(RecSetSQLite, UpdateHandsOutUndoRecordWithTheStoredValuesBeforeWriting)
     // The sink sees the file before the update: what it records is really the old row.
     QByteArray beschreibungBeiAbgabe;
     changeServices([&](CoreServices& s) {
-        s.undoSink = [&](std::unique_ptr<CUndoData> p) {
+        s.features.undoSink = [&](std::unique_ptr<CUndoData> p) {
             beschreibungBeiAbgabe = roh.wert("SELECT Beschreibung FROM [TEXT] WHERE ID=?1", nKey);
             m_Undo.push_back(std::move(p));
         };
@@ -688,7 +688,7 @@ TEST_F(UndoData, SinkReceivesRecordsAndChangesAreDetected)
 {
     std::vector<std::unique_ptr<CUndoData>> empfangen;
     changeServices([&](CoreServices& s) {
-        s.undoSink = [&](std::unique_ptr<CUndoData> p) { empfangen.push_back(std::move(p)); };
+        s.features.undoSink = [&](std::unique_ptr<CUndoData> p) { empfangen.push_back(std::move(p)); };
     });
 
     CBild bild;
@@ -721,8 +721,8 @@ TEST_F(UndoData, SinkReceivesRecordsAndChangesAreDetected)
     EXPECT_EQ(empfangen.front()->m_pBild, &bild);
 
     // Without a sink a record is dropped (and freed: the sanitizer run would tell).
-    const CUndoData::Sink meine = CoreServices::current().undoSink;
-    changeServices([](CoreServices& s) { s.undoSink = {}; });
+    const CUndoData::Sink meine = FeatureSlots::current().undoSink;
+    changeServices([](CoreServices& s) { s.features.undoSink = {}; });
     EXPECT_TRUE(bool(meine));
     CUndoData::Deliver(std::make_unique<CUndoData>());
     EXPECT_EQ(empfangen.size(), 1u);

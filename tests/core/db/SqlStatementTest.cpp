@@ -138,7 +138,7 @@ TEST(SqlStatement, TheLibrarysTextBecomesMessage130)
 
     RecordingFeedback fake;
     {
-        ScopedServicesChange mitFake([&fake](CoreServices& s) { s.feedback = &fake; });
+        ScopedServicesChange mitFake([&fake](CoreServices& s) { s.ui.feedback = &fake; });
         showSqliteError(d.db);
     }
     EXPECT_EQ(fake.meldungen, QStringList { u"1:no such table: fehlt"_qs });

@@ -105,13 +105,13 @@ protected:
     void SetUp() override
     {
         KuvoFixture::SetUp();
-        changeServices([](CoreServices& s) { s.progressInterval = 0; });
+        changeServices([](CoreServices& s) { s.settings.progressInterval = 0; });
     }
 
     /// A folder holding a Jet database whose rows come from `quelle`; returns the folder.
     QString jetOrdner(const QString& strOrdner, std::unique_ptr<JetTabellenQuelle> (*quelle)(const QString&))
     {
-        changeServices([quelle](CoreServices& s) { s.jetRowSource = quelle; });
+        changeServices([quelle](CoreServices& s) { s.settings.jetRowSource = quelle; });
         const QString strPfad = ordner(strOrdner);
         m_tmp.write(strOrdner + u"/Korvinax.mdb"_qs, "made up");
         DB_INFO info;

@@ -126,14 +126,15 @@ protected:
         ini = tree.file(QStringLiteral("Korvinax.ini"));
         setKey("Debug", "1");
         changeServices([this](CoreServices& s) {
-            s.debugTransport = std::make_shared<RecordingTransport>(sent);
-            s.debugProfile = ini;
+            s.settings.debugTransport = std::make_shared<RecordingTransport>(sent);
+            s.settings.debugProfile = ini;
         });
     }
 
     void hooks(const CDebug::Hooks& h)
     {
-        changeServices([&](CoreServices& s) { s.debugHooks = std::make_shared<const CDebug::Hooks>(h); });
+        changeServices(
+            [&](CoreServices& s) { s.settings.debugHooks = std::make_shared<const CDebug::Hooks>(h); });
     }
 
     void setKey(const char* key, const QString& value)
@@ -352,7 +353,7 @@ TEST_F(DebugChannel, OnWithoutTargetsSendsNothingButKeepsReading)
 
 TEST_F(DebugChannel, WithoutProfileTheChannelIsOff)
 {
-    changeServices([](CoreServices& s) { s.debugProfile.clear(); });
+    changeServices([](CoreServices& s) { s.settings.debugProfile.clear(); });
     EXPECT_EQ(g_nDebug.load(), 1); // until the first trace looks
     DEBUG_MELDUNG("kein Profil");
     EXPECT_EQ(g_nDebug.load(), 0);
@@ -522,7 +523,7 @@ TEST_F(DebugChannel, RealTransportsOverLoopback)
     auto transport = std::make_unique<DebugTransport>();
     transport->setViewerName(viewer.fullServerName());
     transport->setDatagramPort(receiver.localPort());
-    changeServices([&](CoreServices& s) { s.debugTransport = std::move(transport); });
+    changeServices([&](CoreServices& s) { s.settings.debugTransport = std::move(transport); });
     setKey("REMOTE_COMPUTER", "127.0.0.1");
     setKey("REMOTE_KENNUNG", "Prüfstand");
 

@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         CoreServicesFixture::SetUp();
-        changeServices([this](CoreServices& s) { s.feedback = &m_rueck; });
+        changeServices([this](CoreServices& s) { s.ui.feedback = &m_rueck; });
     }
     Aufzeichner m_rueck;
 };

@@ -15,14 +15,14 @@ protected:
     void SetUp() override
     {
         CoreServicesFixture::SetUp();
-        changeServices([this](CoreServices& s) { s.feedback = &fake; });
+        changeServices([this](CoreServices& s) { s.ui.feedback = &fake; });
     }
     RecordingFeedback fake;
 };
 
 TEST_F(Rueckmeldung, SilentDefaultsNeverAbortAndAnswerCautiously)
 {
-    changeServices([](CoreServices& s) { s.feedback = nullptr; });
+    changeServices([](CoreServices& s) { s.ui.feedback = nullptr; });
     struct
     {
         int art;
@@ -47,7 +47,7 @@ TEST_F(Rueckmeldung, MessagesComeFromTheStringTableThroughTheInstalledObject)
         CRueckmeldung::IDYES);
     fake.answer = CRueckmeldung::IDNO;
     EXPECT_EQ(fake.FrageJaNeinAbbrechen(QStringLiteral("?")), CRueckmeldung::Nein);
-    changeServices([](CoreServices& s) { s.feedback = nullptr; });
+    changeServices([](CoreServices& s) { s.ui.feedback = nullptr; });
     ASSERT_EQ(fake.shown.size(), 2);
     EXPECT_EQ(fake.shown[0].first, CRueckmeldung::ART_JA_NEIN);
     EXPECT_EQ(fake.shown[0].second, QStringLiteral("Die Datei: \"/x/Korvinax.info\" ist nicht vorhanden."));
@@ -149,7 +149,7 @@ TEST_F(Rueckmeldung, HeldBoxesGoToTheObjectInstalledWhenReleased)
     RecordingFeedback spaeter;
     MessageHold halten;
     ::Rueckmeldung().ShowFehler(QStringLiteral("x"));
-    changeServices([&](CoreServices& s) { s.feedback = &spaeter; });
+    changeServices([&](CoreServices& s) { s.ui.feedback = &spaeter; });
     halten.release();
     EXPECT_TRUE(fake.shown.isEmpty());
     EXPECT_EQ(spaeter.meldungen, QStringList { QStringLiteral("1:x") });

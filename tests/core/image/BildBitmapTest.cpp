@@ -127,15 +127,15 @@ protected:
         m_ini = std::make_unique<PrivateProfile>(m_tree.write(QStringLiteral("Korvinax.ini")));
         g_decodes.clear();
         changeServices([this](CoreServices& s) {
-            s.programProfile = m_ini.get();
-            s.feedback = &m_boxes;
-            s.pictureDocument = &m_dokument;
-            s.decodeHook = &recordDecode;
+            s.document.programProfile = m_ini.get();
+            s.ui.feedback = &m_boxes;
+            s.document.pictureDocument = &m_dokument;
+            s.settings.decodeHook = &recordDecode;
         });
     }
     void unsharpMask(UnsharpMaskFunction function)
     {
-        changeServices([function](CoreServices& s) { s.unsharpMask = function; });
+        changeServices([function](CoreServices& s) { s.features.unsharpMask = function; });
     }
 
     /// A stored picture (key `key`) whose file holds `image` in `format`.
@@ -534,7 +534,7 @@ TEST_F(BildBitmapTest, InternTakesTheEmbeddedExifThumbnail)
         { true, withoutThumb, false, Qt::red, { 200, 133 } },
     };
     for (const Case& c : cases) {
-        changeServices([&](CoreServices& s) { s.thumbnailIntern = c.intern; });
+        changeServices([&](CoreServices& s) { s.start.thumbnailIntern = c.intern; });
         BitmapBild bild;
         bild.SetText(c.path, CBild::TEXT_DATEINAME);
         bild.SetBildSize(1200, 800);

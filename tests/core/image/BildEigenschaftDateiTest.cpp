@@ -33,13 +33,13 @@ protected:
         m_ini = std::make_unique<PrivateProfile>(
             m_tree.write("Korvinax.ini", "[Property]\nFile=/alt/letzte.krd\n"));
         changeServices([this](CoreServices& s) {
-            s.programProfile = m_ini.get();
-            s.feedback = &m_meldungen;
+            s.document.programProfile = m_ini.get();
+            s.ui.feedback = &m_meldungen;
         });
     }
     void dateiDialog(CBildEigenschaftDatei::DateiDialog dialog)
     {
-        changeServices([&](CoreServices& s) { s.propertyFileDialog = std::move(dialog); });
+        changeServices([&](CoreServices& s) { s.ui.propertyFileDialog = std::move(dialog); });
     }
 
     QString letzteDatei() const { return m_ini->GetString("Property", "File"); }

@@ -194,7 +194,7 @@ TEST_F(ThumbnailMakerTest, ABatchOnWorkersGivesThePixelsOfThePictureRecord)
     for (qint64 i = 0; i < count; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.path.toStdString() + (c.intern ? " intern" : ""));
-        changeServices([&c](CoreServices& s) { s.thumbnailIntern = c.intern; });
+        changeServices([&c](CoreServices& s) { s.start.thumbnailIntern = c.intern; });
         const QImage expected = recordThumbnail(c.path, c.stored);
         ASSERT_EQ(expected.size(), c.expected);
         for (qint64 round = 0; round < kRounds; ++round) {
@@ -288,7 +288,7 @@ protected:
         // One file is enough: each job decodes it again.
         m_path = write(QStringLiteral("picture.png"), encode(photo(300, 200, 21), "png"));
         g_decodesStarted = 0;
-        changeServices([](CoreServices& s) { s.decodeHook = &slowDecode; });
+        changeServices([](CoreServices& s) { s.settings.decodeHook = &slowDecode; });
     }
 
     FileThumbnail::Input input() const { return { m_path, QSize(300, 200), false, 0 }; }

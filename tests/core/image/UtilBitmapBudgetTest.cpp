@@ -239,7 +239,7 @@ protected:
     {
         CoreServicesFixture::SetUp();
         BudgetDecodeLog::calls.clear();
-        changeServices([](CoreServices& s) { s.decodeHook = &BudgetDecodeLog::hook; });
+        changeServices([](CoreServices& s) { s.settings.decodeHook = &BudgetDecodeLog::hook; });
     }
 
     /// The four bombs: the TIFF in strips and in tiles, the JPEG baseline and progressive.

@@ -99,7 +99,7 @@ public:
     ScopedDecodeLog() { DecodeLog::calls.clear(); }
 
 private:
-    ScopedServicesChange m_installiert { [](CoreServices& s) { s.decodeHook = &DecodeLog::hook; } };
+    ScopedServicesChange m_installiert { [](CoreServices& s) { s.settings.decodeHook = &DecodeLog::hook; } };
 };
 
 // The program INI on a temporary file, registered while the object lives.
@@ -114,7 +114,7 @@ public:
 
 private:
     PrivateProfile m_ini;
-    ScopedServicesChange m_installiert { [this](CoreServices& s) { s.programProfile = &m_ini; } };
+    ScopedServicesChange m_installiert { [this](CoreServices& s) { s.document.programProfile = &m_ini; } };
 };
 
 // Installed while it lives; keeps the boxes in a vector.
@@ -131,7 +131,7 @@ protected:
     }
 
 private:
-    ScopedServicesChange m_installiert { [this](CoreServices& s) { s.feedback = this; } };
+    ScopedServicesChange m_installiert { [this](CoreServices& s) { s.ui.feedback = this; } };
 };
 
 QRgb pixelAt(const QImage& image, int x, int y)

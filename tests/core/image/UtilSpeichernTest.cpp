@@ -234,8 +234,8 @@ protected:
         CoreServicesFixture::SetUp();
         m_ini = std::make_unique<PrivateProfile>(m_tree.write("Korvinax.ini", "[Allgemein]\n"));
         changeServices([this](CoreServices& s) {
-            s.programProfile = m_ini.get();
-            s.feedback = &m_meldungen;
+            s.document.programProfile = m_ini.get();
+            s.ui.feedback = &m_meldungen;
         });
         m_bilder = m_tree.mkdir("bilder");
     }
@@ -870,7 +870,7 @@ TEST_F(UtilSpeichern, ThumbnailBytesComeFromThePluginWhenPresent)
     CDll_KorvinaxCx plugin(&markerPlugin);
     QByteArray bytes;
     {
-        ScopedServicesChange mitPlugin([&](CoreServices& s) { s.conversionPlugin = &plugin; });
+        ScopedServicesChange mitPlugin([&](CoreServices& s) { s.settings.conversionPlugin = &plugin; });
         bytes = CUtil::MakeThumbnailJpegBytes(bitmapOf(quadrants()));
     }
     EXPECT_EQ(bytes, g_pluginJpeg);
@@ -1139,7 +1139,7 @@ protected:
     {
         SpeichernFixture::SetUp();
         m_dokument.root = m_tree.mkdir("db");
-        changeServices([this](CoreServices& s) { s.pictureDocument = &m_dokument; });
+        changeServices([this](CoreServices& s) { s.document.pictureDocument = &m_dokument; });
     }
     QStringList messages() const
     {
@@ -1251,7 +1251,7 @@ TEST_F(BildSpeichernAddBitmap, ReadOnlyDatabaseDoesNothing)
 {
     m_dokument.writable = false;
     EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), nullptr, {}));
-    changeServices([](CoreServices& s) { s.pictureDocument = nullptr; });
+    changeServices([](CoreServices& s) { s.document.pictureDocument = nullptr; });
     EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), nullptr, {}));
     EXPECT_TRUE(m_dokument.hints.isEmpty());
     EXPECT_EQ(m_dokument.addCalls, 0);

@@ -75,11 +75,11 @@ TEST(IniFile, DeleteSectionRemovesItAndRespectsReadOnlyFiles)
     // Empty name: the program INI, when one is registered.
     PrivateProfile program(tree.write(QStringLiteral("Korvinax.ini"), "[A]\r\nk=1\r\n[B]\r\n"));
     {
-        ScopedServicesChange ohne([](CoreServices& s) { s.programProfile = nullptr; });
+        ScopedServicesChange ohne([](CoreServices& s) { s.document.programProfile = nullptr; });
         EXPECT_FALSE(CIniFile::DeleteSection(QStringLiteral("A")));
     }
     {
-        ScopedServicesChange mit([&](CoreServices& s) { s.programProfile = &program; });
+        ScopedServicesChange mit([&](CoreServices& s) { s.document.programProfile = &program; });
         EXPECT_TRUE(CIniFile::DeleteSection(QStringLiteral("A")));
     }
     EXPECT_EQ(TempTree::read(program.filePath()), QByteArray("[B]\r\n"));
@@ -108,7 +108,7 @@ TEST(IniFile, Utf16ProgramIniWorksThroughEveryHelper)
                                         "1 = Landschaft ; alt\r\n"
                                         "2=Porträt\r\n");
     PrivateProfile program(tree.write(QStringLiteral("Korvinax.ini"), utf16Le(text)));
-    ScopedServicesChange mit([&](CoreServices& s) { s.programProfile = &program; });
+    ScopedServicesChange mit([&](CoreServices& s) { s.document.programProfile = &program; });
 
     EXPECT_EQ(
         CIniFile::GetProgramString(SettingsKeys::SeiteEinrichten::UnterschriftText), QStringLiteral("Αθήνα"));

@@ -60,12 +60,12 @@ TEST(UtilIni, EmptyFileNameMeansTheProgramIni)
     QStringList values;
 
     {
-        ScopedServicesChange ohne([](CoreServices& s) { s.programProfile = nullptr; });
+        ScopedServicesChange ohne([](CoreServices& s) { s.document.programProfile = nullptr; });
         CUtil::ReadIniSection(QStringLiteral("Datenbank_Alle"), keys, values);
         EXPECT_TRUE(keys.isEmpty()) << "no program INI registered: nothing to read";
     }
     {
-        ScopedServicesChange mit([&](CoreServices& s) { s.programProfile = &program; });
+        ScopedServicesChange mit([&](CoreServices& s) { s.document.programProfile = &program; });
         CUtil::ReadIniSection(QStringLiteral("Datenbank_Alle"), keys, values);
     }
     EXPECT_EQ(keys, QStringList { "DB_1" });

@@ -120,7 +120,7 @@ public:
 
 private:
     std::vector<std::string>& m_log;
-    ScopedServicesChange m_installiert { [this](CoreServices& s) { s.feedback = this; } };
+    ScopedServicesChange m_installiert { [this](CoreServices& s) { s.ui.feedback = this; } };
 };
 
 // The list tests; `budget` fixes the thumbnail budget for the rest of a test.
@@ -129,7 +129,7 @@ class BildArray : public CoreServicesFixture
 protected:
     void budget(qint64 bytes)
     {
-        changeServices([bytes](CoreServices& s) { s.thumbnailBudget = bytes; });
+        changeServices([bytes](CoreServices& s) { s.settings.thumbnailBudget = bytes; });
     }
 };
 
@@ -353,7 +353,7 @@ TEST_F(BildArray, TheHeldBytesFollowFreesAndListChangesBetweenDrawnThumbnails)
     constexpr qint64 kKlein = 10 * 10 * 4;
     CBildArray liste;
     FreigabeDokument dokument(liste);
-    changeServices([&](CoreServices& s) { s.pictureDocument = &dokument; });
+    changeServices([&](CoreServices& s) { s.document.pictureDocument = &dokument; });
     budget(3 * kKlein);
     fuelle(liste, 6);
     for (const int i : { 0, 1, 2 })
@@ -383,7 +383,7 @@ TEST_F(BildArray, TheHeldBytesFollowFreesAndListChangesBetweenDrawnThumbnails)
     liste.LimitThumbnails(liste[1]);
     EXPECT_EQ(halter(liste), "bcd");
     delete pRaus;
-    changeServices([](CoreServices& s) { s.pictureDocument = nullptr; });
+    changeServices([](CoreServices& s) { s.document.pictureDocument = nullptr; });
 }
 
 TEST_F(BildArray, FreeThumbnailsOutsideKeepsTheVisibleWindow)
@@ -469,7 +469,7 @@ protected:
             "[FOTOGRAF]\r\n1=Portr\xE4t\r\n2=abend\r\n3=Zebra\r\n5=\xC4ther\r\n"
             "[RECHTE]\r\n1=Portr\xE4t\r\n2=abend\r\n3=Zebra\r\n5=\xC4ther\r\n");
         m_profile = std::make_unique<PrivateProfile>(ini);
-        changeServices([this](CoreServices& s) { s.programProfile = m_profile.get(); });
+        changeServices([this](CoreServices& s) { s.document.programProfile = m_profile.get(); });
     }
 
     static void sortiere(CBildArray& liste, std::vector<int> codes, std::vector<int> richtung)
@@ -772,7 +772,7 @@ public:
 TEST_F(BildArraySort, PathKeyComputesEachPathOncePerSort)
 {
     PfadDokument dokument;
-    changeServices([&](CoreServices& s) { s.pictureDocument = &dokument; });
+    changeServices([&](CoreServices& s) { s.document.pictureDocument = &dokument; });
     {
         CBildArray leer;
         sortiere(leer, { 6 }, { 1 });

@@ -42,8 +42,8 @@ protected:
         m_tree.write(QStringLiteral("KeyWort.ini"), keyWort.c_str());
         m_profile = std::make_unique<PrivateProfile>(ini);
         changeServices([this](CoreServices& s) {
-            s.programProfile = m_profile.get();
-            s.pictureDocument = &m_dokument;
+            s.document.programProfile = m_profile.get();
+            s.document.pictureDocument = &m_dokument;
         });
     }
 

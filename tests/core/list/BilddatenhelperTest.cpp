@@ -18,7 +18,7 @@ public:
     explicit ProgramIni(const QByteArray& content)
         : m_path(m_tree.write(QStringLiteral("config/Korvinax/Korvinax.ini"), content))
         , m_ini(std::make_unique<PrivateProfile>(m_path))
-        , m_installiert([this](CoreServices& s) { s.programProfile = m_ini.get(); })
+        , m_installiert([this](CoreServices& s) { s.document.programProfile = m_ini.get(); })
     {
     }
 

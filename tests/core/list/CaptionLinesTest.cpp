@@ -137,7 +137,7 @@ TEST_F(CaptionLinesTest, WithoutSourcesValueListsComeFromTheProgramsKeyWortFileA
         "[FOTOGRAF]\r\n4=M\xFCller\r\n[RECHTE]\r\n9=frei\r\n");
     PrivateProfile ini(
         tmp.write(u"Korvinax.ini"_s, "[SharedPath]\r\nTextTreePath=" + ordner.toUtf8() + "\r\n"));
-    changeServices([&](CoreServices& s) { s.programProfile = &ini; });
+    changeServices([&](CoreServices& s) { s.document.programProfile = &ini; });
 
     // Rechte 5 has no entry in the list: no line.
     EXPECT_EQ(

@@ -69,7 +69,7 @@ class ScopedDokument
 {
 public:
     explicit ScopedDokument(IBildDokument* pDokument)
-        : m_installiert([pDokument](CoreServices& s) { s.pictureDocument = pDokument; })
+        : m_installiert([pDokument](CoreServices& s) { s.document.pictureDocument = pDokument; })
     {
     }
 

@@ -149,7 +149,7 @@ TEST_F(MusicFoldersTest, AudioFilesOfTheProgramIniAndNoneWithoutOne)
     MusicFolders::GetAudioDateien(dateien);
     EXPECT_TRUE(dateien.isEmpty());
 
-    changeServices([this](CoreServices& s) { s.programProfile = m_pIni.get(); });
+    changeServices([this](CoreServices& s) { s.document.programProfile = m_pIni.get(); });
     MusicFolders::GetAudioDateien(dateien);
     EXPECT_EQ(dateien, QStringList { a + u"/lied.mp3"_s });
 }

@@ -82,7 +82,7 @@ protected:
     }
 
 private:
-    ScopedServicesChange m_installiert { [this](CoreServices& s) { s.feedback = this; } };
+    ScopedServicesChange m_installiert { [this](CoreServices& s) { s.ui.feedback = this; } };
 };
 
 // ---- Split path -----------------------------------------------------------------------------

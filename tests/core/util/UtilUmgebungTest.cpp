@@ -52,8 +52,8 @@ protected:
     void portable(bool on, const QString& device)
     {
         changeServices([&](CoreServices& s) {
-            s.portableMode = on;
-            s.portableDevicePath = device;
+            s.start.portableMode = on;
+            s.start.portableDevicePath = device;
         });
     }
 };
@@ -552,7 +552,7 @@ TEST(LogfontTest, ReadWriteThroughTheIni)
 
     // The program INI; without one nothing is read.
     {
-        ScopedServicesChange programmIni([&](CoreServices& s) { s.programProfile = &ini; });
+        ScopedServicesChange programmIni([&](CoreServices& s) { s.document.programProfile = &ini; });
         EXPECT_TRUE(CUtil::ReadWriteLOGFONT(true, gelesen, u"DIASHOW"_s, u"Font"_s));
         EXPECT_EQ(gelesen, lf);
     }
@@ -641,7 +641,7 @@ TEST(LogfontTest, HeightsFromQtAndCellHeights)
 TEST(UtilUmgebungTest, CopyTextToClipboard)
 {
     RecordingFeedback fake;
-    ScopedServicesChange installiert([&](CoreServices& s) { s.feedback = &fake; });
+    ScopedServicesChange installiert([&](CoreServices& s) { s.ui.feedback = &fake; });
     const QString text = u"Größe: 1024 * 768\nÜberblick"_s;
     ASSERT_TRUE(CUtil::CopyTextToClipboard(text));
     EXPECT_EQ(s(QGuiApplication::clipboard()->text()), s(text));

@@ -341,7 +341,7 @@ TEST_F(MetafileRegel, AMetafileDisablesTheBitmapCommandsWithoutDecodingAnything)
     // Content decides, as in the loader: a metafile under a picture's name is one.
     const QString strVerkleidet = tmp.write(u"zeichnung.jpg"_s, wmfKopf());
     g_nDecodes = 0;
-    changeServices([](CoreServices& s) { s.decodeHook = &zaehleDecode; });
+    changeServices([](CoreServices& s) { s.settings.decodeHook = &zaehleDecode; });
 
     struct Fall
     {
@@ -1019,8 +1019,8 @@ protected:
     {
         CoreServicesFixture::SetUp();
         changeServices([this](CoreServices& s) {
-            s.feedback = &m_feedback;
-            s.progressInterval = 0;
+            s.ui.feedback = &m_feedback;
+            s.settings.progressInterval = 0;
         });
     }
     RecordingFeedback m_feedback;

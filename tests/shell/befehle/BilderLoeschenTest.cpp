@@ -482,7 +482,7 @@ TEST_F(BilderLoeschenTest, AReadOnlyDatabaseIsNeverAsked)
     ASSERT_FALSE(HasFatalFailure());
     markiere({ 1 });
     kuvo().Close();
-    changeServices([](CoreServices& s) { s.commandLineReadOnly = true; });
+    changeServices([](CoreServices& s) { s.start.commandLineReadOnly = true; });
     ASSERT_TRUE(kuvo().Open());
     ASSERT_TRUE(kuvo().IsReadOnly());
     ASSERT_TRUE(kuvo().ReadAll(doc().GetBilder(), 1));

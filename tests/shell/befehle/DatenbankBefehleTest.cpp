@@ -213,7 +213,7 @@ TEST_F(DatenbankBefehleTest, RepairStoresTextsFirstAndDoesNothingOnAReadOnlyData
         TearDown();
         SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        changeServices([](CoreServices& s) { s.freeSpaceQuery = &keinPlatz; });
+        changeServices([](CoreServices& s) { s.settings.freeSpaceQuery = &keinPlatz; });
         umstellen(f.bNurLesen, false);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(m_map.OnCmdMsg(Res::ID_DATENBANK_REPARIEREN)) << "needs no library";
@@ -561,7 +561,7 @@ TEST_F(DatenbankBefehleTest, TextImportStepsWithAndWithoutPictureFiles)
         ASSERT_FALSE(HasFatalFailure());
         LogFeedback feedback(m_log);
         feedback.answer = f.nAntwort;
-        changeServices([&](CoreServices& s) { s.feedback = &feedback; });
+        changeServices([&](CoreServices& s) { s.ui.feedback = &feedback; });
         markiere({ 3 });
         const QList<qint64> vorher = listenKeys();
 
@@ -586,7 +586,7 @@ TEST_F(DatenbankBefehleTest, TextImportStepsWithAndWithoutPictureFiles)
         EXPECT_EQ(m_log, f.erwartet);
         EXPECT_EQ(feedback.meldungen.filter(u"5:"_s), f.meldungen);
         EXPECT_EQ(listenKeys(), vorher);
-        changeServices([&](CoreServices& s) { s.feedback = &m_fake; });
+        changeServices([&](CoreServices& s) { s.ui.feedback = &m_fake; });
     }
 }
 
@@ -731,7 +731,7 @@ TEST_F(DatenbankBefehleTest, PropertyFilesRoundTripIntoAPictureFileTheUserChoose
     const QString strKrd = m_pTmp->file(u"eigenschaften.krd"_s);
     QStringList dialoge;
     changeServices([&](CoreServices& s) {
-        s.propertyFileDialog = [&](bool bSpeichern, const QString&, const QString&) {
+        s.ui.propertyFileDialog = [&](bool bSpeichern, const QString&, const QString&) {
             dialoge.append(bSpeichern ? u"speichern"_s : u"öffnen"_s);
             return strKrd;
         };
@@ -790,7 +790,7 @@ TEST_F(DatenbankBefehleTest, PropertyImportNeedsPropsAndAWritableDatabase)
 {
     bool bGefragt = false;
     changeServices([&](CoreServices& s) {
-        s.propertyFileDialog = [&](bool, const QString&, const QString&) {
+        s.ui.propertyFileDialog = [&](bool, const QString&, const QString&) {
             bGefragt = true;
             return QString();
         };

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         CoreServicesFixture::SetUp();
-        changeServices([this](CoreServices& s) { s.feedback = &m_meldungen; });
+        changeServices([this](CoreServices& s) { s.ui.feedback = &m_meldungen; });
     }
 
     /// A shown box asking `text`; `mitVerlinkten` false hides the linked option.

@@ -35,7 +35,7 @@ protected:
         m_log.clear();
         m_rahmen.einzelbild = false;
         dekodiert().clear();
-        changeServices([](CoreServices& s) { s.decodeHook = &merkeDekodierung; });
+        changeServices([](CoreServices& s) { s.settings.decodeHook = &merkeDekodierung; });
         doc().SetRahmen(&m_rahmen);
         doc().AddView(&m_view);
         anlegenUndAuswaehlen(u"db"_s, u"Bilder"_s, 4);
@@ -81,7 +81,7 @@ TEST_F(ThumbnailNeuAufbauTest, EnabledOnlyWithAListAndAWritableDatabase)
     };
     for (const Fall& f : faelle) {
         kuvo().Close();
-        changeServices([&](CoreServices& s) { s.commandLineReadOnly = f.nurLesen; });
+        changeServices([&](CoreServices& s) { s.start.commandLineReadOnly = f.nurLesen; });
         if (f.offen) {
             ASSERT_TRUE(kuvo().Open());
         }
@@ -113,7 +113,7 @@ TEST_F(ThumbnailNeuAufbauTest, StoresEveryThumbnailWithTheSizeFromTheHeaderAndOn
         TearDown();
         SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        changeServices([&](CoreServices& s) { s.progressInterval = f.intervall; });
+        changeServices([&](CoreServices& s) { s.settings.progressInterval = f.intervall; });
         const CThumbnailNeuAufbau::Ergebnis e = CThumbnailNeuAufbau(doc()).Ausfuehren();
         EXPECT_EQ(e.nBearbeitet, 4);
         EXPECT_EQ(e.nGespeichert, 3);

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         CoreServicesFixture::SetUp();
-        changeServices([this](CoreServices& s) { s.feedback = &m_meldungen; });
+        changeServices([this](CoreServices& s) { s.ui.feedback = &m_meldungen; });
     }
 
     QString letzteMeldung() const

@@ -171,8 +171,8 @@ TEST_F(DokumentTest, RegistrationOnTheShownListLastsAsLongAsTheDocument)
         dokument.reset(); // frees a picture: nothing may reach the view
         EXPECT_TRUE(m_log.isEmpty());
     }
-    EXPECT_EQ(CoreServices::current().databaseDocument, vorher.databaseDocument);
-    EXPECT_EQ(CoreServices::current().pictureDocument, vorher.pictureDocument);
+    EXPECT_EQ(DocumentServices::current().databaseDocument, vorher.document.databaseDocument);
+    EXPECT_EQ(DocumentServices::current().pictureDocument, vorher.document.pictureDocument);
 }
 
 TEST_F(DokumentTest, EmptyingTheListForgetsTheSavedList)
@@ -261,7 +261,7 @@ TEST_F(DokumentTest, EditingNeedsAPictureAndAWritableOpenDatabase)
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
-        changeServices([&](CoreServices& s) { s.commandLineReadOnly = fall.nurLesen; });
+        changeServices([&](CoreServices& s) { s.start.commandLineReadOnly = fall.nurLesen; });
         doc().GetKuvo()->Close();
         if (fall.offen) {
             ASSERT_TRUE(doc().OpenDatabase());

@@ -83,8 +83,8 @@ public:
     explicit Selektor(const Fall& fall)
         : m_ini(m_tmp.file(QStringLiteral("Korvinax.ini")))
         , m_dienste([&](CoreServices& s) {
-            s.programProfile = &m_ini;
-            s.shiftAtStart = fall.bShift;
+            s.document.programProfile = &m_ini;
+            s.start.shiftAtStart = fall.bShift;
         })
         , m_oeffnen(fall.oeffnen)
     {

@@ -38,7 +38,7 @@ protected:
     {
         CoreServicesFixture::SetUp();
         m_ini.emplace(m_tree.file(u"Korvinax.ini"_s));
-        changeServices([this](CoreServices& s) { s.programProfile = &*m_ini; });
+        changeServices([this](CoreServices& s) { s.document.programProfile = &*m_ini; });
     }
 
     void SetzeSize(const QString& strWert)

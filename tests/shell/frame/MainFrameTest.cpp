@@ -102,7 +102,7 @@ TEST_F(MainFrameTest, APlacementOnAMissingScreenComesBackOnTheNearest)
 {
     const MONITORDATEN bildschirm { u"HDMI-1"_s, QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1050), true };
     changeServices(
-        [&](CoreServices& s) { s.monitorSource = [&] { return QList<MONITORDATEN> { bildschirm }; }; });
+        [&](CoreServices& s) { s.ui.monitorSource = [&] { return QList<MONITORDATEN> { bildschirm }; }; });
     // Stored while a second screen stood to the right.
     iniMitUrlaub("[Allgemein]\nx=2500\ny=100\ncx=800\ncy=600\nMaximize=0\n");
     ASSERT_TRUE(starten());

@@ -48,8 +48,8 @@ protected:
         m_pTmp = std::make_unique<TempTree>();
         m_pIni = std::make_unique<PrivateProfile>(m_pTmp->file(u"Korvinax.ini"_s));
         changeServices([this](CoreServices& s) {
-            s.programProfile = m_pIni.get();
-            s.feedback = &m_fake;
+            s.document.programProfile = m_pIni.get();
+            s.ui.feedback = &m_fake;
         });
     }
     void TearDown() override
@@ -105,7 +105,7 @@ TEST_F(ParamSeitenTest, TheFourPagesAsTheUserSeesThem)
     schreibeIni("[Sound]\r\nPathCount=2\r\nPath0=/musik/klassik|1\r\nPath1=/musik/jazz|0\r\n"
                 "[ParamImport]\r\nAudioImport=1\r\nDefaultKamera=Canon Ixus 75\r\n");
     changeServices([](CoreServices& s) {
-        s.monitorSource = [] {
+        s.ui.monitorSource = [] {
             return QList<MONITORDATEN> { { u"HDMI-1"_s, QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040),
                                              true },
                 { u"DP-2"_s, QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024), false } };
@@ -506,7 +506,7 @@ TEST_F(ParamSeitenTest, VollbildMonitorBoxFollowsTheScreens)
             { u"0"_s, u"0"_s, u"1920"_s, u"1080"_s }, u"HDMI-1"_s },
     };
     for (const auto& f : faelle) {
-        changeServices([&](CoreServices& s) { s.monitorSource = [m = f.monitore] { return m; }; });
+        changeServices([&](CoreServices& s) { s.ui.monitorSource = [m = f.monitore] { return m; }; });
         schreibeIni("[VOLLBILD]\r\n" + f.gespeichert);
         auto sheet = oeffne(CParam::SEITE_VOLLBILD);
         CParamVollbild* p = sheet->Vollbild();
@@ -524,7 +524,7 @@ TEST_F(ParamSeitenTest, VollbildMonitorBoxFollowsTheScreens)
     }
     // The box is sorted by name, the primary marked.
     changeServices([&](CoreServices& s) {
-        s.monitorSource = [&] { return QList<MONITORDATEN> { zweit, haupt }; };
+        s.ui.monitorSource = [&] { return QList<MONITORDATEN> { zweit, haupt }; };
     });
     auto sheet = oeffne(CParam::SEITE_VOLLBILD);
     EXPECT_EQ(sheet->Vollbild()->MonitorBox()->itemText(0), u"DP-2"_s);
@@ -534,7 +534,7 @@ TEST_F(ParamSeitenTest, VollbildMonitorBoxFollowsTheScreens)
 TEST_F(ParamSeitenTest, VollbildCustomSizeNeverExceedsTheMonitor)
 {
     changeServices([](CoreServices& s) {
-        s.monitorSource = [] {
+        s.ui.monitorSource = [] {
             return QList<MONITORDATEN> { { u"HDMI-1"_s, QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040),
                 true } };
         };

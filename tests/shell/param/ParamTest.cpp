@@ -91,7 +91,7 @@ protected:
         a.undoEinstellungenLesen = [this] { ++m_nUndoLesen; };
         a.setThumbnailIntern = [this](bool b) {
             m_intern.push_back(b);
-            changeServices([b](CoreServices& s) { s.thumbnailIntern = b; });
+            changeServices([b](CoreServices& s) { s.start.thumbnailIntern = b; });
         };
         a.setThumbnailZelle = [this](QSize zelle) {
             m_zellen.push_back(zelle);

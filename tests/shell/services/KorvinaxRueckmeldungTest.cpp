@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         CoreServicesFixture::SetUp();
-        changeServices([this](CoreServices& s) { s.feedback = &m_r; });
+        changeServices([this](CoreServices& s) { s.ui.feedback = &m_r; });
         m_r.SetStatusAnzeige(&m_status);
         m_r.SetBoxSeam([this](const CKorvinaxRueckmeldung::BoxAnfrage& a) {
             m_boxes.append(a);

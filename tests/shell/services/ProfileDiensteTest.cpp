@@ -132,7 +132,7 @@ TEST_F(ProgramProfileTest, DefaultObjectWorksOnTheInstalledProgramIni)
 
     TempTree tree;
     PrivateProfile ini(tree.file(QStringLiteral("Korvinax.ini")));
-    changeServices([&ini](CoreServices& s) { s.programProfile = &ini; });
+    changeServices([&ini](CoreServices& s) { s.document.programProfile = &ini; });
     EXPECT_TRUE(dienste.WriteProfileText(kSection, kEntry, QStringLiteral("a\nb")));
     EXPECT_EQ(ini.GetString(kSection, kEntry), QStringLiteral("a\\nb"));
     EXPECT_EQ(dienste.GetProfileText(kSection, kEntry), QStringLiteral("a\nb"));

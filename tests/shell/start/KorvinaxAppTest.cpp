@@ -66,15 +66,15 @@ TEST_F(KorvinaxAppTest, StartOnAnOlderRegistryUpgradesItOpensTheCurrentDatabaseA
 
     // Everything the core reaches goes through the one set the application installed.
     const CoreServices& s = CoreServices::current();
-    EXPECT_EQ(s.feedback, &m_pApp->Rueckmeldung());
-    ASSERT_NE(s.programProfile, nullptr);
-    EXPECT_EQ(s.programProfile->filePath(), iniPfad());
-    EXPECT_EQ(s.debugProfile, iniPfad());
-    EXPECT_EQ(s.databaseDocument, pDoc);
-    EXPECT_EQ(s.pictureDocument, &pDoc->GetBildDokument());
-    EXPECT_EQ(s.registryDatabase, CKuvo::GetIniDatenbank());
-    EXPECT_TRUE(bool(s.undoSink));
-    EXPECT_EQ(s.progressInterval, 0) << "the start keeps what the caller installed";
+    EXPECT_EQ(s.ui.feedback, &m_pApp->Rueckmeldung());
+    ASSERT_NE(s.document.programProfile, nullptr);
+    EXPECT_EQ(s.document.programProfile->filePath(), iniPfad());
+    EXPECT_EQ(s.settings.debugProfile, iniPfad());
+    EXPECT_EQ(s.document.databaseDocument, pDoc);
+    EXPECT_EQ(s.document.pictureDocument, &pDoc->GetBildDokument());
+    EXPECT_EQ(s.document.registryDatabase, CKuvo::GetIniDatenbank());
+    EXPECT_TRUE(bool(s.features.undoSink));
+    EXPECT_EQ(s.settings.progressInterval, 0) << "the start keeps what the caller installed";
 
     SaveScreenshot(*pFrame, u"hauptfenster-start"_s);
 
@@ -82,9 +82,9 @@ TEST_F(KorvinaxAppTest, StartOnAnOlderRegistryUpgradesItOpensTheCurrentDatabaseA
     // before the start is back.
     beenden();
     EXPECT_EQ(iniWert(u"MRU"_s, u"File1"_s), QString::fromLatin1(kKey2));
-    EXPECT_EQ(CoreServices::current().feedback, nullptr);
-    EXPECT_EQ(CoreServices::current().databaseDocument, nullptr);
-    EXPECT_EQ(CoreServices::current().progressInterval, 0);
+    EXPECT_EQ(UiServices::current().feedback, nullptr);
+    EXPECT_EQ(DocumentServices::current().databaseDocument, nullptr);
+    EXPECT_EQ(ProcessSettings::current().progressInterval, 0);
 }
 
 TEST_F(KorvinaxAppTest, WithoutAnyDatabaseTheTitleSaysSoAndTheIniIsCreated)
@@ -107,7 +107,7 @@ TEST_F(KorvinaxAppTest, AnUnusableConfigurationFolderRunsOnTheDefaults)
     m_pApp = std::make_unique<CKorvinaxApp>(std::move(u));
     ASSERT_TRUE(m_pApp->InitInstance());
     EXPECT_EQ(m_pApp->Profil(), nullptr);
-    EXPECT_EQ(CoreServices::current().programProfile, nullptr);
+    EXPECT_EQ(DocumentServices::current().programProfile, nullptr);
     EXPECT_EQ(m_pApp->Hauptfenster()->windowTitle(), u"Korvinax - Keine Korvinax vorhanden"_s);
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u'|'));
     beenden();
@@ -202,9 +202,9 @@ TEST_F(KorvinaxAppTest, StartOptionsReachTheCoreThroughTheInstalledSet)
     schreibeIni("[Datenbank]\nVersion=2\n[Write]\nIntern=1\n[Thumbnail]\nSize=0\n[Undo]\nAnzUndo=2\n");
     ASSERT_TRUE(starten({ u"-ReadOnly"_s }, true));
     const CoreServices& s = CoreServices::current();
-    EXPECT_TRUE(s.shiftAtStart);
-    EXPECT_TRUE(s.commandLineReadOnly);
-    EXPECT_TRUE(s.thumbnailIntern);
+    EXPECT_TRUE(s.start.shiftAtStart);
+    EXPECT_TRUE(s.start.commandLineReadOnly);
+    EXPECT_TRUE(s.start.thumbnailIntern);
     EXPECT_TRUE(m_pApp->IsShiftBeimStart());
     EXPECT_EQ(m_pApp->GetThumbnailZelle(), QSize(200, 200));
 
@@ -212,7 +212,7 @@ TEST_F(KorvinaxAppTest, StartOptionsReachTheCoreThroughTheInstalledSet)
     for (qint64 nKey = 1; nKey <= 3; ++nKey) {
         auto pUndo = std::make_unique<CUndoData>();
         pUndo->m_nKey = nKey;
-        s.undoSink(std::move(pUndo));
+        s.features.undoSink(std::move(pUndo));
     }
     ASSERT_EQ(m_pApp->UndoRecords().size(), 2U);
     EXPECT_EQ(m_pApp->UndoRecords().front()->m_nKey, 2);

@@ -489,15 +489,15 @@ TEST_F(CmdDateiTest, ReadingIsTraced)
     const QString debugIni = m_tree.write(u"Korvinax.ini"_s, "[Debug]\r\nDebug=1\r\n");
     auto aufzeichnung = std::make_shared<Aufzeichnung>();
     changeServices([&](CoreServices& s) {
-        s.debugTransport = std::make_shared<AufzeichnenderTransport>(aufzeichnung);
-        s.debugProfile = debugIni;
+        s.settings.debugTransport = std::make_shared<AufzeichnenderTransport>(aufzeichnung);
+        s.settings.debugProfile = debugIni;
     });
     const QString datei = cmd("[CMD]\r\nINFO=/a/Korvinax.info\r\nAUDIO=Klang\r\nINI=Show.ini\r\n");
     parse({ u"/Cmd="_s + datei });
     parse({ u"/ReadOnly"_s });
     changeServices([](CoreServices& s) {
-        s.debugProfile.clear();
-        s.debugTransport.reset();
+        s.settings.debugProfile.clear();
+        s.settings.debugTransport.reset();
     });
 
     std::lock_guard lock(aufzeichnung->mutex);

@@ -469,8 +469,9 @@ TEST(CMyCommWndParent, ConnectionsOfAnotherUserAreDropped)
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0)
             _exit(3);
-        if (::write(fd, frame.constData(), size_t(frame.size())) != frame.size())
-            _exit(4);
+        // The server may drop the stranger before the block is written: no SIGPIPE then, and
+        // a refused write is as good as a taken one.
+        (void)::send(fd, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL);
         ::sleep(1);
         _exit(0);
     }

@@ -43,8 +43,9 @@ protected:
         m_schreibvorgaenge.clear();
         m_bSchreibenScheitert = false;
         m_nUndo = 0;
-        changeServices(
-            [this](CoreServices& s) { s.undoSink = [this](std::unique_ptr<CUndoData>) { ++m_nUndo; }; });
+        changeServices([this](CoreServices& s) {
+            s.features.undoSink = [this](std::unique_ptr<CUndoData>) { ++m_nUndo; };
+        });
     }
     void TearDown() override
     {
@@ -388,7 +389,7 @@ TEST_F(TextViewTest, TypingStopsAtTheLimitButLongerTextsShrink)
 TEST_F(TextViewTest, ReadOnlyDatabaseShowsTheTextsReadOnly)
 {
     anlegenUndAuswaehlen(u"DB"_s, u"Texte"_s, 2);
-    changeServices([](CoreServices& s) { s.commandLineReadOnly = true; });
+    changeServices([](CoreServices& s) { s.start.commandLineReadOnly = true; });
     ASSERT_TRUE(doc().OpenDatabase());
     ASSERT_TRUE(doc().GetKuvo()->IsReadOnly());
     doc().LadenUndAnzeigen(false);

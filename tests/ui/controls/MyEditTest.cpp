@@ -266,9 +266,9 @@ protected:
         CoreServicesFixture::SetUp();
         m_ini = std::make_unique<PrivateProfile>(m_tmp.file(u"Korvinax.ini"_s));
         changeServices([this](CoreServices& s) {
-            s.programProfile = m_ini.get();
-            s.feedback = &m_feedback;
-            s.databaseDocument = &m_dokument;
+            s.document.programProfile = m_ini.get();
+            s.ui.feedback = &m_feedback;
+            s.document.databaseDocument = &m_dokument;
         });
         const QString ordner = m_tmp.mkdir(u"db"_s);
         ASSERT_TRUE(CKuvo::CreateDatenbank(
@@ -397,7 +397,7 @@ TEST_F(MyEditSperre, TheLockFollowsTheDatabaseAndCanBeSwitchedOff)
     m_kuvo.Close();
     QTest::keyClicks(&gesperrt, u"c"_s);
     EXPECT_EQ(gesperrt.text(), u"bc"_s);
-    changeServices([](CoreServices& s) { s.databaseDocument = nullptr; });
+    changeServices([](CoreServices& s) { s.document.databaseDocument = nullptr; });
     EXPECT_FALSE(CMyEdit::IsDatenbankReadOnly());
 }
 

@@ -52,8 +52,8 @@ protected:
         m_pfad = m_dir.filePath(QStringLiteral("Korvinax.ini"));
         m_ini.emplace(m_pfad);
         changeServices([this](CoreServices& s) {
-            s.programProfile = &*m_ini;
-            s.feedback = &m_feedback;
+            s.document.programProfile = &*m_ini;
+            s.ui.feedback = &m_feedback;
         });
     }
 

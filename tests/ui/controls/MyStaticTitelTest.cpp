@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         CoreServicesFixture::SetUp();
-        changeServices([this](CoreServices& s) { s.programProfile = &m_ini; });
+        changeServices([this](CoreServices& s) { s.document.programProfile = &m_ini; });
     }
 
     // The title at `size`, rendered as the user sees it.

@@ -33,7 +33,7 @@ protected:
         CoreServicesFixture::SetUp();
         m_pfad = m_tmp.file(u"Korvinax.ini"_s);
         m_ini = std::make_unique<PrivateProfile>(m_pfad);
-        changeServices([this](CoreServices& s) { s.programProfile = m_ini.get(); });
+        changeServices([this](CoreServices& s) { s.document.programProfile = m_ini.get(); });
     }
 
     // Writes the INI as the text says (LF line ends).

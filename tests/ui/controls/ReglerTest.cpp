@@ -69,7 +69,7 @@ protected:
     void SetUp() override
     {
         CoreServicesFixture::SetUp();
-        changeServices([this](CoreServices& s) { s.feedback = &m_feedback; });
+        changeServices([this](CoreServices& s) { s.ui.feedback = &m_feedback; });
     }
 
     // Shows the dialog as the active window with the focus in the pair's field.

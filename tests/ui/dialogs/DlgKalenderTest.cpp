@@ -25,7 +25,7 @@ protected:
     {
         CoreServicesFixture::SetUp();
         changeServices([](CoreServices& s) {
-            s.monitorSource = [] { return QList<MONITORDATEN> { kKalHaupt, kKalZweiter }; };
+            s.ui.monitorSource = [] { return QList<MONITORDATEN> { kKalHaupt, kKalZweiter }; };
         });
     }
 };

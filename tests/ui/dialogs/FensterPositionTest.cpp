@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         CoreServicesFixture::SetUp();
-        changeServices([this](CoreServices& s) { s.monitorSource = [this] { return m_screens; }; });
+        changeServices([this](CoreServices& s) { s.ui.monitorSource = [this] { return m_screens; }; });
     }
 
     QList<MONITORDATEN> m_screens { kHaupt, kZweiter };
@@ -97,7 +97,7 @@ TEST_F(FensterPositionTest, NothingStoredOrNoWindow)
 
     // Through the program INI; without one nothing happens.
     EXPECT_FALSE(CFensterPosition::SaveWindowRect(m_section, &fenster));
-    changeServices([this](CoreServices& s) { s.programProfile = &m_ini; });
+    changeServices([this](CoreServices& s) { s.document.programProfile = &m_ini; });
     ASSERT_TRUE(CFensterPosition::SaveWindowRect(m_section, &fenster));
     EXPECT_EQ(CFensterPosition::RestoreWindowRect(m_section, nullptr), QRect(50, 60, 200, 100));
 }

@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         CoreServicesFixture::SetUp();
-        changeServices([this](CoreServices& s) { s.feedback = &m_feedback; });
+        changeServices([this](CoreServices& s) { s.ui.feedback = &m_feedback; });
         m_ziel.Registrieren(&m_widget);
     }
 

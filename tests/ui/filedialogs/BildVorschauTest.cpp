@@ -55,7 +55,7 @@ TEST_F(BildVorschauTest, DecodesAtReducedSizeNeverTheWholePicture)
         QMutexLocker lock(&g_hookMutex);
         g_decodiert.clear();
     }
-    changeServices([](CoreServices& s) { s.decodeHook = &merkeDecode; });
+    changeServices([](CoreServices& s) { s.settings.decodeHook = &merkeDecode; });
     const CBildVorschau::Bild bild = CBildVorschau::MakePreview(pfad, QSize(100, 95));
     EXPECT_EQ(bild.bildGroesse, QSize(1600, 1200));
     EXPECT_EQ(bild.vorschau.size(), QSize(100, 75));

@@ -330,7 +330,7 @@ TEST_F(FileDialogsRun, SaveCopyKeepsTheTypeAndCopies)
 {
     TempTree tree;
     FakeRueckmeldung ui;
-    changeServices([&](CoreServices& s) { s.feedback = &ui; });
+    changeServices([&](CoreServices& s) { s.ui.feedback = &ui; });
     const QString source = tree.write(u"bild.JPG"_s, "jpeg-daten");
 
     ok(tree.file(u"kopie.jpg"_s));

@@ -227,7 +227,7 @@ protected:
     void SetUp() override
     {
         CoreServicesFixture::SetUp();
-        changeServices([this](CoreServices& s) { s.feedback = &feedback; });
+        changeServices([this](CoreServices& s) { s.ui.feedback = &feedback; });
         baum = std::make_unique<CNeuTreeCtrl>();
         tester = std::make_unique<QAbstractItemModelTester>(
             baum->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -1035,8 +1035,8 @@ TEST_F(BaumTest, ToolTipsAskTheOwnerFirstThenShowTheDatabaseText)
     PrivateProfile profil(ordner.write(u"Korvinax.ini"_s, StoredText::encode(ini)));
     ZaehlendeDatenbank datenbank;
     changeServices([&](CoreServices& s) {
-        s.programProfile = &profil;
-        s.registryDatabase = &datenbank;
+        s.document.programProfile = &profil;
+        s.document.registryDatabase = &datenbank;
     });
 
     baum->InsertPath(u"Reisen/Urlaub"_s, kSchluessel, 0);

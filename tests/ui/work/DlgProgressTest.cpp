@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         CoreServicesFixture::SetUp();
-        changeServices([this](CoreServices& s) { s.feedback = &m_ui; });
+        changeServices([this](CoreServices& s) { s.ui.feedback = &m_ui; });
     }
 
     // Runs `arbeit` in a progress dialog over `anzahl` steps; a dialog that never starts
