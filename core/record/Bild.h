@@ -267,6 +267,8 @@ public:
     void LimitThumbnails();
     /// True while a thumbnail is held.
     bool HasThumbnail() const { return m_pThumbnail != nullptr; }
+    /// A thumbnail is held and every pixel of it is opaque: drawn, it covers its target whole.
+    bool IsThumbnailOpaque() const { return m_pThumbnail && m_bThumbnailOpaque; }
     /// The held thumbnail, or null.
     const QImage* GetThumbnail() const { return m_pThumbnail.get(); }
 

@@ -570,15 +570,6 @@ void CBildView::DrawZelle(QPainter& painter, qsizetype index, QPoint offset)
         painter.fillRect(QRect(rect.topLeft(), GetRaster()), hintergrund);
         return;
     }
-    const bool bAusgewaehlt = (pBild->m_nFlags & CBild::FLAG_SELECTED) != 0;
-    if (const QImage* pVorlage
-        = m_thumbHelper.ZellVorlage(bAusgewaehlt, GetRaster(), rect.size(), m_nRahmen, hintergrund)) {
-        painter.drawImage(rect.topLeft(), *pVorlage);
-    } else {
-        painter.fillRect(QRect(rect.topLeft(), GetRaster()), hintergrund);
-        m_thumbHelper.DrawZelle(painter, rect, bAusgewaehlt, m_nRahmen);
-    }
-
     if (!pBild->HasThumbnail() && !m_dekodierung.contains(pBild)) {
         // The stored thumbnail is read here; one that must be made from the file is
         // decoded off this thread and the cell painted again when it comes.
@@ -591,14 +582,43 @@ void CBildView::DrawZelle(QPainter& painter, qsizetype index, QPoint offset)
         else
             StarteDekodierung(*pBild, index);
     }
+    QRect ziel;
     if (pBild->HasThumbnail()) {
         QSize thumb = pBild->ThumbnailSize();
         ScaleToFit(thumb, edge.width(), edge.height());
-        const QRectF ziel(rect.x() + (edge.width() + m_nZusatzX - thumb.width()) / 2 + 1,
+        ziel = QRect(rect.x() + (edge.width() + m_nZusatzX - thumb.width()) / 2 + 1,
             rect.y() + (edge.height() + m_nZusatzY - thumb.height()) / 2 + 1, thumb.width(), thumb.height());
-        // Thumbnail quality ([Anzeige] ModeThumb) for every cell, however it is painted.
-        pBild->DrawThumbnail(painter, ziel);
     }
+
+    const bool bAusgewaehlt = (pBild->m_nFlags & CBild::FLAG_SELECTED) != 0;
+    if (const QImage* pVorlage
+        = m_thumbHelper.ZellVorlage(bAusgewaehlt, GetRaster(), rect.size(), m_nRahmen, hintergrund)) {
+        // An opaque thumbnail covers its rectangle whole: the template is copied around it
+        // only, so each pixel of the page is written once.
+        const QRect loch = pBild->IsThumbnailOpaque()
+            ? ziel.intersected(QRect(rect.topLeft(), pVorlage->size()))
+            : QRect();
+        if (loch.isEmpty()) {
+            painter.drawImage(rect.topLeft(), *pVorlage);
+        } else {
+            const QRect ganz(rect.topLeft(), pVorlage->size());
+            const QRect streifen[] = {
+                QRect(ganz.left(), ganz.top(), ganz.width(), loch.top() - ganz.top()),
+                QRect(ganz.left(), loch.bottom() + 1, ganz.width(), ganz.bottom() - loch.bottom()),
+                QRect(ganz.left(), loch.top(), loch.left() - ganz.left(), loch.height()),
+                QRect(loch.right() + 1, loch.top(), ganz.right() - loch.right(), loch.height()),
+            };
+            for (const QRect& teil : streifen)
+                if (!teil.isEmpty())
+                    painter.drawImage(teil.topLeft(), *pVorlage, teil.translated(-ganz.topLeft()));
+        }
+    } else {
+        painter.fillRect(QRect(rect.topLeft(), GetRaster()), hintergrund);
+        m_thumbHelper.DrawZelle(painter, rect, bAusgewaehlt, m_nRahmen);
+    }
+    // Thumbnail quality ([Anzeige] ModeThumb) for every cell, however it is painted.
+    if (!ziel.isEmpty())
+        pBild->DrawThumbnail(painter, QRectF(ziel));
     if (m_bAudioSymbol && HatAudio(*pBild))
         zeichneAudioSymbol(painter, rect.topLeft() + QPoint(m_nRahmen, m_nRahmen));
 }
