@@ -27,6 +27,7 @@
 #include "core/record/Bild.h"
 #include "core/record/BildServices.h"
 #include "core/services/CoreServices.h"
+#include "tests/support/FakeBildDokument.h"
 
 #include <QtCore/QString>
 #include <algorithm>
@@ -39,22 +40,20 @@
 
 namespace {
 
-// Lays out store paths in memory; nothing else of a document is needed by a sort.
-class PfadDokument : public IBildDokument
+// Lays out store paths in memory as the database does; nothing else of a document is needed
+// by a sort (tests/support/FakeBildDokument.h).
+class PfadDokument : public FakeBildDokument
 {
 public:
+    PfadDokument() { writable = false; }
+
     QString strOrdner = QStringLiteral("/srv/bildarchiv/Fotosammlung/");
 
-    bool DeleteBild(qint64, const QString&) override { return false; }
-    bool RemoveBild(CBild*) override { return false; }
     QString GetBildPath(const QString&, qint64 key, const QString& extension) const override
     {
         return key == 0 ? QString() : strOrdner + CKuvo::GetRelativeBildPath(key, extension);
     }
     QString GetDBPath(const QString&) const override { return strOrdner; }
-    bool IsDatenbankWritable() const override { return false; }
-    bool DeleteFile(const QString&, bool, const QString&) override { return false; }
-    bool DeleteAudioFile(const QString&, bool) override { return false; }
 };
 
 QString beschreibung(std::mt19937& zufall)

@@ -36,6 +36,7 @@
 #include "core/services/ViewHints.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/views/BildView.h"
+#include "tests/support/FakeBildDokument.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QImage>
@@ -73,22 +74,19 @@ QImage thumbnail(int i)
 
 /// The thumbnails the database would hand out, and the list's limit applied as the program
 /// applies it.
-class Speicher : public IBildDokument
+class Speicher : public FakeBildDokument
 {
 public:
     Speicher()
     {
+        // No picture files, a database that is not written, every thumbnail taken
+        // (tests/support/FakeBildDokument.h).
+        folders.clear();
+        writable = false;
+        writeThumbnailOk = true;
         for (int i = 0; i < kVorrat; ++i)
             blobs.push_back(ThumbnailBlob::EncodeJpeg(thumbnail(i), 85));
     }
-
-    bool DeleteBild(qint64, const QString&) override { return false; }
-    bool RemoveBild(CBild*) override { return false; }
-    QString GetBildPath(const QString&, qint64, const QString&) const override { return QString(); }
-    QString GetDBPath(const QString&) const override { return QString(); }
-    bool IsDatenbankWritable() const override { return false; }
-    bool DeleteFile(const QString&, bool, const QString&) override { return false; }
-    bool DeleteAudioFile(const QString&, bool) override { return false; }
 
     ThumbnailStatus ReadThumbnail(const CBild& bild, QImage& out) override
     {
@@ -96,7 +94,6 @@ public:
         return ThumbnailBlob::Decode(blobs[size_t(bild.m_nKey % kVorrat)], out) ? ThumbnailStatus::Gelesen
                                                                                 : ThumbnailStatus::Fehlt;
     }
-    bool WriteThumbnail(const CBild&, const QImage&) override { return true; }
     void LimitThumbnails(CBild* pBild) override
     {
         if (pListe)

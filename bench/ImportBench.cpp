@@ -36,6 +36,7 @@
 #include "core/list/BildArray.h"
 #include "core/services/CoreServices.h"
 #include "platform/ini/PrivateProfile.h"
+#include "tests/support/FakeKuvoDokument.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -89,19 +90,6 @@ Stapel& stapel()
     return s;
 }
 
-class Dokument : public IKuvoDokument
-{
-public:
-    explicit Dokument(CKuvo& kuvo)
-        : m_kuvo(kuvo)
-    {
-    }
-    CKuvo* GetKuvo() override { return &m_kuvo; }
-
-private:
-    CKuvo& m_kuvo;
-};
-
 /// Seconds per run of the reference in this process; 0 until it has run.
 double g_referenzSekunden = 0;
 
@@ -145,7 +133,7 @@ void importieren(benchmark::State& state)
         PrivateProfile ini(ziel.filePath(QStringLiteral("Korvinax.ini")));
         CKuvo kuvo;
         CBildArray liste;
-        Dokument dokument(kuvo);
+        FakeKuvoDokument dokument(kuvo);
         CKuvoDokument bildDokument(kuvo, liste);
         CoreServices dienste;
         dienste.document.programProfile = &ini;

@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 class CFrameSpeicher;
@@ -151,6 +152,22 @@ protected:
     /// allocated (SpeicherEnde is set, so the new picture still ends the transition).
     std::unique_ptr<CUeberblendungHelper> Helfer(int nMinFrames = 2);
     std::unique_ptr<CUeberblendungHelper> Helfer(const QImage& arbeit, const QImage& zweit, int nMinFrames);
+    /// The opening the geometric effects share: the scratch of Helfer (same arguments) and,
+    /// when there is one, `effekt(h, n, W, H, cx, cy)` with it, the frame count, the frame
+    /// size and its centre in floating point. Nothing when Helfer gives no scratch.
+    template<class Effekt> void MitHelfer(int nMinFrames, Effekt&& effekt)
+    {
+        MitHelfer(m_BildAlt, m_BildNeu, nMinFrames, std::forward<Effekt>(effekt));
+    }
+    template<class Effekt>
+    void MitHelfer(const QImage& arbeit, const QImage& zweit, int nMinFrames, Effekt&& effekt)
+    {
+        const auto h = Helfer(arbeit, zweit, nMinFrames);
+        if (!h)
+            return;
+        const float W = float(m_nBreite), H = float(m_nHoehe);
+        effekt(h.get(), m_nFrames, W, H, W / 2, H / 2);
+    }
 
     /// A sweep or tile effect: `fuellen` writes into a step map over the frame size the frame
     /// each pixel turns new in and returns the frame count; then frames 0 .. count - 1 show

@@ -387,29 +387,26 @@ void CUeberblendung::VierDreieckeSchieben()
 void CUeberblendung::DreiRechtecke()
 {
     const bool vonInnen = (m_nVariante & 1) != 0;
-    const auto h = vonInnen ? Helfer(m_BildNeu, m_BildAlt, 2) : Helfer(2);
-    if (!h)
-        return;
-    const int n = m_nFrames;
-    const float W = float(m_nBreite), H = float(m_nHoehe);
-    const float cx = W * 0.5f, cy = H * 0.5f;
-    const float sx = cx / float(n), sy = cy / float(n);
-    auto rechteck = [](float x, float y, float w, float hh) {
-        QPainterPath pfad;
-        pfad.addRect(QRectF(x, y, w, hh));
-        return pfad;
-    };
-    FrameSchleife(1, n - 1, [&](int j) {
-        const float a = float(j) * sx, b = float(j) * sy;
-        if (vonInnen) {
-            h->ClipErsetzen(rechteck(0, 0, cx - a, cy));
-            h->ClipVereinigen(rechteck(cx + a, 0, cx - a, cy));
-            h->ClipVereinigen(rechteck(0, cy + b, W, cy - b));
-        } else {
-            h->ClipErsetzen(rechteck(0, 0, a, cy));
-            h->ClipVereinigen(rechteck(W - a, 0, a, cy));
-            h->ClipVereinigen(rechteck(0, H - b, W, b));
-        }
-        return h->RevealFrame();
-    });
+    MitHelfer(vonInnen ? m_BildNeu : m_BildAlt, vonInnen ? m_BildAlt : m_BildNeu, 2,
+        [&](CUeberblendungHelper* h, int n, float W, float H, float cx, float cy) {
+            const float sx = cx / float(n), sy = cy / float(n);
+            auto rechteck = [](float x, float y, float w, float hh) {
+                QPainterPath pfad;
+                pfad.addRect(QRectF(x, y, w, hh));
+                return pfad;
+            };
+            FrameSchleife(1, n - 1, [&](int j) {
+                const float a = float(j) * sx, b = float(j) * sy;
+                if (vonInnen) {
+                    h->ClipErsetzen(rechteck(0, 0, cx - a, cy));
+                    h->ClipVereinigen(rechteck(cx + a, 0, cx - a, cy));
+                    h->ClipVereinigen(rechteck(0, cy + b, W, cy - b));
+                } else {
+                    h->ClipErsetzen(rechteck(0, 0, a, cy));
+                    h->ClipVereinigen(rechteck(W - a, 0, a, cy));
+                    h->ClipVereinigen(rechteck(0, H - b, W, b));
+                }
+                return h->RevealFrame();
+            });
+        });
 }

@@ -49,23 +49,19 @@ void CUeberblendung::RechteckVonAussen()
 // A centred rectangle grows: uncovering the new picture (variant 0) or holding it scaled (1).
 void CUeberblendung::RechteckVonInnen()
 {
-    const auto h = Helfer();
-    if (!h)
-        return;
-    const int n = m_nFrames;
-    const float W = float(m_nBreite), H = float(m_nHoehe);
-    const float cx = W / 2, cy = H / 2;
-    FrameSchleife(1, n - 1, [&](int j) {
-        const float hx = (W / float(n)) * 0.5f * float(j);
-        const float hy = (H / float(n)) * 0.5f * float(j);
-        if (m_nVariante == 0) {
-            h->ClipErsetzen(vieleck(
-                { { cx - hx, cy - hy }, { cx + hx, cy - hy }, { cx + hx, cy + hy }, { cx - hx, cy + hy } }));
-            return h->RevealFrame();
-        }
-        return h->Uebermalt([&](QPainter& p) {
-            CUeberblendungHelper::ZeichneInPunkte(p, h->m_ZweitBild, QRectF(0, 0, W, H), { cx - hx, cy - hy },
-                { cx + hx, cy - hy }, { cx - hx, cy + hy });
+    MitHelfer(2, [&](CUeberblendungHelper* h, int n, float W, float H, float cx, float cy) {
+        FrameSchleife(1, n - 1, [&](int j) {
+            const float hx = (W / float(n)) * 0.5f * float(j);
+            const float hy = (H / float(n)) * 0.5f * float(j);
+            if (m_nVariante == 0) {
+                h->ClipErsetzen(vieleck({ { cx - hx, cy - hy }, { cx + hx, cy - hy }, { cx + hx, cy + hy },
+                    { cx - hx, cy + hy } }));
+                return h->RevealFrame();
+            }
+            return h->Uebermalt([&](QPainter& p) {
+                CUeberblendungHelper::ZeichneInPunkte(p, h->m_ZweitBild, QRectF(0, 0, W, H),
+                    { cx - hx, cy - hy }, { cx + hx, cy - hy }, { cx - hx, cy + hy });
+            });
         });
     });
 }
@@ -73,29 +69,25 @@ void CUeberblendung::RechteckVonInnen()
 // One diamond (variant 1) or two side by side (variant 2), 12 steps high from the start.
 void CUeberblendung::Raute()
 {
-    const auto h = Helfer();
-    if (!h)
-        return;
-    const int n = m_nFrames;
-    const float W = float(m_nBreite), H = float(m_nHoehe);
-    const float cx = W / 2, cy = H / 2;
-    float sx = W / float(n);
-    const float sy = H / float(n);
-    if (m_nVariante == 2)
-        sx *= 0.5f;
-    FrameSchleife(0, n - 2, [&](int k) {
-        const float fk = float(k);
-        QPainterPath raute = vieleck({ { cx, cy - (fk + 6) * sy }, { cx + fk * sx, cy },
-            { cx, cy + (fk + 6) * sy }, { cx - fk * sx, cy } });
-        if (m_nVariante == 2) {
-            raute.translate(-(m_nBreite / 4), 0);
-            h->ClipErsetzen(raute);
-            raute.translate(m_nBreite / 2, 0);
-            h->ClipVereinigen(raute);
-        } else {
-            h->ClipErsetzen(raute);
-        }
-        return h->RevealFrame();
+    MitHelfer(2, [&](CUeberblendungHelper* h, int n, float W, float H, float cx, float cy) {
+        float sx = W / float(n);
+        const float sy = H / float(n);
+        if (m_nVariante == 2)
+            sx *= 0.5f;
+        FrameSchleife(0, n - 2, [&](int k) {
+            const float fk = float(k);
+            QPainterPath raute = vieleck({ { cx, cy - (fk + 6) * sy }, { cx + fk * sx, cy },
+                { cx, cy + (fk + 6) * sy }, { cx - fk * sx, cy } });
+            if (m_nVariante == 2) {
+                raute.translate(-(m_nBreite / 4), 0);
+                h->ClipErsetzen(raute);
+                raute.translate(m_nBreite / 2, 0);
+                h->ClipVereinigen(raute);
+            } else {
+                h->ClipErsetzen(raute);
+            }
+            return h->RevealFrame();
+        });
     });
 }
 
@@ -103,40 +95,36 @@ void CUeberblendung::Raute()
 // (variant 1, the new picture outside it).
 void CUeberblendung::Kreis()
 {
-    const auto h = Helfer();
-    if (!h)
-        return;
-    const int n = m_nFrames;
-    const float W = float(m_nBreite), H = float(m_nHoehe);
-    const float cx = W / 2, cy = H / 2;
-    const float t = std::sqrt(W * W + H * H) / float(n) * 0.5f;
-    // The shrinking circle stops after the frame whose next square would be at or below -t
-    // wide.
-    int letzter = n - 2;
-    if (m_nVariante != 0) {
-        for (int k = 0; k < letzter; ++k) {
-            if (W - 2 * t * float(k + 1) <= -t) {
-                letzter = k;
-                break;
+    MitHelfer(2, [&](CUeberblendungHelper* h, int n, float W, float H, float cx, float cy) {
+        const float t = std::sqrt(W * W + H * H) / float(n) * 0.5f;
+        // The shrinking circle stops after the frame whose next square would be at or below -t
+        // wide.
+        int letzter = n - 2;
+        if (m_nVariante != 0) {
+            for (int k = 0; k < letzter; ++k) {
+                if (W - 2 * t * float(k + 1) <= -t) {
+                    letzter = k;
+                    break;
+                }
             }
         }
-    }
-    FrameSchleife(0, letzter, [&](int k) {
-        const float fk = float(k);
-        QPainterPath kreis;
-        if (m_nVariante == 0) {
-            const float r = (fk + 1) * t;
-            kreis.addEllipse(QRectF(cx - r, cy - r, 2 * r, 2 * r));
-            h->ClipErsetzen(kreis);
-        } else {
-            const float breite = W - 2 * t * fk;
-            // A square of negative width (the last frame) covers nothing: all new picture.
-            if (breite > 0)
-                kreis.addEllipse(QRectF(t * fk, cy - cx + t * fk, breite, breite));
-            h->ClipAlles();
-            h->ClipAusschliessen(kreis);
-        }
-        return h->RevealFrame();
+        FrameSchleife(0, letzter, [&](int k) {
+            const float fk = float(k);
+            QPainterPath kreis;
+            if (m_nVariante == 0) {
+                const float r = (fk + 1) * t;
+                kreis.addEllipse(QRectF(cx - r, cy - r, 2 * r, 2 * r));
+                h->ClipErsetzen(kreis);
+            } else {
+                const float breite = W - 2 * t * fk;
+                // A square of negative width (the last frame) covers nothing: all new picture.
+                if (breite > 0)
+                    kreis.addEllipse(QRectF(t * fk, cy - cx + t * fk, breite, breite));
+                h->ClipAlles();
+                h->ClipAusschliessen(kreis);
+            }
+            return h->RevealFrame();
+        });
     });
 }
 
@@ -144,38 +132,34 @@ void CUeberblendung::Kreis()
 // into it (1); bit value 4 turns it by +45 degrees, 8 by -45. n frames for any n.
 void CUeberblendung::Mittelstreifen()
 {
-    const auto h = Helfer(1);
-    if (!h)
-        return;
-    const int n = m_nFrames;
-    const float W = float(m_nBreite), H = float(m_nHoehe);
-    const float cx = W / 2, cy = H / 2;
-    const float s = (W / float(n)) * 0.5f;
-    const float u = std::max(cx, cy) * 0.5f;
-    QTransform drehung;
-    if (m_nVariante & 4)
-        drehung.translate(cx, cy).rotate(45).translate(-cx, -cy);
-    else if (m_nVariante & 8)
-        drehung.translate(cx, cy).rotate(-45).translate(-cx, -cy);
-    FrameSchleife(1, n, [&](int j) {
-        const float d = s * float(j);
-        switch (m_nVariante & 3) {
-        case 1:
-            return h->Uebermalt([&](QPainter& p) {
-                CUeberblendungHelper::ZeichneInPunkte(
-                    p, h->m_ZweitBild, QRectF(0, 0, W, H), { cx - d, 0 }, { cx + d, 0 }, { cx - d, H });
-            });
-        case 2:
-            h->ClipAlles();
-            h->ClipAusschliessen(
-                drehung.map(vieleck({ { d, -u }, { W - d, -u }, { W - d, H + u }, { d, H + u } })));
-            break;
-        default:
-            h->ClipErsetzen(drehung.map(
-                vieleck({ { cx - d, -u }, { cx + d, -u }, { cx + d, H + u }, { cx - d, H + u } })));
-            break;
-        }
-        return h->RevealFrame();
+    MitHelfer(1, [&](CUeberblendungHelper* h, int n, float W, float H, float cx, float cy) {
+        const float s = (W / float(n)) * 0.5f;
+        const float u = std::max(cx, cy) * 0.5f;
+        QTransform drehung;
+        if (m_nVariante & 4)
+            drehung.translate(cx, cy).rotate(45).translate(-cx, -cy);
+        else if (m_nVariante & 8)
+            drehung.translate(cx, cy).rotate(-45).translate(-cx, -cy);
+        FrameSchleife(1, n, [&](int j) {
+            const float d = s * float(j);
+            switch (m_nVariante & 3) {
+            case 1:
+                return h->Uebermalt([&](QPainter& p) {
+                    CUeberblendungHelper::ZeichneInPunkte(
+                        p, h->m_ZweitBild, QRectF(0, 0, W, H), { cx - d, 0 }, { cx + d, 0 }, { cx - d, H });
+                });
+            case 2:
+                h->ClipAlles();
+                h->ClipAusschliessen(
+                    drehung.map(vieleck({ { d, -u }, { W - d, -u }, { W - d, H + u }, { d, H + u } })));
+                break;
+            default:
+                h->ClipErsetzen(drehung.map(
+                    vieleck({ { cx - d, -u }, { cx + d, -u }, { cx + d, H + u }, { cx - d, H + u } })));
+                break;
+            }
+            return h->RevealFrame();
+        });
     });
 }
 
@@ -183,27 +167,24 @@ void CUeberblendung::Mittelstreifen()
 // (variant 0) or holding that quarter of it scaled (1).
 void CUeberblendung::VierRechtecke()
 {
-    const auto h = Helfer();
-    if (!h)
-        return;
-    const int n = m_nFrames;
-    const float W = float(m_nBreite), H = float(m_nHoehe);
-    const float cx = W / 2, cy = H / 2;
-    const float sx = (W / float(n)) * 0.5f, sy = (H / float(n)) * 0.5f;
-    const QPointF ecken[4] = { { 0, 0 }, { cx, 0 }, { cx, cy }, { 0, cy } };
-    FrameSchleife(1, n - 1, [&](int j) {
-        const float a = float(j) * sx, b = float(j) * sy;
-        if (m_nVariante == 0) {
-            // Drawing the new picture through each quarter's clip in turn adds up to the union.
-            h->ClipLeer();
-            for (const QPointF& e : ecken)
-                h->ClipVereinigen(vieleck({ e, e + QPointF(a, 0), e + QPointF(a, b), e + QPointF(0, b) }));
-            return h->RevealFrame();
-        }
-        return h->Uebermalt([&](QPainter& p) {
-            for (const QPointF& e : ecken)
-                CUeberblendungHelper::ZeichneInPunkte(
-                    p, h->m_ZweitBild, QRectF(e, QSizeF(cx, cy)), e, e + QPointF(a, 0), e + QPointF(0, b));
+    MitHelfer(2, [&](CUeberblendungHelper* h, int n, float W, float H, float cx, float cy) {
+        const float sx = (W / float(n)) * 0.5f, sy = (H / float(n)) * 0.5f;
+        const QPointF ecken[4] = { { 0, 0 }, { cx, 0 }, { cx, cy }, { 0, cy } };
+        FrameSchleife(1, n - 1, [&](int j) {
+            const float a = float(j) * sx, b = float(j) * sy;
+            if (m_nVariante == 0) {
+                // Drawing the new picture through each quarter's clip in turn adds up to the union.
+                h->ClipLeer();
+                for (const QPointF& e : ecken)
+                    h->ClipVereinigen(
+                        vieleck({ e, e + QPointF(a, 0), e + QPointF(a, b), e + QPointF(0, b) }));
+                return h->RevealFrame();
+            }
+            return h->Uebermalt([&](QPainter& p) {
+                for (const QPointF& e : ecken)
+                    CUeberblendungHelper::ZeichneInPunkte(p, h->m_ZweitBild, QRectF(e, QSizeF(cx, cy)), e,
+                        e + QPointF(a, 0), e + QPointF(0, b));
+            });
         });
     });
 }

@@ -138,34 +138,30 @@ void CUeberblendung::Zahnnaht()
 // across; the scale grows by max(W, H) / 4n per frame (about half that for several stars).
 void CUeberblendung::Stern()
 {
-    const auto h = Helfer(1);
-    if (!h)
-        return;
-    const int n = m_nFrames;
-    const float W = float(m_nBreite), H = float(m_nHoehe);
-    const float cx = W * 0.5f, cy = H * 0.5f;
-    static const float spannungen[4] = { 0.0f, -2.0f, -3.0f, 1.0f };
-    const QPainterPath stern = geschlosseneKurve(
-        { { 0, -10 }, { 2, -2 }, { 10, 0 }, { 2, 2 }, { 0, 10 }, { -2, 2 }, { -10, 0 }, { -2, -2 } },
-        spannungen[m_nVariante & 3]);
-    float g = std::max(W, H) * 0.25f / float(n);
-    if (m_nVariante & (4 | 8))
-        g *= 0.5263158f;
-    float c = 1.0f;
-    FrameSchleife(0, n - 1, [&](int) {
-        // Matrix steps are appended: each one acts after the earlier ones.
-        QTransform m = QTransform::fromScale(c, c) * QTransform::fromTranslate(cx, cy);
-        h->ClipErsetzen(abgebildet(m, stern));
-        if (m_nVariante & 4) {
-            m = m * drehungUm(45, cx, cy);
-            h->ClipVereinigen(abgebildet(m, stern));
-        } else if (m_nVariante & 8) {
-            for (int k = 0; k < 2; ++k) {
-                m = m * drehungUm(30, cx, cy);
+    MitHelfer(1, [&](CUeberblendungHelper* h, int n, float W, float H, float cx, float cy) {
+        static const float spannungen[4] = { 0.0f, -2.0f, -3.0f, 1.0f };
+        const QPainterPath stern = geschlosseneKurve(
+            { { 0, -10 }, { 2, -2 }, { 10, 0 }, { 2, 2 }, { 0, 10 }, { -2, 2 }, { -10, 0 }, { -2, -2 } },
+            spannungen[m_nVariante & 3]);
+        float g = std::max(W, H) * 0.25f / float(n);
+        if (m_nVariante & (4 | 8))
+            g *= 0.5263158f;
+        float c = 1.0f;
+        FrameSchleife(0, n - 1, [&](int) {
+            // Matrix steps are appended: each one acts after the earlier ones.
+            QTransform m = QTransform::fromScale(c, c) * QTransform::fromTranslate(cx, cy);
+            h->ClipErsetzen(abgebildet(m, stern));
+            if (m_nVariante & 4) {
+                m = m * drehungUm(45, cx, cy);
                 h->ClipVereinigen(abgebildet(m, stern));
+            } else if (m_nVariante & 8) {
+                for (int k = 0; k < 2; ++k) {
+                    m = m * drehungUm(30, cx, cy);
+                    h->ClipVereinigen(abgebildet(m, stern));
+                }
             }
-        }
-        c += g;
-        return h->RevealFrame();
+            c += g;
+            return h->RevealFrame();
+        });
     });
 }

@@ -248,45 +248,41 @@ void CUeberblendung::Wischen()
 // grow from the top of the layout, odd ones from its bottom; frames k = 0 .. n - 1.
 void CUeberblendung::Baender()
 {
-    const auto h = Helfer(1);
-    if (!h)
-        return;
-    const int n = m_nFrames;
-    const float W = float(m_nBreite), H = float(m_nHoehe);
-    const float cx = W * 0.5f, cy = H * 0.5f;
-    const float prozent = (m_nVariante & 1) ? 5.0f : 20.0f;
-    const int e = m_nVariante & 14;
-    const bool schraeg = (e & 2) != 0;
-    const float D = std::sqrt(W * W + H * H);
-    const float quer = schraeg ? D : (e == 4 ? H : W);
-    const float laenge = schraeg ? D : (e == 4 ? W : H);
-    const float t = prozent * quer * 0.01f;
-    const int c = int(std::floor(quer / t + 0.5f));
-    const float o = laenge / float(n);
+    MitHelfer(1, [&](CUeberblendungHelper* h, int n, float W, float H, float cx, float cy) {
+        const float prozent = (m_nVariante & 1) ? 5.0f : 20.0f;
+        const int e = m_nVariante & 14;
+        const bool schraeg = (e & 2) != 0;
+        const float D = std::sqrt(W * W + H * H);
+        const float quer = schraeg ? D : (e == 4 ? H : W);
+        const float laenge = schraeg ? D : (e == 4 ? W : H);
+        const float t = prozent * quer * 0.01f;
+        const int c = int(std::floor(quer / t + 0.5f));
+        const float o = laenge / float(n);
 
-    auto drehung = [&](qreal grad) {
-        return QTransform::fromTranslate(-cx, -cy) * QTransform().rotate(grad)
-            * QTransform::fromTranslate(cx, cy);
-    };
-    FrameSchleife(0, n - 1, [&](int k) {
-        QPainterPath baender;
-        baender.setFillRule(Qt::WindingFill);
-        const float lang = float(k + 1) * o;
-        for (int i = 0; i < c; ++i)
-            baender.addRect(QRectF(float(i) * t, (i & 1) ? laenge - lang : 0.0f, t, lang));
-        // Matrix steps are appended: each one acts after the earlier ones.
-        QTransform m;
-        if (e == 4) {
-            m = QTransform::fromTranslate(cx - cy, cy - cx) * drehung(90);
-        } else if (schraeg) {
-            m = QTransform::fromTranslate(cx - D * 0.5f, cy - D * 0.5f);
-            const qreal runde = qreal(k) * 360.0 / n;
-            const qreal grad = e == 2 ? -45.0 : e == 6 ? 45.0 : e == 10 ? -runde : runde;
-            m = m * drehung(grad);
-        }
-        QPainterPath form = m.map(baender);
-        form.setFillRule(Qt::WindingFill);
-        h->ClipErsetzen(form);
-        return h->RevealFrame();
+        auto drehung = [&](qreal grad) {
+            return QTransform::fromTranslate(-cx, -cy) * QTransform().rotate(grad)
+                * QTransform::fromTranslate(cx, cy);
+        };
+        FrameSchleife(0, n - 1, [&](int k) {
+            QPainterPath baender;
+            baender.setFillRule(Qt::WindingFill);
+            const float lang = float(k + 1) * o;
+            for (int i = 0; i < c; ++i)
+                baender.addRect(QRectF(float(i) * t, (i & 1) ? laenge - lang : 0.0f, t, lang));
+            // Matrix steps are appended: each one acts after the earlier ones.
+            QTransform m;
+            if (e == 4) {
+                m = QTransform::fromTranslate(cx - cy, cy - cx) * drehung(90);
+            } else if (schraeg) {
+                m = QTransform::fromTranslate(cx - D * 0.5f, cy - D * 0.5f);
+                const qreal runde = qreal(k) * 360.0 / n;
+                const qreal grad = e == 2 ? -45.0 : e == 6 ? 45.0 : e == 10 ? -runde : runde;
+                m = m * drehung(grad);
+            }
+            QPainterPath form = m.map(baender);
+            form.setFillRule(Qt::WindingFill);
+            h->ClipErsetzen(form);
+            return h->RevealFrame();
+        });
     });
 }

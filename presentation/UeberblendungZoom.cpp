@@ -32,29 +32,26 @@ void drehePunkte(double grad, double x, double y, double w, double h, QPointF pu
 // clockwise.
 void CUeberblendung::DrehenZoomen()
 {
-    const auto h = Helfer();
-    if (!h)
-        return;
-    const int n = m_nFrames;
-    const float W = float(m_nBreite), H = float(m_nHoehe);
-    const float sx = W / float(n), sy = H / float(n);
-    const float cx = W * 0.5f, cy = H * 0.5f;
-    double schritt = ((m_nVariante & 4) ? 720.0 : 360.0) / n;
-    const int art = m_nVariante & 3;
-    if (art == 1 || art == 3)
-        schritt = -schritt;
-    const QRectF ganz(0, 0, W, H);
-    FrameSchleife(1, n - 1, [&](int j) {
-        const float hw = float(j) * sx * 0.5f, hh = float(j) * sy * 0.5f;
-        QPointF punkte[3];
-        drehePunkte(j * schritt, cx - hw, cy - hh, 2 * hw, 2 * hh, punkte);
-        if (art >= 2) {
-            const QPointF ecke(cx - hw, cy - hh);
-            for (QPointF& punkt : punkte)
-                punkt -= ecke;
-        }
-        return h->Uebermalt([&](QPainter& p) {
-            CUeberblendungHelper::ZeichneInPunkte(p, h->m_ZweitBild, ganz, punkte[0], punkte[1], punkte[2]);
+    MitHelfer(2, [&](CUeberblendungHelper* h, int n, float W, float H, float cx, float cy) {
+        const float sx = W / float(n), sy = H / float(n);
+        double schritt = ((m_nVariante & 4) ? 720.0 : 360.0) / n;
+        const int art = m_nVariante & 3;
+        if (art == 1 || art == 3)
+            schritt = -schritt;
+        const QRectF ganz(0, 0, W, H);
+        FrameSchleife(1, n - 1, [&](int j) {
+            const float hw = float(j) * sx * 0.5f, hh = float(j) * sy * 0.5f;
+            QPointF punkte[3];
+            drehePunkte(j * schritt, cx - hw, cy - hh, 2 * hw, 2 * hh, punkte);
+            if (art >= 2) {
+                const QPointF ecke(cx - hw, cy - hh);
+                for (QPointF& punkt : punkte)
+                    punkt -= ecke;
+            }
+            return h->Uebermalt([&](QPainter& p) {
+                CUeberblendungHelper::ZeichneInPunkte(
+                    p, h->m_ZweitBild, ganz, punkte[0], punkte[1], punkte[2]);
+            });
         });
     });
 }

@@ -13,6 +13,7 @@
 #include "platform/exif/PropertyItems.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/CoreServicesFixture.h"
+#include "tests/support/FakeKuvoDokument.h"
 #include "tests/support/ImageBytes.h"
 #include "tests/support/KuvoTestFixture.h"
 #include "tests/support/RecordingFeedback.h"
@@ -28,20 +29,6 @@
 #include <memory>
 
 namespace importtest {
-
-class Dokument : public IKuvoDokument
-{
-public:
-    explicit Dokument(CKuvo& kuvo)
-        : m_kuvo(kuvo)
-    {
-    }
-    CKuvo* GetKuvo() override { return &m_kuvo; }
-    void NeuesDokument() override { m_kuvo.Open(); }
-
-private:
-    CKuvo& m_kuvo;
-};
 
 /// A picture of `size` with a pattern that depends on `seed`, so files differ.
 inline QImage Muster(QSize size, int seed)
@@ -139,7 +126,7 @@ protected:
     }
 
     RecordingFeedback m_fake;
-    Dokument m_dokument { m_kuvo };
+    FakeKuvoDokument m_dokument { m_kuvo };
     CBildArray m_liste;
     CKuvoDokument m_bildDokument { m_kuvo, m_liste };
 };

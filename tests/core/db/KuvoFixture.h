@@ -14,6 +14,7 @@
 #include "core/record/Bild.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/CoreServicesFixture.h"
+#include "tests/support/FakeKuvoDokument.h"
 #include "tests/support/KuvoTestFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
@@ -31,38 +32,6 @@ namespace kuvotest {
 
 /// Records what the user would see (tests/support/RecordingFeedback.h).
 using FakeRueckmeldung = RecordingFeedback;
-
-/// The document: counts what the database access object asks of it. A new document
-/// opens the current database, as the real one does.
-class FakeDokument : public IKuvoDokument
-{
-public:
-    explicit FakeDokument(CKuvo& kuvo)
-        : m_kuvo(kuvo)
-    {
-    }
-    CKuvo* GetKuvo() override { return &m_kuvo; }
-    void LeereBildListe() override { ++geleert; }
-    void UpdateDatenbankStatus() override { ++statusAnzeigen; }
-    void SelectDatenbankCombo(const QString& strKey) override { auswahl.append(strKey); }
-    void ClearDatenbankCombo() override { ++auswahlGeleert; }
-    void SetFensterTitel() override { ++titel; }
-    void NeuesDokument() override
-    {
-        ++neueDokumente;
-        m_kuvo.Open();
-    }
-
-    int geleert = 0;
-    int statusAnzeigen = 0;
-    QStringList auswahl;
-    int auswahlGeleert = 0;
-    int titel = 0;
-    int neueDokumente = 0;
-
-private:
-    CKuvo& m_kuvo;
-};
 
 /// A second connection to a database file, as another program would have.
 struct Verbindung
@@ -148,7 +117,7 @@ protected:
     }
 
     FakeRueckmeldung m_fake;
-    FakeDokument m_dokument { m_kuvo };
+    FakeKuvoDokument m_dokument { m_kuvo };
 };
 
 /// A search that takes every picture it is shown and keeps it.

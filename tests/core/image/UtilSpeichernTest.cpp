@@ -10,6 +10,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/OleDateTime.h"
 #include "tests/support/CoreServicesFixture.h"
+#include "tests/support/FakeBildDokument.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
@@ -1067,69 +1068,24 @@ TEST_F(BildSpeichern, SaveAsDialogEndeRemembersTheQualityAndSaves)
 
 namespace {
 
-// The document's side of storing a new picture; the calls picture deletion needs are
-// not expected here and fail.
-class FakeDokument : public IBildDokument
+// The document's side of storing a new picture (tests/support/FakeBildDokument.h): a
+// database that keeps copies and hands out key 1234; taking a picture back records its key
+// (negative for another database's).
+class FakeDokument : public FakeBildDokument
 {
 public:
-    bool RemoveBild(CBild*) override { return false; }
-    QString GetBildPath(const QString&, qint64, const QString&) const override { return QString(); }
-    QString GetDBPath(const QString&) const override { return QString(); }
-    bool DeleteFile(const QString&, bool, const QString&) override { return false; }
-    bool DeleteAudioFile(const QString&, bool) override { return false; }
-
-    bool IsDatenbankWritable() const override { return writable; }
-    bool KeepsCopies() const override { return kopien; }
-    void UpdateAllViews(int hint) override { hints.append(hint); }
-    qint64 AddBild(CBild& bild) override
+    FakeDokument()
     {
-        ++addCalls;
-        added.push_back({ bild.GetExtention(), bild.HasThumbnail(), bild.GetText(CBild::TEXT_DATEINAME) });
-        if (nextKey != 0)
-            bild.m_nKey = nextKey;
-        return nextKey;
+        keepsCopies = true;
+        nextKey = 1234;
     }
     bool DeleteBild(qint64 key, const QString& dbKey) override
     {
-        // Taking back an add concerns the open database only.
         deleted.append(dbKey.isEmpty() ? key : -key);
         return true;
     }
-    QString MakeBildPath(qint64 key, const QString& extension) override
-    {
-        if (!storePath.isNull())
-            return storePath;
-        const QString folder = root + QString::asprintf("/%04lld", key / 1000);
-        QDir().mkpath(folder);
-        return folder + QString::asprintf("/%04lld.", key % 1000) + extension;
-    }
-    QString DlgBildSave(bool& withProperties) override
-    {
-        ++dialogs;
-        withProperties = dialogWithProperties;
-        return dialogAnswer;
-    }
-    void AppendBild(std::unique_ptr<CBild> bild) override { liste.push_back(std::move(bild)); }
 
-    struct Added
-    {
-        QString extension;
-        bool hadThumbnail;
-        QString dateiname;
-    };
-    bool writable = true;
-    bool kopien = true;
-    qint64 nextKey = 1234;
-    QString root;
-    QString storePath; // null: the store layout below root
-    QString dialogAnswer;
-    bool dialogWithProperties = true;
-    int dialogs = 0;
-    int addCalls = 0;
-    std::vector<Added> added;
-    QList<int> hints;
     QList<qint64> deleted;
-    std::vector<std::unique_ptr<CBild>> liste;
 };
 
 class BildSpeichernAddBitmap : public SpeichernFixture
@@ -1165,8 +1121,8 @@ TEST_F(BildSpeichernAddBitmap, StoresTheFileAndAppendsTheRecord)
     ASSERT_EQ(m_dokument.added.size(), 1u);
     EXPECT_EQ(m_dokument.added[0].extension, "jpg");
     EXPECT_TRUE(m_dokument.added[0].hadThumbnail);
-    ASSERT_EQ(m_dokument.liste.size(), 1u);
-    const CBild& neu = *m_dokument.liste[0];
+    ASSERT_EQ(m_dokument.appended.size(), 1u);
+    const CBild& neu = *m_dokument.appended[0];
     EXPECT_EQ(neu.m_nKey, 1234);
     EXPECT_EQ(neu.GetBildSize(), QSize(64, 48));
     EXPECT_TRUE(neu.GetText(CBild::TEXT_BESCHREIBUNG).isEmpty());
@@ -1196,8 +1152,8 @@ TEST_F(BildSpeichernAddBitmap, TakesTextsDateSortMarkerAndMetadataFromTheSource)
     quelle.setBitmap(bitmapOf(quadrants(), { ascii(PropertyItems::Tag::Copyright, "(c) Anna") }));
 
     ASSERT_TRUE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), &quelle, u"png-x"));
-    ASSERT_EQ(m_dokument.liste.size(), 1u);
-    const CBild& neu = *m_dokument.liste[0];
+    ASSERT_EQ(m_dokument.appended.size(), 1u);
+    const CBild& neu = *m_dokument.appended[0];
     for (int slot : { CBild::TEXT_BESCHREIBUNG, CBild::TEXT_HERKUNFT, CBild::TEXT_SUCH1, CBild::TEXT_SUCH2,
              CBild::TEXT_BEMERKUNG, CBild::TEXT_MEMO1, CBild::TEXT_OPTION })
         EXPECT_EQ(neu.GetText(slot), quelle.GetText(slot)) << slot;
@@ -1218,7 +1174,7 @@ TEST_F(BildSpeichernAddBitmap, FailedAddShowsMessage295AndStoresNothing)
     EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), nullptr, u"jpg"));
     EXPECT_EQ(messages(), QStringList { "Bild kann nicht in die Datenbank eingefügt werden." });
     EXPECT_EQ(m_meldungen.shown[0].first, CRueckmeldung::ART_FEHLER);
-    EXPECT_TRUE(m_dokument.liste.empty());
+    EXPECT_TRUE(m_dokument.appended.empty());
     EXPECT_TRUE(filesBelow(m_dokument.root).isEmpty());
     EXPECT_EQ(m_dokument.hints, QList<int> { 13 });
 }
@@ -1242,7 +1198,7 @@ TEST_F(BildSpeichernAddBitmap, UnwritablePictureFileTakesTheRecordBackOut)
         EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), nullptr, {})) << c.name;
         EXPECT_EQ(m_dokument.deleted, QList<qint64> { 1234 }) << c.name;
         EXPECT_EQ(messages(), QStringList { "Bild kann nicht in die Datenbank eingefügt werden." }) << c.name;
-        EXPECT_TRUE(m_dokument.liste.empty()) << c.name;
+        EXPECT_TRUE(m_dokument.appended.empty()) << c.name;
         EXPECT_EQ(filesBelow(m_dokument.root), QStringList { "datei" }) << c.name;
     }
 }
@@ -1260,7 +1216,7 @@ TEST_F(BildSpeichernAddBitmap, ReadOnlyDatabaseDoesNothing)
 
 TEST_F(BildSpeichernAddBitmap, LinkingDatabaseLetsTheUserPlaceTheFile)
 {
-    m_dokument.kopien = false;
+    m_dokument.keepsCopies = false;
     const QString path = m_tree.file("eigene/bild.jpg");
     QDir().mkpath(m_tree.file("eigene"));
     m_dokument.dialogAnswer = path;

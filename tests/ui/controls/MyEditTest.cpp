@@ -3,6 +3,7 @@
 #include "core/db/Kuvo.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/CoreServicesFixture.h"
+#include "tests/support/FakeKuvoDokument.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
@@ -244,20 +245,6 @@ TEST(MyEdit, DigitsOnlyKeepsBackspaceAndTheEditingKeys)
 
 // ---- the read-only lock ------------------------------------------------------------------
 
-// The document of the tests: its database as the test opened it.
-class FakeDokument : public IKuvoDokument
-{
-public:
-    explicit FakeDokument(CKuvo& kuvo)
-        : m_kuvo(kuvo)
-    {
-    }
-    CKuvo* GetKuvo() override { return &m_kuvo; }
-
-private:
-    CKuvo& m_kuvo;
-};
-
 class MyEditSperre : public CoreServicesFixture
 {
 protected:
@@ -291,7 +278,7 @@ protected:
     std::unique_ptr<PrivateProfile> m_ini;
     RecordingFeedback m_feedback;
     CKuvo m_kuvo;
-    FakeDokument m_dokument { m_kuvo };
+    FakeKuvoDokument m_dokument { m_kuvo };
     QString m_ordner;
 };
 
