@@ -17,7 +17,8 @@
 
 #include "core/image/Pinsel.h"
 #include "platform/values/ColorRef.h"
-#include "shell/param/ParamSeite.h"
+#include "shell/param/ParamAnschluss.h"
+#include "ui/param/ParamSeite.h"
 
 #include <array>
 
@@ -51,9 +52,9 @@ protected:
     bool eventFilter(QObject* pObjekt, QEvent* pEvent) override;
 
 private:
+    // The sheet's attachment, which outlives the page.
+    const CParamAnschluss& m_param;
     void ZeichneProbe(Probe probe);
-    /// Runs the colour dialog at `farbe`; true with the choice stored there.
-    bool WaehleFarbe(ColorRef& farbe);
     void OnRand(Probe probe);
     void OnSchrift();
 

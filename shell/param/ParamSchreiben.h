@@ -8,7 +8,8 @@
 //
 // GUI thread only.
 
-#include "shell/param/ParamSeite.h"
+#include "shell/param/ParamAnschluss.h"
+#include "ui/param/ParamSeite.h"
 
 class CMyQualityButton;
 class QCheckBox;
@@ -33,6 +34,8 @@ protected:
     void OnInitDialog() override;
 
 private:
+    // The sheet's attachment, which outlives the page.
+    const CParamAnschluss& m_param;
     void OnIntern();
 
     bool m_bGeaendert = false;

@@ -1,22 +1,27 @@
-#include "shell/param/ParamSeite.h"
+#include "ui/param/ParamSeite.h"
 
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/IniFile.h"
 #include "platform/ini/PrivateProfile.h"
+#include "platform/values/ColorRef.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "shell/param/ParamAnschluss.h"
-#include "shell/services/ProfileDienste.h"
+#include "ui/controls/MyStaticTitel.h"
 #include "ui/filedialogs/FileDialogs.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QColorDialog>
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
 
 using namespace Qt::StringLiterals;
 
-CParamSeite::CParamSeite(int nTemplate, QString strCaption, const CParamAnschluss& anschluss, QWidget* parent)
+CParamSeite::CParamSeite(int nTemplate, QString strCaption, const ParamDienste& anschluss, QWidget* parent)
     : QWidget(parent)
     , m_nTemplate(nTemplate)
     , m_strCaption(std::move(strCaption))
@@ -69,30 +74,24 @@ QString CParamSeite::LiesText(const SettingsKeys::TextKey& key) const
 
 bool CParamSeite::SchreibeInt(const SettingsKeys::IntKey& key, int nWert) const
 {
-    PrivateProfile* ini = Ini();
-    return ini
-        && ProfileDienste(*ini).WriteProfileIntChecked(
-            QString::fromLatin1(key.section), QString::fromLatin1(key.key), nWert);
+    return SchreibeInt(QString::fromLatin1(key.section), QString::fromLatin1(key.key), nWert);
 }
 
 bool CParamSeite::SchreibeText(const SettingsKeys::TextKey& key, const QString& strWert) const
 {
-    PrivateProfile* ini = Ini();
-    return ini
-        && ProfileDienste(*ini).WriteProfileStringChecked(
-            QString::fromLatin1(key.section), QString::fromLatin1(key.key), strWert);
+    return SchreibeText(QString::fromLatin1(key.section), QString::fromLatin1(key.key), strWert);
 }
 
 bool CParamSeite::SchreibeText(const QString& strSection, const QString& strKey, const QString& strWert) const
 {
     PrivateProfile* ini = Ini();
-    return ini && ProfileDienste(*ini).WriteProfileStringChecked(strSection, strKey, strWert);
+    return ini && !ini->isReadOnly() && ini->WriteString(strSection, strKey, strWert);
 }
 
 bool CParamSeite::SchreibeInt(const QString& strSection, const QString& strKey, int nWert) const
 {
     PrivateProfile* ini = Ini();
-    return ini && ProfileDienste(*ini).WriteProfileIntChecked(strSection, strKey, nWert);
+    return ini && !ini->isReadOnly() && ini->WriteInt(strSection, strKey, nWert);
 }
 
 bool CParamSeite::LoescheKey(const QString& strSection, const QString& strKey) const
@@ -130,6 +129,93 @@ bool CParamSeite::HoleUnsigned(QLineEdit* pEdit, quint32& nWert)
 QString CParamSeite::CtlName(int nID)
 {
     return u"ctl_%1"_s.arg(nID);
+}
+
+QString CParamSeite::OnParamToolTip(int nID)
+{
+    if (nID == 0)
+        return QString();
+    const QString strText = StringTable::load(nID).left(255);
+    const qsizetype nErste = strText.indexOf(u'\n');
+    if (nErste < 0)
+        return QString();
+    QString strTip = strText.mid(nErste + 1);
+    const qsizetype nZweite = strTip.indexOf(u'\n');
+    if (nZweite >= 0)
+        strTip.truncate(nZweite);
+    // The string table keeps a break inside a tip as CR; Qt's tips break at LF.
+    strTip.replace(u'\r', u'\n');
+    return strTip;
+}
+
+void CParamSeite::SetzeToolTips(QWidget* pSeite)
+{
+    static const QRegularExpression kName(u"^ctl_(\\d+)$"_s);
+    for (QWidget* pCtl : pSeite->findChildren<QWidget*>()) {
+        const QRegularExpressionMatch treffer = kName.match(pCtl->objectName());
+        if (!treffer.hasMatch())
+            continue;
+        const QString strTip = OnParamToolTip(treffer.captured(1).toInt());
+        if (!strTip.isEmpty())
+            pCtl->setToolTip(strTip);
+    }
+}
+
+CMyStaticTitel* CParamSeite::Titel(const QString& strText)
+{
+    auto* p = new CMyStaticTitel(strText, this);
+    p->setObjectName(CtlName(Res::IDC_TITEL));
+    return p;
+}
+
+QCheckBox* CParamSeite::NeueCheckBox(int nID, const QString& strText)
+{
+    auto* p = new QCheckBox(strText, this);
+    p->setObjectName(CtlName(nID));
+    return p;
+}
+
+QPushButton* CParamSeite::NeuerKnopf(int nID, const QString& strText)
+{
+    auto* p = new QPushButton(strText, this);
+    p->setObjectName(CtlName(nID));
+    return p;
+}
+
+QLineEdit* CParamSeite::NeuesEdit(int nID, bool bNurLesen)
+{
+    auto* p = new QLineEdit(this);
+    p->setObjectName(CtlName(nID));
+    p->setReadOnly(bNurLesen);
+    return p;
+}
+
+QSpinBox* CParamSeite::NeuesZahlFeld(int nSpinId, int nEditId, int nMin, int nMax, QLineEdit*& pEdit)
+{
+    auto* pSpin = new QSpinBox(this);
+    pSpin->setObjectName(CtlName(nSpinId));
+    pSpin->setRange(nMin, nMax);
+    // lineEdit() is protected; the box's one line edit is its child.
+    pEdit = pSpin->findChild<QLineEdit*>();
+    pEdit->setObjectName(CtlName(nEditId));
+    return pSpin;
+}
+
+bool CParamSeite::WaehleFarbe(ColorRef& farbe)
+{
+    const QColor start = farbe.toQColor();
+    std::optional<QColor> gewaehlt;
+    if (m_anschluss.farbDialog) {
+        gewaehlt = m_anschluss.farbDialog(this, start);
+    } else {
+        const QColor c = QColorDialog::getColor(start, this);
+        if (c.isValid())
+            gewaehlt = c;
+    }
+    if (!gewaehlt || !gewaehlt->isValid())
+        return false;
+    farbe = ColorRef::fromRgb(gewaehlt->red(), gewaehlt->green(), gewaehlt->blue());
+    return true;
 }
 
 QHBoxLayout* CParamSeite::OrdnerZeile(

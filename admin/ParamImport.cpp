@@ -1,4 +1,4 @@
-#include "shell/param/ParamImport.h"
+#include "admin/ParamImport.h"
 
 #include "core/util/NamePattern.h"
 #include "platform/ini/PrivateProfile.h"
@@ -36,7 +36,7 @@ std::array<QString, 3> KameraFelder(const QString& strWert)
 
 } // namespace
 
-CParamImport::CParamImport(const CParamAnschluss& anschluss, QWidget* parent)
+CParamImport::CParamImport(const ParamDienste& anschluss, QWidget* parent)
     : CParamSeite(Res::IDD_PARAM_IMPORT, u"Import"_s, anschluss, parent)
 {
     auto* titel = new CMyStaticTitel(
@@ -44,14 +44,11 @@ CParamImport::CParamImport(const CParamAnschluss& anschluss, QWidget* parent)
         u"\"Bilder importieren\" oder für den Import mit \"Drag and Drop\"."_s,
         this);
     titel->setObjectName(CtlName(Res::IDC_TITEL));
-    m_pAudioImport = new QCheckBox(u"Bildspezifische Audiodateien importieren"_s, this);
-    m_pAudioImport->setObjectName(CtlName(Res::IDC_IMP_AUDIO));
+    m_pAudioImport = NeueCheckBox(Res::IDC_IMP_AUDIO, u"Bildspezifische Audiodateien importieren"_s);
     m_pKamera = new QComboBox(this);
     m_pKamera->setObjectName(CtlName(Res::IDC_IMP_KAMERA));
-    m_pMusterBild = new QLineEdit(this);
-    m_pMusterBild->setObjectName(CtlName(Res::IDC_IMP_MUSTER_BILD));
-    m_pMusterAudio = new QLineEdit(this);
-    m_pMusterAudio->setObjectName(CtlName(Res::IDC_IMP_MUSTER_AUDIO));
+    m_pMusterBild = NeuesEdit(Res::IDC_IMP_MUSTER_BILD);
+    m_pMusterAudio = NeuesEdit(Res::IDC_IMP_MUSTER_AUDIO);
     auto* hinweis = new CMyStaticTitel(
         u"Dateimuster, um die Zuordnung zwischen den Bild- und Audiodateien herzustellen.\nErlaubte Muster: "
         u"? "

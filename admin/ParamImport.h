@@ -17,7 +17,7 @@
 //
 // GUI thread only (the static functions: any thread).
 
-#include "shell/param/ParamSeite.h"
+#include "ui/param/ParamSeite.h"
 
 #include <utility>
 #include <vector>
@@ -32,7 +32,7 @@ class CParamImport : public CParamSeite
     Q_OBJECT
 
 public:
-    explicit CParamImport(const CParamAnschluss& anschluss, QWidget* parent = nullptr);
+    explicit CParamImport(const ParamDienste& anschluss, QWidget* parent = nullptr);
     ~CParamImport() override;
 
     /// The key and value of the built-in camera.
