@@ -162,14 +162,6 @@ void CParamImport::OnInitDialog()
     OnAudioImport();
 }
 
-void CParamImport::Geaendert()
-{
-    if (m_bLaden)
-        return;
-    m_bGeaendert = true;
-    SetModified(true);
-}
-
 void CParamImport::OnAudioImport()
 {
     Geaendert();

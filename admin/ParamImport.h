@@ -60,16 +60,11 @@ private:
     void OnAudioImport();
     void OnKamera(int nIndex);
     void OnMusterEdit();
-    void Geaendert();
     void Beispiele();
     void Freigaben();
     /// Adds a camera to the list, sorted by name (the empty own-patterns entry first).
     void NeueKamera(const QString& strName, const QString& strBild, const QString& strAudio);
 
-    bool m_bGeaendert = false;
-    // The controls are filled by the page itself while it reads; their change signals must
-    // not count as the user's.
-    bool m_bLaden = false;
     QCheckBox* m_pAudioImport = nullptr;
     QComboBox* m_pKamera = nullptr;
     QLabel* m_pBeispiele = nullptr;

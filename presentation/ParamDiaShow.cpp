@@ -189,14 +189,6 @@ void CParamDiaShow::OnInitDialog()
     m_bGeaendert = false;
 }
 
-void CParamDiaShow::Geaendert()
-{
-    if (m_bLaden)
-        return;
-    m_bGeaendert = true;
-    SetModified(true);
-}
-
 void CParamDiaShow::OnAlle(bool bCheck)
 {
     m_pListe->SetCheckAlle(bCheck);

@@ -73,12 +73,9 @@ protected:
     void OnInitDialog() override;
 
 private:
-    void Geaendert();
     void OnAlle(bool bCheck);
 
     Ueberblendungen m_ueberblendungen;
-    bool m_bGeaendert = false;
-    bool m_bLaden = false;
     int m_nZeit = 0;
     int m_nDauer = 0;
     QSpinBox* m_pZeitSpin = nullptr;

@@ -111,14 +111,6 @@ void CParamMusik::OnInitDialog()
     m_bGeaendert = false;
 }
 
-void CParamMusik::Geaendert()
-{
-    if (m_bLaden)
-        return;
-    m_bGeaendert = true;
-    SetModified(true);
-}
-
 void CParamMusik::OnAlle(bool bCheck)
 {
     m_pListe->SetCheckAlle(bCheck);

@@ -51,13 +51,10 @@ protected:
     void OnInitDialog() override;
 
 private:
-    void Geaendert();
     void OnAlle(bool bCheck);
     void OnNeu();
     void OnEntfernen();
 
-    bool m_bGeaendert = false;
-    bool m_bLaden = false;
     CMyCheckListBox* m_pListe = nullptr;
     QCheckBox* m_pRandom = nullptr;
     QPushButton* m_pNeu = nullptr;

@@ -345,14 +345,6 @@ void CParamVollbild::OnInitDialog()
     SetModified(false);
 }
 
-void CParamVollbild::Geaendert()
-{
-    if (m_bLaden)
-        return;
-    m_bGeaendert = true;
-    SetModified(true);
-}
-
 void CParamVollbild::Freigaben()
 {
     Geaendert();

@@ -78,7 +78,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Geaendert();
     void Freigaben();
     void OnMonitor();
     void OnFarbe();
@@ -86,8 +85,6 @@ private:
     void OnDatumsformat();
     void MaleVorschau(QWidget& ziel) const;
 
-    bool m_bGeaendert = false;
-    bool m_bLaden = false;
     quint32 m_nTextFarbe = 0;
     LogFont m_logFont;
     QFont m_vorschauFont;

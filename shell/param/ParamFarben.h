@@ -61,7 +61,6 @@ private:
     std::array<QWidget*, PROBEN> m_proben {};
     ColorRef m_randNormal;
     ColorRef m_randAusgewaehlt;
-    bool m_bGeaendert = false;
     ColorRef m_schrift;
     BRUSHDATEN m_brushBk;
     BRUSHDATEN m_brushVollbild;

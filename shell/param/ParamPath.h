@@ -45,7 +45,6 @@ private:
     void OnEdit();
     QString Standard() const;
 
-    bool m_bGeaendert = false;
     QLineEdit* m_pPfad = nullptr;
     QPushButton* m_pWaehlen = nullptr;
 };

@@ -38,7 +38,6 @@ private:
     const CParamAnschluss& m_param;
     void OnIntern();
 
-    bool m_bGeaendert = false;
     CMyQualityButton* m_pVollbild = nullptr;
     CMyQualityButton* m_pMiniatur = nullptr;
     QLabel* m_pHinweis = nullptr;

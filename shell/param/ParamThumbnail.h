@@ -38,6 +38,5 @@ private:
     const CParamAnschluss& m_param;
     void OnGroesse();
 
-    bool m_bGeaendert = false;
     QButtonGroup* m_pGroesse = nullptr;
 };

@@ -32,7 +32,6 @@ protected:
 private:
     void OnEdit();
 
-    bool m_bGeaendert = false;
     QLineEdit* m_pPfad = nullptr;
     QPushButton* m_pWaehlen = nullptr;
 };

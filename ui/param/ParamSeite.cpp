@@ -49,6 +49,14 @@ void CParamSeite::SetModified(bool bModified)
     emit modifiedGeaendert(bModified);
 }
 
+void CParamSeite::Geaendert()
+{
+    if (m_bLaden)
+        return;
+    m_bGeaendert = true;
+    SetModified(true);
+}
+
 void CParamSeite::FokusAuf(QLineEdit* pEdit)
 {
     pEdit->setFocus();

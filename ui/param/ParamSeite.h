@@ -102,6 +102,15 @@ protected:
     /// Reads the settings into the controls; called once by Erzeugen.
     virtual void OnInitDialog() = 0;
 
+    /// The user changed a control: the page's changed flag (which decides what its OnApply
+    /// writes) and the sheet's modified state. Ignored while the page fills its controls.
+    void Geaendert();
+    /// The page's own changed flag, kept apart from the sheet's modified state.
+    bool m_bGeaendert = false;
+    /// The page fills its controls itself (in OnInitDialog): their change signals do not
+    /// count as the user's.
+    bool m_bLaden = false;
+
     const ParamDienste& Anschluss() const { return m_anschluss; }
     /// The INI the page reads and writes (null when none is installed).
     PrivateProfile* Ini() const;
