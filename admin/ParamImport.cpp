@@ -39,23 +39,20 @@ std::array<QString, 3> KameraFelder(const QString& strWert)
 CParamImport::CParamImport(const ParamDienste& anschluss, QWidget* parent)
     : CParamSeite(Res::IDD_PARAM_IMPORT, u"Import"_s, anschluss, parent)
 {
-    auto* titel = new CMyStaticTitel(
+    auto* titel = Titel(
         u"Einstellungen für den Import von Bilddateien und Audiodateien.\nGilt für den Import mit dem Dialog "
-        u"\"Bilder importieren\" oder für den Import mit \"Drag and Drop\"."_s,
-        this);
-    titel->setObjectName(CtlName(Res::IDC_TITEL));
+        u"\"Bilder importieren\" oder für den Import mit \"Drag and Drop\"."_s);
     m_pAudioImport = NeueCheckBox(Res::IDC_IMP_AUDIO, u"Bildspezifische Audiodateien importieren"_s);
     m_pKamera = new QComboBox(this);
     m_pKamera->setObjectName(CtlName(Res::IDC_IMP_KAMERA));
     m_pMusterBild = NeuesEdit(Res::IDC_IMP_MUSTER_BILD);
     m_pMusterAudio = NeuesEdit(Res::IDC_IMP_MUSTER_AUDIO);
-    auto* hinweis = new CMyStaticTitel(
+    auto* hinweis = Titel(
         u"Dateimuster, um die Zuordnung zwischen den Bild- und Audiodateien herzustellen.\nErlaubte Muster: "
         u"? "
         u"= ein Zeichen\nDie Zeichen, die an den Fragezeichenstellen stehen werden verglichen.\nBeispiele: "
         u"SND_????.WAV oder PIC????.JPG"_s,
-        this);
-    hinweis->setObjectName(CtlName(Res::IDC_IMP_HINWEIS));
+        Res::IDC_IMP_HINWEIS);
     m_pBeispiele = new QLabel(this);
     m_pBeispiele->setObjectName(CtlName(Res::IDC_IMP_BEISPIELE));
     // Dark blue (COLORREF 0x800000) on the page's own background.

@@ -139,15 +139,14 @@ CParamDiaShow::CParamDiaShow(const ParamDienste& anschluss, Ueberblendungen uebe
     connect(m_pSound, &QButtonGroup::buttonClicked, this, &CParamDiaShow::Geaendert);
     connect(m_pListe, &QListWidget::currentRowChanged, this, &CParamDiaShow::Geaendert);
     connect(m_pListe, &QListWidget::itemChanged, this, &CParamDiaShow::Geaendert);
+    AlleKeine(m_pListe, m_pAlle, m_pKeine);
     // Keys move the slider as well as the mouse; both count as the user's change.
     connect(m_pSchieber, &QSlider::valueChanged, this, &CParamDiaShow::Geaendert);
-    connect(m_pAlle, &QPushButton::clicked, this, [this] { OnAlle(true); });
     // The test computes with as many frames as the slider says.
     connect(m_pTest, &QPushButton::clicked, this, [this] {
         if (m_ueberblendungen.test)
             m_ueberblendungen.test(this, m_pSchieber->value());
     });
-    connect(m_pKeine, &QPushButton::clicked, this, [this] { OnAlle(false); });
 }
 
 CParamDiaShow::~CParamDiaShow() = default;
@@ -187,12 +186,6 @@ void CParamDiaShow::OnInitDialog()
 
     m_bLaden = false;
     m_bGeaendert = false;
-}
-
-void CParamDiaShow::OnAlle(bool bCheck)
-{
-    m_pListe->SetCheckAlle(bCheck);
-    Geaendert();
 }
 
 bool CParamDiaShow::Pruefen()

@@ -73,8 +73,6 @@ protected:
     void OnInitDialog() override;
 
 private:
-    void OnAlle(bool bCheck);
-
     Ueberblendungen m_ueberblendungen;
     int m_nZeit = 0;
     int m_nDauer = 0;

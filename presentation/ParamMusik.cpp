@@ -61,9 +61,8 @@ CParamMusik::CParamMusik(const ParamDienste& anschluss, QWidget* parent)
 
     connect(m_pListe, &QListWidget::currentRowChanged, this, &CParamMusik::Geaendert);
     connect(m_pListe, &QListWidget::itemChanged, this, &CParamMusik::Geaendert);
+    AlleKeine(m_pListe, m_pAlle, m_pKeine);
     connect(m_pRandom, &QCheckBox::clicked, this, &CParamMusik::Geaendert);
-    connect(m_pAlle, &QPushButton::clicked, this, [this] { OnAlle(true); });
-    connect(m_pKeine, &QPushButton::clicked, this, [this] { OnAlle(false); });
     connect(m_pNeu, &QPushButton::clicked, this, &CParamMusik::OnNeu);
     connect(m_pEntfernen, &QPushButton::clicked, this, &CParamMusik::OnEntfernen);
 }
@@ -109,12 +108,6 @@ void CParamMusik::OnInitDialog()
         m_pListe->SetCurSel(0);
     m_bLaden = false;
     m_bGeaendert = false;
-}
-
-void CParamMusik::OnAlle(bool bCheck)
-{
-    m_pListe->SetCheckAlle(bCheck);
-    Geaendert();
 }
 
 void CParamMusik::OnNeu()

@@ -51,7 +51,6 @@ protected:
     void OnInitDialog() override;
 
 private:
-    void OnAlle(bool bCheck);
     void OnNeu();
     void OnEntfernen();
 

@@ -68,17 +68,14 @@ CParamVollbild::CParamVollbild(const ParamDienste& anschluss, QWidget* parent)
     : CParamSeite(Res::IDD_PARAM_VOLLBILD, u"Vollbild"_s, anschluss, parent)
     , m_brushBk(BRUSHDATEN::fromDefault(VOLLBILD::BrushBkDefault))
 {
-    auto* titel = new CMyStaticTitel(u"In der Vollbilddarstellung können Bildtexte angezeigt werden.\nDiese "
-                                     u"Einstellungen gelten auch für die Dia-Show."_s,
-        this);
-    titel->setObjectName(CtlName(Res::IDC_TITEL));
-    auto* hinweis = new CMyStaticTitel(
-        u"Es werden alle angekreuzten Einträge in der Reihenfolge der Liste als Bildüberschrift / "
-        u"Bildunterschrift verwendet.\nMit den beiden Pushbuttons kann die Reihenfolge der Einträge "
-        u"verändert "
-        u"werden."_s,
-        this);
-    hinweis->setObjectName(CtlName(Res::IDC_VB_HINWEIS));
+    auto* titel = Titel(u"In der Vollbilddarstellung können Bildtexte angezeigt werden.\nDiese "
+                        u"Einstellungen gelten auch für die Dia-Show."_s);
+    auto* hinweis
+        = Titel(u"Es werden alle angekreuzten Einträge in der Reihenfolge der Liste als Bildüberschrift / "
+                u"Bildunterschrift verwendet.\nMit den beiden Pushbuttons kann die Reihenfolge der Einträge "
+                u"verändert "
+                u"werden."_s,
+            Res::IDC_VB_HINWEIS);
 
     m_pListe = new CMyCheckListBox(this);
     m_pListe->setObjectName(CtlName(Res::IDC_VB_LISTE));

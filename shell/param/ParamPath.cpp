@@ -20,10 +20,8 @@ CParamPath::CParamPath(const CParamAnschluss& anschluss, QWidget* parent)
     : CParamSeite(Res::IDD_PARAM_PATH, u"Verzeichnisse"_s, anschluss, parent)
     , m_param(anschluss)
 {
-    auto* titel = new CMyStaticTitel(u"Das Globale Verzeichnis ist ein Verzeichnis, das für alle Datenbanken "
-                                     u"zum Speichern und Lesen von Dateien verwendet wird."_s,
-        this);
-    titel->setObjectName(CtlName(Res::IDC_TITEL));
+    auto* titel = Titel(u"Das Globale Verzeichnis ist ein Verzeichnis, das für alle Datenbanken "
+                        u"zum Speichern und Lesen von Dateien verwendet wird."_s);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titel);
     layout->addLayout(OrdnerZeile(

@@ -32,10 +32,9 @@ CParamSchreiben::CParamSchreiben(const CParamAnschluss& anschluss, QWidget* pare
     : CParamSeite(Res::IDD_PARAM_SCHREIBEN, u"Bildqualität"_s, anschluss, parent)
     , m_param(anschluss)
 {
-    auto* titel = new CMyStaticTitel(u"Hinweis zur Bildqualität beim Schreiben einer Datei\n0 = schlechte "
-                                     u"Qualität, kleine Datei\n100 = gute Qualität, große Datei"_s,
-        this);
-    titel->setObjectName(CtlName(Res::IDC_QUALITAET_HINWEIS));
+    auto* titel = Titel(u"Hinweis zur Bildqualität beim Schreiben einer Datei\n0 = schlechte "
+                        u"Qualität, kleine Datei\n100 = gute Qualität, große Datei"_s,
+        Res::IDC_QUALITAET_HINWEIS);
 
     auto* vollbild = new QGroupBox(u"Vollbild"_s, this);
     m_pVollbild = new CMyQualityButton(vollbild);

@@ -6,6 +6,7 @@
 #include "platform/values/ColorRef.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "ui/controls/MyCheckListBox.h"
 #include "ui/controls/MyStaticTitel.h"
 #include "ui/filedialogs/FileDialogs.h"
 
@@ -171,9 +172,25 @@ void CParamSeite::SetzeToolTips(QWidget* pSeite)
 
 CMyStaticTitel* CParamSeite::Titel(const QString& strText)
 {
+    return Titel(strText, Res::IDC_TITEL);
+}
+
+CMyStaticTitel* CParamSeite::Titel(const QString& strText, int nID)
+{
     auto* p = new CMyStaticTitel(strText, this);
-    p->setObjectName(CtlName(Res::IDC_TITEL));
+    p->setObjectName(CtlName(nID));
     return p;
+}
+
+void CParamSeite::AlleKeine(CMyCheckListBox* pListe, QPushButton* pAlle, QPushButton* pKeine)
+{
+    for (const auto& [pKnopf, bCheck] : { std::pair { pAlle, true }, std::pair { pKeine, false } }) {
+        const bool bAlle = bCheck;
+        connect(pKnopf, &QPushButton::clicked, this, [this, pListe, bAlle] {
+            pListe->SetCheckAlle(bAlle);
+            Geaendert();
+        });
+    }
 }
 
 QCheckBox* CParamSeite::NeueCheckBox(int nID, const QString& strText)

@@ -25,6 +25,7 @@
 #include <functional>
 #include <optional>
 
+class CMyCheckListBox;
 class CMyStaticTitel;
 class PrivateProfile;
 class QCheckBox;
@@ -135,9 +136,10 @@ protected:
     /// The object name of the widget standing for control `nID` ("ctl_<id>").
     static QString CtlName(int nID);
 
-    /// The page's controls, children of this page named for control `nID`: the title
-    /// (control 1310), a check box, a push button, a line edit.
+    /// The page's controls, children of this page named for control `nID`: a title or hint
+    /// (without `nID`: the page's title, control 1310), a check box, a push button, a line edit.
     CMyStaticTitel* Titel(const QString& strText);
+    CMyStaticTitel* Titel(const QString& strText, int nID);
     QCheckBox* NeueCheckBox(int nID, const QString& strText);
     QPushButton* NeuerKnopf(int nID, const QString& strText);
     QLineEdit* NeuesEdit(int nID, bool bNurLesen = false);
@@ -145,6 +147,10 @@ protected:
     /// are one control here: the spin box's own line edit carries the edit's number and the
     /// name of control `nEditId`.
     QSpinBox* NeuesZahlFeld(int nSpinId, int nEditId, int nMin, int nMax, QLineEdit*& pEdit);
+
+    /// Connects the "Alle" and "Keine" buttons of a check list: they check or clear every
+    /// entry, which counts as the user's change.
+    void AlleKeine(CMyCheckListBox* pListe, QPushButton* pAlle, QPushButton* pKeine);
 
     /// The colour dialog (the sheet's, else QColorDialog) starting at `farbe`; true with the
     /// chosen colour in `farbe`, false when cancelled.
