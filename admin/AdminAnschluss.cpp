@@ -3,9 +3,11 @@
 #include "admin/BildImport.h"
 #include "admin/DlgLaufwerke.h"
 #include "admin/ImportAnschluss.h"
+#include "admin/ParamImport.h"
 #include "core/exchange/BildDatenEintrag.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/DatenbankAnschluss.h"
+#include "ui/anschluss/EinstellungenAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
 
 CAdminBefehle::CAdminBefehle(CKuvo& kuvo, CBildArray& liste, ImportDienste import, ErfassungDienste erfassung)
@@ -56,8 +58,14 @@ BitmapUmgebung BitmapUmgebungVon(IRahmenDienste& rahmen)
     return bitmap;
 }
 
+void AttachAdminSeiten(IEinstellungenAnschluss& einstellungen)
+{
+    einstellungen.SetzeSeite(ParamSeiten::SEITE_IMPORT,
+        [](const ParamDienste& dienste, QWidget* pParent) { return new CParamImport(dienste, pParent); });
+}
+
 std::unique_ptr<CAdminBefehle> AttachAdmin(IRahmenDienste& rahmen, IBefehlsAnschluss& befehle,
-    IDatenbankAnschluss& datenbank, AdminAnschluss anschluss)
+    IDatenbankAnschluss& datenbank, IEinstellungenAnschluss& einstellungen, AdminAnschluss anschluss)
 {
     ImportDienste import;
     import.umgebung = ImportUmgebungVon(rahmen);
@@ -80,5 +88,6 @@ auto pAdmin = std::make_unique<CAdminBefehle>(
     *anschluss.pKuvo, *anschluss.pListe, std::move(import), std::move(erfassung));
 pAdmin->Anschliessen(befehle, datenbank);
 KuvoVerwaltungAnschliessen(befehle, datenbank, std::move(anschluss.verwaltung));
+AttachAdminSeiten(einstellungen);
 return pAdmin;
 }

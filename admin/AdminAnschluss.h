@@ -21,6 +21,7 @@ class CBildArray;
 class CKuvo;
 class IBefehlsAnschluss;
 class IDatenbankAnschluss;
+class IEinstellungenAnschluss;
 class IRahmenDienste;
 
 /// What the library needs of the main window besides the frame services.
@@ -61,8 +62,12 @@ ImportUmgebung ImportUmgebungVon(IRahmenDienste& rahmen);
 /// The bitmap store's view of the frame, filled from `rahmen`.
 BitmapUmgebung BitmapUmgebungVon(IRahmenDienste& rahmen);
 
+/// Attaches the library's page of the settings sheet: "Import" (10).
+void AttachAdminSeiten(IEinstellungenAnschluss& einstellungen);
+
 /// Attaches the administration library: its commands, the database commands' dialogs and
-/// imports, the management. The caller keeps the result for the window's life and hands its
-/// Erfassung() the window's drops. `anschluss.pKuvo` and `pListe` must be set.
+/// imports, the management, its settings page (AttachAdminSeiten). The caller keeps the result
+/// for the window's life and hands its Erfassung() the window's drops. `anschluss.pKuvo` and
+/// `pListe` must be set.
 std::unique_ptr<CAdminBefehle> AttachAdmin(IRahmenDienste& rahmen, IBefehlsAnschluss& befehle,
-    IDatenbankAnschluss& datenbank, AdminAnschluss anschluss);
+    IDatenbankAnschluss& datenbank, IEinstellungenAnschluss& einstellungen, AdminAnschluss anschluss);

@@ -2,10 +2,13 @@
 // How the presentation library attaches to the main window: the shell calls AttachPresentation
 // once at start-up (from its one list of feature libraries, shell/start/Features.cpp), as it calls
 // AttachAdmin, and keeps the returned object for the window's life. So far the library offers
-// the transition test of the settings sheet's slide-show page; its commands (slide shows,
+// three pages of the settings sheet ("Dia Show" with the transition test, "Audio", "Vollbild");
+// its commands (slide shows,
 // picture and film windows, ...) attach here as they are built, through `befehle`.
 //
 // GUI thread only.
+
+#include "presentation/ParamDiaShow.h"
 
 #include <memory>
 
@@ -22,7 +25,13 @@ public:
     CPresentationBefehle& operator=(const CPresentationBefehle&) = delete;
 };
 
-/// Attaches the presentation library's commands and what it builds for the settings sheet (the
-/// slide-show page's transitions and their test). The three interfaces must outlive the result.
+/// The slide-show page's transitions: the engine's table, the ids in use, the test dialog.
+CParamDiaShow::Ueberblendungen DiaShowUeberblendungen();
+/// Attaches the library's pages of the settings sheet: "Dia Show" (3), "Audio" (4),
+/// "Vollbild" (6).
+void AttachPresentationSeiten(IEinstellungenAnschluss& einstellungen);
+
+/// Attaches the presentation library's commands and its settings pages
+/// (AttachPresentationSeiten). The three interfaces must outlive the result.
 std::unique_ptr<CPresentationBefehle> AttachPresentation(
     IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, IEinstellungenAnschluss& einstellungen);

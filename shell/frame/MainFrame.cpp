@@ -1044,21 +1044,7 @@ void CMainFrame::BaueDatenbankBefehle()
     m_pFeatures = AttachFeatures(*this, m_doc);
 
     // The settings sheet, also without a database.
-    m_befehle.OnCommand(Res::ID_EINSTELLUNGEN, [this] {
-        CParamAnschluss a;
-        a.pDoc = &m_doc;
-        a.strIniFolder = m_app.GetIniFolder();
-        a.setThumbnailZelle = [this](QSize zelle) { m_app.SetThumbnailZelle(zelle); };
-        a.updateThumbnailRange = [this] {
-            if (m_pZoomBar)
-                m_pZoomBar->UpdateThumbnailRange();
-        };
-        a.setThumbnailIntern = [this](bool bIntern) { m_app.SetThumbnailIntern(bIntern); };
-        a.ueberblendungTest = m_ueberblendungTest;
-        a.ueberblendungEintrag = m_ueberblendungEintrag;
-        a.ueberblendungsListe = m_ueberblendungsListe;
-        CParam::Zeige(this, a, 0);
-    });
+    m_befehle.OnCommand(Res::ID_EINSTELLUNGEN, [this] { CParam::Zeige(this, ParamAnschluss(), 0); });
 
     // The version-check program, through the communication end made at start-up.
     m_befehle.OnCommand(Res::ID_HOLVENAR_SUCHEN, [this] {
@@ -1276,4 +1262,19 @@ QString CMainFrame::GetMessageString(unsigned nID) const
         return {};
     }
     return CBarResources::SplitPromptTip(StringTable::load(int(nID))).first;
+}
+
+CParamAnschluss CMainFrame::ParamAnschluss()
+{
+    CParamAnschluss a;
+    a.pDoc = &m_doc;
+    a.strIniFolder = m_app.GetIniFolder();
+    a.setThumbnailZelle = [this](QSize zelle) { m_app.SetThumbnailZelle(zelle); };
+    a.updateThumbnailRange = [this] {
+        if (m_pZoomBar)
+            m_pZoomBar->UpdateThumbnailRange();
+    };
+    a.setThumbnailIntern = [this](bool bIntern) { m_app.SetThumbnailIntern(bIntern); };
+    a.seiten = m_paramSeiten;
+    return a;
 }

@@ -20,8 +20,8 @@
 
 #include "shell/befehle/BefehlsRegeln.h"
 #include "shell/doc/KorvinaxRahmen.h"
+#include "shell/param/ParamAnschluss.h"
 #include "shell/services/StatusAnzeige.h"
-#include "ui/anschluss/EinstellungenAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
 #include "ui/frame/CommandMap.h"
 
@@ -61,11 +61,7 @@ class QMenu;
 class QSplitter;
 class QToolBar;
 
-class CMainFrame : public QMainWindow,
-                   public IKorvinaxRahmen,
-                   public IStatusAnzeige,
-                   public IRahmenDienste,
-                   public IEinstellungenAnschluss
+class CMainFrame : public QMainWindow, public IKorvinaxRahmen, public IStatusAnzeige, public IRahmenDienste
 {
 public:
     CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc);
@@ -111,8 +107,11 @@ public:
     /// commands, and the export library its text-file reader.
     IDatenbankAnschluss& DatenbankAnschluss();
     ITextImportAnschluss& TextImportAnschluss();
-    /// Where a feature library attaches what the settings sheet offers of it.
-    IEinstellungenAnschluss& EinstellungenAnschluss() { return *this; }
+    /// Where a feature library attaches its pages of the settings sheet.
+    IEinstellungenAnschluss& EinstellungenAnschluss() { return m_paramSeiten; }
+    /// What the settings sheet (command 32775) is handed: the frame's services and the pages
+    /// the feature libraries attached.
+    CParamAnschluss ParamAnschluss();
     CBefehlsFamilien& Familien() { return *m_pFamilien; }
     /// The acquisition library's side of drops (not owned; null: drops are dropped).
     void SetErfassung(IErfassungsAnschluss* pErfassung) { m_pErfassung = pErfassung; }
@@ -235,14 +234,6 @@ public:
     bool NurLesen() override;
     void NeuZeichnen() override { repaint(); }
 
-    // ---- IEinstellungenAnschluss ----
-    void SetzeUeberblendungTest(UeberblendungTest test) override { m_ueberblendungTest = std::move(test); }
-    void SetzeUeberblendungen(UeberblendungEintrag eintrag, UeberblendungsListe liste) override
-    {
-        m_ueberblendungEintrag = std::move(eintrag);
-        m_ueberblendungsListe = std::move(liste);
-    }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -289,11 +280,8 @@ private:
     /// The feature libraries attached through shell/start/Features.h; after the two above, whose
     /// attachments they use.
     std::unique_ptr<CFeatures> m_pFeatures;
-    /// The slide-show settings page's transition test, attached by the presentation library.
-    UeberblendungTest m_ueberblendungTest;
-    /// The slide-show settings page's transition table and the transitions in use.
-    UeberblendungEintrag m_ueberblendungEintrag;
-    UeberblendungsListe m_ueberblendungsListe;
+    /// The settings pages the feature libraries attached.
+    ParamSeitenFabriken m_paramSeiten;
     CMetafileTest m_metafile;
     /// The style of the menus (their icons); a child of the frame.
     CMenuStil* m_pMenuStil = nullptr;

@@ -3,20 +3,16 @@
 #include "core/services/ViewHints.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/dialogs/DlgDatumsformat.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/param/ParamAllgemein.h"
 #include "shell/param/ParamAnzeige.h"
-#include "shell/param/ParamDiaShow.h"
 #include "shell/param/ParamFarben.h"
-#include "shell/param/ParamImport.h"
-#include "shell/param/ParamMusik.h"
 #include "shell/param/ParamPath.h"
 #include "shell/param/ParamSchreiben.h"
 #include "shell/param/ParamThumbnail.h"
 #include "shell/param/ParamUpdate.h"
-#include "shell/param/ParamVollbild.h"
 
-#include <QtCore/QRegularExpression>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -24,43 +20,61 @@
 
 using namespace Qt::StringLiterals;
 
+void ParamSeitenFabriken::SetzeSeite(int nSeite, SeitenFabrik fabrik)
+{
+    Q_ASSERT(nSeite >= 0 && nSeite < ParamSeiten::SEITEN_ANZAHL);
+    if (nSeite >= 0 && nSeite < ParamSeiten::SEITEN_ANZAHL)
+        m_fabriken[size_t(nSeite)] = std::move(fabrik);
+}
+
+const IEinstellungenAnschluss::SeitenFabrik& ParamSeitenFabriken::Fabrik(int nSeite) const
+{
+    static const SeitenFabrik kKeine;
+    return nSeite >= 0 && nSeite < ParamSeiten::SEITEN_ANZAHL ? m_fabriken[size_t(nSeite)] : kKeine;
+}
+
 CParam::CParam(int nIDCaption, CParamAnschluss anschluss, QWidget* parent, int nSeite)
     : QDialog(parent)
     , m_anschluss(std::move(anschluss))
 {
     setObjectName(u"sheet_param"_s);
+    // The date-format dialog of the "Vollbild" page is the shell's.
+    if (!m_anschluss.datumsformatDialog)
+        m_anschluss.datumsformatDialog = [](QWidget* pParent, int nStart) -> std::optional<int> {
+            CDlgDatumsformat dlg(pParent);
+            dlg.m_nFormat = nStart;
+            if (dlg.DoModal() != QDialog::Accepted)
+                return std::nullopt;
+            return dlg.m_nFormat;
+        };
     setWindowTitle(StringTable::load(nIDCaption));
     m_pTabs = new QTabWidget(this);
     m_pTabs->setObjectName(u"param_tabs"_s);
     // All eleven tabs stay in sight, as on the property sheet users know.
     m_pTabs->setUsesScrollButtons(false);
 
-    // Made and added in page order: the tab order is the page index callers pass.
+    // The general pages, and the feature pages whose libraries attached them.
     m_pAllgemein = new CParamAllgemein(m_anschluss, m_pTabs);
     m_pSchreiben = new CParamSchreiben(m_anschluss, m_pTabs);
     m_pFarben = new CParamFarben(m_anschluss, m_pTabs);
-    m_pDiaShow = new CParamDiaShow(m_anschluss, m_pTabs);
-    m_pMusik = new CParamMusik(m_anschluss, m_pTabs);
     m_pThumbnail = new CParamThumbnail(m_anschluss, m_pTabs);
-    m_pVollbild = new CParamVollbild(m_anschluss, m_pTabs);
     m_pAnzeige = new CParamAnzeige(m_anschluss, m_pTabs);
     m_pUpdate = new CParamUpdate(m_anschluss, m_pTabs);
     m_pPath = new CParamPath(m_anschluss, m_pTabs);
-    m_pImport = new CParamImport(m_anschluss, m_pTabs);
-    m_seiten = {
-        m_pAllgemein,
-        m_pSchreiben,
-        m_pFarben,
-        m_pDiaShow,
-        m_pMusik,
-        m_pThumbnail,
-        m_pVollbild,
-        m_pAnzeige,
-        m_pUpdate,
-        m_pPath,
-        m_pImport,
-    };
+    m_seiten[SEITE_ALLGEMEIN] = m_pAllgemein;
+    m_seiten[SEITE_SCHREIBEN] = m_pSchreiben;
+    m_seiten[SEITE_FARBEN] = m_pFarben;
+    m_seiten[SEITE_THUMBNAIL] = m_pThumbnail;
+    m_seiten[SEITE_ANZEIGE] = m_pAnzeige;
+    m_seiten[SEITE_UPDATE] = m_pUpdate;
+    m_seiten[SEITE_PATH] = m_pPath;
+    for (const int nFeature : { SEITE_DIASHOW, SEITE_MUSIK, SEITE_VOLLBILD, SEITE_IMPORT })
+        if (const auto& fabrik = m_anschluss.seiten.Fabrik(nFeature))
+            m_seiten[size_t(nFeature)] = fabrik(m_anschluss, m_pTabs);
+    // Added in page order, so the tabs keep the order of the page indexes.
     for (CParamSeite* pSeite : m_seiten) {
+        if (!pSeite)
+            continue;
         m_pTabs->addTab(pSeite, pSeite->Caption());
         connect(pSeite, &CParamSeite::modifiedGeaendert, this, &CParam::ZeigeModified);
     }
@@ -80,10 +94,10 @@ CParam::CParam(int nIDCaption, CParamAnschluss anschluss, QWidget* parent, int n
     // Room for the wrapped notes of the longest page.
     resize(sizeHint().expandedTo(QSize(760, 680)));
 
-    if (nSeite < 0 || nSeite >= SEITEN_ANZAHL)
+    if (!Seite(nSeite))
         nSeite = SEITE_ALLGEMEIN;
-    m_pTabs->setCurrentIndex(nSeite);
-    OnSeitenwechsel(nSeite);
+    ZeigeSeite(nSeite);
+    OnSeitenwechsel(m_pTabs->currentIndex());
     connect(m_pTabs, &QTabWidget::currentChanged, this, &CParam::OnSeitenwechsel);
     ZeigeModified();
 }
@@ -94,7 +108,8 @@ CParam::~CParam()
     // go must not reach the page list any more.
     disconnect(m_pTabs, nullptr, this, nullptr);
     for (CParamSeite* pSeite : m_seiten)
-        disconnect(pSeite, nullptr, this, nullptr);
+        if (pSeite)
+            disconnect(pSeite, nullptr, this, nullptr);
 }
 
 int CParam::Zeige(QWidget* parent, const CParamAnschluss& anschluss, int nSeite)
@@ -108,6 +123,15 @@ int CParam::Zeige(QWidget* parent, const CParamAnschluss& anschluss, int nSeite)
 CParamSeite* CParam::Seite(int nIndex) const
 {
     return nIndex >= 0 && nIndex < int(m_seiten.size()) ? m_seiten[size_t(nIndex)] : nullptr;
+}
+
+bool CParam::ZeigeSeite(int nIndex)
+{
+    CParamSeite* pSeite = Seite(nIndex);
+    if (!pSeite)
+        return false;
+    m_pTabs->setCurrentWidget(pSeite);
+    return true;
 }
 
 QAbstractButton* CParam::OkKnopf() const
@@ -125,9 +149,10 @@ QAbstractButton* CParam::UebernehmenKnopf() const
     return m_pKnoepfe->button(QDialogButtonBox::Apply);
 }
 
-void CParam::OnSeitenwechsel(int nIndex)
+void CParam::OnSeitenwechsel(int nTab)
 {
-    if (CParamSeite* pSeite = Seite(nIndex))
+    // The tab's index, which is the page index only while every page has its tab.
+    if (auto* pSeite = qobject_cast<CParamSeite*>(m_pTabs->widget(nTab)))
         pSeite->Erzeugen();
 }
 
@@ -135,22 +160,21 @@ bool CParam::Anwenden()
 {
     // Every shown page checks its fields before any page writes, so a refusal leaves the
     // INI as it was.
-    for (size_t i = 0; i < m_seiten.size(); ++i) {
-        CParamSeite* pSeite = m_seiten[i];
-        if (pSeite->IsErzeugt() && !pSeite->Pruefen()) {
-            m_pTabs->setCurrentIndex(int(i));
+    for (CParamSeite* pSeite : m_seiten) {
+        if (pSeite && pSeite->IsErzeugt() && !pSeite->Pruefen()) {
+            m_pTabs->setCurrentWidget(pSeite);
             return false;
         }
     }
-    for (size_t i = 0; i < m_seiten.size(); ++i) {
-        CParamSeite* pSeite = m_seiten[i];
-        if (pSeite->IsErzeugt() && !pSeite->OnApply()) {
-            m_pTabs->setCurrentIndex(int(i));
+    for (CParamSeite* pSeite : m_seiten) {
+        if (pSeite && pSeite->IsErzeugt() && !pSeite->OnApply()) {
+            m_pTabs->setCurrentWidget(pSeite);
             return false;
         }
     }
     for (CParamSeite* pSeite : m_seiten)
-        pSeite->SetModified(false);
+        if (pSeite)
+            pSeite->SetModified(false);
     return true;
 }
 
@@ -169,36 +193,16 @@ void CParam::ZeigeModified()
 {
     bool bModified = false;
     for (const CParamSeite* pSeite : m_seiten)
-        bModified = bModified || (pSeite->IsErzeugt() && pSeite->IsModified());
+        bModified = bModified || (pSeite && pSeite->IsErzeugt() && pSeite->IsModified());
     UebernehmenKnopf()->setEnabled(bModified);
 }
 
 QString CParam::OnParamToolTip(int nID)
 {
-    if (nID == 0)
-        return QString();
-    const QString strText = StringTable::load(nID).left(255);
-    const qsizetype nErste = strText.indexOf(u'\n');
-    if (nErste < 0)
-        return QString();
-    QString strTip = strText.mid(nErste + 1);
-    const qsizetype nZweite = strTip.indexOf(u'\n');
-    if (nZweite >= 0)
-        strTip.truncate(nZweite);
-    // The string table keeps a break inside a tip as CR; Qt's tips break at LF.
-    strTip.replace(u'\r', u'\n');
-    return strTip;
+    return CParamSeite::OnParamToolTip(nID);
 }
 
 void CParam::SetzeToolTips(QWidget* pSeite)
 {
-    static const QRegularExpression kName(u"^ctl_(\\d+)$"_s);
-    for (QWidget* pCtl : pSeite->findChildren<QWidget*>()) {
-        const QRegularExpressionMatch treffer = kName.match(pCtl->objectName());
-        if (!treffer.hasMatch())
-            continue;
-        const QString strTip = OnParamToolTip(treffer.captured(1).toInt());
-        if (!strTip.isEmpty())
-            pCtl->setToolTip(strTip);
-    }
+    CParamSeite::SetzeToolTips(pSeite);
 }

@@ -5,6 +5,11 @@
 //   0 Allgemein, 1 Bildqualität, 2 Farben, 3 Dia Show, 4 Audio, 5 Miniaturbilder,
 //   6 Vollbild, 7 Anzeigemode, 8 Update, 9 Verzeichnisse, 10 Import
 //
+// The sheet builds the general pages itself; "Dia Show", "Audio", "Vollbild" and "Import"
+// are made by the factories the presentation and administration libraries attached
+// (CParamAnschluss::seiten). A page without a factory has no tab, and an index naming it
+// opens page 0; the other pages keep their indexes.
+//
 // A page reads its settings the first time it is shown; OK and "Übernehmen" let every shown
 // page check its fields first and then apply the shown pages in page order. A page that refuses
 // (a value out of range, a folder that cannot be made) keeps the sheet open on itself, and then
@@ -23,14 +28,10 @@
 
 #include <QtWidgets/QDialog>
 
-#include <vector>
+#include <array>
 
 class CParamAllgemein;
 class CParamAnzeige;
-class CParamDiaShow;
-class CParamImport;
-class CParamMusik;
-class CParamVollbild;
 class CParamFarben;
 class CParamPath;
 class CParamSchreiben;
@@ -46,24 +47,13 @@ class CParam : public QDialog
     Q_OBJECT
 
 public:
-    /// Page indexes.
-    enum SeitenIndex : int {
-        SEITE_ALLGEMEIN = 0,
-        SEITE_SCHREIBEN = 1,
-        SEITE_FARBEN = 2,
-        SEITE_DIASHOW = 3,
-        SEITE_MUSIK = 4,
-        SEITE_THUMBNAIL = 5,
-        SEITE_VOLLBILD = 6,
-        SEITE_ANZEIGE = 7,
-        SEITE_UPDATE = 8,
-        SEITE_PATH = 9,
-        SEITE_IMPORT = 10,
-        SEITEN_ANZAHL = 11,
-    };
+    /// Page indexes (ui/anschluss/EinstellungenAnschluss.h).
+    using SeitenIndex = ParamSeiten::Index;
+    using enum ParamSeiten::Index;
 
     /// The sheet with the caption of string `nIDCaption`, page `nSeite` in front (an index
-    /// outside the pages shows page 0). That page reads its settings now.
+    /// outside the pages, or of a page without a tab, shows page 0). That page reads its
+    /// settings now.
     CParam(int nIDCaption, CParamAnschluss anschluss, QWidget* parent = nullptr, int nSeite = 0);
     ~CParam() override;
 
@@ -81,13 +71,15 @@ public:
     /// The tool-tip text of control `nID`: the second line of its string (after the
     /// status-bar prompt, up to a further line break), each CR a line break; empty when the
     /// string has no second line or there is no such string.
+    /// CParamSeite::OnParamToolTip and SetzeToolTips, where the pages find them.
     static QString OnParamToolTip(int nID);
-    /// Gives every control "ctl_<id>" on `pSeite` with such a text that text as tool tip
-    /// (the pages "Dia Show" and "Vollbild" use it).
     static void SetzeToolTips(QWidget* pSeite);
 
     QTabWidget* Tabs() const { return m_pTabs; }
+    /// The page of index `nIndex`; null outside the pages or when the page has no tab.
     CParamSeite* Seite(int nIndex) const;
+    /// Brings page `nIndex` to the front; false (nothing changes) when it has no tab.
+    bool ZeigeSeite(int nIndex);
     QAbstractButton* OkKnopf() const;
     QAbstractButton* AbbrechenKnopf() const;
     QAbstractButton* UebernehmenKnopf() const;
@@ -99,10 +91,6 @@ public:
     CParamAnzeige* Anzeige() const { return m_pAnzeige; }
     CParamUpdate* Update() const { return m_pUpdate; }
     CParamPath* Path() const { return m_pPath; }
-    CParamDiaShow* DiaShow() const { return m_pDiaShow; }
-    CParamMusik* Musik() const { return m_pMusik; }
-    CParamVollbild* Vollbild() const { return m_pVollbild; }
-    CParamImport* Import() const { return m_pImport; }
 
 public slots:
     void accept() override;
@@ -116,7 +104,8 @@ private:
     CParamAnschluss m_anschluss;
     QTabWidget* m_pTabs = nullptr;
     QDialogButtonBox* m_pKnoepfe = nullptr;
-    std::vector<CParamSeite*> m_seiten; // owned by the tab widget, in page order
+    // Owned by the tab widget, by page index; null for a page without a tab.
+    std::array<CParamSeite*, SEITEN_ANZAHL> m_seiten {};
     CParamAllgemein* m_pAllgemein = nullptr;
     CParamSchreiben* m_pSchreiben = nullptr;
     CParamFarben* m_pFarben = nullptr;
@@ -124,8 +113,4 @@ private:
     CParamAnzeige* m_pAnzeige = nullptr;
     CParamUpdate* m_pUpdate = nullptr;
     CParamPath* m_pPath = nullptr;
-    CParamDiaShow* m_pDiaShow = nullptr;
-    CParamMusik* m_pMusik = nullptr;
-    CParamVollbild* m_pVollbild = nullptr;
-    CParamImport* m_pImport = nullptr;
 };

@@ -28,24 +28,14 @@ constexpr int kWarnSizeMax = 999;
 
 CParamAllgemein::CParamAllgemein(const CParamAnschluss& anschluss, QWidget* parent)
     : CParamSeite(Res::IDD_PARAM_ALLGEMEIN, u"Allgemein"_s, anschluss, parent)
+    , m_param(anschluss)
 {
-    auto* titel = new CMyStaticTitel(u"Hier stehen allgemeine Einstellungen für die Korvinax."_s, this);
-    titel->setObjectName(CtlName(Res::IDC_TITEL));
+    auto* titel = Titel(u"Hier stehen allgemeine Einstellungen für die Korvinax."_s);
 
-    // The spin and the edit beside it are one control here: the spin box's own line edit
-    // carries the edit's number.
-    m_pMruSpin = new QSpinBox(this);
-    m_pMruSpin->setObjectName(CtlName(Res::IDC_MRU_SPIN));
-    // lineEdit() is protected; the box's one line edit is its child.
-    m_pMruEdit = m_pMruSpin->findChild<QLineEdit*>();
-    m_pMruEdit->setObjectName(CtlName(Res::IDC_MRU_ANZAHL));
-    m_pMruSpin->setRange(0, kMruMax);
-    m_pMinFreeDisk = new QLineEdit(this);
-    m_pMinFreeDisk->setObjectName(CtlName(Res::IDC_MIN_FREE_DISK));
-    m_pAnzUndo = new QLineEdit(this);
-    m_pAnzUndo->setObjectName(CtlName(Res::IDC_ANZ_UNDO));
-    m_pMitBilderUndo = new QCheckBox(u"Anzeige der Bilder in der Liste"_s, this);
-    m_pMitBilderUndo->setObjectName(CtlName(Res::IDC_MIT_BILDER_UNDO));
+    m_pMruSpin = NeuesZahlFeld(Res::IDC_MRU_SPIN, Res::IDC_MRU_ANZAHL, 0, kMruMax, m_pMruEdit);
+    m_pMinFreeDisk = NeuesEdit(Res::IDC_MIN_FREE_DISK);
+    m_pAnzUndo = NeuesEdit(Res::IDC_ANZ_UNDO);
+    m_pMitBilderUndo = NeueCheckBox(Res::IDC_MIT_BILDER_UNDO, u"Anzeige der Bilder in der Liste"_s);
     auto* aus
         = new QRadioButton(u"Bei DiaShow bzw. Vollbildmodus den Bildschirmschoner deaktivieren"_s, this);
     aus->setObjectName(CtlName(Res::IDC_SCREENSAVER_AUS));
@@ -55,10 +45,9 @@ CParamAllgemein::CParamAllgemein(const CParamAnschluss& anschluss, QWidget* pare
     m_pScreenSaver = new QButtonGroup(this);
     m_pScreenSaver->addButton(aus, 0);
     m_pScreenSaver->addButton(ende, 1);
-    m_pWarnSize = new QLineEdit(this);
-    m_pWarnSize->setObjectName(CtlName(Res::IDC_WARN_SIZE));
-    m_pThumbnailProperties = new QCheckBox(u"Miniaturbilder in die Bilddaten schreiben."_s, this);
-    m_pThumbnailProperties->setObjectName(CtlName(Res::IDC_THUMBNAIL_PROPERTIES));
+    m_pWarnSize = NeuesEdit(Res::IDC_WARN_SIZE);
+    m_pThumbnailProperties
+        = NeueCheckBox(Res::IDC_THUMBNAIL_PROPERTIES, u"Miniaturbilder in die Bilddaten schreiben."_s);
 
     auto* oben = new QGridLayout;
     oben->addWidget(new QLabel(u"Zuletzt aufgerufene Datenbanken"_s, this), 0, 0);
@@ -176,7 +165,7 @@ bool CParamAllgemein::OnApply()
     SchreibeInt(Undo::MitBilderUndo, m_pMitBilderUndo->isChecked() ? 1 : 0);
     SchreibeInt(Allgemein::WarnSize, m_nWarn);
     SchreibeInt(Allgemein::MitThumbnailProperties, m_pThumbnailProperties->isChecked() ? 1 : 0);
-    if (Anschluss().undoEinstellungenLesen)
-        Anschluss().undoEinstellungenLesen();
+    if (m_param.undoEinstellungenLesen)
+        m_param.undoEinstellungenLesen();
     return true;
 }

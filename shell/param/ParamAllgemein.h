@@ -15,7 +15,8 @@
 //
 // GUI thread only.
 
-#include "shell/param/ParamSeite.h"
+#include "shell/param/ParamAnschluss.h"
+#include "ui/param/ParamSeite.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -47,6 +48,8 @@ protected:
     void OnInitDialog() override;
 
 private:
+    // The sheet's attachment, which outlives the page.
+    const CParamAnschluss& m_param;
     void Geaendert() { SetModified(true); }
 
     QSpinBox* m_pMruSpin = nullptr;

@@ -3,29 +3,38 @@
 // The main frame fills it when it opens the sheet (command 32775) and the film-making dialog
 // when it opens a page directly; tests fill it with recorders. Every member is optional: a
 // missing one behaves as if the part it stands for did not exist (no main window, no undo
-// list, no zoom bar).
+// list, no zoom bar, no feature page). What every page may use, the feature pages included,
+// is its ParamDienste part (ui/param/ParamSeite.h); the rest is for the shell's own pages.
 //
 // Lives on the caller's stack for one modal run of the sheet; the pages keep a reference to
 // the sheet's copy. GUI thread only.
 
-#include <QtCore/QList>
+#include "ui/anschluss/EinstellungenAnschluss.h"
+#include "ui/param/ParamSeite.h"
+
 #include <QtCore/QSize>
 #include <QtCore/QString>
-#include <QtGui/QColor>
-#include <QtGui/QFont>
+
+#include <array>
 #include <functional>
-#include <optional>
 
 class CKorvinaxDoc;
-class PrivateProfile;
-class QWidget;
 
-struct CParamAnschluss
+/// The feature pages' factories by page index, as the feature libraries attached them. The
+/// main frame keeps one (it is the frame's IEinstellungenAnschluss) and hands the sheet a copy.
+class ParamSeitenFabriken : public IEinstellungenAnschluss
 {
-    /// The INI the pages read and write; null: the program INI (CIniFile::ProgramProfile).
-    /// The quality buttons and the sample title always use the program INI, as they do in
-    /// every other dialog.
-    PrivateProfile* pIni = nullptr;
+public:
+    void SetzeSeite(int nSeite, SeitenFabrik fabrik) override;
+    /// The factory of page `nSeite`; empty when none is attached or the index is no page.
+    const SeitenFabrik& Fabrik(int nSeite) const;
+
+private:
+    std::array<SeitenFabrik, ParamSeiten::SEITEN_ANZAHL> m_fabriken;
+};
+
+struct CParamAnschluss : ParamDienste
+{
     /// The main window's document, null without a main window. Hints go to its views
     /// (UpdateAllViews); the picture view is found among them (CBildView).
     CKorvinaxDoc* pDoc = nullptr;
@@ -41,26 +50,8 @@ struct CParamAnschluss
     std::function<void(QSize)> setThumbnailZelle;
     /// The zoom bar recomputes its thumbnail slider (CMyDialogBarZoom::UpdateThumbnailRange).
     std::function<void()> updateThumbnailRange;
-    /// The colour dialog, starting at `start`: the chosen colour, or nothing when cancelled.
-    /// Missing: QColorDialog.
-    std::function<std::optional<QColor>(QWidget* parent, QColor start)> farbDialog;
 
-    /// The transition table, row by row ("Dia Show"): false past the last row, else the
-    /// row's name string and effect id; the presentation library attaches it (the frame's
-    /// IEinstellungenAnschluss). Missing, or a table that
-    /// gives no row stands for a program without transitions: the page then leaves
-    /// [DIASHOW] NoUeberblendung as it is.
-    std::function<bool(int nZeile, int* pTextId, int* pId)> ueberblendungEintrag;
-    /// The effect ids in use (all rows except those [DIASHOW] NoUeberblendung names).
-    /// Attached by the presentation library; missing: none.
-    std::function<void(PrivateProfile& ini, QList<int>& ids)> ueberblendungsListe;
-    /// The transition test ("Dia Show", "Test ..."), modal over `parent`, computing every
-    /// transition with `nFrames` frames. Missing: the button stays off.
-    std::function<void(QWidget* parent, int nFrames)> ueberblendungTest;
-    /// The font dialog, starting at `start`: the chosen font, or nothing when cancelled.
-    /// Missing: QFontDialog.
-    std::function<std::optional<QFont>(QWidget* parent, QFont start)> schriftDialog;
-    /// The date-format dialog, starting at index `nStart`: the chosen index, or nothing when
-    /// cancelled. Missing: CDlgDatumsformat.
-    std::function<std::optional<int>(QWidget* parent, int nStart)> datumsformatDialog;
+    /// The feature pages ("Dia Show", "Audio", "Vollbild", "Import"): a page whose factory is
+    /// missing has no tab.
+    ParamSeitenFabriken seiten;
 };

@@ -27,6 +27,7 @@ const CParamAnzeige::Modus CParamAnzeige::kModi[8] = {
 
 CParamAnzeige::CParamAnzeige(const CParamAnschluss& anschluss, QWidget* parent)
     : CParamSeite(Res::IDD_PARAM_ANZEIGE, u"Anzeigemode"_s, anschluss, parent)
+    , m_param(anschluss)
 {
     auto* thumb = new QGroupBox(u"Miniaturbilder"_s, this);
     m_pThumb = new QComboBox(thumb);
@@ -91,7 +92,7 @@ bool CParamAnzeige::OnApply()
 
 void CParamAnzeige::Auffrischen()
 {
-    CKorvinaxDoc* pDoc = Anschluss().pDoc;
+    CKorvinaxDoc* pDoc = m_param.pDoc;
     if (!pDoc || pDoc->GetBilder().IsEmpty())
         return;
     const CBildView* pView = pDoc->FindView<CBildView>();

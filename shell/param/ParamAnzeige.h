@@ -11,7 +11,8 @@
 //
 // GUI thread only.
 
-#include "shell/param/ParamSeite.h"
+#include "shell/param/ParamAnschluss.h"
+#include "ui/param/ParamSeite.h"
 
 class QComboBox;
 
@@ -40,6 +41,8 @@ protected:
     void OnInitDialog() override;
 
 private:
+    // The sheet's attachment, which outlives the page.
+    const CParamAnschluss& m_param;
     static void Fuelle(QComboBox* pCombo, int nWert);
     /// Shows the changed mode at once (hint 11 in the grid, hint 10 in single-picture mode).
     void Auffrischen();

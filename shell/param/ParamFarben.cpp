@@ -51,6 +51,7 @@ void SchreibePinsel(PrivateProfile* ini, const TextKey& key, BRUSHDATEN daten)
 
 CParamFarben::CParamFarben(const CParamAnschluss& anschluss, QWidget* parent)
     : CParamSeite(Res::IDD_PARAM_FARBEN, u"Farben"_s, anschluss, parent)
+    , m_param(anschluss)
     , m_randNormal(quint32(Farben::RandNormal.defaultValue))
     , m_randAusgewaehlt(quint32(Farben::RandAusgewaehlt.defaultValue))
     , m_schrift(quint32(Farben::Schrift.defaultValue))
@@ -67,11 +68,6 @@ CParamFarben::CParamFarben(const CParamAnschluss& anschluss, QWidget* parent)
         feld->installEventFilter(this);
         m_proben[size_t(i)] = feld;
     }
-    auto knopf = [this](int nID, const QString& strText) {
-        auto* p = new QPushButton(strText, this);
-        p->setObjectName(CtlName(nID));
-        return p;
-    };
 
     auto* hintergrund = new QGroupBox(u"Hintergrundfarben"_s, this);
     auto* hLayout = new QGridLayout(hintergrund);
@@ -89,7 +85,7 @@ CParamFarben::CParamFarben(const CParamAnschluss& anschluss, QWidget* parent)
     for (const auto& z : hZeilen) {
         hLayout->addWidget(new QLabel(QString::fromUtf16(z.text), hintergrund), nZeile, 0);
         hLayout->addWidget(ProbeFeld(z.probe), nZeile, 1);
-        hLayout->addWidget(knopf(z.nKnopf, u"Auswählen"_s), nZeile, 2);
+        hLayout->addWidget(NeuerKnopf(z.nKnopf, u"Auswählen"_s), nZeile, 2);
         ++nZeile;
     }
 
@@ -97,11 +93,11 @@ CParamFarben::CParamFarben(const CParamAnschluss& anschluss, QWidget* parent)
     auto* rLayout = new QGridLayout(rand);
     rLayout->addWidget(new QLabel(u"normales Bild"_s, rand), 0, 0);
     rLayout->addWidget(ProbeFeld(PROBE_RAND_NORMAL), 0, 1);
-    QPushButton* normal = knopf(Res::IDC_WAEHLE_RAND_NORMAL, u"Auswählen"_s);
+    QPushButton* normal = NeuerKnopf(Res::IDC_WAEHLE_RAND_NORMAL, u"Auswählen"_s);
     rLayout->addWidget(normal, 0, 2);
     rLayout->addWidget(new QLabel(u"ausgewähltes Bild"_s, rand), 1, 0);
     rLayout->addWidget(ProbeFeld(PROBE_RAND_SEL), 1, 1);
-    QPushButton* ausgewaehlt = knopf(Res::IDC_WAEHLE_RAND_SEL, u"Auswählen"_s);
+    QPushButton* ausgewaehlt = NeuerKnopf(Res::IDC_WAEHLE_RAND_SEL, u"Auswählen"_s);
     rLayout->addWidget(ausgewaehlt, 1, 2);
 
     auto* titelGruppe = new QGroupBox(u"Farben der Titelzeile in einigen Fenstern"_s, this);
@@ -112,8 +108,8 @@ CParamFarben::CParamFarben(const CParamAnschluss& anschluss, QWidget* parent)
     m_pTitel->setObjectName(CtlName(Res::IDC_TITEL_BEISPIEL));
     tLayout->addWidget(m_pTitel);
     auto* tKnoepfe = new QHBoxLayout;
-    tKnoepfe->addWidget(knopf(Res::IDC_TITEL_HINTERGRUND, u"Hintergrundfarbe ..."_s));
-    QPushButton* schrift = knopf(Res::IDC_TITEL_SCHRIFT, u"Schriftfarbe ..."_s);
+    tKnoepfe->addWidget(NeuerKnopf(Res::IDC_TITEL_HINTERGRUND, u"Hintergrundfarbe ..."_s));
+    QPushButton* schrift = NeuerKnopf(Res::IDC_TITEL_SCHRIFT, u"Schriftfarbe ..."_s);
     tKnoepfe->addWidget(schrift);
     tLayout->addLayout(tKnoepfe);
 
@@ -197,23 +193,6 @@ void CParamFarben::ZeichneProbe(Probe probe)
     painter.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
-bool CParamFarben::WaehleFarbe(ColorRef& farbe)
-{
-    const QColor start = farbe.toQColor();
-    std::optional<QColor> gewaehlt;
-    if (Anschluss().farbDialog) {
-        gewaehlt = Anschluss().farbDialog(this, start);
-    } else {
-        const QColor c = QColorDialog::getColor(start, this);
-        if (c.isValid())
-            gewaehlt = c;
-    }
-    if (!gewaehlt || !gewaehlt->isValid())
-        return false;
-    farbe = ColorRef::fromRgb(gewaehlt->red(), gewaehlt->green(), gewaehlt->blue());
-    return true;
-}
-
 void CParamFarben::OnRand(Probe probe)
 {
     ColorRef& farbe = probe == PROBE_RAND_NORMAL ? m_randNormal : m_randAusgewaehlt;
@@ -246,7 +225,7 @@ bool CParamFarben::OnApply()
     SchreibePinsel(ini, Farben::BrushBk, m_brushBk);
     SchreibeInt(Farben::Schrift, int(m_schrift.value));
 
-    if (CKorvinaxDoc* pDoc = Anschluss().pDoc) {
+    if (CKorvinaxDoc* pDoc = m_param.pDoc) {
         if (CBildView* pView = pDoc->FindView<CBildView>()) {
             pView->GetThumbHelper().Init(pView->GetThumbEdge(), ini);
             pView->viewport()->update();

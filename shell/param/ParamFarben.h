@@ -17,7 +17,8 @@
 
 #include "core/image/Pinsel.h"
 #include "platform/values/ColorRef.h"
-#include "shell/param/ParamSeite.h"
+#include "shell/param/ParamAnschluss.h"
+#include "ui/param/ParamSeite.h"
 
 #include <array>
 
@@ -51,16 +52,15 @@ protected:
     bool eventFilter(QObject* pObjekt, QEvent* pEvent) override;
 
 private:
+    // The sheet's attachment, which outlives the page.
+    const CParamAnschluss& m_param;
     void ZeichneProbe(Probe probe);
-    /// Runs the colour dialog at `farbe`; true with the choice stored there.
-    bool WaehleFarbe(ColorRef& farbe);
     void OnRand(Probe probe);
     void OnSchrift();
 
     std::array<QWidget*, PROBEN> m_proben {};
     ColorRef m_randNormal;
     ColorRef m_randAusgewaehlt;
-    bool m_bGeaendert = false;
     ColorRef m_schrift;
     BRUSHDATEN m_brushBk;
     BRUSHDATEN m_brushVollbild;

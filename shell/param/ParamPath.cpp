@@ -18,11 +18,10 @@ using namespace SettingsKeys;
 
 CParamPath::CParamPath(const CParamAnschluss& anschluss, QWidget* parent)
     : CParamSeite(Res::IDD_PARAM_PATH, u"Verzeichnisse"_s, anschluss, parent)
+    , m_param(anschluss)
 {
-    auto* titel = new CMyStaticTitel(u"Das Globale Verzeichnis ist ein Verzeichnis, das für alle Datenbanken "
-                                     u"zum Speichern und Lesen von Dateien verwendet wird."_s,
-        this);
-    titel->setObjectName(CtlName(Res::IDC_TITEL));
+    auto* titel = Titel(u"Das Globale Verzeichnis ist ein Verzeichnis, das für alle Datenbanken "
+                        u"zum Speichern und Lesen von Dateien verwendet wird."_s);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titel);
     layout->addLayout(OrdnerZeile(
@@ -36,8 +35,8 @@ CParamPath::~CParamPath() = default;
 
 QString CParamPath::Standard() const
 {
-    if (!Anschluss().strIniFolder.isEmpty())
-        return Anschluss().strIniFolder;
+    if (!m_param.strIniFolder.isEmpty())
+        return m_param.strIniFolder;
     const PrivateProfile* ini = Ini();
     return ini ? QFileInfo(ini->filePath()).absolutePath() + u'/' : QString();
 }

@@ -12,7 +12,8 @@
 //
 // GUI thread only.
 
-#include "shell/param/ParamSeite.h"
+#include "shell/param/ParamAnschluss.h"
+#include "ui/param/ParamSeite.h"
 
 class QLineEdit;
 class QPushButton;
@@ -39,10 +40,11 @@ protected:
     void OnInitDialog() override;
 
 private:
+    // The sheet's attachment, which outlives the page.
+    const CParamAnschluss& m_param;
     void OnEdit();
     QString Standard() const;
 
-    bool m_bGeaendert = false;
     QLineEdit* m_pPfad = nullptr;
     QPushButton* m_pWaehlen = nullptr;
 };

@@ -30,11 +30,11 @@ QString HinweisText()
 
 CParamSchreiben::CParamSchreiben(const CParamAnschluss& anschluss, QWidget* parent)
     : CParamSeite(Res::IDD_PARAM_SCHREIBEN, u"Bildqualität"_s, anschluss, parent)
+    , m_param(anschluss)
 {
-    auto* titel = new CMyStaticTitel(u"Hinweis zur Bildqualität beim Schreiben einer Datei\n0 = schlechte "
-                                     u"Qualität, kleine Datei\n100 = gute Qualität, große Datei"_s,
-        this);
-    titel->setObjectName(CtlName(Res::IDC_QUALITAET_HINWEIS));
+    auto* titel = Titel(u"Hinweis zur Bildqualität beim Schreiben einer Datei\n0 = schlechte "
+                        u"Qualität, kleine Datei\n100 = gute Qualität, große Datei"_s,
+        Res::IDC_QUALITAET_HINWEIS);
 
     auto* vollbild = new QGroupBox(u"Vollbild"_s, this);
     m_pVollbild = new CMyQualityButton(vollbild);
@@ -94,8 +94,8 @@ bool CParamSchreiben::OnApply()
         return true;
     const bool bIntern = m_pIntern->isChecked();
     SchreibeInt(Write::Intern, bIntern ? 1 : 0);
-    if (Anschluss().setThumbnailIntern)
-        Anschluss().setThumbnailIntern(bIntern);
+    if (m_param.setThumbnailIntern)
+        m_param.setThumbnailIntern(bIntern);
     m_bGeaendert = false;
     return true;
 }

@@ -8,7 +8,8 @@
 //
 // GUI thread only.
 
-#include "shell/param/ParamSeite.h"
+#include "shell/param/ParamAnschluss.h"
+#include "ui/param/ParamSeite.h"
 
 class CMyQualityButton;
 class QCheckBox;
@@ -33,9 +34,10 @@ protected:
     void OnInitDialog() override;
 
 private:
+    // The sheet's attachment, which outlives the page.
+    const CParamAnschluss& m_param;
     void OnIntern();
 
-    bool m_bGeaendert = false;
     CMyQualityButton* m_pVollbild = nullptr;
     CMyQualityButton* m_pMiniatur = nullptr;
     QLabel* m_pHinweis = nullptr;

@@ -19,6 +19,7 @@ using namespace SettingsKeys;
 
 CParamThumbnail::CParamThumbnail(const CParamAnschluss& anschluss, QWidget* parent)
     : CParamSeite(Res::IDD_PARAM_THUMBNAIL, u"Miniaturbilder"_s, anschluss, parent)
+    , m_param(anschluss)
 {
     auto* gruppe = new QGroupBox(u"Größe der Miniaturbilder"_s, this);
     auto* raster = new QGridLayout(gruppe);
@@ -73,7 +74,7 @@ bool CParamThumbnail::OnApply()
     SchreibeInt(Thumbnail::Size, nIndex);
     m_bGeaendert = false;
 
-    const CParamAnschluss& a = Anschluss();
+    const CParamAnschluss& a = m_param;
     if (a.setThumbnailZelle)
         a.setThumbnailZelle(StartupDecisions::GetThumbnailSize(nIndex));
     if (!a.pDoc)

@@ -10,7 +10,8 @@
 //
 // GUI thread only.
 
-#include "shell/param/ParamSeite.h"
+#include "shell/param/ParamAnschluss.h"
+#include "ui/param/ParamSeite.h"
 
 class QButtonGroup;
 class QRadioButton;
@@ -33,8 +34,9 @@ protected:
     void OnInitDialog() override;
 
 private:
+    // The sheet's attachment, which outlives the page.
+    const CParamAnschluss& m_param;
     void OnGroesse();
 
-    bool m_bGeaendert = false;
     QButtonGroup* m_pGroesse = nullptr;
 };

@@ -13,12 +13,10 @@ using namespace SettingsKeys;
 CParamUpdate::CParamUpdate(const CParamAnschluss& anschluss, QWidget* parent)
     : CParamSeite(Res::IDD_PARAM_UPDATE, u"Update"_s, anschluss, parent)
 {
-    auto* titel = new CMyStaticTitel(
+    auto* titel = Titel(
         u"Wenn im Aktualisierungsverzeichnis eine neuere Version der Korvinax steht, so wird beim nächsten "
         u"Start diese neuere Version auf den lokalen Rechner kopiert.\nDas Aktualisierungsverzeichnis sollte "
-        u"ein Netzwerkverzeichnis sein."_s,
-        this);
-    titel->setObjectName(CtlName(Res::IDC_TITEL));
+        u"ein Netzwerkverzeichnis sein."_s);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titel);
     layout->addLayout(OrdnerZeile(

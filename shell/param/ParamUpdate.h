@@ -7,7 +7,8 @@
 //
 // GUI thread only.
 
-#include "shell/param/ParamSeite.h"
+#include "shell/param/ParamAnschluss.h"
+#include "ui/param/ParamSeite.h"
 
 class QLineEdit;
 class QPushButton;
@@ -31,7 +32,6 @@ protected:
 private:
     void OnEdit();
 
-    bool m_bGeaendert = false;
     QLineEdit* m_pPfad = nullptr;
     QPushButton* m_pWaehlen = nullptr;
 };

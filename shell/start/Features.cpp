@@ -34,8 +34,8 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
             pKuvo->SetName(strName);
         rahmen.SetFensterTitel();
     };
-    features->admin
-        = AttachAdmin(rahmen, rahmen.BefehlsAnschluss(), rahmen.DatenbankAnschluss(), std::move(admin));
+    features->admin = AttachAdmin(rahmen, rahmen.BefehlsAnschluss(), rahmen.DatenbankAnschluss(),
+        rahmen.EinstellungenAnschluss(), std::move(admin));
     rahmen.SetErfassung(&features->admin->Erfassung());
 
     // Presentation and media.

@@ -1,33 +1,47 @@
 #pragma once
-// IEinstellungenAnschluss: how a feature library attaches what the shell's settings sheet
-// ("Einstellungen", 32775) offers on its pages but the feature builds. So far the slide-show
-// page's transitions: the table it lists and the ones in use, and its "Test ..." button,
-// which runs the presentation library's transition test. Without an attachment the list is
-// empty and the button disabled.
+// IEinstellungenAnschluss: how a feature library attaches its pages to the shell's settings
+// sheet ("Einstellungen", 32775). The sheet keeps one fixed page order; the shell builds the
+// general pages, and each feature page (slide show, music, full screen: the presentation
+// library; import: the administration library) is made by the factory its library attached
+// at that page index. A page index without a factory has no tab: the sheet shows the pages it
+// has, in page order, and callers still name pages by their index.
 //
 // GUI thread only, at start-up (attaching again replaces; an empty function detaches).
 
-#include <QtCore/QList>
-
 #include <functional>
 
-class PrivateProfile;
+class CParamSeite;
 class QWidget;
+struct ParamDienste;
+
+/// The settings sheet's page indexes: the page order, which callers use to open the sheet on
+/// a page (the film-making dialog opens pages 3, 4 and 6).
+namespace ParamSeiten {
+enum Index : int {
+    SEITE_ALLGEMEIN = 0,
+    SEITE_SCHREIBEN = 1,
+    SEITE_FARBEN = 2,
+    SEITE_DIASHOW = 3,
+    SEITE_MUSIK = 4,
+    SEITE_THUMBNAIL = 5,
+    SEITE_VOLLBILD = 6,
+    SEITE_ANZEIGE = 7,
+    SEITE_UPDATE = 8,
+    SEITE_PATH = 9,
+    SEITE_IMPORT = 10,
+    SEITEN_ANZAHL = 11,
+};
+} // namespace ParamSeiten
 
 class IEinstellungenAnschluss
 {
 public:
-    /// Runs the transition test modally over `pParent` with `nFrames` frames per transition.
-    using UeberblendungTest = std::function<void(QWidget* pParent, int nFrames)>;
+    /// Makes a page for one run of the sheet: a child of `pParent` (the sheet's tab widget)
+    /// that reads `dienste`, which outlive it. Never null.
+    using SeitenFabrik = std::function<CParamSeite*(const ParamDienste& dienste, QWidget* pParent)>;
 
-    /// Row `nZeile` of the transition table: false past the last row, else the row's name
-    /// string and effect id.
-    using UeberblendungEintrag = std::function<bool(int nZeile, int* pTextId, int* pId)>;
-    /// The effect ids in use after [DIASHOW] NoUeberblendung of `ini`, appended to `ids`.
-    using UeberblendungsListe = std::function<void(PrivateProfile& ini, QList<int>& ids)>;
-
-    virtual void SetzeUeberblendungTest(UeberblendungTest test) = 0;
-    virtual void SetzeUeberblendungen(UeberblendungEintrag eintrag, UeberblendungsListe liste) = 0;
+    /// Attaches the page at index `nSeite` (one of ParamSeiten::Index).
+    virtual void SetzeSeite(int nSeite, SeitenFabrik fabrik) = 0;
 
 protected:
     ~IEinstellungenAnschluss() = default;

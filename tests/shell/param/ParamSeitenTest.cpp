@@ -3,16 +3,18 @@
 // checks and enable rules. The caption lines, music files and name patterns the shows and the
 // audio import call are tested with their code in tests/core.
 
+#include "admin/AdminAnschluss.h"
+#include "admin/ParamImport.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "platform/ini/PrivateProfile.h"
+#include "presentation/ParamDiaShow.h"
+#include "presentation/ParamMusik.h"
+#include "presentation/ParamVollbild.h"
+#include "presentation/PresentationAnschluss.h"
 #include "presentation/Ueberblendung.h"
 #include "resources/StringTable.h"
 #include "shell/param/Param.h"
-#include "shell/param/ParamDiaShow.h"
-#include "shell/param/ParamImport.h"
-#include "shell/param/ParamMusik.h"
-#include "shell/param/ParamVollbild.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"
@@ -60,14 +62,25 @@ protected:
         m_pTmp.reset();
     }
 
-    std::unique_ptr<CParam> oeffne(int nSeite, CParamAnschluss a = {})
+    /// The transition table and list as the presentation library attaches them, without the
+    /// test dialog.
+    static CParamDiaShow::Ueberblendungen tabelle()
+    {
+        CParamDiaShow::Ueberblendungen u = DiaShowUeberblendungen();
+        u.test = nullptr;
+        return u;
+    }
+
+    /// The sheet with the pages the libraries attach; "Dia Show" lists and tests `u`.
+    std::unique_ptr<CParam> oeffne(
+        int nSeite, CParamAnschluss a = {}, CParamDiaShow::Ueberblendungen u = tabelle())
     {
         a.pIni = m_pIni.get();
-        // The transitions as the presentation library attaches them to the frame.
-        if (!a.ueberblendungEintrag)
-            a.ueberblendungEintrag = &CUeberblendung::GetEintrag;
-        if (!a.ueberblendungsListe)
-            a.ueberblendungsListe = &CUeberblendung::GetUeberblendungsListe;
+        AttachPresentationSeiten(a.seiten);
+        AttachAdminSeiten(a.seiten);
+        a.seiten.SetzeSeite(CParam::SEITE_DIASHOW, [u](const ParamDienste& dienste, QWidget* pParent) {
+            return new CParamDiaShow(dienste, u, pParent);
+        });
         auto sheet = std::make_unique<CParam>(129, std::move(a), nullptr, nSeite);
         sheet->show();
         return sheet;
@@ -84,6 +97,23 @@ protected:
         return m_pIni->GetString(QString::fromLatin1(section), key, u"<fehlt>"_s);
     }
     static bool offen(const CParam& sheet) { return sheet.isVisible(); }
+    /// The feature pages of `sheet`.
+    static CParamDiaShow* diaShow(const CParam& sheet)
+    {
+        return static_cast<CParamDiaShow*>(sheet.Seite(CParam::SEITE_DIASHOW));
+    }
+    static CParamMusik* musik(const CParam& sheet)
+    {
+        return static_cast<CParamMusik*>(sheet.Seite(CParam::SEITE_MUSIK));
+    }
+    static CParamVollbild* vollbild(const CParam& sheet)
+    {
+        return static_cast<CParamVollbild*>(sheet.Seite(CParam::SEITE_VOLLBILD));
+    }
+    static CParamImport* import(const CParam& sheet)
+    {
+        return static_cast<CParamImport*>(sheet.Seite(CParam::SEITE_IMPORT));
+    }
     /// Every effect id of the transition table in table order, joined by commas.
     static QString alleIds()
     {
@@ -144,7 +174,7 @@ TEST_F(ParamSeitenTest, DiaShowReadsItsKeysAndShowsTheSliderLabels)
     schreibeIni("[DIASHOW]\r\nZeit=7000\r\nRandom=1\r\nMitSound=2\r\nUSpeed=35\r\nManuell=1\r\n"
                 "EndeLetztesBild=1\r\nUeberblendungsdauer=800\r\nUeberblendung=1,2\r\n");
     auto sheet = oeffne(CParam::SEITE_DIASHOW);
-    CParamDiaShow* p = sheet->DiaShow();
+    CParamDiaShow* p = diaShow(*sheet);
     EXPECT_EQ(p->ZeitEdit()->text(), u"7000"_s);
     EXPECT_TRUE(p->RandomBox()->isChecked());
     EXPECT_EQ(p->SoundGruppe()->checkedId(), 2);
@@ -185,16 +215,16 @@ TEST_F(ParamSeitenTest, DiaShowTestRunsWithTheSlidersFrameCountWhenOffered)
     schreibeIni("[DIASHOW]\r\nUSpeed=35\r\n");
     {
         auto sheet = oeffne(CParam::SEITE_DIASHOW);
-        EXPECT_FALSE(sheet->DiaShow()->TestKnopf()->isEnabled());
+        EXPECT_FALSE(diaShow(*sheet)->TestKnopf()->isEnabled());
     }
-    CParamAnschluss a;
+    CParamDiaShow::Ueberblendungen u = tabelle();
     QList<int> aufrufe;
-    a.ueberblendungTest = [&aufrufe](QWidget* pParent, int nFrames) {
+    u.test = [&aufrufe](QWidget* pParent, int nFrames) {
         EXPECT_NE(pParent, nullptr);
         aufrufe.append(nFrames);
     };
-    auto sheet = oeffne(CParam::SEITE_DIASHOW, a);
-    CParamDiaShow* p = sheet->DiaShow();
+    auto sheet = oeffne(CParam::SEITE_DIASHOW, {}, u);
+    CParamDiaShow* p = diaShow(*sheet);
     ASSERT_TRUE(p->TestKnopf()->isEnabled());
     p->TestKnopf()->click();
     p->Schieber()->setValue(50);
@@ -224,7 +254,7 @@ TEST_F(ParamSeitenTest, DiaShowWritesTheUncheckedTransitions)
     for (const auto& f : faelle) {
         schreibeIni("[DIASHOW]\r\n" + f.gespeichert);
         auto sheet = oeffne(CParam::SEITE_DIASHOW);
-        f.aktion(*sheet->DiaShow());
+        f.aktion(*diaShow(*sheet));
         EXPECT_TRUE(sheet->UebernehmenKnopf()->isEnabled()) << f.name;
         sheet->OkKnopf()->click();
         EXPECT_FALSE(offen(*sheet)) << f.name;
@@ -238,7 +268,7 @@ TEST_F(ParamSeitenTest, DiaShowWritesTheUncheckedTransitions)
     }
     schreibeIni("[DIASHOW]\r\nMinMhzDiaShow=2400\r\n");
     auto sheet = oeffne(CParam::SEITE_DIASHOW);
-    sheet->DiaShow()->ManuellBox()->click();
+    diaShow(*sheet)->ManuellBox()->click();
     sheet->OkKnopf()->click();
     EXPECT_EQ(wert("DIASHOW", u"MinMhzDiaShow"_s), u"2400"_s);
     EXPECT_EQ(wert("DIASHOW", u"Manuell"_s), u"1"_s);
@@ -264,7 +294,7 @@ TEST_F(ParamSeitenTest, DiaShowRefusesTimesOutOfRangeAndKeepsTheSheetOpen)
         m_fake.meldungen.clear();
         auto sheet = oeffne(CParam::SEITE_DIASHOW);
         sheet->Tabs()->setCurrentIndex(CParam::SEITE_MUSIK);
-        sheet->DiaShow()->findChild<QLineEdit*>(u"ctl_%1"_s.arg(f.nEdit))->setText(f.text);
+        diaShow(*sheet)->findChild<QLineEdit*>(u"ctl_%1"_s.arg(f.nEdit))->setText(f.text);
         sheet->OkKnopf()->click();
         EXPECT_TRUE(offen(*sheet)) << f.nEdit << ' ' << qPrintable(f.text);
         EXPECT_EQ(m_fake.meldungen, QStringList { f.meldung }) << f.nEdit;
@@ -274,8 +304,8 @@ TEST_F(ParamSeitenTest, DiaShowRefusesTimesOutOfRangeAndKeepsTheSheetOpen)
     // The limits themselves are taken.
     schreibeIni(QByteArray());
     auto sheet = oeffne(CParam::SEITE_DIASHOW);
-    sheet->DiaShow()->ZeitEdit()->setText(u"20"_s);
-    sheet->DiaShow()->DauerEdit()->setText(u"3000"_s);
+    diaShow(*sheet)->ZeitEdit()->setText(u"20"_s);
+    diaShow(*sheet)->DauerEdit()->setText(u"3000"_s);
     sheet->OkKnopf()->click();
     EXPECT_FALSE(offen(*sheet));
     EXPECT_EQ(wert("DIASHOW", u"Zeit"_s), u"20"_s);
@@ -285,13 +315,13 @@ TEST_F(ParamSeitenTest, DiaShowRefusesTimesOutOfRangeAndKeepsTheSheetOpen)
 TEST_F(ParamSeitenTest, DiaShowWithoutATransitionTableLeavesTheStoredChoice)
 {
     schreibeIni("[DIASHOW]\r\nNoUeberblendung=3,7\r\n");
-    CParamAnschluss a;
-    a.ueberblendungEintrag = [](int, int*, int*) { return false; };
-    a.ueberblendungsListe = [](PrivateProfile&, QList<int>&) {};
-    auto sheet = oeffne(CParam::SEITE_DIASHOW, a);
-    EXPECT_EQ(sheet->DiaShow()->Liste()->count(), 0);
-    sheet->DiaShow()->KeineKnopf()->click();
-    sheet->DiaShow()->RandomBox()->click();
+    CParamDiaShow::Ueberblendungen u;
+    u.eintrag = [](int, int*, int*) { return false; };
+    u.liste = [](PrivateProfile&, QList<int>&) {};
+    auto sheet = oeffne(CParam::SEITE_DIASHOW, {}, u);
+    EXPECT_EQ(diaShow(*sheet)->Liste()->count(), 0);
+    diaShow(*sheet)->KeineKnopf()->click();
+    diaShow(*sheet)->RandomBox()->click();
     sheet->OkKnopf()->click();
     EXPECT_FALSE(offen(*sheet));
     EXPECT_EQ(wert("DIASHOW", u"NoUeberblendung"_s), u"3,7"_s);
@@ -306,7 +336,7 @@ TEST_F(ParamSeitenTest, ImportResetsTheBuiltInCameraAndListsTheOthers)
                 "kamera_Z=Zeta|Z???.JPG|Z???.WAV\r\nKAMERA_A=Alpha|A??.JPG|A??.WAV\r\nAnderes=x|y|z\r\n"
                 "MusterBild=P???.JPG\r\nMusterAudio=S???.WAV\r\n");
     auto sheet = oeffne(CParam::SEITE_IMPORT);
-    CParamImport* p = sheet->Import();
+    CParamImport* p = import(*sheet);
     EXPECT_EQ(wert("ParamImport", u"KAMERA_CANON_IXUS_75"_s), u"Canon Ixus 75|IMG_????.JPG|SND_????.WAV"_s);
     QStringList namen;
     for (int i = 0; i < p->KameraListe()->count(); ++i)
@@ -348,7 +378,7 @@ TEST_F(ParamSeitenTest, ImportResetsTheBuiltInCameraAndListsTheOthers)
 
     // The next opening selects it again; the own-patterns entry empties them and enables the edits.
     auto wieder = oeffne(CParam::SEITE_IMPORT);
-    CParamImport* q = wieder->Import();
+    CParamImport* q = import(*wieder);
     EXPECT_EQ(q->KameraListe()->currentText(), u"Canon Ixus 75"_s);
     EXPECT_FALSE(q->MusterBildEdit()->isEnabled());
     q->KameraListe()->setCurrentIndex(0);
@@ -406,7 +436,7 @@ TEST_F(ParamSeitenTest, AudioRemovingTwoOfFiveFoldersRewritesTheKeys)
         "[Sound]\r\nPathCount=5\r\nPath0=/a|1\r\nPath1=/b|0\r\nPath2=/c|1\r\nPath3=/d|1\r\nPath4=/e|0\r\n"
         "RandomSound=0\r\n");
     auto sheet = oeffne(CParam::SEITE_MUSIK);
-    CParamMusik* p = sheet->Musik();
+    CParamMusik* p = musik(*sheet);
     ASSERT_EQ(p->Liste()->count(), 5);
     EXPECT_EQ(p->Liste()->GetCurSel(), 0);
     p->Liste()->SetCurSel(1);
@@ -428,8 +458,8 @@ TEST_F(ParamSeitenTest, AudioRemovingTwoOfFiveFoldersRewritesTheKeys)
     // Without a selection "Entfernen" does nothing and marks nothing.
     schreibeIni("[Sound]\r\nPathCount=0\r\n");
     auto leer = oeffne(CParam::SEITE_MUSIK);
-    EXPECT_EQ(leer->Musik()->Liste()->GetCurSel(), -1);
-    leer->Musik()->EntfernenKnopf()->click();
+    EXPECT_EQ(musik(*leer)->Liste()->GetCurSel(), -1);
+    musik(*leer)->EntfernenKnopf()->click();
     EXPECT_FALSE(leer->UebernehmenKnopf()->isEnabled());
     leer->OkKnopf()->click();
     EXPECT_EQ(wert("Sound", u"PathCount"_s), u"0"_s);
@@ -464,7 +494,7 @@ TEST_F(ParamSeitenTest, AudioNewFolderAddsAFolderOnlyOnce)
             return e;
         });
         auto sheet = oeffne(CParam::SEITE_MUSIK);
-        CParamMusik* p = sheet->Musik();
+        CParamMusik* p = musik(*sheet);
         p->NeuKnopf()->click();
         ASSERT_EQ(anfragen.size(), 1u) << f.name;
         EXPECT_EQ(anfragen[0].strTitel, u"Verzeichnis auswählen"_s);
@@ -509,7 +539,7 @@ TEST_F(ParamSeitenTest, VollbildMonitorBoxFollowsTheScreens)
         changeServices([&](CoreServices& s) { s.ui.monitorSource = [m = f.monitore] { return m; }; });
         schreibeIni("[VOLLBILD]\r\n" + f.gespeichert);
         auto sheet = oeffne(CParam::SEITE_VOLLBILD);
-        CParamVollbild* p = sheet->Vollbild();
+        CParamVollbild* p = vollbild(*sheet);
         EXPECT_EQ(p->MonitorBox()->isEnabled(), f.bFrei) << f.name;
         EXPECT_EQ(p->MonitorBox()->currentText(), f.gewaehlt) << f.name;
         QStringList felder;
@@ -527,8 +557,8 @@ TEST_F(ParamSeitenTest, VollbildMonitorBoxFollowsTheScreens)
         s.ui.monitorSource = [&] { return QList<MONITORDATEN> { zweit, haupt }; };
     });
     auto sheet = oeffne(CParam::SEITE_VOLLBILD);
-    EXPECT_EQ(sheet->Vollbild()->MonitorBox()->itemText(0), u"DP-2"_s);
-    EXPECT_EQ(sheet->Vollbild()->MonitorBox()->itemText(1), u"HDMI-1  (P)"_s);
+    EXPECT_EQ(vollbild(*sheet)->MonitorBox()->itemText(0), u"DP-2"_s);
+    EXPECT_EQ(vollbild(*sheet)->MonitorBox()->itemText(1), u"HDMI-1  (P)"_s);
 }
 
 TEST_F(ParamSeitenTest, VollbildCustomSizeNeverExceedsTheMonitor)
@@ -551,14 +581,14 @@ TEST_F(ParamSeitenTest, VollbildCustomSizeNeverExceedsTheMonitor)
     for (const auto& f : faelle) {
         schreibeIni("[VOLLBILD]\r\n" + f.gespeichert);
         auto sheet = oeffne(CParam::SEITE_VOLLBILD);
-        EXPECT_EQ(sheet->Vollbild()->BreiteEdit()->text(), f.breite);
-        EXPECT_EQ(sheet->Vollbild()->HoeheEdit()->text(), f.hoehe);
+        EXPECT_EQ(vollbild(*sheet)->BreiteEdit()->text(), f.breite);
+        EXPECT_EQ(vollbild(*sheet)->HoeheEdit()->text(), f.hoehe);
     }
     // Out of range keeps the sheet open, the INI as it was.
     schreibeIni("[VOLLBILD]\r\nCUSTOMDIMENSION=1\r\n");
     const QByteArray vorher = ini();
     auto sheet = oeffne(CParam::SEITE_VOLLBILD);
-    sheet->Vollbild()->BreiteEdit()->setText(u"49"_s);
+    vollbild(*sheet)->BreiteEdit()->setText(u"49"_s);
     sheet->OkKnopf()->click();
     EXPECT_TRUE(offen(*sheet));
     EXPECT_EQ(
@@ -589,7 +619,7 @@ TEST_F(ParamSeitenTest, VollbildEnableRule)
                         .arg(f.bCustom ? 1 : 0)
                         .toUtf8());
         auto sheet = oeffne(CParam::SEITE_VOLLBILD);
-        CParamVollbild* p = sheet->Vollbild();
+        CParamVollbild* p = vollbild(*sheet);
         EXPECT_EQ(p->FreiEdit()->isEnabled(), f.bFrei) << f.name;
         EXPECT_EQ(p->MaxCharEdit()->isEnabled(), f.bMax) << f.name;
         EXPECT_EQ(p->DatumsformatKnopf()->isEnabled(), f.bDatum) << f.name;
@@ -599,7 +629,7 @@ TEST_F(ParamSeitenTest, VollbildEnableRule)
     // Checking changes it at once: the free text and then the custom size.
     schreibeIni(QByteArray());
     auto sheet = oeffne(CParam::SEITE_VOLLBILD);
-    CParamVollbild* p = sheet->Vollbild();
+    CParamVollbild* p = vollbild(*sheet);
     const int nFrei = 6; // "freier Text" is the last row of the table
     EXPECT_EQ(p->Liste()->GetItemData(nFrei), 1u);
     p->Liste()->SetCheck(nFrei, true);
@@ -625,7 +655,7 @@ TEST_F(ParamSeitenTest, VollbildWritesTheFieldsInListOrder)
         return std::optional<QFont>(start);
     };
     auto sheet = oeffne(CParam::SEITE_VOLLBILD, a);
-    CParamVollbild* p = sheet->Vollbild();
+    CParamVollbild* p = vollbild(*sheet);
     QStringList texte;
     for (int i = 0; i < p->Liste()->count(); ++i)
         texte.append(p->Liste()->item(i)->text());
@@ -663,7 +693,7 @@ TEST_F(ParamSeitenTest, VollbildPreviewShowsAbcInTheTextColourOnTheBrush)
 {
     schreibeIni("[VOLLBILD]\r\nTEXT_COLOR=255\r\nBrushBk=-16744448,0,6,0\r\n"); // red text on opaque green
     auto sheet = oeffne(CParam::SEITE_VOLLBILD);
-    QWidget* vorschau = sheet->Vollbild()->Vorschau();
+    QWidget* vorschau = vollbild(*sheet)->Vorschau();
     const QImage bild = vorschau->grab().toImage();
     ASSERT_FALSE(bild.isNull());
     int nRot = 0;

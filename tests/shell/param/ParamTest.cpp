@@ -6,9 +6,11 @@
 
 #include "tests/shell/DokumentFixture.h"
 
+#include "admin/AdminAnschluss.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/record/Bild.h"
+#include "presentation/PresentationAnschluss.h"
 #include "shell/frame/DialogBarZoom.h"
 #include "shell/param/Param.h"
 #include "shell/param/ParamAllgemein.h"
@@ -16,7 +18,6 @@
 #include "shell/param/ParamFarben.h"
 #include "shell/param/ParamPath.h"
 #include "shell/param/ParamSchreiben.h"
-#include "shell/param/ParamSeite.h"
 #include "shell/param/ParamThumbnail.h"
 #include "shell/param/ParamUpdate.h"
 #include "shell/views/BildView.h"
@@ -24,6 +25,7 @@
 #include "ui/controls/MyQualityButton.h"
 #include "ui/controls/MyStaticTitel.h"
 #include "ui/filedialogs/FileDialogs.h"
+#include "ui/param/ParamSeite.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -82,10 +84,13 @@ protected:
         DokumentFixture::TearDown();
     }
 
-    /// What the main frame hands the sheet, with recorders.
+    /// What the main frame hands the sheet, with recorders, and the pages the presentation and
+    /// administration libraries attach.
     CParamAnschluss anschluss()
     {
         CParamAnschluss a;
+        AttachPresentationSeiten(a.seiten);
+        AttachAdminSeiten(a.seiten);
         a.pDoc = &doc();
         a.strIniFolder = m_pTmp->path() + u'/';
         a.undoEinstellungenLesen = [this] { ++m_nUndoLesen; };
@@ -197,6 +202,58 @@ TEST_F(ParamTest, ElevenTabsInPageOrderAndOnlyTheFirstShownPageIsRead)
     EXPECT_TRUE(fremd.Seite(0)->IsErzeugt());
     CParam negativ(129, anschluss(), nullptr, -1);
     EXPECT_EQ(negativ.Tabs()->currentIndex(), 0);
+}
+
+TEST_F(ParamTest, WithoutTheFeatureLibrariesOnlyTheGeneralPagesShowAndTheSheetStaysUsable)
+{
+    CParamAnschluss ohne = anschluss();
+    ohne.seiten = {};
+    // An index of a page without a tab opens the first page.
+    for (const int nSeite : { int(CParam::SEITE_DIASHOW), int(CParam::SEITE_IMPORT) }) {
+        CParam sheet(129, ohne, nullptr, nSeite);
+        EXPECT_EQ(sheet.Tabs()->currentWidget(), sheet.Seite(CParam::SEITE_ALLGEMEIN)) << nSeite;
+    }
+    auto sheet = std::make_unique<CParam>(129, ohne, nullptr, CParam::SEITE_ALLGEMEIN);
+    sheet->show();
+    QStringList tabs;
+    for (int i = 0; i < sheet->Tabs()->count(); ++i)
+        tabs.append(sheet->Tabs()->tabText(i));
+    EXPECT_EQ(tabs,
+        (QStringList { u"Allgemein"_s, u"Bildqualität"_s, u"Farben"_s, u"Miniaturbilder"_s, u"Anzeigemode"_s,
+            u"Update"_s, u"Verzeichnisse"_s }));
+    for (const int nSeite :
+        { CParam::SEITE_DIASHOW, CParam::SEITE_MUSIK, CParam::SEITE_VOLLBILD, CParam::SEITE_IMPORT }) {
+        EXPECT_EQ(sheet->Seite(nSeite), nullptr) << nSeite;
+        EXPECT_FALSE(sheet->ZeigeSeite(nSeite)) << nSeite;
+    }
+    EXPECT_EQ(sheet->Tabs()->currentWidget(), sheet->Seite(CParam::SEITE_ALLGEMEIN));
+    EXPECT_TRUE(SaveScreenshot(*sheet, u"param_ohne_features"_s));
+
+    // The general pages keep their indexes: a page is read when shown, a refusing page comes
+    // back in front, and OK then writes what the whole sheet writes.
+    ASSERT_TRUE(sheet->ZeigeSeite(CParam::SEITE_UPDATE));
+    EXPECT_TRUE(sheet->Seite(CParam::SEITE_UPDATE)->IsErzeugt());
+    EXPECT_FALSE(sheet->Seite(CParam::SEITE_PATH)->IsErzeugt());
+    QTest::keyClicks(sheet->Update()->PfadEdit(), u"/gibt/es/nicht"_s);
+    sheet->Allgemein()->findChild<QLineEdit*>(u"ctl_2692"_s)->setText(u"17"_s);
+    sheet->OkKnopf()->click();
+    EXPECT_TRUE(offen(*sheet));
+    EXPECT_EQ(sheet->Tabs()->currentWidget(), sheet->Seite(CParam::SEITE_ALLGEMEIN));
+    EXPECT_EQ(ini(), QByteArray());
+    sheet->Allgemein()->findChild<QLineEdit*>(u"ctl_2692"_s)->setText(u"16"_s);
+    sheet->OkKnopf()->click();
+    EXPECT_FALSE(offen(*sheet));
+    const QByteArray ohneFeatures = ini();
+    EXPECT_EQ(CIniFile::GetString(*m_pIni, UPDATE::Path), u"/gibt/es/nicht"_s);
+
+    schreibeIni(QByteArray());
+    auto voll = oeffne(CParam::SEITE_ALLGEMEIN);
+    voll->Tabs()->setCurrentIndex(CParam::SEITE_UPDATE);
+    QTest::keyClicks(voll->Update()->PfadEdit(), u"/gibt/es/nicht"_s);
+    voll->Allgemein()->findChild<QLineEdit*>(u"ctl_2692"_s)->setText(u"16"_s);
+    voll->OkKnopf()->click();
+    EXPECT_FALSE(offen(*voll));
+    EXPECT_EQ(ini(), ohneFeatures);
 }
 
 TEST_F(ParamTest, EveryBuiltPageAsTheUserSeesIt)

@@ -1,12 +1,9 @@
-#include "shell/param/ParamVollbild.h"
+#include "presentation/ParamVollbild.h"
 
 #include "core/image/UtilBitmap.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/ColorRef.h"
 #include "resources/ResourceIds.h"
-#include "shell/dialogs/DlgDatumsformat.h"
-#include "shell/param/Param.h"
-#include "shell/param/ParamAnschluss.h"
 #include "ui/controls/BildButton.h"
 #include "ui/controls/MyStaticTitel.h"
 
@@ -17,7 +14,6 @@
 #include <QtGui/QTextOption>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QGridLayout>
@@ -68,38 +64,18 @@ QString Section()
 
 } // namespace
 
-CParamVollbild::CParamVollbild(const CParamAnschluss& anschluss, QWidget* parent)
+CParamVollbild::CParamVollbild(const ParamDienste& anschluss, QWidget* parent)
     : CParamSeite(Res::IDD_PARAM_VOLLBILD, u"Vollbild"_s, anschluss, parent)
     , m_brushBk(BRUSHDATEN::fromDefault(VOLLBILD::BrushBkDefault))
 {
-    auto* titel = new CMyStaticTitel(u"In der Vollbilddarstellung können Bildtexte angezeigt werden.\nDiese "
-                                     u"Einstellungen gelten auch für die Dia-Show."_s,
-        this);
-    titel->setObjectName(CtlName(Res::IDC_TITEL));
-    auto* hinweis = new CMyStaticTitel(
-        u"Es werden alle angekreuzten Einträge in der Reihenfolge der Liste als Bildüberschrift / "
-        u"Bildunterschrift verwendet.\nMit den beiden Pushbuttons kann die Reihenfolge der Einträge "
-        u"verändert "
-        u"werden."_s,
-        this);
-    hinweis->setObjectName(CtlName(Res::IDC_VB_HINWEIS));
-
-    auto check = [this](int nID, const QString& strText) {
-        auto* p = new QCheckBox(strText, this);
-        p->setObjectName(CtlName(nID));
-        return p;
-    };
-    auto knopf = [this](int nID, const QString& strText) {
-        auto* p = new QPushButton(strText, this);
-        p->setObjectName(CtlName(nID));
-        return p;
-    };
-    auto edit = [this](int nID, bool bNurLesen = false) {
-        auto* p = new QLineEdit(this);
-        p->setObjectName(CtlName(nID));
-        p->setReadOnly(bNurLesen);
-        return p;
-    };
+    auto* titel = Titel(u"In der Vollbilddarstellung können Bildtexte angezeigt werden.\nDiese "
+                        u"Einstellungen gelten auch für die Dia-Show."_s);
+    auto* hinweis
+        = Titel(u"Es werden alle angekreuzten Einträge in der Reihenfolge der Liste als Bildüberschrift / "
+                u"Bildunterschrift verwendet.\nMit den beiden Pushbuttons kann die Reihenfolge der Einträge "
+                u"verändert "
+                u"werden."_s,
+            Res::IDC_VB_HINWEIS);
 
     m_pListe = new CMyCheckListBox(this);
     m_pListe->setObjectName(CtlName(Res::IDC_VB_LISTE));
@@ -110,21 +86,18 @@ CParamVollbild::CParamVollbild(const CParamAnschluss& anschluss, QWidget* parent
     m_pAb->setText(u"Ab"_s);
     m_pAb->setObjectName(CtlName(Res::IDC_VB_AB));
 
-    m_pMaxCharSpin = new QSpinBox(this);
-    m_pMaxCharSpin->setObjectName(CtlName(Res::IDC_VB_MAX_CHAR_SPIN));
-    m_pMaxCharSpin->setRange(0, kMaxCharMax);
-    m_pMaxChar = m_pMaxCharSpin->findChild<QLineEdit*>();
-    m_pMaxChar->setObjectName(CtlName(Res::IDC_VB_MAX_CHAR));
-    m_pFrei = edit(Res::IDC_VB_FREI);
-    m_pDatumsformat = knopf(Res::IDC_VB_DATUMSFORMAT, u"Datumsformat ..."_s);
-    m_pMultiline
-        = check(Res::IDC_VB_MULTILINE, u"Mehrzeilige Bildüberschrift (falls Bildüberschrift zu lang)"_s);
-    m_pTextUnten = check(Res::IDC_VB_TEXTUNTEN, u"Bildüberschrift am unteren Bildrand"_s);
-    m_pBildnummer = check(Res::IDC_VB_BILDNUMMER, u"Bildnummer / Bildanzahl rechts unten"_s);
-    m_pKurzfassung = check(Res::IDC_VB_KURZFASSUNG, u"Kurzfassung links unten (Ändern mit Taste K)"_s);
-    m_pSchrift = knopf(Res::IDC_VB_SCHRIFT, u"Schrift ..."_s);
-    m_pFarbe = knopf(Res::IDC_VB_FARBE, u"Farbe ..."_s);
-    m_pHintergrund = knopf(Res::IDC_VB_HINTERGRUND, u"Hintergrundfarbe ..."_s);
+    m_pMaxCharSpin
+        = NeuesZahlFeld(Res::IDC_VB_MAX_CHAR_SPIN, Res::IDC_VB_MAX_CHAR, 0, kMaxCharMax, m_pMaxChar);
+    m_pFrei = NeuesEdit(Res::IDC_VB_FREI);
+    m_pDatumsformat = NeuerKnopf(Res::IDC_VB_DATUMSFORMAT, u"Datumsformat ..."_s);
+    m_pMultiline = NeueCheckBox(
+        Res::IDC_VB_MULTILINE, u"Mehrzeilige Bildüberschrift (falls Bildüberschrift zu lang)"_s);
+    m_pTextUnten = NeueCheckBox(Res::IDC_VB_TEXTUNTEN, u"Bildüberschrift am unteren Bildrand"_s);
+    m_pBildnummer = NeueCheckBox(Res::IDC_VB_BILDNUMMER, u"Bildnummer / Bildanzahl rechts unten"_s);
+    m_pKurzfassung = NeueCheckBox(Res::IDC_VB_KURZFASSUNG, u"Kurzfassung links unten (Ändern mit Taste K)"_s);
+    m_pSchrift = NeuerKnopf(Res::IDC_VB_SCHRIFT, u"Schrift ..."_s);
+    m_pFarbe = NeuerKnopf(Res::IDC_VB_FARBE, u"Farbe ..."_s);
+    m_pHintergrund = NeuerKnopf(Res::IDC_VB_HINTERGRUND, u"Hintergrundfarbe ..."_s);
     // The brush dialog belongs to the picture editing code and is not there yet.
     m_pHintergrund->setEnabled(false);
     m_pVorschau = new QWidget(this);
@@ -132,9 +105,9 @@ CParamVollbild::CParamVollbild(const CParamAnschluss& anschluss, QWidget* parent
     m_pVorschau->setMinimumSize(120, 50);
     m_pVorschau->installEventFilter(this);
 
-    m_pBildAudio = check(Res::IDC_VB_BILDAUDIO, u"bildspezifische\nAudiodateien verwenden "_s);
-    m_pAlsSymbol
-        = check(Res::IDC_VB_ALS_SYMBOL, u"bei Vollbild und DiaShow die Korvinax als Symbol darstellen"_s);
+    m_pBildAudio = NeueCheckBox(Res::IDC_VB_BILDAUDIO, u"bildspezifische\nAudiodateien verwenden "_s);
+    m_pAlsSymbol = NeueCheckBox(
+        Res::IDC_VB_ALS_SYMBOL, u"bei Vollbild und DiaShow die Korvinax als Symbol darstellen"_s);
 
     m_pScharf = new QButtonGroup(this);
     auto* scharf = new QGroupBox(u"Scharfzeichnen (rechenintensiv)"_s, this);
@@ -147,15 +120,15 @@ CParamVollbild::CParamVollbild(const CParamAnschluss& anschluss, QWidget* parent
         sLayout->addWidget(p);
     }
 
-    m_pCustom = check(Res::IDC_VB_CUSTOM, u"Diese Werte\nverwenden"_s);
-    m_pBreite = edit(Res::IDC_VB_BREITE);
-    m_pHoehe = edit(Res::IDC_VB_HOEHE);
+    m_pCustom = NeueCheckBox(Res::IDC_VB_CUSTOM, u"Diese Werte\nverwenden"_s);
+    m_pBreite = NeuesEdit(Res::IDC_VB_BREITE);
+    m_pHoehe = NeuesEdit(Res::IDC_VB_HOEHE);
     m_pMonitor = new QComboBox(this);
     m_pMonitor->setObjectName(CtlName(Res::IDC_VB_MONITOR));
-    m_pMonX = edit(Res::IDC_VB_MON_X, true);
-    m_pMonY = edit(Res::IDC_VB_MON_Y, true);
-    m_pMonBreite = edit(Res::IDC_VB_MON_BREITE, true);
-    m_pMonHoehe = edit(Res::IDC_VB_MON_HOEHE, true);
+    m_pMonX = NeuesEdit(Res::IDC_VB_MON_X, true);
+    m_pMonY = NeuesEdit(Res::IDC_VB_MON_Y, true);
+    m_pMonBreite = NeuesEdit(Res::IDC_VB_MON_BREITE, true);
+    m_pMonHoehe = NeuesEdit(Res::IDC_VB_MON_HOEHE, true);
 
     // Layout: caption fields on the left, their look on the right; screen at the bottom.
     auto* felder = new QGroupBox(u"Bildüberschrift / Bildunterschrift"_s, this);
@@ -275,7 +248,7 @@ void CParamVollbild::GetBildtextZeilen(const CBild* pBild, quint32 nCheckFlags, 
 void CParamVollbild::OnInitDialog()
 {
     m_bLaden = true;
-    CParam::SetzeToolTips(this);
+    SetzeToolTips(this);
 
     m_nTextFarbe = quint32(LiesInt(VOLLBILD::TEXT_COLOR));
     m_nMaxChar = LiesInt(VOLLBILD::MAX_CHAR);
@@ -369,14 +342,6 @@ void CParamVollbild::OnInitDialog()
     SetModified(false);
 }
 
-void CParamVollbild::Geaendert()
-{
-    if (m_bLaden)
-        return;
-    m_bGeaendert = true;
-    SetModified(true);
-}
-
 void CParamVollbild::Freigaben()
 {
     Geaendert();
@@ -409,18 +374,10 @@ void CParamVollbild::OnMonitor()
 
 void CParamVollbild::OnFarbe()
 {
-    const QColor start = ColorRef(m_nTextFarbe).toQColor();
-    std::optional<QColor> gewaehlt;
-    if (Anschluss().farbDialog) {
-        gewaehlt = Anschluss().farbDialog(this, start);
-    } else {
-        const QColor c = QColorDialog::getColor(start, this);
-        if (c.isValid())
-            gewaehlt = c;
-    }
-    if (!gewaehlt || !gewaehlt->isValid())
+    ColorRef farbe(m_nTextFarbe);
+    if (!WaehleFarbe(farbe))
         return;
-    m_nTextFarbe = ColorRef::fromRgb(gewaehlt->red(), gewaehlt->green(), gewaehlt->blue()).value;
+    m_nTextFarbe = farbe.value;
     Geaendert();
     m_pVorschau->repaint();
 }
@@ -447,15 +404,9 @@ void CParamVollbild::OnSchrift()
 
 void CParamVollbild::OnDatumsformat()
 {
-    std::optional<int> gewaehlt;
-    if (Anschluss().datumsformatDialog) {
-        gewaehlt = Anschluss().datumsformatDialog(this, m_nDatumFormat);
-    } else {
-        CDlgDatumsformat dlg(this);
-        dlg.m_nFormat = m_nDatumFormat;
-        if (dlg.DoModal() == QDialog::Accepted)
-            gewaehlt = dlg.m_nFormat;
-    }
+    if (!Anschluss().datumsformatDialog)
+        return;
+    const std::optional<int> gewaehlt = Anschluss().datumsformatDialog(this, m_nDatumFormat);
     if (!gewaehlt)
         return;
     m_nDatumFormat = *gewaehlt;

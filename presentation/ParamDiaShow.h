@@ -10,13 +10,19 @@
 // left as it is, so the user's choice survives a program built without transitions.
 // MinMhzDiaShow has no control; applying writes its current value back.
 //
-// "Vorschau", "Test ..." and "Dateien für ext. Diashow bilden ..." stay disabled until the
-// preview, the transition test and the external slide show writer exist; the preview area is
-// drawn as its frame only.
+// The transition table, the ids in use and the transition test come in the page's
+// Ueberblendungen: the presentation library hands its table and its test dialog when it
+// attaches the page. "Test ..." is on only with a test; "Vorschau" and "Dateien für ext.
+// Diashow bilden ..." stay disabled until the preview and the external slide show writer
+// exist; the preview area is drawn as its frame only.
 //
 // GUI thread only.
 
-#include "shell/param/ParamSeite.h"
+#include "ui/param/ParamSeite.h"
+
+#include <QtCore/QList>
+
+#include <functional>
 
 class CMyCheckListBox;
 class QButtonGroup;
@@ -32,7 +38,20 @@ class CParamDiaShow : public CParamSeite
     Q_OBJECT
 
 public:
-    explicit CParamDiaShow(const CParamAnschluss& anschluss, QWidget* parent = nullptr);
+    /// The transitions the page lists and tests. Each member is optional: without a table
+    /// (or one that gives no row) the list is empty, without a test the button stays off.
+    struct Ueberblendungen
+    {
+        /// Row `nZeile` of the transition table: false past the last row, else the row's
+        /// name string and effect id.
+        std::function<bool(int nZeile, int* pTextId, int* pId)> eintrag;
+        /// The effect ids in use after [DIASHOW] NoUeberblendung of `ini`, appended to `ids`.
+        std::function<void(PrivateProfile& ini, QList<int>& ids)> liste;
+        /// Runs the transition test modally over `pParent` with `nFrames` frames per transition.
+        std::function<void(QWidget* pParent, int nFrames)> test;
+    };
+
+    CParamDiaShow(const ParamDienste& anschluss, Ueberblendungen ueberblendungen, QWidget* parent = nullptr);
     ~CParamDiaShow() override;
 
     bool Pruefen() override;
@@ -54,11 +73,7 @@ protected:
     void OnInitDialog() override;
 
 private:
-    void Geaendert();
-    void OnAlle(bool bCheck);
-
-    bool m_bGeaendert = false;
-    bool m_bLaden = false;
+    Ueberblendungen m_ueberblendungen;
     int m_nZeit = 0;
     int m_nDauer = 0;
     QSpinBox* m_pZeitSpin = nullptr;

@@ -1,4 +1,4 @@
-#include "shell/param/ParamImport.h"
+#include "admin/ParamImport.h"
 
 #include "core/util/NamePattern.h"
 #include "platform/ini/PrivateProfile.h"
@@ -36,29 +36,23 @@ std::array<QString, 3> KameraFelder(const QString& strWert)
 
 } // namespace
 
-CParamImport::CParamImport(const CParamAnschluss& anschluss, QWidget* parent)
+CParamImport::CParamImport(const ParamDienste& anschluss, QWidget* parent)
     : CParamSeite(Res::IDD_PARAM_IMPORT, u"Import"_s, anschluss, parent)
 {
-    auto* titel = new CMyStaticTitel(
+    auto* titel = Titel(
         u"Einstellungen für den Import von Bilddateien und Audiodateien.\nGilt für den Import mit dem Dialog "
-        u"\"Bilder importieren\" oder für den Import mit \"Drag and Drop\"."_s,
-        this);
-    titel->setObjectName(CtlName(Res::IDC_TITEL));
-    m_pAudioImport = new QCheckBox(u"Bildspezifische Audiodateien importieren"_s, this);
-    m_pAudioImport->setObjectName(CtlName(Res::IDC_IMP_AUDIO));
+        u"\"Bilder importieren\" oder für den Import mit \"Drag and Drop\"."_s);
+    m_pAudioImport = NeueCheckBox(Res::IDC_IMP_AUDIO, u"Bildspezifische Audiodateien importieren"_s);
     m_pKamera = new QComboBox(this);
     m_pKamera->setObjectName(CtlName(Res::IDC_IMP_KAMERA));
-    m_pMusterBild = new QLineEdit(this);
-    m_pMusterBild->setObjectName(CtlName(Res::IDC_IMP_MUSTER_BILD));
-    m_pMusterAudio = new QLineEdit(this);
-    m_pMusterAudio->setObjectName(CtlName(Res::IDC_IMP_MUSTER_AUDIO));
-    auto* hinweis = new CMyStaticTitel(
+    m_pMusterBild = NeuesEdit(Res::IDC_IMP_MUSTER_BILD);
+    m_pMusterAudio = NeuesEdit(Res::IDC_IMP_MUSTER_AUDIO);
+    auto* hinweis = Titel(
         u"Dateimuster, um die Zuordnung zwischen den Bild- und Audiodateien herzustellen.\nErlaubte Muster: "
         u"? "
         u"= ein Zeichen\nDie Zeichen, die an den Fragezeichenstellen stehen werden verglichen.\nBeispiele: "
         u"SND_????.WAV oder PIC????.JPG"_s,
-        this);
-    hinweis->setObjectName(CtlName(Res::IDC_IMP_HINWEIS));
+        Res::IDC_IMP_HINWEIS);
     m_pBeispiele = new QLabel(this);
     m_pBeispiele->setObjectName(CtlName(Res::IDC_IMP_BEISPIELE));
     // Dark blue (COLORREF 0x800000) on the page's own background.
@@ -163,14 +157,6 @@ void CParamImport::OnInitDialog()
     m_bLaden = false;
     Beispiele();
     OnAudioImport();
-}
-
-void CParamImport::Geaendert()
-{
-    if (m_bLaden)
-        return;
-    m_bGeaendert = true;
-    SetModified(true);
 }
 
 void CParamImport::OnAudioImport()

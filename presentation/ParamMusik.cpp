@@ -1,4 +1,4 @@
-#include "shell/param/ParamMusik.h"
+#include "presentation/ParamMusik.h"
 
 #include "core/util/MusicFolders.h"
 #include "platform/ini/PrivateProfile.h"
@@ -27,26 +27,19 @@ QString SoundSection()
 
 } // namespace
 
-CParamMusik::CParamMusik(const CParamAnschluss& anschluss, QWidget* parent)
+CParamMusik::CParamMusik(const ParamDienste& anschluss, QWidget* parent)
     : CParamSeite(Res::IDD_PARAM_MUSIK, u"Audio"_s, anschluss, parent)
 {
-    auto* titel = new CMyStaticTitel(u"Siehe auch bei Registerseite \"Dia Show\""_s, this);
-    titel->setObjectName(CtlName(Res::IDC_TITEL));
+    auto* titel = Titel(u"Siehe auch bei Registerseite \"Dia Show\""_s);
     m_pListe = new CMyCheckListBox(this);
     m_pListe->setObjectName(CtlName(Res::IDC_MUSIK_LISTE));
-    m_pRandom = new QCheckBox(
-        u"Zufällige Audioreihenfolge (wenn nicht angekreuzt, so in alphabetischer Reihenfolge)"_s, this);
-    m_pRandom->setObjectName(CtlName(Res::IDC_MUSIK_RANDOM));
-    auto knopf = [this](int nID, const QString& strText) {
-        auto* p = new QPushButton(strText, this);
-        p->setObjectName(CtlName(nID));
-        return p;
-    };
-    m_pNeu = knopf(Res::IDC_MUSIK_NEU, u"Neu ..."_s);
-    m_pEntfernen = knopf(Res::IDC_MUSIK_ENTFERNEN, u"Entfernen"_s);
-    m_pAlle = knopf(Res::IDC_LISTE_ALLE, u"Alle"_s);
-    m_pKeine = knopf(Res::IDC_LISTE_KEINE, u"Keine"_s);
-    m_pTest = knopf(Res::IDC_MUSIK_TEST, u"Test ..."_s);
+    m_pRandom = NeueCheckBox(Res::IDC_MUSIK_RANDOM,
+        u"Zufällige Audioreihenfolge (wenn nicht angekreuzt, so in alphabetischer Reihenfolge)"_s);
+    m_pNeu = NeuerKnopf(Res::IDC_MUSIK_NEU, u"Neu ..."_s);
+    m_pEntfernen = NeuerKnopf(Res::IDC_MUSIK_ENTFERNEN, u"Entfernen"_s);
+    m_pAlle = NeuerKnopf(Res::IDC_LISTE_ALLE, u"Alle"_s);
+    m_pKeine = NeuerKnopf(Res::IDC_LISTE_KEINE, u"Keine"_s);
+    m_pTest = NeuerKnopf(Res::IDC_MUSIK_TEST, u"Test ..."_s);
     // The music test dialog belongs to the presentation code and is not there yet.
     m_pTest->setEnabled(false);
 
@@ -68,9 +61,8 @@ CParamMusik::CParamMusik(const CParamAnschluss& anschluss, QWidget* parent)
 
     connect(m_pListe, &QListWidget::currentRowChanged, this, &CParamMusik::Geaendert);
     connect(m_pListe, &QListWidget::itemChanged, this, &CParamMusik::Geaendert);
+    AlleKeine(m_pListe, m_pAlle, m_pKeine);
     connect(m_pRandom, &QCheckBox::clicked, this, &CParamMusik::Geaendert);
-    connect(m_pAlle, &QPushButton::clicked, this, [this] { OnAlle(true); });
-    connect(m_pKeine, &QPushButton::clicked, this, [this] { OnAlle(false); });
     connect(m_pNeu, &QPushButton::clicked, this, &CParamMusik::OnNeu);
     connect(m_pEntfernen, &QPushButton::clicked, this, &CParamMusik::OnEntfernen);
 }
@@ -116,20 +108,6 @@ void CParamMusik::OnInitDialog()
         m_pListe->SetCurSel(0);
     m_bLaden = false;
     m_bGeaendert = false;
-}
-
-void CParamMusik::Geaendert()
-{
-    if (m_bLaden)
-        return;
-    m_bGeaendert = true;
-    SetModified(true);
-}
-
-void CParamMusik::OnAlle(bool bCheck)
-{
-    m_pListe->SetCheckAlle(bCheck);
-    Geaendert();
 }
 
 void CParamMusik::OnNeu()

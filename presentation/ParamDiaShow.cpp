@@ -1,10 +1,8 @@
-#include "shell/param/ParamDiaShow.h"
+#include "presentation/ParamDiaShow.h"
 
 #include "platform/ini/PrivateProfile.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "shell/param/Param.h"
-#include "shell/param/ParamAnschluss.h"
 #include "ui/controls/MyCheckListBox.h"
 #include "ui/controls/MyStaticTitel.h"
 
@@ -34,32 +32,16 @@ constexpr int kDauerMax = 3000;
 
 } // namespace
 
-CParamDiaShow::CParamDiaShow(const CParamAnschluss& anschluss, QWidget* parent)
+CParamDiaShow::CParamDiaShow(const ParamDienste& anschluss, Ueberblendungen ueberblendungen, QWidget* parent)
     : CParamSeite(Res::IDD_PARAM_DIASHOW, u"Dia Show"_s, anschluss, parent)
+    , m_ueberblendungen(std::move(ueberblendungen))
 {
-    auto* titel = new CMyStaticTitel(u"Für weitere Einstellungen siehe bei Registerseite Vollbild."_s, this);
-    titel->setObjectName(CtlName(Res::IDC_TITEL));
+    auto* titel = Titel(u"Für weitere Einstellungen siehe bei Registerseite Vollbild."_s);
 
-    // The spin and the edit beside it are one control here: the spin box's own line edit
-    // carries the edit's number.
-    m_pZeitSpin = new QSpinBox(this);
-    m_pZeitSpin->setObjectName(CtlName(Res::IDC_DIA_ZEIT_SPIN));
-    m_pZeitSpin->setRange(kZeitMin, kZeitMax);
-    m_pZeitEdit = m_pZeitSpin->findChild<QLineEdit*>();
-    m_pZeitEdit->setObjectName(CtlName(Res::IDC_DIA_ZEIT));
-    auto check = [this](int nID, const QString& strText) {
-        auto* p = new QCheckBox(strText, this);
-        p->setObjectName(CtlName(nID));
-        return p;
-    };
-    auto knopf = [this](int nID, const QString& strText) {
-        auto* p = new QPushButton(strText, this);
-        p->setObjectName(CtlName(nID));
-        return p;
-    };
-    m_pManuell = check(Res::IDC_DIA_MANUELL, u"Manueller Bildwechsel"_s);
-    m_pRandom = check(Res::IDC_DIA_RANDOM, u"Zufällige Bilderreihenfolge"_s);
-    m_pEnde = check(
+    m_pZeitSpin = NeuesZahlFeld(Res::IDC_DIA_ZEIT_SPIN, Res::IDC_DIA_ZEIT, kZeitMin, kZeitMax, m_pZeitEdit);
+    m_pManuell = NeueCheckBox(Res::IDC_DIA_MANUELL, u"Manueller Bildwechsel"_s);
+    m_pRandom = NeueCheckBox(Res::IDC_DIA_RANDOM, u"Zufällige Bilderreihenfolge"_s);
+    m_pEnde = NeueCheckBox(
         Res::IDC_DIA_ENDE, u"Die Diashow nach dem letzten Bild beenden (nicht bei manuellem Bildwechsel)"_s);
 
     m_pSchieber = new QSlider(Qt::Horizontal, this);
@@ -82,8 +64,7 @@ CParamDiaShow::CParamDiaShow(const CParamAnschluss& anschluss, QWidget* parent)
         Qt::AlignHCenter);
     uLayout->addWidget(label(Res::IDC_DIA_USPEED_MAX, DIASHOW::USpeedMax), 1, 2, Qt::AlignRight);
 
-    m_pDauer = new QLineEdit(this);
-    m_pDauer->setObjectName(CtlName(Res::IDC_DIA_DAUER));
+    m_pDauer = NeuesEdit(Res::IDC_DIA_DAUER);
 
     m_pSound = new QButtonGroup(this);
     const struct
@@ -105,14 +86,14 @@ CParamDiaShow::CParamDiaShow(const CParamAnschluss& anschluss, QWidget* parent)
 
     m_pListe = new CMyCheckListBox(this);
     m_pListe->setObjectName(CtlName(Res::IDC_DIA_LISTE));
-    m_pAlle = knopf(Res::IDC_LISTE_ALLE, u"Alle"_s);
-    m_pKeine = knopf(Res::IDC_LISTE_KEINE, u"Keine"_s);
+    m_pAlle = NeuerKnopf(Res::IDC_LISTE_ALLE, u"Alle"_s);
+    m_pKeine = NeuerKnopf(Res::IDC_LISTE_KEINE, u"Keine"_s);
     // The preview and the external slide show writer are not there yet; the transition test
     // is on when the window that opened the sheet offers it.
-    QPushButton* vorschau = knopf(Res::IDC_DIA_VORSCHAU, u"Vorschau"_s);
-    QPushButton* test = knopf(Res::IDC_DIA_TEST, u"Test ..."_s);
+    QPushButton* vorschau = NeuerKnopf(Res::IDC_DIA_VORSCHAU, u"Vorschau"_s);
+    QPushButton* test = NeuerKnopf(Res::IDC_DIA_TEST, u"Test ..."_s);
     m_pTest = test;
-    QPushButton* extern_ = knopf(Res::IDC_DIA_EXTERN, u"Dateien für ext. Diashow bilden ..."_s);
+    QPushButton* extern_ = NeuerKnopf(Res::IDC_DIA_EXTERN, u"Dateien für ext. Diashow bilden ..."_s);
     for (QPushButton* p : { vorschau, test, extern_ })
         p->setEnabled(false);
     auto* vorschauFeld = new QFrame(this);
@@ -158,15 +139,14 @@ CParamDiaShow::CParamDiaShow(const CParamAnschluss& anschluss, QWidget* parent)
     connect(m_pSound, &QButtonGroup::buttonClicked, this, &CParamDiaShow::Geaendert);
     connect(m_pListe, &QListWidget::currentRowChanged, this, &CParamDiaShow::Geaendert);
     connect(m_pListe, &QListWidget::itemChanged, this, &CParamDiaShow::Geaendert);
+    AlleKeine(m_pListe, m_pAlle, m_pKeine);
     // Keys move the slider as well as the mouse; both count as the user's change.
     connect(m_pSchieber, &QSlider::valueChanged, this, &CParamDiaShow::Geaendert);
-    connect(m_pAlle, &QPushButton::clicked, this, [this] { OnAlle(true); });
     // The test computes with as many frames as the slider says.
     connect(m_pTest, &QPushButton::clicked, this, [this] {
-        if (Anschluss().ueberblendungTest)
-            Anschluss().ueberblendungTest(this, m_pSchieber->value());
+        if (m_ueberblendungen.test)
+            m_ueberblendungen.test(this, m_pSchieber->value());
     });
-    connect(m_pKeine, &QPushButton::clicked, this, [this] { OnAlle(false); });
 }
 
 CParamDiaShow::~CParamDiaShow() = default;
@@ -174,7 +154,7 @@ CParamDiaShow::~CParamDiaShow() = default;
 void CParamDiaShow::OnInitDialog()
 {
     m_bLaden = true;
-    CParam::SetzeToolTips(this);
+    SetzeToolTips(this);
 
     const int nZeit = LiesInt(DIASHOW::Zeit);
     m_pZeitSpin->setValue(nZeit & 0xFFFF);
@@ -188,16 +168,16 @@ void CParamDiaShow::OnInitDialog()
     m_pEnde->setChecked(LiesInt(DIASHOW::EndeLetztesBild) != 0);
     m_pDauer->setText(QString::number(quint32(LiesInt(DIASHOW::Ueberblendungsdauer))));
 
-    const CParamAnschluss& a = Anschluss();
-    m_pTest->setEnabled(bool(a.ueberblendungTest));
+    const Ueberblendungen& u = m_ueberblendungen;
+    m_pTest->setEnabled(bool(u.test));
     QList<int> benutzt;
-    if (PrivateProfile* ini = Ini(); ini && a.ueberblendungsListe)
-        a.ueberblendungsListe(*ini, benutzt);
+    if (PrivateProfile* ini = Ini(); ini && u.liste)
+        u.liste(*ini, benutzt);
     m_pListe->clear();
     for (int n = 0;; ++n) {
         int nTextId = 0;
         int nId = 0;
-        if (!a.ueberblendungEintrag || !a.ueberblendungEintrag(n, &nTextId, &nId))
+        if (!u.eintrag || !u.eintrag(n, &nTextId, &nId))
             break;
         m_pListe->AddItem(StringTable::load(nTextId), benutzt.contains(nId), quintptr(quint32(nId)));
     }
@@ -206,20 +186,6 @@ void CParamDiaShow::OnInitDialog()
 
     m_bLaden = false;
     m_bGeaendert = false;
-}
-
-void CParamDiaShow::Geaendert()
-{
-    if (m_bLaden)
-        return;
-    m_bGeaendert = true;
-    SetModified(true);
-}
-
-void CParamDiaShow::OnAlle(bool bCheck)
-{
-    m_pListe->SetCheckAlle(bCheck);
-    Geaendert();
 }
 
 bool CParamDiaShow::Pruefen()

@@ -10,7 +10,7 @@
 //
 // "Test ..." stays disabled until the music test dialog exists. The page: GUI thread only.
 
-#include "shell/param/ParamSeite.h"
+#include "ui/param/ParamSeite.h"
 
 #include <QtCore/QStringList>
 
@@ -23,7 +23,7 @@ class CParamMusik : public CParamSeite
     Q_OBJECT
 
 public:
-    explicit CParamMusik(const CParamAnschluss& anschluss, QWidget* parent = nullptr);
+    explicit CParamMusik(const ParamDienste& anschluss, QWidget* parent = nullptr);
     ~CParamMusik() override;
 
     /// The folder list of `ini` into `liste` (appended): one entry per folder, checked when
@@ -51,13 +51,9 @@ protected:
     void OnInitDialog() override;
 
 private:
-    void Geaendert();
-    void OnAlle(bool bCheck);
     void OnNeu();
     void OnEntfernen();
 
-    bool m_bGeaendert = false;
-    bool m_bLaden = false;
     CMyCheckListBox* m_pListe = nullptr;
     QCheckBox* m_pRandom = nullptr;
     QPushButton* m_pNeu = nullptr;

@@ -17,7 +17,7 @@
 //
 // GUI thread only (the static functions: any thread).
 
-#include "shell/param/ParamSeite.h"
+#include "ui/param/ParamSeite.h"
 
 #include <utility>
 #include <vector>
@@ -32,7 +32,7 @@ class CParamImport : public CParamSeite
     Q_OBJECT
 
 public:
-    explicit CParamImport(const CParamAnschluss& anschluss, QWidget* parent = nullptr);
+    explicit CParamImport(const ParamDienste& anschluss, QWidget* parent = nullptr);
     ~CParamImport() override;
 
     /// The key and value of the built-in camera.
@@ -60,16 +60,11 @@ private:
     void OnAudioImport();
     void OnKamera(int nIndex);
     void OnMusterEdit();
-    void Geaendert();
     void Beispiele();
     void Freigaben();
     /// Adds a camera to the list, sorted by name (the empty own-patterns entry first).
     void NeueKamera(const QString& strName, const QString& strBild, const QString& strAudio);
 
-    bool m_bGeaendert = false;
-    // The controls are filled by the page itself while it reads; their change signals must
-    // not count as the user's.
-    bool m_bLaden = false;
     QCheckBox* m_pAudioImport = nullptr;
     QComboBox* m_pKamera = nullptr;
     QLabel* m_pBeispiele = nullptr;

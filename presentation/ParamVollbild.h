@@ -18,8 +18,8 @@
 #include "core/image/Pinsel.h"
 #include "core/list/CaptionLines.h"
 #include "core/util/UtilUmgebung.h"
-#include "shell/param/ParamSeite.h"
 #include "ui/controls/MyCheckListBox.h"
+#include "ui/param/ParamSeite.h"
 
 #include <QtCore/QRect>
 #include <QtCore/QStringList>
@@ -41,7 +41,7 @@ class CParamVollbild : public CParamSeite
     Q_OBJECT
 
 public:
-    explicit CParamVollbild(const CParamAnschluss& anschluss, QWidget* parent = nullptr);
+    explicit CParamVollbild(const ParamDienste& anschluss, QWidget* parent = nullptr);
     ~CParamVollbild() override;
 
     /// The page's caption field table (code, string of its name) in the page's order.
@@ -78,7 +78,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Geaendert();
     void Freigaben();
     void OnMonitor();
     void OnFarbe();
@@ -86,8 +85,6 @@ private:
     void OnDatumsformat();
     void MaleVorschau(QWidget& ziel) const;
 
-    bool m_bGeaendert = false;
-    bool m_bLaden = false;
     quint32 m_nTextFarbe = 0;
     LogFont m_logFont;
     QFont m_vorschauFont;
