@@ -2,7 +2,7 @@
 // CParamAnschluss: what the settings sheet and its pages need of the rest of the program.
 // The main frame fills it when it opens the sheet (command 32775) and the film-making dialog
 // when it opens a page directly; tests fill it with recorders. Every member is optional: a
-// missing one behaves as if the part it stands for did not exist (no main window, no undo
+// missing one behaves as if what it stands for did not exist (no main window, no undo
 // list, no zoom bar, no feature page). What every page may use, the feature pages included,
 // is its ParamDienste part (ui/param/ParamSeite.h); the rest is for the shell's own pages.
 //
