@@ -857,4 +857,65 @@ constexpr int IDC_VERW_OK = 2561;
 constexpr int IDC_VERW_ABBRECHEN = 1338;
 constexpr int IDC_VERW_INFOTIP = 2567;
 
+// The search dialogs (search/): the shared scope controls of every search dialog, the text
+// search "Bilder suchen" and its options, and their messages.
+constexpr int IDC_SUCH_AKTUELLE_DB = 2580; // scope radios 2580 to 2583, scopes 1 to 4
+constexpr int IDC_SUCH_MEHRERE_DB = 2581;
+constexpr int IDC_SUCH_ANGEZEIGTE = 2582; // "In allen angezeigten Bildern (Anzahl = %d)"
+constexpr int IDC_SUCH_MARKIERTE = 2583; // "In allen markierten Bildern (Anzahl = %d)"
+constexpr int IDC_SUCH_DB_AUSWAHL = 1427; // "Auswahl der Datenbanken ..."
+constexpr int IDC_SUCH_DB_NAME = 1600; // read-only: the open database's name
+constexpr int IDD_SEARCH = 134; // "Bilder suchen"
+constexpr int IDC_SUCH_BESCHREIBUNG = 1000;
+constexpr int IDC_SUCH_DATEINAME = 1003;
+constexpr int IDC_SUCH_HERKUNFT = 1004;
+constexpr int IDC_SUCH_SUCH1 = 1006;
+constexpr int IDC_SUCH_SUCH2 = 1007;
+constexpr int IDC_SUCH_BEMERKUNG = 1056;
+constexpr int IDC_SUCH_SCHLUESSELWORT = 1067; // read-only
+constexpr int IDC_SUCH_SCHLUESSELWORT_LABEL = 1483;
+constexpr int IDC_SUCH_SCHLUESSELWORT_WAHL = 2627; // "S"
+constexpr int IDC_SUCH_DATUM_VON = 1010;
+constexpr int IDC_SUCH_DATUM_BIS = 1011;
+constexpr int IDC_SUCH_PIXEL_VON = 1012;
+constexpr int IDC_SUCH_PIXEL_BIS = 1013;
+constexpr int IDC_SUCH_KALENDER_VON = 2865; // "..."
+constexpr int IDC_SUCH_KALENDER_BIS = 2866;
+constexpr int IDC_SUCH_SORT_KEINE = 1058; // sort radios: 1058, 1057, 1059 to 1066, 1068 = keys 0 to 10
+constexpr int IDC_SUCH_AUFSTEIGEND = 1088;
+constexpr int IDC_SUCH_UND = 1090;
+constexpr int IDC_SUCH_ODER = 1091;
+constexpr int IDC_SUCH_UMDREHEN = 1533; // "Suchergebnis umdrehen"
+constexpr int IDC_SUCH_HOCHFORMAT = 1384;
+constexpr int IDC_SUCH_QUERFORMAT = 1385;
+constexpr int IDC_SUCH_QUADRATISCH = 1386;
+constexpr int IDC_SUCH_KURZFASSUNG = 2894;
+constexpr int IDC_SUCH_RUECKSETZEN = 1127;
+constexpr int IDC_SUCH_KOPIEREN = 2825; // "C"
+constexpr int IDC_SUCH_OPTIONEN = 2758;
+constexpr int IDC_SUCH_RECHNER = 2759;
+constexpr int IDD_SEARCH_OPTION = 321; // "Suchoptionen"
+constexpr int IDC_SUCHOPT_TAG = 2831;
+constexpr int IDC_SUCHOPT_TAG_VON = 2692;
+constexpr int IDC_SUCHOPT_TAG_BIS = 2693;
+constexpr int IDC_SUCHOPT_TAG_VON_SPIN = 2829;
+constexpr int IDC_SUCHOPT_TAG_BIS_SPIN = 2827;
+constexpr int IDC_SUCHOPT_MONAT = 2832;
+constexpr int IDC_SUCHOPT_MONAT_VON = 2694;
+constexpr int IDC_SUCHOPT_MONAT_BIS = 2695;
+constexpr int IDC_SUCHOPT_MONAT_VON_SPIN = 1043;
+constexpr int IDC_SUCHOPT_MONAT_BIS_SPIN = 2828;
+constexpr int IDC_SUCHOPT_TITEL = 2537;
+constexpr int IDS_BILDFORMAT_FEHLT = 292; // "Mindestens ein Bildformat muß angekreuzt werden."
+constexpr int IDS_DATUM_FALSCH = 629; // "Datum ist falsch"
+constexpr int IDS_DATUMSFORMAT_FALSCH = 677; // "Falsches Datumsformat oder kein erlaubtes Datum. ..."
+constexpr int IDS_DATUM_VON_GROESSER = 678; // "Datum von ist größer als Datum bis."
+constexpr int IDS_TAG_VON_GROESSER = 680; // "'Tag von' ist größer als 'Tag bis'"
+constexpr int IDS_MONAT_VON_GROESSER = 681; // "'Monat von' ist größer als 'Monat bis'"
+constexpr int IDS_TIP_BESCHREIBUNG_KOPIEREN = 2000; // tips of 2825, 1127, 1, 1600, 1427: 2000 to 2004
+constexpr int IDS_TIP_RUECKSETZEN = 2001;
+constexpr int IDS_TIP_SUCHEN = 2002;
+constexpr int IDS_TIP_DATENBANKNAME = 2003;
+constexpr int IDS_TIP_DATENBANKAUSWAHL = 2004;
+
 } // namespace Res

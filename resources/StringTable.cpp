@@ -83,6 +83,7 @@ constexpr Entry kStrings[] = {
         u"weil sie die Bilder verknüpft.\nEs wird jedoch eine Korvinax benötigt,\ndie die Bilder als "
         u"Kopie ablegt.\nIn der Statuszeile rechts unten muß ein 'K' stehen." },
     { 281, u"Für die Datei: '%s' können die Exportdaten nicht gebildet werden." },
+    { 292, u"Mindestens ein Bildformat muß angekreuzt werden." },
     { 293, u"Bildqualität = %d" },
     { 295, u"Bild kann nicht in die Datenbank eingefügt werden." },
     { 298, u"Es sind noch keine Datenbanken ausgewählt. Pushbutton \"Auswahl der Datenbanken \" betätigen." },
@@ -162,8 +163,15 @@ constexpr Entry kStrings[] = {
     { 626, u"Bitte warten ..." },
     { 627, u"%d * %d" },
     { 628, u"Bilde Druckseiten ..." },
+    { 629, u"Datum ist falsch" },
     { 654, u"Datei: '%s' konnte nicht kopiert werden. %s" },
+    { 677,
+        u"Falsches Datumsformat oder kein erlaubtes Datum.\nBitte das Datum im Format: TT.MM.JJJJ "
+        u"eingeben." },
+    { 678, u"Datum von ist größer als Datum bis." },
     { 679, u"Das letzte Zeichen im Verzeichnisnamen darf nicht Punkt '.' sein." },
+    { 680, u"'Tag von' ist größer als 'Tag bis'" },
+    { 681, u"'Monat von' ist größer als 'Monat bis'" },
     { 683,
         u"Wenn die Bilder in den Papierkorb gelöscht wurden, so können sie bei Bedarf mit Drag and Drop "
         u"(gedrückte linke Maustaste) wieder in die Datenbank gezogen werden.\n\nACHTUNG: Eingegebene "
@@ -336,6 +344,11 @@ constexpr Entry kStrings[] = {
     { 1341, u"Es ist kein Eintrag ausgewählt." },
     { 1491, u"Hinweis: Mit gedrückter ALT-Taste können die Bilder verschoben werden." },
     { 1492, u"Hinweis: Die Bilder werden verschoben." },
+    { 2000, u"Den Eintrag des Feldes Beschreibung in die anderen Textfelder kopieren." },
+    { 2001, u"Inhalt aller Felder löschen" },
+    { 2002, u"Suche beginnen" },
+    { 2003, u"Name der aktuellen Datenbank" },
+    { 2004, u"Auswahl der Datenbanken für die Suche" },
     { 2015,
         u"Soll die Datenbank verdichtet werden ?\nDadurch wird die Datenbankdatei verkleinert.\n\nACHTUNG: "
         u"Dieser Vorgang kann mehrere Minuten dauern." },

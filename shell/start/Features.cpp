@@ -2,6 +2,7 @@
 
 #include "admin/AdminAnschluss.h"
 #include "presentation/PresentationAnschluss.h"
+#include "search/SucheAnschluss.h"
 
 #include "core/db/Kuvo.h"
 #include "shell/doc/KorvinaxDoc.h"
@@ -14,6 +15,7 @@ class CAlleFeatures final : public CFeatures
 public:
     std::unique_ptr<CAdminBefehle> admin;
     std::unique_ptr<CPresentationBefehle> presentation;
+    std::unique_ptr<CSucheBefehle> suche;
 };
 
 } // namespace
@@ -41,6 +43,12 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
     // Presentation and media.
     features->presentation
         = AttachPresentation(rahmen, rahmen.BefehlsAnschluss(), rahmen.EinstellungenAnschluss());
+
+    // Texts, keywords and search: the search dialogs the frame's search commands run.
+    SucheAnschluss suche;
+    suche.pKuvo = doc.GetKuvo();
+    suche.pListe = &doc.GetBilder();
+    features->suche = AttachSearch(rahmen, rahmen.BefehlsAnschluss(), rahmen.SuchAnschluss(), suche);
 
     return features;
 }

@@ -1,0 +1,44 @@
+#include "search/SucheAnschluss.h"
+
+#include "core/db/Kuvo.h"
+#include "resources/ResourceIds.h"
+#include "search/DlgSearch.h"
+#include "ui/anschluss/BefehlsAnschluss.h"
+#include "ui/anschluss/RahmenDienste.h"
+#include "ui/anschluss/SuchDialogAnschluss.h"
+
+CSucheBefehle::CSucheBefehle(SuchDienste dienste)
+    : m_dienste(std::move(dienste))
+{
+}
+
+CSucheBefehle::~CSucheBefehle() = default;
+
+void CSucheBefehle::Anschliessen(ISuchAnschluss& suche)
+{
+    suche.SetzeSuchDialog(Res::ID_BILDER_SUCHEN, [this](QWidget* pParent) { return NeueTextSuche(pParent); });
+}
+
+std::unique_ptr<ISuchDialog> CSucheBefehle::NeueTextSuche(QWidget* pParent) const
+{
+    return std::make_unique<CDlgSearch>(m_dienste, pParent);
+}
+
+SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschluss)
+{
+    SuchDienste dienste;
+    dienste.pListe = anschluss.pListe;
+    CKuvo* pKuvo = anschluss.pKuvo;
+    dienste.datenbankName = [pKuvo] { return pKuvo && pKuvo->IsOpen() ? pKuvo->GetName() : QString(); };
+    dienste.anzahlMarkiert = [&rahmen] { return rahmen.MarkierteBilder().size(); };
+    return dienste;
+}
+
+std::unique_ptr<CSucheBefehle> AttachSearch(
+    IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, ISuchAnschluss& suche, SucheAnschluss anschluss)
+{
+    Q_UNUSED(befehle);
+    auto pSuche = std::make_unique<CSucheBefehle>(SuchDiensteVon(rahmen, anschluss));
+    pSuche->Anschliessen(suche);
+    return pSuche;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// How the search library attaches to the main window: the shell calls AttachSearch once at
+// start-up (from its one list of feature libraries, shell/start/Features.cpp), as it calls
+// AttachAdmin, and keeps the returned CSucheBefehle for the window's life. The library hands
+// the frame the makers of its search dialogs through ISuchAnschluss; the frame's side
+// (CSuchBefehle) runs the command's road: hint 13, the dialog, the walk over the database,
+// the dialog's result step, hint 11. So far the text search "Bilder suchen" (32776) is built;
+// the other search rows stay visible and disabled.
+//
+// The dialogs reach the document only through SuchDienste, which the attach fills from the
+// frame services and the document's database and list; tests fill it with their own.
+//
+// GUI thread only.
+
+#include <QtCore/QRect>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CBildArray;
+class CKuvo;
+class IBefehlsAnschluss;
+class IRahmenDienste;
+class ISuchAnschluss;
+class ISuchDialog;
+class QWidget;
+
+/// What the search dialogs need of the document and the main window. Every function is
+/// optional; an unset one answers as noted.
+struct SuchDienste
+{
+    /// The document's shown list: its length labels radio 2582, and a search puts what it
+    /// found there (borrowed; must be set for the text search).
+    CBildArray* pListe = nullptr;
+    /// The open database's display name (field 1600); unset: empty.
+    std::function<QString()> datenbankName;
+    /// The number of selected pictures of the shown list (radio 2583); unset: 0.
+    std::function<qsizetype()> anzahlMarkiert;
+    /// Whether any registered or linked database carries the search mark; unset: none does.
+    std::function<bool()> datenbankMarkiert;
+    /// The registry keys of the databases that carry the mark, in registry order; unset: none.
+    std::function<QStringList()> markierteDatenbanken;
+    /// The database chooser in its search mode (ticks stored as the marks): the keys of the
+    /// ticked databases, or nothing when cancelled. Unset while the chooser is not attached:
+    /// button 1427 then stays disabled.
+    std::function<std::optional<QStringList>(QWidget* pParent)> datenbankAuswahl;
+    /// The date picker beside the field `feld` (global coordinates) starting at `strDatum`:
+    /// the chosen date "TT.MM.JJJJ", or nothing when cancelled. Unset: CDlgKalender.
+    std::function<std::optional<QString>(QWidget* pParent, const QRect& feld, const QString& strDatum)>
+        kalender;
+};
+
+/// What the window hands the library besides the frame services.
+struct SucheAnschluss
+{
+    /// The document's database access object and shown list (borrowed for the window's life).
+    CKuvo* pKuvo = nullptr;
+    CBildArray* pListe = nullptr;
+};
+
+/// What the search library keeps while the main window lives: the services its dialogs are
+/// made with.
+class CSucheBefehle
+{
+public:
+    explicit CSucheBefehle(SuchDienste dienste);
+    ~CSucheBefehle();
+    CSucheBefehle(const CSucheBefehle&) = delete;
+    CSucheBefehle& operator=(const CSucheBefehle&) = delete;
+
+    /// Attaches the makers of the built search dialogs.
+    void Anschliessen(ISuchAnschluss& suche);
+    /// The dialog of 32776 "Bilder suchen" with `pParent` as parent.
+    std::unique_ptr<ISuchDialog> NeueTextSuche(QWidget* pParent) const;
+
+    const SuchDienste& Dienste() const { return m_dienste; }
+
+private:
+    SuchDienste m_dienste;
+};
+
+/// The services of the dialogs, filled from the frame and the document: the shown list, the
+/// open database's name, the selected count, the databases' search marks.
+SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschluss);
+
+/// Attaches the search library. `anschluss.pKuvo` and `pListe` must be set; the interfaces
+/// and the document must outlive the result, which the caller keeps for the window's life.
+/// The library's other commands (the spelling check, search and replace) attach through
+/// `befehle` once they are built.
+std::unique_ptr<CSucheBefehle> AttachSearch(
+    IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, ISuchAnschluss& suche, SucheAnschluss anschluss);
