@@ -54,7 +54,7 @@ SearchDialogBase::SearchDialogBase(int nTemplate, CBasisSearch& suche, SuchDiens
     auto* layout = new QGridLayout(m_pBereich);
     layout->addWidget(m_pBereichKnopf[0], 0, 0);
     layout->addWidget(m_pBereichKnopf[1], 1, 0);
-    layout->addWidget(m_pAuswahl, 1, 1);
+    layout->addWidget(m_pAuswahl, 1, 1, Qt::AlignLeft);
     layout->addWidget(m_pBereichKnopf[2], 2, 0);
     layout->addWidget(m_pBereichKnopf[3], 3, 0);
     layout->addWidget(m_pName, 0, 1);

@@ -661,13 +661,13 @@ TEST_F(Rahmen, RowsWithoutHandlerStayOffWhateverTheirRule)
             ohne[CBefehlsTabelle::Name(zeile.besitzer)].append(QString::number(zeile.nID));
         }
     }
-    // The search's rule holds (a database is open), but its handler comes later.
+    // The extended search's rule holds (a database is open), but its handler comes later.
     EXPECT_TRUE(m_pFrame->RegelErfuellt(Regel::Offen));
-    EXPECT_FALSE(m_pFrame->Aktion(Res::ID_BILDER_SUCHEN)->isEnabled());
+    EXPECT_FALSE(m_pFrame->Aktion(Res::ID_BILDER_SUCHEN_ERWEITERT)->isEnabled());
     // A library attaches its handler: the row follows its rule.
-    m_pFrame->BefehlsAnschluss().SetzeBefehl(Res::ID_BILDER_SUCHEN, [] {});
+    m_pFrame->BefehlsAnschluss().SetzeBefehl(Res::ID_BILDER_SUCHEN_ERWEITERT, [] {});
     pBefehle->AktualisiereAlle();
-    EXPECT_TRUE(m_pFrame->Aktion(Res::ID_BILDER_SUCHEN)->isEnabled());
+    EXPECT_TRUE(m_pFrame->Aktion(Res::ID_BILDER_SUCHEN_ERWEITERT)->isEnabled());
 
     std::cout << "Rows still without handler, per owner:\n";
     for (const auto& [besitzer, ids] : ohne)
@@ -691,6 +691,8 @@ TEST_F(Rahmen, EveryRowAFeatureLibraryOwnsHasAHandlerOnceAttached)
         { BefehlsBesitzer::Admin,
             { 32771, 32772, 32797, 32798, 32840, 32853, 32881, 32883, 32885, 32924, 32925, 32927, 32936 } },
         { BefehlsBesitzer::Presentation, { 32806, 32809, 32860, 32886, 32930, 32932, 32947, 32948, 32951 } },
+        { BefehlsBesitzer::Search,
+            { 32807, 32813, 32867, 32868, 32870, 32871, 32878, 32910, 32914, 32916, 32935, 32938, 32945 } },
     };
     for (const Bibliothek& b : bibliotheken) {
         SCOPED_TRACE(CBefehlsTabelle::Name(b.besitzer));

@@ -165,11 +165,14 @@ TEST_F(MainFrameTest, MenusOfferEveryCommandButOnlyTheBuiltOnesAreAvailable)
     // Taken out of the menu for good.
     EXPECT_EQ(pFrame->Aktion(32884), nullptr);
     EXPECT_EQ(pFrame->Aktion(32902), nullptr);
-    // The application's commands work; a search that is not built yet is visible but off.
+    // The application's commands work, and so does the built search (a database is open);
+    // a search that is not built yet is visible but off.
     ASSERT_NE(pFrame->Aktion(57606), nullptr);
     EXPECT_TRUE(pFrame->Aktion(57606)->isEnabled());
     ASSERT_NE(pFrame->Aktion(32776), nullptr);
-    EXPECT_FALSE(pFrame->Aktion(32776)->isEnabled());
+    EXPECT_TRUE(pFrame->Aktion(32776)->isEnabled());
+    ASSERT_NE(pFrame->Aktion(32916), nullptr);
+    EXPECT_FALSE(pFrame->Aktion(32916)->isEnabled());
     // The buttons have their states from the start: the shown list is empty.
     ASSERT_NE(pFrame->Aktion(32785), nullptr);
     EXPECT_FALSE(pFrame->Aktion(32785)->isEnabled());
