@@ -43,6 +43,11 @@ public:
 
     QString GetToolTipText(int nID) const override;
 
+    // ---- the main window's title while the walk runs (SuchDienste::hauptfenster) ----
+    QString GetHauptfensterTitel() const override;
+    void SetHauptfensterTitel(const QString& strTitel) override;
+    bool IsHauptfensterMinimiert() const override;
+
 protected:
     void OnInitDialog() override;
     void OnOK() override;

@@ -31,6 +31,7 @@ SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschlu
     CKuvo* pKuvo = anschluss.pKuvo;
     dienste.datenbankName = [pKuvo] { return pKuvo && pKuvo->IsOpen() ? pKuvo->GetName() : QString(); };
     dienste.anzahlMarkiert = [&rahmen] { return rahmen.MarkierteBilder().size(); };
+    dienste.hauptfenster = [&rahmen] { return rahmen.Rahmen(); };
     return dienste;
 }
 

@@ -46,6 +46,9 @@ struct SuchDienste
     /// ticked databases, or nothing when cancelled. Unset while the chooser is not attached:
     /// button 1427 then stays disabled.
     std::function<std::optional<QStringList>(QWidget* pParent)> datenbankAuswahl;
+    /// The main window, whose title shows how far a walk is while it is minimised; unset:
+    /// no title changes.
+    std::function<QWidget*()> hauptfenster;
     /// The date picker beside the field `feld` (global coordinates) starting at `strDatum`:
     /// the chosen date "TT.MM.JJJJ", or nothing when cancelled. Unset: CDlgKalender.
     std::function<std::optional<QString>(QWidget* pParent, const QRect& feld, const QString& strDatum)>

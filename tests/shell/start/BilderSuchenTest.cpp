@@ -181,6 +181,24 @@ TEST_F(BilderSuchenTest, TheTextSearchFillsTheGridFromTheMenuTheKeyAndTheToolBar
     EXPECT_TRUE(nachDatum());
     QTest::qWait(200);
     SaveScreenshot(*pFrame, u"bilder-suchen-ergebnis"_s);
+
+    // Minimised, the window's title tells how far the walk is, and has its name back at the end.
+    const QString strTitel = pFrame->windowTitle();
+    QStringList titel;
+    QObject::connect(
+        pFrame, &QWidget::windowTitleChanged, pFrame, [&](const QString& t) { titel.append(t); });
+    pFrame->showMinimized();
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CDlgSearch>("Bilder suchen: minimiert",
+            [&](CDlgSearch& d) { DialogSchritte::Druecken(static_cast<QPushButton*>(ctl(d, 1))); });
+        pSuchen->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+    }
+    EXPECT_TRUE(titel.contains(u"50%"_s)) << qPrintable(titel.join(u" | "_s));
+    EXPECT_EQ(pFrame->windowTitle(), strTitel);
+    EXPECT_EQ(pane144(), u"7"_s);
+    pFrame->showNormal();
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
     beenden();
 }
