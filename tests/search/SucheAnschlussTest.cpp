@@ -1,0 +1,87 @@
+// The search library attached to stand-ins of the frame: which makers it hands over and
+// what the dialogs it makes learn of the frame and the document.
+
+#include "search/SucheAnschluss.h"
+#include "core/db/Kuvo.h"
+#include "resources/ResourceIds.h"
+#include "tests/search/SuchDialogFixture.h"
+#include "tests/support/FakeRahmenDienste.h"
+#include "ui/anschluss/BefehlsAnschluss.h"
+#include "ui/anschluss/SuchDialogAnschluss.h"
+
+#include <QtCore/QMap>
+#include <QtWidgets/QRadioButton>
+
+using namespace Qt::StringLiterals;
+using suchtest::SuchDialogFixture;
+
+namespace {
+
+class NotierendeSuche : public ISuchAnschluss
+{
+public:
+    void SetzeSuchDialog(unsigned nID, SuchFabrik fabrik) override
+    {
+        fabriken.insert(nID, std::move(fabrik));
+    }
+    void SetzeSortierDialog(SortierDialog dialog) override { sortieren = std::move(dialog); }
+
+    QMap<unsigned, SuchFabrik> fabriken;
+    SortierDialog sortieren;
+};
+
+class NotierendeBefehle : public IBefehlsAnschluss
+{
+public:
+    void SetzeBefehl(unsigned nID, Befehl) override { ids.append(nID); }
+    void SetzeBildDialog(unsigned nID, BildDialog) override { ids.append(nID); }
+    void SetzeDokumentDialog(unsigned nID, DokumentDialog) override { ids.append(nID); }
+    void SetzeFenster(unsigned nID, Fenster) override { ids.append(nID); }
+
+    QList<unsigned> ids;
+};
+
+class SucheAnschlussTest : public SuchDialogFixture
+{
+};
+
+TEST_F(SucheAnschlussTest, AttachesTheTextSearchWhoseDialogCountsTheFramesSelection)
+{
+    QWidget rahmen;
+    FakeRahmenDienste dienste;
+    dienste.rahmen = [&rahmen] { return &rahmen; };
+    dienste.markierteBilder = [this] { return QList<const CBild*> { m_liste[1], m_liste[3] }; };
+    NotierendeSuche suche;
+    NotierendeBefehle befehle;
+    CKuvo kuvo;
+    SucheAnschluss anschluss;
+    anschluss.pKuvo = &kuvo;
+    anschluss.pListe = &m_liste;
+    const std::unique_ptr<CSucheBefehle> pSuche = AttachSearch(dienste, befehle, suche, anschluss);
+    ASSERT_NE(pSuche, nullptr);
+    EXPECT_EQ(suche.fabriken.keys(), QList<unsigned> { unsigned(Res::ID_BILDER_SUCHEN) });
+    EXPECT_FALSE(suche.sortieren);
+    EXPECT_TRUE(befehle.ids.isEmpty());
+
+    const std::unique_ptr<ISuchDialog> pDialog = suche.fabriken.value(Res::ID_BILDER_SUCHEN)(&rahmen);
+    auto* pDlg = dynamic_cast<CDlgSearch*>(pDialog.get());
+    ASSERT_NE(pDlg, nullptr);
+    EXPECT_EQ(pDlg->parentWidget(), &rahmen);
+    EXPECT_EQ(pDlg->GetHauptfensterTitel(), rahmen.windowTitle());
+    pDlg->SetHauptfensterTitel(u"50%"_s);
+    EXPECT_EQ(rahmen.windowTitle(), u"50%"_s);
+    QStringList gesehen;
+    beimNaechstenDialog([&gesehen](QWidget& d) {
+        for (int nID : { Res::IDC_SUCH_ANGEZEIGTE, Res::IDC_SUCH_MARKIERTE })
+            gesehen.append(ctl<QRadioButton>(d, nID)->text());
+        // No database is open: no name.
+        gesehen.append(ctl<QLineEdit>(d, Res::IDC_SUCH_DB_NAME)->text());
+        klick(d, 2);
+    });
+    EXPECT_FALSE(pDialog->DoModal());
+    EXPECT_EQ(gesehen,
+        (QStringList { u"In allen angezeigten Bildern (Anzahl = 5)"_s,
+            u"In allen markierten Bildern (Anzahl = 2)"_s, QString() }));
+}
+
+} // namespace
