@@ -47,6 +47,9 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 [ "${CI:-}" = "true" ] && export CCACHE_NOHASHDIR=true
+# Qt's resource compiler writes each file's modification time into its output, and a fresh clone's
+# files are all new: a fixed time keeps the generated sources, and so the cache, the same.
+export QT_RCC_SOURCE_DATE_OVERRIDE=${QT_RCC_SOURCE_DATE_OVERRIDE:-1}
 
 # Every build of this script compiles in unity batches with line tables only: a cold build takes a
 # third of the time of one file at a time with full debug information, and stack traces and profiles

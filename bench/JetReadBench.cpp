@@ -13,6 +13,7 @@
 //   Ours: findKey (one walk builds the key map, then one page per lookup) and blob.
 //   Reference: libmdb's walk to the row with the key, then mdb_ole_read_full.
 
+#include "bench/BenchPaths.h"
 #include "platform/jet/MdbDatei.h"
 
 #include <QtCore/QFile>
@@ -32,7 +33,7 @@ const QString& probe()
     static QTemporaryDir s_dir;
     static QString s_datei;
     if (s_datei.isEmpty()) {
-        const QString quelle = QStringLiteral(KORVINAX_FIXTURES_DIR "/jet/nwind.mdb");
+        const QString quelle = benchpaths::fixturesDir() + QStringLiteral("/jet/nwind.mdb");
         const QString ziel = s_dir.filePath(QStringLiteral("nwind.mdb"));
         if (QFileInfo::exists(quelle) && QFile::copy(quelle, ziel))
             s_datei = ziel;

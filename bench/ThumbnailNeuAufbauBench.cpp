@@ -14,6 +14,7 @@
 // once without pinning (--benchmark_filter=none) to make the files on all cores, then pinned.
 
 #include "bench/BenchMain.h"
+#include "bench/BenchPaths.h"
 #include "bench/JpegStapel.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
@@ -64,7 +65,7 @@ QImage machBild(int index)
 /// The cached picture files, the missing ones made first.
 QStringList bildDateien()
 {
-    const QString ordner = QStringLiteral(KORVINAX_BENCH_CACHE "/neuaufbau-12mp");
+    const QString ordner = benchpaths::cacheDir() + QStringLiteral("/neuaufbau-12mp");
     QDir().mkpath(ordner);
     QStringList alle;
     QStringList fehlend;

@@ -1,4 +1,5 @@
 #include "tests/layering/LayeringCheck.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +230,7 @@ TEST(LayeringCheck, AChainOfThemesIsNoCycle)
 // The real tree. A failure lists every include that breaks the project's shape.
 TEST(LayeringOfTheProject, KeepsItsLayersAndThemes)
 {
-    const fs::path root = KORVINAX_SOURCE_DIR;
+    const fs::path root = testpaths::sourceDir().toStdString();
     ASSERT_TRUE(fs::exists(root / "core" / "CMakeLists.txt")) << root;
     const auto violations = layering::checkTree(root);
     EXPECT_TRUE(violations.empty()) << listed(violations);

@@ -1,5 +1,7 @@
 #include "tests/support/TestPaths.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace testpaths {
 
 QString screenshotDir()
@@ -10,6 +12,16 @@ QString screenshotDir()
 QString fixturesDir()
 {
     return QStringLiteral(KORVINAX_FIXTURES_DIR);
+}
+
+QString sourceDir()
+{
+    return QStringLiteral(KORVINAX_SOURCE_DIR);
+}
+
+QString besideTestProgram(const QString& name)
+{
+    return QCoreApplication::applicationDirPath() + u'/' + name;
 }
 
 } // namespace testpaths

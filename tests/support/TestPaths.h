@@ -12,5 +12,9 @@ namespace testpaths {
 QString screenshotDir();
 /// The samples that lie beside the clone (../shared/fixtures).
 QString fixturesDir();
+/// The clone's own folder (the source tree).
+QString sourceDir();
+/// A program built into the folder of the running test program (a fake helper the test starts).
+QString besideTestProgram(const QString& name);
 
 } // namespace testpaths

@@ -1,7 +1,6 @@
 #include "ui/controls/MyEdit.h"
 
 #include "core/db/Kuvo.h"
-#include "core/services/DocumentServices.h"
 
 #include <QtCore/QMetaMethod>
 #include <QtCore/QMimeData>
@@ -57,9 +56,9 @@ std::unique_ptr<QInputMethodEvent> WithCommit(const QInputMethodEvent& event, co
 
 // Switches `field` to read-only while CMyEdit's lock applies and back when it no longer
 // does; `locked` remembers that the lock (not the owner) made it read-only.
-template<typename Field> void ApplyLock(Field& field, bool lockWanted, bool& locked)
+template<typename Field> void ApplyLock(Field& field, bool lockWanted, IKuvoDokument* dokument, bool& locked)
 {
-    const bool lock = lockWanted && CMyEdit::IsDatenbankReadOnly();
+    const bool lock = lockWanted && CMyEdit::IsDatenbankReadOnly(dokument);
     if (lock && !field.isReadOnly()) {
         field.setReadOnly(true);
         locked = true;
@@ -228,9 +227,8 @@ CMyEdit::CMyEdit(QWidget* parent)
 {
 }
 
-bool CMyEdit::IsDatenbankReadOnly()
+bool CMyEdit::IsDatenbankReadOnly(IKuvoDokument* dokument)
 {
-    IKuvoDokument* dokument = DocumentServices::current().databaseDocument;
     const CKuvo* kuvo = dokument ? dokument->GetKuvo() : nullptr;
     return kuvo && kuvo->IsReadOnly();
 }
@@ -247,7 +245,7 @@ bool CMyEdit::IsCharAllowed(QChar c) const
 
 void CMyEdit::BeforeInput()
 {
-    ApplyLock(*this, m_bReadOnlySperre, m_bGesperrt);
+    ApplyLock(*this, m_bReadOnlySperre, m_pDokument, m_bGesperrt);
 }
 
 // ---- CMyEditMehrzeilig --------------------------------------------------------------
@@ -274,7 +272,7 @@ bool CMyEditMehrzeilig::IsCharAllowed(QChar c) const
 
 void CMyEditMehrzeilig::BeforeInput()
 {
-    ApplyLock(*this, m_bReadOnlySperre, m_bGesperrt);
+    ApplyLock(*this, m_bReadOnlySperre, m_pDokument, m_bGesperrt);
 }
 
 void CMyEditMehrzeilig::focusInEvent(QFocusEvent* event)

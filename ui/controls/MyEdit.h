@@ -25,6 +25,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 
+class IKuvoDokument;
 class QMimeData;
 
 class CFilterEdit : public QLineEdit
@@ -68,12 +69,15 @@ public:
 
     /// Only "0" to "9" are taken; any other character beeps.
     bool m_bNurZiffern = false;
-    /// While the active document's database is open read-only, the field is read-only.
+    /// While the owner's document has its database open read-only, the field is read-only.
     bool m_bReadOnlySperre = true;
 
-    /// True while the database of the active document (DocumentServices::databaseDocument)
-    /// is open read-only.
-    static bool IsDatenbankReadOnly();
+    /// The document whose database the lock follows (not owned; null: no lock). The owner
+    /// sets it; it must outlive the field or be reset first.
+    void SetDokument(IKuvoDokument* pDokument) { m_pDokument = pDokument; }
+
+    /// True while `pDokument` (may be null) has its database open read-only.
+    static bool IsDatenbankReadOnly(IKuvoDokument* pDokument);
     /// The rule of the digits-only mode.
     static bool IsZiffer(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -85,6 +89,7 @@ protected:
     void BeforeInput() override;
 
 private:
+    IKuvoDokument* m_pDokument = nullptr;
     // The lock made the field read-only (the owner's own read-only state is left alone).
     bool m_bGesperrt = false;
 };
@@ -97,6 +102,7 @@ public:
     /// As CMyEdit.
     bool m_bNurZiffern = false;
     bool m_bReadOnlySperre = true;
+    void SetDokument(IKuvoDokument* pDokument) { m_pDokument = pDokument; }
 
 protected:
     /// As CMyEdit::ZeichenFilter.
@@ -118,6 +124,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    IKuvoDokument* m_pDokument = nullptr;
     bool m_bGesperrt = false;
 };
 

@@ -5,6 +5,7 @@
 #include "shell/update/CommData.h"
 #include "tests/support/DateiGroessenGrenze.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/TestPaths.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -86,7 +87,8 @@ struct Aufbau
     QString helfer = tree.file(QStringLiteral("h/korvinax"));
     QString protokoll = tree.file(QStringLiteral("protokoll.txt"));
     QStringList meldungen;
-    QByteArray ressource = TempTree::read(QStringLiteral(KORVINAX_FAKE_HOLVENAR));
+    QByteArray ressource
+        = TempTree::read(testpaths::besideTestProgram(QStringLiteral(KORVINAX_FAKE_HOLVENAR)));
     Fenster fenster;
     std::unique_ptr<CMyCommWndParent> comm;
 

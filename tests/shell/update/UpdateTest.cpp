@@ -1,6 +1,7 @@
 #include "shell/update/Update.h"
 #include "tests/support/DateiGroessenGrenze.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/TestPaths.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -108,7 +109,8 @@ struct Anlage
     QStringList gestartet;
     bool bStartErfolg = true;
     bool bEchterStart = false;
-    QByteArray ressource = TempTree::read(QStringLiteral(KORVINAX_FAKE_WENDRASIL));
+    QByteArray ressource
+        = TempTree::read(testpaths::besideTestProgram(QStringLiteral(KORVINAX_FAKE_WENDRASIL)));
     qint64 pid = beendeterProzess();
 
     Anlage()
@@ -368,7 +370,7 @@ TEST(CUpdateRun, AFailureOnTheWayLeavesNoHelperFiles)
         EXPECT_EQ(!a.gestartet.isEmpty(), c.gestartet) << c.what;
         EXPECT_TRUE(eintraege(a.helfer).isEmpty()) << c.what;
         // And the next start checks (no pair was left to make it skip).
-        a.ressource = TempTree::read(QStringLiteral(KORVINAX_FAKE_WENDRASIL));
+        a.ressource = TempTree::read(testpaths::besideTestProgram(QStringLiteral(KORVINAX_FAKE_WENDRASIL)));
         a.bStartErfolg = true;
         EXPECT_TRUE(a.run()) << c.what;
     }

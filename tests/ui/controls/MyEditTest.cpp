@@ -331,6 +331,7 @@ TEST_F(MyEditSperre, AReadOnlyDatabaseMakesTheFieldsReadOnlyAgainstEveryChange)
     for (const Versuch& v : versuche()) {
         SCOPED_TRACE(v.name);
         CMyEdit edit;
+        edit.SetDokument(&m_dokument);
         edit.setText(u"alt"_s);
         edit.show();
         v.tun(&edit);
@@ -338,6 +339,7 @@ TEST_F(MyEditSperre, AReadOnlyDatabaseMakesTheFieldsReadOnlyAgainstEveryChange)
         EXPECT_TRUE(edit.isReadOnly());
 
         CMyEditMehrzeilig mehr;
+        mehr.SetDokument(&m_dokument);
         mehr.setPlainText(u"alt"_s);
         mehr.show();
         v.tun(&mehr);
@@ -354,8 +356,10 @@ TEST_F(MyEditSperre, TheLockFollowsTheDatabaseAndCanBeSwitchedOff)
     frei.m_bReadOnlySperre = false;
     CMyEdit eigen; // the owner's own read-only state
     eigen.setReadOnly(true);
-    for (CMyEdit* e : { &gesperrt, &frei, &eigen })
+    for (CMyEdit* e : { &gesperrt, &frei, &eigen }) {
+        e->SetDokument(&m_dokument);
         e->show();
+    }
 
     QTest::keyClicks(&gesperrt, u"a"_s);
     QTest::keyClicks(&frei, u"a"_s);
@@ -384,8 +388,12 @@ TEST_F(MyEditSperre, TheLockFollowsTheDatabaseAndCanBeSwitchedOff)
     m_kuvo.Close();
     QTest::keyClicks(&gesperrt, u"c"_s);
     EXPECT_EQ(gesperrt.text(), u"bc"_s);
-    changeServices([](CoreServices& s) { s.document.databaseDocument = nullptr; });
-    EXPECT_FALSE(CMyEdit::IsDatenbankReadOnly());
+    ASSERT_NO_FATAL_FAILURE(oeffnen(true));
+    gesperrt.SetDokument(nullptr);
+    QTest::keyClicks(&gesperrt, u"d"_s);
+    EXPECT_EQ(gesperrt.text(), u"bcd"_s);
+    EXPECT_FALSE(CMyEdit::IsDatenbankReadOnly(nullptr));
+    EXPECT_TRUE(CMyEdit::IsDatenbankReadOnly(&m_dokument));
 }
 
 } // namespace
