@@ -111,6 +111,9 @@ protected:
     TextSuchKriterien m_kriterien;
 
 private:
+    /// The criteria of MatchRecord over what `Felder` reads of a record or a row.
+    template<typename Felder> bool Pruefe(const Felder& felder) const;
+
     CBildArray& m_angezeigte;
     CBildArray* m_pErgebnis = nullptr;
     std::vector<std::unique_ptr<CBild>> m_gesammelt;
@@ -120,4 +123,6 @@ private:
     // Compiled at PrepareSearch: Beschreibung, Herkunft, Such1, Such2, Dateiname,
     // Bemerkung, Schlüsselwort.
     CSearchHelper::Ausdruck m_ausdruecke[7];
+    // Carries a row's picture size into the size tests, which take a record.
+    std::unique_ptr<CBild> m_pZeilenGroesse;
 };
