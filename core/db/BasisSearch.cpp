@@ -11,6 +11,7 @@
 #include "resources/StringTable.h"
 
 #include <climits>
+#include <vector>
 
 bool CBasisSearch::MatchRow(const RecordView&)
 {
@@ -32,14 +33,17 @@ bool CBasisSearch::Search(CMyWaitCursor& warten)
     ProgressScope fortschritt(n, StringTable::load(Res::IDS_SUCHE_BILDDATEIEN), optionen);
     const QString strTitel = GetHauptfensterTitel();
 
+    // Walked from the end, the rejected ones are only noted; one stable pass takes them out
+    // afterwards (erasing each at once would move the rest of the list every time). Esc
+    // leaves the pictures not walked yet, at the front, as they were.
+    std::vector<bool> raus(size_t(n), false);
+    bool bRaus = false;
     qsizetype k = 0;
     for (qsizetype i = n - 1; i >= 0; --i) {
-        CBild* pBild = liste.GetAt(i);
-        const bool bRaus
-            = (bNurMarkierte && !(pBild->m_nFlags & CBild::FLAG_SELECTED)) || !MatchPicture(*pBild);
-        if (bRaus) {
-            liste.RemoveAt(i);
-            delete pBild;
+        const CBild* pBild = liste.GetAt(i);
+        if ((bNurMarkierte && !(pBild->m_nFlags & CBild::FLAG_SELECTED)) || !MatchPicture(*pBild)) {
+            raus[size_t(i)] = true;
+            bRaus = true;
         }
         ++k;
         if (!fortschritt.step(k))
@@ -47,6 +51,10 @@ bool CBasisSearch::Search(CMyWaitCursor& warten)
         if (fortschritt.updated())
             SetHauptfensterTitel(
                 IsHauptfensterMinimiert() ? QString::asprintf("%d%%", fortschritt.percent()) : strTitel);
+    }
+    if (bRaus) {
+        for (CBild* pBild : liste.RemoveWhere(raus))
+            delete pBild;
     }
     fortschritt.end();
     SetHauptfensterTitel(strTitel);

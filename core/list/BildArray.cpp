@@ -246,6 +246,27 @@ void CBildArray::RemoveAll()
     BuchVerwerfen();
 }
 
+std::vector<CBild*> CBildArray::RemoveWhere(const std::vector<bool>& remove)
+{
+    std::vector<CBild*> removed;
+    const size_t n = std::min(remove.size(), m_Bilder.size());
+    size_t ziel = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (remove[i])
+            removed.push_back(m_Bilder[i]);
+        else
+            m_Bilder[ziel++] = m_Bilder[i];
+    }
+    if (removed.empty())
+        return removed;
+    // The elements beyond `remove` follow the kept ones unchanged.
+    const auto rest
+        = std::move(m_Bilder.begin() + qsizetype(n), m_Bilder.end(), m_Bilder.begin() + qsizetype(ziel));
+    m_Bilder.erase(rest, m_Bilder.end());
+    BuchVerwerfen();
+    return removed;
+}
+
 void CBildArray::Reserve(qsizetype count)
 {
     if (count > 0)

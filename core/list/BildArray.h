@@ -161,6 +161,11 @@ public:
     void RemoveAt(qsizetype index, qsizetype count = 1);
     /// Empties the list without deleting the pictures (the caller has taken them over).
     void RemoveAll();
+    /// Removes every element `i` with `remove[i]` true in one pass, without deleting them;
+    /// the rest keep their order, and elements beyond the end of `remove` stay. Returns the
+    /// removed pictures in list order: the caller takes them over (and frees them only
+    /// after this call, so that a dying picture never meets itself in the list).
+    std::vector<CBild*> RemoveWhere(const std::vector<bool>& remove);
     /// Makes room for `count` elements.
     void Reserve(qsizetype count);
 

@@ -73,8 +73,10 @@ public:
 
     /// Switches take-all off and reads every stored criterion with its default from the
     /// program's profile, or with `strDatei` non-empty from that settings file alone (the
-    /// program's profile is never switched). A file comes from outside: a sort code outside
-    /// 0 to 10 reads as 0, pixel counts as 64-bit numbers, clamped. Windows go off.
+    /// program's profile is never switched). What is read is defended, since a show's file
+    /// comes from outside: a sort code outside 0 to 10 reads as 0, a pixel count is read as
+    /// a 64-bit number and clamped to 0 ... 65535 x 65535, a date is taken as it stands (a
+    /// bound that is no date stays open in the test). Windows go off.
     void ReadSettings(const QString& strDatei = QString());
     /// Stores the criteria in [Sort] and [Search] of the program's profile through its
     /// checked writers (nothing while the profile is read-only). Schlüsselwort and the
@@ -104,6 +106,9 @@ public:
     // ---- CBasisSearch ----
     bool AddRecordIfMatch(CBild* pBild) override;
     bool MatchPicture(const CBild& bild) override;
+    /// True unless take-all is on (nothing to test) or a Dateiname text is given: the path
+    /// of a picture in the store needs the database the record comes from, which a row
+    /// does not know.
     bool PretestsRows() const override;
     bool MatchRow(const RecordView& row) override;
 
@@ -111,6 +116,9 @@ protected:
     TextSuchKriterien m_kriterien;
 
 private:
+    /// The criteria of MatchRecord over what `Felder` reads of a record or a row.
+    template<typename Felder> bool Pruefe(const Felder& felder) const;
+
     CBildArray& m_angezeigte;
     CBildArray* m_pErgebnis = nullptr;
     std::vector<std::unique_ptr<CBild>> m_gesammelt;
@@ -120,4 +128,6 @@ private:
     // Compiled at PrepareSearch: Beschreibung, Herkunft, Such1, Such2, Dateiname,
     // Bemerkung, Schlüsselwort.
     CSearchHelper::Ausdruck m_ausdruecke[7];
+    // Carries a row's picture size into the size tests, which take a record.
+    std::unique_ptr<CBild> m_pZeilenGroesse;
 };

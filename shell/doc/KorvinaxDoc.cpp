@@ -6,10 +6,10 @@
 #include "core/diag/Signal.h"
 #include "core/exchange/ExportBild.h"
 #include "core/record/Bild.h"
+#include "core/search/TextSuche.h"
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "shell/doc/DokumentSuche.h"
 #include "shell/doc/KorvinaxRahmen.h"
 #include "shell/doc/KorvinaxView.h"
 #include "shell/doc/ZielNamen.h"
@@ -168,15 +168,19 @@ bool CKorvinaxDoc::GoToBild(qint64 nKey)
 void CKorvinaxDoc::LadenUndAnzeigen(bool bShow)
 {
     CSignal sig("CKorvinaxDoc::LadenUndAnzeigen", __FILE__, __LINE__);
-    CDokumentSuche suche(m_bilder);
+    // The text search without its dialog: every record of the open database by sort
+    // number, or what a pending command-file show's settings file selects and sorts.
+    TextSuche suche(m_bilder);
     suche.InitResultArray();
     suche.SetSortKey(CBildArray::SORT_SORTNR);
     suche.SetTakeAll();
     // The settings of a command-file show count only while that show is pending: a named
     // file's folder is always shown whole and by sort number.
     if (m_pKommandozeile && m_pKommandozeile->m_nDia != -1) {
-        if (!m_pKommandozeile->m_strIni.isEmpty())
+        if (!m_pKommandozeile->m_strIni.isEmpty()) {
             suche.ReadSettings(m_pKommandozeile->m_strIni);
+            suche.PrepareSearch();
+        }
         if (m_pKommandozeile->m_bKurz)
             suche.SetOnlyKurzfassung();
     }

@@ -1,12 +1,13 @@
 // Loading the shown list for a show: every record of a database made through the program's
-// own API, sorted by sort number or as a show's settings file says, the Kurzfassung filter,
+// own API, sorted by sort number or as a show's settings file says, chosen by its [Search]
+// keys or the Kurzfassung filter,
 // what the views and the frame are told, and the cases where no show may start.
 
 #include "tests/shell/DokumentFixture.h"
 
 #include "core/db/BilderSaveAndRestore.h"
+#include "core/search/TextSuche.h"
 #include "platform/values/OleDateTime.h"
-#include "shell/doc/DokumentSuche.h"
 #include "shell/start/MyCommandLineInfo.h"
 
 #include <optional>
@@ -124,6 +125,20 @@ protected:
         return strPfad;
     }
 
+    /// A show's settings file in the temporary tree holding the given lines.
+    QString einstellungen(const QString& strName, const std::vector<std::array<const char*, 3>>& zeilen)
+    {
+        const QString strPfad = m_pTmp->file(strName);
+        PrivateProfile datei(strPfad);
+        EXPECT_TRUE(
+            datei.WriteString(QStringLiteral("DIASHOW"), QStringLiteral("Zeit"), QStringLiteral("5")));
+        for (const auto& [section, key, value] : zeilen) {
+            EXPECT_TRUE(datei.WriteString(
+                QString::fromUtf8(section), QString::fromUtf8(key), QString::fromUtf8(value)));
+        }
+        return strPfad;
+    }
+
     /// The records of the shown list all came whole: the list is edited later.
     void erwarteZusatzdatenGelesen()
     {
@@ -192,6 +207,52 @@ TEST_F(LadenUndAnzeigenTest, CommandLineAndSettingsFileChooseRecordsAndOrder)
         else if (fall.datei == Datei::Da)
             m_kommandozeile.m_strIni
                 = einstellungsDatei(QStringLiteral("Show.ini"), fall.sortNr, fall.sortRichtung);
+        doc().SetKommandozeile(&m_kommandozeile);
+
+        doc().LadenUndAnzeigen(false);
+        EXPECT_EQ(listenKeys(), fall.erwartet);
+        erwarteZusatzdatenGelesen();
+    }
+}
+
+// A show's settings file selects by the text search's [Search] keys: the file comes from
+// outside, so what cannot be read sensibly (a sort code, a pixel count beyond any picture,
+// a date that is none) neither sorts by a key nobody chose nor loses pictures.
+TEST_F(LadenUndAnzeigenTest, SettingsFileSelectsByTheTextSearch)
+{
+    struct Fall
+    {
+        const char* name;
+        std::vector<std::array<const char*, 3>> zeilen;
+        int kurz;
+        QList<qint64> erwartet;
+    };
+    const Fall faelle[] = {
+        // "e" in any case: Delta, Charlie, Echo; by description, descending.
+        { "Beschreibung absteigend",
+            { { "Search", "Beschreibung", "e" }, { "Sort", "SortNr", "1" }, { "Sort", "SortRichtung", "0" } },
+            0, { 5, 1, 3 } },
+        { "umgedreht, nach Bilddatum", { { "Search", "Beschreibung", "e" }, { "Search", "Not", "1" } }, 0,
+            { 4, 2 } },
+        { "zwei Alternativen nach SortNr",
+            { { "Search", "Beschreibung", "ALPHA;bravo" }, { "Sort", "SortNr", "10" } }, 0, { 2, 4 } },
+        { "Bilddatum ab 2001", { { "Search", "BilddatumVon", "01.01.2001" } }, 0, { 1, 4, 2 } },
+        { "Kurzfassung aus der Datei", { { "Search", "Kurzfassung", "1" } }, 0, { 3, 5, 1 } },
+        { "KURZ=1 und Beschreibung", { { "Search", "Beschreibung", "a" } }, 1, { 3, 1 } },
+        { "Pixelzahl ab 1: keines", { { "Search", "BildsizeVon", "1" } }, 0, {} },
+        { "unlesbare Werte",
+            { { "Sort", "SortNr", "99" }, { "Search", "BildsizeBis", "99999999999999999999" },
+                { "Search", "BilddatumVon", "31.02.2005" } },
+            0, { 1, 2, 3, 4, 5 } },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TearDown();
+        SetUp();
+        datenbankOeffnen();
+        m_kommandozeile.m_nDia = 3000;
+        m_kommandozeile.m_bKurz = fall.kurz;
+        m_kommandozeile.m_strIni = einstellungen(QStringLiteral("Show.ini"), fall.zeilen);
         doc().SetKommandozeile(&m_kommandozeile);
 
         doc().LadenUndAnzeigen(false);
@@ -337,14 +398,15 @@ TEST_F(LadenUndAnzeigenTest, WithoutFrameTheListIsLoadedAndNothingElse)
 TEST(DokumentSucheTest, DefaultsAndSwitches)
 {
     CBildArray liste;
-    CDokumentSuche suche(liste);
-    EXPECT_EQ(suche.GetSortKey(), CBildArray::SORT_SORTNR);
-    EXPECT_TRUE(suche.IsAufsteigend());
-    EXPECT_FALSE(suche.IsNurKurzfassung());
+    TextSuche suche(liste);
+    const TextSuchKriterien& k = suche.Kriterien();
+    EXPECT_EQ(k.m_sortKey, 0);
+    EXPECT_FALSE(k.m_aufsteigend);
+    EXPECT_FALSE(k.m_kurzfassung);
+    EXPECT_TRUE(k.m_hochformat && k.m_querformat && k.m_quadratisch);
     EXPECT_EQ(suche.m_nSearchScope, SEARCH_AKTUELLE_DB);
     EXPECT_TRUE(suche.NeedsAdditionalData());
-    EXPECT_FALSE(suche.ReadSettings(QString()));
-    EXPECT_EQ(suche.GetSortKey(), CBildArray::SORT_SORTNR);
+    EXPECT_EQ(suche.GetBildArray(), &liste);
 
     CBild markiert, ohne;
     markiert.m_nFlags = CBild::FLAG_MARKED;
@@ -353,18 +415,25 @@ TEST(DokumentSucheTest, DefaultsAndSwitches)
     suche.SetOnlyKurzfassung();
     EXPECT_TRUE(suche.MatchPicture(markiert));
     EXPECT_FALSE(suche.MatchPicture(ohne));
+    // Taking all is for the records read; the filter over the shown list still tests.
     suche.SetTakeAll();
-    EXPECT_TRUE(suche.MatchPicture(ohne));
+    EXPECT_FALSE(suche.MatchPicture(ohne));
+    EXPECT_FALSE(suche.PretestsRows());
+    auto* pOhne = new CBild;
+    EXPECT_TRUE(suche.AddRecordIfMatch(pOhne));
+    ASSERT_EQ(liste.GetSize(), 1);
+    EXPECT_EQ(liste.GetAt(0), pOhne);
 
     // A rejected record is freed at once (the sanitizer build sees a leak otherwise); a
     // taken one goes into the list.
     suche.SetOnlyKurzfassung();
+    EXPECT_TRUE(suche.PretestsRows());
     auto* pMarkiert = new CBild;
     pMarkiert->m_nFlags = CBild::FLAG_MARKED;
     EXPECT_TRUE(suche.AddRecordIfMatch(new CBild));
     EXPECT_TRUE(suche.AddRecordIfMatch(pMarkiert));
-    ASSERT_EQ(liste.GetSize(), 1);
-    EXPECT_EQ(liste.GetAt(0), pMarkiert);
+    ASSERT_EQ(liste.GetSize(), 2);
+    EXPECT_EQ(liste.GetAt(1), pMarkiert);
 }
 
 } // namespace
