@@ -1,5 +1,6 @@
 #include "search/SucheAnschluss.h"
 
+#include "core/db/DatenbankMarken.h"
 #include "core/db/Kuvo.h"
 #include "resources/ResourceIds.h"
 #include "search/DlgSearch.h"
@@ -32,6 +33,8 @@ SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschlu
     dienste.datenbankName = [pKuvo] { return pKuvo && pKuvo->IsOpen() ? pKuvo->GetName() : QString(); };
     dienste.anzahlMarkiert = [&rahmen] { return rahmen.MarkierteBilder().size(); };
     dienste.hauptfenster = [&rahmen] { return rahmen.Rahmen(); };
+    dienste.datenbankMarkiert = &DatenbankMarken::IsDatenbankMarkiert;
+    dienste.markierteDatenbanken = &DatenbankMarken::GetMarkierteDatenbanken;
     return dienste;
 }
 

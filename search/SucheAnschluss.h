@@ -85,7 +85,8 @@ private:
 };
 
 /// The services of the dialogs, filled from the frame and the document: the shown list, the
-/// open database's name, the selected count, the databases' search marks.
+/// open database's name, the selected count, the main window, the databases' search marks
+/// (core/db/DatenbankMarken.h). The database chooser stays unset until it is built.
 SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschluss);
 
 /// Attaches the search library. `anschluss.pKuvo` and `pListe` must be set; the interfaces

@@ -3,6 +3,7 @@
 
 #include "search/SucheAnschluss.h"
 #include "core/db/Kuvo.h"
+#include "core/db/KuvoIni.h"
 #include "resources/ResourceIds.h"
 #include "tests/search/SuchDialogFixture.h"
 #include "tests/support/FakeRahmenDienste.h"
@@ -43,6 +44,26 @@ public:
 
 class SucheAnschlussTest : public SuchDialogFixture
 {
+protected:
+    void TearDown() override
+    {
+        CKuvoIni::DeleteAllTempDB_Eintrag();
+        SuchDialogFixture::TearDown();
+    }
+
+    /// Registers a database "strName" in its own folder; its key.
+    QString registrieren(const QString& strName)
+    {
+        DB_EINTRAG eintrag;
+        eintrag.m_strDB = strName;
+        eintrag.m_strPath = m_tmp.mkdir(strName);
+        eintrag.m_strReadOnly = u"0"_s;
+        eintrag.m_strNoDup = u"0"_s;
+        eintrag.m_strDAOVersion = u"36"_s;
+        eintrag.m_bSQLite = true;
+        EXPECT_TRUE(CKuvoIni::AddDB_Eintrag(eintrag));
+        return eintrag.m_strKey;
+    }
 };
 
 TEST_F(SucheAnschlussTest, AttachesTheTextSearchWhoseDialogCountsTheFramesSelection)
@@ -82,6 +103,49 @@ TEST_F(SucheAnschlussTest, AttachesTheTextSearchWhoseDialogCountsTheFramesSelect
     EXPECT_EQ(gesehen,
         (QStringList { u"In allen angezeigten Bildern (Anzahl = 5)"_s,
             u"In allen markierten Bildern (Anzahl = 2)"_s, QString() }));
+}
+
+TEST_F(SucheAnschlussTest, SeveralDatabasesSearchTheOnesTheRegistryMarks)
+{
+    FakeRahmenDienste dienste;
+    CKuvo kuvo;
+    SucheAnschluss anschluss;
+    anschluss.pKuvo = &kuvo;
+    anschluss.pListe = &m_liste;
+    const SuchDienste suchDienste = SuchDiensteVon(dienste, anschluss);
+    const QString strA = registrieren(u"Urlaub"_s);
+    const QString strB = registrieren(u"Familie"_s);
+    const QString strC = registrieren(u"Garten"_s);
+    struct Fall
+    {
+        const char* name;
+        QStringList markiert;
+        bool bOk;
+    };
+    const Fall faelle[] = {
+        { "none marked", {}, false },
+        { "two marked", { strA, strC }, true },
+        { "one marked", { strB }, true },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        m_feedback = RecordingFeedback();
+        for (const QString& strKey : { strA, strB, strC })
+            ASSERT_TRUE(CKuvoIni::SetMark(strKey, fall.markiert.contains(strKey)));
+        CDlgSearch dlg(suchDienste);
+        beimNaechstenDialog([&fall](QWidget& d) {
+            klick(d, Res::IDC_SUCH_MEHRERE_DB);
+            klick(d, 1);
+            if (!fall.bOk)
+                klick(d, 2);
+        });
+        EXPECT_EQ(dlg.DoModal(), fall.bOk);
+        EXPECT_EQ(boxen(),
+            fall.bOk ? QStringList() : QStringList { StringTable::load(Res::IDS_KEINE_DATENBANKEN) });
+        if (fall.bOk) {
+            EXPECT_EQ(dlg.GetSearch().m_csaDatenbanken, fall.markiert);
+        }
+    }
 }
 
 } // namespace
