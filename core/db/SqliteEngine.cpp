@@ -256,13 +256,16 @@ QString spaltenText(sqlite3_stmt* p, int column)
 } // namespace
 
 // The additional data of one key at a time, through one statement prepared when the walk
-// starts and bound anew for each key (CRecSetTextZusatzSQLite::Read prepares its statement
-// for every picture, which costs more than the row). A walk whose caller tests the rows
-// reads the rows of its hits only: a search with few hits would spend most of its time
-// reading the whole table up front. It runs on the walk's own connection, so inside a
-// transaction it sees what the transaction wrote, and it is reset after each row, so it
-// holds nothing while the caller has the record. The values are taken exactly as
-// CRecSetTextZusatzSQLite::Read takes them.
+// starts (CRecSetTextZusatzSQLite::Read prepares its statement for every picture, which
+// costs more than the row). A walk whose caller tests the rows reads the rows of its hits
+// only: a search with few hits would spend most of its time reading the whole table up
+// front. The statement reads the table in key order from the key asked for: a key a few
+// steps ahead of the row it stands on is reached by stepping (cheaper than a new seek
+// while hits are dense, and when the view asks row after row), any other key, one the walk
+// comes back to included, by a new seek. So any order of keys reads the right rows. It
+// runs on the walk's own connection, so inside a transaction it sees what the transaction
+// wrote, and it holds no lock the walk's cursor does not hold already. The values are
+// taken exactly as CRecSetTextZusatzSQLite::Read takes them.
 class SqliteEngine::AdditionalDataReader
 {
 public:
@@ -278,35 +281,50 @@ public:
     /// not be read; true otherwise.
     bool read(qint64 key, CBild& bild, std::array<QString, 4>* texts)
     {
-        const int rc = m_stmt.bindInt64(1, key) ? m_stmt.step() : SQLITE_ERROR;
-        if (rc != SQLITE_ROW) {
-            bild.m_nFlags &= ~CBild::FLAG_ZUSATZDATEN;
+        int rc = SQLITE_ROW;
+        if (m_onRow && m_rowKey < key && key - m_rowKey <= kSchritte) {
+            while (rc == SQLITE_ROW && m_rowKey < key) {
+                rc = m_stmt.step();
+                if (rc == SQLITE_ROW)
+                    m_rowKey = sqlite3_column_int64(m_stmt.get(), 0);
+            }
+        } else if (!m_onRow || m_rowKey != key) {
+            m_stmt.reset();
+            rc = m_stmt.bindInt64(1, key) ? m_stmt.step() : SQLITE_ERROR;
+            if (rc == SQLITE_ROW)
+                m_rowKey = sqlite3_column_int64(m_stmt.get(), 0);
+        }
+        m_onRow = rc == SQLITE_ROW;
+        if (!m_onRow) {
             if (rc != SQLITE_DONE)
                 m_error = m_stmt.errorText();
             m_stmt.reset();
-            return rc == SQLITE_DONE;
+        }
+        if (!m_onRow || m_rowKey != key) {
+            // No row is no additional data; a failing read is a damaged file.
+            bild.m_nFlags &= ~CBild::FLAG_ZUSATZDATEN;
+            return m_onRow || rc == SQLITE_DONE;
         }
         sqlite3_stmt* p = m_stmt.get();
         bild.m_nFlags |= CBild::FLAG_ZUSATZDATEN;
         for (int i = 0; i < 4; ++i) {
-            QString text = spaltenText(p, i);
+            QString text = spaltenText(p, 1 + i);
             if (texts)
                 (*texts)[size_t(i)] = std::move(text);
             else if (!text.isEmpty() || !bild.TextView(CBild::TEXT_SIGNATUR + i).isEmpty())
                 bild.SetText(text, CBild::TEXT_SIGNATUR + i);
         }
-        const auto* date = reinterpret_cast<const char*>(sqlite3_column_text(p, 4));
-        bild.SetErfDatum(CRecSetSQLite::DecodeDatum(date, date ? sqlite3_column_bytes(p, 4) : 0));
-        bild.m_nMedium = TableRules::codeFromStored(sqlite3_column_int64(p, 5));
-        bild.m_nBildtyp = TableRules::codeFromStored(sqlite3_column_int64(p, 6));
-        bild.m_nAufnahme = TableRules::codeFromStored(sqlite3_column_int64(p, 7));
-        bild.m_nBewertung = TableRules::codeFromStored(sqlite3_column_int64(p, 8));
-        bild.m_nFotograf = TableRules::codeFromStored(sqlite3_column_int64(p, 9));
-        bild.m_nRechte = TableRules::codeFromStored(sqlite3_column_int64(p, 10));
-        const auto* thesaurus = reinterpret_cast<const char*>(sqlite3_column_text(p, 11));
+        const auto* date = reinterpret_cast<const char*>(sqlite3_column_text(p, 5));
+        bild.SetErfDatum(CRecSetSQLite::DecodeDatum(date, date ? sqlite3_column_bytes(p, 5) : 0));
+        bild.m_nMedium = TableRules::codeFromStored(sqlite3_column_int64(p, 6));
+        bild.m_nBildtyp = TableRules::codeFromStored(sqlite3_column_int64(p, 7));
+        bild.m_nAufnahme = TableRules::codeFromStored(sqlite3_column_int64(p, 8));
+        bild.m_nBewertung = TableRules::codeFromStored(sqlite3_column_int64(p, 9));
+        bild.m_nFotograf = TableRules::codeFromStored(sqlite3_column_int64(p, 10));
+        bild.m_nRechte = TableRules::codeFromStored(sqlite3_column_int64(p, 11));
+        const auto* thesaurus = reinterpret_cast<const char*>(sqlite3_column_text(p, 12));
         CRecSetTextZusatzSQLite::DecodeThesaurus(
-            thesaurus, thesaurus ? sqlite3_column_bytes(p, 11) : 0, bild);
-        m_stmt.reset();
+            thesaurus, thesaurus ? sqlite3_column_bytes(p, 12) : 0, bild);
         return true;
     }
 
@@ -315,10 +333,15 @@ public:
 
 private:
     static constexpr const char* kSelect
-        = "SELECT Signatur, Bestellnummer, Benutzername, ErfBemerkung, ErfDatum, Medium, Bildtyp, Aufnahme, "
-          "Bewertung, Fotograf, Rechte, Thesaurus FROM [TEXTZUSATZ] WHERE ID = ?1";
+        = "SELECT ID, Signatur, Bestellnummer, Benutzername, ErfBemerkung, ErfDatum, Medium, Bildtyp, "
+          "Aufnahme, Bewertung, Fotograf, Rechte, Thesaurus FROM [TEXTZUSATZ] WHERE ID >= ?1 ORDER BY ID";
+    /// How far ahead a key may lie to be reached by stepping: a step costs about a
+    /// quarter of a seek.
+    static constexpr qint64 kSchritte = 4;
 
     SqlStatement m_stmt;
+    bool m_onRow = false; ///< the statement stands on the row of m_rowKey
+    qint64 m_rowKey = 0;
     QString m_error;
 };
 
