@@ -63,6 +63,11 @@ public:
         /// be read (records and views carry none; an engine that reads them anyway at no
         /// cost may give them)
         Texts,
+        /// whole records with their additional data, of rows the caller tests through
+        /// walkView first and reads with walkRecord only where it accepts them: the
+        /// engine reads a row's additional data when the view or the record asks for
+        /// them, not the whole table up front. Records and views are a Records walk's.
+        Tested,
         Paths, ///< only key, file name and extension (walkPath)
     };
 
@@ -108,12 +113,12 @@ public:
     /// Moves the walk on; false at the end, and when the file ends it early (walkEnd
     /// tells the two apart).
     virtual bool walkNext() = 0;
-    /// Fills `bild` from the current row of a Records walk: texts, date, size, extension,
+    /// Fills `bild` from the current row of a Records or Tested walk: texts, date, size, extension,
     /// sort number, frames, marker and additional data. Slot 7 is left as it is. False
     /// without a current row. In a Texts walk the additional data may stay unread: the
     /// record then has FLAG_OHNE_ZUSATZ set and FLAG_ZUSATZDATEN cleared.
     virtual bool walkRecord(CBild& bild) = 0;
-    /// A view of the current row of a Records or Texts walk (core/db/RecordView.h), valid
+    /// A view of the current row of a Records, Tested or Texts walk (core/db/RecordView.h), valid
     /// until the walk moves or ends; null without a current row. Its values are those
     /// walkRecord would give the record.
     virtual const RecordView* walkView() = 0;

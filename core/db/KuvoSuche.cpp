@@ -6,8 +6,8 @@
 // costs no pass over the table: a count would read it all once more before the walk. The
 // additional data come with the records, unless a search says it needs none. A search
 // that tests rows sees each one through the engine's row view first, and only the rows it
-// accepts become records. Progress, Esc and the wait cursor are served at most once per
-// GetFortschrittIntervall().
+// accepts become records (a Tested walk: the additional data of those rows only). Progress, Esc and the wait
+// cursor are served at most once per GetFortschrittIntervall().
 //
 // A search over several databases closes the open one and opens each chosen one in turn
 // (keeping the shown list after the first close). It remembers what was open before, a
@@ -124,8 +124,13 @@ template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, 
     // Only sizes the bar: a damaged file may claim any number of rows.
     const qint64 n = m_engine->countEstimate();
     const bool bVortest = pTitel && pTitel->PretestsRows();
-    const auto walk = pTitel && !pTitel->NeedsAdditionalData() ? DatabaseEngine::Walk::Texts
-                                                               : DatabaseEngine::Walk::Records;
+    // A search that tests the rows makes records of its hits only: their additional data
+    // are read one by one, not the whole table before the first row.
+    auto walk = DatabaseEngine::Walk::Records;
+    if (pTitel && !pTitel->NeedsAdditionalData())
+        walk = DatabaseEngine::Walk::Texts;
+    else if (bVortest)
+        walk = DatabaseEngine::Walk::Tested;
     ProgressScope::Options optionen;
     optionen.pollEsc = true;
     optionen.waitCursor = pWarten;

@@ -255,6 +255,96 @@ QString spaltenText(sqlite3_stmt* p, int column)
 
 } // namespace
 
+// The additional data of one key at a time, through one statement prepared when the walk
+// starts (CRecSetTextZusatzSQLite::Read prepares its statement for every picture, which
+// costs more than the row). A walk whose caller tests the rows reads the rows of its hits
+// only: a search with few hits would spend most of its time reading the whole table up
+// front. The statement reads the table in key order from the key asked for: a key a few
+// steps ahead of the row it stands on is reached by stepping (cheaper than a new seek
+// while hits are dense, and when the view asks row after row), any other key, one the walk
+// comes back to included, by a new seek. So any order of keys reads the right rows. It
+// runs on the walk's own connection, so inside a transaction it sees what the transaction
+// wrote, and it holds no lock the walk's cursor does not hold already. The values are
+// taken exactly as CRecSetTextZusatzSQLite::Read takes them.
+class SqliteEngine::AdditionalDataReader
+{
+public:
+    explicit AdditionalDataReader(sqlite3* db)
+        : m_stmt(db, kSelect)
+    {
+    }
+
+    /// Reads the row of `key` into `bild` as CRecSetTextZusatzSQLite::Read does: the
+    /// additional-data flag, `ErfDatum`, the six codes, the thesaurus numbers and the four
+    /// texts (into `texts` instead of slots 9 to 12 when given). Without a row only the
+    /// flag is cleared. False (the flag cleared, error() telling why) when the row could
+    /// not be read; true otherwise.
+    bool read(qint64 key, CBild& bild, std::array<QString, 4>* texts)
+    {
+        int rc = SQLITE_ROW;
+        if (m_onRow && m_rowKey < key && key - m_rowKey <= kSchritte) {
+            while (rc == SQLITE_ROW && m_rowKey < key) {
+                rc = m_stmt.step();
+                if (rc == SQLITE_ROW)
+                    m_rowKey = sqlite3_column_int64(m_stmt.get(), 0);
+            }
+        } else if (!m_onRow || m_rowKey != key) {
+            m_stmt.reset();
+            rc = m_stmt.bindInt64(1, key) ? m_stmt.step() : SQLITE_ERROR;
+            if (rc == SQLITE_ROW)
+                m_rowKey = sqlite3_column_int64(m_stmt.get(), 0);
+        }
+        m_onRow = rc == SQLITE_ROW;
+        if (!m_onRow) {
+            if (rc != SQLITE_DONE)
+                m_error = m_stmt.errorText();
+            m_stmt.reset();
+        }
+        if (!m_onRow || m_rowKey != key) {
+            // No row is no additional data; a failing read is a damaged file.
+            bild.m_nFlags &= ~CBild::FLAG_ZUSATZDATEN;
+            return m_onRow || rc == SQLITE_DONE;
+        }
+        sqlite3_stmt* p = m_stmt.get();
+        bild.m_nFlags |= CBild::FLAG_ZUSATZDATEN;
+        for (int i = 0; i < 4; ++i) {
+            QString text = spaltenText(p, 1 + i);
+            if (texts)
+                (*texts)[size_t(i)] = std::move(text);
+            else if (!text.isEmpty() || !bild.TextView(CBild::TEXT_SIGNATUR + i).isEmpty())
+                bild.SetText(text, CBild::TEXT_SIGNATUR + i);
+        }
+        const auto* date = reinterpret_cast<const char*>(sqlite3_column_text(p, 5));
+        bild.SetErfDatum(CRecSetSQLite::DecodeDatum(date, date ? sqlite3_column_bytes(p, 5) : 0));
+        bild.m_nMedium = TableRules::codeFromStored(sqlite3_column_int64(p, 6));
+        bild.m_nBildtyp = TableRules::codeFromStored(sqlite3_column_int64(p, 7));
+        bild.m_nAufnahme = TableRules::codeFromStored(sqlite3_column_int64(p, 8));
+        bild.m_nBewertung = TableRules::codeFromStored(sqlite3_column_int64(p, 9));
+        bild.m_nFotograf = TableRules::codeFromStored(sqlite3_column_int64(p, 10));
+        bild.m_nRechte = TableRules::codeFromStored(sqlite3_column_int64(p, 11));
+        const auto* thesaurus = reinterpret_cast<const char*>(sqlite3_column_text(p, 12));
+        CRecSetTextZusatzSQLite::DecodeThesaurus(
+            thesaurus, thesaurus ? sqlite3_column_bytes(p, 12) : 0, bild);
+        return true;
+    }
+
+    /// The library's text of the last read that failed.
+    const QString& error() const { return m_error; }
+
+private:
+    static constexpr const char* kSelect
+        = "SELECT ID, Signatur, Bestellnummer, Benutzername, ErfBemerkung, ErfDatum, Medium, Bildtyp, "
+          "Aufnahme, Bewertung, Fotograf, Rechte, Thesaurus FROM [TEXTZUSATZ] WHERE ID >= ?1 ORDER BY ID";
+    /// How far ahead a key may lie to be reached by stepping: a step costs about a
+    /// quarter of a seek.
+    static constexpr qint64 kSchritte = 4;
+
+    SqlStatement m_stmt;
+    bool m_onRow = false; ///< the statement stands on the row of m_rowKey
+    qint64 m_rowKey = 0;
+    QString m_error;
+};
+
 // The view of the walk's current TEXT row, with the additional data of its key from the
 // one-pass cache (or, without one, from the table row by row). Columns are decoded when
 // asked, by the rules CRecSetTextSQLite::FillBild and the walk's records apply.
@@ -369,19 +459,20 @@ private:
     {
         return m_engine.m_cache && row() ? m_engine.m_cache->find(key()) : nullptr;
     }
-    // Without the cache, a Records walk reads the row's additional data once through the
-    // record set; a Texts walk has none to give.
+    // Without the cache, a Records or Tested walk reads the row's additional data once
+    // through the reader (a damaged row shows none; the record of a hit tells); a Texts
+    // walk has none to give.
     const CBild* gelesen() const
     {
-        if (m_engine.m_cache || m_engine.m_walk != Walk::Records || !row())
+        if (m_engine.m_cache || (m_engine.m_walk != Walk::Records && m_engine.m_walk != Walk::Tested)
+            || !row())
             return nullptr;
         const qint64 k = key();
         if (m_zusatzKey != k) {
             m_zusatz = std::make_unique<CBild>(CBild::Fuellen::AusDatensatz);
             m_zusatz->m_nKey = k;
-            CRecSetTextZusatzSQLite* zusatz = m_engine.m_db->GetRecSetTextZusatz();
-            if (zusatz)
-                zusatz->Read(*m_zusatz);
+            if (m_engine.m_reader)
+                m_engine.m_reader->read(k, *m_zusatz, nullptr);
             m_zusatzKey = k;
         }
         return m_zusatz.get();
@@ -402,6 +493,7 @@ SqliteEngine::~SqliteEngine() = default;
 DbError SqliteEngine::open(const QString& file, bool exclusive, bool readOnly)
 {
     m_cache.reset();
+    m_reader.reset();
     m_file = file;
     if (!m_db->Open(file, exclusive, readOnly))
         return DbError::failed();
@@ -415,6 +507,7 @@ DbError SqliteEngine::open(const QString& file, bool exclusive, bool readOnly)
 void SqliteEngine::close()
 {
     m_cache.reset();
+    m_reader.reset();
     m_db->Close();
 }
 
@@ -449,6 +542,7 @@ qint64 SqliteEngine::countEstimate()
 bool SqliteEngine::walkFirst(Walk walk)
 {
     m_cache.reset();
+    m_reader.reset();
     m_damage.clear();
     m_walk = walk;
     if (m_view)
@@ -466,6 +560,8 @@ bool SqliteEngine::walkFirst(Walk walk)
         if (cache->read(m_file))
             m_cache = std::move(cache);
     }
+    if ((walk == Walk::Records || walk == Walk::Tested) && !m_cache && m_db->GetRecSetTextZusatz())
+        m_reader = std::make_unique<AdditionalDataReader>(sqlite3_db_handle(text->CursorRow()));
     return true;
 }
 
@@ -507,6 +603,26 @@ bool SqliteEngine::walkRecord(CBild& bild)
         m_cache->fillRest(bild, row);
         return true;
     }
+    if (m_walk != Walk::Texts && m_reader) {
+        sqlite3_stmt* p = text->CursorRow();
+        if (!p)
+            return false;
+        std::array<QString, 4> texts;
+        if (!m_reader->read(sqlite3_column_int64(p, 0), bild, &texts)) {
+            // The record is kept without its additional data; the walk's end tells.
+            if (m_damage.isEmpty())
+                m_damage = m_reader->error();
+        }
+        // As with the cache: the additional texts go in with the others, in one rebuild.
+        if (bild.m_nFlags & CBild::FLAG_ZUSATZDATEN) {
+            const std::array<QStringView, 4> views { texts[0], texts[1], texts[2], texts[3] };
+            text->FillCurrent(bild, &views);
+        } else {
+            text->FillCurrent(bild);
+        }
+        bild.m_nFlags &= ~CBild::FLAG_OHNE_ZUSATZ;
+        return true;
+    }
     if (!text->FillCurrent(bild))
         return false;
     if (m_walk == Walk::Texts) {
@@ -514,12 +630,8 @@ bool SqliteEngine::walkRecord(CBild& bild)
         bild.m_nFlags = (bild.m_nFlags & ~CBild::FLAG_ZUSATZDATEN) | CBild::FLAG_OHNE_ZUSATZ;
         return true;
     }
+    // A file without the additional-data table: there is nothing to read.
     bild.m_nFlags &= ~CBild::FLAG_OHNE_ZUSATZ;
-    if (CRecSetTextZusatzSQLite* zusatz = m_db->GetRecSetTextZusatz(); zusatz && !zusatz->Read(bild)) {
-        // The record is kept without its additional data; the walk's end tells.
-        if (m_damage.isEmpty())
-            m_damage = m_db->GetFehlerText();
-    }
     return true;
 }
 
@@ -547,6 +659,7 @@ bool SqliteEngine::walkPath(RecordPath& path)
 DbError SqliteEngine::walkEnd()
 {
     m_cache.reset();
+    m_reader.reset();
     if (m_view)
         m_view->next();
     if (CRecSetTextSQLite* text = m_db->GetRecSetText()) {

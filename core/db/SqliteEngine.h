@@ -2,7 +2,8 @@
 // SqliteEngine: the DatabaseEngine of "Korvinax.db" files. It owns one CKuvoSQLite (the
 // connection with its record sets, core/db/KuvoSQLite.h) and adds what the database
 // access object needs on top: the all-or-nothing insert and delete (a savepoint), the
-// thumbnail encoding, and the record walk with the additional data read in one pass.
+// thumbnail encoding, and the record walk with the additional data read in one pass (or,
+// for a caller that tests the rows first, only those of the rows it accepts).
 //
 // Failures of the statements below show message 130 themselves (CKuvoSQLite's contract)
 // and come back as DbError::failed(). A walk that a damaged file ends early is no end of
@@ -35,7 +36,9 @@ public:
     qint64 count() override;
     /// The highest key of TEXT (no pass over the table); -1 when it cannot be read.
     qint64 countEstimate() override;
-    /// A Texts walk leaves TEXTZUSATZ unread.
+    /// A Texts walk leaves TEXTZUSATZ unread. A Records walk reads it whole before the
+    /// first row (outside a transaction); a Tested walk, and a Records walk that cannot,
+    /// read the row of a key when a record or the view asks for it.
     bool walkFirst(Walk walk) override;
     bool walkNext() override;
     bool walkRecord(CBild& bild) override;
@@ -73,10 +76,14 @@ public:
 
 private:
     class AdditionalDataCache;
+    class AdditionalDataReader;
     class RowView;
 
     std::unique_ptr<CKuvoSQLite> m_db;
     std::unique_ptr<AdditionalDataCache> m_cache; ///< filled for a Records walk; null otherwise
+    /// reads the rows of a walk without the cache (a Tested walk, a Records walk in a
+    /// transaction); on m_db's connection, so it goes before m_db is closed
+    std::unique_ptr<AdditionalDataReader> m_reader;
     std::unique_ptr<RowView> m_view; ///< the view walkView hands out; made at its first call
     Walk m_walk = Walk::Records; ///< what the running walk reads
     QString m_damage; ///< the library's text of what ended the running walk early; empty when nothing

@@ -289,6 +289,46 @@ TEST_F(KuvoVortest, CopyCarriesWhetherTheAdditionalDataWereRead)
     EXPECT_EQ(v.zeilen("SELECT * FROM TEXTZUSATZ WHERE ID = 4"), zusatz4);
 }
 
+TEST_F(KuvoVortest, InsideATransactionTheHitsCarryWhatItWrote)
+{
+    // What the open transaction wrote is seen by its own connection only: the view and
+    // the records of the hits show it, and after the rollback the stored rows again.
+    ASSERT_TRUE(m_kuvo.BeginTransaction());
+    std::unique_ptr<CBild> drei = m_kuvo.ReadBild(QString(), 3);
+    std::unique_ptr<CBild> fuenf = m_kuvo.ReadBild(QString(), 5);
+    ASSERT_TRUE(drei && fuenf);
+    ASSERT_FALSE(drei->m_nFlags & CBild::FLAG_ZUSATZDATEN);
+    drei->SetText(u"S-drei"_qs, CBild::TEXT_SIGNATUR); // gets the row it had not
+    fuenf->SetText(u"S-neu"_qs, CBild::TEXT_SIGNATUR);
+    fuenf->m_nBewertung = 1;
+    fuenf->m_Thesaurus = { 9 };
+    ASSERT_TRUE(m_kuvo.UpdateBild(*drei));
+    ASSERT_TRUE(m_kuvo.UpdateBild(*fuenf));
+
+    const auto treffer = [](const RecordView& r) {
+        return r.text(CBild::TEXT_SIGNATUR).startsWith(u"S-"_qs) && r.key() % 2 == 1 && r.key() <= 8;
+    };
+    {
+        VortestSuche suche(treffer, true);
+        ASSERT_TRUE(m_kuvo.Search(suche, m_warten));
+        ASSERT_EQ(suche.keys(), (QList<qint64> { 1, 3, 5, 7 }));
+        EXPECT_EQ(suche.bilder[1]->GetText(CBild::TEXT_SIGNATUR), u"S-drei"_qs);
+        EXPECT_TRUE(suche.bilder[1]->m_nFlags & CBild::FLAG_ZUSATZDATEN);
+        const CBild& b5 = *suche.bilder[2];
+        EXPECT_EQ(b5.GetText(CBild::TEXT_SIGNATUR), u"S-neu"_qs);
+        EXPECT_EQ(b5.m_nBewertung, 1);
+        EXPECT_EQ(b5.m_Thesaurus, (QList<quint16> { 9 }));
+        EXPECT_EQ(suche.bilder[3]->GetText(CBild::TEXT_SIGNATUR), u"S-6"_qs);
+    }
+    ASSERT_TRUE(m_kuvo.RollbackTransaction());
+    VortestSuche danach(treffer, true);
+    ASSERT_TRUE(m_kuvo.Search(danach, m_warten));
+    ASSERT_EQ(danach.keys(), (QList<qint64> { 1, 5, 7 }));
+    EXPECT_EQ(danach.bilder[1]->GetText(CBild::TEXT_SIGNATUR), u"S-4"_qs);
+    EXPECT_EQ(danach.bilder[1]->m_nBewertung, 4);
+    EXPECT_TRUE(m_esc.fehlerListe.isEmpty());
+}
+
 TEST_F(KuvoVortest, EscStopsAPretestingWalk)
 {
     // The poll before the walk answers no, the ones after the first four rows too.
