@@ -22,6 +22,7 @@
 
 #include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
+#include "bench/SammlungsDatenbank.h"
 #include "core/db/BasisSearch.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
@@ -98,34 +99,7 @@ void grossAnlegen(Umgebung& u)
     const QString strOrdner = u.dir.filePath(QStringLiteral("bilder%1").arg(kGroesste));
     QDir().mkpath(strOrdner);
     const QString strDatei = CKuvo::MakeDatenbankFileName(strOrdner, true);
-    const bool bNeu = !QFile::exists(strDatei);
-    if (bNeu)
-        CKuvo::CreateDatenbank(strDatei, 36, QStringLiteral("Bench"), true, QString(), true);
-    if (bNeu) {
-        CKuvoSQLite db;
-        db.Open(strDatei, false, false);
-        db.BeginTransaction();
-        const QString orte[] = { QStringLiteral("Wörthersee"), QStringLiteral("Großglockner"),
-            QStringLiteral("Ötztal"), QStringLiteral("Zugspitze"), QStringLiteral("Bodensee") };
-        CBild b;
-        for (int i = 0; i < kGroesste; ++i) {
-            b.SetTexte({ { CBild::TEXT_BESCHREIBUNG,
-                             QStringLiteral("Urlaub %1 am %2").arg(1990 + i % 35).arg(orte[i % 5]) },
-                { CBild::TEXT_HERKUNFT, QStringLiteral("Familienalbum %1").arg(i % 100) },
-                { CBild::TEXT_SUCH1, u"See" }, { CBild::TEXT_SUCH2, u"Berge" },
-                { CBild::TEXT_BEMERKUNG, QStringLiteral("Blick über das Tal, Bild %1").arg(i) },
-                { CBild::TEXT_OPTION, u"F=1;" },
-                { CBild::TEXT_SIGNATUR, QStringLiteral("Signatur %1").arg(i) } });
-            b.SetDatum(COleDateTime(2000 + i % 20, 1 + i % 12, 1 + i % 28, i % 24, i % 60, 0));
-            b.SetBildSize(4000, 3000);
-            b.SetExtention(u"jpg");
-            b.m_nSort = i % 1000;
-            b.m_nBewertung = quint8(i % 5);
-            b.m_nKey = 0;
-            db.AddBild(b);
-        }
-        db.CommitTransaction();
-    }
+    sammlungAnlegen(strDatei, kGroesste);
     u.dateien[kGroesste] = strDatei;
     u.keys[kGroesste] = registrieren(strOrdner, kGroesste);
 }

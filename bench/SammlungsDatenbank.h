@@ -1,0 +1,43 @@
+#pragma once
+// The picture database the scale and search benchmarks walk: texts as a real collection has
+// them (five places in turn in the description, so every fifth picture names each), a date,
+// a size, an option string and an additional-data row per picture, as every picture the
+// program adds gets one. Made once into `strDatei` when that file does not exist yet.
+
+#include "core/db/Kuvo.h"
+#include "core/db/KuvoSQLite.h"
+#include "core/record/Bild.h"
+#include "platform/values/OleDateTime.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QString>
+
+inline void sammlungAnlegen(const QString& strDatei, int nBilder)
+{
+    if (QFile::exists(strDatei))
+        return;
+    CKuvo::CreateDatenbank(strDatei, 36, QStringLiteral("Bench"), true, QString(), true);
+    CKuvoSQLite db;
+    db.Open(strDatei, false, false);
+    db.BeginTransaction();
+    const QString orte[] = { QStringLiteral("Wörthersee"), QStringLiteral("Großglockner"),
+        QStringLiteral("Ötztal"), QStringLiteral("Zugspitze"), QStringLiteral("Bodensee") };
+    CBild b;
+    for (int i = 0; i < nBilder; ++i) {
+        b.SetTexte({ { CBild::TEXT_BESCHREIBUNG,
+                         QStringLiteral("Urlaub %1 am %2").arg(1990 + i % 35).arg(orte[i % 5]) },
+            { CBild::TEXT_HERKUNFT, QStringLiteral("Familienalbum %1").arg(i % 100) },
+            { CBild::TEXT_SUCH1, u"See" }, { CBild::TEXT_SUCH2, u"Berge" },
+            { CBild::TEXT_BEMERKUNG, QStringLiteral("Blick über das Tal, Bild %1").arg(i) },
+            { CBild::TEXT_OPTION, u"F=1;" },
+            { CBild::TEXT_SIGNATUR, QStringLiteral("Signatur %1").arg(i) } });
+        b.SetDatum(COleDateTime(2000 + i % 20, 1 + i % 12, 1 + i % 28, i % 24, i % 60, 0));
+        b.SetBildSize(4000, 3000);
+        b.SetExtention(u"jpg");
+        b.m_nSort = i % 1000;
+        b.m_nBewertung = quint8(i % 5);
+        b.m_nKey = 0;
+        db.AddBild(b);
+    }
+    db.CommitTransaction();
+}
