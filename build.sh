@@ -4,7 +4,8 @@
 #   ./build.sh test   install what is missing, check the formatting, build, run every test, then the
 #                     sanitizer runs (ASan+UBSan, ThreadSanitizer) and the fuzz smoke runs
 #   ./build.sh bench  install what is missing, build, run the benchmarks
-# CI=true makes compiler warnings errors and missing sample files test failures.
+# CI=true makes compiler warnings errors and missing sample files test failures, and runs each test
+# program as a few shards.
 # KORVINAX_SKIP_FORMAT=1 skips the format check (for timing runs on an unformatted tree; CI never sets it).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -39,6 +40,9 @@ install_missing() { # [extra packages...]
 JOBS=$(nproc)
 WERROR=OFF
 [ "${CI:-}" = "true" ] && WERROR=ON
+# CI runs each test program of the normal build as a few shards (see tests/CMakeLists.txt).
+SHARDED=OFF
+[ "${CI:-}" = "true" ] && SHARDED=ON
 
 # Compiler cache. Paths below the source folder are hashed relative to it, so fresh clones (CI)
 # share the cache; the precompiled headers need the sloppiness. CI builds' debug info may name
@@ -138,7 +142,7 @@ case "$cmd" in
     stage "Formatprüfung (clang-format)"
     check_format
     stage "Bauen (build/)"
-    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVINAX_SHARDED_TESTS="$SHARDED"
     stage "Tests"
     run_tests build
     stage "Bauen mit AddressSanitizer und UndefinedBehaviorSanitizer (build-asan/)"
