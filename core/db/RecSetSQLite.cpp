@@ -665,20 +665,28 @@ bool CRecSetTextZusatzSQLite::Read(CBild& bild)
         // No row is no additional data; a failing read is a damaged file.
         return rc == SQLITE_DONE;
     }
-    sqlite3_stmt* p = stmt.get();
-    bild.m_nFlags |= CBild::FLAG_ZUSATZDATEN;
-    for (int slot = CBild::TEXT_SIGNATUR; slot <= CBild::TEXT_ERFBEMERKUNG; ++slot)
-        setzeText(bild, slot, columnText(p, slot - CBild::TEXT_SIGNATUR));
-    bild.SetErfDatum(columnDatum(p, 4));
-    bild.m_nMedium = TableRules::codeFromStored(sqlite3_column_int64(p, 5));
-    bild.m_nBildtyp = TableRules::codeFromStored(sqlite3_column_int64(p, 6));
-    bild.m_nAufnahme = TableRules::codeFromStored(sqlite3_column_int64(p, 7));
-    bild.m_nBewertung = TableRules::codeFromStored(sqlite3_column_int64(p, 8));
-    bild.m_nFotograf = TableRules::codeFromStored(sqlite3_column_int64(p, 9));
-    bild.m_nRechte = TableRules::codeFromStored(sqlite3_column_int64(p, 10));
-    const auto* pThesaurus = reinterpret_cast<const char*>(sqlite3_column_text(p, 11));
-    DecodeThesaurus(pThesaurus, pThesaurus ? sqlite3_column_bytes(p, 11) : 0, bild);
+    DecodeRow(stmt.get(), 0, bild);
     return true;
+}
+
+void CRecSetTextZusatzSQLite::DecodeRow(
+    sqlite3_stmt* p, int nErste, CBild& bild, std::array<QString, 4>* pTexte)
+{
+    bild.m_nFlags |= CBild::FLAG_ZUSATZDATEN;
+    for (int i = 0; i < 4; ++i) {
+        QString text = columnText(p, nErste + i);
+        if (pTexte)
+            (*pTexte)[size_t(i)] = std::move(text);
+        else
+            setzeText(bild, CBild::TEXT_SIGNATUR + i, text);
+    }
+    bild.SetErfDatum(columnDatum(p, nErste + 4));
+    quint8* codes[] = { &bild.m_nMedium, &bild.m_nBildtyp, &bild.m_nAufnahme, &bild.m_nBewertung,
+        &bild.m_nFotograf, &bild.m_nRechte };
+    for (int i = 0; i < 6; ++i)
+        *codes[i] = TableRules::codeFromStored(sqlite3_column_int64(p, nErste + 5 + i));
+    const auto* pThesaurus = reinterpret_cast<const char*>(sqlite3_column_text(p, nErste + 11));
+    DecodeThesaurus(pThesaurus, pThesaurus ? sqlite3_column_bytes(p, nErste + 11) : 0, bild);
 }
 
 bool CRecSetTextZusatzSQLite::Insert(CBild& bild)

@@ -272,6 +272,13 @@ public:
     /// The numbers DecodeThesaurus would put into a record.
     static QList<quint16> DecodeThesaurusNummern(const char* pText, int nBytes);
 
+    /// Fills `bild` from a stored row whose columns, from `nErste` on, are those of Read's
+    /// select (the four texts, ErfDatum, the six codes, the thesaurus) and sets the
+    /// additional-data flag. The texts go into `pTexte` when given (a caller that puts them
+    /// into the record's text store with the others), else into the record.
+    static void DecodeRow(
+        sqlite3_stmt* pStmt, int nErste, CBild& bild, std::array<QString, 4>* pTexte = nullptr);
+
 private:
     bool Insert(CBild& bild);
 };

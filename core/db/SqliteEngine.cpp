@@ -305,26 +305,7 @@ public:
             bild.m_nFlags &= ~CBild::FLAG_ZUSATZDATEN;
             return m_onRow || rc == SQLITE_DONE;
         }
-        sqlite3_stmt* p = m_stmt.get();
-        bild.m_nFlags |= CBild::FLAG_ZUSATZDATEN;
-        for (int i = 0; i < 4; ++i) {
-            QString text = spaltenText(p, 1 + i);
-            if (texts)
-                (*texts)[size_t(i)] = std::move(text);
-            else if (!text.isEmpty() || !bild.TextView(CBild::TEXT_SIGNATUR + i).isEmpty())
-                bild.SetText(text, CBild::TEXT_SIGNATUR + i);
-        }
-        const auto* date = reinterpret_cast<const char*>(sqlite3_column_text(p, 5));
-        bild.SetErfDatum(CRecSetSQLite::DecodeDatum(date, date ? sqlite3_column_bytes(p, 5) : 0));
-        bild.m_nMedium = TableRules::codeFromStored(sqlite3_column_int64(p, 6));
-        bild.m_nBildtyp = TableRules::codeFromStored(sqlite3_column_int64(p, 7));
-        bild.m_nAufnahme = TableRules::codeFromStored(sqlite3_column_int64(p, 8));
-        bild.m_nBewertung = TableRules::codeFromStored(sqlite3_column_int64(p, 9));
-        bild.m_nFotograf = TableRules::codeFromStored(sqlite3_column_int64(p, 10));
-        bild.m_nRechte = TableRules::codeFromStored(sqlite3_column_int64(p, 11));
-        const auto* thesaurus = reinterpret_cast<const char*>(sqlite3_column_text(p, 12));
-        CRecSetTextZusatzSQLite::DecodeThesaurus(
-            thesaurus, thesaurus ? sqlite3_column_bytes(p, 12) : 0, bild);
+        CRecSetTextZusatzSQLite::DecodeRow(m_stmt.get(), 1, bild, texts);
         return true;
     }
 
