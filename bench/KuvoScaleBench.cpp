@@ -52,12 +52,8 @@ namespace {
 
 constexpr int kGroesste = 1000000;
 
-struct Umgebung
+struct Umgebung : SammlungsUmgebung
 {
-    QTemporaryDir tmp;
-    QDir dir { tmp.path() }; // where the databases lie
-    std::unique_ptr<PrivateProfile> ini;
-    std::unique_ptr<CoreServices::Scope> services; // the program INI, for the whole run
     std::map<int, QString> keys; // registry key by picture count
     std::map<int, QString> dateien; // database file by picture count
 };
@@ -65,16 +61,7 @@ struct Umgebung
 Umgebung& basis()
 {
     static Umgebung u;
-    if (!u.ini) {
-        if (const QString strFest = qEnvironmentVariable("KORVINAX_BENCH_KUVO_DIR"); !strFest.isEmpty()) {
-            QDir().mkpath(strFest);
-            u.dir.setPath(strFest);
-        }
-        u.ini = std::make_unique<PrivateProfile>(u.tmp.filePath(QStringLiteral("Korvinax.ini")));
-        CoreServices services;
-        services.document.programProfile = u.ini.get();
-        u.services = std::make_unique<CoreServices::Scope>(services);
-    }
+    u.einrichten();
     return u;
 }
 

@@ -7,10 +7,40 @@
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoSQLite.h"
 #include "core/record/Bild.h"
+#include "core/services/CoreServices.h"
+#include "platform/ini/PrivateProfile.h"
 #include "platform/values/OleDateTime.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
+#include <memory>
+
+/// Where a benchmark's databases lie (a temporary folder, or KORVINAX_BENCH_KUVO_DIR to keep
+/// them between runs) and a private program INI installed for the whole run.
+struct SammlungsUmgebung
+{
+    QTemporaryDir tmp;
+    QDir dir { tmp.path() };
+    std::unique_ptr<PrivateProfile> ini;
+    std::unique_ptr<CoreServices::Scope> services;
+
+    /// Sets the folder and the INI up the first time; later calls do nothing.
+    void einrichten()
+    {
+        if (ini)
+            return;
+        if (const QString strFest = qEnvironmentVariable("KORVINAX_BENCH_KUVO_DIR"); !strFest.isEmpty()) {
+            QDir().mkpath(strFest);
+            dir.setPath(strFest);
+        }
+        ini = std::make_unique<PrivateProfile>(tmp.filePath(QStringLiteral("Korvinax.ini")));
+        CoreServices neue;
+        neue.document.programProfile = ini.get();
+        services = std::make_unique<CoreServices::Scope>(neue);
+    }
+};
 
 inline void sammlungAnlegen(const QString& strDatei, int nBilder)
 {

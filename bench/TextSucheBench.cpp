@@ -45,12 +45,8 @@ namespace {
 
 constexpr int kBilder = 100000;
 
-struct Umgebung
+struct Umgebung : SammlungsUmgebung
 {
-    QTemporaryDir tmp;
-    QDir dir { tmp.path() };
-    std::unique_ptr<PrivateProfile> ini;
-    std::unique_ptr<CoreServices::Scope> services;
     QString strDatei;
     QString strKey;
 };
@@ -62,14 +58,7 @@ Umgebung& basis()
     static Umgebung u;
     if (u.ini)
         return u;
-    if (const QString strFest = qEnvironmentVariable("KORVINAX_BENCH_KUVO_DIR"); !strFest.isEmpty()) {
-        QDir().mkpath(strFest);
-        u.dir.setPath(strFest);
-    }
-    u.ini = std::make_unique<PrivateProfile>(u.tmp.filePath(QStringLiteral("Korvinax.ini")));
-    CoreServices services;
-    services.document.programProfile = u.ini.get();
-    u.services = std::make_unique<CoreServices::Scope>(services);
+    u.einrichten();
 
     const QString strOrdner = u.dir.filePath(QStringLiteral("textsuche%1").arg(kBilder));
     QDir().mkpath(strOrdner);
