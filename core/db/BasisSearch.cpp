@@ -1,6 +1,7 @@
 #include "core/db/BasisSearch.h"
 
 #include "core/db/Kuvo.h"
+#include "core/db/RecordView.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/ProgressScope.h"
 #include "core/diag/Rueckmeldung.h"
@@ -16,6 +17,11 @@
 bool CBasisSearch::MatchRow(const RecordView&)
 {
     return true;
+}
+
+quint32 CBasisSearch::RowParts() const
+{
+    return RecordView::TEIL_ALLES;
 }
 
 bool CBasisSearch::Search(CMyWaitCursor& warten)

@@ -61,6 +61,9 @@ public:
     /// the record and offers it to AddRecordIfMatch (which still decides). `row` is valid
     /// only during the call. The default accepts every row.
     virtual bool MatchRow(const RecordView& row);
+    /// What MatchRow reads of a row (RecordView::Teil): a walk may then read only those
+    /// columns of the rows it drops. Everything by default.
+    virtual quint32 RowParts() const;
     /// Whether the rows' additional data (slots 9 to 12, ErfDatum, the six codes, the
     /// thesaurus numbers) are tested or kept. False lets a walk skip the additional-data
     /// table: views show none and the records come without them, marked

@@ -113,6 +113,24 @@ public:
     /// Moves the walk on; false at the end, and when the file ends it early (walkEnd
     /// tells the two apart).
     virtual bool walkNext() = 0;
+    /// A test of the rows of a Tested walk, with what it reads of a row (RecordView::Teil).
+    struct RowTest
+    {
+        std::function<bool(const RecordView& row)> accepts;
+        quint32 parts = 0;
+    };
+    /// Asks the next walkFirst of a Tested or Texts walk to run `test` itself, where the
+    /// rows are read:
+    /// that walk then stands only on rows it accepted (and walkView is not needed), and
+    /// reads of the rows it drops only the parts the test asks for. `test.accepts` is
+    /// called for every row in the walk's order, and must not call the engine. False when
+    /// the engine cannot (the default): the caller tests each row through walkView. The
+    /// test lasts until walkEnd.
+    virtual bool testNextWalk(RowTest test)
+    {
+        Q_UNUSED(test);
+        return false;
+    }
     /// Fills `bild` from the current row of a Records or Tested walk: texts, date, size, extension,
     /// sort number, frames, marker and additional data. Slot 7 is left as it is. False
     /// without a current row. In a Texts walk the additional data may stay unread: the

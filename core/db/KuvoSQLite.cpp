@@ -174,6 +174,10 @@ bool CKuvoSQLite::Open(const QString& strDatei, bool bExklusiv, bool bReadOnly)
     // write keeps its mode then, which is harmless for reading.
     Ausfuehren(kJournal);
     Ausfuehren(kSynchron);
+    // The text table of 100,000 pictures takes about 14 MB: with room for it, a second
+    // search or walk of the same database reads no page from the disk again (the pages
+    // are taken only as they are read, and dropped when another connection writes).
+    Ausfuehren("PRAGMA cache_size = -32768");
     if (!ErgaenzeTextTabelle(bReadOnly)) {
         MeldeFehler();
         Close();

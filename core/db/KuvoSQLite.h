@@ -80,6 +80,9 @@ public:
     /// connection. Never fails.
     void Close();
     bool IsOpen() const { return m_pDB != nullptr; }
+    /// The connection, for the engine's own statements and functions on it; null while
+    /// closed. Main thread only, like every use of the connection.
+    sqlite3* GetVerbindung() const { return m_pDB; }
     /// The file passed to Open; empty while closed.
     const QString& GetDateiName() const { return m_strDatei; }
     /// The library's text of the last failure on the connection.

@@ -138,10 +138,24 @@ template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, 
     const QString strTitel = pTitel ? pTitel->GetHauptfensterTitel() : QString();
     bool bTitelGeaendert = false;
     int i = 0;
+    // An engine that runs the test where it reads the rows stops only on hits, and on a
+    // row when the bar is due to move: Esc and the bar are served as often as before, and
+    // the counter still counts every row.
+    bool bTreffer = false;
+    const bool bImEngine = bVortest
+        && m_engine->testNextWalk({ [&](const RecordView& zeile) {
+                                       ++i;
+                                       bTreffer = pTitel->MatchRow(zeile);
+                                       return bTreffer || fortschritt.due();
+                                   },
+            pTitel->RowParts() });
     for (bool bZeile = m_engine->walkFirst(walk); bZeile; bZeile = m_engine->walkNext()) {
-        ++i;
-        const RecordView* pZeile = bVortest ? m_engine->walkView() : nullptr;
-        if (!pZeile || pTitel->MatchRow(*pZeile)) {
+        if (!bImEngine) {
+            ++i;
+            const RecordView* pZeile = bVortest ? m_engine->walkView() : nullptr;
+            bTreffer = !pZeile || pTitel->MatchRow(*pZeile);
+        }
+        if (bTreffer) {
             auto pBild = std::make_unique<CBild>(CBild::Fuellen::AusDatensatz);
             m_engine->walkRecord(*pBild);
             if (!nimm(std::move(pBild)))

@@ -445,8 +445,15 @@ bool CRecSetTextSQLite::Delete(qint64 nKey, int* pnChanges)
 
 bool CRecSetTextSQLite::MoveFirst()
 {
+    return MoveFirst(QByteArray());
+}
+
+bool CRecSetTextSQLite::MoveFirst(const QByteArray& bedingung)
+{
     Finalize();
-    auto pCursor = std::make_unique<SqlStatement>(m_pDB, kTextSelectAll);
+    const QByteArray sql = bedingung.isEmpty() ? QByteArray(kTextSelectAll)
+                                               : QByteArray(kTextSelectAll) + " WHERE " + bedingung;
+    auto pCursor = std::make_unique<SqlStatement>(m_pDB, sql.constData());
     if (!pCursor->ok()) {
         // A schema that cannot be read is damage, not an empty table.
         m_strCursorFehler = pCursor->errorText();

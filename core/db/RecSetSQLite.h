@@ -122,6 +122,9 @@ public:
     /// and steps to the first row. True when a row came. False at the end of the table
     /// and when the cursor failed (GetCursorFehler tells the two apart).
     bool MoveFirst();
+    /// The same over the rows for which `bedingung` holds: an SQL condition of the
+    /// program's own (never outside input) on the table's columns.
+    bool MoveFirst(const QByteArray& bedingung);
     /// Steps the cursor. True when a row came; at the end, and when the step failed, the
     /// cursor is reset and false returned (also without a started cursor).
     bool MoveNext();

@@ -13,6 +13,7 @@
 
 #include "platform/values/OleDateTime.h"
 
+#include <QtCore/QByteArrayView>
 #include <QtCore/QList>
 #include <QtCore/QSize>
 #include <QtCore/QString>
@@ -24,6 +25,21 @@ public:
     /// The six additional-data codes (CBild::m_nMedium ... m_nRechte).
     enum class Code { Medium, Bildtyp, Aufnahme, Bewertung, Fotograf, Rechte };
 
+    /// What a test reads of a row (a mask of these): a walk that knows it may give a view
+    /// holding only those parts. Text slot n is the bit `1 << n` (TextTeil); asking a view
+    /// for a part it was not given is a fault of the test.
+    enum Teil : quint32 {
+        TEIL_DATUM = 1u << 19, ///< datum()
+        TEIL_GROESSE = 1u << 20, ///< bildSize()
+        TEIL_SORT = 1u << 21, ///< sort()
+        TEIL_EXTENSION = 1u << 22, ///< extension()
+        /// the additional data: slots 9 to 12, hasAdditionalData(), erfDatum(), code(),
+        /// thesaurus()
+        TEIL_ZUSATZ = 1u << 23,
+        TEIL_ALLES = (1u << 24) - 1,
+    };
+    static constexpr quint32 TextTeil(int slot) { return 1u << slot; }
+
     virtual ~RecordView() = default;
 
     /// The picture key.
@@ -32,6 +48,17 @@ public:
     /// the picture row (6: the option string), 9 to 12 from the additional data. Slot 7
     /// and the slots no row carries are empty. Decoded on each call.
     virtual QString text(int slot) const = 0;
+    /// The stored bytes of text slot `slot` when the row keeps the slot in a column of its
+    /// own (0 to 5 and 8) and text() would read them as Windows-1252, cut where text() cuts
+    /// them: one byte per character, for a test that compares without decoding. Valid
+    /// until the walk moves. False otherwise (the caller then asks text()); a view that
+    /// has no stored bytes always says false.
+    virtual bool windows1252Text(int slot, QByteArrayView& bytes) const
+    {
+        Q_UNUSED(slot);
+        Q_UNUSED(bytes);
+        return false;
+    }
     /// `Datum`; the null date when there is none.
     virtual COleDateTime datum() const = 0;
     /// The picture size in pixels.

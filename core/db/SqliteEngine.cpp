@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <sqlite3.h>
@@ -247,31 +248,34 @@ QString bisNul(QString text)
     return text;
 }
 
-QString spaltenText(sqlite3_stmt* p, int column)
-{
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(p, column));
-    return text ? StoredText::decode(text, sqlite3_column_bytes(p, column)) : QString();
-}
-
 } // namespace
 
 // The additional data of one key at a time, through one statement prepared when the walk
 // starts (CRecSetTextZusatzSQLite::Read prepares its statement for every picture, which
 // costs more than the row). A walk whose caller tests the rows reads the rows of its hits
 // only: a search with few hits would spend most of its time reading the whole table up
-// front. The statement reads the table in key order from the key asked for: a key a few
-// steps ahead of the row it stands on is reached by stepping (cheaper than a new seek
-// while hits are dense, and when the view asks row after row), any other key, one the walk
-// comes back to included, by a new seek. So any order of keys reads the right rows. It
-// runs on the walk's own connection, so inside a transaction it sees what the transaction
-// wrote, and it holds no lock the walk's cursor does not hold already. The values are
-// taken exactly as CRecSetTextZusatzSQLite::Read takes them.
+// front. The statement reads the table in key order from the key asked for. A key a little
+// ahead of the row it stands on is reached by stepping on: the rows in between are passed
+// over by the statement's own condition, through the function kZusatzAb (the key asked for
+// lies in the variable the engine registered it with), without their columns being read,
+// so a search with a hit in every few rows costs a step, not a new seek. Any other key,
+// one the walk comes back to included, is sought anew. So any order of keys reads the
+// right rows. Where the function is missing (it could not be registered) every key that
+// is not the next row is sought. It runs on the walk's own connection, so inside a
+// transaction it sees what the transaction wrote, and it holds no lock the walk's cursor
+// does not hold already. The values are taken exactly as CRecSetTextZusatzSQLite::Read
+// takes them.
 class SqliteEngine::AdditionalDataReader
 {
 public:
-    explicit AdditionalDataReader(sqlite3* db)
-        : m_stmt(db, kSelect)
+    AdditionalDataReader(sqlite3* db, qint64* ab)
+        : m_stmt(std::make_unique<SqlStatement>(db, ab ? kSelectAb : kSelect))
+        , m_ab(ab)
     {
+        if (!m_stmt->ok() && ab) {
+            m_stmt = std::make_unique<SqlStatement>(db, kSelect);
+            m_ab = nullptr;
+        }
     }
 
     /// Reads the row of `key` into `bild` as CRecSetTextZusatzSQLite::Read does: the
@@ -282,54 +286,271 @@ public:
     bool read(qint64 key, CBild& bild, std::array<QString, 4>* texts)
     {
         int rc = SQLITE_ROW;
-        if (m_onRow && m_rowKey < key && key - m_rowKey <= kSchritte) {
-            while (rc == SQLITE_ROW && m_rowKey < key) {
-                rc = m_stmt.step();
-                if (rc == SQLITE_ROW)
-                    m_rowKey = sqlite3_column_int64(m_stmt.get(), 0);
-            }
-        } else if (!m_onRow || m_rowKey != key) {
-            m_stmt.reset();
-            rc = m_stmt.bindInt64(1, key) ? m_stmt.step() : SQLITE_ERROR;
+        if (m_onRow && m_rowKey < key && key - m_rowKey <= (m_ab ? kUeberspringen : 1)) {
+            if (m_ab)
+                *m_ab = key;
+            rc = m_stmt->step();
             if (rc == SQLITE_ROW)
-                m_rowKey = sqlite3_column_int64(m_stmt.get(), 0);
+                m_rowKey = sqlite3_column_int64(m_stmt->get(), 0);
+        } else if (!m_onRow || m_rowKey != key) {
+            m_stmt->reset();
+            if (m_ab)
+                *m_ab = key;
+            rc = m_stmt->bindInt64(1, key) ? m_stmt->step() : SQLITE_ERROR;
+            if (rc == SQLITE_ROW)
+                m_rowKey = sqlite3_column_int64(m_stmt->get(), 0);
         }
         m_onRow = rc == SQLITE_ROW;
         if (!m_onRow) {
             if (rc != SQLITE_DONE)
-                m_error = m_stmt.errorText();
-            m_stmt.reset();
+                m_error = m_stmt->errorText();
+            m_stmt->reset();
         }
         if (!m_onRow || m_rowKey != key) {
             // No row is no additional data; a failing read is a damaged file.
             bild.m_nFlags &= ~CBild::FLAG_ZUSATZDATEN;
             return m_onRow || rc == SQLITE_DONE;
         }
-        CRecSetTextZusatzSQLite::DecodeRow(m_stmt.get(), 1, bild, texts);
+        CRecSetTextZusatzSQLite::DecodeRow(m_stmt->get(), 1, bild, texts);
         return true;
     }
 
     /// The library's text of the last read that failed.
     const QString& error() const { return m_error; }
 
+    /// Registers kZusatzAb on `db`; the connection owns the variable it returns (null when
+    /// the function could not be registered). Only SQL of the program may call it: a
+    /// view or trigger of the file never can.
+    static qint64* registrieren(sqlite3* db)
+    {
+        auto* ab = new qint64(0);
+        // On failure the library deletes the variable through the destructor given.
+        const int rc = sqlite3_create_function_v2(
+            db, kZusatzAb, 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, ab,
+            [](sqlite3_context* context, int, sqlite3_value** argv) {
+                const auto* schwelle = static_cast<const qint64*>(sqlite3_user_data(context));
+                sqlite3_result_int(context, sqlite3_value_int64(argv[0]) >= *schwelle ? 1 : 0);
+            },
+            nullptr, nullptr, [](void* p) { delete static_cast<qint64*>(p); });
+        return rc == SQLITE_OK ? ab : nullptr;
+    }
+
 private:
+    /// True when its argument is at least the key the engine's variable holds.
+    static constexpr const char* kZusatzAb = "korvinax_zusatz_ab";
     static constexpr const char* kSelect
         = "SELECT ID, Signatur, Bestellnummer, Benutzername, ErfBemerkung, ErfDatum, Medium, Bildtyp, "
           "Aufnahme, Bewertung, Fotograf, Rechte, Thesaurus FROM [TEXTZUSATZ] WHERE ID >= ?1 ORDER BY ID";
-    /// How far ahead a key may lie to be reached by stepping: a step costs about a
-    /// quarter of a seek.
-    static constexpr qint64 kSchritte = 4;
+    static constexpr const char* kSelectAb
+        = "SELECT ID, Signatur, Bestellnummer, Benutzername, ErfBemerkung, ErfDatum, Medium, Bildtyp, "
+          "Aufnahme, Bewertung, Fotograf, Rechte, Thesaurus FROM [TEXTZUSATZ] WHERE ID >= ?1 AND "
+          "korvinax_zusatz_ab(ID) ORDER BY ID";
+    /// How far ahead a key may lie to be reached by stepping: passing over a row costs
+    /// about a twentieth of a seek.
+    static constexpr qint64 kUeberspringen = 16;
 
-    SqlStatement m_stmt;
+    std::unique_ptr<SqlStatement> m_stmt;
+    qint64* m_ab = nullptr; ///< the key kZusatzAb compares with; null: the plain statement
     bool m_onRow = false; ///< the statement stands on the row of m_rowKey
     qint64 m_rowKey = 0;
     QString m_error;
 };
 
+namespace {
+
+// The row parts of a view read from the columns of the walk's select (in the order of
+// CRecSetTextSQLite::FillBild's selects: ID, the six texts, Datum, PixelSize, width,
+// height, extension, the option halves, Memo1, Sort), decoded when asked by the rules
+// FillBild and the walk's records apply. Where the columns come from, and the additional
+// data, are the derived view's.
+class SpaltenAnsicht : public RecordView
+{
+public:
+    qint64 key() const override { return zahl(0); }
+    QString text(int slot) const override
+    {
+        if (slot < 0 || slot >= CBild::TEXT_ANZAHL)
+            return QString();
+        if (slot <= CBild::TEXT_DATEINAME)
+            return bisNul(spaltenText(slot + 1));
+        if (slot == CBild::TEXT_OPTION)
+            return bisNul(spaltenText(12) + spaltenText(13));
+        if (slot == CBild::TEXT_MEMO1)
+            return bisNul(spaltenText(14));
+        if (slot >= CBild::TEXT_SIGNATUR && slot <= CBild::TEXT_ERFBEMERKUNG)
+            return zusatzText(slot);
+        return QString();
+    }
+    bool windows1252Text(int slot, QByteArrayView& bytes) const override
+    {
+        int column = 0;
+        if (slot >= 0 && slot <= CBild::TEXT_DATEINAME)
+            column = slot + 1;
+        else if (slot == CBild::TEXT_MEMO1)
+            column = 14;
+        qsizetype size = 0;
+        const char* text = column ? spalte(column, size) : nullptr;
+        if (!text || !StoredText::readsAsWindows1252(text, size))
+            return false;
+        // Cut as bisNul cuts the decoded text: a NUL byte is the character NUL.
+        const void* nul = size > 0 ? std::memchr(text, 0, size_t(size)) : nullptr;
+        bytes = QByteArrayView(text, nul ? static_cast<const char*>(nul) - text : size);
+        return true;
+    }
+    COleDateTime datum() const override
+    {
+        qsizetype size = 0;
+        const char* text = spalte(7, size);
+        return text ? CRecSetSQLite::DecodeDatum(text, int(size)) : COleDateTime::Null();
+    }
+    QSize bildSize() const override
+    {
+        // Read as the record's 32-bit columns are read.
+        return QSize(std::clamp(int(zahl(9)), 0, 0xFFFF), std::clamp(int(zahl(10)), 0, 0xFFFF));
+    }
+    qint32 sort() const override { return qint32(zahl(15)); }
+    QString extension() const override
+    {
+        // As CBild::SetExtention cuts it: never half a surrogate pair.
+        QString text = spaltenText(11);
+        if (text.size() > CBild::EXTENTION_MAX) {
+            text.truncate(CBild::EXTENTION_MAX);
+            if (text.back().isHighSurrogate())
+                text.chop(1);
+        }
+        return text;
+    }
+
+protected:
+    /// The bytes of column `column` of the row and their number; null without a row (a
+    /// NULL value gives empty bytes, as the library does).
+    virtual const char* spalte(int column, qsizetype& size) const = 0;
+    /// The column as a 64-bit integer as the library converts it; 0 without a row.
+    virtual qint64 zahl(int column) const = 0;
+    /// Slots 9 to 12.
+    virtual QString zusatzText(int slot) const = 0;
+
+private:
+    QString spaltenText(int column) const
+    {
+        qsizetype size = 0;
+        const char* text = spalte(column, size);
+        return text ? StoredText::decode(text, size) : QString();
+    }
+};
+
+// The row a test sees inside the walk's statement, before the library reads its other
+// columns: the arguments of the test function, the columns the test asked for. Columns not
+// asked for read as empty; the additional data as none (a test that needs them is not run
+// here).
+class ArgumentAnsicht final : public SpaltenAnsicht
+{
+public:
+    /// Argument index of each column of the select; -1: not passed.
+    std::array<int, 16> index {};
+    sqlite3_value** argv = nullptr; ///< while the test runs
+
+    bool hasAdditionalData() const override { return false; }
+    COleDateTime erfDatum() const override { return COleDateTime::Null(); }
+    quint8 code(Code) const override { return 0; }
+    QList<quint16> thesaurus() const override { return {}; }
+
+protected:
+    const char* spalte(int column, qsizetype& size) const override
+    {
+        sqlite3_value* v = wert(column);
+        if (!v)
+            return nullptr;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        size = text ? sqlite3_value_bytes(v) : 0;
+        return text ? text : "";
+    }
+    qint64 zahl(int column) const override
+    {
+        sqlite3_value* v = wert(column);
+        return v ? sqlite3_value_int64(v) : 0;
+    }
+    QString zusatzText(int) const override { return QString(); }
+
+private:
+    sqlite3_value* wert(int column) const
+    {
+        const int i = column >= 0 && column < int(index.size()) ? index[size_t(column)] : -1;
+        return argv && i >= 0 ? argv[i] : nullptr;
+    }
+};
+
+} // namespace
+
+// The test of a Tested walk run inside the walk's statement: a function in its condition,
+// registered on the connection at open (which owns this object), given the key and the
+// columns the test asks for. The library reads the other columns of a row only when the
+// function accepted it: most rows of a search are dropped, and for those the columns no
+// test looks at are never read.
+struct SqliteEngine::ZeilenTest
+{
+    static constexpr const char* kName = "korvinax_zeile";
+
+    RowTest test;
+    ArgumentAnsicht ansicht;
+
+    /// The condition for the walk's select, from `test.parts`: the function with the key and
+    /// the columns the parts need. Fills ansicht.index.
+    QByteArray bedingung()
+    {
+        static constexpr const char* kSpalten[16] = { "ID", "Beschreibung", "Herkunft", "Such1", "Such2",
+            "Bemerkung", "Dateiname", "Datum", "PixelSize", "Bildbreite", "Bildhoehe", "Extention", "Option1",
+            "Option2", "Memo1", "Sort" };
+        std::array<bool, 16> noetig {};
+        noetig[0] = true;
+        const quint32 teile = test.parts;
+        for (int slot = CBild::TEXT_BESCHREIBUNG; slot <= CBild::TEXT_DATEINAME; ++slot)
+            noetig[size_t(slot + 1)] = (teile & RecordView::TextTeil(slot)) != 0;
+        noetig[7] = (teile & RecordView::TEIL_DATUM) != 0;
+        noetig[9] = noetig[10] = (teile & RecordView::TEIL_GROESSE) != 0;
+        noetig[11] = (teile & RecordView::TEIL_EXTENSION) != 0;
+        noetig[12] = noetig[13] = (teile & RecordView::TextTeil(CBild::TEXT_OPTION)) != 0;
+        noetig[14] = (teile & RecordView::TextTeil(CBild::TEXT_MEMO1)) != 0;
+        noetig[15] = (teile & RecordView::TEIL_SORT) != 0;
+        QByteArray sql = QByteArray(kName) + '(';
+        int n = 0;
+        for (size_t column = 0; column < noetig.size(); ++column) {
+            ansicht.index[column] = noetig[column] ? n : -1;
+            if (!noetig[column])
+                continue;
+            if (n++ > 0)
+                sql += ", ";
+            sql += kSpalten[column];
+        }
+        return sql + ')';
+    }
+
+    /// Registers the function on `db`; the connection owns the object returned (null when
+    /// it could not be registered). Only SQL of the program may call it.
+    static ZeilenTest* registrieren(sqlite3* db)
+    {
+        auto* zeilenTest = new ZeilenTest;
+        // On failure the library deletes the object through the destructor given.
+        const int rc = sqlite3_create_function_v2(
+            db, kName, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, zeilenTest,
+            [](sqlite3_context* context, int, sqlite3_value** argv) {
+                auto* t = static_cast<ZeilenTest*>(sqlite3_user_data(context));
+                bool ok = true;
+                if (t->test.accepts) {
+                    t->ansicht.argv = argv;
+                    ok = t->test.accepts(t->ansicht);
+                    t->ansicht.argv = nullptr;
+                }
+                sqlite3_result_int(context, ok ? 1 : 0);
+            },
+            nullptr, nullptr, [](void* p) { delete static_cast<ZeilenTest*>(p); });
+        return rc == SQLITE_OK ? zeilenTest : nullptr;
+    }
+};
+
 // The view of the walk's current TEXT row, with the additional data of its key from the
-// one-pass cache (or, without one, from the table row by row). Columns are decoded when
-// asked, by the rules CRecSetTextSQLite::FillBild and the walk's records apply.
-class SqliteEngine::RowView final : public RecordView
+// one-pass cache (or, without one, from the table row by row).
+class SqliteEngine::RowView final : public SpaltenAnsicht
 {
 public:
     explicit RowView(SqliteEngine& engine)
@@ -339,58 +560,6 @@ public:
 
     /// Forgets what was looked up of the row before.
     void next() { m_zusatzKey.reset(); }
-
-    qint64 key() const override { return row() ? sqlite3_column_int64(row(), 0) : 0; }
-    QString text(int slot) const override
-    {
-        sqlite3_stmt* p = row();
-        if (!p || slot < 0 || slot >= CBild::TEXT_ANZAHL)
-            return QString();
-        if (slot <= CBild::TEXT_DATEINAME)
-            return bisNul(spaltenText(p, slot + 1));
-        if (slot == CBild::TEXT_OPTION)
-            return bisNul(spaltenText(p, 12) + spaltenText(p, 13));
-        if (slot == CBild::TEXT_MEMO1)
-            return bisNul(spaltenText(p, 14));
-        if (slot >= CBild::TEXT_SIGNATUR && slot <= CBild::TEXT_ERFBEMERKUNG) {
-            if (const AdditionalDataCache::Row* z = cacheRow())
-                return bisNul(m_engine.m_cache->text(*z, slot - CBild::TEXT_SIGNATUR));
-            const CBild* b = gelesen();
-            return b ? b->GetText(slot) : QString();
-        }
-        return QString();
-    }
-    COleDateTime datum() const override
-    {
-        sqlite3_stmt* p = row();
-        if (!p)
-            return COleDateTime::Null();
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(p, 7));
-        return CRecSetSQLite::DecodeDatum(text, text ? sqlite3_column_bytes(p, 7) : 0);
-    }
-    QSize bildSize() const override
-    {
-        sqlite3_stmt* p = row();
-        if (!p)
-            return QSize();
-        return QSize(std::clamp(sqlite3_column_int(p, 9), 0, 0xFFFF),
-            std::clamp(sqlite3_column_int(p, 10), 0, 0xFFFF));
-    }
-    qint32 sort() const override { return row() ? sqlite3_column_int(row(), 15) : 0; }
-    QString extension() const override
-    {
-        sqlite3_stmt* p = row();
-        if (!p)
-            return QString();
-        // As CBild::SetExtention cuts it: never half a surrogate pair.
-        QString text = spaltenText(p, 11);
-        if (text.size() > CBild::EXTENTION_MAX) {
-            text.truncate(CBild::EXTENTION_MAX);
-            if (text.back().isHighSurrogate())
-                text.chop(1);
-        }
-        return text;
-    }
 
     bool hasAdditionalData() const override
     {
@@ -428,6 +597,29 @@ public:
         }
         const CBild* b = gelesen();
         return b ? b->m_Thesaurus : QList<quint16>();
+    }
+
+protected:
+    const char* spalte(int column, qsizetype& size) const override
+    {
+        sqlite3_stmt* p = row();
+        if (!p)
+            return nullptr;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(p, column));
+        size = text ? sqlite3_column_bytes(p, column) : 0;
+        return text ? text : "";
+    }
+    qint64 zahl(int column) const override
+    {
+        sqlite3_stmt* p = row();
+        return p ? sqlite3_column_int64(p, column) : 0;
+    }
+    QString zusatzText(int slot) const override
+    {
+        if (const AdditionalDataCache::Row* z = cacheRow())
+            return bisNul(m_engine.m_cache->text(*z, slot - CBild::TEXT_SIGNATUR));
+        const CBild* b = gelesen();
+        return b ? b->GetText(slot) : QString();
     }
 
 private:
@@ -476,8 +668,13 @@ DbError SqliteEngine::open(const QString& file, bool exclusive, bool readOnly)
     m_cache.reset();
     m_reader.reset();
     m_file = file;
+    m_zusatzAb = nullptr;
+    m_zeilenTest = nullptr;
+    m_testAngemeldet = false;
     if (!m_db->Open(file, exclusive, readOnly))
         return DbError::failed();
+    m_zusatzAb = AdditionalDataReader::registrieren(m_db->GetVerbindung());
+    m_zeilenTest = ZeilenTest::registrieren(m_db->GetVerbindung());
     m_db->SetThumbnailWriter([](CBild& bild, CRecSetThumbnailSQLite& recSet, bool insert) {
         const QImage* thumbnail = bild.GetThumbnail();
         return thumbnail && writeThumbnailRow(bild, *thumbnail, recSet, insert, ThumbnailForm::ByType);
@@ -489,6 +686,9 @@ void SqliteEngine::close()
 {
     m_cache.reset();
     m_reader.reset();
+    m_zusatzAb = nullptr;
+    m_zeilenTest = nullptr;
+    m_testAngemeldet = false;
     m_db->Close();
 }
 
@@ -520,6 +720,16 @@ qint64 SqliteEngine::countEstimate()
     return ok || !isOpen() ? n : -1;
 }
 
+bool SqliteEngine::testNextWalk(RowTest test)
+{
+    // A test of the additional data would read them inside the walk's statement.
+    if (!m_zeilenTest || !test.accepts || (test.parts & RecordView::TEIL_ZUSATZ))
+        return false;
+    m_zeilenTest->test = std::move(test);
+    m_testAngemeldet = true;
+    return true;
+}
+
 bool SqliteEngine::walkFirst(Walk walk)
 {
     m_cache.reset();
@@ -528,10 +738,15 @@ bool SqliteEngine::walkFirst(Walk walk)
     m_walk = walk;
     if (m_view)
         m_view->next();
+    // Any walk that gives views may test inside its statement.
+    const bool bTest = m_testAngemeldet && (walk == Walk::Tested || walk == Walk::Texts);
+    m_testAngemeldet = false;
+    if (!bTest && m_zeilenTest)
+        m_zeilenTest->test = {};
     CRecSetTextSQLite* text = m_db->GetRecSetText();
     if (!text)
         return false;
-    if (!text->MoveFirst()) {
+    if (!text->MoveFirst(bTest ? m_zeilenTest->bedingung() : QByteArray())) {
         m_damage = text->GetCursorFehler();
         return false;
     }
@@ -542,7 +757,7 @@ bool SqliteEngine::walkFirst(Walk walk)
             m_cache = std::move(cache);
     }
     if ((walk == Walk::Records || walk == Walk::Tested) && !m_cache && m_db->GetRecSetTextZusatz())
-        m_reader = std::make_unique<AdditionalDataReader>(sqlite3_db_handle(text->CursorRow()));
+        m_reader = std::make_unique<AdditionalDataReader>(m_db->GetVerbindung(), m_zusatzAb);
     return true;
 }
 
@@ -641,6 +856,9 @@ DbError SqliteEngine::walkEnd()
 {
     m_cache.reset();
     m_reader.reset();
+    if (m_zeilenTest)
+        m_zeilenTest->test = {};
+    m_testAngemeldet = false;
     if (m_view)
         m_view->next();
     if (CRecSetTextSQLite* text = m_db->GetRecSetText()) {

@@ -41,6 +41,7 @@ public:
     /// read the row of a key when a record or the view asks for it.
     bool walkFirst(Walk walk) override;
     bool walkNext() override;
+    bool testNextWalk(RowTest test) override;
     bool walkRecord(CBild& bild) override;
     const RecordView* walkView() override;
     bool walkPath(RecordPath& path) override;
@@ -78,6 +79,7 @@ private:
     class AdditionalDataCache;
     class AdditionalDataReader;
     class RowView;
+    struct ZeilenTest;
 
     std::unique_ptr<CKuvoSQLite> m_db;
     std::unique_ptr<AdditionalDataCache> m_cache; ///< filled for a Records walk; null otherwise
@@ -85,6 +87,13 @@ private:
     /// transaction); on m_db's connection, so it goes before m_db is closed
     std::unique_ptr<AdditionalDataReader> m_reader;
     std::unique_ptr<RowView> m_view; ///< the view walkView hands out; made at its first call
+    /// The key the reader's skipping function compares with (registered on the connection
+    /// at open, which owns it); null while closed and when it could not be registered.
+    qint64* m_zusatzAb = nullptr;
+    /// The function that runs a walk's row test inside its statement (registered on the
+    /// connection at open, which owns it); null while closed and when it could not be.
+    ZeilenTest* m_zeilenTest = nullptr;
+    bool m_testAngemeldet = false; ///< testNextWalk set a test for the next Tested walk
     Walk m_walk = Walk::Records; ///< what the running walk reads
     QString m_damage; ///< the library's text of what ended the running walk early; empty when nothing
 };

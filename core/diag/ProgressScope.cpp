@@ -5,12 +5,20 @@
 #include "core/services/ProcessSettings.h"
 
 #include <climits>
+#include <ctime>
 
 namespace {
 
 int begrenztAufInt(qint64 n)
 {
     return int(qBound(qint64(0), n, qint64(INT_MAX)));
+}
+
+qint64 grobeMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 } // namespace
@@ -24,7 +32,7 @@ ProgressScope::ProgressScope(qint64 total, const QString& label, Options options
         m_options.intervalMs = Interval();
     if (m_options.showBar)
         m_rueck.FortschrittStart(begrenztAufInt(m_total), label);
-    m_clock.start();
+    m_lastMs = grobeMs();
 }
 
 int ProgressScope::Interval()
@@ -40,9 +48,12 @@ ProgressScope::~ProgressScope()
 bool ProgressScope::step(qint64 done)
 {
     m_updated = false;
-    if (m_clock.elapsed() < m_options.intervalMs)
-        return true;
-    m_clock.restart();
+    if (m_options.intervalMs > 0) {
+        const qint64 jetzt = grobeMs();
+        if (jetzt - m_lastMs < m_options.intervalMs)
+            return true;
+        m_lastMs = jetzt;
+    }
     m_updated = true;
     m_position = qMin(done, m_total);
     if (m_options.showBar) {
@@ -55,6 +66,11 @@ bool ProgressScope::step(qint64 done)
     if (m_options.waitCursor)
         m_options.waitCursor->Restore();
     return true;
+}
+
+bool ProgressScope::due() const
+{
+    return m_options.intervalMs <= 0 || grobeMs() - m_lastMs >= m_options.intervalMs;
 }
 
 int ProgressScope::percent() const

@@ -22,7 +22,6 @@
 // GUI thread only, like the CRueckmeldung it reports to (the one installed when the scope
 // starts).
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
@@ -59,6 +58,9 @@ public:
     /// update (or the start), updates: the status text, the bar at `done` (at most
     /// `total`), the Esc poll, the wait cursor. False when Esc was seen; the loop stops.
     bool step(qint64 done);
+    /// True when the next step() would update (the interval has passed), without
+    /// updating: for a loop that skips steps between updates.
+    bool due() const;
     /// The program's shortest time between two progress updates and Esc polls, in ms
     /// (ProcessSettings::progressInterval: 1000; tests set 0). Every long loop paces by it.
     static int Interval();
@@ -75,7 +77,10 @@ private:
     Options m_options;
     qint64 m_total = 0;
     qint64 m_position = 0;
-    QElapsedTimer m_clock;
+    /// When the bar last moved, on the coarse monotonic clock (ms): asked at every step of
+    /// loops of a hundred thousand rows, where a precise clock read costs as much as the
+    /// row's test, and the interval is far above the coarse clock's few milliseconds.
+    qint64 m_lastMs = 0;
     bool m_updated = false;
     bool m_ended = false;
 };

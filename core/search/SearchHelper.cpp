@@ -1,6 +1,9 @@
 #include "core/search/SearchHelper.h"
 
 #include "core/ini/SettingsKeys.h"
+#include "platform/values/StoredText.h"
+
+#include <array>
 
 namespace {
 
@@ -23,6 +26,67 @@ bool istGefaltet(const QString& term)
             return false;
     }
     return true;
+}
+
+// The characters of the Windows-1252 bytes, folded as QString::toCaseFolded folds them.
+const std::array<char16_t, 256>& gefaltet1252()
+{
+    static const std::array<char16_t, 256> tabelle = [] {
+        std::array<char16_t, 256> t {};
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            t[size_t(b)] = StoredText::fromWindows1252(&c, 1).at(0).toCaseFolded().unicode();
+        }
+        return t;
+    }();
+    return tabelle;
+}
+
+// True when the bytes, read as Windows-1252 and folded, contain the folded `term`. A term
+// with a surrogate never matches: no byte reads as one.
+bool enthaeltGefaltet(QByteArrayView bytes, const QString& term)
+{
+    const qsizetype m = term.size();
+    const qsizetype n = bytes.size();
+    if (m == 0)
+        return true;
+    if (m > n)
+        return false;
+    const std::array<char16_t, 256>& falte = gefaltet1252();
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const char16_t* t = reinterpret_cast<const char16_t*>(term.utf16());
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        if (falte[s[i]] != t[0])
+            continue;
+        qsizetype j = 1;
+        while (j < m && falte[s[i + j]] == t[j])
+            ++j;
+        if (j == m)
+            return true;
+    }
+    return false;
+}
+
+// The alternatives of `ausdruck` against one text: `leer` when the text is empty (then
+// only "[*LEER*]" holds), `enthaelt` telling whether it contains a compiled term.
+template<typename Enthaelt> bool passt(const CSearchHelper::Ausdruck& ausdruck, bool leer, Enthaelt enthaelt)
+{
+    if (ausdruck.empty())
+        return true;
+    const QLatin1String leerBegriff(SettingsKeys::LeerSuchbegriff);
+    for (const QStringList& terme : ausdruck) {
+        bool bAlle = true;
+        for (const QString& term : terme) {
+            const bool bTreffer = leer ? term.compare(leerBegriff, Qt::CaseInsensitive) == 0 : enthaelt(term);
+            if (!bTreffer) {
+                bAlle = false;
+                break;
+            }
+        }
+        if (bAlle)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -54,27 +118,17 @@ std::optional<QStringList> CSearchHelper::CompileAlternative(const QString& strA
 
 bool CSearchHelper::Match(const Ausdruck& ausdruck, QStringView text)
 {
-    if (ausdruck.empty())
-        return true;
-    const QLatin1String leer(SettingsKeys::LeerSuchbegriff);
-    for (const QStringList& terme : ausdruck) {
-        bool bAlle = true;
-        for (const QString& term : terme) {
-            // Against the folded text: a term folding would change (compiled keeping its
-            // case) never matches; any other is found by the case-insensitive search, which
-            // folds unit by unit exactly as the text would be folded.
-            const bool bTreffer = text.isEmpty()
-                ? term.compare(leer, Qt::CaseInsensitive) == 0
-                : istGefaltet(term) && text.contains(term, Qt::CaseInsensitive);
-            if (!bTreffer) {
-                bAlle = false;
-                break;
-            }
-        }
-        if (bAlle)
-            return true;
-    }
-    return false;
+    // Against the folded text: a term folding would change (compiled keeping its case)
+    // never matches; any other is found by the case-insensitive search, which folds unit
+    // by unit exactly as the text would be folded.
+    return passt(ausdruck, text.isEmpty(),
+        [&](const QString& term) { return istGefaltet(term) && text.contains(term, Qt::CaseInsensitive); });
+}
+
+bool CSearchHelper::MatchWindows1252(const Ausdruck& ausdruck, QByteArrayView bytes)
+{
+    return passt(ausdruck, bytes.isEmpty(),
+        [&](const QString& term) { return istGefaltet(term) && enthaeltGefaltet(bytes, term); });
 }
 
 void CSearchHelper::FreeTerms(Ausdruck& ausdruck)

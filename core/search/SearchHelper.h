@@ -13,6 +13,7 @@
 //
 // Everything is static and reentrant.
 
+#include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QStringView>
@@ -36,6 +37,9 @@ public:
     static std::optional<QStringList> CompileAlternative(const QString& strAlternative, bool bUpper);
     /// True when `text` matches `ausdruck` (see the overview).
     static bool Match(const Ausdruck& ausdruck, QStringView text);
+    /// Match on Windows-1252 bytes, one character each, without decoding them: the same
+    /// answer as Match on StoredText::fromWindows1252 of the bytes.
+    static bool MatchWindows1252(const Ausdruck& ausdruck, QByteArrayView bytes);
     /// Empties `ausdruck`.
     static void FreeTerms(Ausdruck& ausdruck);
 };

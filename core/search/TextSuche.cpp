@@ -57,6 +57,10 @@ public:
     {
     }
     QStringView text(int slot) const { return m_bild.TextView(slot); }
+    bool haelt(const CSearchHelper::Ausdruck& ausdruck, int slot) const
+    {
+        return CSearchHelper::Match(ausdruck, text(slot));
+    }
     QString pfad() const { return m_bild.GetBildPath(); }
     const COleDateTime& datum() const { return m_bild.m_Datum; }
     bool kurzfassung() const { return (m_bild.m_nFlags & CBild::FLAG_MARKED) != 0; }
@@ -79,6 +83,15 @@ public:
     {
     }
     QString text(int slot) const { return m_zeile.text(slot); }
+    // Stored Windows-1252 bytes are compared as they are: most rows are thrown away, and
+    // decoding their texts would cost more than the test.
+    bool haelt(const CSearchHelper::Ausdruck& ausdruck, int slot) const
+    {
+        QByteArrayView bytes;
+        if (m_zeile.windows1252Text(slot, bytes))
+            return CSearchHelper::MatchWindows1252(ausdruck, bytes);
+        return CSearchHelper::Match(ausdruck, text(slot));
+    }
     QString pfad() const { return m_zeile.text(CBild::TEXT_DATEINAME); }
     COleDateTime datum() const { return m_zeile.datum(); }
     bool kurzfassung() const
@@ -106,8 +119,7 @@ private:
 template<typename Felder> bool TextSuche::Pruefe(const Felder& felder) const
 {
     const TextSuchKriterien& k = m_kriterien;
-    const auto textHaelt
-        = [&](AusdruckNr a, int slot) { return CSearchHelper::Match(m_ausdruecke[a], felder.text(slot)); };
+    const auto textHaelt = [&](AusdruckNr a, int slot) { return felder.haelt(m_ausdruecke[a], slot); };
     // Criteria 1 to 11 in their order: given, and holding (asked only when given).
     const auto kriterium = [&](int n, bool& bGegeben) -> bool {
         switch (n) {
@@ -319,7 +331,11 @@ void TextSuche::ShowResult()
 bool TextSuche::AddRecordIfMatch(CBild* pBild)
 {
     std::unique_ptr<CBild> pEigen(pBild);
-    if (!m_takeAll && MatchRecord(*pEigen) == m_kriterien.m_umdrehen)
+    // The record of the row MatchRow just accepted needs no second test: the row and its
+    // record give the criteria the same values.
+    const bool bAngenommen = m_angenommeneZeile && *m_angenommeneZeile == pEigen->m_nKey;
+    m_angenommeneZeile.reset();
+    if (!m_takeAll && !bAngenommen && MatchRecord(*pEigen) == m_kriterien.m_umdrehen)
         return true;
     // Records of several databases wait here: closing a database during the walk empties
     // the shown list.
@@ -343,5 +359,28 @@ bool TextSuche::PretestsRows() const
 
 bool TextSuche::MatchRow(const RecordView& row)
 {
-    return m_takeAll || Pruefe(ZeilenFelder(row, *m_pZeilenGroesse)) != m_kriterien.m_umdrehen;
+    m_angenommeneZeile.reset();
+    if (!m_takeAll && Pruefe(ZeilenFelder(row, *m_pZeilenGroesse)) == m_kriterien.m_umdrehen)
+        return false;
+    m_angenommeneZeile = row.key();
+    return true;
+}
+
+quint32 TextSuche::RowParts() const
+{
+    const TextSuchKriterien& k = m_kriterien;
+    quint32 teile = RecordView::TEIL_GROESSE;
+    const std::pair<const QString*, int> texte[] = { { &k.m_beschreibung, CBild::TEXT_BESCHREIBUNG },
+        { &k.m_herkunft, CBild::TEXT_HERKUNFT }, { &k.m_such1, CBild::TEXT_SUCH1 },
+        { &k.m_such2, CBild::TEXT_SUCH2 }, { &k.m_bemerkung, CBild::TEXT_BEMERKUNG },
+        { &k.m_dateiname, CBild::TEXT_DATEINAME }, { &k.m_schluesselwort, CBild::TEXT_MEMO1 } };
+    for (const auto& [pText, nSlot] : texte) {
+        if (!pText->isEmpty())
+            teile |= RecordView::TextTeil(nSlot);
+    }
+    if (k.m_kurzfassung)
+        teile |= RecordView::TextTeil(CBild::TEXT_OPTION);
+    if (!k.m_datumVon.isEmpty() || !k.m_datumBis.isEmpty() || k.m_tagFenster || k.m_monatFenster)
+        teile |= RecordView::TEIL_DATUM;
+    return teile;
 }

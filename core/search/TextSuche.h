@@ -21,6 +21,7 @@
 
 #include <QtCore/QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CBild;
@@ -111,6 +112,9 @@ public:
     /// does not know.
     bool PretestsRows() const override;
     bool MatchRow(const RecordView& row) override;
+    /// The texts of the given text criteria, the option string for the Kurzfassung mark,
+    /// the date for the date criteria, and always the size (the format test).
+    quint32 RowParts() const override;
 
 protected:
     TextSuchKriterien m_kriterien;
@@ -128,6 +132,8 @@ private:
     // Compiled at PrepareSearch: Beschreibung, Herkunft, Such1, Such2, Dateiname,
     // Bemerkung, Schlüsselwort.
     CSearchHelper::Ausdruck m_ausdruecke[7];
+    // The key of the row MatchRow accepted last, until its record arrives.
+    std::optional<qint64> m_angenommeneZeile;
     // Carries a row's picture size into the size tests, which take a record.
     std::unique_ptr<CBild> m_pZeilenGroesse;
 };

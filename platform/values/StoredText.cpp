@@ -220,17 +220,35 @@ QByteArray encode(const QString& text)
     return QByteArray(kUtf8Mark) + text.toUtf8();
 }
 
+namespace {
+
+constexpr qsizetype kMarkSize = sizeof(kUtf8Mark) - 1;
+
+// A leading mark before valid UTF-8.
+bool hatMarke(const char* data, qsizetype size)
+{
+    return size >= kMarkSize && std::memcmp(data, kUtf8Mark, kMarkSize) == 0
+        && isValidUtf8(data + kMarkSize, size - kMarkSize);
+}
+
+} // namespace
+
 QString decode(const char* data, qsizetype size)
 {
     if (size <= 0 || data == nullptr)
         return {};
-    constexpr qsizetype markSize = sizeof(kUtf8Mark) - 1;
-    if (size >= markSize && std::memcmp(data, kUtf8Mark, markSize) == 0
-        && isValidUtf8(data + markSize, size - markSize))
-        return fromUtf8(data + markSize, size - markSize);
+    if (hatMarke(data, size))
+        return fromUtf8(data + kMarkSize, size - kMarkSize);
     if (readsAsUtf8(data, size))
         return fromUtf8(data, size);
     return fromWindows1252(data, size);
+}
+
+bool readsAsWindows1252(const char* data, qsizetype size)
+{
+    if (size <= 0 || data == nullptr)
+        return true;
+    return !hatMarke(data, size) && !readsAsUtf8(data, size);
 }
 
 void appendDecoded(QString& target, const char* data, qsizetype size)

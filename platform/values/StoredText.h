@@ -45,6 +45,10 @@ QString fromUtf8(const char* data, qsizetype size);
 /// True when unmarked bytes read as UTF-8 under the rule above.
 bool readsAsUtf8(const char* data, qsizetype size);
 
+/// True when decode() reads the bytes as Windows-1252 (no mark, not UTF-8 by the rule
+/// above): each byte is then one character of fromWindows1252. Empty bytes are.
+bool readsAsWindows1252(const char* data, qsizetype size);
+
 /// True when every character of `text` has a Windows-1252 byte.
 bool fitsWindows1252(const QString& text);
 

@@ -6,6 +6,7 @@
 
 #include "core/db/JetDatenbank.h"
 #include "core/db/JetEngine.h"
+#include "core/db/RecordView.h"
 #include "core/db/SqliteEngine.h"
 #include "core/image/ThumbnailBlob.h"
 #include "core/list/BildArray.h"
@@ -192,6 +193,64 @@ TEST_F(DatabaseEngines, BothEnginesReadTheSamePicturesThroughCKuvo)
     EXPECT_TRUE(sqlite[2].endsWith(u" selected"_qs));
     EXPECT_TRUE(
         sqlite.contains(u"ReadAllEntry 7=<db>/0000/0007.jpeg 9=/bilder/wald.png 12=<db>/0000/0012.jpg"_qs));
+    EXPECT_TRUE(m_fake.meldungen.isEmpty()) << m_fake.meldungen.join(u'\n').toStdString();
+}
+
+// A test handed to the SQLite engine runs inside its walk: it sees every row with the parts
+// it asked for (the others read empty), the walk stands only on the rows it accepted, and
+// those give whole records. The test lasts one walk. The Jet engine leaves testing to the
+// caller.
+TEST_F(DatabaseEngines, SqliteTestsTheRowsInsideItsWalk)
+{
+    oeffne(EngineKind::Sqlite);
+    auto engine = makeEngine(EngineKind::Sqlite);
+    ASSERT_FALSE(engine->open(CKuvo::MakeDatenbankFileName(m_pfad, true), false, true).hasMessage());
+
+    QStringList gesehen;
+    DatabaseEngine::RowTest test;
+    test.parts = RecordView::TextTeil(CBild::TEXT_BESCHREIBUNG) | RecordView::TEIL_GROESSE;
+    test.accepts = [&](const RecordView& zeile) {
+        gesehen.append(QStringLiteral("%1 %2 [%3] %4x%5 zusatz=%6")
+                           .arg(zeile.key())
+                           .arg(zeile.text(CBild::TEXT_BESCHREIBUNG), zeile.text(CBild::TEXT_HERKUNFT))
+                           .arg(zeile.bildSize().width())
+                           .arg(zeile.bildSize().height())
+                           .arg(zeile.hasAdditionalData()));
+        return zeile.key() != 9;
+    };
+    ASSERT_TRUE(engine->testNextWalk(test));
+    QStringList gegangen;
+    for (bool bZeile = engine->walkFirst(DatabaseEngine::Walk::Tested); bZeile; bZeile = engine->walkNext()) {
+        CBild bild;
+        ASSERT_TRUE(engine->walkRecord(bild));
+        gegangen.append(beschreibe(bild));
+    }
+    EXPECT_FALSE(engine->walkEnd().hasMessage());
+    EXPECT_EQ(gesehen,
+        QStringList({ u"7 Hafen [] 700x768 zusatz=0"_qs, u"9 Wald [] 640x480 zusatz=0"_qs,
+            u"12 Berg [] 100x50 zusatz=0"_qs }));
+    ASSERT_EQ(gegangen.size(), 2);
+    EXPECT_EQ(gegangen[0],
+        u"7 [Hafen|Kiel|Boot|Meer|Abend||K=1;F=3;|Notiz|S-7|B-1|Anna|Scan] 700x768 jpeg sort=4 "
+        "frames=3 flags=%1 codes=1,2,3,4,5,6 thes=5,7"_qs.arg(CBild::FLAG_MARKED | CBild::FLAG_ZUSATZDATEN));
+    EXPECT_TRUE(gegangen[1].startsWith(u"12 [Berg|"_qs)) << gegangen[1].toStdString();
+
+    // The next walk tests nothing; a test that accepts no row gives an empty walk, not damage.
+    int n = 0;
+    for (bool bZeile = engine->walkFirst(DatabaseEngine::Walk::Tested); bZeile; bZeile = engine->walkNext())
+        ++n;
+    EXPECT_FALSE(engine->walkEnd().hasMessage());
+    EXPECT_EQ(n, 3);
+    test.accepts = [](const RecordView&) { return false; };
+    ASSERT_TRUE(engine->testNextWalk(test));
+    EXPECT_FALSE(engine->walkFirst(DatabaseEngine::Walk::Tested));
+    EXPECT_FALSE(engine->walkEnd().hasMessage());
+    // A test of the additional data is left to the caller.
+    test.parts |= RecordView::TEIL_ZUSATZ;
+    EXPECT_FALSE(engine->testNextWalk(test));
+    engine->close();
+
+    EXPECT_FALSE(makeEngine(EngineKind::Jet)->testNextWalk(test));
     EXPECT_TRUE(m_fake.meldungen.isEmpty()) << m_fake.meldungen.join(u'\n').toStdString();
 }
 

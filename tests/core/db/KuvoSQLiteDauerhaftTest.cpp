@@ -4,6 +4,8 @@
 // committed.
 
 #include "core/db/KuvoSQLite.h"
+#include "core/db/RecordView.h"
+#include "core/db/SqliteEngine.h"
 #include "core/record/Bild.h"
 #include "tests/support/TempTree.h"
 
@@ -120,6 +122,27 @@ TEST_P(KuvoSQLiteAlteTabelle, ReadOnlyOpenReadsEmptyValuesAndLeavesTheFileAlone)
     EXPECT_EQ(alt->m_nSort, 0);
     EXPECT_EQ(db.GetAnzahl(), 1);
     db.Close();
+
+    // A search's walk that tests the rows in the statement reads the supplied columns too.
+    SqliteEngine engine(QString {});
+    ASSERT_FALSE(engine.open(datei, false, true).hasMessage());
+    QString strGesehen;
+    ASSERT_TRUE(engine.testNextWalk({ [&](const RecordView& zeile) {
+                                         strGesehen = zeile.text(CBild::TEXT_BESCHREIBUNG) + u'|'
+                                             + zeile.text(CBild::TEXT_OPTION) + u'|'
+                                             + zeile.text(CBild::TEXT_MEMO1) + u'|'
+                                             + QString::number(zeile.sort());
+                                         return true;
+                                     },
+        RecordView::TEIL_ALLES & ~RecordView::TEIL_ZUSATZ }));
+    ASSERT_TRUE(engine.walkFirst(DatabaseEngine::Walk::Tested));
+    CBild bild;
+    ASSERT_TRUE(engine.walkRecord(bild));
+    EXPECT_EQ(bild.GetText(CBild::TEXT_HERKUNFT), QStringLiteral("Scanner"));
+    EXPECT_FALSE(engine.walkNext());
+    EXPECT_FALSE(engine.walkEnd().hasMessage());
+    EXPECT_EQ(strGesehen, QStringLiteral("Alt|||0"));
+    engine.close();
     EXPECT_EQ(TempTree::read(datei), vorher);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/search/SearchHelper.h"
 #include "core/ini/SettingsKeys.h"
+#include "platform/values/StoredText.h"
 
 #include <gtest/gtest.h>
 
@@ -88,12 +89,49 @@ TEST(SearchHelper, MatchesTexts)
         { "Ä", "a", false },
         { "rote rose", "Eine ROTE ROSE", true },
         { "rote rose", "rote  rose", false },
+        // Letters of Windows-1252 beyond Latin-1 fold like any other; the micro sign folds
+        // to the Greek small mu, as a typed mu does.
+        { "œuvre", "ŒUVRE", true },
+        { "šekel", "ŠEKEL", true },
+        { "ÿ", "Ÿ", true },
+        { "µm", "µM", true },
+        { "μm", "µm", true },
+        { "€", "100 €", true },
+        // A term of a script stored texts cannot hold never matches them.
+        { "ωmega", "Omega", false },
+        { "𝄞", "Noten", false },
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(std::string(fall.suche) + " / " + fall.text);
         CSearchHelper::Ausdruck ausdruck;
         CSearchHelper::Compile(QString::fromUtf8(fall.suche), ausdruck, true);
-        EXPECT_EQ(CSearchHelper::Match(ausdruck, QString::fromUtf8(fall.text)), fall.treffer);
+        const QString text = QString::fromUtf8(fall.text);
+        EXPECT_EQ(CSearchHelper::Match(ausdruck, text), fall.treffer);
+        // The same text as Windows-1252 bytes, compared without decoding.
+        ASSERT_TRUE(StoredText::fitsWindows1252(text));
+        EXPECT_EQ(CSearchHelper::MatchWindows1252(ausdruck, StoredText::toWindows1252(text)), fall.treffer);
+    }
+}
+
+// Every byte is one character of the stored text: the byte matcher and the matcher on the
+// decoded text agree on each of them, alone and inside a text, in both cases of the term.
+TEST(SearchHelper, EveryWindows1252ByteMatchesAsItsCharacter)
+{
+    for (int b = 1; b < 256; ++b) {
+        const char byte = char(b);
+        const QString zeichen = StoredText::fromWindows1252(&byte, 1);
+        const QByteArray text = QByteArray("a") + byte + "b";
+        const QString dekodiert = StoredText::fromWindows1252(text.constData(), text.size());
+        for (const QString& term : { zeichen, zeichen.toUpper(), zeichen.toLower(), u"a"_qs + zeichen }) {
+            if (term.trimmed().isEmpty() || term.contains(u';') || term.contains(u'+'))
+                continue;
+            SCOPED_TRACE(QString::number(b, 16).toStdString() + " / " + term.toStdString());
+            CSearchHelper::Ausdruck ausdruck;
+            CSearchHelper::Compile(term, ausdruck, true);
+            EXPECT_EQ(
+                CSearchHelper::MatchWindows1252(ausdruck, text), CSearchHelper::Match(ausdruck, dekodiert));
+            EXPECT_TRUE(CSearchHelper::Match(ausdruck, dekodiert) || term != zeichen);
+        }
     }
 }
 

@@ -304,7 +304,9 @@ TEST_F(TextSucheTest, MatchRecordTakesTheCriteriaWithUndAndOder)
 }
 
 // The rows of a real database get the same answer as the records made of them, and only the
-// rows that pass become records.
+// rows that pass become records: with the bar moving at every row (each row comes back to the
+// walk), and with a long interval (the database drops the rows that fail, having read only
+// the columns the criteria need).
 TEST_F(TextSucheTest, MatchRowAgreesWithMatchRecordOnADatabase)
 {
     tabellenDatenbank();
@@ -312,13 +314,94 @@ TEST_F(TextSucheTest, MatchRowAgreesWithMatchRecordOnADatabase)
     ASSERT_TRUE(m_kuvo.ReadAll(alle, 0));
     ASSERT_EQ(alle.GetSize(), qsizetype(kBilder.size()));
     std::vector<KriterienFall> faelle = kriterienFaelle();
-    for (bool bUmdrehen : { false, true }) {
-        for (const KriterienFall& fall : faelle) {
-            SCOPED_TRACE(std::string(fall.name) + (bUmdrehen ? " umgedreht" : ""));
+    for (int nIntervall : { 0, 600000 }) {
+        changeServices([&](CoreServices& s) { s.settings.progressInterval = nIntervall; });
+        for (bool bUmdrehen : { false, true }) {
+            for (const KriterienFall& fall : faelle) {
+                SCOPED_TRACE(std::string(fall.name) + (bUmdrehen ? " umgedreht" : "") + " Intervall "
+                    + std::to_string(nIntervall));
+                CBildArray liste;
+                BeobachteteSuche suche(liste);
+                fall.setzen(suche.Kriterien());
+                suche.Kriterien().m_umdrehen = bUmdrehen;
+                suche.PrepareSearch();
+                std::vector<qint64> erwartet;
+                for (const CBild* p : alle) {
+                    if (suche.MatchPicture(*p))
+                        erwartet.push_back(p->m_nKey);
+                }
+                ASSERT_TRUE(m_kuvo.Search(suche, m_warten));
+                std::vector<qint64> gefunden;
+                for (const CBild* p : liste)
+                    gefunden.push_back(p->m_nKey);
+                EXPECT_EQ(gefunden, erwartet);
+                if (suche.PretestsRows()) {
+                    EXPECT_EQ(suche.zeilen.size(), kBilder.size());
+                    EXPECT_EQ(suche.angeboten, erwartet);
+                    for (const auto& [nKey, bTreffer] : suche.zeilen)
+                        EXPECT_EQ(bTreffer, std::count(erwartet.begin(), erwartet.end(), nKey) == 1) << nKey;
+                } else {
+                    // The store path needs the record: every row is offered.
+                    EXPECT_FALSE(suche.Kriterien().m_dateiname.isEmpty());
+                    EXPECT_EQ(suche.angeboten.size(), kBilder.size());
+                }
+            }
+        }
+    }
+}
+
+// Texts as other writers stored them: Windows-1252 bytes, UTF-8 behind the mark, unmarked
+// UTF-8 of another script, a NUL inside, NULL. A search finds in each what the record made of
+// the row shows, whether the row is tested on its stored bytes or on its decoded text.
+TEST_F(TextSucheTest, RowsAreTestedOnTheirTextsAsTheRecordsShowThem)
+{
+    tabellenDatenbank();
+    {
+        Verbindung db(CKuvo::MakeDatenbankFileName(ordner(u"tabelle"_qs), true));
+        ASSERT_EQ(
+            db.exec("INSERT INTO [TEXT] (ID, Beschreibung, Memo1, Bildbreite, Bildhoehe, Extention) VALUES "
+                    "(101, X'53747261DF65', X'8C55565245', 800, 600, 'jpg'), "
+                    "(102, X'EFBBBF"
+                    "CEA96D6567612073747261C39F65', NULL, 800, 600, 'jpg'), "
+                    "(103, X'CE91CE98CE97CE9DCE91', X'B56D', 800, 600, 'jpg'), "
+                    "(104, X'4861757300426F6F74', X'00426F6F74', 800, 600, 'jpg'), "
+                    "(105, NULL, NULL, 800, 600, 'jpg')"),
+            SQLITE_OK);
+    }
+    CBildArray alle;
+    ASSERT_TRUE(m_kuvo.ReadAll(alle, 0));
+    ASSERT_EQ(alle.GetSize(), qsizetype(kBilder.size() + 5));
+    ASSERT_EQ(alle[kBilder.size()]->GetText(CBild::TEXT_BESCHREIBUNG), u"Straße"_qs);
+    ASSERT_EQ(alle[kBilder.size() + 3]->GetText(CBild::TEXT_BESCHREIBUNG), u"Haus"_qs);
+
+    struct Fall
+    {
+        const char* beschreibung;
+        const char* schluesselwort;
+        std::vector<qint64> erwartet; ///< among the keys from 101 on
+    };
+    const Fall faelle[] = {
+        { "straße", "", { 101, 102 } },
+        { "STRASSE", "", {} },
+        { "ωmega", "", { 102 } },
+        { "αθηνα", "", { 103 } },
+        { "haus", "", { 104 } },
+        { "boot", "", {} },
+        { "[*LEER*]", "", { 105 } },
+        { "", "œuvre", { 101 } },
+        { "", "μm", { 103 } },
+        { "", "boot", {} },
+        { "", "[*LEER*]", { 102, 104, 105 } },
+    };
+    for (int nIntervall : { 0, 600000 }) {
+        changeServices([&](CoreServices& s) { s.settings.progressInterval = nIntervall; });
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(std::string(fall.beschreibung) + "/" + fall.schluesselwort + " Intervall "
+                + std::to_string(nIntervall));
             CBildArray liste;
-            BeobachteteSuche suche(liste);
-            fall.setzen(suche.Kriterien());
-            suche.Kriterien().m_umdrehen = bUmdrehen;
+            TextSuche suche(liste);
+            suche.Kriterien().m_beschreibung = QString::fromUtf8(fall.beschreibung);
+            suche.Kriterien().m_schluesselwort = QString::fromUtf8(fall.schluesselwort);
             suche.PrepareSearch();
             std::vector<qint64> erwartet;
             for (const CBild* p : alle) {
@@ -327,19 +410,14 @@ TEST_F(TextSucheTest, MatchRowAgreesWithMatchRecordOnADatabase)
             }
             ASSERT_TRUE(m_kuvo.Search(suche, m_warten));
             std::vector<qint64> gefunden;
-            for (const CBild* p : liste)
+            std::vector<qint64> neue;
+            for (const CBild* p : liste) {
                 gefunden.push_back(p->m_nKey);
-            EXPECT_EQ(gefunden, erwartet);
-            if (suche.PretestsRows()) {
-                EXPECT_EQ(suche.zeilen.size(), kBilder.size());
-                EXPECT_EQ(suche.angeboten, erwartet);
-                for (const auto& [nKey, bTreffer] : suche.zeilen)
-                    EXPECT_EQ(bTreffer, std::count(erwartet.begin(), erwartet.end(), nKey) == 1) << nKey;
-            } else {
-                // The store path needs the record: every row is offered.
-                EXPECT_FALSE(suche.Kriterien().m_dateiname.isEmpty());
-                EXPECT_EQ(suche.angeboten.size(), kBilder.size());
+                if (p->m_nKey > 100)
+                    neue.push_back(p->m_nKey);
             }
+            EXPECT_EQ(gefunden, erwartet);
+            EXPECT_EQ(neue, fall.erwartet);
         }
     }
 }
