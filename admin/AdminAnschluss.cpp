@@ -49,6 +49,8 @@ ImportUmgebung ImportUmgebungVon(IRahmenDienste& rahmen)
 BitmapUmgebung BitmapUmgebungVon(IRahmenDienste& rahmen)
 {
     BitmapUmgebung bitmap;
+    // Pasting into a linking database, or with none open, asks where the picture goes.
+    bitmap.speichernUnter = &CBitmapSpeichern::SpeichernUnterDialog;
     bitmap.einzelbild = [&rahmen] { return rahmen.IstEinzelbild(); };
     bitmap.hinweis = [&rahmen](int nHint, CBild* pBild) { rahmen.Hinweis(nHint, HintObjekt { pBild }); };
     bitmap.istVollbild = [&rahmen] { return rahmen.IstVollbild(); };

@@ -7,6 +7,8 @@
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
+#include "core/record/BildServices.h"
+#include "core/services/DocumentServices.h"
 #include "core/services/ViewHints.h"
 
 #include <QtCore/QFile>
@@ -104,4 +106,17 @@ bool CBitmapSpeichern::SaveHBITMAPtoFile(const QImage& bild, const QString& strP
     if (!temp.SetBitmap(bild))
         return false;
     return temp.SaveBitmap(strPfad, true, nQuality);
+}
+
+QString CBitmapSpeichern::SpeichernUnterDialog(CBild& bild)
+{
+    IBildDokument* pDokument = DocumentServices::current().pictureDocument;
+    if (!pDokument)
+        return QString();
+    bool bMitEigenschaften = true;
+    const QString strPfad = pDokument->DlgBildSave(bMitEigenschaften);
+    // The bitmap stays held: the caller frees it once the picture is stored.
+    if (strPfad.isEmpty() || !bild.SaveAs(strPfad, bMitEigenschaften, false))
+        return QString();
+    return strPfad;
 }

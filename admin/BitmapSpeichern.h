@@ -51,6 +51,14 @@ public:
     /// storing a picture. Empties the error list first; false when the write failed.
     static bool SaveHBITMAPtoFile(const QImage& bild, const QString& strPfad, int nQuality);
 
+    /// The program's picture save dialog for a picture made from a bitmap (the default of
+    /// BitmapUmgebung::speichernUnter in the running program): the document's dialog
+    /// (IBildDokument::DlgBildSave, with "Speichern mit allen Bildeigenschaften") asks for
+    /// a file, CBild::SaveAs writes the held bitmap there. The chosen path; empty when
+    /// cancelled, when no document offers the dialog, or when the write failed (message
+    /// 150 shown by SaveAs). `bild` must hold its bitmap.
+    static QString SpeichernUnterDialog(CBild& bild);
+
 private:
     CKuvo& m_kuvo;
     CBildArray& m_liste;

@@ -248,7 +248,8 @@ bool CErfassung::HatEtwas() const
 
 bool CErfassung::KannEinfuegen() const
 {
-    if (!m_kuvo.IsOpen() || m_kuvo.IsReadOnly())
+    // Without a database the pasted picture goes to a file and is shown unsaved.
+    if (m_kuvo.IsOpen() && m_kuvo.IsReadOnly())
         return false;
     QClipboard* pAblage = Zwischenablage();
     const QMimeData* pDaten = pAblage ? pAblage->mimeData() : nullptr;
@@ -264,7 +265,7 @@ bool CErfassung::KannEinfuegen() const
 
 void CErfassung::Einfuegen()
 {
-    if (!m_kuvo.IsOpen() || m_kuvo.IsReadOnly())
+    if (m_kuvo.IsOpen() && m_kuvo.IsReadOnly())
         return;
     QClipboard* pAblage = Zwischenablage();
     const QMimeData* pDaten = pAblage ? pAblage->mimeData() : nullptr;

@@ -73,9 +73,15 @@ public:
     void ZwischenablageLeeren(); ///< 32802
     void Einfuegen(); ///< 32866
 
-    // Their enable rules, for the shell's command rows.
+    // The clipboard's part of their enable rules, for the shell's command rows (which add
+    // the database's: open, writable, keeping copies).
+    /// The clipboard holds the program's picture block (32801, 32944).
     bool HatBlock() const;
+    /// The clipboard holds anything (32802).
     bool HatEtwas() const;
+    /// Paste (32866) can work: the open database (if any) is writable and the clipboard
+    /// holds a picture or a file list with at least one picture file. With no database
+    /// open the picture is saved to a file the user chooses and shown unsaved.
     bool KannEinfuegen() const;
 
     /// The block the export writes for `bilder`; false, with a message, when there are more

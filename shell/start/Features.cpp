@@ -5,6 +5,7 @@
 #include "search/SucheAnschluss.h"
 
 #include "core/db/Kuvo.h"
+#include "shell/befehle/ZwischenablageRegeln.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/MainFrame.h"
 
@@ -39,6 +40,12 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
     features->admin = AttachAdmin(rahmen, rahmen.BefehlsAnschluss(), rahmen.DatenbankAnschluss(),
         rahmen.EinstellungenAnschluss(), std::move(admin));
     rahmen.SetErfassung(&features->admin->Erfassung());
+    // The clipboard commands are enabled by what the clipboard holds, which the library judges.
+    CErfassung* pErfassung = &features->admin->Erfassung();
+    CZwischenablageRegeln::Installieren(rahmen.Befehle(), *doc.GetKuvo(),
+        { .hatBlock = [pErfassung] { return pErfassung->HatBlock(); },
+            .hatEtwas = [pErfassung] { return pErfassung->HatEtwas(); },
+            .kannEinfuegen = [pErfassung] { return pErfassung->KannEinfuegen(); } });
 
     // Presentation and media.
     features->presentation

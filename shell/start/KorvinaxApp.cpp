@@ -14,6 +14,7 @@
 #include "resources/ResourceIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/MainFrame.h"
+#include "shell/services/EigenschaftsDateiDialog.h"
 #include "shell/services/FensterTitel.h"
 #include "shell/start/StartAnschluss.h"
 #include "shell/start/StartupDecisions.h"
@@ -131,6 +132,7 @@ bool CKorvinaxApp::InitInstance()
     m_strU3DevicePath = m_bU3 ? dienste.start.portableDevicePath : QString();
     dienste.start.shiftAtStart = m_bShiftBeimStart;
     dienste.ui.feedback = &m_rueckmeldung;
+    dienste.ui.propertyFileDialog = &EigenschaftsDateiDialog::Zeige;
     dienste.document.registryDatabase = CKuvo::GetIniDatenbank();
 
     // 2. The program INI. Without a usable location the program runs on the defaults.

@@ -14,8 +14,12 @@ using namespace Qt::StringLiterals;
 int StartAnschluss::Update(const QString& strOrdner)
 {
     // True: the updater runs and this instance ends; without the helper program built in,
-    // Run ends in a normal start.
-    CUpdate update;
+    // Run says so and ends in a normal start. The help file beside the program is compared
+    // too (a newer one is copied at once).
+    CUpdate::Anschluss anschluss;
+    if (const CKorvinaxApp* pApp = CKorvinaxApp::Instance())
+        anschluss.strHilfe = pApp->GetHelpPfad();
+    CUpdate update(std::move(anschluss));
     return update.Run(Res::IDR_WENDRASIL, u"PROGRAMM"_s, strOrdner) ? 1 : 0;
 }
 

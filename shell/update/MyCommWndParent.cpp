@@ -157,8 +157,10 @@ bool CMyCommWndParent::StarteUpdate(const QString& strTestModule, const QString&
         const QByteArray bytes = m_anschluss.ressource ? m_anschluss.ressource(nNummer, strTyp)
                                                        : CUpdate::HelferRessource(nNummer, strTyp);
         if (bytes.isEmpty()) {
+            // A build without the helper program: the command says so instead of doing nothing.
             DEBUG_MELDUNG("Holvenar: Die Ressource %d \"%s\" fehlt", nNummer, qUtf8Printable(strTyp));
             aufraeumen();
+            meldung(StringTable::load(Res::IDS_HOLVENAR_NICHT_MOEGLICH));
             return false;
         }
         const HelferOrdner unter(strOrdner);

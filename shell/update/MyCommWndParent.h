@@ -98,9 +98,9 @@ public:
     /// helper subfolder unless `strHelferPfad` names the program, starts it and hands it the
     /// block once it connects. Null `strCmdLine`: "\"<program>\" <arguments>"; null `strVersion`:
     /// the program file's version "a,b,c,d" (empty without one). False after a message box when
-    /// the end was not created, a path does not fit the block, writing the program failed or it
-    /// could not be started; false without one when the resource is missing. Nothing is left
-    /// behind on failure.
+    /// the end was not created, the resource is missing ("Holvenar nicht möglich"), a path does
+    /// not fit the block, writing the program failed or it could not be started. Nothing is
+    /// left behind on failure.
     bool StarteUpdate(const QString& strTestModule, const QString& strLoadModule, int nNummer,
         const QString& strCmdLine, const QString& strVersion, const QString& strTitel, const QString& strTyp,
         const QString& strHelferPfad);

@@ -1,9 +1,13 @@
 #include "shell/update/Update.h"
 
 #include "core/diag/Debug.h"
+#include "core/diag/Rueckmeldung.h"
+#include "core/services/UiServices.h"
 #include "core/util/UtilPfad.h"
 #include "platform/files/HelferOrdner.h"
 #include "platform/values/StoredText.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -215,6 +219,13 @@ bool CUpdate::SchreibeProgramm(int nNummer, const QString& strTyp)
         = m_anschluss.ressource ? m_anschluss.ressource(nNummer, strTyp) : HelferRessource(nNummer, strTyp);
     if (bytes.isEmpty()) {
         DEBUG_MELDUNG("Update: Die Ressource %d \"%s\" fehlt", nNummer, qUtf8Printable(strTyp));
+        // A newer program waits in the folder and this build cannot install it: say so
+        // instead of starting as if nothing were there.
+        const QString strText = StringTable::load(Res::IDS_HOLVENAR_NICHT_MOEGLICH);
+        if (m_anschluss.meldung)
+            m_anschluss.meldung(strText);
+        else if (CRueckmeldung* pFeedback = UiServices::current().feedback)
+            pFeedback->ShowFehler(strText);
         return false;
     }
     const HelferOrdner ordner(m_strTempDir);

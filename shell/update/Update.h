@@ -49,6 +49,8 @@ public:
         QString strHelferOrdner;
         /// Starts a program detached with an argument vector. Default: QProcess::startDetached.
         std::function<bool(const QString& strProgramm, const QStringList& argumente)> starte;
+        /// Shows a message box with an error text. Default: the program's feedback service.
+        std::function<void(const QString& strText)> meldung;
     };
 
     /// File names inside the helper folder.
@@ -66,6 +68,9 @@ public:
     /// case (nothing newer, only the help file was copied, the check was skipped after an
     /// update, the resource is missing, a file could not be written or the start failed);
     /// then no helper file is left behind except the pair step 3 deletes on the next start.
+    /// Only a missing resource is told to the user ("Holvenar nicht möglich": this build
+    /// carries no updater, so a newer program in the folder can never be installed); every
+    /// other failure ends in a normal start without a word.
     bool Run(int nNummer, const QString& strTyp, const QString& strOrdner);
 
     /// The bytes of the helper program built in as the Qt resource ":/helfer/<type>/<number>";

@@ -286,6 +286,51 @@ TEST_F(ErfassungTest, PastedImageIsStoredWithTheClipboardOrigin)
     QGuiApplication::clipboard()->clear();
 }
 
+// A pasted picture where the database keeps no copies, or with none open: the save dialog
+// (BitmapUmgebung::speichernUnter) decides. Cancelled, nothing is stored or shown; answered, the
+// record links to the chosen file, or without a database the file is shown unsaved.
+TEST_F(ErfassungTest, PastedImageWithoutStoreGoesWhereTheSaveDialogSays)
+{
+    for (const bool bDatenbank : { false, true }) {
+        SCOPED_TRACE(bDatenbank ? "verknüpfende Datenbank" : "keine Datenbank");
+        if (bDatenbank)
+            oeffnen(false);
+        m_liste.DeleteAll();
+        const QString strOrdner = m_tmp.mkdir(bDatenbank ? u"verknuepft"_qs : u"lose"_qs);
+        QStringList antworten = { QString(), strOrdner + u"/eingefuegt.jpg"_qs };
+        int nGefragt = 0;
+        ErfassungDienste dienste;
+        dienste.bitmap.speichernUnter = [&](CBild& bild) {
+            ++nGefragt;
+            const QString strPfad = antworten.takeFirst();
+            return strPfad.isEmpty() || !bild.SaveAs(strPfad, false, false) ? QString() : strPfad;
+        };
+        CErfassung erfassung(m_kuvo, m_liste, dienste);
+        QGuiApplication::clipboard()->setImage(Muster({ 64, 48 }, 3));
+        ASSERT_TRUE(erfassung.KannEinfuegen());
+        const auto anzahl = [&] { return bDatenbank ? int(records().size()) : 0; };
+
+        const QString strZiel = antworten.last();
+        erfassung.Einfuegen();
+        EXPECT_EQ(nGefragt, 1);
+        EXPECT_EQ(m_liste.GetSize(), 0);
+        EXPECT_EQ(anzahl(), 0);
+
+        erfassung.Einfuegen();
+        EXPECT_EQ(nGefragt, 2);
+        EXPECT_EQ(QImage(strZiel).size(), QSize(64, 48));
+        ASSERT_EQ(m_liste.GetSize(), 1);
+        EXPECT_EQ(m_liste[0]->GetText(CBild::TEXT_DATEINAME), strZiel);
+        EXPECT_EQ(m_liste[0]->m_nKey != 0, bDatenbank);
+        if (bDatenbank) {
+            const auto gelesen = records();
+            ASSERT_EQ(gelesen.size(), 1u);
+            EXPECT_EQ(gelesen[0]->GetText(CBild::TEXT_DATEINAME), strZiel);
+        }
+        QGuiApplication::clipboard()->clear();
+    }
+}
+
 // Dropped names: what the dialog offers and what comes of each choice.
 TEST_F(ErfassungTest, DroppedFilesAndFoldersGoThroughTheDialogsChoices)
 {

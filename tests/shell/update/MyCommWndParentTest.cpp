@@ -351,7 +351,7 @@ TEST(CMyCommWndParent, FailedStartsLeaveNothingBehind)
         int langerPfad; // characters of the program path (0: a short one)
         QStringList meldungen;
     } cases[] = {
-        { "missing resource", {}, 0, {} },
+        { "missing resource", {}, 0, { StringTable::load(Res::IDS_HOLVENAR_NICHT_MOEGLICH) } },
         { "resource that is no program", "kein Programm", 0,
             { StringTable::load(Res::IDS_HOLVENAR_NICHT_MOEGLICH) } },
         { "target path longer than its field", "x", 300, { QStringLiteral("Der Pfad") } },

@@ -1,4 +1,6 @@
 #include "shell/update/Update.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 #include "tests/support/DateiGroessenGrenze.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestPaths.h"
@@ -109,6 +111,7 @@ struct Anlage
     QStringList gestartet;
     bool bStartErfolg = true;
     bool bEchterStart = false;
+    QStringList meldungen;
     QByteArray ressource
         = TempTree::read(testpaths::besideTestProgram(QStringLiteral(KORVINAX_FAKE_WENDRASIL)));
     qint64 pid = beendeterProzess();
@@ -145,6 +148,7 @@ struct Anlage
             EXPECT_EQ(strTyp, QStringLiteral("PROGRAMM"));
             return ressource;
         };
+        a.meldung = [this](const QString& text) { meldungen << text; };
         if (!bEchterStart)
             a.starte = [this](const QString& prog, const QStringList& args) {
                 gestartet << prog + u' ' + args.join(u' ');
@@ -356,9 +360,11 @@ TEST(CUpdateRun, AFailureOnTheWayLeavesNoHelperFiles)
         bool ressource;
         bool start;
         bool gestartet;
+        QStringList meldungen; // a missing updater is told, a failed start is not
     } cases[] = {
-        { "the updater's resource is missing", false, true, false },
-        { "the updater cannot be started", true, false, true },
+        { "the updater's resource is missing", false, true, false,
+            { StringTable::load(Res::IDS_HOLVENAR_NICHT_MOEGLICH) } },
+        { "the updater cannot be started", true, false, true, {} },
     };
     for (const auto& c : cases) {
         Anlage a;
@@ -368,6 +374,7 @@ TEST(CUpdateRun, AFailureOnTheWayLeavesNoHelperFiles)
         a.bStartErfolg = c.start;
         EXPECT_FALSE(a.run()) << c.what;
         EXPECT_EQ(!a.gestartet.isEmpty(), c.gestartet) << c.what;
+        EXPECT_EQ(a.meldungen, c.meldungen) << c.what;
         EXPECT_TRUE(eintraege(a.helfer).isEmpty()) << c.what;
         // And the next start checks (no pair was left to make it skip).
         a.ressource = TempTree::read(testpaths::besideTestProgram(QStringLiteral(KORVINAX_FAKE_WENDRASIL)));
