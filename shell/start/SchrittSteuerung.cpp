@@ -176,9 +176,13 @@ SchrittSteuerung::Ergebnis SchrittSteuerung::schritt(const QStringList& felder, 
         return Ergebnis::Erledigt;
     }
     if (strArt == u"text") {
-        if (auto* pCombo = qobject_cast<QComboBox*>(pWidget); pCombo && pCombo->lineEdit())
-            pWidget = pCombo->lineEdit();
         pWidget->setFocus(Qt::OtherFocusReason);
+        // A combo box with a history would complete what is typed from its list: its text is
+        // set as a whole, as picking a folder in a chooser does.
+        if (auto* pCombo = qobject_cast<QComboBox*>(pWidget); pCombo && pCombo->isEditable()) {
+            pCombo->setEditText(feld(2));
+            return Ergebnis::Erledigt;
+        }
         if (auto* pLine = qobject_cast<QLineEdit*>(pWidget))
             pLine->selectAll();
         else if (auto* pText = qobject_cast<QTextEdit*>(pWidget))

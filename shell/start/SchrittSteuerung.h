@@ -13,6 +13,7 @@
 //                               open: the following steps run inside it)
 //   dialog <object name>        waits until the active modal dialog has that object name
 //   text <widget> <text>        focuses the field, selects all and types <text> key by key
+//                               (an editable combo box gets <text> as its edit text)
 //   knopf <widget>              clicks the button
 //   taste <widget> <key>        presses and releases <key> (a QKeySequence name: "Home")
 //   lage <x> <y> <w> <h>        moves and sizes the main window as a user dragging it does
