@@ -232,7 +232,7 @@ TEST_F(EchtesProgrammTest, TheSessionEndsTheProgramAndTheNextStartShowsWhatWasLe
             zeile({ u"dialog"_s, dlg(Res::IDD_IMPORT) }),
             zeile({ u"text"_s, ctl(Res::IDC_IMPORT_VERZEICHNIS), strFotos }),
             zeile({ u"knopf"_s, ctl(1) }),
-            zeile({ u"taste"_s, u"bildview"_s, u"Home"_s }),
+            zeile({ u"taste"_s, u"bildview"_s, u"Ctrl+Home"_s }),
             zeile({ u"text"_s, ctl(1000), strBeschreibung }),
             zeile({ u"bild"_s, strScreens + u"/real-program-first-run.png"_s }),
             zeile({ u"bericht"_s, m_tmp.file(u"bericht1.txt"_s) }),
@@ -249,14 +249,19 @@ TEST_F(EchtesProgrammTest, TheSessionEndsTheProgramAndTheNextStartShowsWhatWasLe
     QProcess zweiter;
     const QString strLog2 = fuehreAus(zweiter, u"schritte2.txt"_s,
         {
-            zeile({ u"taste"_s, u"bildview"_s, u"Home"_s }),
+            // The grid starts empty: the user searches the described picture.
+            zeile({ u"befehl"_s, id(Res::ID_BILDER_SUCHEN) }),
+            zeile({ u"dialog"_s, dlg(Res::IDD_SEARCH) }),
+            zeile({ u"text"_s, ctl(Res::IDC_SUCH_BESCHREIBUNG), u"Strand"_s }),
+            zeile({ u"knopf"_s, ctl(1) }),
+            zeile({ u"taste"_s, u"bildview"_s, u"Ctrl+Home"_s }),
             zeile({ u"bild"_s, strScreens + u"/real-program-second-run.png"_s }),
             zeile({ u"bericht"_s, m_tmp.file(u"bericht2.txt"_s) }),
         });
     ASSERT_TRUE(strLog2.endsWith(u"ende\n"_s)) << qPrintable(strLog2);
     const auto bericht2 = bericht(u"bericht2.txt"_s);
     EXPECT_EQ(bericht2.value(u"datenbank"_s), u"Urlaub"_s);
-    EXPECT_EQ(bericht2.value(u"bilder"_s), u"3"_s);
+    EXPECT_EQ(bericht2.value(u"bilder"_s), u"1"_s) << "the search finds the description the first run stored";
     EXPECT_EQ(bericht2.value(u"beschreibung"_s), strBeschreibung) << "the text typed last was lost";
     EXPECT_EQ(bericht2.value(u"lage"_s), bericht1.value(u"lage"_s));
     EXPECT_EQ(bericht2.value(u"titel"_s), bericht1.value(u"titel"_s));

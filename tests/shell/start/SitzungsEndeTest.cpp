@@ -23,7 +23,6 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QPlainTextEdit>
 #include <csignal>
 
 using namespace Qt::StringLiterals;
@@ -48,11 +47,11 @@ protected:
     /// Types `strText` into the description of the picture the text pane shows.
     void beschreibe(const QString& strText)
     {
-        auto* pFeld = m_pApp->Hauptfenster()->findChild<QPlainTextEdit*>(u"ctl_1000"_s);
+        auto* pFeld = m_pApp->Hauptfenster()->findChild<QWidget*>(u"ctl_1000"_s);
         ASSERT_NE(pFeld, nullptr);
         ASSERT_TRUE(pFeld->isEnabled()) << "the text pane shows no picture";
         pFeld->setFocus();
-        pFeld->selectAll();
+        QTest::keyClick(pFeld, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(pFeld, strText);
     }
 
@@ -74,6 +73,9 @@ TEST_F(SitzungsEndeTest, ATerminationSignalClosesTheWindowAsTheUserDoes)
         CMainFrame* pFrame = m_pApp->Hauptfenster();
         CKorvinaxDoc* pDoc = m_pApp->Dokument();
         ASSERT_TRUE(pDoc->GetKuvo()->IsOpen());
+        // Every picture in the grid, the first one in the text pane.
+        pDoc->LadenUndAnzeigen(true);
+        QApplication::processEvents();
         pFrame->setGeometry(40, 50, 900, 640);
         beschreibe(u"Zuletzt getippt"_s);
         const CBild* pBild = pFrame->TextView()->GetBild();
@@ -166,9 +168,9 @@ TEST_F(SitzungsEndeTest, TheWaitingWindowStandsWhileANamedFileLoads)
         qApp->installEventFilter(&beobachter);
         ASSERT_TRUE(starten(fall.bDatei ? QStringList { strPfad + u"/Korvinax.info"_s } : QStringList {}));
         qApp->removeEventFilter(&beobachter);
-        EXPECT_EQ(m_pApp->Dokument()->GetBilder().GetSize(), 2);
 
         if (fall.bDatei) {
+            EXPECT_EQ(m_pApp->Dokument()->GetBilder().GetSize(), 2);
             EXPECT_EQ(beobachter.beimZeigen, QList<qsizetype> { 0 }) << "shown once, before the load";
             EXPECT_FALSE(beobachter.bHauptfensterSichtbar);
             EXPECT_EQ(beobachter.beimSchliessen, QList<qsizetype> { 2 }) << "closed once, after the load";
@@ -196,7 +198,7 @@ TEST_F(SitzungsEndeTest, TheTextPaneRunsItsLogoAfterTheStart)
     const Fall faelle[] = { { nullptr, 1 }, { "3", 3 }, { "0", 0 } };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.animation ? fall.animation : "unset");
-        iniMitDatenbank(u"db"_s, u"Urlaub"_s, 1, 0,
+        iniMitDatenbank(u"db%1"_s.arg(fall.nStil), u"Urlaub"_s, 1, 0,
             fall.animation ? QByteArray("[Allgemein]\nAnimation=") + fall.animation + "\n" : QByteArray());
         LogoAnschluss logo;
         CKorvinaxApp::Umgebung u = umgebung();
