@@ -5,6 +5,7 @@
 
 #include "shell/start/SitzungsEnde.h"
 #include "core/db/Kuvo.h"
+#include "core/db/KuvoSQLite.h"
 #include "core/ini/MyRecentFileList.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
@@ -68,7 +69,7 @@ TEST_F(SitzungsEndeTest, ATerminationSignalClosesTheWindowAsTheUserDoes)
     for (const int nSignal : SitzungsEnde::kSignale) {
         SCOPED_TRACE(nSignal);
         const auto vorher = handler(nSignal);
-        iniMitDatenbank(u"db%1"_s.arg(nSignal), u"Urlaub"_s, 3);
+        const QString strPfad = iniMitDatenbank(u"db%1"_s.arg(nSignal), u"Urlaub"_s, 3);
         ASSERT_TRUE(starten());
         CMainFrame* pFrame = m_pApp->Hauptfenster();
         CKorvinaxDoc* pDoc = m_pApp->Dokument();
@@ -78,15 +79,14 @@ TEST_F(SitzungsEndeTest, ATerminationSignalClosesTheWindowAsTheUserDoes)
         QApplication::processEvents();
         pFrame->setGeometry(40, 50, 900, 640);
         beschreibe(u"Zuletzt getippt"_s);
-        const CBild* pBild = pFrame->TextView()->GetBild();
-        ASSERT_NE(pBild, nullptr);
+        ASSERT_NE(pFrame->TextView()->GetBild(), nullptr);
+        const qint64 nKey = pFrame->TextView()->GetBild()->m_nKey;
 
         EXPECT_EQ(laufen([nSignal] { ::raise(nSignal); }), 0) << "the loop was not ended";
 
         // The close stored the text typed last, the placement and the tool bar, put the
         // database on the recent list and closed it.
         EXPECT_FALSE(pFrame->isVisible());
-        EXPECT_EQ(pBild->GetText(CBild::TEXT_BESCHREIBUNG), u"Zuletzt getippt"_s);
         EXPECT_EQ(iniWert(u"Allgemein"_s, u"cx"_s), u"900"_s);
         EXPECT_EQ(iniWert(u"Allgemein"_s, u"cy"_s), u"640"_s);
         EXPECT_FALSE(iniWert(u"Allgemein"_s, u"Toolbar2"_s).isEmpty());
@@ -95,6 +95,14 @@ TEST_F(SitzungsEndeTest, ATerminationSignalClosesTheWindowAsTheUserDoes)
         EXPECT_EQ((*m_pApp->RecentDB())[0], QString::fromLatin1(apptest::kKey2));
         m_pApp->ExitInstance();
         m_pApp.reset();
+        CKuvoSQLite db;
+        ASSERT_TRUE(db.Open(CKuvo::MakeDatenbankFileName(strPfad + u'/', true), false, true));
+        QList<QStringList> zeilen;
+        ASSERT_TRUE(db.GetTable(
+            QByteArray("SELECT Beschreibung FROM [TEXT] WHERE ID=" + QByteArray::number(nKey)).constData(),
+            zeilen));
+        ASSERT_EQ(zeilen.size(), 2) << "the header row and the picture's";
+        EXPECT_EQ(zeilen[1].value(0), u"Zuletzt getippt"_s) << "the text typed last was lost";
         // The handler the process had before the run is back.
         EXPECT_EQ(handler(nSignal).sa_handler, vorher.sa_handler);
     }
