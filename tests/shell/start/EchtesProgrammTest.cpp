@@ -130,6 +130,10 @@ protected:
         env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         env.remove(u"U3_APP_DATA_PATH"_s);
         env.insert(u"KORVINAX_SCHRITTE"_s, strSchritte);
+        // Under AddressSanitizer the X client libraries keep memory to the end; the program's
+        // own leaks are found by the in-process tests of the same build.
+        if (env.contains(u"ASAN_OPTIONS"_s))
+            env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
         prozess.setProcessEnvironment(env);
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         prozess.setStandardOutputFile(QProcess::nullDevice());
