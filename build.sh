@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build, start and test in one place.
-#   ./build.sh run    install what is missing, build, start Korvinax
+#   ./build.sh run    install what is missing, build the program (not the tests and benchmarks),
+#                     start Korvinax
 #   ./build.sh test   install what is missing, check the formatting, build, run every test, then the
 #                     sanitizer runs (ASan+UBSan, ThreadSanitizer) and the fuzz smoke runs
 #   ./build.sh bench  install what is missing, build, run the benchmarks
@@ -19,6 +20,7 @@ PACKAGES=(
   libexiv2-dev exiv2 libgif-dev libimagequant-dev libjpeg-dev libtiff-dev libwmf-dev libemf2svg-dev qt6-svg-dev
   mdbtools-dev fonts-dejavu-core fonts-liberation2
   libx11-dev
+  xvfb
 )
 
 # Outside references the benchmarks compare against.
@@ -134,7 +136,12 @@ cmd=${1:-}
 case "$cmd" in
   run)
     install_missing
-    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # Only what the program needs: the program with its libraries, resources and helper
+    # programs (the metafile helper comes in as a dependency); the tests and benchmarks are
+    # left for ./build.sh test and bench.
+    configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    echo "Bauschritte für Korvinax: $(ninja -C build -n korvinax | grep -c '^\[')"
+    cmake --build build -j "$JOBS" --target korvinax
     exec ./build/shell/korvinax "${@:2}"
     ;;
   test)

@@ -16,9 +16,12 @@
 #include "shell/frame/MainFrame.h"
 #include "shell/services/EigenschaftsDateiDialog.h"
 #include "shell/services/FensterTitel.h"
+#include "shell/start/SitzungsEnde.h"
 #include "shell/start/StartAnschluss.h"
 #include "shell/start/StartupDecisions.h"
 #include "ui/filedialogs/BildFileDialoge.h"
+#include "ui/work/WaitFenster.h"
+#include "ui/work/WarteAnzeige.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -70,6 +73,7 @@ CKorvinaxApp::~CKorvinaxApp()
     m_rueckmeldung.SetHauptfenster(nullptr);
     if (m_pDoc)
         m_pDoc->SetRahmen(nullptr);
+    m_pSitzungsEnde.reset();
     m_pMainFrame.reset();
     if (m_pDoc) {
         m_pDoc->GetKuvo()->Close();
@@ -123,6 +127,8 @@ bool CKorvinaxApp::InitInstance()
 
     // The picture open and save dialogs with their previews.
     CBildFileDialoge::Install();
+    // From here on the session's end and SIGTERM/SIGHUP close the program as the user does.
+    m_pSitzungsEnde = std::make_unique<SitzungsEnde>([this](int) { BeendeSitzung(); });
 
     // 1. What the start found: Shift, portable mode.
     CoreServices dienste = CoreServices::current();
@@ -272,8 +278,28 @@ bool CKorvinaxApp::ProcessShellCommand()
         m_pDoc->OnOpenDocument(m_cmdInfo.m_strFileName);
     else
         m_pDoc->OnNewDocument();
+    // A named file's folder is read before the main window shows: the waiting window stands
+    // centred on the screen for that time and goes when the pictures are listed.
+    WarteAnzeige warten(m_pMainFrame.get());
+    if (m_pDoc->IsVonDatei() && !m_pDoc->GetDateiName().isEmpty())
+        warten.start();
     m_pMainFrame->InitialUpdate();
+    warten.ende();
     return true;
+}
+
+void CKorvinaxApp::BeendeSitzung()
+{
+    if (m_pMainFrame && !m_pMainFrame->close()) {
+        // A long operation runs: its pump has taken the close as a cancel and carries it out
+        // when the work has ended. Until then the close is asked for again.
+        DEBUG_MELDUNG("Sitzungsende: Eine lange Arbeit läuft, das Schließen folgt nach ihr");
+        QTimer::singleShot(100, m_pMainFrame.get(), [this] { BeendeSitzung(); });
+        return;
+    }
+    // Other top-level windows (modeless dialogs, a full-screen show) must not keep the run
+    // alive: the loop ends, and main calls ExitInstance.
+    QCoreApplication::quit();
 }
 
 int CKorvinaxApp::ExitInstance()

@@ -38,6 +38,7 @@ class CUndoData;
 class IStartAnschluss;
 class PrivateProfile;
 class QPrinter;
+class SitzungsEnde;
 
 class CKorvinaxApp
 {
@@ -78,6 +79,11 @@ public:
     bool InitInstance();
     /// Writes the recent-databases list and deletes the INI copies this run made; 0.
     int ExitInstance();
+    /// The session ends or a termination signal came (SIGTERM, SIGHUP): runs the main
+    /// window's normal close and ends the event loop, so that ExitInstance follows. While a
+    /// long operation runs, its pump holds the close back and stops the work; the close is
+    /// tried again until it went through.
+    void BeendeSitzung();
 
     // ---- services of the commands ----
 
@@ -160,4 +166,6 @@ private:
 
     std::unique_ptr<CKorvinaxDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    // From the start of InitInstance to the end of the run; its handlers call BeendeSitzung.
+    std::unique_ptr<SitzungsEnde> m_pSitzungsEnde;
 };

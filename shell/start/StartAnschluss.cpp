@@ -6,6 +6,7 @@
 #include "shell/start/KorvinaxApp.h"
 #include "shell/update/MyCommWndParent.h"
 #include "shell/update/Update.h"
+#include "shell/views/TextView.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -33,7 +34,10 @@ void StartAnschluss::VerknuepfeExterneDatenbanken(
 
 void StartAnschluss::StarteLogo()
 {
-    DEBUG_MELDUNG("Logo: Die Textansicht ist nicht eingebaut");
+    // The text pane's start message: the stored logo style runs.
+    CKorvinaxApp* pApp = CKorvinaxApp::Instance();
+    if (pApp && pApp->Hauptfenster() && pApp->Hauptfenster()->TextView())
+        pApp->Hauptfenster()->TextView()->OnAnimation();
 }
 
 bool StartAnschluss::AktiviereVollbild()

@@ -3,8 +3,8 @@
 // application object: the update from an update folder, linking the external databases a
 // command file names, the text pane's logo, the full-screen window of a named file, the
 // picture files of the command line and the short help. Each is one call at its place in
-// the start order. Until a part exists its call only leaves a trace line (StartAnschluss),
-// so the start order is complete and tested before every part is built.
+// the start order. A part not built yet only leaves a trace line (StartAnschluss), so the
+// start order is complete and tested before every part is built.
 //
 // Main thread only; the application does not own the object.
 
@@ -44,8 +44,9 @@ public:
 /// The hand-over to the parts of the program. The update runs from the update folder (it
 /// ends in a normal start while the updater is not built in), picture files of the command
 /// line go into the main window's shown list, the short help opens in the main window and the
-/// main window gets the communication end for the version-check program. Parts not built yet
-/// (external databases, the logo, the full-screen window) leave a trace line and do nothing.
+/// main window gets the communication end for the version-check program, and the text pane
+/// runs its logo. Parts not built yet (external databases, the full-screen window) leave a
+/// trace line and do nothing.
 class StartAnschluss : public IStartAnschluss
 {
 public:

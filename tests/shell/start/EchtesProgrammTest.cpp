@@ -1,0 +1,276 @@
+// The real program binary under an X server of its own, as a user meets it on a fresh account:
+// no configuration, a new database "Urlaub", a folder of pictures imported, a description
+// typed, and the session ends with SIGTERM. The second start shows the description, the
+// window where the user left it and the database, and SIGHUP ends that one as well.
+//
+// The program is worked through its step file (KORVINAX_SCHRITTE, shell/start/
+// SchrittSteuerung.h): commands, their dialogs, fields and buttons as the user uses them.
+// The test starts Xvfb itself on a free display (-displayfd); without Xvfb it is skipped,
+// and under CI=true it fails, because CI installs Xvfb.
+
+#include "resources/ResourceIds.h"
+#include "tests/support/TempTree.h"
+#include "tests/support/TestPaths.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QThread>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// The program built beside the tests: <build>/shell/korvinax, found upwards from this test
+/// program's folder.
+QString programm()
+{
+    QDir ordner(QCoreApplication::applicationDirPath());
+    for (int i = 0; i < 5; ++i) {
+        const QString strPfad = ordner.filePath(u"shell/korvinax"_s);
+        if (QFileInfo(strPfad).isExecutable())
+            return strPfad;
+        if (!ordner.cdUp())
+            break;
+    }
+    return {};
+}
+
+/// One Xvfb for the test program; its display is ":<number>".
+class XServer
+{
+public:
+    bool starten()
+    {
+        const QString strXvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
+        if (strXvfb.isEmpty())
+            return false;
+        // -displayfd 1: Xvfb picks a free display and writes its number to standard output
+        // once it accepts clients.
+        m_prozess.start(strXvfb,
+            { u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s });
+        if (!m_prozess.waitForStarted(10000))
+            return false;
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!m_prozess.canReadLine() && uhr.elapsed() < 20000)
+            m_prozess.waitForReadyRead(500);
+        bool bOk = false;
+        const int nNummer = m_prozess.readLine().trimmed().toInt(&bOk);
+        if (bOk)
+            m_strDisplay = u":%1"_s.arg(nNummer);
+        return bOk;
+    }
+    ~XServer()
+    {
+        if (m_prozess.state() != QProcess::NotRunning) {
+            m_prozess.terminate();
+            m_prozess.waitForFinished(5000);
+        }
+    }
+    const QString& display() const { return m_strDisplay; }
+
+private:
+    QProcess m_prozess;
+    QString m_strDisplay;
+};
+
+class EchtesProgrammTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pX = std::make_unique<XServer>();
+        if (!s_pX->starten())
+            s_pX.reset();
+    }
+    static void TearDownTestSuite() { s_pX.reset(); }
+
+    void SetUp() override
+    {
+        m_strProgramm = programm();
+        ASSERT_FALSE(m_strProgramm.isEmpty()) << "the program is not built beside the tests";
+        if (!s_pX) {
+            if (qEnvironmentVariable("CI") == u"true")
+                FAIL() << "no Xvfb: CI installs it (build.sh)";
+            GTEST_SKIP() << "no Xvfb";
+        }
+        m_tmp.mkdir(u"home"_s);
+        m_tmp.mkdir(u"config"_s);
+        m_tmp.mkdir(u"data"_s);
+        m_tmp.mkdir(u"cache"_s);
+        // The private runtime folder must be the user's alone.
+        const QString strRun = m_tmp.mkdir(u"run"_s);
+        QFile::setPermissions(strRun, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    /// Runs the program with the steps `schritte` (tab-separated fields, one step a line) until
+    /// it has done them; then it waits for the end of the run. The log of the steps.
+    QString fuehreAus(QProcess& prozess, const QString& strName, const QStringList& schritte)
+    {
+        const QString strSchritte = m_tmp.write(strName, schritte.join(u'\n').toUtf8() + '\n');
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"HOME"_s, m_tmp.file(u"home"_s));
+        env.insert(u"XDG_CONFIG_HOME"_s, m_tmp.file(u"config"_s));
+        env.insert(u"XDG_DATA_HOME"_s, m_tmp.file(u"data"_s));
+        env.insert(u"XDG_CACHE_HOME"_s, m_tmp.file(u"cache"_s));
+        env.insert(u"XDG_RUNTIME_DIR"_s, m_tmp.file(u"run"_s));
+        env.insert(u"DISPLAY"_s, s_pX->display());
+        env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        env.remove(u"U3_APP_DATA_PATH"_s);
+        env.insert(u"KORVINAX_SCHRITTE"_s, strSchritte);
+        // Under AddressSanitizer the X client libraries keep memory to the end; the program's
+        // own leaks are found by the in-process tests of the same build.
+        if (env.contains(u"ASAN_OPTIONS"_s))
+            env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
+        prozess.setProcessEnvironment(env);
+        prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        prozess.setStandardOutputFile(QProcess::nullDevice());
+        prozess.start(m_strProgramm, {});
+        if (!prozess.waitForStarted(10000))
+            return u"nicht gestartet"_s;
+        const QString strLog = strSchritte + u".log"_s;
+        QElapsedTimer uhr;
+        uhr.start();
+        QString strText;
+        while (uhr.elapsed() < 120000 && prozess.state() == QProcess::Running) {
+            strText = QString::fromUtf8(TempTree::read(strLog));
+            if (strText.endsWith(u"ende\n"_s) || strText.contains(u"fehler"_s))
+                break;
+            QThread::msleep(100);
+        }
+        return strText;
+    }
+
+    /// Ends the program with `nSignal` as the session does; true when it ended normally
+    /// with exit code 0 within half a minute.
+    static ::testing::AssertionResult beende(QProcess& prozess, int nSignal)
+    {
+        ::kill(pid_t(prozess.processId()), nSignal);
+        if (!prozess.waitForFinished(30000)) {
+            prozess.kill();
+            prozess.waitForFinished(5000);
+            return ::testing::AssertionFailure() << "still running after the signal";
+        }
+        if (prozess.exitStatus() != QProcess::NormalExit)
+            return ::testing::AssertionFailure() << "killed by the signal";
+        if (prozess.exitCode() != 0)
+            return ::testing::AssertionFailure() << "exit code " << prozess.exitCode();
+        return ::testing::AssertionSuccess();
+    }
+
+    /// The report a step "bericht" wrote, key -> value.
+    QHash<QString, QString> bericht(const QString& strName) const
+    {
+        QHash<QString, QString> werte;
+        for (const QString& zeile : QString::fromUtf8(TempTree::read(m_tmp.file(strName))).split(u'\n')) {
+            const qsizetype n = zeile.indexOf(u'=');
+            if (n > 0)
+                werte.insert(zeile.left(n), zeile.mid(n + 1));
+        }
+        return werte;
+    }
+
+    /// The communication sockets in the runtime folder.
+    QStringList sockets() const
+    {
+        QStringList gefunden;
+        QDirIterator it(m_tmp.file(u"run"_s), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            if (it.fileName().startsWith(u"KOMMUNIKATIONSFENSTER_PARENT"_s))
+                gefunden.append(it.fileName());
+        }
+        return gefunden;
+    }
+
+    static QString zeile(std::initializer_list<QString> felder) { return QStringList(felder).join(u'\t'); }
+    static QString id(int n) { return QString::number(n); }
+    static QString ctl(int n) { return u"ctl_%1"_s.arg(n); }
+    static QString dlg(int n) { return u"dlg_%1"_s.arg(n); }
+
+    static inline std::unique_ptr<XServer> s_pX;
+    QString m_strProgramm;
+    TempTree m_tmp;
+};
+
+TEST_F(EchtesProgrammTest, TheSessionEndsTheProgramAndTheNextStartShowsWhatWasLeft)
+{
+    const QString strFotos = m_tmp.mkdir(u"home/Fotos/Sommer"_s);
+    for (int i = 0; i < 3; ++i) {
+        QImage bild(320, 240, QImage::Format_RGB32);
+        bild.fill(QColor::fromHsv(i * 100, 200, 220));
+        ASSERT_TRUE(bild.save(strFotos + u"/IMG_%1.jpg"_s.arg(100 + i), "JPG", 90));
+    }
+    const QString strBilder = m_tmp.mkdir(u"home/Bilder"_s);
+    const QString strBeschreibung = u"Strand am Abend"_s;
+    const QString strScreens = testpaths::screenshotDir();
+    QDir().mkpath(strScreens);
+
+    QProcess erster;
+    const QString strLog1 = fuehreAus(erster, u"schritte1.txt"_s,
+        {
+            zeile({ u"lage"_s, u"60"_s, u"70"_s, u"980"_s, u"700"_s }),
+            zeile({ u"befehl"_s, id(Res::ID_DATENBANKVERWALTUNG) }),
+            zeile({ u"dialog"_s, dlg(Res::IDD_KUVO_VERWALTUNG) }),
+            zeile({ u"knopf"_s, ctl(Res::IDC_VERW_NEUE_DB) }),
+            zeile({ u"dialog"_s, dlg(Res::IDD_DB_NEU) }),
+            zeile({ u"text"_s, ctl(Res::IDC_DBNEU_VERZEICHNIS), strBilder }),
+            zeile({ u"text"_s, ctl(Res::IDC_DBNEU_NAME), u"Urlaub"_s }),
+            zeile({ u"knopf"_s, ctl(1) }),
+            zeile({ u"dialog"_s, dlg(Res::IDD_KUVO_VERWALTUNG) }),
+            zeile({ u"knopf"_s, ctl(Res::IDC_VERW_OK) }),
+            zeile({ u"befehl"_s, id(Res::ID_BILDER_IMPORTIEREN) }),
+            zeile({ u"dialog"_s, dlg(Res::IDD_IMPORT) }),
+            zeile({ u"text"_s, ctl(Res::IDC_IMPORT_VERZEICHNIS), strFotos }),
+            zeile({ u"knopf"_s, ctl(1) }),
+            zeile({ u"taste"_s, u"bildview"_s, u"Ctrl+Home"_s }),
+            zeile({ u"text"_s, ctl(1000), strBeschreibung }),
+            zeile({ u"bild"_s, strScreens + u"/real-program-first-run.png"_s }),
+            zeile({ u"bericht"_s, m_tmp.file(u"bericht1.txt"_s) }),
+        });
+    ASSERT_TRUE(strLog1.endsWith(u"ende\n"_s)) << qPrintable(strLog1);
+    const auto bericht1 = bericht(u"bericht1.txt"_s);
+    EXPECT_EQ(bericht1.value(u"datenbank"_s), u"Urlaub"_s);
+    EXPECT_EQ(bericht1.value(u"bilder"_s), u"3"_s);
+    EXPECT_EQ(bericht1.value(u"beschreibung"_s), strBeschreibung);
+    EXPECT_EQ(sockets().size(), 1) << qPrintable(sockets().join(u' '));
+    ASSERT_TRUE(beende(erster, SIGTERM));
+    EXPECT_EQ(sockets(), QStringList()) << "the communication socket stays behind";
+
+    QProcess zweiter;
+    const QString strLog2 = fuehreAus(zweiter, u"schritte2.txt"_s,
+        {
+            // The grid starts empty: the user searches the described picture.
+            zeile({ u"befehl"_s, id(Res::ID_BILDER_SUCHEN) }),
+            zeile({ u"dialog"_s, dlg(Res::IDD_SEARCH) }),
+            zeile({ u"text"_s, ctl(Res::IDC_SUCH_BESCHREIBUNG), u"Strand"_s }),
+            zeile({ u"knopf"_s, ctl(1) }),
+            zeile({ u"taste"_s, u"bildview"_s, u"Ctrl+Home"_s }),
+            zeile({ u"bild"_s, strScreens + u"/real-program-second-run.png"_s }),
+            zeile({ u"bericht"_s, m_tmp.file(u"bericht2.txt"_s) }),
+        });
+    ASSERT_TRUE(strLog2.endsWith(u"ende\n"_s)) << qPrintable(strLog2);
+    const auto bericht2 = bericht(u"bericht2.txt"_s);
+    EXPECT_EQ(bericht2.value(u"datenbank"_s), u"Urlaub"_s);
+    EXPECT_EQ(bericht2.value(u"bilder"_s), u"1"_s) << "the search finds the description the first run stored";
+    EXPECT_EQ(bericht2.value(u"beschreibung"_s), strBeschreibung) << "the text typed last was lost";
+    EXPECT_EQ(bericht2.value(u"lage"_s), bericht1.value(u"lage"_s));
+    EXPECT_EQ(bericht2.value(u"titel"_s), bericht1.value(u"titel"_s));
+    ASSERT_TRUE(beende(zweiter, SIGHUP));
+    EXPECT_EQ(sockets(), QStringList());
+}
+
+} // namespace
