@@ -64,7 +64,8 @@ bool Nahe(QRgb ist, quint32 soll)
 void Pruefen(benchmark::State& state, int typ, quint32 c1)
 {
     const QImage& z = Ziel();
-    const QRgb mitte = z.pixel(kBreite / 2, kHoehe / 2), ecke = z.pixel(0, 0), gegenueber = z.pixel(kBreite - 1, 0);
+    const QRgb mitte = z.pixel(kBreite / 2, kHoehe / 2), ecke = z.pixel(0, 0),
+               gegenueber = z.pixel(kBreite - 1, 0);
     bool ok = true;
     switch (typ) {
     case 0: // centre colour 1, outline colour 2
@@ -101,11 +102,26 @@ void Neu(benchmark::State& state, int typ)
     Pruefen(state, typ, 0xFF000000u | nRot << 16);
 }
 
-void Pfad0(benchmark::State& state) { Wiederholt(state, 0); }
-void Pfad5(benchmark::State& state) { Wiederholt(state, 5); }
-void Linear(benchmark::State& state) { Wiederholt(state, 1); }
-void Pfad0Neu(benchmark::State& state) { Neu(state, 0); }
-void Pfad5Neu(benchmark::State& state) { Neu(state, 5); }
+void Pfad0(benchmark::State& state)
+{
+    Wiederholt(state, 0);
+}
+void Pfad5(benchmark::State& state)
+{
+    Wiederholt(state, 5);
+}
+void Linear(benchmark::State& state)
+{
+    Wiederholt(state, 1);
+}
+void Pfad0Neu(benchmark::State& state)
+{
+    Neu(state, 0);
+}
+void Pfad5Neu(benchmark::State& state)
+{
+    Neu(state, 5);
+}
 
 } // namespace
 

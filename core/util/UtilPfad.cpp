@@ -486,7 +486,8 @@ bool InDenPapierkorb(const QString& strPfad)
     const QDir files = gelandet.absoluteDir();
     if (files.dirName() == QLatin1String("files")) {
         const QString strWurzel = QFileInfo(files.absolutePath()).absolutePath();
-        QFile::remove(strWurzel + QLatin1String("/info/") + gelandet.fileName() + QLatin1String(".trashinfo"));
+        QFile::remove(
+            strWurzel + QLatin1String("/info/") + gelandet.fileName() + QLatin1String(".trashinfo"));
         ::rmdir(nativ(files.absolutePath()).constData());
         ::rmdir(nativ(strWurzel + QLatin1String("/info")).constData());
     }

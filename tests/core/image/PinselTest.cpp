@@ -390,7 +390,8 @@ TEST(Pinsel, PathGradientsKeepTheirPixelsOnEverySize)
                 const QRgb a = ist.pixel(x, y), e = soll.pixel(x, y);
                 for (int shift = 0; shift < 32; shift += 8) {
                     if (std::abs(int((a >> shift) & 0xFF) - int((e >> shift) & 0xFF)) > 1) {
-                        ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << a << " instead of " << e;
+                        ADD_FAILURE()
+                            << "pixel " << x << "," << y << ": " << std::hex << a << " instead of " << e;
                         ++nFehler;
                         break;
                     }

@@ -409,7 +409,8 @@ TEST(UtilPfadDelete, ToTrashWithoutADataFolderNeverFillsTheWorkingFolder)
         QDir::setCurrent(vorher);
 
         EXPECT_EQ(ok, f.bErwartet);
-        EXPECT_EQ(QDir(arbeit).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
+        EXPECT_EQ(
+            QDir(arbeit).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
             << "nothing lands in the working folder";
         if (f.bErwartet) {
             EXPECT_EQ(CUtilPfad::FileExists(picture), 0);

@@ -93,8 +93,8 @@ TEST_F(BilderLoeschenRahmenTest, TheNextPictureIsSelectedForTheCommandsAndThePan
             { u"Bild 1"_s, u"Bild 3"_s, u"Bild 4"_s, u"Bild 5"_s }, u"Bild 3"_s, u"300 * 150"_s, u"2"_s },
         { "the last: the new last one", u"Bild 5"_s, { u"Bild 1"_s, u"Bild 3"_s, u"Bild 4"_s }, u"Bild 4"_s,
             u"400 * 200"_s, u"3"_s },
-        { "the first: the one after it", u"Bild 1"_s, { u"Bild 3"_s, u"Bild 4"_s }, u"Bild 3"_s, u"300 * 150"_s,
-            u"1"_s },
+        { "the first: the one after it", u"Bild 1"_s, { u"Bild 3"_s, u"Bild 4"_s }, u"Bild 3"_s,
+            u"300 * 150"_s, u"1"_s },
     };
     for (const Schritt& s : schritte) {
         SCOPED_TRACE(s.name);
@@ -105,7 +105,8 @@ TEST_F(BilderLoeschenRahmenTest, TheNextPictureIsSelectedForTheCommandsAndThePan
                 k = i;
         ASSERT_GE(k, 0);
         pView->MachSichtbar(k);
-        QTest::mouseClick(pView->viewport(), Qt::LeftButton, {}, pView->GetZellRect(k).center() - pView->GetScrollPosition());
+        QTest::mouseClick(pView->viewport(), Qt::LeftButton, {},
+            pView->GetZellRect(k).center() - pView->GetScrollPosition());
         ASSERT_EQ(markiert(), QStringList { s.angeklickt });
         ASSERT_EQ(pDoc->GetAnzahlMarkiertGehalten(), 1U);
 
