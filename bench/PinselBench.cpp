@@ -7,7 +7,8 @@
 // repainted (the rendered gradient is kept per size and colours); "pfad0_neu/ours" and
 // "pfad5_neu/ours" change a colour on every fill, so each one renders its gradient afresh
 // (first paint, memory of the new picture included). Each "/reference" is the type-1 fill.
-// After the timed runs every fill is checked at its centre and its corners.
+// After the timed runs every fill is checked at its centre and its corners. Qt's raster engine
+// spreads large fills over its own threads, so both sides are timed by the wall clock.
 
 #include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
@@ -129,13 +130,13 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::RegisterBenchmark("pfad0/ours", Pfad0)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("pfad0/reference", Linear)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("pfad5/ours", Pfad5)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("pfad5/reference", Linear)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("pfad0_neu/ours", Pfad0Neu)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("pfad0_neu/reference", Linear)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("pfad5_neu/ours", Pfad5Neu)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("pfad5_neu/reference", Linear)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("pfad0/ours", Pfad0)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("pfad0/reference", Linear)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("pfad5/ours", Pfad5)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("pfad5/reference", Linear)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("pfad0_neu/ours", Pfad0Neu)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("pfad0_neu/reference", Linear)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("pfad5_neu/ours", Pfad5Neu)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("pfad5_neu/reference", Linear)->Unit(benchmark::kMillisecond)->UseRealTime();
     return RunRegisteredBenchmarks(argc, argv);
 }

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <list>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -135,37 +136,54 @@ void fuelleStrecke(QRgb* zeile, int x0, int x1, double v, bool bMitte, quint32 c
     }
 }
 
-QImage pfadVerlauf(int w, int h, quint32 centre, const std::array<quint32, 4>& ecken)
+// `image`: a picture of w x h pixels no one else holds, to be painted over (its memory is
+// already faulted in), or null.
+QImage pfadVerlauf(int w, int h, quint32 centre, const std::array<quint32, 4>& ecken, QImage image = {})
 {
-    QImage image(w, h, QImage::Format_ARGB32);
+    if (image.size() != QSize(w, h) || image.format() != QImage::Format_ARGB32)
+        image = QImage(w, h, QImage::Format_ARGB32);
     std::vector<double> us(static_cast<size_t>(w)), betrag(static_cast<size_t>(w));
     for (int x = 0; x < w; ++x) {
         us[size_t(x)] = (x + 0.5) / w - 0.5;
         betrag[size_t(x)] = std::abs(us[size_t(x)]);
     }
-    for (int y = 0; y < h; ++y) {
-        auto* zeile = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const double v = (y + 0.5) / h - 0.5;
-        const double av = std::abs(v);
-        // Left of the centre triangle (|u| > |v|, u < 0), inside it (|u| <= |v|), right of it.
-        // Both borders by bisection: each test holds for a first run of x and fails after.
-        const auto grenze = [w](int x, auto&& gilt) {
-            int bis = w;
-            while (x < bis) {
-                const int m = x + (bis - x) / 2;
-                if (gilt(size_t(m)))
-                    x = m + 1;
-                else
-                    bis = m;
-            }
-            return x;
-        };
-        const int xMitte = grenze(0, [&](size_t i) { return betrag[i] > av && us[i] < 0; });
-        const int xRechts = grenze(xMitte, [&](size_t i) { return betrag[i] <= av; });
-        fuelleStrecke(zeile, 0, xMitte, v, false, centre, ecken, us);
-        fuelleStrecke(zeile, xMitte, xRechts, v, true, centre, ecken, us);
-        fuelleStrecke(zeile, xRechts, w, v, false, centre, ecken, us);
-    }
+    // The rows are independent: a large picture is split into bands painted side by side (as
+    // Qt's raster engine spreads its own large fills), each band on one thread.
+    uchar* const pBits = image.bits();
+    const qsizetype nZeile = image.bytesPerLine();
+    const auto baender = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            auto* zeile = reinterpret_cast<QRgb*>(pBits + y * nZeile);
+            const double v = (y + 0.5) / h - 0.5;
+            const double av = std::abs(v);
+            // Left of the centre triangle (|u| > |v|, u < 0), inside it (|u| <= |v|), right of it.
+            // Both borders by bisection: each test holds for a first run of x and fails after.
+            const auto grenze = [w](int x, auto&& gilt) {
+                int bis = w;
+                while (x < bis) {
+                    const int m = x + (bis - x) / 2;
+                    if (gilt(size_t(m)))
+                        x = m + 1;
+                    else
+                        bis = m;
+                }
+                return x;
+            };
+            const int xMitte = grenze(0, [&](size_t i) { return betrag[i] > av && us[i] < 0; });
+            const int xRechts = grenze(xMitte, [&](size_t i) { return betrag[i] <= av; });
+            fuelleStrecke(zeile, 0, xMitte, v, false, centre, ecken, us);
+            fuelleStrecke(zeile, xMitte, xRechts, v, true, centre, ecken, us);
+            fuelleStrecke(zeile, xRechts, w, v, false, centre, ecken, us);
+        }
+    };
+    const int nBaender
+        = qint64(w) * h >= (1 << 20) ? std::clamp(int(std::thread::hardware_concurrency()), 1, 4) : 1;
+    std::vector<std::thread> helfer;
+    for (int i = 1; i < nBaender; ++i)
+        helfer.emplace_back(baender, int(qint64(h) * i / nBaender), int(qint64(h) * (i + 1) / nBaender));
+    baender(0, int(qint64(h) / nBaender));
+    for (std::thread& t : helfer)
+        t.join();
     return image;
 }
 
@@ -184,6 +202,8 @@ QImage pfadVerlaufGemerkt(const VerlaufSchluessel& schluessel)
 {
     static std::mutex sperre;
     static std::list<std::pair<VerlaufSchluessel, QImage>> gemerkt;
+    constexpr qint64 kMaxBytes = qint64(2) * 3840 * 2160 * 4;
+    QImage frei;
     {
         const std::lock_guard<std::mutex> lock(sperre);
         for (auto it = gemerkt.begin(); it != gemerkt.end(); ++it) {
@@ -192,15 +212,26 @@ QImage pfadVerlaufGemerkt(const VerlaufSchluessel& schluessel)
                 return gemerkt.front().second;
             }
         }
+        // When the new picture would push the oldest one out and that one has the same size
+        // and no brush holds it any more, its memory is painted over instead of new memory
+        // being faulted in (a colour changed in a settings page, a show's new background).
+        qint64 nBytes = qint64(schluessel.groesse.width()) * schluessel.groesse.height() * 4;
+        for (const auto& eintrag : gemerkt)
+            nBytes += eintrag.second.sizeInBytes();
+        if (!gemerkt.empty() && (gemerkt.size() >= 4 || nBytes > kMaxBytes)
+            && gemerkt.back().first.groesse == schluessel.groesse && gemerkt.back().second.isDetached()) {
+            frei = std::move(gemerkt.back().second);
+            gemerkt.pop_back();
+        }
     }
     const int w = schluessel.groesse.width(), h = schluessel.groesse.height();
     const Argb c1(schluessel.c1), c2(schluessel.c2);
     QImage bild = schluessel.typ == 0
-        ? pfadVerlauf(w, h, c1.value, { c2.value, c2.value, c2.value, c2.value })
-        : pfadVerlauf(w, h, CPinsel::Mittelwert(c1, c2).value, { c1.value, c2.value, c1.value, c2.value });
+        ? pfadVerlauf(w, h, c1.value, { c2.value, c2.value, c2.value, c2.value }, std::move(frei))
+        : pfadVerlauf(w, h, CPinsel::Mittelwert(c1, c2).value, { c1.value, c2.value, c1.value, c2.value },
+            std::move(frei));
     const std::lock_guard<std::mutex> lock(sperre);
     gemerkt.emplace_front(schluessel, bild);
-    constexpr qint64 kMaxBytes = qint64(2) * 3840 * 2160 * 4;
     qint64 nBytes = 0;
     for (auto it = gemerkt.begin(); it != gemerkt.end();) {
         nBytes += it->second.sizeInBytes();
