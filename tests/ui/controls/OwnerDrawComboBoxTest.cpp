@@ -387,7 +387,7 @@ TEST_F(OwnerDrawComboBoxTest, FoldersAreCheckedOncePerFillOnAWorkerNeverWhilePai
             }
             if (text.startsWith(u"/netz/"_s))
                 p->haengt.wait();
-            return text != u"/fehlt"_s;
+            return !text.startsWith(u"/fehlt"_s);
         },
         50);
     combo.InitHistory(kSektion, 8);
