@@ -371,6 +371,18 @@ TEST(Pinsel, PathGradientsKeepTheirPixelsOnEverySize)
         { 0, 0xFFC08040u, 0xFF102030u, { 640, 480 } },
         { 5, 0xFFC08040u, 0xFF102030u, { 641, 479 } },
         { 5, 0xFFFF8000u, 0xFF0080FFu, { 1280, 720 } },
+        // a megapixel and more: painted in bands side by side
+        { 0, 0xFFFF8000u, 0xFF0080FFu, { 1500, 701 } },
+        { 5, 0xFF102030u, 0xFFF0E0D0u, { 1501, 800 } },
+        // one size in colours that change: the kept pictures fill up, then the oldest one's
+        // memory is painted over
+        { 5, 0xFF000000u, 0xFFFFFFFFu, { 97, 61 } },
+        { 0, 0xFF000001u, 0xFFFFFFFFu, { 97, 61 } },
+        { 5, 0xFF000002u, 0xFFFFFFFFu, { 97, 61 } },
+        { 0, 0xFF000003u, 0xFFFFFFFFu, { 97, 61 } },
+        { 5, 0xFF000004u, 0xFFFFFFFFu, { 97, 61 } },
+        { 0, 0xFF000005u, 0xFFFFFFFFu, { 97, 61 } },
+        { 5, 0xFF000000u, 0xFFFFFFFFu, { 97, 61 } },
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE("type " + std::to_string(f.typ) + " " + std::to_string(f.groesse.width()) + " x "
