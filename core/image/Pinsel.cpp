@@ -11,6 +11,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <list>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,66 +52,195 @@ QColor farbe(Argb c)
     return QColor::fromRgba(c.value);
 }
 
-// One channel of `a` and `b` mixed by weight `t` (0 gives a), rounded to nearest.
-double kanal(quint32 a, quint32 b, int shift, double t)
+// Where pixel centre (u, v) of the unit square around the rectangle's centre lies: t is 0 at
+// the centre and 1 on the outline, s the position along the edge of its triangle, a and b
+// that edge's corner colours.
+struct Lage
 {
-    const double ca = double((a >> shift) & 0xFF);
-    const double cb = double((b >> shift) & 0xFF);
-    return ca + (cb - ca) * t;
-}
+    double t, s;
+    quint32 a, b;
+};
 
-quint32 mische3(quint32 centre, quint32 a, quint32 b, double t, double s)
+Lage lage(double u, double v, bool bMitte, const std::array<quint32, 4>& ecken)
 {
-    // centre * (1 - t) + (a * (1 - s) + b * s) * t, channel by channel
-    quint32 result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const double rand = kanal(a, b, shift, s);
-        const double c = double((centre >> shift) & 0xFF);
-        const double v = c + (rand - c) * t;
-        const int n = std::clamp(int(std::lround(v)), 0, 255);
-        result |= quint32(n) << shift;
-    }
-    return result;
-}
-
-// A path gradient over a w x h area: four triangles, each from the centre to one edge, the
-// colour mixed from the centre colour and the two corner colours of that edge. Corners are
-// given clockwise from top left.
-QImage pfadVerlauf(int w, int h, quint32 centre, const std::array<quint32, 4>& ecken)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
     const quint32 tl = ecken[0], tr = ecken[1], br = ecken[2], bl = ecken[3];
-    for (int y = 0; y < h; ++y) {
-        auto* zeile = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const double v = (y + 0.5) / h - 0.5;
-        for (int x = 0; x < w; ++x) {
-            const double u = (x + 0.5) / w - 0.5;
-            // t: 0 at the centre, 1 on the outline; s: position along that edge
-            double t = 0.0, s = 0.0;
-            quint32 a = tl, b = tr;
-            if (std::abs(v) >= std::abs(u)) {
-                if (v < 0) {
-                    t = -2 * v;
-                    a = tl, b = tr;
-                    s = t > 0 ? u / t + 0.5 : 0.5;
-                } else {
-                    t = 2 * v;
-                    a = br, b = bl;
-                    s = t > 0 ? 0.5 - u / t : 0.5;
-                }
-            } else if (u > 0) {
-                t = 2 * u;
-                a = tr, b = br;
-                s = v / t + 0.5;
-            } else {
-                t = -2 * u;
-                a = bl, b = tl;
-                s = 0.5 - v / t;
-            }
-            zeile[x] = mische3(centre, a, b, std::clamp(t, 0.0, 1.0), std::clamp(s, 0.0, 1.0));
+    Lage l { 0.0, 0.0, tl, tr };
+    if (bMitte) {
+        if (v < 0) {
+            l.t = -2 * v;
+            l.s = l.t > 0 ? u / l.t + 0.5 : 0.5;
+        } else {
+            l.t = 2 * v;
+            l.a = br, l.b = bl;
+            l.s = l.t > 0 ? 0.5 - u / l.t : 0.5;
+        }
+    } else if (u > 0) {
+        l.t = 2 * u;
+        l.a = tr, l.b = br;
+        l.s = v / l.t + 0.5;
+    } else {
+        l.t = -2 * u;
+        l.a = bl, l.b = tl;
+        l.s = 0.5 - v / l.t;
+    }
+    l.t = std::clamp(l.t, 0.0, 1.0);
+    l.s = std::clamp(l.s, 0.0, 1.0);
+    return l;
+}
+
+double kanalWert(quint32 centre, const Lage& l, int shift)
+{
+    const double ca = double((l.a >> shift) & 0xFF);
+    const double cb = double((l.b >> shift) & 0xFF);
+    const double rand = ca + (cb - ca) * l.s;
+    const double c = double((centre >> shift) & 0xFF);
+    return c + (rand - c) * l.t;
+}
+
+// 16 fractional bits; the run is anchored afresh on the exact line every kAbschnitt pixels,
+// so the steps' rounding never adds up to more than 2^-8.
+constexpr int kBruch = 16;
+constexpr double kEins = double(1 << kBruch);
+constexpr int kAbschnitt = 256;
+
+// Fills pixels [x0, x1) of one row whose colour is linear in x (one triangle of the
+// gradient): the exact colours at both ends, the steps between them in fixed point.
+void fuelleStrecke(QRgb* zeile, int x0, int x1, double v, bool bMitte, quint32 centre,
+    const std::array<quint32, 4>& ecken, const std::vector<double>& us)
+{
+    if (x0 >= x1)
+        return;
+    const Lage anfang = lage(us[size_t(x0)], v, bMitte, ecken);
+    const Lage ende = lage(us[size_t(x1 - 1)], v, bMitte, ecken);
+    const int n = x1 - x0;
+    double w0[4], dw[4];
+    qint32 schritt[4];
+    for (int k = 0; k < 4; ++k) {
+        w0[k] = kanalWert(centre, anfang, 8 * k) + 0.5; // + 0.5: rounding becomes a shift
+        dw[k] = n > 1 ? (kanalWert(centre, ende, 8 * k) + 0.5 - w0[k]) / (n - 1) : 0.0;
+        schritt[k] = qint32(std::lround(dw[k] * kEins));
+    }
+    for (int i0 = 0; i0 < n; i0 += kAbschnitt) {
+        qint32 wert[4];
+        for (int k = 0; k < 4; ++k)
+            wert[k] = qint32(std::floor((w0[k] + dw[k] * i0) * kEins));
+        QRgb* p = zeile + x0 + i0;
+        const int nAbschnitt = std::min(kAbschnitt, n - i0);
+        for (int i = 0; i < nAbschnitt; ++i) {
+            // Every value lies between the two exact ends, 0.5 to 255.5 before the shift.
+            p[i] = quint32(wert[0] >> kBruch) | quint32(wert[1] >> kBruch) << 8
+                | quint32(wert[2] >> kBruch) << 16 | quint32(wert[3] >> kBruch) << 24;
+            for (int k = 0; k < 4; ++k)
+                wert[k] += schritt[k];
         }
     }
+}
+
+// `image`: a picture of w x h pixels no one else holds, to be painted over (its memory is
+// already faulted in), or null.
+QImage pfadVerlauf(int w, int h, quint32 centre, const std::array<quint32, 4>& ecken, QImage image = {})
+{
+    if (image.size() != QSize(w, h) || image.format() != QImage::Format_ARGB32)
+        image = QImage(w, h, QImage::Format_ARGB32);
+    std::vector<double> us(static_cast<size_t>(w)), betrag(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        us[size_t(x)] = (x + 0.5) / w - 0.5;
+        betrag[size_t(x)] = std::abs(us[size_t(x)]);
+    }
+    // The rows are independent: a large picture is split into bands painted side by side (as
+    // Qt's raster engine spreads its own large fills), each band on one thread.
+    uchar* const pBits = image.bits();
+    const qsizetype nZeile = image.bytesPerLine();
+    const auto baender = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            auto* zeile = reinterpret_cast<QRgb*>(pBits + y * nZeile);
+            const double v = (y + 0.5) / h - 0.5;
+            const double av = std::abs(v);
+            // Left of the centre triangle (|u| > |v|, u < 0), inside it (|u| <= |v|), right of it.
+            // Both borders by bisection: each test holds for a first run of x and fails after.
+            const auto grenze = [w](int x, auto&& gilt) {
+                int bis = w;
+                while (x < bis) {
+                    const int m = x + (bis - x) / 2;
+                    if (gilt(size_t(m)))
+                        x = m + 1;
+                    else
+                        bis = m;
+                }
+                return x;
+            };
+            const int xMitte = grenze(0, [&](size_t i) { return betrag[i] > av && us[i] < 0; });
+            const int xRechts = grenze(xMitte, [&](size_t i) { return betrag[i] <= av; });
+            fuelleStrecke(zeile, 0, xMitte, v, false, centre, ecken, us);
+            fuelleStrecke(zeile, xMitte, xRechts, v, true, centre, ecken, us);
+            fuelleStrecke(zeile, xRechts, w, v, false, centre, ecken, us);
+        }
+    };
+    const int nBaender
+        = qint64(w) * h >= (1 << 20) ? std::clamp(int(std::thread::hardware_concurrency()), 1, 4) : 1;
+    std::vector<std::thread> helfer;
+    for (int i = 1; i < nBaender; ++i)
+        helfer.emplace_back(baender, int(qint64(h) * i / nBaender), int(qint64(h) * (i + 1) / nBaender));
+    baender(0, int(qint64(h) / nBaender));
+    for (std::thread& t : helfer)
+        t.join();
     return image;
+}
+
+// The last path gradients rendered, newest first: a background painted again and again (the
+// full-screen show, a dialog's sample) is computed once per size and colours. At most four
+// pictures and 66 MB (two of 3840 x 2160); guarded by a mutex, as any thread may paint.
+struct VerlaufSchluessel
+{
+    int typ;
+    quint32 c1, c2;
+    QSize groesse;
+    friend bool operator==(const VerlaufSchluessel&, const VerlaufSchluessel&) = default;
+};
+
+QImage pfadVerlaufGemerkt(const VerlaufSchluessel& schluessel)
+{
+    static std::mutex sperre;
+    static std::list<std::pair<VerlaufSchluessel, QImage>> gemerkt;
+    constexpr qint64 kMaxBytes = qint64(2) * 3840 * 2160 * 4;
+    QImage frei;
+    {
+        const std::lock_guard<std::mutex> lock(sperre);
+        for (auto it = gemerkt.begin(); it != gemerkt.end(); ++it) {
+            if (it->first == schluessel) {
+                gemerkt.splice(gemerkt.begin(), gemerkt, it);
+                return gemerkt.front().second;
+            }
+        }
+        // When the new picture would push the oldest one out and that one has the same size
+        // and no brush holds it any more, its memory is painted over instead of new memory
+        // being faulted in (a colour changed in a settings page, a show's new background).
+        qint64 nBytes = qint64(schluessel.groesse.width()) * schluessel.groesse.height() * 4;
+        for (const auto& eintrag : gemerkt)
+            nBytes += eintrag.second.sizeInBytes();
+        if (!gemerkt.empty() && (gemerkt.size() >= 4 || nBytes > kMaxBytes)
+            && gemerkt.back().first.groesse == schluessel.groesse && gemerkt.back().second.isDetached()) {
+            frei = std::move(gemerkt.back().second);
+            gemerkt.pop_back();
+        }
+    }
+    const int w = schluessel.groesse.width(), h = schluessel.groesse.height();
+    const Argb c1(schluessel.c1), c2(schluessel.c2);
+    QImage bild = schluessel.typ == 0
+        ? pfadVerlauf(w, h, c1.value, { c2.value, c2.value, c2.value, c2.value }, std::move(frei))
+        : pfadVerlauf(w, h, CPinsel::Mittelwert(c1, c2).value, { c1.value, c2.value, c1.value, c2.value },
+            std::move(frei));
+    const std::lock_guard<std::mutex> lock(sperre);
+    gemerkt.emplace_front(schluessel, bild);
+    qint64 nBytes = 0;
+    for (auto it = gemerkt.begin(); it != gemerkt.end();) {
+        nBytes += it->second.sizeInBytes();
+        if (it != gemerkt.begin() && (nBytes > kMaxBytes || std::distance(gemerkt.begin(), it) >= 4))
+            it = gemerkt.erase(it);
+        else
+            ++it;
+    }
+    return bild;
 }
 
 QBrush bildPinsel(const QImage& image, const QRect& rect)
@@ -206,9 +341,7 @@ std::optional<QBrush> CPinsel::CreateBrush(const BRUSHDATEN& daten, const QRect&
         if (leer)
             return solid1;
         return bildPinsel(
-            pfadVerlauf(rect.width(), rect.height(), daten.Farbe1.value,
-                { daten.Farbe2.value, daten.Farbe2.value, daten.Farbe2.value, daten.Farbe2.value }),
-            rect);
+            pfadVerlaufGemerkt({ 0, daten.Farbe1.value, daten.Farbe2.value, rect.size() }), rect);
     case 1:
     case 2:
     case 3:
@@ -220,9 +353,7 @@ std::optional<QBrush> CPinsel::CreateBrush(const BRUSHDATEN& daten, const QRect&
         if (leer)
             return solid1;
         return bildPinsel(
-            pfadVerlauf(rect.width(), rect.height(), Mittelwert(daten.Farbe1, daten.Farbe2).value,
-                { daten.Farbe1.value, daten.Farbe2.value, daten.Farbe1.value, daten.Farbe2.value }),
-            rect);
+            pfadVerlaufGemerkt({ 5, daten.Farbe1.value, daten.Farbe2.value, rect.size() }), rect);
     case 6:
         return solid1;
     case 7:

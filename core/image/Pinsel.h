@@ -9,8 +9,12 @@
 // every other value is solid colour 1.
 //
 // Qt has no path gradients, so types 0 and 5 are rendered here into an image over the
-// rectangle and handed out as a texture brush placed on it. Nothing keeps state: any thread
-// may call these functions (the batch conversion draws its text boxes on its worker).
+// rectangle and handed out as a texture brush placed on it. Within one triangle of the
+// gradient a row's colour is linear, so each row is three runs of fixed-point steps between
+// exactly computed ends (within 1 of the per-pixel formula in every channel). The last few
+// rendered gradients are kept by size and colours, so a background painted again costs no
+// new rendering. Any thread may call these functions (the batch conversion draws its text
+// boxes on its worker); the kept gradients are guarded by a mutex.
 
 #include "core/ini/SettingsKeys.h"
 #include "platform/values/ColorRef.h"

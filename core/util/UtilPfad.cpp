@@ -1,6 +1,7 @@
 #include "core/util/UtilPfad.h"
 
 #include "core/diag/Debug.h"
+#include "core/diag/Log.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/ProgressScope.h"
 #include "core/diag/Rueckmeldung.h"
@@ -14,6 +15,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
+#include <QtCore/QStandardPaths>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -441,6 +443,59 @@ qint64 CUtilPfad::GetFreeDiskSpaceMB(const QString& path, qint64* pnKB)
     return qint64(bytes / (1024 * 1024));
 }
 
+namespace {
+
+/// True when `strPfad`, as QFile::moveToTrash reports where the file went, is an existing
+/// entry of the "files" folder of a freedesktop trash: "<data>/Trash/files/<name>",
+/// "<top>/.Trash-<uid>/files/<name>" or "<top>/.Trash/<uid>/files/<name>".
+bool IstImPapierkorb(const QString& strPfad)
+{
+    if (!QDir::isAbsolutePath(strPfad))
+        return false;
+    const QStringList teile = QDir::cleanPath(strPfad).split(u'/');
+    const qsizetype n = teile.size();
+    if (n < 4 || teile[n - 2] != QLatin1String("files"))
+        return false;
+    const QString& strTrash = teile[n - 3];
+    if (strTrash != QLatin1String("Trash") && !strTrash.startsWith(QLatin1String(".Trash-"))
+        && !(n >= 5 && teile[n - 4] == QLatin1String(".Trash")))
+        return false;
+    const QFileInfo info(strPfad);
+    return info.exists() || info.isSymLink();
+}
+
+/// Moves `strPfad` to the desktop trash. Qt 6.4 reports success for a move into
+/// "./files/..." of the working folder when the home trash cannot be set up (no
+/// ~/.local/share): the data folder is made first, and a move that did not end inside a
+/// trash is taken back (the file returns to its place, the stray trash-info file and the
+/// folders it emptied go). False when the file did not reach a trash.
+bool InDenPapierkorb(const QString& strPfad)
+{
+    const QString strDaten = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!strDaten.isEmpty())
+        QDir().mkpath(strDaten);
+    QString strImKorb;
+    if (!QFile::moveToTrash(strPfad, &strImKorb))
+        return false;
+    if (IstImPapierkorb(strImKorb))
+        return true;
+    qCWarning(coreLog) << "the trash took" << strPfad << "to" << strImKorb << "- moved back";
+    const QFileInfo gelandet(strImKorb);
+    if (!strImKorb.isEmpty() && (gelandet.exists() || gelandet.isSymLink()))
+        ::rename(nativ(strImKorb).constData(), nativ(strPfad).constData());
+    const QDir files = gelandet.absoluteDir();
+    if (files.dirName() == QLatin1String("files")) {
+        const QString strWurzel = QFileInfo(files.absolutePath()).absolutePath();
+        QFile::remove(
+            strWurzel + QLatin1String("/info/") + gelandet.fileName() + QLatin1String(".trashinfo"));
+        ::rmdir(nativ(files.absolutePath()).constData());
+        ::rmdir(nativ(strWurzel + QLatin1String("/info")).constData());
+    }
+    return false;
+}
+
+} // namespace
+
 bool CUtilPfad::DeleteFileAndDirectory(
     const QString& path, bool bPapierkorb, const QString& strErlaubterOrdner)
 {
@@ -451,7 +506,7 @@ bool CUtilPfad::DeleteFileAndDirectory(
             CSignal sigTrash(
                 "CUtilPfad::DeleteFileAndDirectory - Löschen in den Papierkorb", __FILE__, __LINE__);
             // A file the trash cannot take (no trash on its volume) stays where it is.
-            ok = QFile::moveToTrash(path);
+            ok = InDenPapierkorb(path);
         } else if (::unlink(nativ(path).constData()) != 0) {
             const int err = errno;
             Rueckmeldung().ShowSystemFehler(err);

@@ -175,7 +175,9 @@ public:
     /// elsewhere, and that folder itself, are never removed, and an empty
     /// `strErlaubterOrdner` removes none. A failed plain delete shows the system error
     /// box and gives false; a failed move to the trash gives false silently (the file
-    /// stays). True when there was no file or it was deleted.
+    /// stays). A move counts only when the file landed inside a trash folder; the user's
+    /// data folder (~/.local/share) is made first when missing. True when there was no
+    /// file or it was deleted.
     static bool DeleteFileAndDirectory(
         const QString& path, bool bPapierkorb, const QString& strErlaubterOrdner);
 

@@ -155,7 +155,9 @@ unsigned mhzAusKHz(const QByteArray& text)
 
 unsigned mhzAusCpuInfo(QFile& file)
 {
-    while (!file.atEnd()) {
+    // /proc files report a size of 0, so atEnd() holds before the first read: read until
+    // readLine() gives nothing.
+    for (;;) {
         const QByteArray line = file.readLine(4096);
         if (line.isEmpty())
             break;

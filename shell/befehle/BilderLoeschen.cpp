@@ -252,6 +252,8 @@ CBilderLoeschen::Ergebnis CBilderLoeschen::Ausfuehren()
         rueckmeldung.ShowFoundCount(m);
     if (m_anschluss.pRahmen)
         m_anschluss.pRahmen->SetzePaneMarkiert(s);
+    if (m_anschluss.bildInfo)
+        m_anschluss.bildInfo(m_dokument.GetErstesMarkiertGehalten());
     if (m_anschluss.scrollZumMarkierten)
         m_anschluss.scrollZumMarkierten();
     else if (pRahmen)

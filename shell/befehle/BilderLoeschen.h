@@ -21,7 +21,8 @@
 // Afterwards: when no selected picture is left, the picture that followed the first
 // deleted one (or the new last one) becomes the only selected picture; the views get
 // RESET and LISTE, the grid its old scroll position, the frame the counts and the command
-// that scrolls to the selection.
+// that scrolls to the selection, the status panes the first selected picture. The selection
+// goes through the document's SetMarkiert, so its kept count (the enable rules) follows.
 //
 // What it needs of the main window are the frame services (IRahmenDienste); what it needs of
 // the picture view and the error-list dialog comes in as an Anschluss of plain functions
@@ -67,6 +68,10 @@ public:
         std::function<void(bool)> zeichnen;
         /// Command 32792, scroll to the selected picture; default: the document's frame.
         std::function<void()> scrollZumMarkierten;
+        /// The status panes of the picture view (size, number, text) for the first selected
+        /// picture afterwards, null when none is selected, so the panes never keep a
+        /// deleted picture's values.
+        std::function<void(const CBild*)> bildInfo;
         /// Shows the error list (CDlgAnzeige) when it holds lines; default: the feedback's.
         std::function<void()> zeigeFehlerListe;
     };

@@ -173,6 +173,8 @@ QString CDBComboBox::GetKey(int nIndex) const
 void CDBComboBox::OnSelChange()
 {
     const QString strKey = GetKey(currentIndex());
+    // The reopen reads the registry's current database, so the pick goes there first.
+    const QString strVorher = CKuvoIni::GetDefaultDB();
     CKuvoIni::SetDefaultDB(strKey);
     if (m_anschluss.titel)
         m_anschluss.titel();
@@ -184,9 +186,13 @@ void CDBComboBox::OnSelChange()
         m_anschluss.texteSpeichern();
     if (m_anschluss.neuOeffnen)
         m_anschluss.neuOeffnen();
-    // The reopen may have failed or opened something else: show what is really open, not
-    // what was picked.
-    SelectDatenbank(offenerKey());
+    // The reopen may have failed or opened something else: the registry and the list name
+    // what is really open, not what was picked, so the next start does not try the failed
+    // one again. With nothing open the registry goes back to the database it named before.
+    const QString strOffen = offenerKey();
+    if (strOffen.compare(strKey, Qt::CaseInsensitive) != 0)
+        CKuvoIni::SetDefaultDB(strOffen.isEmpty() ? strVorher : strOffen);
+    SelectDatenbank(strOffen);
 }
 
 void CDBComboBox::keyPressEvent(QKeyEvent* pEvent)

@@ -67,7 +67,9 @@ public:
     /// The user picked the selected item (mouse, arrow keys, type-ahead): makes it the
     /// current database and sets the title; when it is not the database the document holds
     /// open, stores pending text edits and reopens the document, then selects the key that
-    /// is open afterwards (none when the reopen left nothing open).
+    /// is open afterwards (none when the reopen left nothing open). When the reopen did not
+    /// open the pick, the registry's current database becomes the one open afterwards, or
+    /// the one it named before the pick when nothing is open.
     void OnSelChange();
 
 protected:

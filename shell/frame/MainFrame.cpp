@@ -1017,6 +1017,10 @@ void CMainFrame::BaueDatenbankBefehle()
             if (m_pBildView)
                 m_pBildView->setUpdatesEnabled(bAn);
         };
+        a.bildInfo = [this](const CBild* pBild) {
+            if (m_pBildView)
+                m_pBildView->ShowBildInfo(pBild);
+        };
         CBilderLoeschen(m_doc, std::move(a)).Ausfuehren();
     });
     m_befehle.OnUpdateCommandUI(Res::ID_BILDER_LOESCHEN, [this](CCmdUI& cmdUI) {

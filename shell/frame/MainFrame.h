@@ -245,7 +245,7 @@ private:
     void BaueBildView();
     /// The update pass over the buttons of the tool bars that are not hidden.
     void AktualisiereLeisten();
-    /// The handlers of this Part's own commands on the current picture, the picture under
+    /// The handlers of the main window's own commands on the current picture, the picture under
     /// the mouse, the view and the text pane.
     void BaueBildBefehle();
     /// Deleting, rebuilding thumbnails, the settings sheet and the version check.

@@ -487,8 +487,9 @@ void CTextView::ShowTexte()
             ? QString()
             : bild.m_Datum.Format(u"%d.%m.%Y  %H:%M"_s));
     const QSize groesse = bild.GetBildSize();
+    // Up to 65535 x 65535 pixels: the product needs 64 bits.
     m_pBildgroesse->setText(StringTable::format(Res::IDS_BILDGROESSE_FORMAT,
-        { groesse.width(), groesse.height(), groesse.width() * groesse.height() }));
+        { groesse.width(), groesse.height(), qint64(groesse.width()) * groesse.height() }));
     m_pBildanzahl->setText(QString::number(bild.m_nFrames));
     EnableFelder(true);
 }

@@ -6,13 +6,18 @@
 #include "platform/ini/PrivateProfile.h"
 #include "ui/controls/ComboBoxLastPath.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QLocale>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyledItemDelegate>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -21,11 +26,16 @@ namespace {
 const QString kCount = u"Count"_s;
 
 // Draws the list: the selected entry in the highlight colours, every other one on the
-// list's background in its text colour, or in red when it names no existing folder.
+// list's background in its text colour, or in red when it names no existing folder (as the
+// combo box's last check found it; painting never asks the file system).
 class HistoryDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit HistoryDelegate(COwnerDrawComboBox* combo)
+        : QStyledItemDelegate(combo)
+        , m_combo(combo)
+    {
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -38,17 +48,29 @@ public:
             painter->setPen(opt.palette.color(QPalette::HighlightedText));
         } else {
             painter->fillRect(opt.rect, opt.palette.brush(QPalette::Base));
-            painter->setPen(COwnerDrawComboBox::IsMissingFolder(text) ? QColor(255, 0, 0)
-                                                                      : opt.palette.color(QPalette::Text));
+            painter->setPen(m_combo->IsRot(text) ? QColor(255, 0, 0) : opt.palette.color(QPalette::Text));
         }
         painter->setFont(opt.font);
         painter->drawText(
             opt.rect.adjusted(5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         painter->restore();
     }
+
+private:
+    const COwnerDrawComboBox* m_combo;
 };
 
 } // namespace
+
+// What the folder checks found, by text. A text not held was never checked (put into the
+// list past the history): it is drawn in the text colour.
+struct COwnerDrawComboBox::Pruefstand
+{
+    enum Zustand { Offen, Vorhanden, Fehlt };
+    std::mutex mutex;
+    std::condition_variable antwort;
+    QHash<QString, Zustand> zustand;
+};
 
 COwnerDrawComboBox::COwnerDrawComboBox(QWidget* parent)
     : QComboBox(parent)
@@ -57,6 +79,8 @@ COwnerDrawComboBox::COwnerDrawComboBox(QWidget* parent)
     // The history decides what enters the list, not the Return key.
     setInsertPolicy(QComboBox::NoInsert);
     setItemDelegate(new HistoryDelegate(this));
+    m_pPruefstand = std::make_shared<Pruefstand>();
+    m_pruefen = [](const QString& text) { return !IsMissingFolder(text); };
 }
 
 COwnerDrawComboBox::~COwnerDrawComboBox()
@@ -98,18 +122,65 @@ bool COwnerDrawComboBox::IsMissingFolder(const QString& text)
     return CUtilPfad::IsDirectory(text) == 0;
 }
 
+bool COwnerDrawComboBox::IsRot(const QString& text) const
+{
+    const std::lock_guard<std::mutex> lock(m_pPruefstand->mutex);
+    const auto it = m_pPruefstand->zustand.constFind(text);
+    return it != m_pPruefstand->zustand.cend() && it.value() != Pruefstand::Vorhanden;
+}
+
+void COwnerDrawComboBox::SetOrdnerPruefung(std::function<bool(const QString&)> pruefen, int nWarteMs)
+{
+    m_pruefen = std::move(pruefen);
+    m_nWarteMs = nWarteMs;
+}
+
+void COwnerDrawComboBox::PruefeOrdner(const QStringList& texte)
+{
+    if (texte.isEmpty())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_pPruefstand->mutex);
+        for (const QString& text : texte)
+            m_pPruefstand->zustand.insert(text, Pruefstand::Offen);
+    }
+    // The worker owns copies of everything it touches; a check that hangs keeps only its own
+    // thread and the shared record alive.
+    std::thread([stand = m_pPruefstand, pruefen = m_pruefen, texte] {
+        for (const QString& text : texte) {
+            const bool bDa = pruefen(text);
+            const std::lock_guard<std::mutex> lock(stand->mutex);
+            stand->zustand.insert(text, bDa ? Pruefstand::Vorhanden : Pruefstand::Fehlt);
+            stand->antwort.notify_all();
+        }
+    }).detach();
+    std::unique_lock<std::mutex> lock(m_pPruefstand->mutex);
+    m_pPruefstand->antwort.wait_for(lock, std::chrono::milliseconds(m_nWarteMs), [&] {
+        for (const QString& text : texte)
+            if (m_pPruefstand->zustand.value(text) == Pruefstand::Offen)
+                return false;
+        return true;
+    });
+}
+
 void COwnerDrawComboBox::LoadHistory()
 {
     const PrivateProfile* ini = DocumentServices::current().programProfile;
     if (m_strSection.isEmpty() || !ini)
         return;
     const int anzahl = ini->GetInt(m_strSection, kCount, 0);
+    m_bFuellen = true;
     for (int i = 0; i < anzahl; ++i) {
         const QString wert = ini->GetString(m_strSection, QString::number(i));
         if (wert.isEmpty())
             break;
         AddItem(ParseEntry(wert));
     }
+    m_bFuellen = false;
+    QStringList texte;
+    for (int i = 0; i < count(); ++i)
+        texte.append(itemText(i));
+    PruefeOrdner(texte);
     int zuletzt = count() > 0 ? 0 : -1;
     COleDateTime spaetest(0.0);
     for (int i = 0; i < count(); ++i) {
@@ -181,6 +252,8 @@ void COwnerDrawComboBox::AddItem(CComboBoxData daten)
     addItem(text, QVariant());
     setItemData(count() - 1, daten.m_dtZeit.m_dt, kZeitRolle);
     setCurrentIndex(count() - 1);
+    if (!m_bFuellen)
+        PruefeOrdner({ text });
 }
 
 void COwnerDrawComboBox::DeleteCurSel()

@@ -15,11 +15,21 @@
 // Texts compare exactly (Linux names differ by case); white space at both ends and a
 // trailing "/" or "\" are trimmed ("/" alone stays). The list is kept in the order the
 // entries came in. GUI thread only.
+//
+// Which entries are drawn in red is decided once per fill (LoadHistory, and each new entry
+// AddItem takes), never while painting: a worker thread checks the folders on copies of the
+// texts and the fill waits for it at most a short time (kPruefzeit). A folder whose check has
+// not answered by then (a hung network mount) counts as missing until its answer comes; a
+// check that never returns blocks only its own detached thread. The answers live in a small
+// shared record (Pruefstand) that the worker writes under its mutex and the list reads when
+// it paints; it lives as long as the combo box or the last worker that writes into it.
 
 #include "platform/values/OleDateTime.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QComboBox>
+#include <functional>
+#include <memory>
 
 class COwnerDrawComboBox : public QComboBox
 {
@@ -74,8 +84,18 @@ public:
     static CComboBoxData ParseEntry(const QString& value);
     /// The INI value of an entry: "text|time" with six decimals in the C locale.
     static QString FormatEntry(const CComboBoxData& daten);
-    /// True when the list draws `text` in red: it is not an existing folder.
+    /// True when `text` is not an existing folder (asks the file system at once).
     static bool IsMissingFolder(const QString& text);
+
+    /// How long a fill waits for its folder checks, in milliseconds.
+    static constexpr int kPruefzeit = 300;
+    /// True when the list draws `text` in red: its folder was found missing by the last
+    /// check, or the check has not answered. Reads only what the checks found; a text the
+    /// history never took (no check) is not red.
+    bool IsRot(const QString& text) const;
+    /// The check of one folder (true: it exists) and how long a fill waits for the checks;
+    /// for tests. The check runs on worker threads and must be safe to call there.
+    void SetOrdnerPruefung(std::function<bool(const QString&)> pruefen, int nWarteMs);
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -85,6 +105,14 @@ public:
     void showPopup() override;
 
 private:
+    struct Pruefstand;
+    /// Checks the folders `texte` on a worker and waits for the answers up to the wait time.
+    void PruefeOrdner(const QStringList& texte);
+
     QString m_strSection;
     int m_nMax = kStandardMax;
+    std::shared_ptr<Pruefstand> m_pPruefstand;
+    std::function<bool(const QString&)> m_pruefen;
+    int m_nWarteMs = kPruefzeit;
+    bool m_bFuellen = false; ///< LoadHistory runs: its entries are checked together at the end
 };

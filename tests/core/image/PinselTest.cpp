@@ -6,6 +6,9 @@
 
 #include <QtCore/QFile>
 #include <QtGui/QPainter>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
@@ -297,6 +300,116 @@ TEST(Pinsel, GradientsPaintedIntoAPictureHaveTheirColoursWhereExpected)
         EXPECT_NEAR(qGreen(ist), qGreen(probe.farbe), Toleranz);
         EXPECT_NEAR(qBlue(ist), qBlue(probe.farbe), Toleranz);
         EXPECT_EQ(qAlpha(ist), 255);
+    }
+}
+
+// The path gradients as they were first written, one pixel at a time in doubles: the
+// independent reference the rendered brushes are held to (each channel within 1).
+QImage referenzPfadVerlauf(int w, int h, quint32 centre, const std::array<quint32, 4>& ecken)
+{
+    const auto mische = [](quint32 mitte, quint32 a, quint32 b, double t, double s) {
+        quint32 result = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const double ca = double((a >> shift) & 0xFF), cb = double((b >> shift) & 0xFF);
+            const double rand = ca + (cb - ca) * s;
+            const double c = double((mitte >> shift) & 0xFF);
+            const int n = std::clamp(int(std::lround(c + (rand - c) * t)), 0, 255);
+            result |= quint32(n) << shift;
+        }
+        return result;
+    };
+    QImage image(w, h, QImage::Format_ARGB32);
+    const quint32 tl = ecken[0], tr = ecken[1], br = ecken[2], bl = ecken[3];
+    for (int y = 0; y < h; ++y) {
+        const double v = (y + 0.5) / h - 0.5;
+        for (int x = 0; x < w; ++x) {
+            const double u = (x + 0.5) / w - 0.5;
+            double t = 0.0, s = 0.0;
+            quint32 a = tl, b = tr;
+            if (std::abs(v) >= std::abs(u)) {
+                if (v < 0) {
+                    t = -2 * v;
+                    s = t > 0 ? u / t + 0.5 : 0.5;
+                } else {
+                    t = 2 * v;
+                    a = br, b = bl;
+                    s = t > 0 ? 0.5 - u / t : 0.5;
+                }
+            } else if (u > 0) {
+                t = 2 * u;
+                a = tr, b = br;
+                s = v / t + 0.5;
+            } else {
+                t = -2 * u;
+                a = bl, b = tl;
+                s = 0.5 - v / t;
+            }
+            image.setPixel(x, y, mische(centre, a, b, std::clamp(t, 0.0, 1.0), std::clamp(s, 0.0, 1.0)));
+        }
+    }
+    return image;
+}
+
+TEST(Pinsel, PathGradientsKeepTheirPixelsOnEverySize)
+{
+    struct Fall
+    {
+        int typ;
+        quint32 c1, c2;
+        QSize groesse;
+    };
+    const Fall faelle[] = {
+        { 0, 0xFFFF0000u, 0xFF0000FFu, { 1, 1 } },
+        { 5, 0xFFFF0000u, 0xFF0000FFu, { 1, 1 } },
+        { 0, 0xFFFF0000u, 0xFF0000FFu, { 2, 3 } },
+        { 5, 0xFFFFFFFFu, 0xFF000000u, { 3, 2 } },
+        { 0, 0x80123456u, 0xFFFEDCBAu, { 7, 5 } },
+        { 5, 0x80123456u, 0x10FEDCBAu, { 7, 5 } },
+        { 5, 0xFFFFFFFFu, 0xFF000000u, { 101, 51 } },
+        { 0, 0xFF00FF00u, 0x00FF00FFu, { 1, 200 } },
+        { 5, 0xFF00FF00u, 0x00FF00FFu, { 333, 2 } },
+        { 0, 0xFFC08040u, 0xFF102030u, { 640, 480 } },
+        { 5, 0xFFC08040u, 0xFF102030u, { 641, 479 } },
+        { 5, 0xFFFF8000u, 0xFF0080FFu, { 1280, 720 } },
+        // a megapixel and more: painted in bands side by side
+        { 0, 0xFFFF8000u, 0xFF0080FFu, { 1500, 701 } },
+        { 5, 0xFF102030u, 0xFFF0E0D0u, { 1501, 800 } },
+        // one size in colours that change: the kept pictures fill up, then the oldest one's
+        // memory is painted over
+        { 5, 0xFF000000u, 0xFFFFFFFFu, { 97, 61 } },
+        { 0, 0xFF000001u, 0xFFFFFFFFu, { 97, 61 } },
+        { 5, 0xFF000002u, 0xFFFFFFFFu, { 97, 61 } },
+        { 0, 0xFF000003u, 0xFFFFFFFFu, { 97, 61 } },
+        { 5, 0xFF000004u, 0xFFFFFFFFu, { 97, 61 } },
+        { 0, 0xFF000005u, 0xFFFFFFFFu, { 97, 61 } },
+        { 5, 0xFF000000u, 0xFFFFFFFFu, { 97, 61 } },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE("type " + std::to_string(f.typ) + " " + std::to_string(f.groesse.width()) + " x "
+            + std::to_string(f.groesse.height()));
+        const auto b = CPinsel::CreateBrush(brush(f.c1, f.c2, f.typ), QRect(QPoint(3, 4), f.groesse));
+        ASSERT_TRUE(b.has_value());
+        const QImage ist = b->textureImage();
+        const QImage soll = f.typ == 0
+            ? referenzPfadVerlauf(f.groesse.width(), f.groesse.height(), f.c1, { f.c2, f.c2, f.c2, f.c2 })
+            : referenzPfadVerlauf(f.groesse.width(), f.groesse.height(),
+                CPinsel::Mittelwert(Argb(f.c1), Argb(f.c2)).value, { f.c1, f.c2, f.c1, f.c2 });
+        ASSERT_EQ(ist.size(), soll.size());
+        ASSERT_EQ(ist.format(), QImage::Format_ARGB32);
+        int nFehler = 0;
+        for (int y = 0; y < soll.height() && nFehler < 5; ++y) {
+            for (int x = 0; x < soll.width() && nFehler < 5; ++x) {
+                const QRgb a = ist.pixel(x, y), e = soll.pixel(x, y);
+                for (int shift = 0; shift < 32; shift += 8) {
+                    if (std::abs(int((a >> shift) & 0xFF) - int((e >> shift) & 0xFF)) > 1) {
+                        ADD_FAILURE()
+                            << "pixel " << x << "," << y << ": " << std::hex << a << " instead of " << e;
+                        ++nFehler;
+                        break;
+                    }
+                }
+            }
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/Util.h"
 #include "core/diag/MyWaitCursor.h"
 #include "tests/support/CoreServicesFixture.h"
+#include "tests/support/EnvGuard.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
 
@@ -372,6 +373,53 @@ TEST(UtilPfadDelete, ToTrashAndRemovesEmptyStoreFolder)
     EXPECT_EQ(CUtilPfad::FileExists(tree.file(u"db/0001"_s)), 0) << "the empty store folder goes";
     EXPECT_EQ(CUtilPfad::FileExists(db), -1) << "the database folder stays";
     EXPECT_TRUE(ui.systemErrors.isEmpty());
+}
+
+// A home without ~/.local/share: the trash would be set up in the working folder ("./files",
+// "./info") and the move still be reported as done. The data folder is made first; when it
+// cannot be made (".local" is a file), the delete fails and the file stays where it was.
+TEST(UtilPfadDelete, ToTrashWithoutADataFolderNeverFillsTheWorkingFolder)
+{
+    struct Fall
+    {
+        const char* name;
+        bool bLocalIstDatei;
+        bool bErwartet;
+    };
+    const Fall faelle[] = {
+        { "no ~/.local/share: made, the home trash takes the file", false, true },
+        { "~/.local is a file: no trash, the file stays", true, false },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TempTree tree;
+        PfadRueckmeldung ui;
+        const QString home = tree.mkdir(u"home"_s);
+        if (f.bLocalIstDatei)
+            tree.write(u"home/.local"_s, "kein Ordner");
+        const QString arbeit = tree.mkdir(u"arbeit"_s);
+        const QString db = tree.mkdir(u"db"_s);
+        const QString picture = tree.write(u"db/0001/0234.jpg"_s, "bild");
+        EnvGuard homeGuard("HOME", QFile::encodeName(home));
+        EnvGuard dataGuard("XDG_DATA_HOME", std::nullopt);
+        const QString vorher = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(arbeit));
+
+        const bool ok = CUtilPfad::DeleteFileAndDirectory(picture, true, db);
+        QDir::setCurrent(vorher);
+
+        EXPECT_EQ(ok, f.bErwartet);
+        EXPECT_EQ(
+            QDir(arbeit).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
+            << "nothing lands in the working folder";
+        if (f.bErwartet) {
+            EXPECT_EQ(CUtilPfad::FileExists(picture), 0);
+            EXPECT_EQ(TempTree::read(home + u"/.local/share/Trash/files/0234.jpg"_s), "bild");
+        } else {
+            EXPECT_EQ(TempTree::read(picture), "bild") << "the file stays in its place";
+        }
+        EXPECT_TRUE(ui.systemErrors.isEmpty());
+    }
 }
 
 TEST(UtilPfadDelete, RemovesOnlyEmptyFoldersInsideTheAllowedFolder)

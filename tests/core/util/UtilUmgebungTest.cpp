@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -346,6 +347,59 @@ TEST(UtilUmgebungProzessorTest, ClockFromCpufreqElseCpuinfo)
     }
     // The real files: whatever they say, reading them must not fail.
     (void)CUtil::GetProcessorMHz();
+}
+
+// /proc/cpuinfo reports a size of 0 and gives its text only when read. Two files of that
+// kind: a /proc file this test may write (the name of its own thread, at most 15
+// characters) and a pipe fed by a second thread.
+TEST(UtilUmgebungProzessorTest, ClockFromAFileWhoseSizeReadsZero)
+{
+    struct Fall
+    {
+        const char* name;
+        bool bPipe;
+        QByteArray text;
+        unsigned expected;
+    };
+    const Fall faelle[] = {
+        { "this thread's /proc name", false, "cpu MHz:2893", 2893 },
+        { "a pipe", true,
+            "processor\t: 0\nvendor_id\t: GenuineIntel\ncpu MHz\t\t: 1995.312\n\nprocessor\t: 1\n", 1995 },
+        { "a pipe without a clock line", true, "processor\t: 0\nBogoMIPS\t: 108.00\n", 0 },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TempTree tree;
+        const QString ohneFreq = tree.file(u"fehlt"_s);
+        unsigned mhz = 1;
+        if (f.bPipe) {
+            const QString fifo = tree.file(u"cpuinfo"_s);
+            ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            // Opening either end waits for the other: the writer runs beside the reader.
+            std::thread schreiber([&] {
+                QFile out(fifo);
+                if (out.open(QIODevice::WriteOnly))
+                    out.write(f.text);
+            });
+            mhz = CUtil::GetProcessorMHz(ohneFreq, fifo);
+            schreiber.join();
+        } else {
+            // A thread of its own, so the test program keeps its name.
+            std::thread leser([&] {
+                const QString comm = u"/proc/thread-self/comm"_s;
+                QFile name(comm);
+                if (!name.open(QIODevice::WriteOnly) || name.write(f.text) != f.text.size()) {
+                    ADD_FAILURE() << "cannot name the thread";
+                    return;
+                }
+                name.close();
+                ASSERT_EQ(QFileInfo(comm).size(), 0) << "the /proc file reports its size";
+                mhz = CUtil::GetProcessorMHz(ohneFreq, comm);
+            });
+            leser.join();
+        }
+        EXPECT_EQ(mhz, f.expected);
+    }
 }
 
 TEST(UtilUmgebungProzessorTest, UnknownClockCountsAsFastEnough)

@@ -74,6 +74,7 @@ struct Fall
     QStringList items {}; ///< expected "text #key", empty: not checked
     QString auswahl {}; ///< expected "text #key" of the selected item; empty: none
     QStringList log {}; ///< expected calls of the application during the action
+    int nRegistry = -1; ///< the registry's current database afterwards (0: none, -1: not checked)
 };
 
 /// One registry, one selector wired to a fake application, a clock stepped by hand.
@@ -285,14 +286,17 @@ TEST_F(DBComboBoxTest, ListsSelectsAndReopensAsTheUserPicks)
         { "picking the open database: title, no hint, no reopen", Tippliste(), 3, false, Oeffnen::Erfolg,
             [](Selektor& s) { s.waehle(s.index(3)); }, {}, QStringLiteral("Bilder #3"), { T } },
         { "picking another: title, hint 13, reopen", Tippliste(), 3, false, Oeffnen::Erfolg,
-            [](Selektor& s) { s.waehle(s.index(5)); }, {}, QStringLiteral("Landschaft #5"),
-            { T, H, Neu(5) } },
+            [](Selektor& s) { s.waehle(s.index(5)); }, {}, QStringLiteral("Landschaft #5"), { T, H, Neu(5) },
+            5 },
         { "the arrow key picks the next item", Tippliste(), 1, false, Oeffnen::Erfolg,
             [](Selektor& s) { s.taste(Qt::Key_Down); }, {}, QStringLiteral("Bienen #2"), { T, H, Neu(2) } },
         { "a failed reopen selects nothing when nothing is open", Tippliste(), 3, false, Oeffnen::Fehlschlag,
-            [](Selektor& s) { s.waehle(s.index(5)); }, {}, QString(), { T, H, Neu(0) } },
+            [](Selektor& s) { s.waehle(s.index(5)); }, {}, QString(), { T, H, Neu(0) }, 3 },
         { "a failed reopen selects the database still open", Tippliste(), 3, false, Oeffnen::AlteBleibt,
-            [](Selektor& s) { s.waehle(s.index(5)); }, {}, QStringLiteral("Bilder #3"), { T, H, Neu(3) } },
+            [](Selektor& s) { s.waehle(s.index(5)); }, {}, QStringLiteral("Bilder #3"), { T, H, Neu(3) }, 3 },
+        { "a failed first reopen leaves the registry without a current database", Tippliste(), 0, false,
+            Oeffnen::Fehlschlag, [](Selektor& s) { s.waehle(s.index(5)); }, {}, QString(), { T, H, Neu(0) },
+            0 },
 
         // ---- type-ahead ----
         { "b, i, l within 2 s select the first item beginning with bil", Tippliste(), 1, false,
@@ -345,6 +349,9 @@ TEST_F(DBComboBoxTest, ListsSelectsAndReopensAsTheUserPicks)
         }
         EXPECT_EQ(s.auswahl(), f.auswahl);
         EXPECT_EQ(s.log, f.log);
+        if (f.nRegistry >= 0) {
+            EXPECT_EQ(CKuvoIni::GetDefaultDB(), f.nRegistry ? Key(f.nRegistry) : QString());
+        }
     }
 }
 

@@ -455,6 +455,31 @@ TEST_F(TextViewTest, ShowsTheValuesOfThePicture)
         EXPECT_TRUE(edit(id)->isReadOnly()) << id;
 }
 
+// The size field multiplies width by height: pictures of more than 2^31 pixels (the stored
+// sizes go up to 65535 each way) still show their true pixel count.
+TEST_F(TextViewTest, SizeFieldCountsThePixelsOfHugePictures)
+{
+    struct Fall
+    {
+        int nBreite, nHoehe;
+        QString erwartet;
+    };
+    const Fall faelle[] = {
+        { 1, 1, u"1 * 1 (1)"_s },
+        { 46340, 46340, u"46340 * 46340 (2147395600)"_s },
+        { 46341, 46341, u"46341 * 46341 (2147488281)"_s },
+        { 65535, 32769, u"65535 * 32769 (2147516415)"_s },
+        { 65535, 65535, u"65535 * 65535 (4294836225)"_s },
+    };
+    CBild* pDatei = dateiBild(u"/home/a/Panorama.tif"_s, false);
+    pane();
+    for (const Fall& f : faelle) {
+        pDatei->SetBildSize(f.nBreite, f.nHoehe);
+        hinweis(ViewHint::BILD, pDatei);
+        EXPECT_EQ(edit(1001)->text(), f.erwartet);
+    }
+}
+
 // The sort-number field refuses what is no 32-bit number when the user leaves it, says so
 // beside itself and shows the stored value again.
 TEST_F(TextViewTest, SortNumberFieldRefusesWhatIsNoNumberOnLeaving)

@@ -10,6 +10,7 @@
 #include <QtGui/QFocusEvent>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -17,7 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -355,6 +359,83 @@ TEST_F(OwnerDrawComboBoxTest, AMissingFolderIsDrawnInRed)
     EXPECT_EQ(rotePixel(gezeichnet(combo, fehlt, true)), 0);
     EXPECT_TRUE(COwnerDrawComboBox::IsMissingFolder(fehlt));
     EXPECT_FALSE(COwnerDrawComboBox::IsMissingFolder(vorhanden));
+}
+
+// The folders are checked once per fill, on a worker: a check that hangs (a network mount
+// that does not answer) holds up the fill only for the wait time and paints its entry red
+// until it answers; painting never checks again.
+TEST_F(OwnerDrawComboBoxTest, FoldersAreCheckedOncePerFillOnAWorkerNeverWhilePainting)
+{
+    struct Pruefungen
+    {
+        std::mutex mutex;
+        QStringList gefragt;
+        bool bFremderThread = true;
+        std::promise<void> freigabe;
+        std::shared_future<void> haengt { freigabe.get_future().share() };
+    };
+    auto p = std::make_shared<Pruefungen>();
+    const std::thread::id gui = std::this_thread::get_id();
+    ini("[NeueDatenbank]\nCount=3\n0=/da|1.0\n1=/fehlt|2.0\n2=/netz/haengt|3.0\n");
+    COwnerDrawComboBox combo;
+    combo.SetOrdnerPruefung(
+        [p, gui](const QString& text) {
+            {
+                const std::lock_guard<std::mutex> lock(p->mutex);
+                p->gefragt.append(text);
+                p->bFremderThread = p->bFremderThread && std::this_thread::get_id() != gui;
+            }
+            if (text.startsWith(u"/netz/"_s))
+                p->haengt.wait();
+            return !text.startsWith(u"/fehlt"_s);
+        },
+        50);
+    combo.InitHistory(kSektion, 8);
+    ASSERT_EQ(texte(combo), (QStringList { u"/da"_s, u"/fehlt"_s, u"/netz/haengt"_s }));
+
+    const auto gemalt = [&](const QString& text) {
+        const int i = combo.findText(text);
+        QImage bild(200, 20, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        QPainter maler(&bild);
+        QStyleOptionViewItem option;
+        option.initFrom(combo.view());
+        option.rect = bild.rect();
+        option.font = QFont(u"DejaVu Sans"_s, 12, QFont::Bold);
+        option.state = QStyle::State_Enabled;
+        combo.view()->itemDelegate()->paint(&maler, option, combo.model()->index(i, 0));
+        return rotePixel(bild) > 20;
+    };
+    struct Fall
+    {
+        QString text;
+        bool bRot;
+    };
+    const Fall faelle[] = { { u"/da"_s, false }, { u"/fehlt"_s, true }, { u"/netz/haengt"_s, true } };
+    for (int runde = 0; runde < 5; ++runde)
+        for (const Fall& f : faelle)
+            EXPECT_EQ(gemalt(f.text), f.bRot) << qPrintable(f.text);
+    {
+        const std::lock_guard<std::mutex> lock(p->mutex);
+        QStringList gefragt = p->gefragt;
+        gefragt.sort();
+        EXPECT_EQ(gefragt, (QStringList { u"/da"_s, u"/fehlt"_s, u"/netz/haengt"_s }))
+            << "once each, not per paint";
+        EXPECT_TRUE(p->bFremderThread);
+    }
+
+    // The mount answers: its entry is drawn in the text colour, still without a new check.
+    p->freigabe.set_value();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !combo.IsRot(u"/netz/haengt"_s); }, 5000));
+    EXPECT_FALSE(gemalt(u"/netz/haengt"_s));
+
+    // A new entry is checked by itself.
+    combo.AddEntry(u"/fehlt/auch"_s);
+    EXPECT_TRUE(gemalt(u"/fehlt/auch"_s));
+    EXPECT_FALSE(combo.IsRot(u"/da"_s));
+    const std::lock_guard<std::mutex> lock(p->mutex);
+    EXPECT_EQ(p->gefragt.size(), 4);
+    EXPECT_EQ(p->gefragt.last(), u"/fehlt/auch"_s);
 }
 
 // ---- the list of recent folders -----------------------------------------------------------------
