@@ -312,9 +312,13 @@ TEST_F(LongOperationPumpTest, ATipOrMenuThatClosesDuringTheRunNeverEndsIt)
     // The program's own tip and menu, as the platform shows and hides them.
     QMenu menu(&m_anderes);
     menu.addAction(QStringLiteral("Eintrag"));
+    // Shown at once rather than faded in, and nothing left over from showing the windows
+    // that would hide it before it is looked at.
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+    QCoreApplication::processEvents();
     m_pump.run([&] {
         QToolTip::showText(m_anderes.mapToGlobal(QPoint(5, 5)), QStringLiteral("Tipp"), &m_anderes);
-        m_pump.poll();
         EXPECT_TRUE(QToolTip::isVisible());
         // The tip closes itself a moment after it was told to hide, on a timer the pump serves.
         QToolTip::hideText();
