@@ -53,7 +53,9 @@ protected:
     {
         if (watched == m_ziel && event->type() == QEvent::Paint && LongOperationPump::isBusy())
             ++paintsWaehrend;
-        if (watched == m_leiste && event->type() == QEvent::ChildAdded
+        // Polished as the bar is shown: by then it is a whole QProgressBar (when it is added
+        // it is still being constructed).
+        if (watched == m_leiste && event->type() == QEvent::ChildPolished
             && qobject_cast<QProgressBar*>(static_cast<QChildEvent*>(event)->child())) {
             ++starts;
             if (beimStart)
@@ -109,7 +111,7 @@ TEST_F(LangeArbeitTest, EscAfterTheFirstStepStopsTheThumbnailRebuildAndKeepsWhat
     CMainFrame* pFrame = starteMitBildern(kBilder, true);
     ASSERT_NE(pFrame, nullptr);
     ASSERT_EQ(m_pApp->Dokument()->GetBilder().GetSize(), kBilder);
-    ASSERT_FALSE(kuvo().ExistsThumbnail(1)) << "the pictures were stored without thumbnails";
+    ASSERT_FALSE(kuvo().ExistsThumbnail(kBilder)) << "the pictures were stored without thumbnails";
     QAction* pNeu = pFrame->Aktion(Res::ID_MINIATUREN_NEU);
     ASSERT_NE(pNeu, nullptr);
     ASSERT_TRUE(pNeu->isEnabled());
@@ -124,12 +126,13 @@ TEST_F(LangeArbeitTest, EscAfterTheFirstStepStopsTheThumbnailRebuildAndKeepsWhat
     EXPECT_EQ(zeuge.starts, 1);
     EXPECT_FALSE(LongOperationPump::isBusy());
 
-    int nGespeichert = 0;
-    for (int i = 1; i <= kBilder; ++i)
-        nGespeichert += kuvo().ExistsThumbnail(i) ? 1 : 0;
+    // The grid builds the thumbnails of the pictures it shows by itself; the rebuild walks the
+    // list in order. Pictures far down the list were reached by the rebuild alone.
     EXPECT_TRUE(kuvo().ExistsThumbnail(1)) << "the first step's thumbnail is kept";
-    EXPECT_GE(nGespeichert, 1);
-    EXPECT_LE(nGespeichert, 2) << "Esc stopped the run at the step that read it";
+    int nSpaeter = 0;
+    for (int i = 101; i <= kBilder; ++i)
+        nSpaeter += kuvo().ExistsThumbnail(i) ? 1 : 0;
+    EXPECT_EQ(nSpaeter, 0) << "Esc stopped the run at the step that read it";
 
     // What was stored was committed: it survives the end of the connection.
     kuvo().Close();
@@ -182,6 +185,9 @@ TEST_F(LangeArbeitTest, ATipShownAndHiddenDuringAProgressRunEndsInOk)
     QToolBar* pLeiste = pFrame->findChild<QToolBar*>();
     ASSERT_NE(pLeiste, nullptr);
 
+    // Shown at once rather than faded in.
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
     bool tippGezeigt = false;
     bool tippVersteckt = false;
     bool abbruch = true;
@@ -190,9 +196,9 @@ TEST_F(LangeArbeitTest, ATipShownAndHiddenDuringAProgressRunEndsInOk)
             // The tool bar's tip as the pointer rests on it and moves off again.
             QToolTip::showText(
                 pLeiste->mapToGlobal(QPoint(8, 8)), u"Miniaturbilder neu erstellen"_s, pLeiste);
-            p.Schritt(1);
             tippGezeigt = QToolTip::isVisible();
             SaveScreenshot(*pFrame, u"lange-arbeit-tipp"_s);
+            p.Schritt(1);
             // The tip closes itself a moment later, on a timer the steps serve.
             QToolTip::hideText();
             QElapsedTimer uhr;
