@@ -13,6 +13,7 @@
 #include "ui/tree/NeuTreeCtrl.h"
 #include "ui/tree/TreeEdit.h"
 #include "ui/tree/UtilBaum.h"
+#include "ui/work/LongOperationPump.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
@@ -560,7 +561,12 @@ bool CDlgKuvoVerwaltung::DeleteDatenbank(const QString& strKey)
     DB_EINTRAG loeschen = e;
     if (bNurRegistrierung)
         loeschen.m_bLink = true;
-    if (!CKuvoIni::DeleteDB_Eintrag(loeschen))
+    // The files go on the pump: the window shows the deletion's bar, and no command or drop
+    // starts meanwhile.
+    bool bGeloescht = false;
+    LongOperationPump pumpe;
+    pumpe.run([&] { bGeloescht = CKuvoIni::DeleteDB_Eintrag(loeschen); });
+    if (!bGeloescht)
         return false;
     if (CKuvoIni::GetDefaultDB().compare(strKey, Qt::CaseInsensitive) == 0)
         CKuvoIni::SetDefaultDB(QString());

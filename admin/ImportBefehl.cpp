@@ -53,22 +53,27 @@ void CImportBefehl::SammleBilddateien(
     rueck.ResetAbbruch();
     CMyWaitCursor warten;
     const QStringList felder = strOrdner.split(u';');
-    for (const QString& feld : felder) {
-        const QString ordner = feld.trimmed();
-        if (ordner.isEmpty())
-            continue;
-        rueck.SetStatusText(StringTable::format(Res::IDS_SUCHE_BILDDATEIEN_IN, { ordner }));
-        DATEISUCHE suche;
-        suche.pstrExtensionen = &strExtensionen;
-        suche.bRekursiv = bRekursiv;
-        suche.pErgebnis = &ergebnis;
-        suche.pWaitCursor = &warten;
-        suche.bAnzahlAnzeigen = true;
-        suche.bAbbruchMitEsc = true;
-        CUtilPfad::SearchFiles(ordner, suche);
-        if (rueck.IsAbbruch())
-            break;
-    }
+    // The walk runs on the pump: its Esc polls serve paint and read Esc, a close of the main
+    // window stops it, and no command or drop starts meanwhile.
+    LongOperationPump pumpe;
+    pumpe.run([&] {
+        for (const QString& feld : felder) {
+            const QString ordner = feld.trimmed();
+            if (ordner.isEmpty())
+                continue;
+            rueck.SetStatusText(StringTable::format(Res::IDS_SUCHE_BILDDATEIEN_IN, { ordner }));
+            DATEISUCHE suche;
+            suche.pstrExtensionen = &strExtensionen;
+            suche.bRekursiv = bRekursiv;
+            suche.pErgebnis = &ergebnis;
+            suche.pWaitCursor = &warten;
+            suche.bAnzahlAnzeigen = true;
+            suche.bAbbruchMitEsc = true;
+            CUtilPfad::SearchFiles(ordner, suche);
+            if (rueck.IsAbbruch())
+                break;
+        }
+    });
     rueck.SetStatusText(QString());
 }
 

@@ -12,6 +12,7 @@
 #include "shell/befehle/MsgBoxLoeschen.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/doc/KorvinaxRahmen.h"
+#include "ui/work/LongOperationPump.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
@@ -139,7 +140,10 @@ CBilderLoeschen::Ergebnis CBilderLoeschen::Ausfuehren()
     rueckmeldung.FehlerListeLeeren();
     const qsizetype k = liste.Find(eintraege.front().pBild);
 
-    {
+    // The rows go on the pump: the window is painted at each progress report, and no
+    // command or drop starts meanwhile. The deletion polls no Esc: the rows go all or none.
+    LongOperationPump pumpe;
+    pumpe.run([&] {
         ProgressScope::Options optionen;
         ProgressScope fortschritt(n, StringTable::load(Res::IDS_LOESCHE_BILDER), optionen);
         int nFertig = 0;
@@ -182,7 +186,7 @@ CBilderLoeschen::Ergebnis CBilderLoeschen::Ausfuehren()
                 fortschritt.step(++nFertig);
             }
         }
-    }
+    });
 
     // 3. The list and the files of the rows really gone.
     IBildDokument* pBildDokument = BildServices::GetDokument();

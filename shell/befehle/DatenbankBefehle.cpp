@@ -20,6 +20,7 @@
 #include "ui/dragdrop/MyDataSource.h"
 #include "ui/frame/CmdUI.h"
 #include "ui/frame/CommandMap.h"
+#include "ui/work/LongOperationPump.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
@@ -209,8 +210,11 @@ void CDatenbankBefehle::Reparieren()
     if (NurLesen())
         return;
     Hinweis(ViewHint::TEXTE_SPEICHERN);
-    // The core reports what it found and did.
-    m_dokument.GetKuvo()->RepairAndCompact();
+    // The core reports what it found and did. On the pump: the check and the compaction
+    // hold the database, so no command or drop may start while they run; the question and
+    // the error list they show take input as boxes opened during a run do.
+    LongOperationPump pumpe;
+    pumpe.run([&] { m_dokument.GetKuvo()->RepairAndCompact(); });
 }
 
 void CDatenbankBefehle::Info()
@@ -353,7 +357,8 @@ void CDatenbankBefehle::EigenschaftenExportieren()
     if (!pBild->MakeBitmap())
         return;
     QString strPfad;
-    CBildEigenschaftDatei::WriteBildPropertyFile(strPfad, pBild->GetBitmap());
+    LongOperationPump pumpe;
+    pumpe.run([&] { CBildEigenschaftDatei::WriteBildPropertyFile(strPfad, pBild->GetBitmap()); });
     if (!bGeladen)
         pBild->FreeBitmap();
 }
@@ -371,8 +376,13 @@ void CDatenbankBefehle::EigenschaftenImportieren()
     QString strPfad;
     // The items go into the bitmap held by the picture; the picture file itself is
     // written only where the user chooses now.
-    if (CBildEigenschaftDatei::ReadBildPropertyFile(strPfad, const_cast<GdiBitmap*>(pBild->GetBitmap()))
-        == CBildEigenschaftDatei::LESEN_OK) {
+    int nGelesen = CBildEigenschaftDatei::LESEN_ABBRUCH;
+    LongOperationPump pumpe;
+    pumpe.run([&] {
+        nGelesen = CBildEigenschaftDatei::ReadBildPropertyFile(
+            strPfad, const_cast<GdiBitmap*>(pBild->GetBitmap()));
+    });
+    if (nGelesen == CBildEigenschaftDatei::LESEN_OK) {
         QString strZiel;
         if (m_anschluss.bildSpeichernDialog) {
             strZiel = m_anschluss.bildSpeichernDialog();

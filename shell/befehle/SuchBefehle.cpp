@@ -12,6 +12,7 @@
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/doc/KorvinaxRahmen.h"
 #include "ui/frame/CommandMap.h"
+#include "ui/work/LongOperationPump.h"
 
 #include <algorithm>
 #include <optional>
@@ -110,11 +111,19 @@ void CSuchBefehle::Suchen(unsigned nID)
 
     CMyWaitCursor warten;
     CKuvo& kuvo = *m_dokument.GetKuvo();
+    // The walk runs on the pump: its Esc polls serve paint and timers and read Esc, and no
+    // command or drop starts while it fills the list. The results are shown after it.
+    const auto suche = [&] {
+        bool bGefunden = false;
+        LongOperationPump pumpe;
+        pumpe.run([&] { bGefunden = kuvo.Search(pDialog->GetSearch(), warten); });
+        return bGefunden;
+    };
     switch (int(nID)) {
     case Res::ID_BILDER_SUCHEN:
     case Res::ID_BILDER_SUCHEN_ERWEITERT:
         Hinweis(ViewHint::RESET);
-        if (kuvo.Search(pDialog->GetSearch(), warten)) {
+        if (suche()) {
             CBildArray::SetMaxThumbnails(kThumbnailProzent);
             Hinweis(ViewHint::RESET);
             pDialog->ShowResult();
@@ -124,19 +133,19 @@ void CSuchBefehle::Suchen(unsigned nID)
         break;
     case Res::ID_WORTLISTE:
         // The word list opens in its own window; the shown list stays as it is.
-        kuvo.Search(pDialog->GetSearch(), warten);
+        suche();
         Hinweis(ViewHint::RESET);
         pDialog->ShowResult();
         break;
     case Res::ID_BILDVERGLEICH:
-        kuvo.Search(pDialog->GetSearch(), warten);
+        suche();
         Hinweis(ViewHint::RESET);
         pDialog->CompareBilder();
         Hinweis(ViewHint::LISTE);
         break;
     case Res::ID_SUCHEN_FARBEN:
     case Res::ID_SUCHEN_BILDDATEN:
-        kuvo.Search(pDialog->GetSearch(), warten);
+        suche();
         Hinweis(ViewHint::RESET);
         pDialog->ShowResult();
         Hinweis(ViewHint::LISTE);

@@ -13,6 +13,7 @@
 #include "resources/StringTable.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/doc/KorvinaxRahmen.h"
+#include "ui/work/LongOperationPump.h"
 
 CThumbnailNeuAufbau::CThumbnailNeuAufbau(CKorvinaxDoc& dokument, Anschluss anschluss)
     : m_dokument(dokument)
@@ -60,7 +61,10 @@ CThumbnailNeuAufbau::Ergebnis CThumbnailNeuAufbau::Ausfuehren()
     rueckmeldung.FehlerListeLeeren();
     CBildArray& liste = m_dokument.GetBilder();
     const qsizetype n = liste.GetSize();
-    {
+    // The loop runs on the pump: the window is painted, Esc and a close of the main window
+    // reach the polls, no command or drop starts meanwhile.
+    LongOperationPump pumpe;
+    pumpe.run([&] {
         ProgressScope::Options optionen;
         optionen.pollEsc = true;
         optionen.waitCursor = &warten;
@@ -87,7 +91,7 @@ CThumbnailNeuAufbau::Ergebnis CThumbnailNeuAufbau::Ausfuehren()
         }
         if (bTransaktion)
             ergebnis.nCommits += kuvo.CommitTransaction() ? 1 : 0;
-    }
+    });
 
     if (m_anschluss.paneAnzahl)
         m_anschluss.paneAnzahl(n);

@@ -14,6 +14,7 @@
 #include "shell/doc/KorvinaxView.h"
 #include "shell/doc/ZielNamen.h"
 #include "shell/start/MyCommandLineInfo.h"
+#include "ui/work/LongOperationPump.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QtEndian>
@@ -187,7 +188,11 @@ void CKorvinaxDoc::LadenUndAnzeigen(bool bShow)
 
     {
         CMyWaitCursor warten;
-        if (m_kuvo.Search(suche, warten)) {
+        // On the pump as every search: painted, Esc read, nothing started meanwhile.
+        bool bGefunden = false;
+        LongOperationPump pumpe;
+        pumpe.run([&] { bGefunden = m_kuvo.Search(suche, warten); });
+        if (bGefunden) {
             CBildArray::SetMaxThumbnails(50);
             suche.ShowResult();
             UpdateAllViews(ViewHint::LISTE);

@@ -146,10 +146,13 @@ void CKorvinaxRueckmeldung::serve()
     // Only while a long operation runs: then the pump's filter keeps user input away and
     // holds back closes. Outside one, serving events here could close the main window
     // and free the document of the caller's loop.
-    if (!m_pPumpe || !LongOperationPump::isBusy())
+    if (!LongOperationPump::isBusy())
         return;
-    m_pPumpe->poll();
-    if (m_pPumpe->abortRequested())
+    LongOperationPump* pumpe = m_pPumpe ? m_pPumpe : LongOperationPump::running();
+    if (!pumpe)
+        return;
+    pumpe->poll();
+    if (pumpe->abortRequested())
         m_bAbbruch = true;
 }
 
@@ -226,12 +229,17 @@ void CKorvinaxRueckmeldung::FortschrittStart(int range, const QString& label)
 {
     if (m_pStatus)
         m_pStatus->FortschrittStart(range, label);
+    // The bar and its label are on screen as the loop begins, not only at its first report.
+    serve();
 }
 
 void CKorvinaxRueckmeldung::FortschrittPos(int pos)
 {
     if (m_pStatus)
         m_pStatus->FortschrittPos(pos);
+    // A loop that reports progress but polls no Esc (the deletions) still has its window
+    // painted: each report, paced by its ProgressScope, serves the running pump.
+    serve();
 }
 
 void CKorvinaxRueckmeldung::FortschrittEnde()

@@ -12,11 +12,14 @@
 //   seam (BoxSeam): the program shows a QMessageBox, tests answer with a fake.
 // - System errors (ShowSystemFehler) show the system's text for the errno value as kind 1.
 // - Status text, count pane and progress go to the status bar (IStatusAnzeige), which the
-//   main frame hands in once it exists; without one they go nowhere.
+//   main frame hands in once it exists; without one they go nowhere. The start of a bar and
+//   each progress position also serve the running pump as a poll does, so loops that poll
+//   no Esc are painted.
 // - The Esc polls look at the key presses that KeyMessageQueue recorded for one window while
 //   a long operation runs: IsAbbruchFenster takes one, IsAbbruchPeek and IsEscOderLeertaste
 //   leave it waiting, RemoveKeyMessages drops them all. A poll first serves pending events
-//   through the pump of the running operation (SetPumpe), whose filter keeps user input
+//   through the pump of the running operation (SetPumpe, else the pump that runs now:
+//   LongOperationPump::running), whose filter keeps user input
 //   away and holds back closes, so nothing a poll serves can free the document under the
 //   loop; a held-back close counts as an abort. No poll ever clears a flag: the operation
 //   calls ResetAbbruch before its loop, the slide show ResetLeertaste.
@@ -76,7 +79,7 @@ public:
     void SetHauptfenster(QWidget* window) { m_pHauptfenster = window; }
     /// The status bar (null: none).
     void SetStatusAnzeige(IStatusAnzeige* anzeige) { m_pStatus = anzeige; }
-    /// The pump of the running long operation (null: the polls serve no events).
+    /// The pump the polls serve events through (null: the one that runs now, if any).
     void SetPumpe(LongOperationPump* pumpe) { m_pPumpe = pumpe; }
 
     /// The box a kind stands for: null-free request with caption, icon and buttons, or no

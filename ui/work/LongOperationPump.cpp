@@ -11,6 +11,8 @@ namespace {
 
 // Nesting depth of running pumps; the busy flag is "depth > 0".
 int g_busyDepth = 0;
+// The innermost running pump; each running pump holds the one it interrupted.
+LongOperationPump* g_running = nullptr;
 
 bool isUserInput(QEvent::Type type)
 {
@@ -69,11 +71,26 @@ LongOperationPump::~LongOperationPump()
 {
     if (m_running)
         QCoreApplication::instance()->removeEventFilter(this);
+    if (g_running == this)
+        g_running = m_outer;
 }
 
 bool LongOperationPump::isBusy()
 {
     return g_busyDepth > 0;
+}
+
+LongOperationPump* LongOperationPump::running()
+{
+    return g_running;
+}
+
+bool LongOperationPump::closeEndsRun(const QWidget* window)
+{
+    if (!window || !window->isWindow())
+        return false;
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Window || type == Qt::Dialog;
 }
 
 void LongOperationPump::resetKeys()
@@ -97,11 +114,13 @@ void LongOperationPump::run(const std::function<void()>& work)
         {
             ++g_busyDepth;
             pump.m_running = true;
+            pump.m_outer = std::exchange(g_running, &pump);
             QCoreApplication::instance()->installEventFilter(&pump);
         }
         ~Installed()
         {
             QCoreApplication::instance()->removeEventFilter(&pump);
+            g_running = std::exchange(pump.m_outer, nullptr);
             pump.m_running = false;
             --g_busyDepth;
         }
@@ -159,7 +178,7 @@ bool LongOperationPump::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::Close) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || !widget->isWindow() || reachesAllowedWindow(widget))
+        if (!closeEndsRun(widget) || reachesAllowedWindow(widget))
             return false;
         if (!m_heldCloses.contains(widget))
             m_heldCloses.append(widget);

@@ -12,10 +12,17 @@
 // (ui/work/OrderedPipeline.h) sleeps in waitForEvents instead of polling in a loop. This class is
 // the one place of the program that serves events outside the application's event loop.
 //
-// A close of any other top-level window (the main window's close box) is not carried out
-// while the work runs: it sets the abort flag and is carried out after the work has
-// returned, so no document is freed under a running loop. When pumps nest, the inner one
-// hands the close on by closing, which the outer one records again.
+// A close of any other main or modeless window (the main window's close box, a tool
+// dialog's) is not carried out while the work runs: it sets the abort flag and is carried
+// out after the work has returned, so no document is freed under a running loop. When pumps
+// nest, the inner one hands the close on by closing, which the outer one records again.
+// Windows that come and go by themselves (tool tips, menus and other popups, splash and
+// tool windows such as the waiting window) close at once and never end a run: a tip that
+// hides while the work runs is no user's wish to stop it.
+//
+// The running pump (the innermost when pumps nest) is found through running(): the
+// application's Esc polls serve events through it, so work that only polls Esc (the core's
+// loops) needs no pointer to its pump.
 //
 // GUI thread only. The pump does not own the input window; it holds it weakly.
 
@@ -60,6 +67,11 @@ public:
 
     /// True while any pump runs work.
     static bool isBusy();
+    /// The pump whose run is innermost now; null while none runs.
+    static LongOperationPump* running();
+    /// True when a close of `window` ends a run: a main or modeless window (Qt::Window,
+    /// Qt::Dialog), not a tool tip, popup, splash or tool window.
+    static bool closeEndsRun(const QWidget* window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +84,8 @@ private:
     /// Ends a wait of waitForEvents that nothing else ends.
     QTimer m_wecker;
     QPointer<QWidget> m_modalAtStart;
+    /// The pump that was running when this one started (nesting); valid while running.
+    LongOperationPump* m_outer = nullptr;
     QList<QPointer<QWidget>> m_heldCloses;
     bool m_esc = false;
     bool m_space = false;

@@ -8,6 +8,7 @@
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,83 @@ TEST_F(EscPollTest, PressesOutsideALongOperationAreNotKept)
         m_r.ResetAbbruch();
         EXPECT_FALSE(m_r.IsAbbruchPeek(&m_progress));
     });
+}
+
+TEST_F(EscPollTest, WithoutAPumpHandedInThePollsServeTheRunningOne)
+{
+    // The program's long operations only start a pump; the polls find it themselves.
+    m_r.SetPumpe(nullptr);
+    LongOperationPump pumpe;
+    int gezeichnet = 0;
+    struct Zaehler : QWidget
+    {
+        int* n;
+        explicit Zaehler(int* zaehler)
+            : n(zaehler)
+        {
+        }
+        void paintEvent(QPaintEvent*) override { ++*n; }
+    } fenster(&gezeichnet);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    QCoreApplication::processEvents();
+    m_main->setAttribute(Qt::WA_DeleteOnClose);
+    bool abbruch = false;
+    bool offenWaehrend = false;
+    int gezeichnetWaehrend = 0;
+    pumpe.run([&] {
+        gezeichnet = 0;
+        fenster.update();
+        QMetaObject::invokeMethod(m_main.data(), &QWidget::close, Qt::QueuedConnection);
+        abbruch = m_r.IsAbbruch();
+        gezeichnetWaehrend = gezeichnet;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        offenWaehrend = m_main && m_main->isVisible();
+    });
+    EXPECT_GT(gezeichnetWaehrend, 0) << "the poll served the paint";
+    EXPECT_TRUE(abbruch) << "the close of the main window held by the running pump is an abort";
+    EXPECT_TRUE(offenWaehrend);
+    m_r.SetPumpe(&m_pump);
+}
+
+TEST_F(EscPollTest, ProgressReportsServeTheRunningPumpLikePolls)
+{
+    // Loops that poll no Esc (deleting pictures or a database's files) report progress only;
+    // their window must still be painted, and only while a long operation runs.
+    struct Zaehler : QWidget
+    {
+        int n = 0;
+        void paintEvent(QPaintEvent*) override { ++n; }
+    } fenster;
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    struct Fall
+    {
+        const char* name;
+        std::function<void(CKorvinaxRueckmeldung&)> melden;
+    };
+    const Fall faelle[] {
+        { "bar started",
+            [](CKorvinaxRueckmeldung& r) { r.FortschrittStart(10, QStringLiteral("Lösche Dateien ...")); } },
+        { "bar moved", [](CKorvinaxRueckmeldung& r) { r.FortschrittPos(3); } },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QCoreApplication::processEvents();
+        fenster.n = 0;
+        fenster.update();
+        f.melden(m_r);
+        EXPECT_EQ(fenster.n, 0) << "outside a long operation a report serves nothing";
+        QCoreApplication::processEvents();
+        int waehrend = 0;
+        run([&] {
+            fenster.n = 0;
+            fenster.update();
+            f.melden(m_r);
+            waehrend = fenster.n;
+        });
+        EXPECT_GT(waehrend, 0);
+    }
 }
 
 TEST_F(EscPollTest, WithoutARunningOperationPollsServeNothing)

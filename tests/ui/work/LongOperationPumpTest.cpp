@@ -7,6 +7,8 @@
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -265,6 +267,94 @@ TEST_F(LongOperationPumpTest, CloseHeldByAnInnerPumpReachesTheOuterOne)
     });
     EXPECT_TRUE(offenNachInnen);
     EXPECT_FALSE(m_anderes.isVisible());
+}
+
+TEST_F(LongOperationPumpTest, OnlyTheCloseOfAMainOrModelessWindowEndsTheRun)
+{
+    // Windows that come and go by themselves close at once; a main or modeless window the
+    // user closes is held and asks the work to stop.
+    struct Fall
+    {
+        const char* name;
+        Qt::WindowType type;
+        bool endsRun;
+    };
+    const Fall faelle[] {
+        { "main window", Qt::Window, true },
+        { "modeless dialog", Qt::Dialog, true },
+        { "tool tip", Qt::ToolTip, false },
+        { "popup", Qt::Popup, false },
+        { "splash", Qt::SplashScreen, false },
+        { "tool window", Qt::Tool, false },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QWidget fenster(nullptr, f.type);
+        fenster.resize(50, 20);
+        fenster.show();
+        bool offenWaehrend = false;
+        bool abbruchWaehrend = false;
+        m_pump.run([&] {
+            fenster.close();
+            m_pump.poll();
+            offenWaehrend = fenster.isVisible();
+            abbruchWaehrend = m_pump.abortRequested();
+        });
+        EXPECT_EQ(offenWaehrend, f.endsRun) << "held while the work runs";
+        EXPECT_EQ(abbruchWaehrend, f.endsRun);
+        EXPECT_EQ(m_pump.abortRequested(), f.endsRun);
+        EXPECT_FALSE(fenster.isVisible()) << "closed at the latest after the run";
+    }
+}
+
+TEST_F(LongOperationPumpTest, ATipOrMenuThatClosesDuringTheRunNeverEndsIt)
+{
+    // The program's own tip and menu, as the platform shows and hides them.
+    QMenu menu(&m_anderes);
+    menu.addAction(QStringLiteral("Eintrag"));
+    // Shown at once rather than faded in, and nothing left over from showing the windows
+    // that would hide it before it is looked at.
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+    QCoreApplication::processEvents();
+    m_pump.run([&] {
+        QToolTip::showText(m_anderes.mapToGlobal(QPoint(5, 5)), QStringLiteral("Tipp"), &m_anderes);
+        EXPECT_TRUE(QToolTip::isVisible());
+        // The tip closes itself a moment after it was told to hide, on a timer the pump serves.
+        QToolTip::hideText();
+        EXPECT_TRUE(pollUntil(m_pump, [] { return !QToolTip::isVisible(); }));
+        menu.popup(m_anderes.mapToGlobal(QPoint(5, 5)));
+        m_pump.poll();
+        menu.close();
+        m_pump.poll();
+        EXPECT_FALSE(m_pump.abortRequested());
+    });
+    EXPECT_FALSE(m_pump.abortRequested());
+    EXPECT_FALSE(QToolTip::isVisible());
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_TRUE(m_anderes.isVisible());
+}
+
+TEST_F(LongOperationPumpTest, TheRunningPumpIsTheInnermostOne)
+{
+    EXPECT_EQ(LongOperationPump::running(), nullptr);
+    LongOperationPump inner(&m_eingabe);
+    LongOperationPump* waehrendAussen = nullptr;
+    LongOperationPump* waehrendInnen = nullptr;
+    LongOperationPump* nachInnen = nullptr;
+    m_pump.run([&] {
+        waehrendAussen = LongOperationPump::running();
+        EXPECT_THROW(inner.run([&] {
+            waehrendInnen = LongOperationPump::running();
+            throw std::runtime_error("kaputt");
+        }),
+            std::runtime_error);
+        nachInnen = LongOperationPump::running();
+    });
+    EXPECT_EQ(waehrendAussen, &m_pump);
+    EXPECT_EQ(waehrendInnen, &inner);
+    EXPECT_EQ(nachInnen, &m_pump) << "an inner run that threw gives the outer pump back";
+    EXPECT_EQ(LongOperationPump::running(), nullptr);
 }
 
 TEST_F(LongOperationPumpTest, TheInputWindowMayCloseItself)
