@@ -1,11 +1,9 @@
 #include "shell/frame/SplitterTastatur.h"
 
-#include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QSplitter>
-#include <QtWidgets/QSplitterHandle>
 
 #include <algorithm>
 
@@ -41,9 +39,6 @@ CSplitterTastatur::CSplitterTastatur(QSplitter& splitter)
     qApp->installEventFilter(this);
     QApplication::setOverrideCursor(
         splitter.orientation() == Qt::Vertical ? Qt::SplitVCursor : Qt::SplitHCursor);
-    // The pointer goes onto the bar, as the mouse then moves the bar from where it is.
-    if (QSplitterHandle* pGriff = splitter.handle(1))
-        QCursor::setPos(pGriff->mapToGlobal(pGriff->rect().center()));
 }
 
 CSplitterTastatur::~CSplitterTastatur()
@@ -127,10 +122,14 @@ bool CSplitterTastatur::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyRelease:
         return true;
     case QEvent::MouseMove: {
-        // The pointer stays on the middle of the bar.
-        const QPoint punkt
-            = m_pSplitter->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-        Setze((bSenkrecht ? punkt.y() : punkt.x()) - m_pSplitter->handleWidth() / 2);
+        // The bar moves by what the pointer moved since it was last seen, so the pointer
+        // need not stand on the bar when the move starts.
+        const QPoint punkt = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (m_zeiger) {
+            const QPoint weg = punkt - *m_zeiger;
+            Setze(Position() + (bSenkrecht ? weg.y() : weg.x()));
+        }
+        m_zeiger = punkt;
         return true;
     }
     case QEvent::MouseButtonPress:

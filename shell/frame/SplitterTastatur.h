@@ -1,9 +1,10 @@
 #pragma once
 // "Teilen" (57653): the bar of the main window's splitter moved by keyboard and mouse, as the
-// command does on Windows. While the move runs, the pointer shows the splitting cursor and
-// stands on the bar; the arrow keys across the bar move it by 16 pixels (with Ctrl by one),
-// the mouse moves it to the pointer; Enter or a click keeps the place, Esc (or another window
-// becoming active) puts the bar back where it was. Every other key and click is swallowed
+// command does on Windows. While the move runs, the pointer shows the splitting cursor; the
+// arrow keys across the bar move it by 16 pixels (with Ctrl by one), the mouse moves it by as
+// much as the pointer moves; Enter or a click keeps the place, Esc (or another window becoming
+// active) puts the bar back where it was. The bar never gets smaller parts than their minimum
+// sizes allow. Every other key and click is swallowed
 // while the move runs, so no command starts in between.
 //
 // Start makes a move object as a child of the splitter; it filters the application's input
@@ -12,7 +13,10 @@
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPoint>
 #include <QtCore/QPointer>
+
+#include <optional>
 
 class QSplitter;
 
@@ -42,5 +46,7 @@ private:
 
     QPointer<QSplitter> m_pSplitter;
     QList<int> m_vorher;
+    /// The pointer's last place seen during the move (global), null before the first move.
+    std::optional<QPoint> m_zeiger;
     bool m_bLaeuft = false;
 };

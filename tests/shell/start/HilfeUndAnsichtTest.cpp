@@ -55,6 +55,7 @@ protected:
         m_pFrame->show();
         m_pFrame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_pFrame));
+        aktualisiere();
     }
     QAction* aktion(int nID) const { return m_pFrame->Aktion(nID); }
     void aktualisiere() const { m_pFrame->BefehlsDaten()->AktualisiereAlle(); }
@@ -210,7 +211,10 @@ TEST_F(HilfeUndAnsichtTest, TheEnlargedFieldViewEditsTheFocusedTextField)
     EXPECT_EQ(pHerkunft->text(), u"Garten am Haus hinten"_s);
 
     // From the tool bar, on "Beschreibung", left with "Abbrechen": the field keeps its text.
+    m_pFrame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pFrame));
     pBeschreibung->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), pBeschreibung);
     aktualisiere();
     auto* pLeiste = m_pFrame->findChild<QToolBar*>(u"ctl_59392"_s);
     ASSERT_NE(pLeiste, nullptr);
@@ -257,12 +261,15 @@ TEST_F(HilfeUndAnsichtTest, TeilenMovesTheSplittersBarByKeyboard)
         { "Esc restores", { { Qt::Key_Down, {} }, { Qt::Key_Down, {} }, { Qt::Key_Escape, {} } }, 0 },
         { "Enter keeps", { { Qt::Key_Down, {} }, { Qt::Key_Down, {} }, { Qt::Key_Return, {} } },
             2 * nSchritt },
-        { "Ctrl moves by one", { { Qt::Key_Up, Qt::ControlModifier }, { Qt::Key_Enter, {} } }, -1 },
+        { "Ctrl moves by one", { { Qt::Key_Down, Qt::ControlModifier }, { Qt::Key_Enter, {} } }, 1 },
+        { "up and down",
+            { { Qt::Key_Down, {} }, { Qt::Key_Down, {} }, { Qt::Key_Up, {} }, { Qt::Key_Return, {} } },
+            nSchritt },
         { "across keys do nothing", { { Qt::Key_Left, {} }, { Qt::Key_Right, {} }, { Qt::Key_Return, {} } },
             0 },
         // A command key during the move belongs to the move: F1 opens no help.
-        { "other keys are swallowed", { { Qt::Key_Up, {} }, { Qt::Key_F1, {} }, { Qt::Key_Return, {} } },
-            -nSchritt },
+        { "other keys are swallowed", { { Qt::Key_Down, {} }, { Qt::Key_F1, {} }, { Qt::Key_Return, {} } },
+            nSchritt },
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);

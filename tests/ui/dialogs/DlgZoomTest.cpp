@@ -50,6 +50,18 @@ protected:
     QWidget m_eltern;
 };
 
+/// Types `text` into `w`, a line feed as the Enter key.
+void tippe(QWidget* w, const QString& text)
+{
+    const QStringList zeilen = text.split(u'\n');
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(w, Qt::Key_Return);
+        if (!zeilen[i].isEmpty())
+            QTest::keyClicks(w, zeilen[i]);
+    }
+}
+
 } // namespace
 
 TEST_F(DlgZoomTest, ShowsTheFieldsTextUnderItsLabel)
@@ -105,7 +117,7 @@ TEST_F(DlgZoomTest, OkTakesAChangedTextOfAtMost255Characters)
         auto dlg = oeffne(f.vorher, f.bReadOnly);
         dlg->Edit()->moveCursor(QTextCursor::End);
         if (!f.getippt.isEmpty())
-            QTest::keyClicks(dlg->Edit(), f.getippt);
+            tippe(dlg->Edit(), f.getippt);
         EXPECT_EQ(dlg->Edit()->isReadOnly(), f.bReadOnly);
         EXPECT_EQ(dlg->OkKnopf()->isEnabled(), f.okAn);
         if (f.okAn)
