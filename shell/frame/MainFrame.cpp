@@ -32,8 +32,10 @@
 #include "shell/frame/DialogBarZoom.h"
 #include "shell/frame/MenuStil.h"
 #include "shell/frame/MyStatusBar.h"
+#include "shell/frame/SplitterTastatur.h"
 #include "shell/info/AboutDlg.h"
 #include "shell/info/DlgHtmlView.h"
+#include "shell/info/HilfeSeiten.h"
 #include "shell/info/SheetIntern.h"
 #include "shell/info/SystemSheet.h"
 #include "shell/param/Param.h"
@@ -44,6 +46,7 @@
 #include "shell/views/BildView.h"
 #include "shell/views/TextView.h"
 #include "ui/anschluss/ErfassungsAnschluss.h"
+#include "ui/dialogs/DlgZoom.h"
 #include "ui/dialogs/FensterPosition.h"
 #include "ui/dragdrop/DragLinks.h"
 #include "ui/dragdrop/MyDataSource.h"
@@ -220,6 +223,17 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
             m_pSplitter->setSizes({ nHoehe, qMax(m_pSplitter->height() - nHoehe, 1) });
     };
     text.sortNrVerwaltungAktiv = [] { return false; };
+    text.zoomDialog = [this](QString& strText, const QString& strTitel, int nLimit, bool bReadOnly) {
+        CDlgZoom dlg(this);
+        dlg.m_csText = strText;
+        dlg.m_csTitel = strTitel;
+        dlg.m_nLimit = nLimit;
+        dlg.m_bReadOnly = bReadOnly;
+        if (dlg.DoModal() != QDialog::Accepted)
+            return false;
+        strText = dlg.m_csText;
+        return true;
+    };
     m_pTextView = new CTextView(m_doc, std::move(text), m_pSplitter);
     m_doc.AddView(m_pTextView);
     m_pTextPane = m_pTextView;
@@ -329,6 +343,16 @@ void CMainFrame::BaueBefehle()
     m_befehle.OnCommand(Res::ID_KURZHILFE, [this] { ZeigeKurzhilfe(); });
     m_befehle.OnUpdateCommandUI(Res::ID_KURZHILFE,
         [this](CCmdUI& cmdUI) { cmdUI.SetCheck(m_pKurzhilfe && m_pKurzhilfe->GetWindow() != nullptr); });
+    // Help topics and F1: there is no compiled help file here; the help window shows the
+    // program's own pages, made from the menus and the string table when they are shown.
+    for (const unsigned nID :
+        { unsigned(Res::ID_HELP_FINDER), unsigned(Res::ID_HELP_INDEX), unsigned(Res::ID_HELP) })
+        m_befehle.OnCommand(nID, [this] { ZeigeHilfe(CHilfeSeiten::kInhalt); });
+    // "Teilen": the splitter's bar follows the arrow keys and the mouse until Enter or Esc.
+    m_befehle.OnCommand(Res::ID_WINDOW_SPLIT, [this] {
+        if (m_pSplitter)
+            CSplitterTastatur::Starte(*m_pSplitter);
+    });
 
     // The text pane's font sizes and its enlarged field.
     m_befehle.OnCommand(Res::ID_KLEINE_SCHRIFT, [this] { m_pTextView->SetKleineSchrift(); });
@@ -337,6 +361,9 @@ void CMainFrame::BaueBefehle()
     m_befehle.OnCommand(Res::ID_GROSSE_SCHRIFT, [this] { m_pTextView->SetGrosseSchrift(); });
     m_befehle.OnUpdateCommandUI(
         Res::ID_GROSSE_SCHRIFT, [this](CCmdUI& cmdUI) { cmdUI.SetCheck(m_pTextView->IsGrosseSchrift()); });
+    m_befehle.OnCommand(Res::ID_FELDANSICHT, [this] { m_pTextView->ZoomFeld(false); });
+    m_befehle.OnUpdateCommandUI(
+        Res::ID_FELDANSICHT, [this](CCmdUI& cmdUI) { cmdUI.Enable(m_pTextView->ZoomFeld(true)); });
 
     BaueBildBefehle();
     BaueDatenbankBefehle();
@@ -624,6 +651,19 @@ void CMainFrame::OnGeheZurBildnummer()
         return;
     if (m_pBildView->GetModus() == CBildView::MODUS_GITTER)
         m_pBildView->GeheZuNummer(qsizetype(dlg.m_nBildnummer));
+}
+
+void CMainFrame::ZeigeHilfe(const QString& strSeite)
+{
+    if (!m_pHilfe) {
+        m_pHilfe = new CDlgHtmlView(this);
+        m_pHilfe->SetBefehl([this](int nID) { m_pBefehle->Ausfuehren(unsigned(nID)); });
+    }
+    // The pages are made when a link asks for them, from the menu bar as it is then.
+    m_pHilfe->ShowHilfe(
+        this, strSeite, CBefehlsTabelle::TextOhneMenue(Res::ID_HELP_INDEX), [this](const QString& strName) {
+            return CHilfeSeiten(CHilfeSeiten::MenueVon(*menuBar())).Seite(strName);
+        });
 }
 
 void CMainFrame::ZeigeKurzhilfe()

@@ -190,6 +190,11 @@ public:
     CBildView* BildView() const { return m_pBildView; }
     /// Shows the short help (made on first use) or brings it to the front.
     void ZeigeKurzhilfe();
+    /// Shows the help window (made on first use) on page `strSeite` of the help made from
+    /// the menus as they are now (shell/info/HilfeSeiten.h); the help commands come here.
+    void ZeigeHilfe(const QString& strSeite);
+    /// The help window, null before the first help command.
+    CDlgHtmlView* Hilfe() const { return m_pHilfe; }
     /// The text pane in the upper pane.
     CTextView* TextView() const { return m_pTextView; }
     void SetFensterTitel() override;
@@ -303,6 +308,8 @@ private:
     CTextView* m_pTextView = nullptr;
     /// The short help window, made on first use; a child of the frame.
     CDlgHtmlView* m_pKurzhilfe = nullptr;
+    /// The help window of the help commands, made on first use; a child of the frame.
+    CDlgHtmlView* m_pHilfe = nullptr;
     /// The upper pane (the text pane).
     QWidget* m_pTextPane = nullptr;
     /// The readable names of dragged files, made on the first drag.

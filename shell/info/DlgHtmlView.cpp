@@ -8,6 +8,7 @@
 #include "resources/StringTable.h"
 #include "shell/info/KurzhilfeBilder.h"
 #include "shell/services/ProfileDienste.h"
+#include "ui/html/MyHtmlCtrl.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QPalette>
@@ -15,7 +16,6 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -25,18 +25,16 @@ namespace {
 // The page's links in RGB(16, 16, 255), visited or not.
 const QColor kLinkFarbe(16, 16, 255);
 
-// A browser that takes the page's pictures from the program's own drawings and never
-// follows a link by itself: the window decides what a link does.
-class KurzhilfeBrowser : public QTextBrowser
+// The short help's control that takes the page's pictures from the program's own drawings
+// and the help's pages from the window's page source.
+class KurzhilfeBrowser : public CMyHtmlCtrl
 {
 public:
-    explicit KurzhilfeBrowser(QWidget* parent)
-        : QTextBrowser(parent)
+    KurzhilfeBrowser(QWidget* parent, const CDlgHtmlView::Seiten* seiten)
+        : CMyHtmlCtrl(parent)
+        , m_seiten(seiten)
     {
-        setOpenLinks(false);
-        setOpenExternalLinks(false);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QPalette farben = palette();
         farben.setColor(QPalette::Link, kLinkFarbe);
         farben.setColor(QPalette::LinkVisited, kLinkFarbe);
@@ -51,8 +49,17 @@ public:
             if (!bild.isNull())
                 return bild;
         }
+        if (type == QTextDocument::HtmlResource && m_seiten && *m_seiten) {
+            const QString html = (*m_seiten)(name.path());
+            if (!html.isEmpty())
+                return html;
+        }
         return {};
     }
+
+private:
+    // The window's member: lives as long as the window that holds this control.
+    const CDlgHtmlView::Seiten* m_seiten;
 };
 
 } // namespace
@@ -73,8 +80,18 @@ PrivateProfile* CDlgHtmlView::profil() const
     return m_pProfil ? m_pProfil : CIniFile::ProgramProfile();
 }
 
+CMyHtmlCtrl* CDlgHtmlView::Browser() const
+{
+    return m_pHtml;
+}
+
 bool CDlgHtmlView::Show(QWidget* pOwner, int nIDHtml, int nIDTitel)
 {
+    if (m_seiten) {
+        // The help was shown by this object: the short help gets a window of its own.
+        DestroyWindow();
+        m_seiten = {};
+    }
     m_nIDHtml = nIDHtml;
     m_nIDTitel = nIDTitel;
     if (QDialog* fenster = GetWindow()) {
@@ -97,8 +114,16 @@ bool CDlgHtmlView::CreateHtmlView(QWidget* pOwner)
     m_pOwner = pOwner;
     if (!Create(Res::IDD_HTMLVIEW, nullptr, 0, 0, 0, pOwner))
         return false;
-    m_pBrowser->setHtml(CKurzhilfeBilder::Seite(m_nIDHtml));
+    if (m_seiten) {
+        GetWindow()->setWindowTitle(m_strHilfeTitel);
+        // The help: its pages scroll, and the box belongs to the short help alone.
+        m_pHtml->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_pBox->hide();
+        return true;
+    }
     GetWindow()->setWindowTitle(StringTable::load(m_nIDTitel));
+    m_pHtml->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pHtml->setHtml(CKurzhilfeBilder::Seite(m_nIDHtml));
     int nShow = 1;
     if (PrivateProfile* ini = profil())
         nShow = CIniFile::GetInt(*ini, SettingsKeys::Kurzhilfe::Show);
@@ -107,10 +132,40 @@ bool CDlgHtmlView::CreateHtmlView(QWidget* pOwner)
     return true;
 }
 
+bool CDlgHtmlView::ShowHilfe(QWidget* pOwner, const QString& strSeite, const QString& strTitel, Seiten seiten)
+{
+    if (!seiten || seiten(strSeite).isEmpty())
+        return false;
+    const bool bWarHilfe = bool(m_seiten);
+    m_seiten = std::move(seiten);
+    m_nIDHtml = 0;
+    m_strHilfeTitel = strTitel;
+    if (GetWindow() && (m_pOwner != pOwner || !bWarHilfe))
+        DestroyWindow();
+    if (!GetWindow() && !CreateHtmlView(pOwner))
+        return false;
+    QDialog* fenster = GetWindow();
+    fenster->setWindowTitle(m_strHilfeTitel);
+    // The page shown already is made again: the menus may have changed since.
+    if (m_pHtml->source() == QUrl(strSeite))
+        m_pHtml->reload();
+    else
+        m_pHtml->setSource(QUrl(strSeite));
+    fenster->showNormal();
+    fenster->raise();
+    fenster->activateWindow();
+    return fenster->isVisible();
+}
+
+QString CDlgHtmlView::HilfeSeite() const
+{
+    return m_seiten && m_pHtml ? m_pHtml->source().path() : QString();
+}
+
 void CDlgHtmlView::OnCreateControls(QWidget& inhalt)
 {
-    m_pBrowser = new KurzhilfeBrowser(&inhalt);
-    m_pBrowser->setObjectName(u"ctl_%1"_s.arg(Res::IDC_HTML_PLATZ));
+    m_pHtml = new KurzhilfeBrowser(&inhalt, &m_seiten);
+    m_pHtml->setObjectName(u"ctl_%1"_s.arg(Res::IDC_HTML_PLATZ));
     m_pBox
         = new QCheckBox(u"Dieses Fenster beim nächsten Start der Korvinax nicht wieder anzeigen."_s, &inhalt);
     m_pBox->setObjectName(u"ctl_%1"_s.arg(Res::IDC_NICHT_WIEDER_ANZEIGEN));
@@ -118,13 +173,13 @@ void CDlgHtmlView::OnCreateControls(QWidget& inhalt)
     schliessen->setObjectName(u"ctl_%1"_s.arg(CRueckmeldung::IDOK));
     schliessen->setDefault(true);
     QObject::connect(schliessen, &QPushButton::clicked, GetWindow(), &QDialog::accept);
-    QObject::connect(m_pBrowser.data(), &QTextBrowser::anchorClicked, this, &CDlgHtmlView::OnLink);
+    QObject::connect(m_pHtml.data(), &CMyHtmlCtrl::Befehl, this, &CDlgHtmlView::OnBefehl);
 
     auto* unten = new QHBoxLayout;
     unten->addStretch(1);
     unten->addWidget(schliessen);
     auto* layout = new QVBoxLayout(&inhalt);
-    layout->addWidget(m_pBrowser, 1);
+    layout->addWidget(m_pHtml, 1);
     layout->addWidget(m_pBox);
     layout->addLayout(unten);
     inhalt.resize(520, 400);
@@ -143,6 +198,10 @@ bool CDlgHtmlView::UpdateData(bool bSaveAndValidate)
 
 void CDlgHtmlView::OnOK()
 {
+    if (m_seiten) {
+        CModelessMain::OnOK();
+        return;
+    }
     UpdateData(true);
     if (PrivateProfile* ini = profil())
         ProfileDienste(*ini).WriteProfileIntChecked(u"Kurzhilfe"_s, u"Show"_s, m_bNichtWieder ? 0 : 1);
@@ -153,28 +212,12 @@ int CDlgHtmlView::LinkBefehl(const QUrl& url)
 {
     if (url.scheme() != u"app")
         return 0;
-    const QString name = url.path();
-    if (name == u"ok")
-        return CRueckmeldung::IDOK;
-    if (name == u"new")
-        return Res::ID_DATENBANKVERWALTUNG;
-    if (name == u"open")
-        return Res::ID_DATENBANK_AUSWAEHLEN;
-    if (name == u"search")
-        return Res::ID_BILDER_SUCHEN;
-    if (name == u"help")
-        return Res::ID_HELP_FINDER;
-    return 0;
+    return CMyHtmlCtrl::BefehlFuer(url.path());
 }
 
-void CDlgHtmlView::OnLink(const QUrl& url)
+void CDlgHtmlView::OnBefehl(int nID)
 {
-    const int nID = LinkBefehl(url);
-    if (nID == CRueckmeldung::IDOK) {
-        if (QDialog* fenster = GetWindow())
-            fenster->accept();
-        return;
-    }
-    if (nID != 0 && m_befehl)
+    // "ok": the control accepts the window itself once this returns.
+    if (nID != CRueckmeldung::IDOK && m_befehl)
         m_befehl(nID);
 }

@@ -12,19 +12,26 @@
 // only by "Fenster schließen" (and the page's link app:ok), through the writer that leaves a
 // read-only INI alone. Esc and the close box close without writing.
 //
-// Links "app:<name>" of the page: "ok" closes as the button does; "new", "open", "search" and
+// Links go through the short help's HTML control (CMyHtmlCtrl): "app:<name>", in any letter
+// case, is posted as a command: "ok" closes as the button does; "new", "open", "search" and
 // "help" run the main frame's commands 32880, 32881, 32776 and 57667 through the command seam,
 // which the main frame connects to its command table (so its enable rules apply); the window
-// stays open. Other links are not followed. GUI thread only.
+// stays open. Web and mail links go to the desktop; links to the program's own pages load
+// inside; nothing else is followed.
+//
+// The same window shows the program's help (ShowHilfe): pages made at run time by a page
+// source the owner gives (the help topics, the short help, one page per menu), linked to each
+// other by name. In that use the box is hidden and [Kurzhilfe] Show is never written.
+// GUI thread only.
 
 #include "ui/frame/ModelessMain.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QTextBrowser>
 
 #include <functional>
 
+class CMyHtmlCtrl;
 class PrivateProfile;
 class QUrl;
 
@@ -35,6 +42,8 @@ class CDlgHtmlView : public CModelessMain
 public:
     /// Runs a command of the main frame by its id.
     using Befehl = std::function<void(int nID)>;
+    /// The HTML of the page named `strName` (as links name it); empty for no such page.
+    using Seiten = std::function<QString(const QString& strName)>;
 
     /// `profil`: the INI of [Kurzhilfe] Show; null takes the program INI at each use.
     explicit CDlgHtmlView(QObject* owner = nullptr, PrivateProfile* profil = nullptr);
@@ -49,14 +58,21 @@ public:
     /// the window could not be made.
     bool CreateHtmlView(QWidget* pOwner);
 
+    /// Shows the help page `strSeite` of `seiten` titled `strTitel` over `pOwner`, without
+    /// the box; an open help window of the same owner goes to that page
+    /// and comes to the front. True when the window is shown afterwards with that page.
+    bool ShowHilfe(QWidget* pOwner, const QString& strSeite, const QString& strTitel, Seiten seiten);
+    /// The name of the help page shown; empty outside the help or before ShowHilfe.
+    QString HilfeSeite() const;
+
     /// The do-not-show-again flag, bound to check box 2871.
     bool m_bNichtWieder = false;
 
-    QTextBrowser* Browser() const { return m_pBrowser; }
+    CMyHtmlCtrl* Browser() const;
     QCheckBox* NichtWiederBox() const { return m_pBox; }
 
-    /// What an "app:" link runs: IDOK for "ok", the command ids for the others, 0 for
-    /// anything else.
+    /// What an "app:" link runs (the name in any letter case): IDOK for "ok", the command
+    /// ids for the others, 0 for anything else.
     static int LinkBefehl(const QUrl& url);
 
 protected:
@@ -66,14 +82,17 @@ protected:
     void OnOK() override;
 
 private:
-    void OnLink(const QUrl& url);
+    void OnBefehl(int nID);
     PrivateProfile* profil() const;
 
     PrivateProfile* m_pProfil;
     Befehl m_befehl;
     int m_nIDHtml = 0;
     int m_nIDTitel = 0;
+    /// The help's page source; empty while the window shows the short help.
+    Seiten m_seiten;
+    QString m_strHilfeTitel;
     QPointer<QWidget> m_pOwner;
-    QPointer<QTextBrowser> m_pBrowser;
+    QPointer<CMyHtmlCtrl> m_pHtml;
     QPointer<QCheckBox> m_pBox;
 };

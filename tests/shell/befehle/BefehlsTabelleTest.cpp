@@ -672,6 +672,10 @@ TEST_F(Rahmen, RowsWithoutHandlerStayOffWhateverTheirRule)
     std::cout << "Rows still without handler, per owner:\n";
     for (const auto& [besitzer, ids] : ohne)
         std::cout << "  " << besitzer << " (" << ids.size() << "): " << ids.join(u' ').toStdString() << '\n';
+    // The shell's own rows and the help's all have their handlers.
+    for (const char* besitzer : { "shell", "help" }) {
+        EXPECT_EQ(ohne.count(besitzer), 0u) << besitzer << ": " << ohne[besitzer].join(u' ').toStdString();
+    }
     beenden();
     m_pDoc = nullptr;
 }

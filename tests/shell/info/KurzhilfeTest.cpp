@@ -1,5 +1,6 @@
 #include "shell/info/DlgHtmlView.h"
 #include "shell/info/KurzhilfeBilder.h"
+#include "ui/html/MyHtmlCtrl.h"
 
 #include "platform/ini/PrivateProfile.h"
 #include "resources/ResourceIds.h"
@@ -164,6 +165,10 @@ TEST_F(KurzhilfeTest, AppLinksRunTheMainFramesCommandsAndTheWindowStays)
         { "app:search", Res::ID_BILDER_SUCHEN },
         { "app:help", Res::ID_HELP_FINDER },
         { "app:ok", 1 },
+        // The names in any letter case, as the page's control compares them.
+        { "app:OK", 1 },
+        { "APP:Open", Res::ID_DATENBANK_AUSWAEHLEN },
+        { "app:Search", Res::ID_BILDER_SUCHEN },
         { "app:unbekannt", 0 },
         { "https://example.org/", 0 },
     };
@@ -172,21 +177,35 @@ TEST_F(KurzhilfeTest, AppLinksRunTheMainFramesCommandsAndTheWindowStays)
 
     ASSERT_TRUE(Zeige());
     QDialog* fenster = m_hilfe->GetWindow();
+    QList<QUrl> geoeffnet;
+    m_hilfe->Browser()->SetOeffner([&geoeffnet](const QUrl& url) {
+        geoeffnet.append(url);
+        return true;
+    });
+    // Commands are posted: they run once the click has been handled.
     emit m_hilfe->Browser()->anchorClicked(QUrl(u"app:open"_s));
+    QApplication::processEvents();
     EXPECT_EQ(m_befehle, QList<int>({ Res::ID_DATENBANK_AUSWAEHLEN }));
     EXPECT_EQ(m_hilfe->GetWindow(), fenster);
     EXPECT_TRUE(fenster->isVisible());
+    emit m_hilfe->Browser()->anchorClicked(QUrl(u"APP:Search"_s));
+    QApplication::processEvents();
+    EXPECT_EQ(m_befehle, QList<int>({ Res::ID_DATENBANK_AUSWAEHLEN, Res::ID_BILDER_SUCHEN }));
 
-    // A link to elsewhere runs nothing and opens nothing.
+    // A web link runs nothing and goes to the desktop's browser; the page stays.
     emit m_hilfe->Browser()->anchorClicked(QUrl(u"https://example.org/"_s));
-    EXPECT_EQ(m_befehle.size(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(m_befehle.size(), 2);
+    EXPECT_EQ(geoeffnet, QList<QUrl>({ QUrl(u"https://example.org/"_s) }));
+    EXPECT_TRUE(m_hilfe->Browser()->toPlainText().contains(u"Kurzhilfe"_s));
 
     // app:ok closes as the button does, writing the box.
     m_hilfe->NichtWiederBox()->setChecked(true);
     emit m_hilfe->Browser()->anchorClicked(QUrl(u"app:ok"_s));
+    QApplication::processEvents();
     EXPECT_EQ(m_hilfe->GetWindow(), nullptr);
     EXPECT_EQ(m_ini->GetString(u"Kurzhilfe"_s, u"Show"_s, u"x"_s), u"0"_s);
-    EXPECT_EQ(m_befehle.size(), 1);
+    EXPECT_EQ(m_befehle.size(), 2);
 }
 
 TEST_F(KurzhilfeTest, ShowWhileOpenOnlyBringsTheWindowBackAndAnotherOwnerGetsANewOne)
@@ -207,5 +226,57 @@ TEST_F(KurzhilfeTest, ShowWhileOpenOnlyBringsTheWindowBackAndAnotherOwnerGetsANe
     EXPECT_TRUE(fenster.isNull());
     ASSERT_NE(m_hilfe->GetWindow(), nullptr);
     EXPECT_EQ(m_hilfe->GetWindow()->parentWidget(), &andererRahmen);
+    m_hilfe->DestroyWindow();
+}
+
+// The same window as the help: pages of a page source, linked by name, without the box; its
+// close never touches [Kurzhilfe] Show, and the short help afterwards has its box again.
+TEST_F(KurzhilfeTest, TheHelpShowsItsPagesWithoutTheBoxAndLeavesTheIniAlone)
+{
+    m_baum.write(u"Korvinax.ini"_s, "[Kurzhilfe]\nShow=1\n");
+    const QByteArray vorher = IniBytes();
+    QStringList gefragt;
+    const auto seiten = [&gefragt](const QString& name) -> QString {
+        gefragt.append(name);
+        if (name == u"start.html")
+            return u"<p>Anfang <a href=\"zwei.html\">weiter</a> <a href=\"app:SEARCH\">suchen</a></p>"_s;
+        if (name == u"zwei.html")
+            return u"<p>Seite zwei</p>"_s;
+        return {};
+    };
+    EXPECT_FALSE(m_hilfe->ShowHilfe(&m_rahmen, u"fehlt.html"_s, u"Hilfethemen"_s, seiten));
+    EXPECT_EQ(m_hilfe->GetWindow(), nullptr);
+
+    ASSERT_TRUE(m_hilfe->ShowHilfe(&m_rahmen, u"start.html"_s, u"Hilfethemen"_s, seiten));
+    QDialog* fenster = m_hilfe->GetWindow();
+    ASSERT_NE(fenster, nullptr);
+    EXPECT_EQ(fenster->windowTitle(), u"Hilfethemen"_s);
+    EXPECT_FALSE(m_hilfe->NichtWiederBox()->isVisible());
+    EXPECT_EQ(m_hilfe->HilfeSeite(), u"start.html"_s);
+    EXPECT_TRUE(m_hilfe->Browser()->toPlainText().contains(u"Anfang"_s));
+
+    // A link to another page loads it inside; a command link runs through the seam.
+    m_hilfe->Browser()->FolgeLink(QUrl(u"zwei.html"_s));
+    EXPECT_EQ(m_hilfe->HilfeSeite(), u"zwei.html"_s);
+    EXPECT_EQ(m_hilfe->Browser()->toPlainText(), u"Seite zwei"_s);
+    EXPECT_TRUE(gefragt.contains(u"zwei.html"_s));
+    ASSERT_TRUE(m_hilfe->ShowHilfe(&m_rahmen, u"start.html"_s, u"Hilfethemen"_s, seiten));
+    EXPECT_EQ(m_hilfe->GetWindow(), fenster) << "the open help goes to the page";
+    EXPECT_EQ(m_hilfe->HilfeSeite(), u"start.html"_s);
+    m_hilfe->Browser()->FolgeLink(QUrl(u"app:SEARCH"_s));
+    QApplication::processEvents();
+    EXPECT_EQ(m_befehle, QList<int>({ Res::ID_BILDER_SUCHEN }));
+
+    Schliessen()->click();
+    EXPECT_EQ(m_hilfe->GetWindow(), nullptr);
+    EXPECT_EQ(IniBytes(), vorher);
+    QApplication::processEvents();
+
+    // The short help afterwards: its own page, its box, its title.
+    ASSERT_TRUE(Zeige());
+    EXPECT_TRUE(m_hilfe->NichtWiederBox()->isVisible());
+    EXPECT_EQ(m_hilfe->GetWindow()->windowTitle(), u"Kurzhilfe der Korvinax"_s);
+    EXPECT_TRUE(m_hilfe->HilfeSeite().isEmpty());
+    EXPECT_TRUE(m_hilfe->Browser()->toPlainText().contains(u"Eine neue Datenbank können Sie mit"_s));
     m_hilfe->DestroyWindow();
 }
