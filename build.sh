@@ -19,6 +19,7 @@ PACKAGES=(
   libexiv2-dev exiv2 libgif-dev libimagequant-dev libjpeg-dev libtiff-dev libwmf-dev libemf2svg-dev qt6-svg-dev
   mdbtools-dev fonts-dejavu-core fonts-liberation2
   libx11-dev
+  xvfb
 )
 
 # Outside references the benchmarks compare against.
