@@ -51,6 +51,7 @@
 #include "ui/dragdrop/DragLinks.h"
 #include "ui/dragdrop/MyDataSource.h"
 #include "ui/dragdrop/MyDropSource.h"
+#include "ui/dragdrop/MyDropTarget.h"
 #include "ui/filedialogs/FileDialogs.h"
 #include "ui/frame/CmdUI.h"
 #include "ui/work/LongOperationPump.h"
@@ -301,11 +302,19 @@ void CMainFrame::BaueBildView()
         if (!m_pDragLinks)
             m_pDragLinks = std::make_unique<CDragLinks>();
         std::unique_ptr<QMimeData> daten = CMyDataSource::Render(renderer, m_pDragLinks.get());
-        return CMyDropSource::Ziehen(m_pBildView, std::move(daten), int(m_doc.GetAnzahlMarkiert()))
+        const bool bAbgelegt
+            = CMyDropSource::Ziehen(m_pBildView, std::move(daten), int(m_doc.GetAnzahlMarkiert()))
             != Qt::IgnoreAction;
+        m_pDragLinks->ZugBeendet(bAbgelegt);
+        return bAbgelegt;
     };
     m_pBildView->SetAnschluss(std::move(a));
     m_doc.AddView(m_pBildView);
+    // Queued: the import of a drop runs after the drop has returned to its source.
+    connect(m_pBildView->DropZiel(), &CMyDropTarget::DropData, this, &CMainFrame::OnDropData,
+        Qt::QueuedConnection);
+    // Made at the start, so what a crashed run left of its drag names goes now.
+    m_pDragLinks = std::make_unique<CDragLinks>();
 }
 
 void CMainFrame::BaueBefehle()

@@ -312,7 +312,8 @@ private:
     CDlgHtmlView* m_pHilfe = nullptr;
     /// The upper pane (the text pane).
     QWidget* m_pTextPane = nullptr;
-    /// The readable names of dragged files, made on the first drag.
+    /// The readable names of dragged files; made with the frame, which removes what a crashed
+    /// run left of them.
     std::unique_ptr<CDragLinks> m_pDragLinks;
     /// Runs the idle update right after the document's list, selection or picture changed.
     class CLeerlaufAnstoss;

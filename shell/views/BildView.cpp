@@ -14,8 +14,10 @@
 #include "resources/ResourceIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/DialogBarZoom.h"
+#include "ui/dragdrop/MyDropTarget.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -76,6 +78,7 @@ CBildView::CBildView(CKorvinaxDoc& doc, QWidget* parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
+    m_pDropZiel = new CMyDropTarget(this);
     connect(&m_dekoder, &CThumbnailMaker::thumbnailMade, this, &CBildView::OnThumbnailFertig);
 }
 
@@ -103,6 +106,7 @@ void CBildView::OnInitialUpdate(PrivateProfile* ini)
         m_nAbstandX = m_nAbstandY = 2;
         m_pBilder = &m_doc.GetBilder();
         m_thumbHelper.Init(GetThumbEdge(), ini);
+        m_pDropZiel->Registrieren(viewport());
     }
     m_ptScroll = QPoint(0, 0);
     m_pBild = nullptr;
@@ -923,6 +927,9 @@ void CBildView::mouseMoveEvent(QMouseEvent* event)
         if (!start.contains(pt) && m_anschluss.ziehen) {
             const OffenerKlick klick = m_klick;
             m_klick = {};
+            // The view's own pictures never come back in: the target refuses while the drag runs.
+            m_pDropZiel->SetBusy(true);
+            const auto frei = qScopeGuard([this] { m_pDropZiel->SetBusy(false); });
             if (!m_anschluss.ziehen()) {
                 m_doc.UpdateAllViews(this, ViewHint::TEXTE_SPEICHERN);
                 KlickAuswahl(klick.nIndex, klick.modifiers);

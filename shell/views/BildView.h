@@ -22,6 +22,10 @@
 // Every list change (hints 11 and 15) cancels the maker, which then delivers nothing asked
 // for the old list, so no result reaches a picture that left the list.
 //
+// Drops: the view owns one drop target (CMyDropTarget), registered on its viewport at the
+// first initial update; the frame connects its DropData. The target is busy while the view's
+// own drag runs, so the view never takes its own pictures.
+//
 // Clicks: with pictures selected, a left click's selection is applied when the button is
 // released without a drag having started, after hint 13 (the drag of the selection starts
 // from the same press). Without a selection it is applied on the press.
@@ -43,6 +47,7 @@
 
 class CBild;
 class CBildArray;
+class CMyDropTarget;
 class CKorvinaxDoc;
 class QMenu;
 struct ZOOM_INFO;
@@ -108,6 +113,9 @@ public:
     /// saved grid position, the picture and the mode are reset and hint 15 handled. The
     /// frame's initial update opens the database or the named file afterwards.
     void OnInitialUpdate(PrivateProfile* ini = nullptr);
+    /// The view's drop target (a child of the view); it takes drops once the first initial
+    /// update has registered it on the viewport.
+    CMyDropTarget* DropZiel() const { return m_pDropZiel; }
     void OnUpdate(IKorvinaxView* pSender, int nHint, const HintObjekt& objekt) override;
 
     // ---- geometry (content coordinates unless said) ----
@@ -252,6 +260,7 @@ private:
     bool m_bAudioSymbol = false;
     qsizetype m_nKontextBild = 0;
     bool m_bErstesUpdate = true;
+    CMyDropTarget* m_pDropZiel = nullptr;
     int m_nHoeheGrenze = HOEHE_GRENZE;
 
     QSize m_gesamt;

@@ -309,9 +309,3 @@ TEST_F(DropTarget, AViewCanCallTheTargetFromItsOwnEvents)
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy[0][1].toByteArray(), block);
 }
-
-TEST(DragZwischenFenstern, TwoProgramWindowsUnderXvfb)
-{
-    GTEST_SKIP() << "needs the picture view that starts the drag and owns the target; until it exists the "
-                    "drag between two program windows under Xvfb cannot be run";
-}
