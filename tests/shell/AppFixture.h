@@ -16,6 +16,7 @@
 #include "tests/support/TempTree.h"
 
 #include <QtWidgets/QApplication>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -122,12 +123,16 @@ protected:
         return PrivateProfile(iniPfad()).GetString(section, key);
     }
 
-    /// A database in `strOrdner` (inside the temporary tree) with `nBilder` pictures.
-    QString datenbank(const QString& strOrdner, const QString& strName, int nBilder)
+    /// A database `strName` in `strOrdner` (inside the temporary tree) with `nBilder` pictures,
+    /// stored in one transaction: picture i (from 1) is described "Bild i" with the extension
+    /// "jpg", then `fuellen` may change it. `bKopien` false makes a database that links to
+    /// files elsewhere. Its folder.
+    QString datenbank(const QString& strOrdner, const QString& strName, int nBilder,
+        const std::function<void(int i, CBild& bild)>& fuellen = {}, bool bKopien = true)
     {
         const QString strPfad = m_tmp.mkdir(strOrdner) + u'/';
         EXPECT_TRUE(CKuvo::CreateDatenbank(
-            CKuvo::MakeDatenbankFileName(strPfad, true), 36, strName, true, QString(), true));
+            CKuvo::MakeDatenbankFileName(strPfad, true), 36, strName, bKopien, QString(), true));
         CKuvoSQLite db;
         EXPECT_TRUE(db.Open(CKuvo::MakeDatenbankFileName(strPfad, true), false, false));
         EXPECT_TRUE(db.BeginTransaction());
@@ -135,6 +140,8 @@ protected:
             CBild bild;
             bild.SetText(u"Bild %1"_s.arg(i), CBild::TEXT_BESCHREIBUNG);
             bild.SetExtention(u"jpg");
+            if (fuellen)
+                fuellen(i, bild);
             db.AddBild(bild);
         }
         EXPECT_TRUE(db.CommitTransaction());

@@ -34,20 +34,9 @@ protected:
     /// current database; the command file that shows them all.
     QString urlaub()
     {
-        const QString strPfad = m_tmp.mkdir(u"Bilder/Urlaub"_s) + u'/';
-        EXPECT_TRUE(CKuvo::CreateDatenbank(
-            CKuvo::MakeDatenbankFileName(strPfad, true), 36, u"Urlaub"_s, true, QString(), true));
-        CKuvoSQLite db;
-        EXPECT_TRUE(db.Open(CKuvo::MakeDatenbankFileName(strPfad, true), false, false));
-        EXPECT_TRUE(db.BeginTransaction());
-        for (int i = 1; i <= kBilder; ++i) {
-            CBild bild;
-            bild.SetText(u"Bild %1"_s.arg(i), CBild::TEXT_BESCHREIBUNG);
+        const QString strPfad = datenbank(u"Bilder/Urlaub"_s, u"Urlaub"_s, kBilder, [](int i, CBild& bild) {
             bild.SetBildSize(100 * i, 50 * i);
-            bild.SetExtention(u"jpg");
-            db.AddBild(bild);
-        }
-        EXPECT_TRUE(db.CommitTransaction());
+        }) + u'/';
         schreibeIni(QByteArray("[Datenbank]\nVersion=2\nDefaultDB=") + apptest::kKey2 + "\n[Datenbank_Alle]\n"
             + apptest::kKey2 + "=0\n[Kurzhilfe]\nShow=0\n" + eintrag(apptest::kKey2, u"Urlaub"_s, strPfad));
         return m_tmp.write(u"zeigen.cmd"_s, "[CMD]\r\nSHOW=1\r\n");

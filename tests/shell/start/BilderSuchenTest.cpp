@@ -40,28 +40,22 @@ protected:
     /// not the date order.
     QString urlaub()
     {
-        const QString strPfad = m_tmp.mkdir(u"Bilder/Urlaub"_s) + u'/';
-        EXPECT_TRUE(CKuvo::CreateDatenbank(
-            CKuvo::MakeDatenbankFileName(strPfad, true), 36, u"Urlaub"_s, true, QString(), true));
-        CKuvoSQLite db;
-        EXPECT_TRUE(db.Open(CKuvo::MakeDatenbankFileName(strPfad, true), false, false));
-        EXPECT_TRUE(db.BeginTransaction());
         int nHaus = 0;
-        for (int i = 0; i < kBilder; ++i) {
-            CBild bild;
-            const bool bHaus = i % 6 == 0 && nHaus < kHaeuser;
-            if (bHaus) {
-                bild.SetText(u"Haus am See"_s, CBild::TEXT_BESCHREIBUNG);
-                bild.SetDatum(COleDateTime(2004, 5, 20 - nHaus++, 10, 0, 0));
-            } else {
-                bild.SetText(u"Berge %1"_s.arg(i), CBild::TEXT_BESCHREIBUNG);
-                bild.SetDatum(COleDateTime(2003, 1 + i % 12, 1 + i % 28, 9, 0, 0));
-            }
-            bild.SetBildSize(i % 2 ? 480 : 640, i % 2 ? 640 : 480);
-            bild.SetExtention(u"jpg");
-            db.AddBild(bild);
-        }
-        EXPECT_TRUE(db.CommitTransaction());
+        const QString strPfad
+            = datenbank(u"Bilder/Urlaub"_s, u"Urlaub"_s, kBilder,
+                  [&](int nNr, CBild& bild) {
+                      const int i = nNr - 1;
+                      const bool bHaus = i % 6 == 0 && nHaus < kHaeuser;
+                      if (bHaus) {
+                          bild.SetText(u"Haus am See"_s, CBild::TEXT_BESCHREIBUNG);
+                          bild.SetDatum(COleDateTime(2004, 5, 20 - nHaus++, 10, 0, 0));
+                      } else {
+                          bild.SetText(u"Berge %1"_s.arg(i), CBild::TEXT_BESCHREIBUNG);
+                          bild.SetDatum(COleDateTime(2003, 1 + i % 12, 1 + i % 28, 9, 0, 0));
+                      }
+                      bild.SetBildSize(i % 2 ? 480 : 640, i % 2 ? 640 : 480);
+                  })
+            + u'/';
         schreibeIni(QByteArray("[Datenbank]\nVersion=2\nDefaultDB=") + apptest::kKey2 + "\n[Datenbank_Alle]\n"
             + apptest::kKey2 + "=0\n[Kurzhilfe]\nShow=0\n" + eintrag(apptest::kKey2, u"Urlaub"_s, strPfad));
         return strPfad;

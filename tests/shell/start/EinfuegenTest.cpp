@@ -85,19 +85,7 @@ protected:
     /// one; `bKopien` false: it links to files elsewhere. Its folder.
     QString registriere(const QString& strOrdner, int nBilder, bool bKopien)
     {
-        const QString strPfad = m_tmp.mkdir(strOrdner);
-        const QString strDatei = CKuvo::MakeDatenbankFileName(strPfad + u'/', true);
-        EXPECT_TRUE(CKuvo::CreateDatenbank(strDatei, 36, u"Bilder"_s, bKopien, QString(), true));
-        CKuvoSQLite db;
-        EXPECT_TRUE(db.Open(strDatei, false, false));
-        EXPECT_TRUE(db.BeginTransaction());
-        for (int i = 1; i <= nBilder; ++i) {
-            CBild bild;
-            bild.SetText(u"Bild %1"_s.arg(i), CBild::TEXT_BESCHREIBUNG);
-            bild.SetExtention(u"jpg");
-            db.AddBild(bild);
-        }
-        EXPECT_TRUE(db.CommitTransaction());
+        const QString strPfad = datenbank(strOrdner, u"Bilder"_s, nBilder, {}, bKopien);
         QByteArray abschnitt = eintrag(apptest::kKey2, u"Bilder"_s, strPfad);
         if (!bKopien)
             abschnitt.replace("NoDup=0", "NoDup=1");
