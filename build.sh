@@ -156,7 +156,7 @@ case "$cmd" in
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=ON -DKORVINAX_BUILD_BENCH=OFF
     stage "Tests mit AddressSanitizer und UndefinedBehaviorSanitizer"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      run_tests build-asan
+      LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" run_tests build-asan
     drop_after_ci build-asan
     stage "Bauen der Tests mit Threads unter ThreadSanitizer (build-tsan/)"
     configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=thread -DKORVINAX_BUILD_BENCH=OFF

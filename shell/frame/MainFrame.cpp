@@ -288,10 +288,12 @@ void CMainFrame::BaueBildView()
     // Dragging the selected pictures out: the data is made when the drag starts; the files
     // go under readable names (links that live as long as the window). Copies only.
     a.ziehen = [this] {
-        const auto block = [this](int (CKorvinaxDoc::*fuelle)(QByteArray*)) {
-            return [this, fuelle] {
+        // The renderers hold the document itself, not the window's this through two lambdas.
+        CKorvinaxDoc* pDoc = &m_doc;
+        const auto block = [pDoc](int (CKorvinaxDoc::*fuelle)(QByteArray*)) {
+            return [pDoc, fuelle] {
                 QByteArray bytes;
-                (m_doc.*fuelle)(&bytes);
+                (pDoc->*fuelle)(&bytes);
                 return bytes;
             };
         };
