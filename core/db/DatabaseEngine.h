@@ -122,7 +122,7 @@ public:
     /// Asks the next walkFirst of a Tested or Texts walk to run `test` itself, where the
     /// rows are read:
     /// that walk then stands only on rows it accepted (and walkView is not needed), and
-    /// reads of the rows it drops only the parts the test asks for. `test.accepts` is
+    /// reads of the rows it drops only the values the test asks for. `test.accepts` is
     /// called for every row in the walk's order, and must not call the engine. False when
     /// the engine cannot (the default): the caller tests each row through walkView. The
     /// test lasts until walkEnd.

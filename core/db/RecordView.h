@@ -26,8 +26,8 @@ public:
     enum class Code { Medium, Bildtyp, Aufnahme, Bewertung, Fotograf, Rechte };
 
     /// What a test reads of a row (a mask of these): a walk that knows it may give a view
-    /// holding only those parts. Text slot n is the bit `1 << n` (TextTeil); asking a view
-    /// for a part it was not given is a fault of the test.
+    /// holding only those values. Text slot n is the bit `1 << n` (TextTeil); asking a view
+    /// for a value it was not given is a fault of the test.
     enum Teil : quint32 {
         TEIL_DATUM = 1u << 19, ///< datum()
         TEIL_GROESSE = 1u << 20, ///< bildSize()

@@ -358,7 +358,7 @@ private:
 
 namespace {
 
-// The row parts of a view read from the columns of the walk's select (in the order of
+// The values of a row view, read from the columns of the walk's select (in the order of
 // CRecSetTextSQLite::FillBild's selects: ID, the six texts, Datum, PixelSize, width,
 // height, extension, the option halves, Memo1, Sort), decoded when asked by the rules
 // FillBild and the walk's records apply. Where the columns come from, and the additional
@@ -495,7 +495,7 @@ struct SqliteEngine::ZeilenTest
     ArgumentAnsicht ansicht;
 
     /// The condition for the walk's select, from `test.parts`: the function with the key and
-    /// the columns the parts need. Fills ansicht.index.
+    /// the columns those values need. Fills ansicht.index.
     QByteArray bedingung()
     {
         static constexpr const char* kSpalten[16] = { "ID", "Beschreibung", "Herkunft", "Such1", "Such2",

@@ -21,7 +21,7 @@
 //   bericht <file>              writes what the main window shows, one "key=value" a line
 // No step runs while a long operation runs; a step that waits gives up after 30 seconds.
 // Every step done, and a failure, is appended to "<step file>.log" (the last line is
-// "ende" or "fehler ..."), so the caller knows when the program has done its part.
+// "ende" or "fehler ..."), so the caller knows when the program has finished the steps.
 //
 // GUI thread only; one object for the run, owned by the application.
 

@@ -1,10 +1,10 @@
 #pragma once
-// IStartAnschluss: what the start hands over to parts of the program that are not in the
+// IStartAnschluss: what the start hands over to pieces of the program that are not in the
 // application object: the update from an update folder, linking the external databases a
 // command file names, the text pane's logo, the full-screen window of a named file, the
 // picture files of the command line and the short help. Each is one call at its place in
-// the start order. A part not built yet only leaves a trace line (StartAnschluss), so the
-// start order is complete and tested before every part is built.
+// the start order. A step whose feature is not in the program yet only leaves a trace line
+// (StartAnschluss), so the start order is complete and tested before every feature is.
 //
 // Main thread only; the application does not own the object.
 
