@@ -7,6 +7,8 @@
 // repainted (the rendered gradient is kept per size and colours); "pfad0_neu/ours" and
 // "pfad5_neu/ours" change a colour on every fill, so each one renders its gradient afresh
 // (first paint, memory of the new picture included). Each "/reference" is the type-1 fill.
+// "pfad0_direkt/ours" and "pfad5_direkt/ours" paint with CPinsel::Fuellen, which draws the path
+// gradients as four linear triangles, in a new colour on every fill (nothing kept).
 // After the timed runs every fill is checked at its centre and its corners. Qt's raster engine
 // spreads large fills over its own threads, so both sides are timed by the wall clock.
 
@@ -53,6 +55,12 @@ void Fuellen(const BRUSHDATEN& d)
     const std::optional<QBrush> brush = CPinsel::CreateBrush(d, rect);
     QPainter p(&Ziel());
     p.fillRect(rect, *brush);
+}
+
+void FuellenDirekt(const BRUSHDATEN& d)
+{
+    QPainter p(&Ziel());
+    CPinsel::Fuellen(p, d, QRect(0, 0, kBreite, kHoehe));
 }
 
 bool Nahe(QRgb ist, quint32 soll)
@@ -103,6 +111,16 @@ void Neu(benchmark::State& state, int typ)
     Pruefen(state, typ, 0xFF000000u | nRot << 16);
 }
 
+void Direkt(benchmark::State& state, int typ)
+{
+    quint32 nRot = 0x80;
+    for (auto _ : state) {
+        nRot = nRot == 0xFF ? 0x80 : nRot + 1;
+        FuellenDirekt(Daten(typ, 0xFF000000u | nRot << 16, kBlau));
+    }
+    Pruefen(state, typ, 0xFF000000u | nRot << 16);
+}
+
 void Pfad0(benchmark::State& state)
 {
     Wiederholt(state, 0);
@@ -124,6 +142,15 @@ void Pfad5Neu(benchmark::State& state)
     Neu(state, 5);
 }
 
+void Pfad0Direkt(benchmark::State& state)
+{
+    Direkt(state, 0);
+}
+void Pfad5Direkt(benchmark::State& state)
+{
+    Direkt(state, 5);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -138,5 +165,17 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("pfad0_neu/reference", Linear)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("pfad5_neu/ours", Pfad5Neu)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("pfad5_neu/reference", Linear)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("pfad0_direkt/ours", Pfad0Direkt)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("pfad0_direkt/reference", Linear)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("pfad5_direkt/ours", Pfad5Direkt)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("pfad5_direkt/reference", Linear)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     return RunRegisteredBenchmarks(argc, argv);
 }

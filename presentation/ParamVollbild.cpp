@@ -427,8 +427,7 @@ void CParamVollbild::MaleVorschau(QWidget& ziel) const
     QPainter painter(&ziel);
     SetGraphicsQuality(painter);
     const QRect rc = ziel.rect().adjusted(0, 0, -1, -1);
-    if (const std::optional<QBrush> brush = CPinsel::CreateBrush(m_brushBk, rc))
-        painter.fillRect(rc, *brush);
+    CPinsel::Fuellen(painter, m_brushBk, rc);
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rc);

@@ -7,6 +7,8 @@
 #include "platform/ini/PrivateProfile.h"
 
 #include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
+#include <QtGui/QPolygonF>
 #include <QtGui/QTransform>
 #include <algorithm>
 #include <array>
@@ -370,6 +372,62 @@ std::optional<QBrush> CPinsel::CreateBrush(const BRUSHDATEN& daten, const QRect&
     default:
         return solid1;
     }
+}
+
+bool CPinsel::Fuellen(QPainter& painter, const BRUSHDATEN& daten, const QRect& rect)
+{
+    if ((daten.Typ != 0 && daten.Typ != 5) || rect.isEmpty()) {
+        const std::optional<QBrush> brush = CreateBrush(daten, rect);
+        if (brush)
+            painter.fillRect(rect, *brush);
+        return brush.has_value();
+    }
+    // Corners and centre on the pixel edges, so each pixel takes the colour at its centre, as
+    // the rendered picture of CreateBrush does.
+    const QRectF r(rect);
+    const QPointF lo = r.topLeft(), ro = r.topRight(), ru = r.bottomRight(), lu = r.bottomLeft();
+    const QPointF m = r.center();
+    const QColor c1 = farbe(daten.Farbe1), c2 = farbe(daten.Farbe2);
+    struct Dreieck
+    {
+        QPointF a, b; // the two corners beside the centre
+        QPointF von, bis; // where the gradient runs
+        QColor farbeVon, farbeBis;
+    };
+    std::array<Dreieck, 4> dreiecke;
+    if (daten.Typ == 0) {
+        // Colour 1 at the centre, colour 2 on the outline: each triangle runs from the centre
+        // straight to its side.
+        dreiecke = { {
+            { lo, ro, m, { m.x(), r.top() }, c1, c2 },
+            { ro, ru, m, { r.right(), m.y() }, c1, c2 },
+            { ru, lu, m, { m.x(), r.bottom() }, c1, c2 },
+            { lu, lo, m, { r.left(), m.y() }, c1, c2 },
+        } };
+    } else {
+        // Colour 1 top left and bottom right, colour 2 at the other corners, their mean at the
+        // centre: on each triangle the colour changes along its side only.
+        dreiecke = { {
+            { lo, ro, lo, ro, c1, c2 },
+            { ro, ru, ro, ru, c2, c1 },
+            { ru, lu, ru, lu, c1, c2 },
+            { lu, lo, lu, lo, c2, c1 },
+        } };
+    }
+    painter.save();
+    // Without smoothing the triangles meet without a gap and without a pixel painted twice,
+    // which matters for colours that let the ground show through.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    for (const Dreieck& d : dreiecke) {
+        QLinearGradient verlauf(d.von, d.bis);
+        verlauf.setColorAt(0, d.farbeVon);
+        verlauf.setColorAt(1, d.farbeBis);
+        painter.setBrush(verlauf);
+        painter.drawPolygon(QPolygonF({ d.a, d.b, m }));
+    }
+    painter.restore();
+    return true;
 }
 
 int CPinsel::GetTexturResourceID(int textur)

@@ -26,6 +26,7 @@
 #include <optional>
 
 class PrivateProfile;
+class QPainter;
 
 struct BRUSHDATEN
 {
@@ -63,6 +64,12 @@ public:
     /// Solid and texture brushes ignore the rectangle; a gradient over an empty rectangle
     /// is solid colour 1.
     static std::optional<QBrush> CreateBrush(const BRUSHDATEN& daten, const QRect& rect);
+    /// Fills `rect` with the brush of `daten`, as fillRect with CreateBrush would; false (and
+    /// nothing painted) for type 9. The path gradients (types 0 and 5) are linear on each of the
+    /// four triangles between the centre and two neighbouring corners, so they are painted as
+    /// four linear fills: no picture of the rectangle's size is made, a full-screen background
+    /// costs about what a linear gradient does, and the painter's scale is followed exactly.
+    static bool Fuellen(QPainter& painter, const BRUSHDATEN& daten, const QRect& rect);
 
     /// Resource id of texture `textur`, 0 when there is no such texture.
     static int GetTexturResourceID(int textur);

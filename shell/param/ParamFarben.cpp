@@ -178,8 +178,7 @@ void CParamFarben::ZeichneProbe(Probe probe)
             : probe == PROBE_THUMB                        ? m_brushThumb
                                                           : m_brushThumbSel;
         // No brush (type 9) leaves the sample unfilled; the frame is drawn all the same.
-        if (const std::optional<QBrush> pinsel = CPinsel::CreateBrush(daten, r))
-            painter.fillRect(r, *pinsel);
+        CPinsel::Fuellen(painter, daten, r);
         break;
     }
     case PROBE_RAND_NORMAL:

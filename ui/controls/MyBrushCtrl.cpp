@@ -26,8 +26,7 @@ void CMyBrushCtrl::paintEvent(QPaintEvent*)
     const QRect client = rect();
     // Opaque button face first: a brush with transparent colours shows over it.
     painter.fillRect(client, palette().color(QPalette::Button));
-    if (const std::optional<QBrush> pinsel = CPinsel::CreateBrush(m_brush, client))
-        painter.fillRect(client, *pinsel);
+    CPinsel::Fuellen(painter, m_brush, client);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(0, 0, 0), 1.0));

@@ -145,8 +145,7 @@ void CMyStaticTitel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect client = rect();
-    if (const std::optional<QBrush> pinsel = CPinsel::CreateBrush(m_brush, client))
-        painter.fillRect(client, *pinsel);
+    CPinsel::Fuellen(painter, m_brush, client);
 
     // The 3-D rectangle on the outermost pixels: black top and left, white bottom and right.
     painter.setRenderHint(QPainter::Antialiasing, false);

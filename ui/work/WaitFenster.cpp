@@ -62,10 +62,8 @@ void CWaitFenster::drawWait(QPainter& painter, bool erase)
     const QRect client(0, 0, width(), height());
     m_letzte = {};
     if (erase) {
-        if (auto b = CPinsel::CreateBrush(m_hintergrund, client)) {
-            painter.fillRect(client, *b);
+        if (CPinsel::Fuellen(painter, m_hintergrund, client))
             m_letzte.hintergrund = true;
-        }
     }
 
     const QRect textPinselRect = client.adjusted(TextRand, 0, -TextRand, 0);

@@ -413,6 +413,110 @@ TEST(Pinsel, PathGradientsKeepTheirPixelsOnEverySize)
     }
 }
 
+TEST(Pinsel, FillingPaintsThePathGradientsWithoutGapsOrSeams)
+{
+    // Fuellen paints types 0 and 5 as four linear triangles: every pixel of the rectangle has
+    // the colour of the rendered gradient (within 2 per channel), nothing outside is touched,
+    // and with translucent colours no pixel is left out or painted twice along the seams.
+    struct Fall
+    {
+        int typ;
+        QSize groesse;
+    };
+    const Fall faelle[] = {
+        { 0, { 1, 1 } },
+        { 5, { 1, 1 } },
+        { 0, { 2, 3 } },
+        { 5, { 3, 2 } },
+        { 0, { 7, 5 } },
+        { 5, { 7, 5 } },
+        { 0, { 1, 200 } },
+        { 5, { 333, 2 } },
+        { 5, { 101, 51 } },
+        { 0, { 640, 480 } },
+        { 5, { 641, 479 } },
+    };
+    const QPoint ursprung(3, 4);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE("type " + std::to_string(f.typ) + " " + std::to_string(f.groesse.width()) + " x "
+            + std::to_string(f.groesse.height()));
+        const QRect rect(ursprung, f.groesse);
+        const QSize gross = f.groesse + QSize(8, 8);
+
+        constexpr quint32 c1 = 0xFFC08040u, c2 = 0xFF1020F0u;
+        QImage deckend(gross, QImage::Format_ARGB32);
+        deckend.fill(Qt::transparent);
+        {
+            QPainter p(&deckend);
+            p.setRenderHint(QPainter::Antialiasing);
+            ASSERT_TRUE(CPinsel::Fuellen(p, brush(c1, c2, f.typ), rect));
+        }
+        const QImage soll = f.typ == 0
+            ? referenzPfadVerlauf(f.groesse.width(), f.groesse.height(), c1, { c2, c2, c2, c2 })
+            : referenzPfadVerlauf(f.groesse.width(), f.groesse.height(),
+                CPinsel::Mittelwert(Argb(c1), Argb(c2)).value, { c1, c2, c1, c2 });
+
+        constexpr quint32 d1 = 0x80FF0000u, d2 = 0x800000FFu;
+        QImage durchscheinend(gross, QImage::Format_ARGB32_Premultiplied);
+        durchscheinend.fill(Qt::transparent);
+        {
+            QPainter p(&durchscheinend);
+            ASSERT_TRUE(CPinsel::Fuellen(p, brush(d1, d2, f.typ), rect));
+        }
+
+        int nFehler = 0;
+        for (int y = 0; y < gross.height() && nFehler < 5; ++y) {
+            for (int x = 0; x < gross.width() && nFehler < 5; ++x) {
+                const QPoint pt(x, y);
+                const QRgb ist = deckend.pixel(pt);
+                const int alpha = qAlpha(durchscheinend.pixel(pt));
+                if (!rect.contains(pt)) {
+                    if (ist != 0 || alpha != 0) {
+                        ADD_FAILURE() << "pixel " << x << "," << y << " outside was painted";
+                        ++nFehler;
+                    }
+                    continue;
+                }
+                const QRgb e = soll.pixel(pt - ursprung);
+                for (int shift = 0; shift < 32; shift += 8) {
+                    if (std::abs(int((ist >> shift) & 0xFF) - int((e >> shift) & 0xFF)) > 2) {
+                        ADD_FAILURE()
+                            << "pixel " << x << "," << y << ": " << std::hex << ist << " instead of " << e;
+                        ++nFehler;
+                        break;
+                    }
+                }
+                if (std::abs(alpha - 0x80) > 1) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << " has alpha " << alpha << " instead of 128";
+                    ++nFehler;
+                }
+            }
+        }
+    }
+}
+
+TEST(Pinsel, FillingWithTheOtherTypesIsFillRectWithTheirBrush)
+{
+    for (int typ : { 1, 2, 3, 4, 6, 7, 8, 9 }) {
+        SCOPED_TRACE(typ);
+        BRUSHDATEN d = brush(0xFFFF0000u, 0xFF0000FFu, typ);
+        d.Param = CPinsel::TexturNummer(0);
+        const QRect rect(5, 6, 40, 30);
+        QImage gefuellt(60, 50, QImage::Format_ARGB32), erwartet(60, 50, QImage::Format_ARGB32);
+        gefuellt.fill(Qt::transparent);
+        erwartet.fill(Qt::transparent);
+        {
+            QPainter p(&gefuellt);
+            EXPECT_EQ(CPinsel::Fuellen(p, d, rect), typ != 9);
+        }
+        if (const auto b = CPinsel::CreateBrush(d, rect)) {
+            QPainter p(&erwartet);
+            p.fillRect(rect, *b);
+        }
+        EXPECT_EQ(gefuellt, erwartet);
+    }
+}
+
 TEST(Pinsel, GradientsFollowTheRectangleNotTheDrawingOrigin)
 {
     // The same horizontal gradient over (40, 10, 20, 10) is red at its own left edge.
