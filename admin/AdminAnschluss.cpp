@@ -1,10 +1,13 @@
 #include "admin/AdminAnschluss.h"
 
 #include "admin/BildImport.h"
+#include "admin/DlgKuvoAuswahl.h"
 #include "admin/DlgLaufwerke.h"
 #include "admin/ImportAnschluss.h"
 #include "admin/ParamImport.h"
+#include "core/db/Kuvo.h"
 #include "core/exchange/BildDatenEintrag.h"
+#include "resources/ResourceIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/DatenbankAnschluss.h"
 #include "ui/anschluss/EinstellungenAnschluss.h"
@@ -16,14 +19,30 @@ CAdminBefehle::CAdminBefehle(CKuvo& kuvo, CBildArray& liste, ImportDienste impor
     , m_umgebung(import.umgebung)
     , m_befehl(kuvo, liste, std::move(import))
     , m_erfassung(kuvo, liste, std::move(erfassung))
+    , m_wahl(AuswahlAnschluss())
 {
 }
 
 CAdminBefehle::~CAdminBefehle() = default;
 
+CDlgKuvoAuswahl::Anschluss CAdminBefehle::AuswahlAnschluss()
+{
+    CDlgKuvoAuswahl::Anschluss a;
+    a.datenbankComboWaehlen = [](const QString& strKey) {
+        if (IKuvoDokument* pDokument = CKuvo::GetDokument())
+            pDokument->SelectDatenbankCombo(strKey);
+    };
+    return a;
+}
+
 void CAdminBefehle::Anschliessen(IBefehlsAnschluss& befehle, IDatenbankAnschluss& datenbank)
 {
     ImportAnschliessen(befehle, m_befehl, m_erfassung);
+    // 32881: the frame opens the chosen database after OK.
+    datenbank.SetzeAuswahlDialog(Res::ID_DATENBANK_AUSWAEHLEN, [](QWidget* pParent) {
+        CDlgKuvoAuswahl dlg(pParent, AuswahlAnschluss());
+        return dlg.DoModal() == QDialog::Accepted;
+    });
     datenbank.SetzeImportBilder(
         [this](const QStringList& dateien, const IMPORTOPTION* pOption, const CBildDatenArray* pDaten) {
             CBildImport(m_kuvo, m_liste, m_umgebung).ImportBilder(dateien, pOption, pDaten);

@@ -4,13 +4,15 @@
 // returned CAdminBefehle for the window's life. CAdminBefehle holds the import and show
 // commands, the clipboard and drop import (the window's acquisition interface), the picture
 // import behind the window's "import the selected pictures" and text import, and the overwrite
-// of a picture's values from the clipboard. Rows without a handler stay visible and disabled.
+// of a picture's values from the clipboard, and the database chooser (32881 and, in its
+// check-box mode, IDatenbankWahl for the search). Rows without a handler stay visible and disabled.
 //
 // What the library needs of the frame comes through IRahmenDienste; AdminAnschluss carries only
 // what is particular to this library.
 //
 // GUI thread only.
 
+#include "admin/DatenbankWahl.h"
 #include "admin/Erfassung.h"
 #include "admin/ImportBefehl.h"
 #include "admin/KuvoVerwaltungAnschluss.h"
@@ -48,6 +50,11 @@ public:
     void Anschliessen(IBefehlsAnschluss& befehle, IDatenbankAnschluss& datenbank);
     /// What the window hands dropped files and picture blocks to.
     CErfassung& Erfassung() { return m_erfassung; }
+    /// The chooser in its check-box mode (the search over several databases).
+    IDatenbankWahl& DatenbankWahl() { return m_wahl; }
+
+    /// The chooser's view of the main window: its selector through the document.
+    static CDlgKuvoAuswahl::Anschluss AuswahlAnschluss();
 
 private:
     CKuvo& m_kuvo;
@@ -55,6 +62,7 @@ private:
     ImportUmgebung m_umgebung;
     CImportBefehl m_befehl;
     CErfassung m_erfassung;
+    CDatenbankWahl m_wahl;
 };
 
 /// The import run's view of the frame, filled from `rahmen` (which must outlive its use).

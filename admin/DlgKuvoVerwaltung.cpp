@@ -1,5 +1,6 @@
 #include "admin/DlgKuvoVerwaltung.h"
 
+#include "admin/DatenbankBaum.h"
 #include "admin/DlgDBNeu.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
@@ -217,24 +218,7 @@ QTreeWidgetItem* CDlgKuvoVerwaltung::EinfuegenDatenbank(
     const QString& strKnoten, const QString& strName, const QString& strKey, quint32 nFlags)
 {
     // The folders as "Knoten" lists them; the name is one label whatever it holds.
-    QTreeWidgetItem* parent = m_pBaum->RootItem();
-    for (const QString& ordner : strKnoten.split(u'/', Qt::SkipEmptyParts)) {
-        QTreeWidgetItem* kind = m_pBaum->FindChild(ordner, TREE_ITEMDATEN::TYP_ORDNER, parent);
-        if (!kind) {
-            auto daten = std::make_unique<TREE_ITEMDATEN>();
-            daten->nTyp = TREE_ITEMDATEN::TYP_ORDNER;
-            kind = m_pBaum->InsertItemWithData(ordner, std::move(daten), 0, parent);
-        }
-        parent = kind;
-    }
-    QString label = strName;
-    while (m_pBaum->FindChild(label, TREE_ITEMDATEN::TYP_BLATT, parent))
-        label += u'1';
-    auto daten = std::make_unique<TREE_ITEMDATEN>();
-    daten->nTyp = TREE_ITEMDATEN::TYP_BLATT;
-    daten->strDaten = strKey;
-    daten->nFlags = nFlags;
-    return m_pBaum->InsertItemWithData(label, std::move(daten), nFlags, parent);
+    return DatenbankBaum::Einfuegen(*m_pBaum, strKnoten, strName, strKey, nFlags);
 }
 
 void CDlgKuvoVerwaltung::FillTree()

@@ -856,6 +856,13 @@ constexpr int IDC_VERW_INFO = 1550;
 constexpr int IDC_VERW_OK = 2561;
 constexpr int IDC_VERW_ABBRECHEN = 1338;
 constexpr int IDC_VERW_INFOTIP = 2567;
+constexpr int IDD_KUVO_AUSWAHL = 236; // "Datenbank auswählen"; OK is 1, "Abbrechen" 2
+constexpr int IDC_AUSW_BAUM = 2554;
+constexpr int IDC_AUSW_INFO = 1550;
+constexpr int IDC_AUSW_ALLE = 1428; // "Alles markieren"
+constexpr int IDC_AUSW_KEINE = 1429; // "Nichts markieren"
+constexpr int IDC_AUSW_INFOTIP = 2567;
+constexpr int IDS_DATENBANKEN_ANKREUZEN = 388;
 
 // The search dialogs (search/): the shared scope controls of every search dialog, the text
 // search "Bilder suchen" and its options, and their messages.

@@ -131,6 +131,7 @@ constexpr Entry kStrings[] = {
     { 385, u"Bildanzahl = %d" },
     { 386, u"Bilder stehen als Verknüpfung in der Datenbank" },
     { 387, u"Bilder stehen als Kopie in der Datenbank" },
+    { 388, u"Datenbanken auswählen   (In allen angekreuzten Datenbanken wird gesucht)" },
     { 389, u"Ordner" },
     { 390, u"Bitte geben Sie eine ganze Zahl zwischen %d und %d ein." },
     { 394, u"Kopiere Dateien ..." },

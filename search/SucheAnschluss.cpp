@@ -4,6 +4,7 @@
 #include "core/db/Kuvo.h"
 #include "resources/ResourceIds.h"
 #include "search/DlgSearch.h"
+#include "ui/DatenbankWahl.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
 #include "ui/anschluss/SuchDialogAnschluss.h"
@@ -35,6 +36,14 @@ SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschlu
     dienste.hauptfenster = [&rahmen] { return rahmen.Rahmen(); };
     dienste.datenbankMarkiert = &DatenbankMarken::IsDatenbankMarkiert;
     dienste.markierteDatenbanken = &DatenbankMarken::GetMarkierteDatenbanken;
+    if (IDatenbankWahl* pWahl = anschluss.pDatenbankWahl) {
+        dienste.datenbankAuswahl = [pWahl](QWidget* pParent) -> std::optional<QStringList> {
+            QStringList keys;
+            if (!pWahl->WaehleDatenbanken(pParent, keys))
+                return std::nullopt;
+            return keys;
+        };
+    }
     return dienste;
 }
 

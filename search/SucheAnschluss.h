@@ -22,6 +22,7 @@
 class CBildArray;
 class CKuvo;
 class IBefehlsAnschluss;
+class IDatenbankWahl;
 class IRahmenDienste;
 class ISuchAnschluss;
 class ISuchDialog;
@@ -61,6 +62,8 @@ struct SucheAnschluss
     /// The document's database access object and shown list (borrowed for the window's life).
     CKuvo* pKuvo = nullptr;
     CBildArray* pListe = nullptr;
+    /// The database chooser with tick boxes (borrowed; null: not attached).
+    IDatenbankWahl* pDatenbankWahl = nullptr;
 };
 
 /// What the search library keeps while the main window lives: the services its dialogs are
@@ -86,7 +89,7 @@ private:
 
 /// The services of the dialogs, filled from the frame and the document: the shown list, the
 /// open database's name, the selected count, the main window, the databases' search marks
-/// (core/db/DatenbankMarken.h). The database chooser stays unset until it is built.
+/// (core/db/DatenbankMarken.h) and the database chooser when the window hands one.
 SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschluss);
 
 /// Attaches the search library. `anschluss.pKuvo` and `pListe` must be set; the interfaces

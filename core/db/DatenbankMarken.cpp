@@ -6,20 +6,14 @@ namespace DatenbankMarken {
 
 QStringList GetMarkierteDatenbanken()
 {
-    QStringList keys;
-    CKuvoIni::GetAllPkeysAndPaths(&keys, nullptr);
     QStringList markiert;
-    for (const QString& strKey : std::as_const(keys)) {
-        bool bMark = false;
-        if (CKuvoIni::GetMark(strKey, bMark) && bMark)
-            markiert.append(strKey);
-    }
+    CKuvoIni::GetMarkierteDatenbanken(markiert);
     return markiert;
 }
 
 bool IsDatenbankMarkiert()
 {
-    return !GetMarkierteDatenbanken().isEmpty();
+    return CKuvoIni::IsDatenbankMarkiert() != 0;
 }
 
 } // namespace DatenbankMarken

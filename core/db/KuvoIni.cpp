@@ -575,13 +575,41 @@ void CKuvoIni::GetAllPkeysAndPaths(QStringList* pKeys, QStringList* pPaths)
         nimm(*p);
 }
 
-QString CKuvoIni::GetDatenbankInfo(const QString& strLabel, const QString& strKey, qint64* pnAnzahl)
+int CKuvoIni::IsDatenbankMarkiert()
+{
+    QStringList arrKeys;
+    GetAllDatenbankPkeys(arrKeys);
+    for (const QString& strKey : std::as_const(arrKeys)) {
+        DB_EINTRAG e;
+        if (GetDB_Eintrag(e, strKey) && e.m_bMark)
+            return 1;
+    }
+    for (const auto& p : g_tempListe) {
+        if (p->m_bMark)
+            return 1;
+    }
+    return 0;
+}
+
+void CKuvoIni::GetMarkierteDatenbanken(QStringList& arrKeys)
+{
+    arrKeys.clear();
+    QStringList alle;
+    GetAllPkeysAndPaths(&alle, nullptr);
+    for (const QString& strKey : std::as_const(alle)) {
+        bool bMark = false;
+        if (GetMark(strKey, bMark) && bMark)
+            arrKeys.append(strKey);
+    }
+}
+
+namespace {
+
+// The four lines of the information text with the count line as given.
+QString infoText(const QString& strLabel, const DB_EINTRAG& e, bool bGefunden, const QString& strAnzahlZeile)
 {
     static const QString kZeilenende = QStringLiteral("\r\n");
-    DB_EINTRAG e;
-    const bool bGefunden = findeEintrag(e, strKey);
-    CKuvoIniDatenbank* pDatenbank = Datenbank();
-
+    CKuvoIniDatenbank* pDatenbank = CKuvoIni::Datenbank();
     // Texts from the INI and the info file are joined, never used as formats.
     QString strText = strLabel;
     if (bGefunden && pDatenbank) {
@@ -591,15 +619,7 @@ QString CKuvoIni::GetDatenbankInfo(const QString& strLabel, const QString& strKe
     }
     strText += kZeilenende;
     strText += e.m_strPath + kZeilenende;
-
-    qint64 nAnzahl = pnAnzahl ? *pnAnzahl : -1;
-    if (nAnzahl == -1) {
-        if (pDatenbank && !e.m_strPath.isEmpty())
-            nAnzahl = pDatenbank->GetRecordAnzahl(e);
-        if (pnAnzahl)
-            *pnAnzahl = nAnzahl;
-    }
-    strText += StringTable::format(385, { qMax<qint64>(nAnzahl, 0) }) + kZeilenende;
+    strText += strAnzahlZeile + kZeilenende;
 
     int nArt = 387;
     if (e.m_bLink)
@@ -608,6 +628,31 @@ QString CKuvoIni::GetDatenbankInfo(const QString& strLabel, const QString& strKe
         nArt = 386;
     strText += StringTable::load(nArt) + kZeilenende;
     return strText;
+}
+
+} // namespace
+
+QString CKuvoIni::GetDatenbankInfo(const QString& strLabel, const QString& strKey, qint64* pnAnzahl)
+{
+    DB_EINTRAG e;
+    const bool bGefunden = findeEintrag(e, strKey);
+    CKuvoIniDatenbank* pDatenbank = Datenbank();
+
+    qint64 nAnzahl = pnAnzahl ? *pnAnzahl : -1;
+    if (nAnzahl == -1) {
+        if (pDatenbank && !e.m_strPath.isEmpty())
+            nAnzahl = pDatenbank->GetRecordAnzahl(e);
+        if (pnAnzahl)
+            *pnAnzahl = nAnzahl;
+    }
+    return infoText(strLabel, e, bGefunden, StringTable::format(385, { qMax<qint64>(nAnzahl, 0) }));
+}
+
+QString CKuvoIni::GetDatenbankInfo(const QString& strLabel, const QString& strKey, const QString& strAnzahl)
+{
+    DB_EINTRAG e;
+    const bool bGefunden = findeEintrag(e, strKey);
+    return infoText(strLabel, e, bGefunden, StringTable::load(385).replace(QStringLiteral("%d"), strAnzahl));
 }
 
 // --- Temporary entries ---------------------------------------------------------------------

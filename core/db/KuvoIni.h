@@ -180,6 +180,14 @@ public:
     /// Empties both lists (either may be null) and fills them with key and folder of every
     /// named entry, registered first, then temporary.
     static void GetAllPkeysAndPaths(QStringList* pKeys, QStringList* pPaths);
+    /// 1 when a registered entry that GetDB_Eintrag accepts (named, and not hidden unless the
+    /// start-with-Shift flag is set) carries the mark, or any temporary entry does; else 0.
+    /// Registered entries are looked at first, in registry order.
+    static int IsDatenbankMarkiert();
+    /// Empties `arrKeys` and appends the key of every entry of GetAllPkeysAndPaths (registered
+    /// first, then temporary) whose mark (GetMark) is set; a hidden entry counts only while
+    /// the start-with-Shift flag is set.
+    static void GetMarkierteDatenbanken(QStringList& arrKeys);
 
     /// The information text of a database (the tool tip of the management tree), four lines
     /// each ending in "\r\n": `strLabel` with the info file's remark in "  (...)" when the
@@ -189,6 +197,9 @@ public:
     /// looked for in the registry, then among the temporary ones; a hidden entry without Shift
     /// still shows the data read from its section.
     static QString GetDatenbankInfo(const QString& strLabel, const QString& strKey, qint64* pnAnzahl);
+    /// The same text with `strAnzahl` standing for the count ("…" while a worker counts);
+    /// nothing is counted.
+    static QString GetDatenbankInfo(const QString& strLabel, const QString& strKey, const QString& strAnzahl);
 
     // --- Temporary entries ------------------------------------------------------------------
 

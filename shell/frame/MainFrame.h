@@ -46,6 +46,7 @@ class CDatenbankBefehle;
 class CFeatures;
 class CSuchBefehle;
 class IErfassungsAnschluss;
+class IDatenbankWahl;
 class CBildView;
 class CTextView;
 class CDBComboBox;
@@ -115,6 +116,10 @@ public:
     CBefehlsFamilien& Familien() { return *m_pFamilien; }
     /// The acquisition library's side of drops (not owned; null: drops are dropped).
     void SetErfassung(IErfassungsAnschluss* pErfassung) { m_pErfassung = pErfassung; }
+    /// The administration library's database chooser with tick boxes (not owned; null while
+    /// it is not attached), for the search library's attach call.
+    void SetDatenbankWahl(IDatenbankWahl* pWahl) { m_pDatenbankWahl = pWahl; }
+    IDatenbankWahl* DatenbankWahl() const { return m_pDatenbankWahl; }
     /// What the rules look at now; O(1) whatever the length of the shown list (the
     /// registry's count only with `bRegistrierung`).
     REGEL_ZUSTAND RegelZustand(bool bRegistrierung = true) const;
@@ -291,6 +296,7 @@ private:
     /// The style of the menus (their icons); a child of the frame.
     CMenuStil* m_pMenuStil = nullptr;
     IErfassungsAnschluss* m_pErfassung = nullptr;
+    IDatenbankWahl* m_pDatenbankWahl = nullptr;
     QPointer<QObject> m_pSysCharZiel;
     std::function<void(QChar)> m_sysCharEmpfang;
     CMainFrameBefehle* m_pBefehle = nullptr;

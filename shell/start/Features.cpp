@@ -40,6 +40,7 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
     features->admin = AttachAdmin(rahmen, rahmen.BefehlsAnschluss(), rahmen.DatenbankAnschluss(),
         rahmen.EinstellungenAnschluss(), std::move(admin));
     rahmen.SetErfassung(&features->admin->Erfassung());
+    rahmen.SetDatenbankWahl(&features->admin->DatenbankWahl());
     // The clipboard commands are enabled by what the clipboard holds, which the library judges.
     CErfassung* pErfassung = &features->admin->Erfassung();
     CZwischenablageRegeln::Installieren(rahmen.Befehle(), *doc.GetKuvo(),
@@ -55,6 +56,7 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
     SucheAnschluss suche;
     suche.pKuvo = doc.GetKuvo();
     suche.pListe = &doc.GetBilder();
+    suche.pDatenbankWahl = rahmen.DatenbankWahl();
     features->suche = AttachSearch(rahmen, rahmen.BefehlsAnschluss(), rahmen.SuchAnschluss(), suche);
 
     return features;

@@ -7,6 +7,7 @@
 #include "resources/ResourceIds.h"
 #include "tests/search/SuchDialogFixture.h"
 #include "tests/support/FakeRahmenDienste.h"
+#include "ui/DatenbankWahl.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/SuchDialogAnschluss.h"
 
@@ -149,3 +150,56 @@ TEST_F(SucheAnschlussTest, SeveralDatabasesSearchTheOnesTheRegistryMarks)
 }
 
 } // namespace
+
+namespace {
+
+// The chooser with tick boxes as the main window hands it: answers as told, notes its parent.
+class WahlFake : public IDatenbankWahl
+{
+public:
+    bool WaehleDatenbanken(QWidget* pParent, QStringList& keys) override
+    {
+        eltern.append(pParent);
+        if (bOk)
+            keys = antwort;
+        return bOk;
+    }
+    bool bOk = false;
+    QStringList antwort;
+    QList<QWidget*> eltern;
+};
+
+} // namespace
+
+TEST_F(SucheAnschlussTest, TheChooserButtonRunsTheChooserTheWindowHandsOver)
+{
+    FakeRahmenDienste dienste;
+    CKuvo kuvo;
+    SucheAnschluss anschluss;
+    anschluss.pKuvo = &kuvo;
+    anschluss.pListe = &m_liste;
+    EXPECT_FALSE(SuchDiensteVon(dienste, anschluss).datenbankAuswahl) << "no chooser handed over";
+
+    WahlFake wahl;
+    anschluss.pDatenbankWahl = &wahl;
+    const SuchDienste suchDienste = SuchDiensteVon(dienste, anschluss);
+    ASSERT_TRUE(suchDienste.datenbankAuswahl);
+    QWidget eltern;
+    struct Fall
+    {
+        bool bOk;
+        QStringList antwort;
+        std::optional<QStringList> erwartet;
+    };
+    const Fall faelle[] = {
+        { false, { u"{A}"_s }, std::nullopt },
+        { true, { u"{B}"_s, u"{A}"_s }, QStringList { u"{B}"_s, u"{A}"_s } },
+        { true, {}, QStringList {} },
+    };
+    for (const Fall& f : faelle) {
+        wahl.bOk = f.bOk;
+        wahl.antwort = f.antwort;
+        EXPECT_EQ(suchDienste.datenbankAuswahl(&eltern), f.erwartet);
+    }
+    EXPECT_EQ(wahl.eltern, QList<QWidget*>({ &eltern, &eltern, &eltern }));
+}

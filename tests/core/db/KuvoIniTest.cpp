@@ -323,6 +323,57 @@ TEST_F(KuvoIniTest, HiddenEntriesAreSeenOnlyWhenShiftWasHeldAtStart)
     EXPECT_FALSE(CKuvoIni::SetMark(QStringLiteral("{00000000-0000-0000-0000-000000000000}"), true));
 }
 
+// The marks a search over several databases reads: registered entries first, in registry
+// order, then temporary ones; a hidden entry only with Shift; temporary marks stay in memory.
+TEST_F(KuvoIniTest, MarkedDatabasesInRegistryOrderThenTemporary)
+{
+    struct Fall
+    {
+        const char* name;
+        QStringList marken; // keys whose mark is set before asking
+        bool shift;
+        bool temp; // the temporary entry KT is linked
+        QStringList erwartet;
+    };
+    const Fall faelle[] = {
+        { "none marked", {}, false, true, {} },
+        { "the registry's own mark", { K2 }, false, false, { K2 } },
+        { "registry order, not marking order", { K2, K1 }, false, false, { K1, K2 } },
+        { "hidden without Shift", { K3 }, false, false, {} },
+        { "hidden with Shift", { K3 }, true, false, { K3 } },
+        { "temporary after the registered", { KT, K1 }, false, true, { K1, KT } },
+        { "temporary alone", { KT }, false, true, { KT } },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        CKuvoIni::DeleteAllTempDB_Eintrag();
+        writeIni(kRegistry);
+        // The registry's text marks K2; every case starts from its own marks.
+        changeServices([](CoreServices& s) { s.start.shiftAtStart = true; });
+        ASSERT_TRUE(CKuvoIni::SetMark(K2, false));
+        if (f.temp) {
+            ASSERT_TRUE(
+                CKuvoIni::AddTempDB_Eintrag(tempEintrag(KT, QStringLiteral("Fremd"), QStringLiteral("/t"))));
+        }
+        for (const QString& key : f.marken) {
+            ASSERT_TRUE(CKuvoIni::SetMark(key, true));
+        }
+        changeServices([&](CoreServices& s) { s.start.shiftAtStart = f.shift; });
+        const QByteArray vorher = bytes();
+
+        QStringList keys { QStringLiteral("alt") };
+        CKuvoIni::GetMarkierteDatenbanken(keys);
+        EXPECT_EQ(keys, f.erwartet);
+        EXPECT_EQ(CKuvoIni::IsDatenbankMarkiert(), f.erwartet.isEmpty() ? 0 : 1);
+        EXPECT_EQ(bytes(), vorher) << "asking writes nothing";
+    }
+    // A temporary entry's mark never reaches the INI.
+    const QByteArray vorher = bytes();
+    ASSERT_TRUE(CKuvoIni::SetMark(KT, false));
+    ASSERT_TRUE(CKuvoIni::SetMark(KT, true));
+    EXPECT_EQ(bytes(), vorher);
+}
+
 TEST_F(KuvoIniTest, RemoveDeletesFilesOfCopiesAndKeepsTheRegistrationWhenItCannot)
 {
     struct Fall
