@@ -11,6 +11,7 @@
 #include "ui/controls/NeuListCtrl.h"
 
 #include <QtCore/QFileInfo>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -85,8 +86,9 @@ CDlgInfoKuvoAll::CDlgInfoKuvoAll(QWidget* parent, Dienste dienste, Zaehler zaehl
     m_pListe = new CNeuListCtrl(this);
     m_pListe->setObjectName(u"ctl_%1"_s.arg(Res::IDC_ALLE_LISTE));
     m_pListe->SetTextProvider([this](int nZeile, int nSpalte, quintptr) { return Text(nZeile, nSpalte); });
-    connect(m_pListe, &QAbstractItemView::doubleClicked, this,
-        [this](const QModelIndex& index) { OnDoppelklick(index.row()); });
+    // The double click is taken from the viewport itself: whatever the press before it did to
+    // the selection, the row under the pointer counts.
+    m_pListe->viewport()->installEventFilter(this);
     connect(m_pListe->horizontalHeader(), &QHeaderView::sectionClicked, this, &CDlgInfoKuvoAll::Sortieren);
 
     m_pSchliessen = new QPushButton(u"Schließen"_s, this);
@@ -341,6 +343,19 @@ void CDlgInfoKuvoAll::LayoutControls()
     m_pSchliessen->setGeometry(QRect(QPoint(5, h - 26), knopf));
     const int x = 5 + knopf.width() + 14;
     m_pHinweis->setGeometry(x, h - 22, qMax(w - x - 5, 0), m_pHinweis->sizeHint().height());
+}
+
+bool CDlgInfoKuvoAll::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pListe->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto* maus = static_cast<QMouseEvent*>(event);
+        if (maus->button() == Qt::LeftButton) {
+            const QModelIndex index = m_pListe->indexAt(maus->position().toPoint());
+            OnDoppelklick(index.isValid() ? index.row() : -1);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CDlgInfoKuvoAll::resizeEvent(QResizeEvent* event)

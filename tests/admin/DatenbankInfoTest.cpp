@@ -200,10 +200,11 @@ TEST_F(InfoTest, TheExtraCountsTellLoadedBitmapsAndThumbnailsOfTheShownList)
     bild.fill(Qt::red);
     for (int i = 0; i < 7; ++i) {
         auto* pBild = new CBild;
-        if (i < 2)
+        if (i < 2) {
             EXPECT_TRUE(pBild->SetBitmap(bild)); // bitmap and thumbnail
-        else if (i < 5)
+        } else if (i < 5) {
             EXPECT_TRUE(pBild->AdoptThumbnail(bild.scaled(20, 15)));
+        }
         liste.Add(pBild);
     }
     EXPECT_EQ(CDlgInfo::ErweitertText(liste), u"Aktive Bitmaps = 2\r\nAktive Miniaturbilder = 5\r\n\r\n"_s);
@@ -487,7 +488,7 @@ TEST_F(BemerkungTest, WhatCannotBeReadOrWrittenEndsWithCancelAndAMessage)
         const QString o = Datenbank(u"db/%1"_s.arg(n++), u"Archiv"_s, 0);
         if (f.vorbereiten)
             f.vorbereiten(o);
-        const QByteArray vorher = Info(o);
+        QByteArray vorher = Info(o);
         CDlgBemerkung dlg;
         dlg.m_strVerzeichnis = o;
         dlg.m_strName = u"Archiv"_s;
@@ -498,6 +499,7 @@ TEST_F(BemerkungTest, WhatCannotBeReadOrWrittenEndsWithCancelAndAMessage)
             dlg.show();
             if (f.waehrend)
                 f.waehrend(o);
+            vorher = Info(o);
             dlg.BemerkungFeld()->setText(u"Neu"_s);
             dlg.OkKnopf()->click();
             EXPECT_EQ(dlg.result(), int(QDialog::Rejected));
