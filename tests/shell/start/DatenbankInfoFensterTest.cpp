@@ -15,9 +15,13 @@
 #include "ui/controls/NeuListCtrl.h"
 #include "ui/tree/NeuTreeCtrl.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
