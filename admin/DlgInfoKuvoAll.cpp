@@ -31,6 +31,7 @@ struct CDlgInfoKuvoAll::Lauf
 {
     struct Auftrag
     {
+        QString strVerzeichnis;
         QString strDatei;
         bool bSQLite = false;
     };
@@ -61,7 +62,7 @@ struct CDlgInfoKuvoAll::Lauf
                 return;
             const QFileInfo info(a.strDatei);
             const qint64 nGroesse = info.isFile() ? info.size() / 1024 : 0;
-            const qint64 nAnzahl = qMax<qint64>(zaehler(a.strDatei, a.bSQLite), 0);
+            const qint64 nAnzahl = qMax<qint64>(zaehler(a.strVerzeichnis, a.bSQLite), 0);
             if (lauf->bStop)
                 return;
             const QString strDatei = a.strDatei;
@@ -78,7 +79,7 @@ CDlgInfoKuvoAll::CDlgInfoKuvoAll(QWidget* parent, Dienste dienste, Zaehler zaehl
     , m_zaehler(std::move(zaehler))
 {
     if (!m_zaehler)
-        m_zaehler = &CKuvoZaehlung::Zaehlen;
+        m_zaehler = &KuvoZaehlung::ZaehleBilder;
     setObjectName(u"dlg_%1"_s.arg(Res::IDD_INFO_KUVO_ALL));
     setWindowTitle(u"Alle Datenbanken auf einen Blick"_s);
     setSizeGripEnabled(true);
@@ -224,7 +225,7 @@ void CDlgInfoKuvoAll::InitDialog()
 
     std::vector<Lauf::Auftrag> auftraege;
     for (const Zeile& z : m_zeilen)
-        auftraege.push_back({ z.strDatei, z.bSQLite });
+        auftraege.push_back({ z.strVerzeichnis, z.strDatei, z.bSQLite });
     m_lauf = std::make_shared<Lauf>();
     m_lauf->pDialog = this;
     std::thread(&Lauf::Arbeiten, m_lauf, std::move(auftraege), m_zaehler).detach();

@@ -8,8 +8,8 @@
 //
 // Sizes and counts: asking a database file means opening it read-only for a moment, and a
 // folder on a mount that no longer answers would hold the window for minutes. So one worker
-// goes through copies of the file names (CKuvoZaehlung, never CKuvo, which is main-thread
-// only) and hands each row's figures back by a queued call; the row shows "…" until they
+// goes through copies of the folders and file names (KuvoZaehlung::ZaehleBilder, never CKuvo,
+// which is main-thread only) and hands each row's figures back by a queued call; the row shows "…" until they
 // come, and whatever comes after the dialog closed is dropped (the same link as
 // CDlgFreeSpeicher's). The remark is read on the GUI thread from the info file.
 //
@@ -46,9 +46,9 @@ public:
         /// Opens the registry's current database as a new document (CKorvinaxApp::OnFileNew).
         std::function<void()> neuesDokument;
     };
-    /// Pictures of the database file `strDatei`; -1 when it cannot be counted. Runs on the
-    /// worker: it must hold only copies. Empty: CKuvoZaehlung::Zaehlen.
-    using Zaehler = std::function<qint64(const QString& strDatei, bool bSQLite)>;
+    /// Pictures of the database in folder `strVerzeichnis`; -1 when it cannot be counted. Runs
+    /// on the worker: it must hold only copies. Empty: KuvoZaehlung::ZaehleBilder.
+    using Zaehler = std::function<qint64(const QString& strVerzeichnis, bool bSQLite)>;
 
     /// The columns.
     enum Spalte {

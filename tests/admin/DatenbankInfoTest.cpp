@@ -328,11 +328,11 @@ TEST_F(InfoTest, AllDatabasesFormatThousandsAndSortNumbersAsNumbersBothWays)
     for (int i = 0; i < 3; ++i) {
         const QString ordner = tree.mkdir(u"db/%1"_s.arg(i)) + u'/';
         tree.write(u"db/%1/Korvinax.db"_s.arg(i), QByteArray(groessen[i] * 1024 + 100, 'x'));
-        zahlen.insert(ordner + u"Korvinax.db"_s, anzahlen[i]);
+        zahlen.insert(ordner, anzahlen[i]);
         sektionen += sektion(keys[i], namen[i], ordner, u"NoDup=%1\nSQLite=1"_s.arg(i));
     }
     Registrieren(sektionen, { K1, K2, K3 });
-    const auto zaehler = [zahlen](const QString& strDatei, bool) { return zahlen.value(strDatei, -1); };
+    const auto zaehler = [zahlen](const QString& strOrdner, bool) { return zahlen.value(strOrdner, -1); };
     CDlgInfoKuvoAll dlg(nullptr, {}, zaehler);
     dlg.InitDialog();
     warten(dlg);
