@@ -108,6 +108,14 @@ erfassung.bitmap = BitmapUmgebungVon(rahmen);
 auto pAdmin = std::make_unique<CAdminBefehle>(
     *anschluss.pKuvo, *anschluss.pListe, std::move(import), std::move(erfassung));
 pAdmin->Anschliessen(befehle, datenbank);
+DatenbankInfoDienste info = std::move(anschluss.info);
+if (!info.datenbankComboFuellen)
+    info.datenbankComboFuellen = anschluss.verwaltung.datenbankComboFuellen;
+if (!info.neuesDokument)
+    info.neuesDokument = [&rahmen] { rahmen.NeuesDokument(); };
+if (!info.pListe)
+    info.pListe = anschluss.pListe;
+DatenbankInfoAnschliessen(datenbank, std::move(info));
 KuvoVerwaltungAnschliessen(befehle, datenbank, std::move(anschluss.verwaltung));
 AttachAdminSeiten(einstellungen);
 return pAdmin;

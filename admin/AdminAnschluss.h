@@ -12,6 +12,7 @@
 //
 // GUI thread only.
 
+#include "admin/DatenbankInfoAnschluss.h"
 #include "admin/DatenbankWahl.h"
 #include "admin/Erfassung.h"
 #include "admin/ImportBefehl.h"
@@ -34,6 +35,9 @@ struct AdminAnschluss
     CBildArray* pListe = nullptr;
     /// The database bar and the renamed database (the management dialog's seams).
     KuvoVerwaltungDienste verwaltung;
+    /// The facts on databases; what is left empty is taken from the management's services
+    /// and the frame (the selector, a new document, the shown list above).
+    DatenbankInfoDienste info;
 };
 
 class CAdminBefehle

@@ -864,6 +864,39 @@ constexpr int IDC_AUSW_KEINE = 1429; // "Nichts markieren"
 constexpr int IDC_AUSW_INFOTIP = 2567;
 constexpr int IDS_DATENBANKEN_ANKREUZEN = 388;
 
+// The facts on databases (admin/): the open database, its extra counts, all databases at once,
+// and a database's remark.
+constexpr int IDD_INFO = 140; // "Informationen zur aktuellen Datenbank"
+constexpr int IDC_INFO_NAME = 1077;
+constexpr int IDC_INFO_VERZEICHNIS = 1078;
+constexpr int IDC_INFO_BEMERKUNG = 1056;
+constexpr int IDC_INFO_ANZAHL = 1079;
+constexpr int IDC_INFO_GROESSE = 1080;
+constexpr int IDC_INFO_FREI = 1084; // on the warning colour below 100 MB
+constexpr int IDC_INFO_ANGEZEIGT = 1082;
+constexpr int IDC_INFO_MARKIERT = 1083;
+constexpr int IDC_INFO_DATEI = 1003;
+constexpr int IDC_INFO_DATEIGROESSE = 1085;
+constexpr int IDC_INFO_KOPIEN = 1101;
+constexpr int IDC_INFO_NURLESEN = 1102;
+constexpr int IDC_INFO_VERSION = 1164; // "SQLite", "DAO 3.5", "DAO 3.6" or empty
+constexpr int IDC_INFO_ERWEITERT = 1121; // "Erweitert..."
+constexpr int IDS_WENIG_FREIER_PLATZ = 228; // "Das Laufwerk, auf dem Ihre Korvinax steht ... %d MBytes. ..."
+constexpr int IDS_AKTIVE_BITMAPS = 235; // "Aktive Bitmaps = %d\r\nAktive Miniaturbilder = %d\r\n"
+constexpr int IDD_INFO_ERWEITERT = 153; // "Zusätzliche Informationen"
+constexpr int IDC_INFO_ERWEITERT_TEXT = 1122;
+constexpr int IDD_INFO_KUVO_ALL = 199; // "Alle Datenbanken auf einen Blick"
+constexpr int IDC_ALLE_LISTE = 1075;
+constexpr int IDC_ALLE_HINWEIS = 1265; // "Aufruf der ausgewählten Datenbank mit Doppelklick" in dark blue
+constexpr int IDS_SPALTE_DATENBANK = 661; // column titles 661 to 668
+constexpr int IDS_SPALTE_SCHREIBGESCHUETZT = 668;
+constexpr int IDS_ART_LINK = 670; // "Link"
+constexpr int IDS_ART_KOPIE = 671; // "Kopie"
+constexpr int IDS_ART_VERKNUEPFUNG = 672; // "Verknüpfung"
+constexpr int IDD_BEMERKUNG = 266; // "Bemerkung"
+constexpr int IDC_BEMERKUNG_TEXT = 1056; // at most 75 characters
+constexpr int IDC_BEMERKUNG_DATENBANK = 2507; // read-only
+
 // The search dialogs (search/): the shared scope controls of every search dialog, the text
 // search "Bilder suchen" and its options, and their messages.
 constexpr int IDC_SUCH_AKTUELLE_DB = 2580; // scope radios 2580 to 2583, scopes 1 to 4

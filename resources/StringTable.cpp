@@ -57,10 +57,16 @@ constexpr Entry kStrings[] = {
     { 225, u"Lade Bilder ..." },
     { 226, u"Lösche Bilder ..." },
     { 227, u"%d * %d (%d)" },
+    { 228,
+        u"Das Laufwerk, auf dem Ihre Korvinax steht hat sehr wenig freien Festplattenspeicher.\nDer freie "
+        u"Festplattenspeicher beträgt nur %d MBytes.\nDurch löschen nicht mehr benötigter Dateien sollten "
+        u"Sie "
+        u"den freien Festplattenspeicher erhöhen. " },
     { 229,
         u"Wollen Sie die Datenbank '%s' wirklich löschen ?\n\nEs werden alle zu dieser Datenbank gehörenden "
         u"Dateien einschließlich der Bilder gelöscht." },
     { 230, u"Lösche Dateien ..." },
+    { 235, u"Aktive Bitmaps = %d\r\nAktive Miniaturbilder = %d\r\n" },
     { 238, u"Miniaturbild kann nicht aus der Datenbank gelesen werden." },
     { 240, u"Suche Bilddateien in %s ..." },
     { 243,
@@ -166,6 +172,17 @@ constexpr Entry kStrings[] = {
     { 628, u"Bilde Druckseiten ..." },
     { 629, u"Datum ist falsch" },
     { 654, u"Datei: '%s' konnte nicht kopiert werden. %s" },
+    { 661, u"Datenbank" },
+    { 662, u"Kopie / Verknüpfung" },
+    { 663, u"Größe (KByte)" },
+    { 664, u"Bildanzahl" },
+    { 665, u"Verzeichnis" },
+    { 666, u"Bemerkung" },
+    { 667, u"DAO-Version" },
+    { 668, u"Schreibgeschützt" },
+    { 670, u"Link" },
+    { 671, u"Kopie" },
+    { 672, u"Verknüpfung" },
     { 677,
         u"Falsches Datumsformat oder kein erlaubtes Datum.\nBitte das Datum im Format: TT.MM.JJJJ "
         u"eingeben." },

@@ -48,6 +48,8 @@ public:
             return {};
         case Qt::UserRole:
             return QVariant::fromValue(quint64(zeile.itemData));
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Ausrichtung(index.column()));
         default:
             return {};
         }
@@ -60,8 +62,25 @@ public:
         if (role == Qt::DisplayRole)
             return m_titel[section];
         if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+            return QVariant::fromValue(Ausrichtung(section));
         return {};
+    }
+
+    Qt::Alignment Ausrichtung(int column) const
+    {
+        const bool bRechts = column >= 0 && column < int(m_rechts.size()) && m_rechts[size_t(column)];
+        return (bRechts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+
+    void SetRechts(int column, bool bRechts)
+    {
+        if (column < 0 || column >= columnCount())
+            return;
+        if (int(m_rechts.size()) <= column)
+            m_rechts.resize(size_t(column) + 1, false);
+        m_rechts[size_t(column)] = bRechts;
+        emit headerDataChanged(Qt::Horizontal, column, column);
+        Geaendert(0, rowCount() - 1);
     }
 
     QString Text(int row, int column) const
@@ -79,6 +98,7 @@ public:
         beginResetModel();
         m_titel = titel;
         m_zeilen.clear();
+        m_rechts.clear();
         endResetModel();
     }
 
@@ -115,6 +135,7 @@ public:
 
 private:
     QStringList m_titel;
+    std::vector<bool> m_rechts; // per column: right-aligned
     std::vector<Zeile> m_zeilen;
     QList<QIcon> m_images;
     TextProvider m_provider;
@@ -194,6 +215,11 @@ void CNeuListCtrl::Verbreitern(int row)
         if (columnWidth(i) < noetig)
             setColumnWidth(i, noetig);
     }
+}
+
+void CNeuListCtrl::SetColumnRightAligned(int column, bool bRechts)
+{
+    m_pModel->SetRechts(column, bRechts);
 }
 
 void CNeuListCtrl::DeleteAll()

@@ -38,6 +38,9 @@ public:
     /// Replaces all columns by one left-aligned column per title, each as wide as its
     /// title plus kSpaltenRand, and removes all rows.
     void SetColumns(const QStringList& titles);
+    /// Aligns the texts and the title of `column` to the right (numbers) or to the left
+    /// (the default of every new column). Columns outside the list are ignored.
+    void SetColumnRightAligned(int column, bool bRechts);
     /// Appends a row: text i into column i (texts beyond the columns are dropped), the item
     /// data, and image `image` of the image list when it is 0 or more. Columns narrower
     /// than their new text plus kSpaltenRand widen. Returns the row's index.

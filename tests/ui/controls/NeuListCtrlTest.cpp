@@ -211,6 +211,40 @@ TEST(NeuListCtrlTest, DeleteAllRemovesRowsAndColumns)
     EXPECT_EQ(l.liste.GetItemText(0, 0), u"3"_s);
 }
 
+TEST(NeuListCtrlTest, NumberColumnsAlignRightUntilTheColumnsAreSetAgain)
+{
+    Liste l;
+    l.liste.SetColumns({ u"Name"_s, u"Größe"_s, u"Anzahl"_s });
+    l.liste.AddRow({ u"a"_s, u"2.048"_s, u"12"_s }, 1);
+    l.liste.AddCallbackItem(2);
+    l.liste.SetColumnRightAligned(1, true);
+    l.liste.SetColumnRightAligned(2, true);
+    l.liste.SetColumnRightAligned(2, false);
+    l.liste.SetColumnRightAligned(7, true); // no such column
+    const auto links = [&](int row, int column) {
+        const QAbstractItemModel* m = l.liste.model();
+        const auto zelle
+            = qvariant_cast<Qt::Alignment>(m->data(m->index(row, column), Qt::TextAlignmentRole));
+        const auto titel
+            = qvariant_cast<Qt::Alignment>(m->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole));
+        EXPECT_EQ(zelle, titel) << row << " " << column;
+        return zelle & Qt::AlignHorizontal_Mask;
+    };
+    struct Fall
+    {
+        int row, column;
+        Qt::Alignment erwartet;
+    };
+    const Fall faelle[] = { { 0, 0, Qt::AlignLeft }, { 0, 1, Qt::AlignRight }, { 1, 1, Qt::AlignRight },
+        { 0, 2, Qt::AlignLeft }, { 1, 2, Qt::AlignLeft } };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(links(f.row, f.column), f.erwartet) << f.row << " " << f.column;
+    // New columns start left-aligned.
+    l.liste.SetColumns({ u"x"_s, u"y"_s });
+    l.liste.AddRow({ u"1"_s, u"2"_s }, 3);
+    EXPECT_EQ(links(0, 1), Qt::Alignment(Qt::AlignLeft));
+}
+
 TEST(NeuListCtrlTest, ReportStyle)
 {
     CNeuListCtrl liste;
