@@ -21,6 +21,7 @@
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QEvent>
+#include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -51,14 +52,16 @@ class StatusProtokoll : public QObject
 {
 public:
     explicit StatusProtokoll(CMyStatusBar& leiste)
-        : m_leiste(leiste)
+        : m_pLeiste(&leiste)
+        , m_pPane(leiste.Pane(0))
     {
-        m_leiste.Pane(0)->installEventFilter(this);
+        m_pPane->installEventFilter(this);
     }
+    // The window may have gone first (the test ends the program before this ends).
     ~StatusProtokoll() override
     {
-        if (QLabel* pane = m_leiste.Pane(0))
-            pane->removeEventFilter(this);
+        if (m_pPane)
+            m_pPane->removeEventFilter(this);
     }
 
     QStringList texte;
@@ -68,7 +71,7 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             const QString text = static_cast<QLabel*>(objekt)->text()
-                + (m_leiste.FortschrittsBalken() ? u" [Balken]"_s : QString());
+                + (m_pLeiste && m_pLeiste->FortschrittsBalken() ? u" [Balken]"_s : QString());
             if (texte.isEmpty() || texte.last() != text)
                 texte.append(text);
         }
@@ -76,7 +79,8 @@ protected:
     }
 
 private:
-    CMyStatusBar& m_leiste;
+    QPointer<CMyStatusBar> m_pLeiste;
+    QPointer<QLabel> m_pPane;
 };
 
 class WindowsUmzugTest : public apptest::AppFixture
