@@ -7,6 +7,7 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
+#include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "ui/dialogs/FensterPosition.h"
@@ -21,6 +22,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +60,24 @@ bool Registriert(const QString& strKey, DB_EINTRAG& e)
     const bool bGelistet = std::any_of(keys.cbegin(), keys.cend(),
         [&](const QString& k) { return k.compare(strKey, Qt::CaseInsensitive) == 0; });
     return bGelistet && CKuvoIni::GetDB_Eintrag(e, strKey);
+}
+
+// Asks whether a database whose files cannot be deleted is to leave the list alone: its
+// folder is gone, its database file is missing, or it is a Jet database, which the program
+// never changes. Nullopt when the files can be deleted; otherwise the answer.
+std::optional<bool> NurAusDerListe(const DB_EINTRAG& e)
+{
+    const int nArt = CRueckmeldung::ART_JA_NEIN | CRueckmeldung::ART_VORGABE_NEIN;
+    if (e.m_strPath.isEmpty() || CUtilPfad::IsDirectory(e.m_strPath) != 1)
+        return ProgMessageBox(nArt, Res::IDS_LOESCHEN_ORDNER_FEHLT, { e.m_strPath, e.m_strDB })
+            == CRueckmeldung::IDYES;
+    const QString strDatei = CKuvo::MakeDatenbankFileName(e.m_strPath, e.m_bSQLite);
+    if (CUtilPfad::FileExists(strDatei) != 1)
+        return ProgMessageBox(nArt, Res::IDS_LOESCHEN_DATEI_FEHLT, { strDatei, e.m_strDB })
+            == CRueckmeldung::IDYES;
+    if (!e.m_bSQLite)
+        return ProgMessageBox(nArt, Res::IDS_LOESCHEN_JET_NUR_LISTE, { e.m_strDB }) == CRueckmeldung::IDYES;
+    return std::nullopt;
 }
 
 struct KnopfDef
@@ -523,7 +543,18 @@ bool CDlgKuvoVerwaltung::DeleteDatenbank(const QString& strKey)
     if (Registriert(strKey, e)) {
         int nFrage = 0;
         int nArt = CRueckmeldung::ART_JA_NEIN;
-        if (e.m_bLink || e.m_strReadOnly == u"1"_s) {
+        const bool bMitDateien
+            = !e.m_bLink && e.m_strReadOnly != u"1"_s && (e.m_strNoDup == u"0"_s || e.m_strNoDup == u"1"_s);
+        if (bMitDateien) {
+            if (const std::optional<bool> bNurListe = NurAusDerListe(e)) {
+                if (!*bNurListe)
+                    return false;
+                bNurRegistrierung = true;
+            }
+        }
+        if (bNurRegistrierung) {
+            // Already asked: the files stay as they are.
+        } else if (e.m_bLink || e.m_strReadOnly == u"1"_s) {
             // Linked or read-only: the files stay, only the registration goes.
             nFrage = Res::IDS_DB_LOESCHEN_NUR_INI;
             bNurRegistrierung = true;
@@ -536,7 +567,7 @@ bool CDlgKuvoVerwaltung::DeleteDatenbank(const QString& strKey)
         } else {
             return false;
         }
-        if (ProgMessageBox(nArt, nFrage, { e.m_strDB }) != CRueckmeldung::IDYES)
+        if (nFrage != 0 && ProgMessageBox(nArt, nFrage, { e.m_strDB }) != CRueckmeldung::IDYES)
             return false;
     } else if (!CKuvoIni::FindTempDB_Eintrag(e, strKey)) {
         return true;
@@ -550,8 +581,12 @@ bool CDlgKuvoVerwaltung::DeleteDatenbank(const QString& strKey)
     bool bGeloescht = false;
     LongOperationPump pumpe;
     pumpe.run([&] { bGeloescht = CKuvoIni::DeleteDB_Eintrag(loeschen); });
-    if (!bGeloescht)
+    if (!bGeloescht) {
+        // A confirmed delete that changed nothing (or not all) never ends in silence; what
+        // stopped it (damage, a file that could not go) has been shown before.
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_DATENBANK_NICHT_GELOESCHT, { e.m_strDB });
         return false;
+    }
     if (CKuvoIni::GetDefaultDB().compare(strKey, Qt::CaseInsensitive) == 0)
         CKuvoIni::SetDefaultDB(QString());
     ComboFuellen();

@@ -91,6 +91,18 @@ constexpr int IDS_JET_SPALTENTYP = 9306;
 constexpr int IDS_JET_KEIN_ZUGRIFF = 9307;
 /// "Die Jet-Datenbank "%s" ist beschädigt. Nicht alle Einträge konnten gelesen werden."
 constexpr int IDS_JET_TEILWEISE = 9308;
+/// "Die Datenbank "%s" kann nicht geöffnet werden. Die Datei "%s" ist nicht vorhanden." (the name,
+/// the database file)
+constexpr int IDS_DATENBANKDATEI_FEHLT = 9340;
+/// Deleting a database whose files cannot go; each ends "Nur aus der Liste entfernen?": a Jet
+/// database (the name), a missing folder (the folder, the name), a missing database file (the
+/// file, the name).
+constexpr int IDS_LOESCHEN_JET_NUR_LISTE = 9341;
+constexpr int IDS_LOESCHEN_ORDNER_FEHLT = 9342;
+constexpr int IDS_LOESCHEN_DATEI_FEHLT = 9343;
+/// "Die Datenbank '%s' wurde nicht vollständig gelöscht und bleibt in der Liste. ..." with the
+/// reasons it can have (the name)
+constexpr int IDS_DATENBANK_NICHT_GELOESCHT = 9344;
 /// "Beim Speichern von "%s" wurden nicht alle Bildeigenschaften übernommen. Es fehlen: %s" (the file, the
 /// items' names)
 constexpr int IDS_EIGENSCHAFTEN_FEHLEN = 9420;

@@ -481,6 +481,20 @@ constexpr Entry kStrings[] = {
         u"Datentyp." },
     { 9307, u"Die Jet-Datenbank \"%s\" kann nicht gelesen werden.\nBitte prüfen Sie die Zugriffsrechte." },
     { 9308, u"Die Jet-Datenbank \"%s\" ist beschädigt.\nNicht alle Einträge konnten gelesen werden." },
+    { 9340, u"Die Datenbank \"%s\" kann nicht geöffnet werden.\nDie Datei \"%s\" ist nicht vorhanden." },
+    { 9341,
+        u"Die Datenbank '%s' ist eine Jet-Datenbank (Korvinax.mdb); ihre Dateien können nicht gelöscht "
+        u"werden.\n\nNur aus der Liste entfernen? Alle Dateien bleiben unverändert." },
+    { 9342,
+        u"Das Verzeichnis \"%s\" der Datenbank '%s' ist nicht vorhanden.\n\nNur aus der Liste "
+        u"entfernen?" },
+    { 9343,
+        u"Die Datei \"%s\" der Datenbank '%s' ist nicht vorhanden; ihre Dateien können nicht gelöscht "
+        u"werden.\n\nNur aus der Liste entfernen? Alle Dateien bleiben unverändert." },
+    { 9344,
+        u"Die Datenbank '%s' wurde nicht vollständig gelöscht und bleibt in der Liste.\nIhre Einträge "
+        u"waren nicht alle lesbar, eine ihrer Dateien konnte nicht gelöscht werden, oder die Datei "
+        u"Korvinax.ini ist schreibgeschützt." },
     { 9420, u"Beim Speichern von \"%s\" wurden nicht alle Bildeigenschaften übernommen. Es fehlen: %s" },
     { 9500, u"Protokoll" },
     { 9501, u"Reparieren der Datenbank" },

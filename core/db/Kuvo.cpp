@@ -61,6 +61,21 @@ public:
         info.m_strVerzeichnis = strFolder;
         return CKuvo::ReadWriteInfoFile(CKuvo::INFO_LESEN, info, false) ? info.m_strBemerkung : QString();
     }
+    int GetSQLiteOfFolder(const QString& strFolder) override
+    {
+        if (CUtilPfad::IsDirectory(strFolder) != 1)
+            return -1;
+        // The file actually there decides; with both or neither, the info file does.
+        const bool bDb = CUtilPfad::FileExists(CKuvo::MakeDatenbankFileName(strFolder, true)) == 1;
+        const bool bMdb = CUtilPfad::FileExists(CKuvo::MakeDatenbankFileName(strFolder, false)) == 1;
+        if (bDb != bMdb)
+            return bDb ? 1 : 0;
+        DB_INFO info;
+        info.m_strVerzeichnis = strFolder;
+        if (!CKuvo::ReadWriteInfoFile(CKuvo::INFO_LESEN, info, false))
+            return -1;
+        return info.m_nSQLite != 0 ? 1 : 0;
+    }
 };
 
 } // namespace
@@ -161,7 +176,7 @@ bool CKuvo::ReadCurrentEntry(KUVO_EINTRAG& eintrag)
     return true;
 }
 
-bool CKuvo::Open()
+bool CKuvo::Open(bool bLeise)
 {
     CMyWaitCursor warten;
     CSignal sig("CKuvo::Open", __FILE__, __LINE__);
@@ -198,6 +213,11 @@ bool CKuvo::Open()
         bOk = OpenEngine(strDatei, bExklusiv);
         if (bOk && !m_bReadOnly)
             UpdateInfoFile(eintrag.m_cDaoVersion);
+    } else if (!bLeise) {
+        // A folder copied without its database file, or an entry whose engine does not
+        // match the file there: the user learns which file is missing.
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_DATENBANKDATEI_FEHLT,
+            { m_strName, strDatei.isEmpty() ? eintrag.m_strVerzeichnis : strDatei });
     }
 
     if (GetDokument())
@@ -259,12 +279,17 @@ void CKuvo::UpdateInfoFile(char cDaoVersion)
 {
     // The database's own engine version: the one selected last may belong to another
     // database (an SQLite database has none selected for it at all).
-    const quint8 nDaoVersion = quint8(cDaoVersion);
+    quint8 nDaoVersion = quint8(cDaoVersion);
     DB_INFO info;
     info.m_strVerzeichnis = m_strVerzeichnis;
     const bool bGelesen = ReadWriteInfoFile(INFO_LESEN, info, false);
+    // An SQLite file has no Jet version: the number its info file holds (36 from the
+    // Windows program) is not the program's to change, whatever the registry's entry says
+    // (an upgraded registry says 35).
+    if (bGelesen && IsSQLite())
+        nDaoVersion = info.m_cDaoVersion;
     if (bGelesen && info.m_strName == m_strName && info.m_cDaoVersion == nDaoVersion
-        && info.m_bDuplikate == m_bDuplikate)
+        && info.m_bDuplikate == m_bDuplikate && (info.m_nSQLite != 0) == IsSQLite())
         return;
     if (!bGelesen) {
         info = DB_INFO();
@@ -311,25 +336,25 @@ bool CKuvo::IsOpenName(QStringView strKey) const
     return IsOpen() && (strKey.isEmpty() || strKey.compare(m_strKey, Qt::CaseInsensitive) == 0);
 }
 
-bool CKuvo::OpenDatenbank(const QString& strKey)
+bool CKuvo::OpenDatenbank(const QString& strKey, bool bLeise)
 {
     // An empty key would clear the user's current database in the registry.
     if (!strKey.isEmpty())
         CKuvoIni::SetDefaultDB(strKey);
-    const bool bOk = Open();
+    const bool bOk = Open(bLeise);
     if (bOk && GetDokument())
         GetDokument()->SelectDatenbankCombo(m_strKey);
     return bOk;
 }
 
-bool CKuvo::OpenExtern(const QString& strPfad, bool bReadOnly)
+bool CKuvo::OpenExtern(const QString& strPfad, bool bReadOnly, bool bLeise)
 {
     const QString strVerzeichnis = CUtilPfad::GetDriveAndDir(strPfad);
     // Without a folder Open would take the registry's database instead.
     if (strVerzeichnis.isEmpty())
         return false;
     SetExternPfad(strVerzeichnis, bReadOnly);
-    const bool bOk = Open();
+    const bool bOk = Open(bLeise);
     externPfad().clear();
     if (GetDokument())
         GetDokument()->ClearDatenbankCombo();

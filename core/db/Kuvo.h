@@ -146,15 +146,16 @@ public:
 
     // ---- opening and closing (Kuvo.cpp) ------------------------------------------------
 
-    /// Opens the current database (ReadCurrentEntry), closing first. False silently when
-    /// the database file does not exist (a file is never created here), after message 177
-    /// when a folder opened by path has no info file, with the engine's message when the
-    /// file cannot be opened. A folder on a read-only medium or without write permission,
-    /// a database file without write permission and the command line's switch open
-    /// read-only; a read-only medium also exclusively. A file locked by another program is
+    /// Opens the current database (ReadCurrentEntry), closing first. False when the
+    /// database file does not exist (a file is never created here): with a message naming
+    /// the file, silently when `bLeise` is set (the start-up's reopen of the last database,
+    /// a search that notes what it skipped). False after message 177 when a folder opened
+    /// by path has no info file, with the engine's message when the file cannot be opened. A folder on a
+    /// read-only medium or without write permission, a database file without write permission and the command
+    /// line's switch open read-only; a read-only medium also exclusively. A file locked by another program is
     /// tried again read-only, then read-only and exclusively. A writable database brings
     /// its info file up to date. Jet files open read-only or not at all.
-    bool Open();
+    bool Open(bool bLeise = false);
     /// Closes whatever is open; never fails. Empties the document's shown list unless
     /// EnsureOpen asked to keep it.
     void Close();
@@ -163,10 +164,12 @@ public:
     bool IsOpenName(QStringView strKey) const;
     /// Makes `strKey` current in the registry, opens it and selects it in the database
     /// selector. An empty key leaves the registry alone and opens the current database.
-    bool OpenDatenbank(const QString& strKey);
+    /// `bLeise` as for Open.
+    bool OpenDatenbank(const QString& strKey, bool bLeise = false);
     /// Opens the folder of `strPfad` (its directory part; a folder path must end in "/")
-    /// as a temporary database and leaves the selector without a selection.
-    bool OpenExtern(const QString& strPfad, bool bReadOnly);
+    /// as a temporary database and leaves the selector without a selection. `bLeise` as
+    /// for Open.
+    bool OpenExtern(const QString& strPfad, bool bReadOnly, bool bLeise = false);
     /// True at once when IsOpenName(strKey); otherwise switches to that database keeping
     /// the shown list. An empty key with nothing open is false: a picture of "the open
     /// database" cannot be placed then.

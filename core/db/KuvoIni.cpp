@@ -771,6 +771,13 @@ int CKuvoIni::Konvert_0To1()
             e.m_strDAOVersion = QStringLiteral("35");
         if (e.m_strNoDup.isEmpty())
             e.m_strNoDup = QStringLiteral("0");
+        // Format 0 has no engine field; a folder copied from a newer Windows program holds
+        // an SQLite database, which its files and its info file tell.
+        if (CKuvoIniDatenbank* pDatenbank = Datenbank()) {
+            QString strOrdner = e.m_strPath;
+            CUtilUmgebung::ReplaceU3DevicePath(strOrdner, false);
+            e.m_bSQLite = !strOrdner.isEmpty() && pDatenbank->GetSQLiteOfFolder(strOrdner) == 1;
+        }
         e.m_strKey = CUtilUmgebung::NewGuidString();
         if (e.m_strKey.isEmpty())
             return -1;

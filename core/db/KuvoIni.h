@@ -76,6 +76,14 @@ public:
     virtual qint64 GetRecordAnzahl(const DB_EINTRAG& eintrag) = 0;
     /// The remark of the info file in `strFolder`; empty when there is none.
     virtual QString GetBemerkung(const QString& strFolder) = 0;
+    /// The engine of the database in `strFolder` as the folder shows it: 1 SQLite, 0 Jet,
+    /// -1 when the folder does not tell (no database file and no info file, or no folder).
+    /// A layer that cannot look (the default) says -1.
+    virtual int GetSQLiteOfFolder(const QString& strFolder)
+    {
+        (void)strFolder;
+        return -1;
+    }
 };
 
 class CKuvoIni

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +35,27 @@ constexpr const char* kJournal = "PRAGMA journal_mode = DELETE";
 constexpr const char* kTabelleDa
     = "SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
 constexpr const char* kSynchron = "PRAGMA synchronous = FULL";
+
+// The process's umask, read without changing it (umask() can only be read by setting it,
+// which would race with files other threads create meanwhile).
+mode_t aktuelleUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray zeile = status.readLine(); !zeile.isEmpty(); zeile = status.readLine()) {
+            if (!zeile.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint nMaske = zeile.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mode_t(nMaske);
+            break;
+        }
+    }
+    const mode_t nMaske = ::umask(022);
+    ::umask(nMaske);
+    return nMaske;
+}
 
 // The first column of the first row as an integer; `nFehlt` when no row came.
 int leseZahl(sqlite3* pDB, const char* pszSql, int nFehlt, bool* pbOk = nullptr)
@@ -80,6 +102,10 @@ bool CKuvoSQLite::CreateDatenbank(const QString& strDatei)
         showSqliteError(temp.errorString());
         return false;
     }
+    // A temporary file is made for its owner alone; the database gets the mode every other
+    // file of the program gets, so a folder shared by a group works.
+    if (::fchmod(temp.handle(), 0666 & ~aktuelleUmask()) != 0)
+        DEBUG_MELDUNG("CreateDatenbank: Rechte nicht gesetzt: %s", std::strerror(errno));
     temp.close();
     if (!ErzeugeTabellen(temp.fileName(), true))
         return false;

@@ -321,10 +321,12 @@ bool CKuvo::Search(CBasisSearch& search, CMyWaitCursor& warten)
             bool bOffen = false;
             QString strName = strDatenbank;
             if (nScope == SEARCH_MEHRERE_DB) {
-                bOffen = !strDatenbank.isEmpty() && OpenDatenbank(strDatenbank);
+                // A database left out is noted in the error list, not in a box of its own.
+                bOffen = !strDatenbank.isEmpty() && OpenDatenbank(strDatenbank, true);
                 CKuvoIni::GetDBName(strDatenbank, strName);
             } else {
-                bOffen = !strDatenbank.isEmpty() && OpenExtern(CUtilPfad::AddSeparator(strDatenbank), true);
+                bOffen = !strDatenbank.isEmpty()
+                    && OpenExtern(CUtilPfad::AddSeparator(strDatenbank), true, true);
             }
             m_bRefresh = true;
             if (!bOffen) {

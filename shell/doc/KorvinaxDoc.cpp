@@ -117,10 +117,10 @@ void CKorvinaxDoc::DeleteContents()
     UpdateAllViews(ViewHint::TEXTE_SPEICHERN);
 }
 
-bool CKorvinaxDoc::OpenDatabase()
+bool CKorvinaxDoc::OpenDatabase(bool bLeise)
 {
     CSignal sig("CKorvinaxDoc::OpenDatabase", __FILE__, __LINE__);
-    const bool bOk = m_kuvo.Open();
+    const bool bOk = m_kuvo.Open(bLeise);
     if (m_pRahmen)
         m_pRahmen->UpdateDatenbankStatus();
     return bOk;

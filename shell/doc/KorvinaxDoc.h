@@ -101,10 +101,10 @@ public:
 
     // ---- the database and going to a picture ----
 
-    /// CKuvo::Open (the current database), then the frame's UpdateDatenbankStatus
-    /// whatever the result; returns the result of CKuvo::Open, which has shown its own
-    /// messages.
-    bool OpenDatabase();
+    /// CKuvo::Open (the current database; `bLeise` as there), then the frame's
+    /// UpdateDatenbankStatus whatever the result; returns the result of CKuvo::Open, which
+    /// has shown its own messages.
+    bool OpenDatabase(bool bLeise = false);
 
     /// Shows the picture with key `nKey` selected: opens the registry's current database
     /// first when another one is open (a folder opened by path stays, only its status is

@@ -510,7 +510,7 @@ void CMainFrame::AktualisiereMenue()
     m_pZuletzt->menuAction()->setEnabled(pListe != nullptr);
 }
 
-void CMainFrame::InitialUpdate()
+void CMainFrame::InitialUpdate(bool bStart)
 {
     CSignal sig("CMainFrame::InitialUpdate", __FILE__, __LINE__);
     // The buttons show their states from the start, not only after the first idle tick.
@@ -518,7 +518,10 @@ void CMainFrame::InitialUpdate()
     m_pBildView->OnInitialUpdate();
     m_doc.UpdateAllViews(nullptr, ViewHint::RESET);
     if (!m_doc.IsVonDatei()) {
-        m_doc.OpenDatabase();
+        // The list shows chosen what is open, as the title does: a last database that could
+        // not be opened stays current in the registry for the next start, but not chosen here.
+        if (!m_doc.OpenDatabase(bStart))
+            m_pDBCombo->SelectDatenbank(QString());
         return;
     }
     const QString strDatei = m_doc.GetDateiName();

@@ -70,8 +70,9 @@ public:
 
     /// The document's first update after a new or opened document (until the picture view
     /// does it): the current database, or the named file's folder as a temporary read-only
-    /// database followed by its slide show.
-    void InitialUpdate();
+    /// database followed by its slide show. At start-up (`bStart`) a last database whose
+    /// file has gone is left closed without a message; a database the user chose says so.
+    void InitialUpdate(bool bStart = false);
 
     /// Refills the database selector from the registry, then shows the database status.
     void FillDatenbankCombo();

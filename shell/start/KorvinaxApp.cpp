@@ -283,7 +283,7 @@ bool CKorvinaxApp::ProcessShellCommand()
     WarteAnzeige warten(m_pMainFrame.get());
     if (m_pDoc->IsVonDatei() && !m_pDoc->GetDateiName().isEmpty())
         warten.start();
-    m_pMainFrame->InitialUpdate();
+    m_pMainFrame->InitialUpdate(true);
     warten.ende();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/StoredText.h"
 #include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"
@@ -17,6 +18,7 @@
 #include "ui/tree/TreeEdit.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtTest/QTest>
@@ -409,6 +411,97 @@ TEST_F(VerwaltungTest, DeletingAsksByKindAndOnlyTheCopyDatabaseLosesFiles)
         dlg->reject();
         QDir(Ordner(K1)).removeRecursively();
     }
+}
+
+namespace {
+
+// Every file under `ordner` with its bytes, by relative name.
+QHash<QString, QByteArray> Inhalt(const QString& ordner)
+{
+    QHash<QString, QByteArray> inhalt;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString datei = it.next();
+        inhalt.insert(datei.mid(ordner.size()), TempTree::read(datei));
+    }
+    return inhalt;
+}
+
+} // namespace
+
+TEST_F(VerwaltungTest, ADatabaseWhoseFilesCannotGoCanLeaveTheListAndAFailedDeleteSaysSo)
+{
+    enum Lage { Jet, OhneDatei, Weg, Beschaedigt };
+    struct Fall
+    {
+        const char* titel;
+        Lage lage;
+        int antwort;
+        QStringList boxen; // the texts shown, in order
+        bool registrierungWeg;
+    };
+    const QString k1 = Ordner(K1);
+    const QString jet = StringTable::format(Res::IDS_LOESCHEN_JET_NUR_LISTE, { u"Fall"_s });
+    const QString ohneDatei
+        = StringTable::format(Res::IDS_LOESCHEN_DATEI_FEHLT, { k1 + u"/Korvinax.db"_s, u"Fall"_s });
+    const QString weg = StringTable::format(Res::IDS_LOESCHEN_ORDNER_FEHLT, { k1, u"Fall"_s });
+    const QString frage = StringTable::format(Res::IDS_DB_LOESCHEN_MIT_BILDERN, { u"Fall"_s });
+    const QString nichtGeloescht = StringTable::format(Res::IDS_DATENBANK_NICHT_GELOESCHT, { u"Fall"_s });
+    const Fall faelle[] = {
+        { "Jet, taken off the list", Jet, CRueckmeldung::IDYES, { jet }, true },
+        { "Jet, kept", Jet, CRueckmeldung::IDNO, { jet }, false },
+        { "database file missing", OhneDatei, CRueckmeldung::IDYES, { ohneDatei }, true },
+        { "folder gone", Weg, CRueckmeldung::IDYES, { weg }, true },
+        { "folder gone, kept", Weg, CRueckmeldung::IDNO, { weg }, false },
+        // The damage is told by the database layer; the management adds that nothing went.
+        { "damaged file", Beschaedigt, CRueckmeldung::IDYES, { frage, u"*"_s, nichtGeloescht }, false },
+    };
+    for (const Fall& f : faelle) {
+        const QString extra
+            = f.lage == Jet ? u"NoDup=0\nReadOnly=0\nSQLite=0\nDAOVersion=36"_s : u"NoDup=0\nReadOnly=0"_s;
+        Registrieren({ { K1, u"Fall"_s, QString(), extra }, { K2, u"Bleibt"_s, QString(), {} } }, K1);
+        if (f.lage != Weg) {
+            // A folder as the Windows program leaves it: the database file, its info file, a
+            // store file and a picture of the user's own.
+            tree.write(u"db/1/Korvinax.info"_s, "[Info]\r\nVersion=1\r\nDAOVersion=36\r\nName=Fall\r\n");
+            tree.write(u"db/1/0000/0001.jpg"_s, QByteArray(300, 'j'));
+            tree.write(u"db/1/eigenes.jpg"_s, QByteArray(200, 'e'));
+            if (f.lage == Jet)
+                tree.write(u"db/1/Korvinax.mdb"_s,
+                    QByteArray("\0\1\0\0Standard Jet DB", 19) + QByteArray(4077, 'x'));
+            if (f.lage == Beschaedigt)
+                tree.write(
+                    u"db/1/Korvinax.db"_s, QByteArray("SQLite format 3", 16) + QByteArray(4080, '\xA5'));
+        }
+        const QHash<QString, QByteArray> vorher = Inhalt(k1);
+        meldungen.shown.clear();
+        meldungen.answer = f.antwort;
+        auto dlg = Dialog();
+        Waehle(*dlg, u"Fall"_s);
+        dlg->Knopf(Res::IDC_VERW_LOESCHEN)->click();
+
+        QStringList texte;
+        for (const auto& box : std::as_const(meldungen.shown))
+            texte.append(box.second);
+        ASSERT_EQ(texte.size(), f.boxen.size()) << f.titel << "\n" << qPrintable(texte.join(u"\n---\n"_s));
+        for (qsizetype i = 0; i < texte.size(); ++i) {
+            if (f.boxen[i] != u"*"_s) {
+                EXPECT_EQ(texte[i], f.boxen[i]) << f.titel << " " << i;
+            }
+        }
+        // Nothing of the folder changes, whatever the answer.
+        EXPECT_EQ(Inhalt(k1), vorher) << f.titel;
+        EXPECT_EQ(Wert(K1, u"DB"_s) == u"<fehlt>"_s, f.registrierungWeg) << f.titel;
+        EXPECT_EQ(PrivateProfile(ini).HasKey(u"Datenbank_Alle"_s, K1), !f.registrierungWeg) << f.titel;
+        EXPECT_EQ(Finde(*dlg, u"Fall"_s) == nullptr, f.registrierungWeg) << f.titel;
+        EXPECT_EQ(Wert(K2, u"DB"_s), u"Bleibt"_s) << f.titel;
+        dlg->reject();
+        QDir(k1).removeRecursively();
+    }
+    // The offer as the user reads it.
+    EXPECT_TRUE(jet.contains(u"Nur aus der Liste entfernen?"_s));
+    EXPECT_TRUE(weg.contains(u"Nur aus der Liste entfernen?"_s));
+    EXPECT_TRUE(ohneDatei.contains(u"Nur aus der Liste entfernen?"_s));
 }
 
 TEST_F(VerwaltungTest, ATemporaryEntryGoesWithoutQuestionAndKeepsItsFiles)

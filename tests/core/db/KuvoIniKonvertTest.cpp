@@ -1,4 +1,5 @@
 #include "core/Util.h"
+#include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/IniFile.h"
@@ -416,6 +417,69 @@ Datenbank07=kein Schluessel
     EXPECT_EQ(ini.GetString(QStringLiteral("Datenbank"), QStringLiteral("Datenbank07")),
         QStringLiteral("kein Schluessel"));
     EXPECT_FALSE(ini.HasKey(QStringLiteral("Datenbank"), QStringLiteral("Datenbank7")));
+}
+
+TEST_F(KuvoIniKonvert, TheUpgradeTakesTheEngineFromTheFolderItNames)
+{
+    // Format 0 has no engine field. A folder copied from a newer Windows program holds an
+    // SQLite file and an info file saying so; the upgraded entry must name that engine, or
+    // the database would be looked for as "Korvinax.mdb" and never open.
+    struct Fall
+    {
+        const char* titel;
+        bool db; // "Korvinax.db" in the folder
+        bool mdb; // "Korvinax.mdb" in the folder
+        const char* info; // the info file's [Info] lines, null: none
+        bool ordner; // the folder exists
+        const char* sqlite; // the entry's SQLite afterwards
+    };
+    const Fall faelle[] = {
+        { "SQLite file, info says so", true, false, "Version=1\nDAOVersion=36\nSQLite=1\n", true, "1" },
+        { "SQLite file, info of an old program", true, false, "Version=1\nDAOVersion=36\n", true, "1" },
+        { "SQLite file without info", true, false, nullptr, true, "1" },
+        { "Jet file, info says SQLite", false, true, "Version=1\nSQLite=1\n", true, "0" },
+        { "Jet file without info", false, true, nullptr, true, "0" },
+        { "both files, info says SQLite", true, true, "Version=1\nSQLite=1\n", true, "1" },
+        { "both files, Jet info", true, true, "Version=1\nDAOVersion=35\n", true, "0" },
+        { "no file, info says SQLite", false, false, "Version=1\nSQLite=1\n", true, "1" },
+        { "no file, no info", false, false, nullptr, true, "0" },
+        { "no folder", false, false, nullptr, false, "0" },
+    };
+    changeServices([](CoreServices& s) { s.document.registryDatabase = CKuvo::GetIniDatenbank(); });
+    int n = 0;
+    for (const Fall& f : faelle) {
+        const QString ordner = tree.file(QStringLiteral("db%1").arg(++n));
+        if (f.ordner) {
+            tree.mkdir(QStringLiteral("db%1").arg(n));
+            if (f.db)
+                tree.write(QStringLiteral("db%1/Korvinax.db").arg(n), QByteArray("SQLite format 3", 16));
+            if (f.mdb)
+                tree.write(QStringLiteral("db%1/Korvinax.mdb").arg(n), QByteArray(2048, '\0'));
+            if (f.info) {
+                QByteArray info = QByteArray("[Info]\n") + f.info;
+                info.replace("\n", "\r\n");
+                tree.write(QStringLiteral("db%1/Korvinax.info").arg(n), info);
+            }
+        }
+        writeIni(iniText(QStringLiteral("[Datenbank]\nAnzDB=1\nDatenbank1=Fall|%1|0|0|\n")
+                             .arg(ordner)
+                             .toUtf8()
+                             .constData()));
+        ASSERT_TRUE(CKuvoIni::Konvert()) << f.titel;
+        const QStringList keys = registeredKeys();
+        ASSERT_EQ(keys.size(), 1) << f.titel;
+        PrivateProfile ini(path);
+        EXPECT_EQ(ini.GetString(keys[0], QStringLiteral("SQLite")), QString::fromLatin1(f.sqlite)) << f.titel;
+        // The rest of the entry is what format 0 said, whatever the engine.
+        EXPECT_EQ(ini.GetString(keys[0], QStringLiteral("Path")), ordner) << f.titel;
+        EXPECT_EQ(ini.GetString(keys[0], QStringLiteral("DAOVersion")), QStringLiteral("35")) << f.titel;
+        // The folder is only looked at.
+        if (f.info) {
+            EXPECT_TRUE(TempTree::read(ordner + QStringLiteral("/Korvinax.info")).startsWith("[Info]\r\n"))
+                << f.titel;
+        }
+        QFile::remove(path + QStringLiteral(".vor-Konvertierung"));
+    }
 }
 
 } // namespace

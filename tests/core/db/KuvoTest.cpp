@@ -152,24 +152,133 @@ TEST_F(Kuvo, FilesCopiedFromWindowsAreFoundInAnyCase)
     EXPECT_TRUE(m_fake.meldungen.isEmpty());
 }
 
-TEST_F(Kuvo, MissingDatabaseFileFailsSilentlyAndCreatesNothing)
+TEST_F(Kuvo, MissingDatabaseFileFailsNamingTheFileUnlessAskedQuietlyAndCreatesNothing)
 {
     anlegen(u"weg"_qs, u"Weg"_qs);
     ASSERT_FALSE(HasFatalFailure());
-    const QString strKey = registrieren(u"weg"_qs, u"Weg"_qs);
-    CKuvoIni::SetDefaultDB(strKey);
+    const QString strSQLite = registrieren(u"weg"_qs, u"Weg"_qs);
+    // An upgraded registry may call an SQLite folder Jet: the file it looks for is missing.
+    const QString strJet = registrieren(u"weg"_qs, u"Weg"_qs, false, u"0"_qs, u"35"_qs);
     ASSERT_TRUE(QFile::remove(ordner(u"weg"_qs) + u"Korvinax.db"_qs));
 
-    EXPECT_FALSE(m_kuvo.Open());
-    EXPECT_FALSE(m_kuvo.IsOpen());
-    EXPECT_TRUE(m_fake.meldungen.isEmpty());
-    EXPECT_FALSE(QFile::exists(ordner(u"weg"_qs) + u"Korvinax.db"_qs));
-    EXPECT_EQ(m_dokument.statusAnzeigen, 1); // panes and title are refreshed all the same
+    struct Fall
+    {
+        const char* titel;
+        QString key;
+        bool leise;
+        QString datei; // the file the message names; empty: no message
+    };
+    const Fall faelle[] = {
+        { "quiet", strSQLite, true, QString() },
+        { "told", strSQLite, false, ordner(u"weg"_qs) + u"Korvinax.db"_qs },
+        { "engine flag of another file, quiet", strJet, true, QString() },
+        { "engine flag of another file, told", strJet, false, ordner(u"weg"_qs) + u"Korvinax.mdb"_qs },
+    };
+    for (const Fall& f : faelle) {
+        CKuvoIni::SetDefaultDB(f.key);
+        m_fake.meldungen.clear();
+        m_dokument.statusAnzeigen = 0;
+        EXPECT_FALSE(m_kuvo.Open(f.leise)) << f.titel;
+        EXPECT_FALSE(m_kuvo.IsOpen()) << f.titel;
+        const QStringList soll = f.datei.isEmpty()
+            ? QStringList()
+            : QStringList { u"1:"_qs
+                  + StringTable::format(Res::IDS_DATENBANKDATEI_FEHLT, { u"Weg"_qs, f.datei }) };
+        EXPECT_EQ(m_fake.meldungen, soll) << f.titel;
+        EXPECT_EQ(QDir(ordner(u"weg"_qs)).entryList(QDir::Files), QStringList { u"Korvinax.info"_qs })
+            << f.titel;
+        EXPECT_EQ(m_dokument.statusAnzeigen, 1) << f.titel; // panes and title are refreshed all the same
+    }
+    EXPECT_EQ(StringTable::format(Res::IDS_DATENBANKDATEI_FEHLT, { u"Weg"_qs, u"/a/Korvinax.db"_qs }),
+        u"Die Datenbank \"Weg\" kann nicht geöffnet werden.\nDie Datei \"/a/Korvinax.db\" ist nicht vorhanden."_qs);
 
     // No current database at all: false right after closing, nothing else touched.
     CKuvoIni::SetDefaultDB(QString());
+    m_fake.meldungen.clear();
+    m_dokument.statusAnzeigen = 0;
     EXPECT_FALSE(m_kuvo.Open());
-    EXPECT_EQ(m_dokument.statusAnzeigen, 1);
+    EXPECT_EQ(m_dokument.statusAnzeigen, 0);
+    EXPECT_TRUE(m_fake.meldungen.isEmpty());
+}
+
+TEST_F(Kuvo, OpeningWritesTheInfoFileOnlyWhenAValueOfTheProgramChanged)
+{
+    // The info file of a Windows-written folder: its own Jet version, a remark and a line the
+    // program does not know. Upgraded registries say DAOVersion=35 for every entry.
+    const char* const kInfo
+        = "[Info]\r\nVersion=1\r\nDAOVersion=36\r\nName=Urlaub\r\nNoDup=0\r\nBemerkung=Sommer\r\n"
+          "SQLite=1\r\nKamera=alt\r\n";
+    struct Fall
+    {
+        const char* titel;
+        QString name; // the registry's display name
+        QString dao; // the registry's DAOVersion
+        bool kopien; // NoDup=0 in the registry
+        const char* info; // the info file, null: none
+        bool geschrieben;
+        const char* dao_danach; // DAOVersion of the info file afterwards
+        const char* name_danach;
+    };
+    const Fall faelle[] = {
+        { "nothing changed", u"Urlaub"_qs, u"36"_qs, true, kInfo, false, "36", "Urlaub" },
+        { "registry says 35", u"Urlaub"_qs, u"35"_qs, true, kInfo, false, "36", "Urlaub" },
+        { "renamed", u"Ferien"_qs, u"35"_qs, true, kInfo, true, "36", "Ferien" },
+        { "links instead of copies", u"Urlaub"_qs, u"35"_qs, false, kInfo, true, "36", "Urlaub" },
+        { "SQLite flag missing", u"Urlaub"_qs, u"36"_qs, true,
+            "[Info]\r\nVersion=1\r\nDAOVersion=36\r\nName=Urlaub\r\nNoDup=0\r\nBemerkung=Sommer\r\n", true,
+            "36", "Urlaub" },
+        { "no info file", u"Urlaub"_qs, u"35"_qs, true, nullptr, true, "35", "Urlaub" },
+    };
+    for (const Fall& f : faelle) {
+        anlegen(u"info"_qs, u"Urlaub"_qs, 1);
+        ASSERT_FALSE(HasFatalFailure());
+        const QString strInfo = ordner(u"info"_qs) + u"Korvinax.info"_qs;
+        QFile::remove(strInfo);
+        if (f.info)
+            m_tmp.write(u"info/Korvinax.info"_qs, QByteArray(f.info));
+        const QByteArray vorher = TempTree::read(strInfo);
+        CKuvoIni::SetDefaultDB(registrieren(u"info"_qs, f.name, true, u"0"_qs, f.dao, f.kopien));
+        ASSERT_TRUE(m_kuvo.Open()) << f.titel;
+        m_kuvo.Close();
+        const QByteArray nachher = TempTree::read(strInfo);
+        EXPECT_EQ(nachher != vorher, f.geschrieben) << f.titel << "\n" << nachher.constData();
+        PrivateProfile info(strInfo);
+        EXPECT_EQ(info.GetString(u"Info"_qs, u"DAOVersion"_qs), QString::fromLatin1(f.dao_danach)) << f.titel;
+        EXPECT_EQ(info.GetString(u"Info"_qs, u"Name"_qs), QString::fromUtf8(f.name_danach)) << f.titel;
+        EXPECT_EQ(info.GetString(u"Info"_qs, u"SQLite"_qs), u"1"_qs) << f.titel;
+        EXPECT_EQ(info.GetString(u"Info"_qs, u"Kamera"_qs), f.info == kInfo ? u"alt"_qs : QString())
+            << f.titel;
+        QDir(ordner(u"info"_qs)).removeRecursively();
+    }
+    EXPECT_TRUE(m_fake.meldungen.isEmpty());
+}
+
+TEST_F(Kuvo, ANewDatabaseFileGetsTheModeTheUmaskGives)
+{
+    struct Fall
+    {
+        mode_t umask;
+        mode_t modus;
+    };
+    const Fall faelle[] = { { 022, 0644 }, { 002, 0664 }, { 077, 0600 }, { 027, 0640 } };
+    int n = 0;
+    for (const Fall& f : faelle) {
+        const QString strPfad = ordner(u"modus%1"_qs.arg(++n));
+        ASSERT_TRUE(QDir().mkpath(strPfad));
+        const mode_t alt = ::umask(f.umask);
+        const bool bOk
+            = CKuvo::CreateDatenbank(strPfad + u"Korvinax.db"_qs, 36, u"Modus"_qs, true, QString(), true);
+        ::umask(alt);
+        ASSERT_TRUE(bOk) << std::oct << f.umask;
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(strPfad + u"Korvinax.db"_qs).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, f.modus) << std::oct << f.umask;
+        // The info file beside it is written the same way.
+        ASSERT_EQ(::stat(QFile::encodeName(strPfad + u"Korvinax.info"_qs).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, f.modus) << "info " << std::oct << f.umask;
+    }
     EXPECT_TRUE(m_fake.meldungen.isEmpty());
 }
 
