@@ -26,7 +26,7 @@ constexpr int kBemerkungMax = 255;
 QString asciiText(const QByteArray& value)
 {
     const qsizetype nul = value.indexOf('\0');
-    return StoredText::decode(nul < 0 ? value : value.left(nul));
+    return StoredText::decodeMetadata(nul < 0 ? value : value.left(nul));
 }
 
 } // namespace
