@@ -21,6 +21,7 @@ PACKAGES=(
   mdbtools-dev fonts-dejavu-core fonts-liberation2
   libx11-dev
   xvfb
+  imagemagick libtiff-tools
 )
 
 # Outside references the benchmarks compare against.

@@ -230,6 +230,8 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
     QStringList batchDateien;
     bool bTransaktion = false;
     int nImBatch = 0;
+    // Stopped by the user (Esc, or no to a low-space question): the status line says so.
+    bool bVomBenutzerBeendet = false;
 
     auto commit = [&] {
         if (!bTransaktion)
@@ -315,8 +317,10 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
         entsorgen();
         if (!bOk) {
             fehler(strPfad);
-            if (bAbbrechen)
+            if (bAbbrechen) {
                 ergebnis.abgebrochen = true;
+                bVomBenutzerBeendet = true;
+            }
             return !bAbbrechen;
         }
         if (!strGespeichert.isEmpty()) {
@@ -370,8 +374,11 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
         if (!verarbeiten(n, platz, pFehler))
             return false;
         blick(n + 1);
-        // Esc ends the run once the batch under way is committed.
-        if (bEsc && !bTransaktion) {
+        // Esc ends the run after the file under way: what is stored so far is committed at
+        // once, without waiting for the batch to fill.
+        if (bEsc) {
+            commit();
+            bVomBenutzerBeendet = true;
             ergebnis.abgebrochen = true;
             return false;
         }
@@ -379,6 +386,10 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
     };
     pipeline.tick = [&](int n) {
         blick(n);
+        // Esc while the next file is under way: what is done is committed now; the run stops
+        // once that file is taken.
+        if (bEsc)
+            commit();
         return true;
     };
     const int nGenommen = pipeline.run(nAnzahl);
@@ -399,6 +410,8 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
     if (ergebnis.gefiltert > 0)
         rueck.ProgMessageBox(CRueckmeldung::ART_STATUSZEILE,
             StringTable::format(Res::IDS_IMPORT_GEFILTERT, { ergebnis.gefiltert }));
+    if (bVomBenutzerBeendet)
+        rueck.SetStatusText(StringTable::load(Res::IDS_AKTION_ABGEBROCHEN));
     if (m_liste.GetSize() > 0 && m_umgebung.hinweis)
         m_umgebung.hinweis(ViewHint::LISTE);
     return ergebnis;

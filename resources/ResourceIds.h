@@ -39,6 +39,8 @@ constexpr int IDS_ALLE_AUSGEWAEHLTEN = 314;
 constexpr int IDS_BILD_ANZEIGEN = 342;
 constexpr int IDS_BILDQUALITAET_STANDARD = 352; // "Bildqualität = Standard"
 constexpr int IDS_ALLE_BILDER_WIEDER = 353;
+constexpr int IDS_AKTION_ABGEBROCHEN = 366; // "*** Die Aktion wurde abgebrochen ***" (status bar)
+constexpr int IDS_FERTIG = 367; // "*** Fertig ***" (status bar)
 constexpr int IDS_GANZE_ZAHL_ZWISCHEN = 390; // "Bitte geben Sie eine ganze Zahl zwischen %d und %d ein."
 constexpr int IDS_KOPIERE_DATEIEN = 394;
 constexpr int IDS_ZAHL_ZWISCHEN = 449; // "Bitte geben Sie eine Zahl zwischen %s und %s ein." (decimal commas)

@@ -129,6 +129,8 @@ constexpr Entry kStrings[] = {
     { 355,
         u"Es sind keine Bilder zum Importieren vorhanden.\nEs können jedoch die Bildtexte modifiziert "
         u"werden.\n\nSollen die Bildtexte modifiziert werden ?" },
+    { 366, u"*** Die Aktion wurde abgebrochen ***" },
+    { 367, u"*** Fertig ***" },
     { 379, u"Systeminformationen" },
     { 380, u"Ein Eintrag mit dem Namen '%s' ist bereits vorhanden." },
     { 382, u"Diese Aktion ist unerlaubt" },

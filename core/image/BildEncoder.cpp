@@ -280,6 +280,40 @@ int tiffSilent(TIFF*, void*, const char*, const char*, va_list)
     return 1;
 }
 
+// The same, noting in the caller's flag that libtiff found an error.
+int tiffNoteError(TIFF*, void* failed, const char*, const char*, va_list)
+{
+    *static_cast<bool*>(failed) = true;
+    return 1;
+}
+
+// libtiff's own walk over every image directory of an open file and over the EXIF and GPS
+// directories of the first: false when a directory lacks its size (other readers refuse
+// such a file) or libtiff reports an error on the way.
+bool everyDirectoryReads(TIFF* tif, const bool& failed)
+{
+    toff_t exifOffset = 0;
+    toff_t gpsOffset = 0;
+    const bool hasExif = TIFFGetField(tif, TIFFTAG_EXIFIFD, &exifOffset) == 1 && exifOffset != 0;
+    const bool hasGps = TIFFGetField(tif, TIFFTAG_GPSIFD, &gpsOffset) == 1 && gpsOffset != 0;
+    for (;;) {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) != 1
+            || TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) != 1 || failed)
+            return false;
+        if (!TIFFReadDirectory(tif))
+            break; // the last directory, or an error that `failed` tells
+    }
+    if (failed)
+        return false;
+    if (hasExif && (!TIFFReadEXIFDirectory(tif, exifOffset) || failed))
+        return false;
+    if (hasGps && (!TIFFReadGPSDirectory(tif, gpsOffset) || failed))
+        return false;
+    return true;
+}
+
 // The 16 colours of the classic 4-bit palette.
 const QList<QRgb>& palette16()
 {
@@ -554,18 +588,20 @@ bool CBildEncoder::IsReadable(const QByteArray& bytes, int typ, const QSize& siz
             TIFFOpenOptionsAlloc(), &TIFFOpenOptionsFree);
         if (!options)
             return false;
-        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), tiffSilent, nullptr);
+        bool failed = false;
+        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), tiffNoteError, &failed);
         TIFFOpenOptionsSetWarningHandlerExtR(options.get(), tiffSilent, nullptr);
-        // Opening reads and checks the first directory, as the loader's open does.
+        // Opening reads and checks the first directory, as the loader's open does; the other
+        // directories are walked too, as stricter readers than ours walk them.
         TIFF* tif = TIFFClientOpenExt("memory", "rm", &stream, tiffRead, tiffWrite, tiffSeek, tiffClose,
             tiffStreamSize, tiffMap, tiffUnmap, options.get());
         if (!tif)
             return false;
         uint32_t width = 0;
         uint32_t height = 0;
-        const bool ok = TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) == 1
+        const bool ok = !failed && TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) == 1
             && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) == 1 && qint64(width) == size.width()
-            && qint64(height) == size.height();
+            && qint64(height) == size.height() && everyDirectoryReads(tif, failed);
         TIFFClose(tif);
         return ok;
     }

@@ -77,7 +77,8 @@ public:
 
     /// True when `bytes` open again as a picture of encoder `typ` and of `size`, as the
     /// program's loader opens them (libtiff for TIFF, Qt's readers for the others); only
-    /// the header is read.
+    /// the header is read. A TIFF file must also pass libtiff's walk over every directory
+    /// (each image directory with its size, the EXIF and GPS directories) without an error.
     static bool IsReadable(const QByteArray& bytes, int typ, const QSize& size);
 
     /// Name of a status as error texts show it ("Ok", "GenericError", ...).

@@ -21,12 +21,12 @@ namespace {
 
 constexpr int kBemerkungMax = 255;
 
-// The text of an ASCII item: up to its first NUL, in the stored-text encoding (ANSI
-// bytes of Windows pictures, UTF-8 of newer ones).
+// The text of an ASCII item: up to its first NUL, as metadata text (UTF-8 of cameras and
+// current programs when the bytes are valid UTF-8, else ANSI bytes of Windows programs).
 QString asciiText(const QByteArray& value)
 {
     const qsizetype nul = value.indexOf('\0');
-    return StoredText::decode(nul < 0 ? value : value.left(nul));
+    return StoredText::decodeMetadata(nul < 0 ? value : value.left(nul));
 }
 
 } // namespace

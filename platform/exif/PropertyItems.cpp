@@ -430,6 +430,12 @@ const QSet<quint16>& photoTags()
     return tags;
 }
 
+// The embedded thumbnail's items: its JPEG bytes and the tags of its directory.
+bool isThumbnailItem(quint32 id)
+{
+    return id == Tag::ThumbnailData || thumbnailTagOfId(id).has_value();
+}
+
 // Where an item goes in the file; nullopt for items that are not written.
 std::optional<Exiv2::ExifKey> keyOf(quint32 id)
 {
@@ -553,7 +559,7 @@ bool writeEachToBuffer(QByteArray& fileBytes, const PropertyItemList& items, QLi
         Exiv2::ExifData exif;
         const PropertyItemList writable = writableItems(valid);
         for (const PropertyItem& item : writable) {
-            if (item.id == Tag::ThumbnailData) {
+            if (item.id == Tag::ThumbnailData && !tiff) {
                 // The thumbnail goes first: setting it also sets its compression tag, which an
                 // item of the caller may then override.
                 Exiv2::ExifThumb(exif).setJpegThumbnail(
@@ -604,8 +610,13 @@ bool writeEachToBuffer(QByteArray& fileBytes, const PropertyItemList& items, QLi
                 continue;
             }
             if (tiff) {
-                if (isTiffLayoutTag(item.id))
+                // The embedded thumbnail's directory would become a second image directory
+                // without a size, which other readers refuse: a TIFF file goes without it.
+                if (isTiffLayoutTag(item.id) || isThumbnailItem(item.id))
                     continue;
+                // TIFF readers require the NUL at the end of an ASCII value.
+                if (item.type == PropertyItem::TypeAscii && !item.value.endsWith('\0'))
+                    item.value.append('\0');
                 if (isTiffWriterTag(item.id)) {
                     ownedByWriter.append(item);
                     continue;

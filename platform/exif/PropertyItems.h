@@ -25,7 +25,10 @@ PropertyItemList readFromBuffer(const QByteArray& fileBytes);
 /// the writer owns the resolution (XResolution, YResolution, ResolutionUnit): those items
 /// are not written and listed only when the file's own values differ; MinSampleValue and
 /// MaxSampleValue become SHORT values there, or are left out when they do not fit or differ
-/// between the samples (libtiff refuses to open such a file).
+/// between the samples (libtiff refuses to open such a file). The embedded thumbnail's
+/// items (its JPEG bytes and the tags of its directory) are passed over in a TIFF file: they
+/// would make a second image directory without a size. ASCII items written into a TIFF file
+/// end in a NUL, added where the item lacks it.
 /// Returns false, with `fileBytes` untouched, only when the bytes are no picture whose
 /// metadata can be written at all.
 bool writeEachToBuffer(QByteArray& fileBytes, const PropertyItemList& items, QList<quint32>& leftOut);

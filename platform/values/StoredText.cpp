@@ -143,34 +143,71 @@ QString fromUtf8(const char* data, qsizetype size)
     return decoder(QByteArrayView(data, size));
 }
 
+namespace {
+
+// The script a letter counts for when runs of one non-Latin script are looked for; the
+// scripts of Chinese, Japanese and Korean writing count as one. Script_Unknown for
+// characters that are no such letter.
+QChar::Script runScriptOf(char32_t cp)
+{
+    if (!QChar::isLetter(cp))
+        return QChar::Script_Unknown;
+    const QChar::Script script = QChar::script(cp);
+    switch (script) {
+    case QChar::Script_Latin:
+    case QChar::Script_Common:
+    case QChar::Script_Inherited:
+        return QChar::Script_Unknown;
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return QChar::Script_Han;
+    default:
+        return script;
+    }
+}
+
+bool isUndefinedInWindows1252(unsigned char b)
+{
+    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+} // namespace
+
 bool readsAsUtf8(const char* data, qsizetype size)
 {
     bool multi = false;
     if (data == nullptr || !isValidUtf8(data, size, &multi) || !multi)
         return false;
+    // The bytes are valid UTF-8, so every sequence is complete. German Windows text forms
+    // UTF-8 by chance ("ß…", "Ä€", "é“–"), but never with a byte Windows-1252 leaves
+    // undefined, a four-byte sequence, a punctuation mark or symbol that reads as "â€“" in
+    // Windows-1252, or two letters of one non-Latin script in a row.
     const auto* s = reinterpret_cast<const unsigned char*>(data);
-    for (qsizetype i = 0; i < size; ++i) {
-        // Bytes Windows-1252 leaves undefined, and the lead bytes of three- and
-        // four-byte sequences (the bytes are valid UTF-8, so any byte from E0 up is one).
-        const unsigned char b = s[i];
-        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D || b >= 0xE0)
-            return true;
-    }
-    // Only one- and two-byte sequences are left. German Windows text forms two-byte
-    // sequences ("ß…", "Ä€"), but never two letters of one non-Latin script in a row.
     QChar::Script runScript = QChar::Script_Unknown;
     int run = 0;
     for (qsizetype i = 0; i < size;) {
-        char32_t cp = s[i];
-        if (cp >= 0x80) {
-            cp = ((cp & 0x1F) << 6) | (s[i + 1] & 0x3F);
-            i += 2;
-        } else {
+        const unsigned char lead = s[i];
+        if (lead < 0x80) {
+            run = 0;
             ++i;
+            continue;
         }
-        const QChar::Script script = QChar::script(cp);
-        if (QChar::isLetter(cp) && script != QChar::Script_Latin && script != QChar::Script_Common
-            && script != QChar::Script_Inherited) {
+        if (lead >= 0xF0)
+            return true;
+        const int len = lead >= 0xE0 ? 3 : 2;
+        char32_t cp = lead & (len == 3 ? 0x0F : 0x1F);
+        for (int k = 1; k < len; ++k) {
+            if (isUndefinedInWindows1252(s[i + k]))
+                return true;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        i += len;
+        if (len == 3 && cp >= 0x2000 && cp <= 0x2BFF)
+            return true;
+        const QChar::Script script = runScriptOf(cp);
+        if (script != QChar::Script_Unknown) {
             if (run > 0 && script == runScript) {
                 if (++run >= 2)
                     return true;
@@ -185,6 +222,18 @@ bool readsAsUtf8(const char* data, qsizetype size)
         }
     }
     return false;
+}
+
+QString decodeMetadata(const char* data, qsizetype size)
+{
+    if (size <= 0 || data == nullptr)
+        return {};
+    if (!isValidUtf8(data, size))
+        return fromWindows1252(data, size);
+    constexpr qsizetype markSize = sizeof(kUtf8Mark) - 1;
+    if (size >= markSize && std::memcmp(data, kUtf8Mark, markSize) == 0)
+        return fromUtf8(data + markSize, size - markSize);
+    return fromUtf8(data, size);
 }
 
 QByteArray encode(const QString& text)

@@ -8,12 +8,17 @@
 // lost.
 //
 // Reading: a leading mark means UTF-8. Unmarked bytes are what the Windows program
-// wrote, Windows-1252, unless Windows-1252 cannot have meant them: they are valid
-// UTF-8 with a multi-byte sequence and hold a byte Windows-1252 leaves undefined
-// (81 8D 8F 90 9D), a three- or four-byte sequence, or two letters of one non-Latin
-// script in a row (Greek, Cyrillic, Hebrew, Arabic ...). So German text such as
-// "Spaß…" or "Ä€", whose bytes happen to form UTF-8, reads as written, and UTF-8 of
-// other writers (and of our own older versions) in those scripts still reads right.
+// wrote, Windows-1252, unless Windows-1252 cannot have meant them: they are valid UTF-8
+// with a multi-byte sequence and hold a byte Windows-1252 leaves undefined (81 8D 8F 90
+// 9D), a four-byte sequence, a three-byte sequence of punctuation or a symbol (U+2000 to
+// U+2BFF: "–" "“" "€" "…", which read as "â€“" in Windows-1252), or two letters of one
+// non-Latin script in a row (Greek, Cyrillic, Hebrew, Arabic, Chinese, Japanese ...). So
+// German text such as "Spaß…", "Ä€" or "Café“–Bar" (whose "é“–" is one Chinese letter in
+// UTF-8), whose bytes happen to form UTF-8, reads as written, and UTF-8 of other writers
+// (and of our own older versions) in those scripts still reads right.
+//
+// Metadata text that other programs wrote into picture files (EXIF, IPTC, XMP) follows
+// its own rule, decodeMetadata: cameras and current programs write UTF-8 there.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -37,6 +42,15 @@ inline QString decode(const QByteArray& bytes)
 /// included) are widened straight into `target` without a string of their own: a walk
 /// over a database decodes every text column of every row.
 void appendDecoded(QString& target, const char* data, qsizetype size);
+
+/// Text of metadata written by cameras and other programs (EXIF ASCII items, IPTC, XMP):
+/// UTF-8 whenever the bytes are valid UTF-8 (a leading mark is dropped), else
+/// Windows-1252. The stored-text rule of decode() does not apply there.
+QString decodeMetadata(const char* data, qsizetype size);
+inline QString decodeMetadata(const QByteArray& bytes)
+{
+    return decodeMetadata(bytes.constData(), bytes.size());
+}
 
 /// UTF-8 bytes as text, a leading EF BB BF included (as U+FEFF); invalid sequences
 /// become U+FFFD.

@@ -243,37 +243,47 @@ public:
     }
 };
 
-TEST_F(BildImportTest, BatchesCommitTogetherAndEscStopsAfterTheBatchUnderWay)
+TEST_F(BildImportTest, BatchesCommitTogetherAndEscStopsAfterTheFileUnderWay)
 {
     oeffnen(true);
     QStringList pfade;
     for (int i = 0; i < 23; ++i)
         pfade.append(jpeg(QStringLiteral("src/%1.jpg").arg(i, 3, 10, QLatin1Char('0')), { 48, 32 }, i));
+    const QString abgebrochen = StringTable::load(Res::IDS_AKTION_ABGEBROCHEN);
 
     {
         const auto ergebnis = importieren(pfade, nullptr, nullptr, nullptr, 5);
         EXPECT_EQ(ergebnis.gespeichert, 23);
         EXPECT_EQ(ergebnis.transaktionen, 5);
+        EXPECT_FALSE(m_fake.statusTexts.contains(abgebrochen));
     }
-    for (const int ab : { 1, 3, 9 }) {
-        SCOPED_TRACE(ab);
-        const int vorher = int(records().size());
-        const int dateienVorher = int(storeDateien().size());
-        EscNach esc;
-        esc.ab = ab;
-        CBildImport::Ergebnis ergebnis;
-        {
-            ScopedServicesChange s([&esc](CoreServices& c) { c.ui.feedback = &esc; });
-            ergebnis = importieren(pfade, nullptr, nullptr, nullptr, 5);
+    // Esc is read at the `ab`-th poll; every file taken polls once, so at most `ab` files are
+    // taken by then. The run stops after the file under way and commits what it has, whether
+    // or not a batch is full (5 per batch, or the usual 32).
+    for (const int nBatch : { 5, 0 }) {
+        for (const int ab : { 1, 3, 9 }) {
+            SCOPED_TRACE(testing::Message() << "batch " << nBatch << ", Esc at poll " << ab);
+            const int vorher = int(records().size());
+            const int dateienVorher = int(storeDateien().size());
+            EscNach esc;
+            esc.ab = ab;
+            CBildImport::Ergebnis ergebnis;
+            {
+                ScopedServicesChange s([&esc](CoreServices& c) { c.ui.feedback = &esc; });
+                ergebnis = importieren(pfade, nullptr, nullptr, nullptr, nBatch);
+            }
+            EXPECT_TRUE(ergebnis.abgebrochen);
+            EXPECT_LE(ergebnis.gespeichert, ab);
+            // Exactly the stored records have files, and the list shows them.
+            EXPECT_EQ(int(records().size()) - vorher, ergebnis.gespeichert);
+            EXPECT_EQ(int(storeDateien().size()) - dateienVorher, ergebnis.gespeichert);
+            EXPECT_EQ(m_liste.GetSize(), ergebnis.gespeichert);
+            ASSERT_FALSE(esc.counts.isEmpty());
+            EXPECT_EQ(esc.counts.last(), ergebnis.gespeichert);
+            // The status line says the run was stopped.
+            ASSERT_FALSE(esc.statusTexts.isEmpty());
+            EXPECT_EQ(esc.statusTexts.last(), abgebrochen);
         }
-        EXPECT_TRUE(ergebnis.abgebrochen);
-        EXPECT_LT(ergebnis.gespeichert, 23);
-        // Whole batches only, and exactly the stored records have files.
-        EXPECT_EQ(ergebnis.gespeichert % 5, 0);
-        EXPECT_EQ(ergebnis.gespeichert, ergebnis.transaktionen * 5);
-        EXPECT_EQ(int(records().size()) - vorher, ergebnis.gespeichert);
-        EXPECT_EQ(int(storeDateien().size()) - dateienVorher, ergebnis.gespeichert);
-        EXPECT_EQ(m_liste.GetSize(), ergebnis.gespeichert);
     }
 }
 

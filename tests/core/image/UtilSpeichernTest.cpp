@@ -2,6 +2,7 @@
 
 #include "core/Util.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/image/BildEncoder.h"
 #include "core/image/KonvertPlugin.h"
 #include "core/ini/IniFile.h"
 #include "core/record/Bild.h"
@@ -595,6 +596,153 @@ TEST_F(UtilSpeichern, OutsideReaderSeesTheCameraMetadataAfterTiffAndJpeg)
             "Exif.Image.ImageDescription +Ascii +\\d+ +Hafen am Abend" })
         EXPECT_TRUE(output.contains(QRegularExpression(QString::fromLatin1(line)))) << line << "\n"
                                                                                     << qPrintable(output);
+}
+
+namespace {
+
+struct Lauf
+{
+    bool gestartet = false;
+    int exitCode = -1;
+    QString ausgabe; // stdout and stderr together
+    QString fehler; // stderr alone
+};
+
+Lauf laufe(const QString& program, const QStringList& arguments)
+{
+    Lauf lauf;
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return lauf;
+    lauf.gestartet = process.exitStatus() == QProcess::NormalExit;
+    lauf.exitCode = process.exitCode();
+    lauf.fehler = QString::fromLocal8Bit(process.readAllStandardError());
+    lauf.ausgabe = QString::fromLocal8Bit(process.readAllStandardOutput()) + lauf.fehler;
+    return lauf;
+}
+
+} // namespace
+
+// A camera JPEG whose EXIF carries an embedded thumbnail, as `exiv2 -it` puts it there, saved
+// as TIFF: readers stricter than ours (ImageMagick with warnings as errors, libtiff's
+// tiffinfo) take the file, and the camera's maker, model and date are still in it.
+TEST_F(UtilSpeichern, CameraJpegWithThumbnailSavedAsTiffPassesStrictReaders)
+{
+    const QString exiv2 = QStandardPaths::findExecutable(QStringLiteral("exiv2"));
+    if (exiv2.isEmpty())
+        GTEST_SKIP() << "the exiv2 program is not installed";
+    const QString camera = m_tree.write("bilder/kamera.jpg", cameraJpeg());
+    QByteArray thumbnail;
+    {
+        QBuffer buffer(&thumbnail);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(photo(48, 32).save(&buffer, "JPEG", 80));
+    }
+    m_tree.write("bilder/kamera-thumb.jpg", thumbnail);
+    const Lauf einfuegen = laufe(exiv2, { QStringLiteral("-it"), camera });
+    ASSERT_EQ(einfuegen.exitCode, 0) << qPrintable(einfuegen.ausgabe);
+    ASSERT_NE(find(PropertyItems::read(camera), PropertyItems::Tag::ThumbnailData), nullptr)
+        << "the camera picture has no embedded thumbnail";
+
+    const QString tiff = m_bilder + "/kamera.tif";
+    ASSERT_TRUE(CUtil::SaveImage(tiff, CUtil::LoadBitmapFile(camera).get(), nullptr, 90));
+    // A TIFF file has no place for the JPEG comment; the camera's items all arrive.
+    const QString fehler = m_meldungen.fehlerListe.join('\n');
+    for (const char* name : { "Make (0x010F)", "Model (0x0110)", "DateTimeOriginal (0x9003)" })
+        EXPECT_FALSE(fehler.contains(QLatin1String(name))) << qPrintable(fehler);
+
+    const std::map<std::string, std::string> before = exiv2Values(camera);
+    const std::map<std::string, std::string> after = exiv2Values(tiff);
+    for (const char* key : { "Exif.Image.Make", "Exif.Image.Model", "Exif.Photo.DateTimeOriginal" }) {
+        ASSERT_NE(before.count(key), 0u) << key;
+        EXPECT_EQ(after.count(key) ? after.at(key) : std::string("(fehlt)"), before.at(key)) << key;
+    }
+
+    const struct
+    {
+        const char* program;
+        QStringList arguments;
+    } leser[] = {
+        { "identify", { QStringLiteral("-regard-warnings"), tiff } },
+        { "tiffinfo", { tiff } },
+    };
+    for (const auto& l : leser) {
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(l.program));
+        if (program.isEmpty()) {
+            ADD_FAILURE() << l.program << " is not installed (build.sh installs it)";
+            continue;
+        }
+        const Lauf lauf = laufe(program, l.arguments);
+        EXPECT_TRUE(lauf.gestartet) << l.program;
+        EXPECT_EQ(lauf.exitCode, 0) << l.program << ": " << qPrintable(lauf.ausgabe);
+        EXPECT_FALSE(lauf.ausgabe.contains(QLatin1String("rror")))
+            << l.program << ": " << qPrintable(lauf.ausgabe);
+        EXPECT_FALSE(lauf.fehler.contains(QLatin1String("arning")))
+            << l.program << ": " << qPrintable(lauf.ausgabe);
+    }
+}
+
+// The check after saving: a TIFF file is taken only when libtiff walks every directory
+// without an error. The file of this case is what writing the thumbnail's items into a
+// TIFF made: a second image directory without a size.
+TEST_F(UtilSpeichern, TiffCheckWalksEveryDirectory)
+{
+    const QImage image = quadrants();
+    QByteArray tiff;
+    ASSERT_EQ(CBildEncoder::Encode(image, CBildEncoder::TYP_TIFF, {}, tiff), CBildEncoder::Status::Ok);
+    EXPECT_TRUE(CBildEncoder::IsReadable(tiff, CBildEncoder::TYP_TIFF, image.size()));
+
+    QByteArray thumbnail;
+    {
+        QBuffer buffer(&thumbnail);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(photo(16, 12).save(&buffer, "JPEG", 80));
+    }
+    Exiv2::Image::AutoPtr file = Exiv2::ImageFactory::open(
+        reinterpret_cast<const Exiv2::byte*>(tiff.constData()), long(tiff.size()));
+    file->readMetadata();
+    Exiv2::ExifData exif = file->exifData();
+    exif["Exif.Image.Make"] = "Canon";
+    Exiv2::ExifThumb(exif).setJpegThumbnail(
+        reinterpret_cast<const Exiv2::byte*>(thumbnail.constData()), long(thumbnail.size()));
+    file->setExifData(exif);
+    file->writeMetadata();
+    Exiv2::BasicIo& io = file->io();
+    ASSERT_EQ(io.open(), 0);
+    QByteArray mitThumbnail(int(io.size()), Qt::Uninitialized);
+    ASSERT_EQ(io.read(reinterpret_cast<Exiv2::byte*>(mitThumbnail.data()), long(mitThumbnail.size())),
+        long(mitThumbnail.size()));
+    io.close();
+
+    EXPECT_FALSE(CBildEncoder::IsReadable(mitThumbnail, CBildEncoder::TYP_TIFF, image.size()));
+    // Our own loader reads its first directory all the same: that check alone let it pass.
+    const QString path = m_tree.write("bilder/zwei.tif", mitThumbnail);
+    const std::unique_ptr<GdiBitmap> loaded = CUtil::LoadBitmapFile(path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->image.size(), image.size());
+}
+
+// Text that another program wrote into a picture's EXIF as UTF-8 ("Café") reads as
+// written, not as Windows-1252 ("CafÃ©"); Windows-1252 bytes of older programs still read.
+TEST_F(UtilSpeichern, ExifTextOfOtherProgramsReadsAsUtf8WhenValid)
+{
+    const QString exiv2 = QStandardPaths::findExecutable(QStringLiteral("exiv2"));
+    if (exiv2.isEmpty())
+        GTEST_SKIP() << "the exiv2 program is not installed";
+    const QString path = m_tree.write("bilder/cafe.jpg", QByteArray());
+    ASSERT_TRUE(photo(32, 24).save(path, "JPEG", 80));
+    const Lauf lauf = laufe(exiv2,
+        { QStringLiteral("-M"), QStringLiteral("set Exif.Image.ImageDescription Café"), QStringLiteral("-M"),
+            QStringLiteral("set Exif.Image.Artist Anna Müller"), path });
+    ASSERT_EQ(lauf.exitCode, 0) << qPrintable(lauf.ausgabe);
+    const PropertyItem* description = find(PropertyItems::read(path), PropertyItems::Tag::ImageDescription);
+    ASSERT_NE(description, nullptr);
+    ASSERT_TRUE(description->value.startsWith("Caf\xC3\xA9")) << description->value.toHex(' ').constData();
+
+    CBild bild;
+    bild.TakeFileMetadata(*CUtil::LoadBitmapFile(path));
+    EXPECT_EQ(bild.GetText(CBild::TEXT_BEMERKUNG), QStringLiteral("Café\r\nAnna Müller"));
 }
 
 TEST_F(UtilSpeichern, SampleValueItemsBecomeShortsOrStayOutOfTiffFiles)

@@ -134,6 +134,122 @@ TEST(StoredText, ReadsUnmarkedUtf8ThatWindows1252CannotMean)
         EXPECT_EQ(StoredText::decode(s.text.toUtf8()), s.text) << s.why;
 }
 
+// The reading rule clause by clause, each clause from both sides: bytes the clause makes
+// UTF-8 and the nearest bytes it leaves to Windows-1252. Whatever the bytes read as is
+// written so that it reads the same again; what reads as Windows-1252 and fits it is written
+// back as the very same bytes, so the Windows program still reads it.
+TEST(StoredText, ReadingRuleFromBothSidesOfEachClause)
+{
+    enum Liest { Utf8, Windows };
+    const struct
+    {
+        const char* clause;
+        QByteArray stored;
+        Liest liest;
+        QString text;
+    } cases[] = {
+        { "mark before UTF-8", QByteArray("\xEF\xBB\xBF\xC3\xA4"), Utf8, QStringLiteral("ä") },
+        { "same bytes without the mark", QByteArray("\xC3\xA4"), Windows, QStringLiteral("Ã¤") },
+        { "no multi-byte sequence", QByteArray("Hafen 2004"), Windows, QStringLiteral("Hafen 2004") },
+        { "not UTF-8 at all", QByteArray("K\xF6ln"), Windows, QStringLiteral("Köln") },
+        // Bytes Windows-1252 leaves undefined.
+        { "undefined byte 9D", QByteArray("\xC5\x9D"), Utf8, QStringLiteral("ŝ") },
+        { "undefined byte 81", QByteArray("\xC5\x81"), Utf8, QStringLiteral("Ł") },
+        { "undefined byte 8F in three bytes", QByteArray("\xE4\x8F\x80"), Utf8, QStringLiteral("\u43C0") },
+        { "defined byte in its place", QByteArray("\xC5\x9C"), Windows, QStringLiteral("Åœ") },
+        // Four-byte sequences.
+        { "four-byte sequence", QByteArray("Sonne \xF0\x9F\x98\x80"), Utf8, QStringLiteral("Sonne 😀") },
+        { "four-byte sequence cut short", QByteArray("Sonne \xF0\x9F\x98"), Windows,
+            QStringLiteral("Sonne ðŸ˜") },
+        // Three-byte sequences of punctuation and symbols (U+2000 to U+2BFF).
+        { "en dash", QByteArray("A \xE2\x80\x93 B"), Utf8, QStringLiteral("A – B") },
+        { "quotation mark", QByteArray("\xE2\x80\x9CZitat"), Utf8, QStringLiteral("“Zitat") },
+        { "euro sign", QByteArray("5 \xE2\x82\xAC"), Utf8, QStringLiteral("5 €") },
+        { "ellipsis", QByteArray("und so\xE2\x80\xA6"), Utf8, QStringLiteral("und so…") },
+        { "first of the range", QByteArray("\xE2\x80\x80"), Utf8, QStringLiteral("\u2000") },
+        { "last of the range", QByteArray("\xE2\xAF\xBF"), Utf8, QStringLiteral("\u2BFF") },
+        { "just after the range", QByteArray("\xE2\xB0\x80"), Windows, QStringLiteral("â°€") },
+        { "just before the range", QByteArray("\xE1\xBF\xBF"), Windows, QStringLiteral("á¿¿") },
+        // One isolated letter of another script in three bytes.
+        { "Café“–Bar",
+            QByteArray("Caf\xE9\x93\x96"
+                       "Bar"),
+            Windows, QStringLiteral("Café“–Bar") },
+        { "isolated CJK letter", QByteArray("\xE6\x97\xA5"), Windows, QStringLiteral("æ—¥") },
+        { "two CJK letters in a row", QByteArray("\xE6\x97\xA5\xE6\x9C\xAC"), Utf8, QStringLiteral("日本") },
+        { "kanji and kana in a row", QByteArray("\xE6\x97\xA5\xE3\x81\xAE"), Utf8, QStringLiteral("日の") },
+        { "katakana in a row", QByteArray("\xE3\x82\xAB\xE3\x83\xA1\xE3\x83\xA9"), Utf8,
+            QStringLiteral("カメラ") },
+        { "two CJK letters apart", QByteArray("\xE6\x97\xA5 \xE6\x9C\xAC"), Windows,
+            QStringLiteral("æ—¥ æœ¬") },
+        // Runs of two-byte letters of one non-Latin script.
+        { "two Greek letters", QByteArray("\xCE\xB1\xCE\xB2"), Utf8, QStringLiteral("αβ") },
+        { "one Greek letter", QByteArray("\xCE\xB1"), Windows, QStringLiteral("Î±") },
+        { "Greek letters apart", QByteArray("\xCE\xB1 \xCE\xB2"), Windows, QStringLiteral("Î± Î²") },
+        { "Greek then Cyrillic", QByteArray("\xCE\xB1\xD0\xB1"), Windows, QStringLiteral("Î±Ð±") },
+        { "two Cyrillic letters", QByteArray("\xD0\xB4\xD0\xB0"), Utf8, QStringLiteral("да") },
+        { "Hebrew letter, point, letter", QByteArray("\xD7\xA9\xD6\xB8\xD7\x9C"), Utf8,
+            QStringLiteral("שָל") },
+        { "two Latin letters", QByteArray("\xC3\xA9\xC3\xA8"), Windows, QStringLiteral("Ã©Ã¨") },
+        // German Windows text whose bytes form UTF-8 by chance.
+        { "ß before …", QByteArray("Spa\xDF\x85"), Windows, QStringLiteral("Spaß…") },
+        { "Ä before €", QByteArray("\xC4\x80"), Windows, QStringLiteral("Ä€") },
+        { "Ü before ²", QByteArray("m\xDC\xB2"), Windows, QStringLiteral("mÜ²") },
+        { "é before “–", QByteArray("\xE9\x93\x96"), Windows, QStringLiteral("é“–") },
+        { "ä before ““", QByteArray("\xE4\x93\x93"), Windows, QStringLiteral("ä““") },
+    };
+    for (const auto& c : cases) {
+        const QByteArray hex = c.stored.toHex(' ');
+        const QString text = StoredText::decode(c.stored);
+        EXPECT_EQ(text, c.text) << c.clause << ": " << hex.constData();
+        EXPECT_EQ(StoredText::readsAsWindows1252(c.stored.constData(), c.stored.size()), c.liest == Windows)
+            << c.clause;
+        QString appended;
+        StoredText::appendDecoded(appended, c.stored.constData(), c.stored.size());
+        EXPECT_EQ(appended, c.text) << c.clause;
+        const QByteArray written = StoredText::encode(c.text);
+        EXPECT_EQ(StoredText::decode(written), c.text) << c.clause;
+        if (c.liest == Windows && StoredText::fitsWindows1252(c.text)) {
+            EXPECT_EQ(written, c.stored) << c.clause;
+        }
+    }
+}
+
+// "Café“–Bar" as the Windows program stored it: the exact bytes read back as the text and
+// are written again unchanged.
+TEST(StoredText, WindowsBytesThatFormOneChineseLetterStayWindows1252)
+{
+    const QByteArray stored = QByteArray::fromHex("43 61 66 E9 93 96 42 61 72");
+    EXPECT_EQ(StoredText::decode(stored), QStringLiteral("Café“–Bar"));
+    EXPECT_EQ(StoredText::encode(QStringLiteral("Café“–Bar")), stored);
+}
+
+// Metadata of cameras and other programs: UTF-8 whenever the bytes are valid UTF-8.
+TEST(StoredText, MetadataReadsAsUtf8WheneverValid)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        { QByteArray(), QString() },
+        { QByteArray("Canon"), QStringLiteral("Canon") },
+        { QByteArray("Caf\xC3\xA9"), QStringLiteral("Café") },
+        { QByteArray("Gr\xC3\xB6\xC3\x9F"
+                     "e"),
+            QStringLiteral("Größe") },
+        { QByteArray("\xEF\xBB\xBF"
+                     "Caf\xC3\xA9"),
+            QStringLiteral("Café") },
+        { QByteArray("\xE6\x97\xA5"), QStringLiteral("日") },
+        // Not UTF-8: what older Windows programs wrote.
+        { QByteArray("Caf\xE9"), QStringLiteral("Café") },
+        { QByteArray("K\xF6ln \x96 Dom"), QStringLiteral("Köln – Dom") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StoredText::decodeMetadata(c.bytes), c.text) << c.bytes.toHex(' ').constData();
+}
+
 TEST(StoredText, MarkedBytesThatAreNotUtf8LoseNothing)
 {
     // Damaged or foreign: the mark is followed by bytes that are not UTF-8. They read

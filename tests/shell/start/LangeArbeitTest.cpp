@@ -3,6 +3,7 @@
 // tool tip that hides meanwhile is no reason to stop. Driven through the real main window's
 // commands, with the key and the paint delivered as the platform delivers them.
 
+#include "admin/DlgImport.h"
 #include "core/db/Kuvo.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/list/BildArray.h"
@@ -140,6 +141,64 @@ TEST_F(LangeArbeitTest, EscAfterTheFirstStepStopsTheThumbnailRebuildAndKeepsWhat
     EXPECT_TRUE(kuvo().ExistsThumbnail(1));
     EXPECT_FALSE(kuvo().ExistsThumbnail(kBilder));
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
+}
+
+// Esc during an import: the run stops after the file under way and commits what it has at
+// once; the grid holds exactly the stored pictures, the count pane counts them and the status
+// line says the action was stopped (not a stale "Suche Bilddateien in ..." or nothing).
+TEST_F(LangeArbeitTest, EscDuringAnImportKeepsWhatWasStoredAndSaysSo)
+{
+    constexpr int kVorher = 3;
+    constexpr int kDateien = 400;
+    CMainFrame* pFrame = starteMitBildern(kVorher, false);
+    ASSERT_NE(pFrame, nullptr);
+    const QString strOrdner = m_tmp.mkdir(u"home/Fotos/Herbst"_s);
+    QImage bild(24, 16, QImage::Format_RGB32);
+    for (int i = 0; i < kDateien; ++i) {
+        bild.fill(QColor(i % 256, 120, 60));
+        ASSERT_TRUE(bild.save(strOrdner + u"/IMG_%1.jpg"_s.arg(1000 + i), "JPEG", 80));
+    }
+    QAction* pImport = pFrame->Aktion(Res::ID_BILDER_IMPORTIEREN);
+    ASSERT_NE(pImport, nullptr);
+    ASSERT_TRUE(pImport->isEnabled());
+
+    // Esc once the import shows its progress bar (the folder search before it shows none);
+    // what shows a bar after the import gets no Esc.
+    PaintZeuge zeuge(pFrame->StatusBar(), pFrame->BildView()->viewport());
+    zeuge.beimStart = [pFrame, &zeuge] {
+        if (zeuge.starts == 1)
+            QTimer::singleShot(
+                0, pFrame, [pFrame] { QTest::keyClick(pFrame->windowHandle(), Qt::Key_Escape); });
+    };
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CDlgImport>("Bilder importieren", [&](CDlgImport& d) {
+            QLineEdit* pOrdner = d.findChild<QLineEdit*>(u"ctl_%1"_s.arg(Res::IDC_IMPORT_VERZEICHNIS));
+            ASSERT_NE(pOrdner, nullptr);
+            pOrdner->setText(strOrdner);
+            DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_1"_s));
+        });
+        pImport->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+    }
+    EXPECT_GE(zeuge.starts, 1);
+    EXPECT_FALSE(LongOperationPump::isBusy());
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
+
+    const qsizetype nGezeigt = m_pApp->Dokument()->GetBilder().GetSize();
+    EXPECT_LT(nGezeigt, kDateien) << "Esc stopped the import";
+    EXPECT_EQ(kuvo().GetAnzahl(), kVorher + nGezeigt) << "the grid shows exactly what was stored";
+    for (const CBild* p : m_pApp->Dokument()->GetBilder())
+        EXPECT_TRUE(p->GetText(CBild::TEXT_HERKUNFT).startsWith(strOrdner));
+    CMyStatusBar* pLeiste = pFrame->StatusBar();
+    EXPECT_EQ(pLeiste->GetPaneText(Res::ID_PANE_ANZAHL), QString::number(nGezeigt));
+    EXPECT_EQ(pLeiste->GetPaneText(0), u"*** Die Aktion wurde abgebrochen ***"_s);
+    SaveScreenshot(*pFrame, u"import-esc"_s);
+
+    // What was stored was committed: it survives the end of the connection.
+    kuvo().Close();
+    ASSERT_TRUE(kuvo().Open());
+    EXPECT_EQ(kuvo().GetAnzahl(), kVorher + nGezeigt);
 }
 
 TEST_F(LangeArbeitTest, APaintPostedDuringASearchIsServed)
