@@ -162,8 +162,12 @@ TEST_F(ThumbnailNeuAufbauTest, PicturesOfOtherDatabasesAreBuiltButNotCountedAsSt
         TearDown();
         SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        for (const int i : f.fremd)
-            doc().GetBilder().GetAt(i)->SetText(u"{ANDERE-DATENBANK}"_s, CBild::TEXT_DBKEY);
+        // Their files are named outright: the other database is not registered here.
+        for (const int i : f.fremd) {
+            CBild* pBild = doc().GetBilder().GetAt(i);
+            pBild->SetText(pBild->GetBildPath(), CBild::TEXT_DATEINAME);
+            pBild->SetText(u"{ANDERE-DATENBANK}"_s, CBild::TEXT_DBKEY);
+        }
 
         const CThumbnailNeuAufbau::Ergebnis e = CThumbnailNeuAufbau(doc()).Ausfuehren();
 

@@ -10,12 +10,11 @@
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/views/BildView.h"
 #include "tests/shell/AppFixture.h"
-#include "tests/shell/DialogSchritte.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SqliteSchaden.h"
-#include "ui/dialogs/DlgAnzeige.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QPainter>
@@ -76,12 +75,18 @@ protected:
         return pFrame;
     }
 
-    /// True once every picture of the shown list that is in view holds its thumbnail.
-    static bool sichtbareGezeichnet(CBildView& view, const CBildArray& bilder)
+    /// True once every picture of the shown list that is wholly in view holds its thumbnail;
+    /// the keys of the pictures in view that hold one go into `gezeichnet`.
+    static bool sichtbareGezeichnet(CBildView& view, const CBildArray& bilder, QSet<qint64>& gezeichnet)
     {
-        for (qsizetype k = 0; k < bilder.GetSize(); ++k)
-            if (view.IsSichtbar(k, false) && !bilder[k]->HasThumbnail())
+        for (qsizetype k = 0; k < bilder.GetSize(); ++k) {
+            if (!view.IsSichtbar(k, false))
+                continue;
+            if (bilder[k]->HasThumbnail())
+                gezeichnet.insert(bilder[k]->m_nKey);
+            else if (view.IsSichtbar(k, true))
                 return false;
+        }
         return true;
     }
 };
@@ -107,18 +112,19 @@ TEST_F(DatenbankSchadenTest, BrowsingAGridWhoseThumbnailTableIsDamagedTellsOnceA
     ASSERT_NE(pView, nullptr);
     ASSERT_EQ(pView->GetModus(), CBildView::MODUS_GITTER);
 
-    // The user scrolls page by page to the end of the grid; each page draws its pictures.
+    // The user scrolls row by row to the end of the grid; each position draws its pictures.
+    // (The list keeps only so many thumbnails: those scrolled past may be freed again.)
     QScrollBar* pLeiste = pView->verticalScrollBar();
+    QSet<qint64> gezeichnet;
     for (;;) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sichtbareGezeichnet(*pView, bilder); }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sichtbareGezeichnet(*pView, bilder, gezeichnet); }, 10000))
             << "Position " << pLeiste->value();
         if (pLeiste->value() >= pLeiste->maximum())
             break;
-        pLeiste->setValue(pLeiste->value() + pLeiste->pageStep());
+        pLeiste->setValue(pLeiste->value() + qMax(1, pLeiste->singleStep()));
         QApplication::processEvents();
     }
-    for (const CBild* p : bilder)
-        EXPECT_TRUE(p->HasThumbnail()) << p->m_nKey;
+    EXPECT_EQ(gezeichnet.size(), 60);
 
     // One message for the whole grid, in German, naming the file and what still works.
     EXPECT_EQ(boxen,
@@ -150,8 +156,17 @@ TEST_F(DatenbankSchadenTest, BrowsingAGridWhoseThumbnailTableIsDamagedTellsOnceA
 TEST_F(DatenbankSchadenTest, ADamagedPictureTableIsToldOnceWithTheCountAndRepairChangesNothing)
 {
     constexpr int kBilder = 1500;
-    const QString strPfad = urlaub(kBilder, 3);
+    const QString strPfad = urlaub(kBilder, 0);
     const QString strDatei = strPfad + u"Korvinax.db"_s;
+    // Store files of the first pictures, which no decoder reads: the grid writes nothing, so
+    // every byte of the folder can be compared.
+    for (int i = 1; i <= 3; ++i) {
+        const QString strBild = strPfad + CKuvo::GetRelativeBildPath(i, u"jpg"_s);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(strBild).path()));
+        QFile datei(strBild);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("kein Bild " + QByteArray::number(i));
+    }
     sqliteschaden::beschaedigeBlatt(strDatei, "TEXT");
     ASSERT_FALSE(HasFatalFailure());
     const QStringList vorher = sqliteschaden::hashes(strPfad);
@@ -160,19 +175,14 @@ TEST_F(DatenbankSchadenTest, ADamagedPictureTableIsToldOnceWithTheCountAndRepair
     ASSERT_NE(pFrame, nullptr);
     CKorvinaxDoc* pDoc = m_pApp->Dokument();
 
-    // Opening and showing: the pictures before the damage, and the error list once.
-    QStringList gezeigt;
-    {
-        DialogSchritte schritte;
-        schritte.Bei<CDlgAnzeige>("Fehlerliste", [&](CDlgAnzeige& d) {
-            ASSERT_NE(d.m_pFehlerListe, nullptr);
-            gezeigt = *d.m_pFehlerListe;
-            SaveScreenshot(d, u"damaged-picture-table-list"_s);
-            QTimer::singleShot(0, &d, &QDialog::reject);
-        });
-        pDoc->LadenUndAnzeigen(false);
-        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
-    }
+    // Opening and showing: the pictures before the damage, and the error list once (the
+    // error-list dialog's hand-over records what it would show).
+    QList<QStringList> gezeigteListen;
+    m_pApp->Rueckmeldung().SetFehlerListeSeam(
+        [&](const QStringList& zeilen, const QString&, QWidget*) { gezeigteListen.append(zeilen); });
+    pDoc->LadenUndAnzeigen(false);
+    ASSERT_EQ(gezeigteListen.size(), 1);
+    const QStringList gezeigt = gezeigteListen.front();
     const qsizetype n = pDoc->GetBilder().GetSize();
     EXPECT_GT(n, 0);
     EXPECT_LT(n, kBilder);
@@ -223,8 +233,9 @@ TEST_F(DatenbankSchadenTest, ACompactionFromTheMenuEndsWithItsResult)
             "INSERT INTO [THUMBNAIL] (ID, Thumbnail) SELECT ID, randomblob(3000) FROM [TEXT] WHERE ID % 2 = "
             "0;"
             "DELETE FROM [THUMBNAIL] WHERE ID % 2 = 0; DELETE FROM [TEXT] WHERE ID % 2 = 0");
-        if (f.bKopieVerstellt)
+        if (f.bKopieVerstellt) {
             ASSERT_TRUE(QDir().mkpath(strPfad + u"Korvinax.tmp/drin"_s));
+        }
         const QByteArray vorher = TempTree::read(strDatei);
 
         CMainFrame* pFrame = fenster();
