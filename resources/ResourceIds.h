@@ -45,6 +45,9 @@ constexpr int IDS_GANZE_ZAHL_ZWISCHEN = 390; // "Bitte geben Sie eine ganze Zahl
 constexpr int IDS_KOPIERE_DATEIEN = 394;
 constexpr int IDS_ZAHL_ZWISCHEN = 449; // "Bitte geben Sie eine Zahl zwischen %s und %s ein." (decimal commas)
 constexpr int IDS_BILD_NICHT_GESPEICHERT = 608; // "Bild "%s" kann nicht gespeichert werden. Fehler: %s"
+/// "Die Datenbank: '%s' konnte nicht komprimiert werden." (the database's display name)
+constexpr int IDS_NICHT_KOMPRIMIERT = 649;
+constexpr int IDS_KOMPRIMIERT_OHNE_FEHLER = 651; // "Keine Fehler bei der Komprimierung aufgetreten."
 constexpr int IDS_DATEI_KOPIEREN = 654;
 constexpr int IDS_FEHLER_DATENBANK = 1001;
 constexpr int IDS_AKTION_ABBRECHEN = 1002;
@@ -76,6 +79,24 @@ constexpr int IDS_KEINE_BILDDATENBANK = 9222;
 constexpr int IDS_DATENBANK_TEILWEISE = 9223;
 /// "Es sind %d Bilder markiert. ..." (the number selected, the most one drag or copy carries)
 constexpr int IDS_ZU_VIELE_BILDER_MARKIERT = 9230;
+// SQLite failures the user sees: the file, then the library's own text (for support).
+/// "Die Datenbank "%s" kann nicht geöffnet werden. ..." (the file, the library's text)
+constexpr int IDS_SQLITE_OEFFNEN = 9240;
+/// "Die Datenbank "%s" kann nicht gelesen werden. ..." (the file, the library's text)
+constexpr int IDS_SQLITE_LESEN = 9241;
+/// "In die Datenbank "%s" kann nicht geschrieben werden. ..." (the file, the library's text)
+constexpr int IDS_SQLITE_SCHREIBEN = 9242;
+/// "Die Datenbank "%s" kann nicht repariert und komprimiert werden. ..." (the file, the library's text)
+constexpr int IDS_SQLITE_REPARIEREN = 9243;
+/// "Die Vorschaubilder der Datenbank "%s" können nicht gespeichert werden; ..." (the file, the library's
+/// text): shown once a session per database
+constexpr int IDS_VORSCHAUBILDER_NICHT_SPEICHERBAR = 9244;
+/// "Die Datenbank "%s" ist beschädigt und wurde nicht komprimiert. ..." (the file, the check's lines)
+constexpr int IDS_BESCHAEDIGT_NICHT_KOMPRIMIERT = 9245;
+/// "Gelesen wurden %d Einträge." (a line of IDS_DATENBANK_TEILWEISE after a walk)
+constexpr int IDS_EINTRAEGE_GELESEN = 9246;
+/// "%d Miniaturbilder gehören zu Bildern einer anderen Datenbank ..." (the count)
+constexpr int IDS_MINIATUREN_FREMDE_DATENBANK = 9247;
 /// "Die Datenbank "%s" ist eine Jet-Datenbank (Korvinax.mdb) und kann nur gelesen werden. ..." for every
 /// write the user attempts.
 constexpr int IDS_JET_NUR_LESEN = 9300;

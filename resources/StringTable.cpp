@@ -173,6 +173,8 @@ constexpr Entry kStrings[] = {
     { 627, u"%d * %d" },
     { 628, u"Bilde Druckseiten ..." },
     { 629, u"Datum ist falsch" },
+    { 649, u"Die Datenbank: '%s' konnte nicht komprimiert werden." },
+    { 651, u"Keine Fehler bei der Komprimierung aufgetreten." },
     { 654, u"Datei: '%s' konnte nicht kopiert werden. %s" },
     { 661, u"Datenbank" },
     { 662, u"Kopie / Verknüpfung" },
@@ -466,6 +468,23 @@ constexpr Entry kStrings[] = {
     { 9230,
         u"Es sind %d Bilder markiert. Auf einmal können höchstens %d Bilder übertragen werden.\nBitte "
         u"markieren Sie weniger Bilder." },
+    { 9240, u"Die Datenbank \"%s\" kann nicht geöffnet werden.\n\nMeldung von SQLite: %s" },
+    { 9241, u"Die Datenbank \"%s\" kann nicht gelesen werden.\n\nMeldung von SQLite: %s" },
+    { 9242,
+        u"In die Datenbank \"%s\" kann nicht geschrieben werden. Die Änderung wurde nicht "
+        u"gespeichert.\n\nMeldung von SQLite: %s" },
+    { 9243,
+        u"Die Datenbank \"%s\" kann nicht repariert und komprimiert werden. Die Datei bleibt "
+        u"unverändert.\n\nMeldung von SQLite: %s" },
+    { 9244,
+        u"Die Vorschaubilder der Datenbank \"%s\" können nicht gespeichert werden; sie werden bei jeder "
+        u"Anzeige neu erstellt.\n\nMeldung von SQLite: %s" },
+    { 9245,
+        u"Die Datenbank \"%s\" ist beschädigt und wurde nicht komprimiert: beim Komprimieren gingen die "
+        u"Einträge verloren, die nicht mehr gelesen werden können.\nDie Datei bleibt unverändert. Bitte "
+        u"sichern Sie sie, bevor Sie weiter damit arbeiten.\n\n%s" },
+    { 9246, u"Gelesen wurden %d Einträge." },
+    { 9247, u"%d Miniaturbilder gehören zu Bildern einer anderen Datenbank und wurden nicht gespeichert." },
     { 9300,
         u"Die Datenbank \"%s\" ist eine Jet-Datenbank (Korvinax.mdb) und kann nur gelesen "
         u"werden.\nÄnderungen "

@@ -14,7 +14,7 @@
 // says message 9220. A refused write changes nothing on disk.
 //
 // Errors come back as DbError (core/db/DbResult.h); the engine shows nothing itself,
-// except what CKuvoSQLite's own contract shows (message 130), which comes back as
+// except what CKuvoSQLite's own contract shows (a German message naming the file), which comes back as
 // DbError::failed().
 //
 // Main thread only, like CKuvo.
@@ -184,7 +184,8 @@ public:
     /// when there was no such record.
     virtual DbError deleteRecord(qint64 key) = 0;
     /// Stores `thumbnail` of `bild` in the form asked; `insert` makes a new row, else the
-    /// existing one is replaced.
+    /// existing one is replaced. Shows nothing: a file that refuses the row comes back as
+    /// message IDS_VORSCHAUBILDER_NICHT_SPEICHERBAR (the file, the library's text).
     virtual DbError writeThumbnail(
         const CBild& bild, const QImage& thumbnail, ThumbnailForm form, bool insert)
         = 0;

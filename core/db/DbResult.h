@@ -9,7 +9,7 @@
 // - a message: a string-table number with its text arguments, shown as
 //   StringTable::format(stringId, args) would show it;
 // - failed: the call failed and the layer below the engine (CKuvoSQLite and its record
-//   sets, whose contract is to show message 130 themselves) has already told the user,
+//   sets, whose contract is to show their message themselves) has already told the user,
 //   or the operation fails silently by its contract.
 
 #include <QtCore/QString>

@@ -39,6 +39,7 @@
 #include "core/record/BildServices.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QStringView>
 #include <QtCore/QtGlobal>
 #include <memory>
@@ -297,6 +298,9 @@ public:
     /// database (no switch here); false when nothing is open, the database is Jet or
     /// read-only (nothing is written then: the picture keeps the thumbnail in memory) or
     /// the thumbnail cannot be encoded (a line in the error list) or written.
+    /// The first file that refuses a write (a damaged thumbnail table) is told once, in a
+    /// message naming it; for the rest of the session no thumbnail is written to that file
+    /// (false, a line in the debug channel) until a compaction of it succeeded.
     bool WriteThumbnail(const CBild& bild, const QImage& thumbnail);
     /// The same with the thumbnail the picture holds; false when it holds none.
     bool WriteThumbnail(const CBild& bild);
@@ -471,6 +475,8 @@ private:
     bool KomprimiereSQLite(const QString& strDatei);
     /// Opens the database again as it was before compacting (the shown list kept).
     bool Wiedereroeffnen(const KUVO_EINTRAG& vorher);
+    /// The database files that refused a thumbnail write in this session (main thread).
+    static QStringList& ThumbnailsGesperrt();
 
     QString m_strFehler; ///< text of the last Jet failure
     /// The engine while a database is open (also after a failed open until Close); null

@@ -10,6 +10,13 @@
 // the write-back leaves the file untouched; the copy is removed in every case. The
 // shown list survives: the rows keep their keys.
 //
+// A file whose integrity check fails and whose rows cannot all be read is not compacted at
+// all: the copy would keep only what can still be read. The user is told what the check
+// found and that the file is unchanged. Damage that costs no row (a wrong free list, an
+// index) is listed and then repaired by the compaction, if the user wants it.
+// Every run the user confirmed ends with a message: no errors (651), or why the database
+// could not be compacted (649 with the reason); only the user's own Esc ends quietly.
+//
 // Jet files cannot be compacted here and the user is told so.
 
 #include "core/db/Kuvo.h"
@@ -172,6 +179,23 @@ Kopie schreibeKopie(const QString& strDatei, const QString& strKopie, Zaehlung& 
     return rc == SQLITE_DONE ? Kopie::Geschrieben : Kopie::Fehler;
 }
 
+// True when every row of the program's tables can be read from the file: each table's
+// b-tree is walked leaf by leaf (not an index). A table the file lacks counts as readable.
+bool alleZeilenLesbar(const QString& strDatei)
+{
+    Verbindung datei(strDatei);
+    if (!datei.pDB)
+        return false;
+    for (const char* pszSql :
+        { "SELECT count(*) FROM [TEXT] NOT INDEXED", "SELECT count(*) FROM [THUMBNAIL] NOT INDEXED",
+            "SELECT count(*) FROM [BITMAP] NOT INDEXED", "SELECT count(*) FROM [TEXTZUSATZ] NOT INDEXED" }) {
+        SqlStatement stmt(datei.pDB, pszSql);
+        if (stmt.ok() && !stmt.stepRow())
+            return false;
+    }
+    return true;
+}
+
 // The copy must be a sound database with the original's rows. `zeilen` receives what the
 // check found.
 bool pruefeKopie(const QString& strKopie, const Zaehlung& original, QStringList& zeilen)
@@ -274,7 +298,16 @@ bool CKuvo::KomprimiereSQLite(const QString& strDatei)
     QStringList zeilen;
     const bool bIntakt = m_engine->checkIntegrity(zeilen);
     if (!bIntakt) {
-        // Every line of the check goes to the error list; its dialog shows them all.
+        // A compacted copy of a file whose rows cannot all be read keeps only what can
+        // still be read: such a file stays as it is, and the user reads what the check
+        // found, once.
+        if (!alleZeilenLesbar(strDatei)) {
+            ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_BESCHAEDIGT_NICHT_KOMPRIMIERT,
+                { strDatei, zeilenText(zeilen) });
+            return false;
+        }
+        // Damage that costs no row (a free list, an index): the copy repairs it. Every
+        // line of the check goes to the error list; its dialog shows them all.
         CRueckmeldung& rueck = Rueckmeldung();
         rueck.FehlerListeLeeren();
         for (const QString& strZeile : std::as_const(zeilen))
@@ -292,11 +325,18 @@ bool CKuvo::KomprimiereSQLite(const QString& strDatei)
         return false;
     }
 
-    const QString strKopie = m_strVerzeichnis + GetTmpFileTitle();
-    if (const int nFehler = entferneKopie(strKopie)) {
-        Rueckmeldung().ShowSystemFehler(nFehler);
+    // Every way out after the question tells the user how it ended, but the user's own Esc.
+    const QString strName = GetName().isEmpty() ? m_strVerzeichnis : GetName();
+    const auto misslungen = [&](const QString& strGrund) {
+        Rueckmeldung().ProgMessageBox(CRueckmeldung::ART_FEHLER,
+            StringTable::format(Res::IDS_NICHT_KOMPRIMIERT, { strName }) + QStringLiteral("\n\n") + strGrund);
         return false;
-    }
+    };
+    const QString strKopie = m_strVerzeichnis + GetTmpFileTitle();
+    if (const int nFehler = entferneKopie(strKopie))
+        return misslungen(sqliteError(
+            SqlAction::Repair, strDatei, strKopie + QStringLiteral(": ") + qt_error_string(nFehler))
+                              .text());
     Rueckmeldung().ResetAbbruch();
     AbbruchFrage abbruch;
     Zaehlung original {};
@@ -306,8 +346,7 @@ bool CKuvo::KomprimiereSQLite(const QString& strDatei)
         QStringList kopieZeilen;
         if (!pruefeKopie(strKopie, original, kopieZeilen)) {
             entferneKopie(strKopie);
-            ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_KOPIE_FEHLERHAFT, { zeilenText(kopieZeilen) });
-            return false;
+            return misslungen(StringTable::format(Res::IDS_KOPIE_FEHLERHAFT, { zeilenText(kopieZeilen) }));
         }
         // Our own connection must hold no lock while the file is rewritten. The rows keep
         // their keys, so the shown pictures stay valid.
@@ -321,11 +360,19 @@ bool CKuvo::KomprimiereSQLite(const QString& strDatei)
         Wiedereroeffnen(vorher);
     }
     entferneKopie(strKopie);
-    if (kopie == Kopie::Fehler)
-        showSqliteError(strFehler);
-    else if (kopie == Kopie::Abgebrochen)
+    switch (kopie) {
+    case Kopie::Geschrieben:
+        // The rewritten file may take thumbnails again.
+        ThumbnailsGesperrt().removeAll(strDatei);
+        ProgMessageBox(CRueckmeldung::ART_INFORMATION, Res::IDS_KOMPRIMIERT_OHNE_FEHLER);
+        return true;
+    case Kopie::Fehler:
+        return misslungen(sqliteError(SqlAction::Repair, strDatei, strFehler).text());
+    case Kopie::Abgebrochen:
         DEBUG_MELDUNG("RepairAndCompact: abgebrochen");
-    return kopie == Kopie::Geschrieben;
+        break;
+    }
+    return false;
 }
 
 bool CKuvo::Wiedereroeffnen(const KUVO_EINTRAG& vorher)

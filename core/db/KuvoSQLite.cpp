@@ -92,14 +92,14 @@ bool CKuvoSQLite::CreateDatenbank(const QString& strDatei)
     // A file that is there already is never replaced: the tables go into it in one
     // transaction, so a failing CREATE (a table it has already) leaves it as it was.
     if (QFileInfo::exists(strDatei))
-        return ErzeugeTabellen(strDatei, false);
+        return ErzeugeTabellen(strDatei, false, strDatei);
     // A new file is made under a temporary name beside it and takes its name only when
     // every table is there: a failing CREATE leaves no half-made database behind.
     const QFileInfo ziel(strDatei);
     QTemporaryFile temp(ziel.absoluteFilePath() + QStringLiteral(".XXXXXX"));
     temp.setAutoRemove(true);
     if (!temp.open()) {
-        showSqliteError(temp.errorString());
+        showSqliteError(SqlAction::Write, strDatei, temp.errorString());
         return false;
     }
     // A temporary file is made for its owner alone; the database gets the mode every other
@@ -107,7 +107,7 @@ bool CKuvoSQLite::CreateDatenbank(const QString& strDatei)
     if (::fchmod(temp.handle(), 0666 & ~aktuelleUmask()) != 0)
         DEBUG_MELDUNG("CreateDatenbank: Rechte nicht gesetzt: %s", std::strerror(errno));
     temp.close();
-    if (!ErzeugeTabellen(temp.fileName(), true))
+    if (!ErzeugeTabellen(temp.fileName(), true, strDatei))
         return false;
     // rename() would replace a file made meanwhile under the name; a hard link never does.
     const QByteArray von = QFile::encodeName(temp.fileName());
@@ -117,7 +117,7 @@ bool CKuvoSQLite::CreateDatenbank(const QString& strDatei)
         // File systems without hard links: the name is checked just before.
         if ((nFehler != EPERM && nFehler != ENOTSUP && nFehler != EXDEV) || QFileInfo::exists(strDatei)
             || ::rename(von.constData(), nach.constData()) != 0) {
-            showSqliteError(QString::fromLocal8Bit(std::strerror(nFehler)));
+            showSqliteError(SqlAction::Write, strDatei, QString::fromLocal8Bit(std::strerror(nFehler)));
             return false;
         }
         temp.setAutoRemove(false);
@@ -125,14 +125,14 @@ bool CKuvoSQLite::CreateDatenbank(const QString& strDatei)
     return true;
 }
 
-bool CKuvoSQLite::ErzeugeTabellen(const QString& strDatei, bool bNeu)
+bool CKuvoSQLite::ErzeugeTabellen(const QString& strDatei, bool bNeu, const QString& strName)
 {
     sqlite3* pDB = nullptr;
     const QByteArray datei = QFile::encodeName(strDatei);
     if (sqlite3_open_v2(
             datei.constData(), &pDB, SQLITE_OPEN_READWRITE | (bNeu ? SQLITE_OPEN_CREATE : 0), nullptr)
         != SQLITE_OK) {
-        showSqliteError(pDB);
+        showSqliteError(SqlAction::Write, strName, sqliteErrorText(pDB));
         sqlite3_close(pDB);
         return false;
     }
@@ -140,19 +140,19 @@ bool CKuvoSQLite::ErzeugeTabellen(const QString& strDatei, bool bNeu)
     sqlite3_exec(pDB, kSynchron, nullptr, nullptr, nullptr);
     bool bOk = sqlite3_exec(pDB, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!bOk)
-        showSqliteError(pDB);
-    bOk = bOk && CRecSetSQLite::RunCreate(pDB, CRecSetTextSQLite::CREATE_TABLE)
-        && CRecSetSQLite::RunCreate(pDB, CRecSetThumbnailSQLite::CREATE_TABLE)
-        && CRecSetSQLite::RunCreate(pDB, CRecSetBitmapSQLite::CREATE_TABLE)
-        && CRecSetSQLite::RunCreate(pDB, CRecSetTextZusatzSQLite::CREATE_TABLE);
+        showSqliteError(SqlAction::Write, strName, sqliteErrorText(pDB));
+    bOk = bOk && CRecSetSQLite::RunCreate(pDB, CRecSetTextSQLite::CREATE_TABLE, strName)
+        && CRecSetSQLite::RunCreate(pDB, CRecSetThumbnailSQLite::CREATE_TABLE, strName)
+        && CRecSetSQLite::RunCreate(pDB, CRecSetBitmapSQLite::CREATE_TABLE, strName)
+        && CRecSetSQLite::RunCreate(pDB, CRecSetTextZusatzSQLite::CREATE_TABLE, strName);
     if (bOk && sqlite3_exec(pDB, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        showSqliteError(pDB);
+        showSqliteError(SqlAction::Write, strName, sqliteErrorText(pDB));
         bOk = false;
     }
     if (!bOk && !sqlite3_get_autocommit(pDB))
         sqlite3_exec(pDB, "ROLLBACK", nullptr, nullptr, nullptr);
     if (sqlite3_close(pDB) != SQLITE_OK) {
-        showSqliteError(pDB);
+        showSqliteError(SqlAction::Write, strName, sqliteErrorText(pDB));
         sqlite3_close_v2(pDB);
         bOk = false;
     }
@@ -168,7 +168,7 @@ bool CKuvoSQLite::Open(const QString& strDatei, bool bExklusiv, bool bReadOnly)
     // step and every column read of a walk saves a lock and an unlock.
     const int nFlags = (bReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(datei.constData(), &m_pDB, nFlags, nullptr) != SQLITE_OK) {
-        MeldeFehler();
+        MeldeFehler(SqlAction::Open, strDatei);
         Close();
         return false;
     }
@@ -177,7 +177,7 @@ bool CKuvoSQLite::Open(const QString& strDatei, bool bExklusiv, bool bReadOnly)
     bool bLesbar = false;
     leseZahl(m_pDB, kSchemaLesen, 0, &bLesbar);
     if (!bLesbar) {
-        MeldeFehler();
+        MeldeFehler(SqlAction::Open, strDatei);
         Close();
         return false;
     }
@@ -191,7 +191,7 @@ bool CKuvoSQLite::Open(const QString& strDatei, bool bExklusiv, bool bReadOnly)
                 showDatabaseMessage(StringTable::format(
                     Res::IDS_KEINE_BILDDATENBANK, { strDatei, QString::fromLatin1(pszTabelle) }));
             else
-                MeldeFehler();
+                MeldeFehler(SqlAction::Open, strDatei);
             Close();
             return false;
         }
@@ -205,7 +205,7 @@ bool CKuvoSQLite::Open(const QString& strDatei, bool bExklusiv, bool bReadOnly)
     // are taken only as they are read, and dropped when another connection writes).
     Ausfuehren("PRAGMA cache_size = -32768");
     if (!ErgaenzeTextTabelle(bReadOnly)) {
-        MeldeFehler();
+        MeldeFehler(SqlAction::Open, strDatei);
         Close();
         return false;
     }
@@ -321,7 +321,7 @@ bool CKuvoSQLite::BeginTransaction()
         return true;
     }
     if (!Ausfuehren("BEGIN")) {
-        MeldeFehler();
+        MeldeFehler(SqlAction::Write);
         return false;
     }
     m_nTransaktion = 1;
@@ -345,7 +345,7 @@ bool CKuvoSQLite::CommitTransaction()
     const QString strFehler = sqliteErrorText(m_pDB);
     if (!sqlite3_get_autocommit(m_pDB))
         Ausfuehren("ROLLBACK");
-    showSqliteError(strFehler);
+    showSqliteError(SqlAction::Write, m_strDatei, strFehler);
     return false;
 }
 
@@ -426,7 +426,7 @@ bool CKuvoSQLite::UpdateBild(CBild& bild)
     // Record and additional data are one edit: both rows are kept, or neither. A
     // savepoint nests inside a bulk writer's transaction without ending it.
     if (!Ausfuehren("SAVEPOINT kuvo_update")) {
-        MeldeFehler();
+        MeldeFehler(SqlAction::Write);
         return false;
     }
     int nChanges = 0;
@@ -450,7 +450,7 @@ bool CKuvoSQLite::UpdateBild(CBild& bild)
     Ausfuehren("ROLLBACK TO kuvo_update");
     Ausfuehren("RELEASE kuvo_update");
     if (!strFehler.isEmpty())
-        showSqliteError(strFehler);
+        showSqliteError(SqlAction::Write, m_strDatei, strFehler);
     return false;
 }
 
@@ -497,12 +497,20 @@ bool CKuvoSQLite::GetTable(const char* pszSql, QList<QStringList>& rows)
 {
     if (!IsOpen())
         return false;
+    if (!LeseTabelle(pszSql, rows)) {
+        MeldeFehler(SqlAction::Read);
+        return false;
+    }
+    return true;
+}
+
+bool CKuvoSQLite::LeseTabelle(const char* pszSql, QList<QStringList>& rows)
+{
     char** ppErgebnis = nullptr;
     int nZeilen = 0;
     int nSpalten = 0;
     if (sqlite3_get_table(m_pDB, pszSql, &ppErgebnis, &nZeilen, &nSpalten, nullptr) != SQLITE_OK) {
         sqlite3_free_table(ppErgebnis);
-        MeldeFehler();
         return false;
     }
     if (nSpalten > 0) {
@@ -525,7 +533,8 @@ bool CKuvoSQLite::CheckIntegrity(QStringList& lines)
     if (!IsOpen())
         return false;
     QList<QStringList> rows;
-    if (!GetTable("PRAGMA integrity_check", rows)) {
+    // Not shown: the caller tells the user what the check found, this line included.
+    if (!LeseTabelle("PRAGMA integrity_check", rows)) {
         lines.append(sqliteErrorText(m_pDB));
         return false;
     }
@@ -541,7 +550,7 @@ bool CKuvoSQLite::Vacuum()
     if (!IsOpen())
         return false;
     if (!Ausfuehren("VACUUM")) {
-        MeldeFehler();
+        MeldeFehler(SqlAction::Repair);
         return false;
     }
     return true;
@@ -557,7 +566,7 @@ QString CKuvoSQLite::GetFehlerText() const
     return sqliteErrorText(m_pDB);
 }
 
-void CKuvoSQLite::MeldeFehler() const
+void CKuvoSQLite::MeldeFehler(SqlAction aktion, const QString& strDatei) const
 {
-    showSqliteError(m_pDB);
+    showSqliteError(aktion, strDatei.isEmpty() ? sqliteFileName(m_pDB) : strDatei, sqliteErrorText(m_pDB));
 }

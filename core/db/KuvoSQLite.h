@@ -23,11 +23,12 @@
 // Transactions: BeginTransaction / CommitTransaction nest by counting. Only the
 // outermost pair runs BEGIN and COMMIT; a nested Begin runs nothing and a nested Commit
 // only counts down, so an inner bulk writer can never commit its caller's transaction
-// half-way. A COMMIT that fails is rolled back and reported (message 130 with the
+// half-way. A COMMIT that fails is rolled back and reported (the write error with the
 // library's text): nothing is silently half-stored.
 //
 // Errors of opening, creating tables, inserts, full updates, thumbnail writes,
-// transactions and vacuum show message 130 with the library's text through
+// transactions and vacuum show a German message naming the file and what failed (open,
+// read, write), with the library's text after it (core/db/SqlStatement.h), through
 // CRueckmeldung; the other statements report through their results.
 //
 // Main thread only; the connection is opened with the shared cache off.
@@ -39,6 +40,7 @@
 #include <memory>
 
 struct sqlite3;
+enum class SqlAction;
 class CBild;
 class CRecSetTextSQLite;
 class CRecSetThumbnailSQLite;
@@ -64,7 +66,7 @@ public:
     /// Creates the database file `strDatei` with the tables TEXT, THUMBNAIL, BITMAP and
     /// TEXTZUSATZ and closes it again. A new file is made under a temporary name in the
     /// same folder and renamed when all four tables are there; into an existing file the
-    /// tables go in one transaction. The first failure is shown (message 130) and ends
+    /// tables go in one transaction. The first failure is shown (naming the file) and ends
     /// the creation with nothing left behind (no new file, an existing one unchanged).
     /// True when all four tables were made.
     static bool CreateDatenbank(const QString& strDatei);
@@ -72,9 +74,9 @@ public:
     /// Opens an existing file (never creates one), read-only or read-write, in exclusive
     /// locking mode when `bExklusiv`, and makes the record sets; TEXTZUSATZ only when the
     /// file has that table. A file that cannot be opened or is no database is shown
-    /// (message 130) and leaves the engine closed; so does a database without the tables
-    /// TEXT and THUMBNAIL (an empty file too), with message IDS_KEINE_BILDDATENBANK, and
-    /// nothing is written to it. Closes an open file first.
+    /// (naming the file) and leaves the engine closed; so does a database without the
+    /// tables TEXT and THUMBNAIL (an empty file too), with message IDS_KEINE_BILDDATENBANK, and nothing is
+    /// written to it. Closes an open file first.
     bool Open(const QString& strDatei, bool bExklusiv, bool bReadOnly);
     /// Rolls back an open transaction, deletes the record sets and closes the
     /// connection. Never fails.
@@ -95,10 +97,10 @@ public:
     // ---- transactions ----
 
     /// Starts a transaction (runs BEGIN), or, while one is open, only counts one level
-    /// deeper. False when closed or BEGIN failed (message 130).
+    /// deeper. False when closed or BEGIN failed (shown).
     bool BeginTransaction();
     /// Ends one level. The outermost level runs COMMIT; when that fails the transaction
-    /// is rolled back and the failure shown (message 130), and the result is false.
+    /// is rolled back and the failure shown, and the result is false.
     /// Nested levels only count down (true). Without a transaction: false, nothing run.
     bool CommitTransaction();
     /// Rolls back the open transaction whatever its depth; false when none was open.
@@ -133,7 +135,7 @@ public:
     /// data when the table exists (inserting the row when there was none), both in one
     /// savepoint (a record marked CBild::FLAG_OHNE_ZUSATZ writes its record only). True
     /// for key 0 and when both were written; false, with neither row
-    /// changed, when no TEXT row has the key or a write failed (shown, message 130).
+    /// changed, when no TEXT row has the key or a write failed (shown).
     bool UpdateBild(CBild& bild);
     /// Adds the picture: TEXT row (its new key is stored in `bild`), thumbnail through the
     /// ThumbnailWriter, additional data when the table exists. Returns the new key, 0
@@ -154,16 +156,17 @@ public:
     // ---- maintenance ----
 
     /// Runs `pszSql` through sqlite3_get_table and appends one QStringList per row, the
-    /// header row first (nothing when the result has no columns). Failure: message 130,
-    /// false.
+    /// header row first (nothing when the result has no columns). Failure: the read error
+    /// naming the file is shown, false.
     bool GetTable(const char* pszSql, QList<QStringList>& rows);
     /// "PRAGMA integrity_check": `lines` receives the check's result lines (or the
-    /// library's message when the check could not run). True exactly when the one line
-    /// is "ok".
+    /// library's message when the check could not run; nothing is shown). True exactly
+    /// when the one line is "ok".
     bool CheckIntegrity(QStringList& lines);
     /// Number of columns of the table [TEXT] as the connection sees it (0 without it).
     int GetTextSpaltenAnzahl();
-    /// Compacts the file ("VACUUM"). Failure: message 130, false.
+    /// Compacts the file ("VACUUM"). Failure: the repair error naming the file is shown,
+    /// false.
     bool Vacuum();
 
     // The record sets, for the holder's thumbnail and walking operations; null while
@@ -177,15 +180,20 @@ private:
     /// Open, with the record sets every open engine has (an invariant: checked with
     /// KORVINAX_ASSERT, false when it is broken in a release build).
     bool HatRecordSets() const;
+    /// GetTable without the message: false when the statement failed.
+    bool LeseTabelle(const char* pszSql, QList<QStringList>& rows);
     /// Runs a statement without rows; false on failure (no message).
     bool Ausfuehren(const char* pszSql);
     /// Makes the four tables in the file `strDatei` (created when `bNeu`) in one
-    /// transaction; the first failure is shown.
-    static bool ErzeugeTabellen(const QString& strDatei, bool bNeu);
+    /// transaction; the first failure is shown, naming `strName` (the file the user asked
+    /// for, not the temporary one).
+    static bool ErzeugeTabellen(const QString& strDatei, bool bNeu, const QString& strName);
     /// Brings an old [TEXT] table of 12, 14 or 15 columns to 16: read-write by adding the
     /// missing columns, read-only through a temporary view that supplies them empty.
     bool ErgaenzeTextTabelle(bool bReadOnly);
-    void MeldeFehler() const;
+    /// Shows the library's last failure on the connection as the German message of
+    /// `aktion` naming `strDatei` (default: the connection's file).
+    void MeldeFehler(SqlAction aktion, const QString& strDatei = QString()) const;
 
     std::unique_ptr<CRecSetTextSQLite> m_pRecSetText;
     std::unique_ptr<CRecSetThumbnailSQLite> m_pRecSetThumbnail;

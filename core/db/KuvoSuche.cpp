@@ -49,6 +49,13 @@ void fehlerZeile(const QString& strZeile)
     Rueckmeldung().AddFehlerZeile(strZeile);
 }
 
+// The message of a walk a damaged file ended early, with the number of rows it read.
+QString schadensText(const DbError& schaden, int nGelesen)
+{
+    return schaden.text() + QStringLiteral("\n\n")
+        + StringTable::format(Res::IDS_EINTRAEGE_GELESEN, { nGelesen });
+}
+
 // [Datenbank] DefaultDB as the INI holds it, beside the current key the registry reports
 // (a temporary registration's key overrides the INI's without being written).
 struct RegistryStand
@@ -176,12 +183,13 @@ template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, 
     fortschritt.end();
     if (bTitelGeaendert)
         pTitel->SetHauptfensterTitel(strTitel);
-    // A damaged file gave what could be read; the user learns that it was not all.
+    // A damaged file gave what could be read; the user learns that it was not all, and how
+    // much was.
     if (schaden.hasMessage()) {
         if (pTitel)
-            fehlerZeile(schaden.text());
+            fehlerZeile(schadensText(schaden, i));
         else
-            Rueckmeldung().ProgMessageBox(CRueckmeldung::ART_FEHLER, schaden.text());
+            Rueckmeldung().ProgMessageBox(CRueckmeldung::ART_FEHLER, schadensText(schaden, i));
     }
 }
 
@@ -233,7 +241,10 @@ bool CKuvo::ReadAllEntry(ReadAllEntryFunc pCallback, void* pUser)
             break;
     }
     // A damaged file ended the walk early: the callback did not see every record.
-    return Zeige(m_engine->walkEnd());
+    const DbError schaden = m_engine->walkEnd();
+    if (schaden.hasMessage())
+        Rueckmeldung().ProgMessageBox(CRueckmeldung::ART_FEHLER, schadensText(schaden, i));
+    return !schaden.isError();
 }
 
 bool CKuvo::SearchCurrent(CBasisSearch& search, CMyWaitCursor& warten)

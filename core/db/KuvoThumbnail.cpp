@@ -8,11 +8,13 @@
 // the thumbnail again.
 
 #include "core/db/Kuvo.h"
+#include "core/db/SqlStatement.h"
 #include "core/diag/Debug.h"
 #include "core/image/ThumbnailBlob.h"
 #include "core/image/UtilBitmap.h"
 #include "core/record/Bild.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 
 namespace {
@@ -104,10 +106,33 @@ bool CKuvo::WriteThumbnail(const CBild& bild, const QImage& thumbnail)
     // memory only.
     if (!m_engine->canWrite() || m_bReadOnly || thumbnail.isNull())
         return false;
-    return !m_engine
-                ->writeThumbnail(
-                    bild, thumbnail, ThumbnailForm::ByType, !m_engine->existsThumbnail(bild.m_nKey))
-                .isError();
+    // A file that refused one thumbnail refuses the next: the user was told once, the
+    // grid builds the thumbnails from the pictures, and the file is not touched again.
+    const QString strDatei = GetDatenbankFileName();
+    if (ThumbnailsGesperrt().contains(strDatei)) {
+        DEBUG_MELDUNG("Miniaturbild von Pkey=%lld nicht gespeichert: %s", qlonglong(bild.m_nKey),
+            qUtf8Printable(strDatei));
+        return false;
+    }
+    const DbError fehler = m_engine->writeThumbnail(
+        bild, thumbnail, ThumbnailForm::ByType, !m_engine->existsThumbnail(bild.m_nKey));
+    if (fehler.hasMessage()) {
+        ThumbnailsGesperrt().append(strDatei);
+        const QString strText = fehler.text();
+        DEBUG_MELDUNG("%s", qUtf8Printable(strText));
+        // A box opened inside a paint would paint again: it waits for the paint's end.
+        if (CPaintScope::IsPainting())
+            QTimer::singleShot(0, [strText] { showDatabaseMessage(strText); });
+        else
+            showDatabaseMessage(strText);
+    }
+    return !fehler.isError();
+}
+
+QStringList& CKuvo::ThumbnailsGesperrt()
+{
+    static QStringList dateien;
+    return dateien;
 }
 
 bool CKuvo::WriteThumbnail(const CBild& bild)

@@ -268,12 +268,13 @@ bool bindZusatzWerte(SqlStatement& stmt, const CBild& bild, QByteArray erfDatumT
 
 // ---- CRecSetSQLite ----
 
-bool CRecSetSQLite::RunCreate(sqlite3* pDB, const char* pszCreate)
+bool CRecSetSQLite::RunCreate(sqlite3* pDB, const char* pszCreate, const QString& strDatei)
 {
     if (!pDB)
         return false;
     if (sqlite3_exec(pDB, pszCreate, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        showSqliteError(pDB);
+        showSqliteError(
+            SqlAction::Write, strDatei.isEmpty() ? sqliteFileName(pDB) : strDatei, sqliteErrorText(pDB));
         return false;
     }
     return true;
@@ -342,12 +343,12 @@ qint64 CRecSetTextSQLite::Insert(CBild& bild, int* pnChanges)
     Finalize();
     SqlStatement stmt(m_pDB, kTextInsert);
     if (!stmt.ok()) {
-        showSqliteError(m_pDB);
+        showSqliteError(SqlAction::Write, m_pDB);
         return 0;
     }
     setMarkerOption(bild);
     if (!bindTextWerte(stmt, bild, EncodeDatum(bild.m_Datum)) || stmt.step() != SQLITE_DONE) {
-        showSqliteError(m_pDB);
+        showSqliteError(SqlAction::Write, m_pDB);
         return 0;
     }
     if (pnChanges)
@@ -384,7 +385,7 @@ bool CRecSetTextSQLite::Update(CBild& bild, int* pnChanges)
 
     SqlStatement stmt(m_pDB, kTextUpdate);
     if (!stmt.ok() || !stmt.bindInt64(99, bild.m_nKey)) {
-        showSqliteError(m_pDB);
+        showSqliteError(SqlAction::Write, m_pDB);
         return false;
     }
     setMarkerOption(bild);
@@ -393,7 +394,7 @@ bool CRecSetTextSQLite::Update(CBild& bild, int* pnChanges)
         ? m_DatumText
         : EncodeDatum(bild.m_Datum);
     if (!bindTextWerte(stmt, bild, std::move(datumText)) || stmt.step() != SQLITE_DONE) {
-        showSqliteError(m_pDB);
+        showSqliteError(SqlAction::Write, m_pDB);
         return false;
     }
     if (pnChanges)
@@ -639,11 +640,14 @@ bool CRecSetThumbnailSQLite::Read(qint64 nKey, const BlobReader& read)
     return true;
 }
 
-bool CRecSetThumbnailSQLite::Write(bool bInsert, qint64 nKey, const QByteArray& data)
+bool CRecSetThumbnailSQLite::Write(bool bInsert, qint64 nKey, const QByteArray& data, QString* pFehler)
 {
     SqlStatement stmt(m_pDB, bInsert ? kThumbnailInsert : kThumbnailUpdate);
     if (!stmt.ok() || !stmt.bindInt64(1, nKey) || !stmt.bindBlob(2, data) || stmt.step() != SQLITE_DONE) {
-        showSqliteError(m_pDB);
+        if (pFehler)
+            *pFehler = stmt.errorText();
+        else
+            showSqliteError(SqlAction::Write, m_pDB);
         return false;
     }
     return sqlite3_changes(m_pDB) == 1;

@@ -25,7 +25,7 @@
 // part of an SQL text.
 //
 // Each record set borrows the connection of its engine (CKuvoSQLite), which outlives
-// it. Failures of writing statements that the engine reports show message 130 with
+// it. Failures of writing statements that the engine reports show the write error with
 // the library's text through CRueckmeldung; reads that fail count as "no row".
 // Main thread only.
 
@@ -58,8 +58,9 @@ public:
     CRecSetSQLite(const CRecSetSQLite&) = delete;
     CRecSetSQLite& operator=(const CRecSetSQLite&) = delete;
 
-    /// Runs `pszCreate` on `pDB`; a failure shows message 130 with the library's text.
-    static bool RunCreate(sqlite3* pDB, const char* pszCreate);
+    /// Runs `pszCreate` on `pDB`; a failure shows the write error with the library's text.
+    /// `strDatei` names the file in the message (default: the connection's file).
+    static bool RunCreate(sqlite3* pDB, const char* pszCreate, const QString& strDatei = QString());
 
     /// The stored text of a date: "%Y-%m-%d %H:%M:%S" when `datum` is valid, else empty.
     static QByteArray EncodeDatum(const COleDateTime& datum);
@@ -91,7 +92,7 @@ public:
 
     /// Inserts the picture as a new row. Sets option "K=" from the marked flag first
     /// (this changes `bild`). Returns the new row id (the new picture key), 0 on failure
-    /// (message 130 shown). `pnChanges` receives the change count.
+    /// (the write error shown). `pnChanges` receives the change count.
     qint64 Insert(CBild& bild, int* pnChanges = nullptr);
 
     /// Writes every column of the picture's row (except the key). Before writing, the
@@ -100,7 +101,7 @@ public:
     /// invalid status keeps the stored date. Sets option "K=" from the marked flag
     /// (this changes `bild`). True for key 0 at once, and whenever the statement ran
     /// (also when no row has the key: `pnChanges` then receives 0); false with
-    /// message 130 when preparing, binding or stepping failed.
+    /// the write error when preparing, binding or stepping failed.
     bool Update(CBild& bild, int* pnChanges = nullptr);
 
     /// Writes back the five texts, the option halves and the sort number (undoing an
@@ -219,8 +220,9 @@ public:
     /// again: the kept statement still stands on the row while it runs.
     bool Read(qint64 nKey, const BlobReader& read);
     /// Inserts (`bInsert`) or replaces the blob of `nKey`. True when exactly one row
-    /// changed; a failing step shows message 130.
-    bool Write(bool bInsert, qint64 nKey, const QByteArray& data);
+    /// changed. A failing step shows the write error naming the file; when `pFehler` is
+    /// given it shows nothing and hands the library's text out there instead.
+    bool Write(bool bInsert, qint64 nKey, const QByteArray& data, QString* pFehler = nullptr);
     /// True when exactly one row was deleted.
     bool Delete(qint64 nKey);
     /// True when a row of `nKey` exists.

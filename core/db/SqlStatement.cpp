@@ -6,6 +6,7 @@
 #include "platform/values/StoredText.h"
 #include "resources/ResourceIds.h"
 
+#include <QtCore/QFile>
 #include <sqlite3.h>
 
 namespace {
@@ -99,24 +100,45 @@ QString sqliteErrorText(sqlite3* db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-DbError sqliteError(sqlite3* db)
+QString sqliteFileName(sqlite3* db)
 {
-    return sqliteError(sqliteErrorText(db));
+    const char* pszDatei = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return pszDatei ? QFile::decodeName(pszDatei) : QString();
 }
 
-DbError sqliteError(const QString& libraryText)
+DbError sqliteError(SqlAction action, const QString& file, const QString& libraryText)
 {
-    return DbError(Res::IDS_FORMAT_TEXT, { libraryText });
+    int nId = Res::IDS_SQLITE_SCHREIBEN;
+    switch (action) {
+    case SqlAction::Open:
+        nId = Res::IDS_SQLITE_OEFFNEN;
+        break;
+    case SqlAction::Read:
+        nId = Res::IDS_SQLITE_LESEN;
+        break;
+    case SqlAction::Write:
+        nId = Res::IDS_SQLITE_SCHREIBEN;
+        break;
+    case SqlAction::Repair:
+        nId = Res::IDS_SQLITE_REPARIEREN;
+        break;
+    }
+    return DbError(nId, { file, libraryText });
 }
 
-void showSqliteError(sqlite3* db)
+DbError sqliteError(SqlAction action, sqlite3* db)
 {
-    showSqliteError(sqliteErrorText(db));
+    return sqliteError(action, sqliteFileName(db), sqliteErrorText(db));
 }
 
-void showSqliteError(const QString& libraryText)
+void showSqliteError(SqlAction action, sqlite3* db)
 {
-    showDatabaseMessage(sqliteError(libraryText).text());
+    showDatabaseMessage(sqliteError(action, db).text());
+}
+
+void showSqliteError(SqlAction action, const QString& file, const QString& libraryText)
+{
+    showDatabaseMessage(sqliteError(action, file, libraryText).text());
 }
 
 void showDatabaseMessage(const QString& text)

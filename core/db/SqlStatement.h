@@ -9,8 +9,9 @@
 //
 // A statement that failed to prepare is "not ok": binds fail, step() gives SQLITE_MISUSE,
 // and errorText() holds the library's message of the preparation. Nothing here shows a
-// message; sqliteError() and showSqliteError() below turn the library's text into the
-// program's message 130 for the callers that must tell the user (never while painting).
+// message; sqliteError() and showSqliteError() below turn the library's text into a German
+// message naming the file and the action, for the callers that must tell the user (never
+// while painting).
 //
 // One object belongs to one thread, like the connection it was prepared on.
 
@@ -73,14 +74,26 @@ private:
 /// The library's text of the last failure on `db` ("out of memory" for a null handle, as
 /// the library itself says).
 QString sqliteErrorText(sqlite3* db);
-/// Message 130 (IDS_FORMAT_TEXT) with the library's text of the last failure on `db`.
-DbError sqliteError(sqlite3* db);
-/// The same for a text taken from the library earlier (before a rollback replaced it).
-DbError sqliteError(const QString& libraryText);
-/// Shows sqliteError(db) as an error box, the form every writing SQLite statement of the
-/// program reports its failure in (through showDatabaseMessage).
-void showSqliteError(sqlite3* db);
-void showSqliteError(const QString& libraryText);
+/// The file of the connection's main database; empty for a null handle.
+QString sqliteFileName(sqlite3* db);
+
+/// What the program was doing when the library failed: it chooses the German sentence the
+/// user reads.
+enum class SqlAction {
+    Open, ///< IDS_SQLITE_OEFFNEN
+    Read, ///< IDS_SQLITE_LESEN
+    Write, ///< IDS_SQLITE_SCHREIBEN
+    Repair, ///< IDS_SQLITE_REPARIEREN
+};
+/// The message of `action` naming `file`, with the library's text after it for support.
+/// Every SQLite failure the user sees is one of these: never the library's English alone.
+DbError sqliteError(SqlAction action, const QString& file, const QString& libraryText);
+/// The same for the last failure on `db`, naming the connection's own file.
+DbError sqliteError(SqlAction action, sqlite3* db);
+/// Shows sqliteError(action, db) as an error box, the form every writing SQLite statement
+/// of the program reports its failure in (through showDatabaseMessage).
+void showSqliteError(SqlAction action, sqlite3* db);
+void showSqliteError(SqlAction action, const QString& file, const QString& libraryText);
 /// Shows `text` as an error box; while a paint scope is active (CPaintScope) it goes to
 /// the debug channel instead, since a box would open inside the paint.
 void showDatabaseMessage(const QString& text);

@@ -987,11 +987,18 @@ DbError SqliteEngine::writeThumbnail(
     CRecSetThumbnailSQLite* thumbnails = m_db->GetRecSetThumbnail();
     if (!thumbnails || thumbnail.isNull())
         return DbError::failed();
-    return writeThumbnailRow(bild, thumbnail, *thumbnails, insert, form) ? DbError() : DbError::failed();
+    // Thumbnails are written on the side of drawing the grid: the caller decides how often
+    // the user hears of a file that refuses them.
+    QString libraryError;
+    if (writeThumbnailRow(bild, thumbnail, *thumbnails, insert, form, &libraryError))
+        return {};
+    if (libraryError.isEmpty())
+        return DbError::failed();
+    return DbError(Res::IDS_VORSCHAUBILDER_NICHT_SPEICHERBAR, { m_file, libraryError });
 }
 
 bool SqliteEngine::writeThumbnailRow(const CBild& bild, const QImage& thumbnail,
-    CRecSetThumbnailSQLite& recSet, bool insert, ThumbnailForm form)
+    CRecSetThumbnailSQLite& recSet, bool insert, ThumbnailForm form, QString* libraryError)
 {
     QString why;
     QByteArray blob;
@@ -1016,7 +1023,7 @@ bool SqliteEngine::writeThumbnailRow(const CBild& bild, const QImage& thumbnail,
                 : StringTable::format(Res::IDS_BILD_NICHT_GESPEICHERT, { name, why }));
         return false;
     }
-    return recSet.Write(insert, bild.m_nKey, blob);
+    return recSet.Write(insert, bild.m_nKey, blob, libraryError);
 }
 
 DbError SqliteEngine::beginTransaction()

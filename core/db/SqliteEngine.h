@@ -5,7 +5,7 @@
 // thumbnail encoding, and the record walk with the additional data read in one pass (or,
 // for a caller that tests the rows first, only those of the rows it accepts).
 //
-// Failures of the statements below show message 130 themselves (CKuvoSQLite's contract)
+// Failures of the statements below show their German message themselves (CKuvoSQLite's contract)
 // and come back as DbError::failed(). A walk that a damaged file ends early is no end of
 // the table: walkEnd() says so (IDS_DATENBANK_TEILWEISE with the file and the library's
 // text), and count() gives -1 for a table that cannot be counted.
@@ -71,9 +71,10 @@ public:
     bool checkIntegrity(QStringList& lines) override;
 
     /// Encodes `thumbnail` for `bild` as `form` says ([Write] ThumbnailQuality for JPEG)
-    /// and writes it into `recSet` as a new row (`insert`) or over the existing one.
+    /// and writes it into `recSet` as a new row (`insert`) or over the existing one. A
+    /// failing write is shown, or, when `libraryError` is given, only handed out there.
     static bool writeThumbnailRow(const CBild& bild, const QImage& thumbnail, CRecSetThumbnailSQLite& recSet,
-        bool insert, ThumbnailForm form);
+        bool insert, ThumbnailForm form, QString* libraryError = nullptr);
 
 private:
     class AdditionalDataCache;

@@ -75,7 +75,11 @@ CThumbnailNeuAufbau::Ergebnis CThumbnailNeuAufbau::Ausfuehren()
             CBild* pBild = liste.GetAt(i);
             ++ergebnis.nBearbeitet;
             if (NeuAufbauen(*pBild)) {
-                ergebnis.nGespeichert += kuvo.WriteThumbnail(*pBild) ? 1 : 0;
+                // A picture of another database keeps its row there: built, not stored.
+                if (!kuvo.IsOpenName(pBild->TextView(CBild::TEXT_DBKEY)))
+                    ++ergebnis.nFremd;
+                else
+                    ergebnis.nGespeichert += kuvo.WriteThumbnail(*pBild) ? 1 : 0;
                 pBild->FreeThumbnail();
             }
             const bool bWeiter = fortschritt.step(i + 1);
@@ -104,6 +108,9 @@ CThumbnailNeuAufbau::Ergebnis CThumbnailNeuAufbau::Ausfuehren()
     if (bGitter)
         m_dokument.UpdateAllViews(nullptr, ViewHint::LISTE);
     // Thumbnails that could not be encoded or stored left their lines there.
+    if (ergebnis.nFremd > 0)
+        rueckmeldung.AddFehlerZeile(
+            StringTable::format(Res::IDS_MINIATUREN_FREMDE_DATENBANK, { ergebnis.nFremd }));
     rueckmeldung.ZeigeFehlerListe();
     return ergebnis;
 }

@@ -9,7 +9,8 @@
 // second rather than once per picture, and what was done before an Esc stays stored. Esc
 // is polled at each report; the run stops after the current picture. The new sizes are set
 // on the pictures in memory only. A thumbnail that cannot be stored leaves its line in the
-// error list, shown at the end.
+// error list, shown at the end; so does the number of pictures of other databases in the
+// list, whose thumbnails are built but not stored (their rows are in their own files).
 //
 // The command needs a shown list and a database that may be written (IsEnabled): on a
 // read-only or Jet database every write would fail.
@@ -41,6 +42,7 @@ public:
     {
         int nBearbeitet = 0; ///< pictures worked on
         int nGespeichert = 0; ///< thumbnails stored
+        int nFremd = 0; ///< built for pictures of another database: not stored (a line in the error list)
         int nCommits = 0; ///< transactions committed
         bool bAbgebrochen = false; ///< stopped by Esc
     };

@@ -186,6 +186,10 @@ void CKorvinaxDoc::LadenUndAnzeigen(bool bShow)
             suche.SetOnlyKurzfassung();
     }
 
+    // What the walk met (a damaged file read only in part) is told once, after the list
+    // is shown.
+    CRueckmeldung& rueckmeldung = Rueckmeldung();
+    rueckmeldung.FehlerListeLeeren();
     {
         CMyWaitCursor warten;
         // On the pump as every search: painted, Esc read, nothing started meanwhile.
@@ -198,11 +202,11 @@ void CKorvinaxDoc::LadenUndAnzeigen(bool bShow)
             UpdateAllViews(ViewHint::LISTE);
         }
     }
+    if (m_pRahmen)
+        m_pRahmen->SetAnzahlBilder(m_bilder.GetSize());
+    rueckmeldung.ZeigeFehlerListe();
 
-    if (!m_pRahmen)
-        return;
-    m_pRahmen->SetAnzahlBilder(m_bilder.GetSize());
-    if (!bShow)
+    if (!m_pRahmen || !bShow)
         return;
     if (CBild* pErstes = m_pRahmen->NavigiereBild(0))
         UpdateAllViews(nullptr, ViewHint::DIASHOW, { pErstes, false });

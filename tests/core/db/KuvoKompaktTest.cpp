@@ -2,6 +2,7 @@
 // (Esc, a full disk, a damaged file, too little space) leaves the database file exactly
 // as it was, without a copy lying about.
 
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "tests/core/db/KuvoFixture.h"
 
@@ -14,6 +15,10 @@ using namespace kuvotest;
 namespace {
 
 const QString kFrage = u"5:"_qs + StringTable::load(2015);
+// A compaction that went through says so (an information box).
+const QString kGeschafft = u"4:"_qs + StringTable::load(651);
+// The start of the box of a compaction that failed: the database's display name, then why.
+const QString kMisslungen = u"1:"_qs + StringTable::format(649, { u"DB"_qs }) + u"\n\n"_qs;
 
 // The free space the fake query reports.
 qint64 g_nFreiMB = -1;
@@ -94,7 +99,7 @@ TEST_F(KuvoKompakt, KeepsEveryRowAndShrinksTheFile)
 
     EXPECT_TRUE(m_kuvo.RepairAndCompact());
 
-    EXPECT_EQ(m_fake.meldungen, QStringList { kFrage });
+    EXPECT_EQ(m_fake.meldungen, (QStringList { kFrage, kGeschafft }));
     EXPECT_LT(QFileInfo(m_strDatei).size(), nGroesseVorher * 3 / 4);
     EXPECT_EQ(inhalt(), vorher);
     EXPECT_FALSE(QFile::exists(m_strKopie));
@@ -161,7 +166,11 @@ TEST_F(KuvoKompakt, FullDiskHalfWayLeavesTheOriginalByteForByte)
     EXPECT_FALSE(bOk);
     ASSERT_EQ(m_fake.meldungen.size(), 2);
     EXPECT_EQ(m_fake.meldungen[0], kFrage);
-    EXPECT_TRUE(m_fake.meldungen[1].startsWith(u"1:"_qs)) << m_fake.meldungen[1].toStdString();
+    // Not compacted, the file unchanged and named, the library's text after it.
+    const QString strRepariert = StringTable::format(Res::IDS_SQLITE_REPARIEREN, { m_strDatei, QString() });
+    EXPECT_TRUE(m_fake.meldungen[1].startsWith(kMisslungen + strRepariert))
+        << m_fake.meldungen[1].toStdString();
+    EXPECT_GT(m_fake.meldungen[1].size(), (kMisslungen + strRepariert).size()) << "the library's text";
     EXPECT_EQ(TempTree::read(m_strDatei), vorher);
     EXPECT_FALSE(QFile::exists(m_strKopie));
     EXPECT_TRUE(m_kuvo.IsOpenName(m_strKey));
@@ -169,6 +178,7 @@ TEST_F(KuvoKompakt, FullDiskHalfWayLeavesTheOriginalByteForByte)
     // Without the limit the same run succeeds.
     m_fake.meldungen.clear();
     EXPECT_TRUE(m_kuvo.RepairAndCompact());
+    EXPECT_EQ(m_fake.meldungen, (QStringList { kFrage, kGeschafft }));
     EXPECT_LT(QFileInfo(m_strDatei).size(), vorher.size());
 }
 
@@ -189,13 +199,22 @@ TEST_F(KuvoKompakt, DamagedDatabaseIsShownAndNeverReplacedByABadCopy)
 
     EXPECT_FALSE(m_kuvo.RepairAndCompact());
 
-    // The check itself cannot run through such a page: the library's message, then the
-    // check's lines in the error list, the question, and the copy's failure.
-    ASSERT_EQ(m_fake.meldungen.size(), 4) << m_fake.meldungen.join(u"\n").toStdString();
-    EXPECT_EQ(m_fake.meldungen[0], u"1:database disk image is malformed"_qs);
-    EXPECT_TRUE(m_fake.meldungen[1].startsWith(u"Liste:Fehler in der Datenbank\n\n"_qs));
-    EXPECT_EQ(m_fake.meldungen[2], kFrage);
-    EXPECT_TRUE(m_fake.meldungen[3].startsWith(u"1:"_qs));
+    // The check itself cannot run through such a page. When the page holds rows, the file
+    // is not offered for compaction: one box says so. A page only the copy reads (a blob's
+    // overflow) lets the user try, and the copy's failure says that nothing was done.
+    // Never the library's English alone.
+    const QString strNichtKomprimiert = u"1:"_qs
+        + StringTable::format(
+            Res::IDS_BESCHAEDIGT_NICHT_KOMPRIMIERT, { m_strDatei, u"database disk image is malformed"_qs });
+    if (m_fake.meldungen.size() == 1) {
+        EXPECT_EQ(m_fake.meldungen[0], strNichtKomprimiert);
+    } else {
+        ASSERT_EQ(m_fake.meldungen.size(), 3) << m_fake.meldungen.join(u"\n").toStdString();
+        EXPECT_TRUE(m_fake.meldungen[0].startsWith(u"Liste:Fehler in der Datenbank\n\n"_qs));
+        EXPECT_EQ(m_fake.meldungen[1], kFrage);
+        EXPECT_TRUE(m_fake.meldungen[2].startsWith(kMisslungen)) << m_fake.meldungen[2].toStdString();
+        EXPECT_TRUE(m_fake.meldungen[2].contains(m_strDatei)) << m_fake.meldungen[2].toStdString();
+    }
     EXPECT_EQ(TempTree::read(m_strDatei), vorher);
     EXPECT_FALSE(QFile::exists(m_strKopie));
     EXPECT_TRUE(m_kuvo.IsOpen());
@@ -219,11 +238,12 @@ TEST_F(KuvoKompakt, ADamagedFreeListIsRepairedByTheCopy)
     EXPECT_TRUE(m_kuvo.RepairAndCompact());
 
     // The check's lines alone are shown under its caption, and the list is empty again.
-    ASSERT_EQ(m_fake.meldungen.size(), 2) << m_fake.meldungen.join(u"\n").toStdString();
+    ASSERT_EQ(m_fake.meldungen.size(), 3) << m_fake.meldungen.join(u"\n").toStdString();
     EXPECT_TRUE(m_fake.meldungen[0].startsWith(u"Liste:Fehler in der Datenbank\n\n"_qs));
     EXPECT_FALSE(m_fake.meldungen[0].contains(u"von vorher"_qs));
     EXPECT_TRUE(m_fake.fehlerListe.isEmpty());
     EXPECT_EQ(m_fake.meldungen[1], kFrage);
+    EXPECT_EQ(m_fake.meldungen.value(2), kGeschafft);
     EXPECT_EQ(inhalt(), vorher);
     Verbindung v(m_strDatei, SQLITE_OPEN_READONLY);
     EXPECT_EQ(v.zeilen("PRAGMA integrity_check"), QStringList { u"ok"_qs });

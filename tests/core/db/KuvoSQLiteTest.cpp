@@ -8,6 +8,8 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/record/Bild.h"
 #include "core/record/UndoData.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
@@ -21,6 +23,13 @@
 #include <vector>
 
 namespace {
+
+// What the user reads of a failed SQLite call: German, naming the file, the library's own
+// text last (as the feedback fake records an error box).
+QString sqliteMeldung(int nId, const QString& strDatei, const QString& strText)
+{
+    return u"1:"_qs + StringTable::format(nId, { strDatei, strText });
+}
 
 // Another connection to the same file, as a second program would have.
 struct SqliteVerbindung
@@ -109,7 +118,8 @@ TEST_F(KuvoSQLite, CreatedFileHoldsExactlyTheFixedSchema)
     // Creating over an existing database fails on the first table and says why.
     EXPECT_FALSE(CKuvoSQLite::CreateDatenbank(m_strDatei));
     ASSERT_EQ(m_Fake.meldungen.size(), 1);
-    EXPECT_EQ(m_Fake.meldungen.front(), u"1:table [TEXT] already exists"_qs);
+    EXPECT_EQ(m_Fake.meldungen.front(),
+        sqliteMeldung(Res::IDS_SQLITE_SCHREIBEN, m_strDatei, u"table [TEXT] already exists"_qs));
 }
 
 TEST_F(KuvoSQLite, FilesThatCannotBeOpenedAreReportedAndLeaveTheEngineClosed)
@@ -119,13 +129,13 @@ TEST_F(KuvoSQLite, FilesThatCannotBeOpenedAreReportedAndLeaveTheEngineClosed)
         const char* name;
         QString datei;
         bool readOnly;
-        const char* meldung;
+        const char* meldung; ///< the library's text
     };
     const QString kaputt = m_Tmp.write(u"kein/Korvinax.db"_qs, QByteArray(4096, 'x'));
     const Fall faelle[] = {
-        { "fehlt", m_Tmp.file(u"fehlt/Korvinax.db"_qs), false, "1:unable to open database file" },
-        { "fehlt, nur lesen", m_Tmp.file(u"fehlt/Korvinax.db"_qs), true, "1:unable to open database file" },
-        { "keine Datenbank", kaputt, false, "1:file is not a database" },
+        { "fehlt", m_Tmp.file(u"fehlt/Korvinax.db"_qs), false, "unable to open database file" },
+        { "fehlt, nur lesen", m_Tmp.file(u"fehlt/Korvinax.db"_qs), true, "unable to open database file" },
+        { "keine Datenbank", kaputt, false, "file is not a database" },
     };
     for (const Fall& f : faelle) {
         m_Fake.meldungen.clear();
@@ -133,7 +143,9 @@ TEST_F(KuvoSQLite, FilesThatCannotBeOpenedAreReportedAndLeaveTheEngineClosed)
         EXPECT_FALSE(db.Open(f.datei, false, f.readOnly)) << f.name;
         EXPECT_FALSE(db.IsOpen()) << f.name;
         EXPECT_EQ(db.GetAnzahl(), 0) << f.name;
-        EXPECT_EQ(m_Fake.meldungen, QStringList { QString::fromUtf8(f.meldung) }) << f.name;
+        EXPECT_EQ(m_Fake.meldungen,
+            QStringList { sqliteMeldung(Res::IDS_SQLITE_OEFFNEN, f.datei, QString::fromUtf8(f.meldung)) })
+            << f.name;
     }
     EXPECT_FALSE(QFile::exists(m_Tmp.file(u"fehlt/Korvinax.db"_qs)));
     EXPECT_FALSE(QFile::exists(m_Tmp.file(u"fehlt"_qs)));
@@ -246,7 +258,8 @@ TEST_F(KuvoSQLite, UpdateKeepsRecordAndAdditionalDataTogether)
         if (bTransaktion) {
             ASSERT_TRUE(db.CommitTransaction());
         }
-        EXPECT_EQ(m_Fake.meldungen, QStringList { u"1:gesperrt"_qs });
+        EXPECT_EQ(m_Fake.meldungen,
+            QStringList { sqliteMeldung(Res::IDS_SQLITE_SCHREIBEN, m_strDatei, u"gesperrt"_qs) });
         EXPECT_EQ(v.zeilen("SELECT Beschreibung, Bildbreite FROM [TEXT] UNION ALL "
                            "SELECT Signatur, Medium FROM [TEXTZUSATZ]"),
             vorher);
@@ -327,7 +340,9 @@ TEST_F(KuvoSQLite, AFailingCreateLeavesNoHalfMadeDatabase)
             TabellenSperre sperre("TEXTZUSATZ");
             EXPECT_FALSE(CKuvoSQLite::CreateDatenbank(m_strDatei));
         }
-        EXPECT_EQ(m_Fake.meldungen, QStringList { u"1:not authorized"_qs });
+        // The file asked for is named, not the temporary one the tables were made in.
+        EXPECT_EQ(m_Fake.meldungen,
+            QStringList { sqliteMeldung(Res::IDS_SQLITE_SCHREIBEN, m_strDatei, u"not authorized"_qs) });
         EXPECT_EQ(QDir(m_Tmp.path()).entryList(QDir::Files | QDir::Hidden), vorher);
         if (f.leereDatei) {
             EXPECT_EQ(QFileInfo(m_strDatei).size(), 0);
@@ -398,7 +413,8 @@ TEST_F(KuvoSQLite, FailedCommitIsReportedAndRolledBack)
         ASSERT_EQ(sqlite3_step(p), SQLITE_ROW);
 
         EXPECT_FALSE(db.CommitTransaction());
-        EXPECT_EQ(m_Fake.meldungen, QStringList { u"1:database is locked"_qs });
+        EXPECT_EQ(m_Fake.meldungen,
+            QStringList { sqliteMeldung(Res::IDS_SQLITE_SCHREIBEN, m_strDatei, u"database is locked"_qs) });
         EXPECT_EQ(db.GetTransactionDepth(), 0);
         sqlite3_finalize(p);
     }
@@ -423,7 +439,9 @@ TEST_F(KuvoSQLite, ReadOnlyAndExclusiveOpening)
     EXPECT_EQ(nurLesen.GetAnzahl(), 2);
     CBild b;
     EXPECT_EQ(nurLesen.AddBild(b), 0);
-    EXPECT_EQ(m_Fake.meldungen, QStringList { u"1:attempt to write a readonly database"_qs });
+    EXPECT_EQ(m_Fake.meldungen,
+        QStringList { sqliteMeldung(
+            Res::IDS_SQLITE_SCHREIBEN, m_strDatei, u"attempt to write a readonly database"_qs) });
     nurLesen.Close();
 
     CKuvoSQLite exklusiv;
@@ -478,7 +496,9 @@ TEST_F(KuvoSQLite, IntegrityCheckAndVacuum)
     // VACUUM cannot run inside a transaction: reported, false.
     ASSERT_TRUE(db.BeginTransaction());
     EXPECT_FALSE(db.Vacuum());
-    EXPECT_EQ(m_Fake.meldungen, QStringList { u"1:cannot VACUUM from within a transaction"_qs });
+    EXPECT_EQ(m_Fake.meldungen,
+        QStringList { sqliteMeldung(
+            Res::IDS_SQLITE_REPARIEREN, m_strDatei, u"cannot VACUUM from within a transaction"_qs) });
     ASSERT_TRUE(db.CommitTransaction());
     m_Fake.meldungen.clear();
 
@@ -499,7 +519,8 @@ TEST_F(KuvoSQLite, IntegrityCheckAndVacuum)
 
     // Two kinds of damage, each in a copy: a table page that lost cells (the check
     // runs and lists what it found) and a page header overwritten with garbage (the
-    // check itself cannot run; the library's text is reported and returned).
+    // check itself cannot run; the library's text is returned). Nothing is shown: the
+    // caller tells the user what the check found.
     const QByteArray gut = TempTree::read(m_strDatei);
     constexpr int kSeite = 4096;
     ASSERT_GT(gut.size(), kSeite * 4);
@@ -515,7 +536,7 @@ TEST_F(KuvoSQLite, IntegrityCheckAndVacuum)
         const char* name;
         int von, bis;
         char wert;
-        bool meldung;
+        bool laeuftNicht; ///< the check itself cannot run
     } schaeden[] = {
         { "Zellen verloren", nBlatt * kSeite + 3, nBlatt * kSeite + 5, 0, false },
         { "Seitenkopf zerstört", nBlatt * kSeite, nBlatt * kSeite + 40, char(0xA5), true },
@@ -524,7 +545,7 @@ TEST_F(KuvoSQLite, IntegrityCheckAndVacuum)
         QByteArray bytes = gut;
         for (int i = schaden.von; i < schaden.bis; ++i)
             bytes[i] = schaden.wert;
-        if (!schaden.meldung)
+        if (!schaden.laeuftNicht)
             bytes[schaden.bis - 1] = 1; // cell count 1
         const QString kopie = m_Tmp.write(u"kaputt.db"_qs, bytes);
         m_Fake.meldungen.clear();
@@ -533,13 +554,10 @@ TEST_F(KuvoSQLite, IntegrityCheckAndVacuum)
         EXPECT_FALSE(beschaedigt.CheckIntegrity(zeilen)) << schaden.name;
         ASSERT_FALSE(zeilen.isEmpty()) << schaden.name;
         EXPECT_NE(zeilen.front(), u"ok"_qs) << schaden.name;
-        if (schaden.meldung) {
+        if (schaden.laeuftNicht) {
             EXPECT_EQ(zeilen, QStringList { u"database disk image is malformed"_qs }) << schaden.name;
-            EXPECT_EQ(m_Fake.meldungen, QStringList { u"1:database disk image is malformed"_qs })
-                << schaden.name;
-        } else {
-            EXPECT_TRUE(m_Fake.meldungen.isEmpty()) << schaden.name;
         }
+        EXPECT_TRUE(m_Fake.meldungen.isEmpty()) << schaden.name;
     }
 }
 

@@ -1,9 +1,10 @@
 // Damaged SQLite databases: a database of some thousand pictures made through the program,
 // then one page of a table overwritten in the middle of the file. Reading all pictures and
-// searching keep what could be read and tell the user once; deleting the database's files
-// deletes nothing when the walk did not reach the table's end; counting fails instead of
-// giving 0. Files that are no database of the program (an empty file, another program's
-// tables) are refused unchanged.
+// searching keep what could be read and tell the user once, with the number read; deleting
+// the database's files deletes nothing when the walk did not reach the table's end; counting
+// fails instead of giving 0; repair leaves such a file as it is and says so; a thumbnail
+// table that refuses writes is told once and not written again. Files that are no database
+// of the program (an empty file, another program's tables) are refused unchanged.
 
 #include "core/Util.h"
 #include "core/db/BasisSearch.h"
@@ -14,6 +15,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "tests/core/db/KuvoFixture.h"
+#include "tests/support/SqliteSchaden.h"
 
 #include <QtCore/QDirIterator>
 #include <QtGui/QImage>
@@ -26,61 +28,10 @@ namespace {
 
 constexpr int kBilder = 3000;
 
-quint32 be16(const QByteArray& b, qsizetype at)
-{
-    return (quint32(quint8(b[at])) << 8) | quint8(b[at + 1]);
-}
-
-quint32 be32(const QByteArray& b, qsizetype at)
-{
-    return (be16(b, at) << 16) | be16(b, at + 2);
-}
-
-// The number of a leaf page in the middle of the table b-tree of `strTabelle`: from the
-// root down through the middle child of each interior page. 0 when the table has no
-// interior page (too small to have a middle).
-qint64 mittlereBlattseite(const QString& strDatei, const char* pszTabelle, qint64& nSeitengroesse)
-{
-    qint64 nSeite = 0;
-    {
-        Verbindung v(strDatei, SQLITE_OPEN_READONLY);
-        nSeitengroesse = v.zeilen("PRAGMA page_size").value(0).toLongLong();
-        const QByteArray sql
-            = QByteArray("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = '") + pszTabelle
-            + "'";
-        nSeite = v.zeilen(sql.constData()).value(0).toLongLong();
-    }
-    const QByteArray datei = TempTree::read(strDatei);
-    bool bInnen = false;
-    for (;;) {
-        const qsizetype nAnfang = (nSeite - 1) * nSeitengroesse;
-        const qsizetype nKopf = nAnfang + (nSeite == 1 ? 100 : 0);
-        if (nSeite <= 0 || nAnfang + nSeitengroesse > datei.size())
-            return 0;
-        const auto nTyp = quint8(datei[nKopf]);
-        if (nTyp == 0x0D)
-            return bInnen ? nSeite : 0;
-        if (nTyp != 0x05)
-            return 0;
-        bInnen = true;
-        // Interior table page: 12-byte header, then the cell pointers; each cell starts
-        // with the child's page number.
-        const quint32 nZellen = be16(datei, nKopf + 3);
-        const quint32 nZelle = be16(datei, nKopf + 12 + 2 * (nZellen / 2));
-        nSeite = be32(datei, nAnfang + nZelle);
-    }
-}
-
 // Overwrites the middle leaf page of `pszTabelle` with bytes no page can start with.
 void beschaedige(const QString& strDatei, const char* pszTabelle)
 {
-    qint64 nSeitengroesse = 0;
-    const qint64 nSeite = mittlereBlattseite(strDatei, pszTabelle, nSeitengroesse);
-    ASSERT_GT(nSeite, 1) << pszTabelle;
-    QFile f(strDatei);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.seek((nSeite - 1) * nSeitengroesse));
-    ASSERT_EQ(f.write(QByteArray(int(nSeitengroesse), '\xEE')), nSeitengroesse);
+    sqliteschaden::beschaedigeBlatt(strDatei, pszTabelle);
 }
 
 class KuvoSchaden : public KuvoFixture
@@ -99,11 +50,16 @@ protected:
         KuvoFixture::TearDown();
     }
 
-    QString schadensMeldung() const
+    /// The box a walk ended by the damage shows: the file, the library's text, and the
+    /// number of rows read (`nGelesen`; negative: the message without the number).
+    QString schadensMeldung(qint64 nGelesen = -1) const
     {
-        return u"1:"_qs
+        QString strText = u"1:"_qs
             + StringTable::format(Res::IDS_DATENBANK_TEILWEISE,
                 { m_strDatei, QStringLiteral("database disk image is malformed") });
+        if (nGelesen >= 0)
+            strText += u"\n\n"_qs + StringTable::format(Res::IDS_EINTRAEGE_GELESEN, { nGelesen });
+        return strText;
     }
 
     QString m_strKey;
@@ -148,7 +104,7 @@ TEST_F(KuvoSchaden, ReadingAndSearchingKeepWhatWasReadAndTellOnce)
             ASSERT_EQ(m_liste.GetAt(i)->m_nKey, i + 1);
             ASSERT_EQ(m_liste.GetAt(i)->GetText(CBild::TEXT_BESCHREIBUNG), QStringLiteral("Bild %1").arg(i));
         }
-        EXPECT_EQ(m_fake.meldungen, QStringList { schadensMeldung() });
+        EXPECT_EQ(m_fake.meldungen, QStringList { schadensMeldung(n) });
         EXPECT_TRUE(m_fake.fehlerListe.isEmpty());
 
         // A search tells it in the error list, once, and keeps what it found.
@@ -158,7 +114,7 @@ TEST_F(KuvoSchaden, ReadingAndSearchingKeepWhatWasReadAndTellOnce)
         EXPECT_TRUE(m_kuvo.Search(suche, warten));
         EXPECT_EQ(qsizetype(suche.bilder.size()), n);
         EXPECT_TRUE(m_fake.meldungen.isEmpty());
-        EXPECT_EQ(m_fake.fehlerListe, QStringList { schadensMeldung().mid(2) });
+        EXPECT_EQ(m_fake.fehlerListe, QStringList { schadensMeldung(n).mid(2) });
         m_fake.fehlerListe.clear();
         m_liste.DeleteAll(true);
         m_kuvo.Close();
@@ -235,7 +191,8 @@ TEST_F(KuvoSchaden, APretestingSearchKeepsTheHitsBeforeTheDamageAndTellsOnce)
                 suche.bilder[i]->GetText(CBild::TEXT_BESCHREIBUNG), QStringLiteral("Bild %1").arg(5 * i + 4));
         }
         EXPECT_TRUE(m_fake.meldungen.isEmpty());
-        EXPECT_EQ(m_fake.fehlerListe, f.meldung ? QStringList { schadensMeldung().mid(2) } : QStringList());
+        EXPECT_EQ(m_fake.fehlerListe,
+            f.meldung ? QStringList { schadensMeldung(suche.gesehen).mid(2) } : QStringList());
     }
 }
 
@@ -275,7 +232,7 @@ TEST_F(KuvoSchaden, ADamagedTableIsNoShorterTable)
         m_kuvo.ReadAllEntry([](int*, QString*, qint64, void* p) { ++*static_cast<int*>(p); }, &nAufrufe));
     EXPECT_GT(nAufrufe, 0);
     EXPECT_LT(nAufrufe, kBilder);
-    EXPECT_EQ(m_fake.meldungen, QStringList { schadensMeldung() });
+    EXPECT_EQ(m_fake.meldungen, QStringList { schadensMeldung(nAufrufe) });
 }
 
 TEST_F(KuvoSchaden, DeletingTheFilesOfADamagedDatabaseDeletesNothing)
@@ -343,4 +300,76 @@ TEST_F(KuvoSchaden, FilesWithoutTheProgramsTablesAreRefusedUnchanged)
         EXPECT_EQ(TempTree::read(strDatei), vorher);
         EXPECT_FALSE(QFile::exists(strDatei + u"-journal"_qs));
     }
+}
+
+TEST_F(KuvoSchaden, RepairOfAFileWithUnreadableRowsChangesNothingAndSaysSo)
+{
+    const QString strOrdner = ordner(QStringLiteral("db"));
+    QImage bild(8, 8, QImage::Format_RGB32);
+    bild.fill(Qt::darkGreen);
+    for (const qint64 nKey : { qint64(1), qint64(kBilder / 2), qint64(kBilder) }) {
+        const QString strPfad = strOrdner + CKuvo::GetRelativeBildPath(nKey, u"jpg"_qs);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(strPfad).path()));
+        ASSERT_TRUE(bild.save(strPfad, "JPG"));
+    }
+    beschaedige(m_strDatei, "TEXT");
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList vorher = sqliteschaden::hashes(strOrdner);
+    ASSERT_TRUE(m_kuvo.OpenDatenbank(m_strKey));
+    m_fake.meldungen.clear();
+    m_fake.fehlerListe.clear();
+
+    EXPECT_FALSE(m_kuvo.RepairAndCompact());
+
+    // One box: the file is damaged, was not compacted and is unchanged; the check's lines
+    // follow. No question: compacting would lose the rows that cannot be read.
+    ASSERT_EQ(m_fake.meldungen.size(), 1) << qPrintable(m_fake.meldungen.join(u'\n'));
+    const QString strAnfang
+        = u"1:"_qs + StringTable::format(Res::IDS_BESCHAEDIGT_NICHT_KOMPRIMIERT, { m_strDatei, QString() });
+    EXPECT_TRUE(m_fake.meldungen[0].startsWith(strAnfang)) << qPrintable(m_fake.meldungen[0]);
+    EXPECT_GT(m_fake.meldungen[0].size(), strAnfang.size()) << "the check's lines";
+    EXPECT_TRUE(m_fake.fehlerListe.isEmpty());
+    EXPECT_EQ(m_fake.abbruchFragen, 0);
+    EXPECT_EQ(sqliteschaden::hashes(strOrdner), vorher);
+    EXPECT_TRUE(m_kuvo.IsOpenName(m_strKey));
+}
+
+TEST_F(KuvoSchaden, AThumbnailTableThatRefusesWritesIsToldOnceAndLeftAlone)
+{
+    // Sixty pictures with stored thumbnails, so that the table has an interior page.
+    ASSERT_TRUE(QFile::remove(m_strDatei));
+    anlegen(QStringLiteral("db"), QStringLiteral("Gross"), 60);
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        Verbindung v(m_strDatei);
+        ASSERT_EQ(v.exec("INSERT INTO [THUMBNAIL] (ID, Thumbnail) SELECT ID, randomblob(1500) FROM [TEXT]"),
+            SQLITE_OK);
+    }
+    sqliteschaden::beschaedigeWurzel(m_strDatei, "THUMBNAIL");
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray vorher = TempTree::read(m_strDatei);
+
+    ASSERT_TRUE(m_kuvo.OpenDatenbank(m_strKey));
+    ASSERT_TRUE(m_kuvo.ReadAll(m_liste, 0));
+    ASSERT_EQ(m_liste.GetSize(), 60);
+    m_fake.meldungen.clear();
+    QImage thumbnail(40, 30, QImage::Format_RGB32);
+    thumbnail.fill(Qt::red);
+    for (CBild* pBild : m_liste)
+        EXPECT_FALSE(m_kuvo.WriteThumbnail(*pBild, thumbnail)) << pBild->m_nKey;
+
+    EXPECT_EQ(m_fake.meldungen,
+        QStringList { u"1:"_qs
+            + StringTable::format(Res::IDS_VORSCHAUBILDER_NICHT_SPEICHERBAR,
+                { m_strDatei, QStringLiteral("database disk image is malformed") }) });
+    EXPECT_EQ(TempTree::read(m_strDatei), vorher);
+    EXPECT_FALSE(QFile::exists(m_strDatei + u"-journal"_qs));
+
+    // The database stays refused for the session, also when it is opened again.
+    m_kuvo.Close();
+    ASSERT_TRUE(m_kuvo.OpenDatenbank(m_strKey));
+    m_fake.meldungen.clear();
+    EXPECT_FALSE(m_kuvo.WriteThumbnail(*m_liste.GetAt(0), thumbnail));
+    EXPECT_TRUE(m_fake.meldungen.isEmpty());
+    EXPECT_EQ(TempTree::read(m_strDatei), vorher);
 }

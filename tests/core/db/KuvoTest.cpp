@@ -361,7 +361,9 @@ TEST_F(Kuvo, LockedFileIsTriedAgainAndReportedOnce)
         EXPECT_FALSE(m_kuvo.Open());
         EXPECT_FALSE(m_kuvo.IsOpen());
         // Three attempts (read-write, read-only, read-only exclusive), one message.
-        EXPECT_EQ(m_fake.meldungen, QStringList { u"1:database is locked"_qs });
+        EXPECT_EQ(m_fake.meldungen,
+            QStringList { u"1:"_qs
+                + StringTable::format(Res::IDS_SQLITE_OEFFNEN, { strDatei, u"database is locked"_qs }) });
         andere.exec("ROLLBACK");
     }
     EXPECT_TRUE(m_kuvo.Open());
@@ -522,7 +524,10 @@ TEST_F(Kuvo, FailedCommitIsReportedAndNothingIsKept)
     ASSERT_TRUE(m_kuvo.WriteThumbnail(bild, thumbnail));
     EXPECT_FALSE(m_kuvo.CommitTransaction());
     sqlite3_finalize(pStmt);
-    EXPECT_EQ(m_fake.meldungen, QStringList { u"1:database is locked"_qs });
+    EXPECT_EQ(m_fake.meldungen,
+        QStringList { u"1:"_qs
+            + StringTable::format(Res::IDS_SQLITE_SCHREIBEN,
+                { ordner(u"t"_qs) + u"Korvinax.db"_qs, u"database is locked"_qs }) });
     EXPECT_FALSE(m_kuvo.ExistsThumbnail(2));
     EXPECT_TRUE(m_kuvo.ExistsThumbnail(1));
 }

@@ -11,6 +11,7 @@
 #include "resources/StringTable.h"
 #include "tests/core/db/KuvoFixture.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
@@ -299,24 +300,40 @@ TEST_F(KuvoThumbnail, AReadOnlyDatabaseKeepsARebuiltThumbnailInMemoryOnly)
     }
 }
 
-TEST_F(KuvoThumbnail, AFailingWriteWhilePaintingShowsNoBox)
+TEST_F(KuvoThumbnail, AFileThatRefusesAThumbnailIsToldOnceAndNeverDuringAPaint)
 {
-    {
-        Verbindung v(ordner(u"db"_qs) + u"Korvinax.db"_qs);
-        ASSERT_EQ(v.exec("CREATE TRIGGER sperre BEFORE INSERT ON [THUMBNAIL] BEGIN SELECT RAISE(ABORT, "
-                         "'gesperrt'); END"),
-            SQLITE_OK);
-    }
     for (const bool bMalen : { true, false }) {
         SCOPED_TRACE(bMalen ? "beim Zeichnen" : "ausserhalb");
+        // Each case on its own database: a file that refused once is not written again.
+        const QString strOrdner = bMalen ? u"malen"_qs : u"aussen"_qs;
+        const QString strKey = anlegenUndAuswaehlen(strOrdner, strOrdner, 3);
+        ASSERT_FALSE(HasFatalFailure());
+        const QString strDatei = ordner(strOrdner) + u"Korvinax.db"_qs;
+        {
+            Verbindung v(strDatei);
+            ASSERT_EQ(v.exec("CREATE TRIGGER sperre BEFORE INSERT ON [THUMBNAIL] BEGIN SELECT RAISE(ABORT, "
+                             "'gesperrt'); END"),
+                SQLITE_OK);
+        }
+        ASSERT_TRUE(m_kuvo.OpenDatenbank(strKey));
         m_fake.meldungen.clear();
+        const QStringList meldung { u"1:"_qs
+            + StringTable::format(Res::IDS_VORSCHAUBILDER_NICHT_SPEICHERBAR, { strDatei, u"gesperrt"_qs }) };
         CBild b;
         {
             CPaintScope malen(bMalen);
             EXPECT_FALSE(m_kuvo.WriteThumbnail(*bild(b, 2, u"gif"), muster()));
+            // No box inside a paint: it would paint again.
+            EXPECT_EQ(m_fake.meldungen, bMalen ? QStringList() : meldung);
         }
-        EXPECT_EQ(m_fake.meldungen, bMalen ? QStringList() : QStringList { u"1:gesperrt"_qs });
-        EXPECT_TRUE(blob(2).isEmpty());
+        // After the paint the user learns of it, once.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_fake.meldungen, meldung);
+        EXPECT_FALSE(m_kuvo.WriteThumbnail(*bild(b, 3, u"gif"), muster()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_fake.meldungen, meldung);
+        Verbindung v(strDatei, SQLITE_OPEN_READONLY);
+        EXPECT_EQ(v.zeilen("SELECT count(*) FROM [THUMBNAIL]"), QStringList { u"0"_qs });
     }
 }
 

@@ -10,6 +10,8 @@
 #include "core/record/Bild.h"
 #include "core/record/UndoData.h"
 #include "platform/values/StoredText.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/TempTree.h"
@@ -601,8 +603,10 @@ TEST_F(RecSetSQLite, ThumbnailRowsAreWrittenReadAndDeleted)
     // A second insert of the same key breaks the primary key and is reported.
     EXPECT_FALSE(pThumb->Write(true, 5, blob));
     ASSERT_EQ(m_Fake.meldungen.size(), 1);
-    EXPECT_TRUE(m_Fake.meldungen.front().startsWith(u"1:UNIQUE constraint failed"_qs))
-        << m_Fake.meldungen.front().toStdString();
+    // German, naming the file, the library's text last.
+    const QString strAnfang = u"1:"_qs
+        + StringTable::format(Res::IDS_SQLITE_SCHREIBEN, { m_strDatei, u"UNIQUE constraint failed"_qs });
+    EXPECT_TRUE(m_Fake.meldungen.front().startsWith(strAnfang)) << m_Fake.meldungen.front().toStdString();
 
     EXPECT_TRUE(pThumb->Delete(5));
     EXPECT_FALSE(pThumb->Delete(5));

@@ -1,7 +1,7 @@
 // SqlStatement: the statement is finalised on every way out of its scope (the connection
 // then closes cleanly), bound values outlive their callers' temporaries, and failures of
 // preparing, binding and stepping come back with the library's text, which
-// sqliteError / showSqliteError turn into message 130.
+// sqliteError / showSqliteError turn into a German message naming the file and the action.
 
 #include "core/db/SqlStatement.h"
 
@@ -127,21 +127,57 @@ TEST(SqlStatement, BoundValuesOutliveTheCallersTemporaries)
     EXPECT_TRUE(select.stepRow());
 }
 
-TEST(SqlStatement, TheLibrarysTextBecomesMessage130)
+TEST(SqlStatement, TheLibrarysTextBecomesAGermanMessageNamingTheFileAndTheAction)
 {
-    Db d;
-    SqlStatement stmt(d.db, "SELECT * FROM fehlt");
-    const DbError fehler = sqliteError(d.db);
-    EXPECT_EQ(fehler.stringId(), Res::IDS_FORMAT_TEXT);
-    EXPECT_EQ(fehler.text(), u"no such table: fehlt"_qs);
-    EXPECT_EQ(sqliteError(u"disk I/O error"_qs).text(), u"disk I/O error"_qs);
-
-    RecordingFeedback fake;
+    TempTree tmp;
+    const QString strDatei = tmp.file(u"Urlaub/Korvinax.db"_qs);
+    ASSERT_TRUE(QDir().mkpath(tmp.file(u"Urlaub"_qs)));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(strDatei).constData(), &db,
+                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+        SQLITE_OK);
     {
-        ScopedServicesChange mitFake([&fake](CoreServices& s) { s.ui.feedback = &fake; });
-        showSqliteError(d.db);
+        SqlStatement stmt(db, "SELECT * FROM fehlt");
+        EXPECT_FALSE(stmt.ok());
     }
-    EXPECT_EQ(fake.meldungen, QStringList { u"1:no such table: fehlt"_qs });
+    EXPECT_EQ(sqliteFileName(db), strDatei);
+    EXPECT_EQ(sqliteFileName(nullptr), QString());
+
+    struct Fall
+    {
+        SqlAction aktion;
+        int nId;
+        const char* satz; ///< what the user reads before the file's name
+    };
+    const Fall faelle[] = {
+        { SqlAction::Open, Res::IDS_SQLITE_OEFFNEN, "kann nicht geöffnet werden" },
+        { SqlAction::Read, Res::IDS_SQLITE_LESEN, "kann nicht gelesen werden" },
+        { SqlAction::Write, Res::IDS_SQLITE_SCHREIBEN, "kann nicht geschrieben werden" },
+        { SqlAction::Repair, Res::IDS_SQLITE_REPARIEREN, "kann nicht repariert und komprimiert werden" },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.nId);
+        const DbError fehler = sqliteError(f.aktion, db);
+        EXPECT_EQ(fehler.stringId(), f.nId);
+        EXPECT_EQ(fehler.args(), (QStringList { strDatei, u"no such table: fehlt"_qs }));
+        const QString strText = fehler.text();
+        EXPECT_TRUE(strText.contains(u'"' + strDatei + u'"')) << qPrintable(strText);
+        EXPECT_TRUE(strText.contains(QString::fromUtf8(f.satz))) << qPrintable(strText);
+        // The library's English comes last, for support, never alone.
+        EXPECT_TRUE(strText.endsWith(u"Meldung von SQLite: no such table: fehlt"_qs)) << qPrintable(strText);
+        // A text taken earlier and a file named by the caller (the temporary file of a
+        // creation is never what the user asked for).
+        EXPECT_EQ(sqliteError(f.aktion, u"/a/b.db"_qs, u"disk I/O error"_qs).args(),
+            (QStringList { u"/a/b.db"_qs, u"disk I/O error"_qs }));
+
+        RecordingFeedback fake;
+        {
+            ScopedServicesChange mitFake([&fake](CoreServices& s) { s.ui.feedback = &fake; });
+            showSqliteError(f.aktion, db);
+        }
+        EXPECT_EQ(fake.meldungen, QStringList { u"1:"_qs + strText });
+    }
+    sqlite3_close(db);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "shell/befehle/ThumbnailNeuAufbau.h"
 
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 #include "tests/shell/DokumentFixture.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QImage>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using doktest::DokumentFixture;
@@ -143,6 +146,42 @@ TEST_F(ThumbnailNeuAufbauTest, StoresEveryThumbnailWithTheSizeFromTheHeaderAndOn
         EXPECT_EQ(m_fake.counts.value(0), 4) << "pane 144";
         EXPECT_EQ(m_fake.progress.value(0), u"start 4 Miniaturbilder erzeugen ..."_s);
         EXPECT_EQ(m_fake.progress.last(), u"ende"_s);
+    }
+}
+
+TEST_F(ThumbnailNeuAufbauTest, PicturesOfOtherDatabasesAreBuiltButNotCountedAsStored)
+{
+    struct Fall
+    {
+        QList<int> fremd; ///< indexes of the shown list that belong to another database
+        int gespeichert;
+    };
+    const Fall faelle[] = { { {}, 3 }, { { 1 }, 2 }, { { 0, 2 }, 1 } };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.fremd.size());
+        TearDown();
+        SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // Their files are named outright: the other database is not registered here.
+        for (const int i : f.fremd) {
+            CBild* pBild = doc().GetBilder().GetAt(i);
+            pBild->SetText(pBild->GetBildPath(), CBild::TEXT_DATEINAME);
+            pBild->SetText(u"{ANDERE-DATENBANK}"_s, CBild::TEXT_DBKEY);
+        }
+
+        const CThumbnailNeuAufbau::Ergebnis e = CThumbnailNeuAufbau(doc()).Ausfuehren();
+
+        EXPECT_EQ(e.nBearbeitet, 4);
+        EXPECT_EQ(e.nGespeichert, f.gespeichert);
+        EXPECT_EQ(e.nFremd, f.fremd.size());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(kuvo().ExistsThumbnail(i + 1), !f.fremd.contains(i)) << i;
+        // The end says how many were not stored, and why.
+        const QString strZeile
+            = StringTable::format(Res::IDS_MINIATUREN_FREMDE_DATENBANK, { int(f.fremd.size()) });
+        const bool bGesagt = std::any_of(m_fake.meldungen.begin(), m_fake.meldungen.end(),
+            [&](const QString& m) { return m.startsWith(u"Liste:"_s) && m.contains(strZeile); });
+        EXPECT_EQ(bGesagt, !f.fremd.isEmpty()) << qPrintable(m_fake.meldungen.join(u'\n'));
     }
 }
 
