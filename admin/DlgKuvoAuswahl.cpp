@@ -23,22 +23,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr SettingsKeys::IntKey kTooltip { "AuswahlDatenbanken", "Tooltip", 1 };
+constexpr SettingsKeys::IntKey kAuswahlTooltip { "AuswahlDatenbanken", "Tooltip", 1 };
 const QString kAbschnittEinzeln = u"AuswahlDatenbanken"_s;
 const QString kAbschnittKreuze = u"AlleDatenbanken"_s;
 
-constexpr int kMinBreite = 382;
-constexpr int kMinHoehe = 300;
-constexpr int kInfoHoehe = 72;
+constexpr int kAuswahlMinBreite = 382;
+constexpr int kAuswahlMinHoehe = 300;
+constexpr int kAuswahlInfoHoehe = 72;
 
-struct KnopfDef
+struct AuswahlKnopf
 {
     int nId;
     const char16_t* text;
 };
 
 // The button row in its order from the left.
-constexpr KnopfDef kZeile[] = {
+constexpr AuswahlKnopf kAuswahlZeile[] = {
     { CRueckmeldung::IDOK, u"OK" },
     { Res::IDC_AUSW_ALLE, u"Alles markieren" },
     { Res::IDC_AUSW_KEINE, u"Nichts markieren" },
@@ -90,7 +90,7 @@ CDlgKuvoAuswahl::CDlgKuvoAuswahl(QWidget* parent, Anschluss anschluss)
 
     setObjectName(u"dlg_%1"_s.arg(Res::IDD_KUVO_AUSWAHL));
     setWindowTitle(u"Datenbank auswählen"_s);
-    setMinimumSize(kMinBreite, kMinHoehe);
+    setMinimumSize(kAuswahlMinBreite, kAuswahlMinHoehe);
     setSizeGripEnabled(true);
 
     m_pBaum = new CNeuTreeCtrl(this);
@@ -101,7 +101,7 @@ CDlgKuvoAuswahl::CDlgKuvoAuswahl(QWidget* parent, Anschluss anschluss)
     m_pInfo->setObjectName(u"ctl_%1"_s.arg(Res::IDC_AUSW_INFO));
     m_pInfo->setReadOnly(true);
 
-    for (const KnopfDef& def : kZeile) {
+    for (const AuswahlKnopf& def : kAuswahlZeile) {
         auto* knopf = new QPushButton(QString::fromUtf16(def.text), this);
         knopf->setObjectName(u"ctl_%1"_s.arg(def.nId));
         knopf->setFixedSize(knopf->sizeHint());
@@ -171,7 +171,7 @@ void CDlgKuvoAuswahl::InitDialog()
         m_zaehlend.clear();
     }
     m_bBeendet = false;
-    m_pInfotip->setChecked(CIniFile::GetProgramInt(kTooltip) != 0);
+    m_pInfotip->setChecked(CIniFile::GetProgramInt(kAuswahlTooltip) != 0);
     m_pBaum->SetCheckBoxes(m_bCheckBoxen);
     if (m_bCheckBoxen)
         setWindowTitle(StringTable::load(Res::IDS_DATENBANKEN_ANKREUZEN));
@@ -181,7 +181,7 @@ void CDlgKuvoAuswahl::InitDialog()
 
     const QRect gespeichert = CFensterPosition::RestoreWindowRect(Abschnitt(), nullptr);
     if (gespeichert.left() != SettingsKeys::MissingWindowPos && gespeichert.isValid())
-        resize(gespeichert.size().expandedTo(QSize(kMinBreite, kMinHoehe)));
+        resize(gespeichert.size().expandedTo(QSize(kAuswahlMinBreite, kAuswahlMinHoehe)));
     else
         resize(480, 420);
     if (parentWidget())
@@ -322,16 +322,16 @@ void CDlgKuvoAuswahl::LayoutControls()
     const int ch = height();
     const bool bInfo = !m_pInfotip->isChecked();
     QPushButton* ok = Knopf(CRueckmeldung::IDOK);
-    const int h = ok->height() + (bInfo ? kInfoHoehe + 12 : 0);
+    const int h = ok->height() + (bInfo ? kAuswahlInfoHoehe + 12 : 0);
     const int nBaumHoehe = std::max(0, ch - h - 16);
     m_pBaum->setGeometry(5, 5, std::max(0, cw - 10), nBaumHoehe);
     int y = 5 + nBaumHoehe + 6;
     if (bInfo) {
-        m_pInfo->setGeometry(5, y, std::max(0, cw - 10), kInfoHoehe);
-        y += kInfoHoehe + 6;
+        m_pInfo->setGeometry(5, y, std::max(0, cw - 10), kAuswahlInfoHoehe);
+        y += kAuswahlInfoHoehe + 6;
     }
     int x = 5;
-    for (const KnopfDef& def : kZeile) {
+    for (const AuswahlKnopf& def : kAuswahlZeile) {
         QPushButton* knopf = Knopf(def.nId);
         knopf->move(x, y);
         x += knopf->width() + 8;
@@ -380,7 +380,7 @@ void CDlgKuvoAuswahl::done(int r)
     if (!m_bBeendet) {
         m_bBeendet = true;
         Trennen();
-        CIniFile::WriteProgramInt(kTooltip, m_pInfotip->isChecked() ? 1 : 0);
+        CIniFile::WriteProgramInt(kAuswahlTooltip, m_pInfotip->isChecked() ? 1 : 0);
         CFensterPosition::SaveWindowRect(Abschnitt(), this);
     }
     QDialog::done(r);
