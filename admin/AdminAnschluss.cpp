@@ -5,6 +5,8 @@
 #include "admin/ImportAnschluss.h"
 #include "admin/ParamImport.h"
 #include "core/exchange/BildDatenEintrag.h"
+#include "core/ini/IniFile.h"
+#include "core/util/UtilAudio.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/DatenbankAnschluss.h"
 #include "ui/anschluss/EinstellungenAnschluss.h"
@@ -43,6 +45,14 @@ ImportUmgebung ImportUmgebungVon(IRahmenDienste& rahmen)
     umgebung.markierteAnzeigen = [&rahmen] { rahmen.PaneMarkiertAktualisieren(); };
     umgebung.titelProzent = [&rahmen](int nProzent) { rahmen.TitelProzent(nProzent); };
     umgebung.eingabeFenster = rahmen.EingabeFenster();
+    umgebung.audioKopierer = [] {
+        PrivateProfile* pIni = CIniFile::ProgramProfile();
+        const CUtilAudio::ImportParam param
+            = pIni ? CUtilAudio::ReadImportParam(*pIni) : CUtilAudio::ImportParam {};
+        return [param](const QString& strQuelle, const QString& strZiel) {
+            CUtilAudio::CopyAudioFile(strQuelle, strZiel, param);
+        };
+    };
     return umgebung;
 }
 

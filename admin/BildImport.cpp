@@ -230,6 +230,7 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
     QStringList batchDateien;
     bool bTransaktion = false;
     int nImBatch = 0;
+    std::function<void(const QString&, const QString&)> audioKopieren;
 
     auto commit = [&] {
         if (!bTransaktion)
@@ -321,8 +322,10 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
         }
         if (!strGespeichert.isEmpty()) {
             batchDateien.append(strGespeichert);
-            if (m_umgebung.audioKopieren)
-                m_umgebung.audioKopieren(strPfad, strGespeichert);
+            if (!audioKopieren && m_umgebung.audioKopierer)
+                audioKopieren = m_umgebung.audioKopierer();
+            if (audioKopieren)
+                audioKopieren(strPfad, strGespeichert);
         }
         pBild->FreeBitmap();
         batchBilder.push_back(std::move(pBild));
