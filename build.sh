@@ -21,6 +21,7 @@ PACKAGES=(
   mdbtools-dev fonts-dejavu-core fonts-liberation2
   libx11-dev
   xvfb
+  libavformat-dev libavcodec-dev libswresample-dev qt6-multimedia-dev pulseaudio pulseaudio-utils ffmpeg
 )
 
 # Outside references the benchmarks compare against.
@@ -177,6 +178,7 @@ case "$cmd" in
     fuzz_smoke korvinax_fuzz_sqlite sqlite
     fuzz_smoke korvinax_fuzz_loader loader
     fuzz_smoke korvinax_fuzz_thumbnailblob thumbnailblob
+    fuzz_smoke korvinax_fuzz_wave wave
     stage ""
     ;;
   bench)
