@@ -22,6 +22,7 @@ PACKAGES=(
   libx11-dev
   xvfb
   imagemagick libtiff-tools
+  libavformat-dev libavcodec-dev libswresample-dev qt6-multimedia-dev pulseaudio pulseaudio-utils ffmpeg
 )
 
 # Outside references the benchmarks compare against.
@@ -178,6 +179,7 @@ case "$cmd" in
     fuzz_smoke korvinax_fuzz_sqlite sqlite
     fuzz_smoke korvinax_fuzz_loader loader
     fuzz_smoke korvinax_fuzz_thumbnailblob thumbnailblob
+    fuzz_smoke korvinax_fuzz_wave wave
     stage ""
     ;;
   bench)

@@ -7,6 +7,8 @@
 #include "admin/ParamImport.h"
 #include "core/db/Kuvo.h"
 #include "core/exchange/BildDatenEintrag.h"
+#include "core/ini/IniFile.h"
+#include "core/util/UtilAudio.h"
 #include "resources/ResourceIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/DatenbankAnschluss.h"
@@ -62,6 +64,14 @@ ImportUmgebung ImportUmgebungVon(IRahmenDienste& rahmen)
     umgebung.markierteAnzeigen = [&rahmen] { rahmen.PaneMarkiertAktualisieren(); };
     umgebung.titelProzent = [&rahmen](int nProzent) { rahmen.TitelProzent(nProzent); };
     umgebung.eingabeFenster = rahmen.EingabeFenster();
+    umgebung.audioKopierer = [] {
+        PrivateProfile* pIni = CIniFile::ProgramProfile();
+        const CUtilAudio::ImportParam param
+            = pIni ? CUtilAudio::ReadImportParam(*pIni) : CUtilAudio::ImportParam {};
+        return [param](const QString& strQuelle, const QString& strZiel) {
+            CUtilAudio::CopyAudioFile(strQuelle, strZiel, param);
+        };
+    };
     return umgebung;
 }
 

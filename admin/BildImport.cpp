@@ -232,6 +232,7 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
     int nImBatch = 0;
     // Stopped by the user (Esc, or no to a low-space question): the status line says so.
     bool bVomBenutzerBeendet = false;
+    std::function<void(const QString&, const QString&)> audioKopieren;
 
     auto commit = [&] {
         if (!bTransaktion)
@@ -325,8 +326,10 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
         }
         if (!strGespeichert.isEmpty()) {
             batchDateien.append(strGespeichert);
-            if (m_umgebung.audioKopieren)
-                m_umgebung.audioKopieren(strPfad, strGespeichert);
+            if (!audioKopieren && m_umgebung.audioKopierer)
+                audioKopieren = m_umgebung.audioKopierer();
+            if (audioKopieren)
+                audioKopieren(strPfad, strGespeichert);
         }
         pBild->FreeBitmap();
         batchBilder.push_back(std::move(pBild));

@@ -45,9 +45,10 @@ struct ImportUmgebung
     /// While the main window is minimised its title shows the percentage done; -1 puts the
     /// title back.
     std::function<void(int prozent)> titelProzent;
-    /// Copies the picture's audio file from beside the source to beside the stored file
-    /// (a database that keeps copies only). Empty until the audio support exists.
-    std::function<void(const QString& quelle, const QString& ziel)> audioKopieren;
+    /// Makes the copier of one run, which copies a picture's audio file from beside the
+    /// source to beside the stored file (a database that keeps copies only). Called once per
+    /// run, before the first copy, so the import's audio settings are read once per run.
+    std::function<std::function<void(const QString& quelle, const QString& ziel)>()> audioKopierer;
     /// The window that keeps its input while the run serves events (the main window).
     QWidget* eingabeFenster = nullptr;
 };

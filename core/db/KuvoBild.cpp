@@ -29,6 +29,7 @@
 #include "core/diag/Signal.h"
 #include "core/image/UtilBitmap.h"
 #include "core/record/Bild.h"
+#include "core/util/UtilAudio.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "platform/gdi/GdiBitmap.h"
@@ -77,19 +78,6 @@ QString findeDatei(const QString& strPfad)
         return strPfad;
     const QString strGefunden = CUtilPfad::FindFileNoCase(strPfad);
     return strGefunden.isEmpty() ? strPfad : strGefunden;
-}
-
-// The audio file beside a picture file, as the audio component names it.
-QString findeAudio(const QString& strBild)
-{
-    const QFileInfo info(strBild);
-    const QString strBasis = info.path() + u'/' + info.completeBaseName();
-    for (const char* pszExt : { ".wav", ".mp3" }) {
-        const QString strAudio = CUtilPfad::FindFileNoCase(strBasis + QLatin1String(pszExt));
-        if (!strAudio.isEmpty() && CUtilPfad::FileExists(strAudio) == 1)
-            return strAudio;
-    }
-    return QString();
 }
 
 } // namespace
@@ -464,7 +452,7 @@ bool CKuvo::LoescheDatenbankDateien(const DB_EINTRAG& eintrag, CKuvo* pKuvo)
                 = CUtilPfad::FindFileNoCase(strVerzeichnis + GetRelativeBildPath(nKey, pfad.extension));
             if (!strBild.isEmpty() && CUtilPfad::FileExists(strBild) == 1) {
                 dateien.append(strBild);
-                const QString strAudio = findeAudio(strBild);
+                const QString strAudio = CUtilAudio::GetAudioFile(strBild);
                 if (!strAudio.isEmpty())
                     dateien.append(strAudio);
             }

@@ -4,6 +4,7 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
+#include "core/util/UtilAudio.h"
 #include "core/util/UtilPfad.h"
 
 #include <QtCore/QDir>
@@ -89,15 +90,10 @@ bool CKuvoDokument::DeleteAudioFile(const QString& picturePath, bool toRecycleBi
 {
     if (picturePath.isEmpty())
         return true;
-    const QFileInfo bild(picturePath);
-    const QString strBasis = bild.absolutePath() + u'/' + bild.completeBaseName();
-    for (const char* pszExt : { ".wav", ".mp3" }) {
-        const QString strAudio = CUtilPfad::FindFileNoCase(strBasis + QLatin1String(pszExt));
-        if (strAudio.isEmpty() || CUtilPfad::FileExists(strAudio) != 1)
-            continue;
-        return DeleteFile(strAudio, toRecycleBin, datenbankOrdnerVon(strAudio));
-    }
-    return true;
+    const QString strAudio = CUtilAudio::GetAudioFile(QFileInfo(picturePath).absoluteFilePath());
+    if (strAudio.isEmpty())
+        return true;
+    return DeleteFile(strAudio, toRecycleBin, datenbankOrdnerVon(strAudio));
 }
 
 IBildDokument::ThumbnailStatus CKuvoDokument::ReadThumbnail(const CBild& bild, QImage& thumbnail)

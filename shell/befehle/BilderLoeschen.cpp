@@ -6,6 +6,7 @@
 #include "core/diag/Signal.h"
 #include "core/record/Bild.h"
 #include "core/record/BildServices.h"
+#include "core/util/UtilAudio.h"
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
@@ -37,20 +38,6 @@ QString BildName(const CBild& bild)
     if (name.isEmpty())
         name = QString::number(bild.m_nKey);
     return name;
-}
-
-/// The audio file beside a picture file, as the document's delete helper finds it; empty
-/// when there is none.
-QString AudioDatei(const QString& strBildPfad)
-{
-    const QFileInfo info(strBildPfad);
-    const QString strBasis = info.absolutePath() + u'/' + info.completeBaseName();
-    for (const char* pszExt : { ".wav", ".mp3" }) {
-        const QString strAudio = CUtilPfad::FindFileNoCase(strBasis + QLatin1String(pszExt));
-        if (!strAudio.isEmpty() && CUtilPfad::FileExists(strAudio) == 1)
-            return strAudio;
-    }
-    return {};
 }
 
 } // namespace
@@ -229,7 +216,7 @@ CBilderLoeschen::Ergebnis CBilderLoeschen::Ausfuehren()
             rueckmeldung.AddFehlerZeile(StringTable::format(nFehlerText, { strPfad }));
             continue;
         }
-        const QString strAudio = AudioDatei(strPfad);
+        const QString strAudio = CUtilAudio::GetAudioFile(QFileInfo(strPfad).absoluteFilePath());
         if (!strAudio.isEmpty() && !pBildDokument->DeleteAudioFile(strPfad, antwort.bPapierkorb)) {
             ++ergebnis.nDateienGeblieben;
             rueckmeldung.AddFehlerZeile(StringTable::format(nFehlerText, { strAudio }));

@@ -8,6 +8,7 @@
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "core/record/BildServices.h"
+#include "core/util/UtilAudio.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "platform/gdi/GdiBitmap.h"
@@ -38,14 +39,7 @@ bool hatAudioNebenan(const QString& strBildPfad)
 {
     if (strBildPfad.isEmpty())
         return false;
-    const QFileInfo bild(strBildPfad);
-    const QString strBasis = bild.absolutePath() + u'/' + bild.completeBaseName();
-    for (const char* pszExt : { SettingsKeys::ExtWav, SettingsKeys::ExtMp3 }) {
-        const QString strAudio = CUtilPfad::FindFileNoCase(strBasis + QLatin1String(pszExt));
-        if (!strAudio.isEmpty() && CUtilPfad::FileExists(strAudio) == 1)
-            return true;
-    }
-    return false;
+    return !CUtilAudio::GetAudioFile(strBildPfad).isEmpty();
 }
 
 /// A small loudspeaker, the cell's audio mark.
