@@ -67,7 +67,7 @@ QImage BildAttribute::Apply(const QImage& source, int threads) const
                         float sum = m_matrix->m[4][j];
                         for (int k = 0; k < 4; ++k)
                             sum += v[k] * m_matrix->m[k][j];
-                        o[j] = std::clamp(sum, 0.0f, 1.0f);
+                        o[j] = sum > 0.0f ? std::min(sum, 1.0f) : 0.0f; // a NaN counts as 0
                     }
                     const auto step = [&](float c) { return fine[std::size_t(int(c * Steps + 0.5f))]; };
                     d[x] = qRgba(step(o[0]), step(o[1]), step(o[2]), int(o[3] * 255.0f + 0.5f));

@@ -66,8 +66,8 @@ void convolveLine(const uchar* src, uchar* dst, std::ptrdiff_t step, int n, cons
 /// Columns [c0, c1) of the area's column lines, all rows: for each output row the group's sums run
 /// side by side along the row, so the source is read row by row.
 template<typename Sum>
-void convolveColumns(const uchar* src, uchar* dst, std::ptrdiff_t stride, int rows, int c0, int c1,
-    const std::int32_t* kernel, int h, Sum kernelSum)
+void convolveColumns(const uchar* src, std::ptrdiff_t srcStride, uchar* dst, std::ptrdiff_t dstStride,
+    int rows, int c0, int c1, const std::int32_t* kernel, int h, Sum kernelSum)
 {
     Sum acc[ColumnsPerGroup];
     const int width = c1 - c0;
@@ -79,12 +79,12 @@ void convolveColumns(const uchar* src, uchar* dst, std::ptrdiff_t stride, int ro
         for (int p = lo; p <= hi; ++p) {
             const Sum w = kernel[p - i + h];
             used += w;
-            const uchar* s = src + p * stride + 4 * c0;
+            const uchar* s = src + p * srcStride + 4 * c0;
             for (int c = 0; c < width; ++c)
                 acc[c] += w * s[4 * c];
         }
         const Sum divisor = hi - lo == 2 * h ? kernelSum : used;
-        uchar* d = dst + i * stride + 4 * c0;
+        uchar* d = dst + i * dstStride + 4 * c0;
         for (int c = 0; c < width; ++c)
             d[4 * c] = uchar(acc[c] / divisor);
     }
@@ -207,11 +207,6 @@ QImage QGaussFilter::GaussPass(const QImage& source, int channels, Richtung rich
     const std::ptrdiff_t outStride = result.bytesPerLine();
     const uchar* inBase = src.constBits() + rect.top() * inStride + 4 * rect.left();
     uchar* outBase = result.bits() + rect.top() * outStride + 4 * rect.left();
-    // The source and the result share their stride (both ARGB32 of one width).
-    const std::ptrdiff_t stride = inStride;
-    if (inStride != outStride)
-        return QImage();
-
     for (int channel = 0; channel < 4; ++channel) {
         if (channels & (1 << channel)) {
             const uchar* in = inBase + channel;
@@ -220,11 +215,11 @@ QImage QGaussFilter::GaussPass(const QImage& source, int channels, Richtung rich
                 imaging::RunBands(rect.height(), RowsPerBand, m_nThreads, [&](int y0, int y1) {
                     for (int y = y0; y < y1; ++y) {
                         if (wide)
-                            convolveLine<std::int64_t>(
-                                in + y * stride, out + y * stride, 4, rect.width(), kernel, h, m_nKernelSum);
+                            convolveLine<std::int64_t>(in + y * inStride, out + y * outStride, 4,
+                                rect.width(), kernel, h, m_nKernelSum);
                         else
-                            convolveLine<std::int32_t>(in + y * stride, out + y * stride, 4, rect.width(),
-                                kernel, h, std::int32_t(m_nKernelSum));
+                            convolveLine<std::int32_t>(in + y * inStride, out + y * outStride, 4,
+                                rect.width(), kernel, h, std::int32_t(m_nKernelSum));
                     }
                 });
             } else {
@@ -235,10 +230,10 @@ QImage QGaussFilter::GaussPass(const QImage& source, int channels, Richtung rich
                         const int c1 = std::min(rect.width(), c0 + ColumnsPerGroup);
                         if (wide)
                             convolveColumns<std::int64_t>(
-                                in, out, stride, rect.height(), c0, c1, kernel, h, m_nKernelSum);
+                                in, inStride, out, outStride, rect.height(), c0, c1, kernel, h, m_nKernelSum);
                         else
-                            convolveColumns<std::int32_t>(in, out, stride, rect.height(), c0, c1, kernel, h,
-                                std::int32_t(m_nKernelSum));
+                            convolveColumns<std::int32_t>(in, inStride, out, outStride, rect.height(), c0, c1,
+                                kernel, h, std::int32_t(m_nKernelSum));
                     }
                 });
             }

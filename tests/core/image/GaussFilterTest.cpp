@@ -251,6 +251,15 @@ TEST(GaussFilterTest, OtherFormatsAreFilteredAsArgb)
     const QImage result = imaging::UnsharpMask(rgb, 1.0f, 1.0f);
     ASSERT_EQ(result.format(), QImage::Format_ARGB32);
     EXPECT_TRUE(sameBytes(result, gaussreferenz::unsharp(rgb, kernelOf(1.0f), 1.0f)));
+
+    // A picture seen over someone else's rows with room after each (a longer stride than a new one).
+    const QImage noisy = noise(17, 13, 6);
+    std::vector<uchar> rows(std::size_t(13) * 100, 0xEE);
+    for (int y = 0; y < 13; ++y)
+        std::memcpy(rows.data() + y * 100, noisy.constScanLine(y), 17 * 4);
+    const QImage padded(rows.data(), 17, 13, 100, QImage::Format_ARGB32);
+    EXPECT_TRUE(sameBytes(
+        imaging::UnsharpMask(padded, 2.0f, 1.0f), gaussreferenz::unsharp(noisy, kernelOf(2.0f), 1.0f)));
 }
 
 } // namespace
