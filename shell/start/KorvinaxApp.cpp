@@ -4,6 +4,7 @@
 #include "core/db/KuvoIni.h"
 #include "core/diag/Debug.h"
 #include "core/diag/Signal.h"
+#include "core/image/GaussFilter.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/MyRecentFileList.h"
 #include "core/ini/SettingsKeys.h"
@@ -206,6 +207,7 @@ bool CKorvinaxApp::InitInstance()
         s.start.thumbnailIntern = CIniFile::GetProgramInt(Write::Intern) != 0;
         s.start.commandLineReadOnly = m_cmdInfo.m_bReadOnly;
         s.features.undoSink = [this](std::unique_ptr<CUndoData> pUndo) { NimmUndo(std::move(pUndo)); };
+        s.features.unsharpMask = &imaging::UnsharpMask;
     });
 
     // 15. External databases a command file asks to link.

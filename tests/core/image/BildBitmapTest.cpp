@@ -4,6 +4,7 @@
 
 #include "core/Util.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/image/GaussFilter.h"
 #include "core/ini/IniFile.h"
 #include "core/record/Bild.h"
 #include "core/record/BildServices.h"
@@ -11,6 +12,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "resources/StringTable.h"
 #include "tests/core/image/BildBomben.h"
+#include "tests/core/image/GaussReferenz.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/FakeBildDokument.h"
 #include "tests/support/ImageBytes.h"
@@ -744,6 +746,48 @@ TEST_F(BildBitmapTest, DrawSharpenedUsesTheInstalledFilterOnlyWithBothFactors)
         EXPECT_EQ(canvas.pixel(6, 6), expected) << radius;
         EXPECT_EQ(canvas.pixel(24, 24), expected) << radius;
         EXPECT_EQ(canvas.pixel(2, 2), qRgb(255, 255, 255));
+    }
+}
+
+// With the program's unsharp mask installed, a sharpened drawing shows the filter's values: the
+// dark side of a black/white edge drops to 0 and the light side rises to 255 (they clamp), the grey
+// columns beside them overshoot as the plain loops say; a part shows the same values as the whole.
+TEST_F(BildBitmapTest, DrawSharpenedShowsTheFiltersValues)
+{
+    BitmapBild bild;
+    QImage picture = solid(24, 16, QColor(40, 40, 40));
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 12; x < 24; ++x)
+            picture.setPixel(x, y, qRgb(220, 220, 220));
+    }
+    picture.setPixel(3, 3, qRgb(0, 0, 0));
+    picture.setPixel(18, 9, qRgb(255, 255, 255));
+    store(bild, 76, picture, "png");
+    unsharpMask(&imaging::UnsharpMask);
+    QGaussFilter kernel;
+    ASSERT_TRUE(kernel.MakeKernel(1.0f));
+    const QImage expected = gaussreferenz::unsharp(picture, kernel.Kernel(), 1.0f);
+    EXPECT_NE(expected.pixel(11, 8), picture.pixel(11, 8)) << "the edge is sharpened";
+
+    QImage canvas = solid(34, 26, Qt::white);
+    {
+        QPainter painter(&canvas);
+        bild.DrawSharpened(painter, QRect(5, 5, 24, 16), QRect(), 1.0f, 1.0f, nullptr);
+    }
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 24; ++x)
+            ASSERT_EQ(canvas.pixel(x + 5, y + 5), expected.pixel(x, y)) << x << "," << y;
+    }
+
+    const QRect part(8, 4, 8, 8);
+    QImage partCanvas = solid(8, 8, Qt::white);
+    {
+        QPainter painter(&partCanvas);
+        bild.DrawSharpenedPart(painter, part, QRect(0, 0, 8, 8), 1.0f, 1.0f, nullptr);
+    }
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(partCanvas.pixel(x, y), expected.pixel(x + 8, y + 4)) << x << "," << y;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
+#include "core/image/GaussFilter.h"
 #include "core/ini/MyRecentFileList.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
@@ -74,6 +75,7 @@ TEST_F(KorvinaxAppTest, StartOnAnOlderRegistryUpgradesItOpensTheCurrentDatabaseA
     EXPECT_EQ(s.document.pictureDocument, &pDoc->GetBildDokument());
     EXPECT_EQ(s.document.registryDatabase, CKuvo::GetIniDatenbank());
     EXPECT_TRUE(bool(s.features.undoSink));
+    EXPECT_EQ(s.features.unsharpMask, &imaging::UnsharpMask);
     EXPECT_EQ(s.settings.progressInterval, 0) << "the start keeps what the caller installed";
 
     SaveScreenshot(*pFrame, u"hauptfenster-start"_s);

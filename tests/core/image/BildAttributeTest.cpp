@@ -1,0 +1,128 @@
+#include "core/image/BildAttribute.h"
+
+#include "tests/core/image/GaussReferenz.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QImage gradient()
+{
+    QImage image(256, 64, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgba(x, (x * 3 + y * 4) & 255, 255 - x, 255 - y * 2));
+    }
+    return image;
+}
+
+bool sameBytes(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST(BildAttributeTest, NeutralAttributesChangeNothing)
+{
+    const QImage source = gaussreferenz::noise(40, 30, 5);
+    BildAttribute attribute;
+    EXPECT_TRUE(sameBytes(attribute.Apply(source), source));
+    attribute.SetColorMatrix(CColorMatrix());
+    attribute.SetGamma(1.0f);
+    EXPECT_TRUE(sameBytes(attribute.Apply(source), source));
+    EXPECT_TRUE(attribute.Apply(QImage()).isNull());
+}
+
+TEST(BildAttributeTest, GammaThresholdAndKeyPerChannel)
+{
+    struct Fall
+    {
+        const char* was;
+        std::optional<float> gamma, threshold;
+        int ein, aus;
+    };
+    const Fall faelle[] = {
+        { "gamma 2", 2.0f, std::nullopt, 128, 64 },
+        { "gamma 2", 2.0f, std::nullopt, 255, 255 },
+        { "gamma 2", 2.0f, std::nullopt, 0, 0 },
+        { "gamma 0.5", 0.5f, std::nullopt, 64, 128 },
+        { "threshold", std::nullopt, 0.5f, 127, 0 },
+        { "threshold", std::nullopt, 0.5f, 128, 255 },
+        { "threshold then gamma", 2.0f, 0.5f, 200, 255 },
+    };
+    for (const Fall& f : faelle) {
+        BildAttribute attribute;
+        if (f.gamma)
+            attribute.SetGamma(*f.gamma);
+        if (f.threshold)
+            attribute.SetThreshold(*f.threshold);
+        QImage source(1, 1, QImage::Format_ARGB32);
+        source.setPixel(0, 0, qRgba(f.ein, f.ein, f.ein, 99));
+        EXPECT_EQ(attribute.Apply(source).pixel(0, 0), qRgba(f.aus, f.aus, f.aus, 99))
+            << f.was << " " << f.ein;
+    }
+
+    // The key (0,0,0)..(0,0,0) takes exactly the pure black pixels.
+    QImage source(4, 1, QImage::Format_ARGB32);
+    const QRgb pixels[4]
+        = { qRgba(0, 0, 0, 255), qRgba(1, 0, 0, 255), qRgba(0, 0, 1, 255), qRgba(0, 0, 0, 17) };
+    for (int x = 0; x < 4; ++x)
+        source.setPixel(x, 0, pixels[x]);
+    BildAttribute key;
+    key.SetColorKey(qRgb(0, 0, 0), qRgb(0, 0, 0));
+    const QImage result = key.Apply(source);
+    EXPECT_EQ(qAlpha(result.pixel(0, 0)), 0);
+    EXPECT_EQ(result.pixel(1, 0), pixels[1]);
+    EXPECT_EQ(result.pixel(2, 0), pixels[2]);
+    EXPECT_EQ(qAlpha(result.pixel(3, 0)), 0);
+}
+
+// A dialog's whole set (contrast, brightness, saturation, hue, gamma) against a double-precision
+// reference of the same steps.
+TEST(BildAttributeTest, AGradientFollowsTheReference)
+{
+    CColorMatrix m;
+    m.Scale(1.3f, 1.3f, 1.3f, 1.0f, CColorMatrix::Prepend);
+    m.Translate(-0.1f, -0.1f, -0.1f, 0.0f, CColorMatrix::Append);
+    m.SetSaturation(0.6f, CColorMatrix::Append);
+    m.RotateHue(40.0f);
+    m.Scale(1.0f, 1.0f, 1.0f, 0.8f, CColorMatrix::Append);
+    BildAttribute attribute;
+    attribute.SetColorMatrix(m);
+    attribute.SetGamma(1.4f);
+    const QImage source = gradient();
+    const QImage result = attribute.Apply(source, 8);
+    ASSERT_EQ(result.format(), QImage::Format_ARGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb p = source.pixel(x, y);
+            const double v[4] = { qRed(p) / 255.0, qGreen(p) / 255.0, qBlue(p) / 255.0, qAlpha(p) / 255.0 };
+            double o[4];
+            for (int j = 0; j < 4; ++j) {
+                double sum = m.m[4][j];
+                for (int k = 0; k < 4; ++k)
+                    sum += v[k] * m.m[k][j];
+                o[j] = std::clamp(sum, 0.0, 1.0) * 255.0;
+            }
+            for (int j = 0; j < 3; ++j)
+                o[j] = 255.0 * std::pow(o[j] / 255.0, 1.4);
+            const QRgb r = result.pixel(x, y);
+            ASSERT_NEAR(qRed(r), o[0], 1.0) << x << "," << y;
+            ASSERT_NEAR(qGreen(r), o[1], 1.0) << x << "," << y;
+            ASSERT_NEAR(qBlue(r), o[2], 1.0) << x << "," << y;
+            ASSERT_NEAR(qAlpha(r), o[3], 1.0) << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(sameBytes(attribute.Apply(source, 1), result)) << "one thread or eight";
+}
+
+} // namespace
