@@ -18,7 +18,7 @@ QImage gradient()
     return image;
 }
 
-bool sameBytes(const QImage& a, const QImage& b)
+bool samePixels(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
         return false;
@@ -35,10 +35,10 @@ TEST(BildAttributeTest, NeutralAttributesChangeNothing)
 {
     const QImage source = gaussreferenz::noise(40, 30, 5);
     BildAttribute attribute;
-    EXPECT_TRUE(sameBytes(attribute.Apply(source), source));
+    EXPECT_TRUE(samePixels(attribute.Apply(source), source));
     attribute.SetColorMatrix(CColorMatrix());
     attribute.SetGamma(1.0f);
-    EXPECT_TRUE(sameBytes(attribute.Apply(source), source));
+    EXPECT_TRUE(samePixels(attribute.Apply(source), source));
     EXPECT_TRUE(attribute.Apply(QImage()).isNull());
 }
 
@@ -122,7 +122,7 @@ TEST(BildAttributeTest, AGradientFollowsTheReference)
             ASSERT_NEAR(qAlpha(r), o[3], 1.0) << x << "," << y;
         }
     }
-    EXPECT_TRUE(sameBytes(attribute.Apply(source, 1), result)) << "one thread or eight";
+    EXPECT_TRUE(samePixels(attribute.Apply(source, 1), result)) << "one thread or eight";
 }
 
 } // namespace
