@@ -482,8 +482,10 @@ TEST_F(KuvoJet, ADamagedRowCountDoesNotMakeReadAllReserveGigabytes)
     EXPECT_EQ(teile[1], u"1"_qs); // read
     EXPECT_LE(teile[2].toLongLong(), nHoechstens);
     EXPECT_EQ(teile[3].split(u'|'), erwartet); // every picture the file holds
-    EXPECT_EQ(
-        teile[4], u"1:"_qs + StringTable::format(Res::IDS_JET_TEILWEISE, { strPfad + u"Korvinax.mdb"_qs }));
+    // The damage is told with the number of pictures read.
+    EXPECT_EQ(teile[4],
+        u"1:"_qs + StringTable::format(Res::IDS_JET_TEILWEISE, { strPfad + u"Korvinax.mdb"_qs }) + u"\n\n"_qs
+            + StringTable::format(Res::IDS_EINTRAEGE_GELESEN, { int(erwartet.size()) }));
 }
 
 } // namespace
