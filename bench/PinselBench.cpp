@@ -20,6 +20,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -100,55 +101,15 @@ void Wiederholt(benchmark::State& state, int typ)
     Pruefen(state, typ, kRot);
 }
 
-void Neu(benchmark::State& state, int typ)
-{
-    quint32 nRot = 0x80;
-    for (auto _ : state) {
-        // A new colour 1 each time: nothing kept can serve it.
-        nRot = nRot == 0xFF ? 0x80 : nRot + 1;
-        Fuellen(Daten(typ, 0xFF000000u | nRot << 16, kBlau));
-    }
-    Pruefen(state, typ, 0xFF000000u | nRot << 16);
-}
-
-void Direkt(benchmark::State& state, int typ)
+// A new colour 1 on every fill, so nothing kept can serve it; `fuellen` paints one fill.
+void Neu(benchmark::State& state, int typ, void (*fuellen)(const BRUSHDATEN&))
 {
     quint32 nRot = 0x80;
     for (auto _ : state) {
         nRot = nRot == 0xFF ? 0x80 : nRot + 1;
-        FuellenDirekt(Daten(typ, 0xFF000000u | nRot << 16, kBlau));
+        fuellen(Daten(typ, 0xFF000000u | nRot << 16, kBlau));
     }
     Pruefen(state, typ, 0xFF000000u | nRot << 16);
-}
-
-void Pfad0(benchmark::State& state)
-{
-    Wiederholt(state, 0);
-}
-void Pfad5(benchmark::State& state)
-{
-    Wiederholt(state, 5);
-}
-void Linear(benchmark::State& state)
-{
-    Wiederholt(state, 1);
-}
-void Pfad0Neu(benchmark::State& state)
-{
-    Neu(state, 0);
-}
-void Pfad5Neu(benchmark::State& state)
-{
-    Neu(state, 5);
-}
-
-void Pfad0Direkt(benchmark::State& state)
-{
-    Direkt(state, 0);
-}
-void Pfad5Direkt(benchmark::State& state)
-{
-    Direkt(state, 5);
 }
 
 } // namespace
@@ -157,25 +118,27 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::RegisterBenchmark("pfad0/ours", Pfad0)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("pfad0/reference", Linear)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("pfad5/ours", Pfad5)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("pfad5/reference", Linear)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("pfad0_neu/ours", Pfad0Neu)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("pfad0_neu/reference", Linear)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("pfad5_neu/ours", Pfad5Neu)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("pfad5_neu/reference", Linear)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("pfad0_direkt/ours", Pfad0Direkt)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("pfad0_direkt/reference", Linear)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("pfad5_direkt/ours", Pfad5Direkt)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("pfad5_direkt/reference", Linear)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    struct Fall
+    {
+        const char* name;
+        std::function<void(benchmark::State&)> ours;
+    };
+    const Fall faelle[] = {
+        { "pfad0", [](benchmark::State& st) { Wiederholt(st, 0); } },
+        { "pfad5", [](benchmark::State& st) { Wiederholt(st, 5); } },
+        { "pfad0_neu", [](benchmark::State& st) { Neu(st, 0, Fuellen); } },
+        { "pfad5_neu", [](benchmark::State& st) { Neu(st, 5, Fuellen); } },
+        { "pfad0_direkt", [](benchmark::State& st) { Neu(st, 0, FuellenDirekt); } },
+        { "pfad5_direkt", [](benchmark::State& st) { Neu(st, 5, FuellenDirekt); } },
+    };
+    for (const Fall& f : faelle) {
+        benchmark::RegisterBenchmark((std::string(f.name) + "/ours").c_str(), f.ours)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(
+            (std::string(f.name) + "/reference").c_str(), [](benchmark::State& st) { Wiederholt(st, 1); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
     return RunRegisteredBenchmarks(argc, argv);
 }
