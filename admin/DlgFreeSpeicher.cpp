@@ -3,6 +3,7 @@
 #include "core/diag/Rueckmeldung.h"
 #include "resources/ResourceIds.h"
 #include "ui/controls/NeuListCtrl.h"
+#include "ui/work/DialogLauf.h"
 
 #include <QtCore/QFile>
 #include <QtWidgets/QHBoxLayout>
@@ -16,33 +17,8 @@
 
 using namespace Qt::StringLiterals;
 
-// What the dialog and its worker share. The worker holds it as long as it runs, so it may
-// outlive the dialog; the dialog pointer is set and cleared on the GUI thread under the
-// lock, and the worker posts to the dialog only while holding the lock.
-struct CDlgFreeSpeicher::Lauf
+struct CDlgFreeSpeicher::Lauf : DialogLauf<CDlgFreeSpeicher>
 {
-    std::mutex lock;
-    CDlgFreeSpeicher* pDialog = nullptr;
-    std::atomic<bool> bStop { false };
-
-    // Posts `call` to the dialog while the dialog still listens. On the GUI thread the call
-    // runs only when the link is still in place: a dialog that was closed (not yet deleted)
-    // gets no late rows, and a deleted one takes its pending calls with it.
-    template<typename Call> void Melden(Call call)
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        if (!pDialog)
-            return;
-        CDlgFreeSpeicher* dlg = pDialog;
-        QMetaObject::invokeMethod(
-            dlg,
-            [this, dlg, call] {
-                if (pDialog == dlg)
-                    call(dlg);
-            },
-            Qt::QueuedConnection);
-    }
-
     static void Arbeiten(std::shared_ptr<Lauf> lauf, QList<LAUFWERK> laufwerke, FreiAbfrage frei);
 };
 

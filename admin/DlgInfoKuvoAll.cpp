@@ -9,6 +9,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "ui/controls/NeuListCtrl.h"
+#include "ui/work/DialogLauf.h"
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QMouseEvent>
@@ -27,7 +28,7 @@ using namespace Qt::StringLiterals;
 // What the dialog and its worker share; the worker holds it as long as it runs, so it may
 // outlive the dialog. The dialog pointer is set and cleared on the GUI thread under the lock,
 // and the worker posts to the dialog only while holding it.
-struct CDlgInfoKuvoAll::Lauf
+struct CDlgInfoKuvoAll::Lauf : DialogLauf<CDlgInfoKuvoAll>
 {
     struct Auftrag
     {
@@ -35,25 +36,6 @@ struct CDlgInfoKuvoAll::Lauf
         QString strDatei;
         bool bSQLite = false;
     };
-
-    std::mutex lock;
-    CDlgInfoKuvoAll* pDialog = nullptr;
-    std::atomic<bool> bStop { false };
-
-    template<typename Call> void Melden(Call call)
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        if (!pDialog)
-            return;
-        CDlgInfoKuvoAll* dlg = pDialog;
-        QMetaObject::invokeMethod(
-            dlg,
-            [this, dlg, call] {
-                if (pDialog == dlg)
-                    call(dlg);
-            },
-            Qt::QueuedConnection);
-    }
 
     static void Arbeiten(std::shared_ptr<Lauf> lauf, std::vector<Auftrag> auftraege, Zaehler zaehler)
     {

@@ -10,6 +10,7 @@
 #include "resources/StringTable.h"
 #include "ui/dialogs/FensterPosition.h"
 #include "ui/tree/NeuTreeCtrl.h"
+#include "ui/work/DialogLauf.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPlainTextEdit>
@@ -53,30 +54,9 @@ bool EintragVon(const QString& strKey, DB_EINTRAG& e)
 
 } // namespace
 
-// What the dialog and its counting workers share. A worker holds it while it runs, so it may
-// outlive the dialog; the dialog pointer is set and cleared on the GUI thread under the lock,
-// and a worker posts to the dialog only while holding the lock.
-struct CDlgKuvoAuswahl::Lauf
+// What the dialog and its counting workers share.
+struct CDlgKuvoAuswahl::Lauf : DialogLauf<CDlgKuvoAuswahl>
 {
-    std::mutex lock;
-    CDlgKuvoAuswahl* pDialog = nullptr;
-
-    void Melden(const QString& strKey, qint64 nAnzahl)
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        if (!pDialog)
-            return;
-        CDlgKuvoAuswahl* dlg = pDialog;
-        // On the GUI thread the result counts only while the link is in place: a dialog that
-        // ended gets no late counts, and a deleted one takes its pending calls with it.
-        QMetaObject::invokeMethod(
-            dlg,
-            [this, dlg, strKey, nAnzahl] {
-                if (pDialog == dlg)
-                    dlg->ZaehlungFertig(strKey, nAnzahl);
-            },
-            Qt::QueuedConnection);
-    }
 };
 
 CDlgKuvoAuswahl::CDlgKuvoAuswahl(QWidget* parent, Anschluss anschluss)
@@ -264,7 +244,8 @@ void CDlgKuvoAuswahl::ZaehlungStarten(const QString& strKey)
     // The worker gets copies only; it may outlive the dialog (a mount that does not answer).
     std::thread([lauf = m_lauf, zaehlen = m_anschluss.zaehlen, strPfad = e.m_strPath, bSQLite = e.m_bSQLite,
                     strKey] {
-        lauf->Melden(strKey, zaehlen(strPfad, bSQLite));
+        const qint64 nAnzahl = zaehlen(strPfad, bSQLite);
+        lauf->Melden([strKey, nAnzahl](CDlgKuvoAuswahl* dlg) { dlg->ZaehlungFertig(strKey, nAnzahl); });
     }).detach();
 }
 
