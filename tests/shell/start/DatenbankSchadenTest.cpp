@@ -115,6 +115,9 @@ TEST_F(DatenbankSchadenTest, BrowsingAGridWhoseThumbnailTableIsDamagedTellsOnceA
     // The user scrolls row by row to the end of the grid; each position draws its pictures.
     // (The list keeps only so many thumbnails: those scrolled past may be freed again.)
     QScrollBar* pLeiste = pView->verticalScrollBar();
+    // Sixty pictures do not fit into the window: wait until the grid has laid them out, or a
+    // slow run (sanitizers) would take the first screen for the whole grid.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pLeiste->maximum() > 0; }, 10000));
     QSet<qint64> gezeichnet;
     for (;;) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return sichtbareGezeichnet(*pView, bilder, gezeichnet); }, 10000))
