@@ -335,6 +335,35 @@ QImage foto(int width, int height, unsigned seed)
     return image;
 }
 
+/// The quantiser's octree palette and every pixel's index against the plain loop's.
+void expectOctreeAsReference(const QImage& source, int colors)
+{
+    OctreeReferenz referenz(colors);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb p = source.pixel(x, y);
+            const int a = qAlpha(p);
+            referenz.Add(qRed(p) * a / 255, qGreen(p) * a / 255, qBlue(p) * a / 255);
+        }
+    }
+    const QList<QRgb> table = referenz.Palette();
+    QColorQuantizer quantizer;
+    const QImage out = quantizer.Quantize(source, QColorQuantizer::Octree, colors);
+    ASSERT_EQ(out.format(), QImage::Format_Indexed8);
+    ASSERT_EQ(out.size(), source.size());
+    EXPECT_LE(out.colorCount(), colors);
+    ASSERT_EQ(out.colorTable(), table);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb p = source.pixel(x, y);
+            const int a = qAlpha(p);
+            ASSERT_EQ(out.pixelIndex(x, y),
+                referenz.Index(qRed(p) * a / 255, qGreen(p) * a / 255, qBlue(p) * a / 255))
+                << x << "," << y;
+        }
+    }
+}
+
 TEST(ColorQuantizerTest, OctreeMatchesPlainLoop)
 {
     struct Fall
@@ -343,13 +372,12 @@ TEST(ColorQuantizerTest, OctreeMatchesPlainLoop)
         QImage source;
         int colors;
     };
-    QImage halb = gaussreferenz::noise(23, 17, 9);
     const Fall faelle[] = {
         { "noise 8", gaussreferenz::noise(64, 48, 2), 8 },
         { "noise 9", gaussreferenz::noise(64, 48, 4), 9 },
+        { "noise 37", gaussreferenz::noise(23, 17, 9), 37 },
         { "noise 100", gaussreferenz::noise(64, 48, 6), 100 },
         { "noise 256", gaussreferenz::noise(96, 80, 8), 256 },
-        { "noise with alpha 37", halb, 37 },
         { "photo 8", foto(120, 90, 1), 8 },
         { "photo 64", foto(120, 90, 2), 64 },
         { "photo 256", foto(160, 120, 3), 256 },
@@ -357,30 +385,28 @@ TEST(ColorQuantizerTest, OctreeMatchesPlainLoop)
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.was);
-        OctreeReferenz referenz(fall.colors);
-        for (int y = 0; y < fall.source.height(); ++y) {
-            for (int x = 0; x < fall.source.width(); ++x) {
-                const QRgb p = fall.source.pixel(x, y);
-                const int a = qAlpha(p);
-                referenz.Add(qRed(p) * a / 255, qGreen(p) * a / 255, qBlue(p) * a / 255);
-            }
+        expectOctreeAsReference(fall.source, fall.colors);
+    }
+}
+
+/// Small pictures of a dozen colours: few nodes per level, so the order of equal counts and of the
+/// levels' boundaries in the reducible list decides which node is reduced.
+TEST(ColorQuantizerTest, OctreeMatchesPlainLoopOnFewColours)
+{
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<QRgb> farben(9 + random() % 8);
+        for (QRgb& farbe : farben)
+            farbe = QRgb(random()) | 0xFF000000u;
+        QImage source(int(3 + random() % 9), int(1 + random() % 6), QImage::Format_ARGB32);
+        for (int y = 0; y < source.height(); ++y) {
+            for (int x = 0; x < source.width(); ++x)
+                source.setPixel(x, y, farben[random() % farben.size()]);
         }
-        const QList<QRgb> table = referenz.Palette();
-        QColorQuantizer quantizer;
-        const QImage out = quantizer.Quantize(fall.source, QColorQuantizer::Octree, fall.colors);
-        ASSERT_EQ(out.format(), QImage::Format_Indexed8);
-        ASSERT_EQ(out.size(), fall.source.size());
-        EXPECT_LE(out.colorCount(), fall.colors);
-        ASSERT_EQ(out.colorTable(), table);
-        for (int y = 0; y < fall.source.height(); ++y) {
-            for (int x = 0; x < fall.source.width(); ++x) {
-                const QRgb p = fall.source.pixel(x, y);
-                const int a = qAlpha(p);
-                ASSERT_EQ(out.pixelIndex(x, y),
-                    referenz.Index(qRed(p) * a / 255, qGreen(p) * a / 255, qBlue(p) * a / 255))
-                    << x << "," << y;
-            }
-        }
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        expectOctreeAsReference(source, 8);
+        if (testing::Test::HasFatalFailure())
+            return;
     }
 }
 
