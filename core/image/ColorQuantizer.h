@@ -1,0 +1,53 @@
+#pragma once
+// QColorQuantizer, ReduceToGreyPalette and CreatePaletteBitmap: a picture reduced to an 8-bit palette
+// picture (QImage::Format_Indexed8, always with an explicit colour table) for the colour-reduction
+// dialog and the exports. Three ways: a fixed 6 × 6 × 6 colour cube, an octree palette adapted to the
+// picture (8..256 colours) and grey levels (2..256).
+//
+// Every function reads the source as 24-bit colour: blue, green and red of each ARGB32 pixel, with its
+// alpha counted as drawn over black (colour × alpha / 255, truncated). The source is never changed.
+//
+// The octree runs on the caller's thread only: the order in which its nodes are reduced decides the
+// palette, so it cannot be split into bands. Its reducible list stays sorted by (level, pixel count)
+// and a node moves behind the nodes of its key through a map (level, count) → last node of that run,
+// never by walking the list, so a picture of any size costs constant time per node on its path.
+//
+// Progress is reported in percent through the given function, each value only when it differs from
+// the last one reported, ending with 100. It is called on the caller's thread while the work waits.
+
+#include <QImage>
+
+#include <functional>
+
+class QColorQuantizer
+{
+public:
+    /// Receives the percent done (0..100).
+    using Progress = std::function<void(int percent)>;
+
+    enum Mode { Cube = 0, Octree = 1 };
+
+    static constexpr int MinColors = 8;
+    static constexpr int MaxColors = 256;
+
+    QColorQuantizer() = default;
+    virtual ~QColorQuantizer() = default;
+    QColorQuantizer(const QColorQuantizer&) = delete;
+    QColorQuantizer& operator=(const QColorQuantizer&) = delete;
+
+    /// The source reduced in `mode`: Cube gives index 40 + 36r + 6g + b with x = (X + 1) / 43 per
+    /// channel and a table whose entries 40..255 are (51r, 51g, 51b) and 0..39 opaque black (`colors`
+    /// is ignored); Octree gives a palette of at most `colors` entries in the tree's depth-first order.
+    /// Null for a null source, a mode other than Cube or Octree, or an octree count outside 8..256.
+    QImage Quantize(const QImage& source, int mode, int colors = MaxColors, Progress progress = {});
+};
+
+/// The source as `levels` grey levels (clamped to 2..256): entry i is grey i × 255 / (levels − 1),
+/// each pixel the rounded luma (0.299 R + 0.587 G + 0.114 B) × (levels − 1) / 255. Null for a null
+/// source.
+QImage ReduceToGreyPalette(const QImage& source, int levels, QColorQuantizer::Progress progress = {});
+
+/// A palette picture of `kind` (0 = grey levels, the only kind; any other gives null) with `levels`
+/// levels as ReduceToGreyPalette; with `transparentFirst` entry 0 is fully transparent.
+QImage CreatePaletteBitmap(const QImage& source, int kind, bool transparentFirst, int levels,
+    QColorQuantizer::Progress progress = {});
