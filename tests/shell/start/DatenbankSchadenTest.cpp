@@ -115,17 +115,24 @@ TEST_F(DatenbankSchadenTest, BrowsingAGridWhoseThumbnailTableIsDamagedTellsOnceA
     // The user scrolls row by row to the end of the grid; each position draws its pictures.
     // (The list keeps only so many thumbnails: those scrolled past may be freed again.)
     QScrollBar* pLeiste = pView->verticalScrollBar();
-    // Sixty pictures do not fit into the window: wait until the grid has laid them out, or a
-    // slow run (sanitizers) would take the first screen for the whole grid.
+    // Sixty pictures do not fit into the window: wait until the grid has laid them out.
     ASSERT_TRUE(QTest::qWaitFor([&] { return pLeiste->maximum() > 0; }, 10000));
+    // A late resize of the window (a loaded machine) can flow the pictures into other rows while
+    // the walk is under way, so that rows already passed get pictures not yet seen: then the
+    // user scrolls through once more.
     QSet<qint64> gezeichnet;
-    for (;;) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sichtbareGezeichnet(*pView, bilder, gezeichnet); }, 10000))
-            << "Position " << pLeiste->value();
-        if (pLeiste->value() >= pLeiste->maximum())
-            break;
-        pLeiste->setValue(pLeiste->value() + qMax(1, pLeiste->singleStep()));
+    for (int nDurchgang = 0; nDurchgang < 3 && gezeichnet.size() < 60; ++nDurchgang) {
+        pLeiste->setValue(0);
         QApplication::processEvents();
+        for (;;) {
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return sichtbareGezeichnet(*pView, bilder, gezeichnet); }, 10000))
+                << "Position " << pLeiste->value();
+            if (pLeiste->value() >= pLeiste->maximum())
+                break;
+            pLeiste->setValue(pLeiste->value() + qMax(1, pLeiste->singleStep()));
+            QApplication::processEvents();
+        }
     }
     EXPECT_EQ(gezeichnet.size(), 60);
 
