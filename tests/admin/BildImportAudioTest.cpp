@@ -82,6 +82,8 @@ TEST_F(BildImportAudioTest, DeletingThePictureDeletesItsSound)
     EXPECT_EQ(QFileInfo(strAudio).path(), QFileInfo(strBild).path());
 
     EXPECT_TRUE(pBild->Delete(false, false));
+    // Delete takes the picture out of the list; the object is the caller's to free.
+    delete pBild;
     EXPECT_FALSE(QFileInfo::exists(strBild));
     EXPECT_FALSE(QFileInfo::exists(strAudio));
     // The sources stay.

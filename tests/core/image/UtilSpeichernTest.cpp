@@ -736,7 +736,8 @@ TEST_F(UtilSpeichern, ExifTextOfOtherProgramsReadsAsUtf8WhenValid)
         { QStringLiteral("-M"), QStringLiteral("set Exif.Image.ImageDescription Café"), QStringLiteral("-M"),
             QStringLiteral("set Exif.Image.Artist Anna Müller"), path });
     ASSERT_EQ(lauf.exitCode, 0) << qPrintable(lauf.ausgabe);
-    const PropertyItem* description = find(PropertyItems::read(path), PropertyItems::Tag::ImageDescription);
+    const PropertyItemList items = PropertyItems::read(path);
+    const PropertyItem* description = find(items, PropertyItems::Tag::ImageDescription);
     ASSERT_NE(description, nullptr);
     ASSERT_TRUE(description->value.startsWith("Caf\xC3\xA9")) << description->value.toHex(' ').constData();
 
