@@ -138,6 +138,10 @@ TEST_F(InfoTest, TheInformationShowsTheBlockAndWarnsOnceWhenTheDriveIsNearlyFull
         QTest::qWait(250);
         EXPECT_TRUE(meldungen.shown.isEmpty());
         dlg.show();
+        // The first tick may come late on a slow run (sanitizers); the ticks after it never show
+        // the box again.
+        if (f.bWarnung)
+            QTest::qWaitFor([&] { return !meldungen.shown.isEmpty(); }, 5000);
         QTest::qWait(350);
         const QStringList felder
             = { dlg.Feld(Res::IDC_INFO_NAME)->text(), dlg.Feld(Res::IDC_INFO_VERZEICHNIS)->text(),
