@@ -140,8 +140,9 @@ TEST_F(InfoTest, TheInformationShowsTheBlockAndWarnsOnceWhenTheDriveIsNearlyFull
         dlg.show();
         // The first tick may come late on a slow run (sanitizers); the ticks after it never show
         // the box again.
-        if (f.bWarnung)
-            QTest::qWaitFor([&] { return !meldungen.shown.isEmpty(); }, 5000);
+        if (f.bWarnung) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !meldungen.shown.isEmpty(); }, 5000));
+        }
         QTest::qWait(350);
         const QStringList felder
             = { dlg.Feld(Res::IDC_INFO_NAME)->text(), dlg.Feld(Res::IDC_INFO_VERZEICHNIS)->text(),
