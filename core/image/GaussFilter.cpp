@@ -25,7 +25,7 @@ QImage argb(const QImage& source)
     return source.format() == QImage::Format_ARGB32 ? source : source.convertToFormat(QImage::Format_ARGB32);
 }
 
-/// The part of the picture a call works on: all of it, or the area's intersection with it.
+/// The region of the picture a call works on: all of it, or the area's intersection with it.
 QRect workArea(const QImage& image, const QRect* area)
 {
     return area ? area->intersected(image.rect()) : image.rect();

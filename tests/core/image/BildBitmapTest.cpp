@@ -751,7 +751,8 @@ TEST_F(BildBitmapTest, DrawSharpenedUsesTheInstalledFilterOnlyWithBothFactors)
 
 // With the program's unsharp mask installed, a sharpened drawing shows the filter's values: the
 // dark side of a black/white edge drops to 0 and the light side rises to 255 (they clamp), the grey
-// columns beside them overshoot as the plain loops say; a part shows the same values as the whole.
+// columns beside them overshoot as the plain loops say; a section drawn alone shows the same
+// values as the whole picture.
 TEST_F(BildBitmapTest, DrawSharpenedShowsTheFiltersValues)
 {
     BitmapBild bild;

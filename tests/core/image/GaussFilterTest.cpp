@@ -230,7 +230,7 @@ TEST(GaussFilterTest, AreasAndNullPictures)
     const QRect leer(5, 5, 0, 4);
     EXPECT_TRUE(filter.UnsharpMask(source, 1.0f, 1.0f, &leer).isNull());
 
-    // An area filters its part with windows clipped at its edges; the rest is the source's.
+    // An area is filtered with windows clipped at its edges; the rest is the source's.
     const QRect teil(20, 12, 20, 20);
     const QRect innen = teil.intersected(source.rect());
     const QImage result = filter.UnsharpMask(source, 1.0f, 1.0f, &teil);
