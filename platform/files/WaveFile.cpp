@@ -53,7 +53,7 @@ QByteArray header(const Format& format, quint32 nDatenBytes)
     le16(b, 1);
     le16(b, quint16(format.nKanaele));
     le32(b, quint32(format.nSampleRate));
-    le32(b, quint32(format.bytesProSekunde()));
+    le32(b, quint32(std::min<qint64>(format.bytesProSekunde(), 0xffffffff)));
     le16(b, quint16(format.blockAlign()));
     le16(b, quint16(format.nBits));
     b.append("data", 4);

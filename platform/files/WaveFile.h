@@ -20,8 +20,8 @@ struct Format
     int nBits = 16; ///< bits per sample
     /// Bytes of one sample over all channels.
     int blockAlign() const { return nBits / 8 * nKanaele; }
-    /// Bytes per second.
-    int bytesProSekunde() const { return blockAlign() * nSampleRate; }
+    /// Bytes per second; 64 bits wide, as a file may claim any rate up to 2^31 - 1.
+    qint64 bytesProSekunde() const { return qint64(blockAlign()) * nSampleRate; }
 };
 
 /// The 44-byte header of a file that holds `nDatenBytes` bytes of samples in `format`:

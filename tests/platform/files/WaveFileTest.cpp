@@ -47,6 +47,11 @@ TEST(WaveFile, HeaderBytes)
         + le16(2) + le32(44100) + le32(176400) + le16(4) + le16(16) + "data" + le32(1000);
     EXPECT_EQ(WaveFile::header({}, 1000), erwartet);
     EXPECT_EQ(WaveFile::header({ 8000, 1, 8 }, 0).mid(24, 12), le32(8000) + le32(8000) + le16(1) + le16(8));
+    // A file may claim an absurd rate; bytes per second then no longer fit 32 bits and are
+    // written as the largest value instead of wrapping round.
+    const WaveFile::Format riesig { 1835445316, 2, 16 };
+    EXPECT_EQ(riesig.bytesProSekunde(), 4 * qint64(1835445316));
+    EXPECT_EQ(WaveFile::header(riesig, 0).mid(28, 4), le32(0xffffffff));
 }
 
 TEST(WaveFile, ReadsWhatOthersWrite)
