@@ -471,6 +471,8 @@ constexpr int IDB_BAUM_BLATT_7 = 251;
 constexpr int IDB_BAUM_ORDNER_2 = 256; // the second set (item flags 0x4000 or 0x8000)
 constexpr int IDB_BAUM_ORDNER_OFFEN_2 = 258;
 constexpr int IDB_BAUM_BLATT_2_SATZ = 257;
+// The picture view's mark on a cell whose picture has a sound (painted by shell/views/AudioSymbol).
+constexpr int IDB_AUDIO_SYMBOL = 365;
 
 // The main window's commands: its menu bar, the picture view's context menu, its accelerators
 // and its two tool bars (shell/befehle/MainFrameBefehle). The application's own commands above

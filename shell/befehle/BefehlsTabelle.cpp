@@ -79,7 +79,7 @@ constexpr BEFEHL_FAKTEN kFakten[] = {
         .nSymbol = 418,
         .nSymbolAus = 419,
         .bild = BefehlsBild::Feldansicht },
-    { .nID = Res::ID_BILDAUDIO_KENNZEICHNEN, .regel = R::Eigen, .besitzer = B::Presentation },
+    { .nID = Res::ID_BILDAUDIO_KENNZEICHNEN, .regel = R::Eigen, .besitzer = B::Shell },
     // Modeless windows.
     { .nID = Res::ID_BILDFENSTER,
         .regel = R::Eigen,

@@ -375,6 +375,11 @@ void CMainFrame::BaueBefehle()
     m_befehle.OnCommand(Res::ID_FELDANSICHT, [this] { m_pTextView->ZoomFeld(false); });
     m_befehle.OnUpdateCommandUI(
         Res::ID_FELDANSICHT, [this](CCmdUI& cmdUI) { cmdUI.Enable(m_pTextView->ZoomFeld(true)); });
+    // The picture view's audio marks on the cells whose picture has a sound; off at each start.
+    m_befehle.OnCommand(Res::ID_BILDAUDIO_KENNZEICHNEN,
+        [this] { m_pBildView->SetAudioSymbol(!m_pBildView->GetAudioSymbol()); });
+    m_befehle.OnUpdateCommandUI(Res::ID_BILDAUDIO_KENNZEICHNEN,
+        [this](CCmdUI& cmdUI) { cmdUI.SetCheck(m_pBildView->GetAudioSymbol()); });
 
     BaueBildBefehle();
     BaueDatenbankBefehle();

@@ -15,6 +15,7 @@
 #include "resources/ResourceIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/DialogBarZoom.h"
+#include "shell/views/AudioSymbol.h"
 #include "ui/dragdrop/MyDropTarget.h"
 
 #include <QtCore/QFileInfo>
@@ -40,23 +41,6 @@ bool hatAudioNebenan(const QString& strBildPfad)
     if (strBildPfad.isEmpty())
         return false;
     return !CUtilAudio::GetAudioFile(strBildPfad).isEmpty();
-}
-
-/// A small loudspeaker, the cell's audio mark.
-void zeichneAudioSymbol(QPainter& painter, QPoint pt)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(QRect(pt, QSize(16, 16)), QColor(255, 255, 224));
-    painter.setPen(QColor(0, 0, 0));
-    painter.drawRect(QRect(pt, QSize(15, 15)));
-    const QPolygon lautsprecher({ pt + QPoint(3, 6), pt + QPoint(6, 6), pt + QPoint(9, 3), pt + QPoint(9, 12),
-        pt + QPoint(6, 9), pt + QPoint(3, 9) });
-    painter.setBrush(QColor(0, 0, 0));
-    painter.drawPolygon(lautsprecher);
-    painter.drawLine(pt + QPoint(11, 5), pt + QPoint(11, 10));
-    painter.drawLine(pt + QPoint(13, 4), pt + QPoint(13, 11));
-    painter.restore();
 }
 
 } // namespace
@@ -618,7 +602,7 @@ void CBildView::DrawZelle(QPainter& painter, qsizetype index, QPoint offset)
     if (!ziel.isEmpty())
         pBild->DrawThumbnail(painter, QRectF(ziel));
     if (m_bAudioSymbol && HatAudio(*pBild))
-        zeichneAudioSymbol(painter, rect.topLeft() + QPoint(m_nRahmen, m_nRahmen));
+        painter.drawImage(rect.topLeft() + QPoint(m_nRahmen, m_nRahmen), CAudioSymbol::Bitmap());
 }
 
 bool CBildView::HatAudio(const CBild& bild)

@@ -159,6 +159,8 @@ public:
     /// Sets the audio marks; the grid is painted again when it changed.
     void SetAudioSymbol(bool bAudioSymbol);
     bool GetAudioSymbol() const { return m_bAudioSymbol; }
+    /// The width of a cell's frame: a cell's inside starts this far right and down of its corner.
+    int GetRahmen() const { return m_nRahmen; }
     /// The height cap of the grid (tests lower it).
     void SetHoehenGrenze(int nHoehe) { m_nHoeheGrenze = nHoehe; }
 
