@@ -8,7 +8,6 @@
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "core/record/BildServices.h"
-#include "core/util/UtilAudio.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "platform/gdi/GdiBitmap.h"
@@ -35,13 +34,6 @@ constexpr int kZiehRand = 20;
 /// Wheel: three lines per notch of 120.
 constexpr int kRadZeilen = 3;
 constexpr int kRadRaste = 120;
-
-bool hatAudioNebenan(const QString& strBildPfad)
-{
-    if (strBildPfad.isEmpty())
-        return false;
-    return !CUtilAudio::GetAudioFile(strBildPfad).isEmpty();
-}
 
 } // namespace
 
@@ -143,6 +135,7 @@ void CBildView::NeueGeneration()
     m_dekoder.cancel();
     m_dekodierung.clear();
     m_audio.clear();
+    m_gitterAudio.Leeren();
     m_nMausIndex = -2;
     m_klick = {};
 }
@@ -420,6 +413,7 @@ void CBildView::SetAudioSymbol(bool bAudioSymbol)
     m_bAudioSymbol = bAudioSymbol;
     // Files may have come or gone while the marks were off.
     m_audio.clear();
+    m_gitterAudio.Leeren();
     if (m_nModus == MODUS_GITTER)
         viewport()->update();
 }
@@ -502,6 +496,7 @@ void CBildView::PaintGitter(QPainter& painter, const QRect& clip)
         return;
     }
     SetThumbnailGraphicsQuality(painter);
+    m_gitterAudio.NeuerDurchgang();
     m_pBilder->FreeThumbnailsOutside(nErstes, nLetztes);
     FillZwischenraeume(painter, clip, nErstes, nLetztes, palette().color(QPalette::Button));
     const QPoint offset = GetScrollPosition();
@@ -611,8 +606,11 @@ bool CBildView::HatAudio(const CBild& bild)
     if (it != m_audio.constEnd())
         return it.value();
     const QString strPfad = bild.GetBildPath();
-    const bool bAudio
-        = m_anschluss.hatAudioDatei ? m_anschluss.hatAudioDatei(strPfad) : hatAudioNebenan(strPfad);
+    bool bAudio = false;
+    if (m_anschluss.hatAudioDatei)
+        bAudio = m_anschluss.hatAudioDatei(strPfad);
+    else if (!strPfad.isEmpty())
+        bAudio = m_gitterAudio.HatAudio(strPfad);
     m_audio.insert(&bild, bAudio);
     return bAudio;
 }

@@ -34,6 +34,7 @@
 
 #include "core/image/ThumbnailMaker.h"
 #include "shell/doc/KorvinaxView.h"
+#include "shell/views/GitterAudio.h"
 #include "shell/views/HelperDrawThumbnail.h"
 
 #include <QtCore/QHash>
@@ -95,7 +96,7 @@ public:
         /// True when `pSender` is the full-screen window (its hint 10 is shown here).
         std::function<bool(const IKorvinaxView*)> istVollbildFenster;
         /// True when an audio file belongs to the picture file at the path; missing: a
-        /// ".wav" or ".mp3" file beside it.
+        /// ".wav" or ".mp3" file beside it (CGitterAudio).
         std::function<bool(const QString&)> hatAudioDatei;
         /// The drag of the selected pictures, started when the mouse leaves the press
         /// rectangle with the left button held; true when it ended with an effect (the
@@ -288,6 +289,8 @@ private:
 
     /// Audio marks of the pictures painted in this generation.
     QHash<const CBild*, bool> m_audio;
+    /// The folders' sounds behind them, without an Anschluss of its own.
+    CGitterAudio m_gitterAudio;
     /// Pictures whose thumbnail is being decoded (the value: their index), or failed (-1).
     QHash<const CBild*, qsizetype> m_dekodierung;
     /// Two workers keep a page of pictures moving without starving the GUI thread. The
