@@ -11,8 +11,8 @@
 // What FFmpeg may touch is narrowed three times: the protocol whitelist ("file", and the path
 // always carries the "file:" prefix, so a colon in a name is never a protocol), the demuxer
 // whitelist (wav, mp3; nothing else is probed) and the decoder whitelist (the PCM, ADPCM and
-// MPEG audio decoders a WAV or MP3 file holds), which also holds for the decoders that
-// avformat_find_stream_info opens.
+// MPEG audio decoders a WAV or MP3 file holds). avformat_find_stream_info is not called, so no
+// other decoder ever runs.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
@@ -80,6 +80,8 @@ struct AudioDecoder::Daten
     std::vector<uint8_t> pcm;
     size_t nPcmAnfang = 0;
 
+    qint64 nDauerMs = -1; ///< the length, as the header states it or estimated at opening
+
     bool bEingabeZuEnde = false; ///< the end of the file was sent to the decoder
     bool bDekodiertBisEnde = false; ///< no more frames and the converter emptied
     bool bKaputt = false; ///< a read or decode failure ended the stream early
@@ -100,6 +102,7 @@ struct AudioDecoder::Daten
         avcodec_free_context(&codec);
         avformat_close_input(&fmt);
         nStream = -1;
+        nDauerMs = -1;
         zuruecksetzen();
     }
 
@@ -111,6 +114,17 @@ struct AudioDecoder::Daten
         bEingabeZuEnde = bDekodiertBisEnde = bKaputt = bGemeldet = false;
         nFehlerInFolge = 0;
         nBytesAus = 0;
+    }
+
+    /// The length the container's header states; -1 when it states none.
+    qint64 dauerAusKopf() const
+    {
+        const AVStream* st = fmt->streams[nStream];
+        if (st->duration != AV_NOPTS_VALUE && st->duration >= 0)
+            return av_rescale_q(st->duration, st->time_base, AVRational { 1, 1000 });
+        if (fmt->duration != AV_NOPTS_VALUE && fmt->duration >= 0)
+            return av_rescale(fmt->duration, 1000, AV_TIME_BASE);
+        return -1;
     }
 
     size_t gepuffert() const { return pcm.size() - nPcmAnfang; }
@@ -297,15 +311,19 @@ bool AudioDecoder::oeffnen(const QString& strPfad, const Ausgabe& ausgabe, QStri
     if (r < 0)
         return scheitern(
             QStringLiteral("%1: not opened as WAV or MP3 (%2)").arg(strPfad, AudioDecoderFehlertext(r)));
-    r = avformat_find_stream_info(d->fmt, nullptr);
-    if (r < 0)
-        return scheitern(
-            QStringLiteral("%1: stream info unreadable (%2)").arg(strPfad, AudioDecoderFehlertext(r)));
-
-    d->nStream = av_find_best_stream(d->fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const qint64 nKopfBytes = avio_tell(d->fmt->pb); // where the sound starts, behind the tags
+    // No avformat_find_stream_info: the decoder learns rate and channels from the frames, and
+    // the stream info would open a decoder for every stream, and read on for megabytes when it
+    // may not (an MP3's cover picture). The length comes from the container's header, or else
+    // from the first frame's bit rate (nDauerMs).
+    // The first audio stream (av_find_best_stream would pass over an MP3's, whose rate and
+    // channels only the frames tell).
+    for (unsigned i = 0; i < d->fmt->nb_streams && d->nStream < 0; ++i)
+        if (d->fmt->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            d->nStream = static_cast<int>(i);
     if (d->nStream < 0)
         return scheitern(QStringLiteral("%1: no audio stream").arg(strPfad));
-    // Every other stream (a cover picture of an MP3) is dropped by the demuxer already.
+    // Every other stream (the cover picture of an MP3) is dropped by the demuxer already.
     for (unsigned i = 0; i < d->fmt->nb_streams; ++i)
         if (static_cast<int>(i) != d->nStream)
             d->fmt->streams[i]->discard = AVDISCARD_ALL;
@@ -334,6 +352,12 @@ bool AudioDecoder::oeffnen(const QString& strPfad, const Ausgabe& ausgabe, QStri
     d->fuellen(1);
     if (d->gepuffert() == 0)
         return scheitern(QStringLiteral("%1: no decodable sound").arg(strPfad));
+    d->nDauerMs = d->dauerAusKopf();
+    if (d->nDauerMs < 0 && d->codec->bit_rate > 0) {
+        // A constant bit rate MP3 without a header that states its length: the bytes of sound at
+        // the first frame's bit rate.
+        d->nDauerMs = av_rescale(qMax<qint64>(0, info.size() - nKopfBytes), 8000, d->codec->bit_rate);
+    }
     return true;
 }
 
@@ -354,14 +378,7 @@ const AudioDecoder::Ausgabe& AudioDecoder::ausgabe() const
 
 qint64 AudioDecoder::dauerMs() const
 {
-    if (!d->fmt)
-        return -1;
-    if (d->fmt->duration != AV_NOPTS_VALUE && d->fmt->duration >= 0)
-        return av_rescale(d->fmt->duration, 1000, AV_TIME_BASE);
-    const AVStream* st = d->fmt->streams[d->nStream];
-    if (st->duration != AV_NOPTS_VALUE && st->duration >= 0)
-        return av_rescale_q(st->duration, st->time_base, AVRational { 1, 1000 });
-    return -1;
+    return d->fmt ? d->nDauerMs : -1;
 }
 
 qint64 AudioDecoder::lesen(char* pZiel, qint64 nMax)

@@ -9,6 +9,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,16 @@ protected:
         ASSERT_TRUE(Ton(t.file("ton.mp3"), 44100, 2, { "-c:a", "libmp3lame", "-b:a", "128k" }));
         ASSERT_TRUE(Ton(t.file("mono22050.wav"), 22050, 1, pcm16));
         ASSERT_TRUE(Ton(t.file("ton8bit.wav"), 44100, 2, { "-c:a", "pcm_u8" }));
+        // An MP3 with a cover picture: a second stream whose decoder is not for sound.
+        QImage cover(64, 64, QImage::Format_RGB32);
+        cover.fill(Qt::red);
+        ASSERT_TRUE(cover.save(t.file("cover.png")));
+        ASSERT_TRUE(Ffmpeg({ "-i", t.file("ton.mp3"), "-i", t.file("cover.png"), "-map", "0", "-map", "1",
+            "-c", "copy", "-id3v2_version", "3", "-disposition:v", "attached_pic", t.file("cover.mp3") }));
+        // Neither tags nor the encoder's header: the length only from the bit rate, the encoder's
+        // delay and padding not known (up to two frames more samples).
+        ASSERT_TRUE(Ton(t.file("roh.mp3"), 44100, 2,
+            { "-c:a", "libmp3lame", "-b:a", "128k", "-write_xing", "0", "-id3v2_version", "0" }));
         ASSERT_TRUE(Ton(t.file("ton.ogg"), 44100, 2, { "-c:a", "libvorbis" }));
         ASSERT_TRUE(Ton(t.file("ton.flac"), 44100, 2, { "-c:a", "flac" }));
         // Other kinds under the names of allowed ones: refused by their content.
@@ -156,6 +167,8 @@ TEST_F(AudioDecoderTest, DecodesTheToneAtTheAskedFormat)
         { "ton.wav", 44100, 2, 0 },
         { "ton.mp3", 44100, 2, 0 },
         { "ton8bit.wav", 44100, 2, 0 },
+        { "cover.mp3", 44100, 2, 0 },
+        { "roh.mp3", 44100, 2, 2304 },
         { "mono22050.wav", 44100, 2, 2 },
         { "mono22050.wav", 22050, 1, 0 },
         { "ton.wav", 48000, 1, 2 },
