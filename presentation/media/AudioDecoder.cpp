@@ -315,9 +315,8 @@ bool AudioDecoder::oeffnen(const QString& strPfad, const Ausgabe& ausgabe, QStri
     // No avformat_find_stream_info: the decoder learns rate and channels from the frames, and
     // the stream info would open a decoder for every stream, and read on for megabytes when it
     // may not (an MP3's cover picture). The length comes from the container's header, or else
-    // from the first frame's bit rate (nDauerMs).
-    // The first audio stream (av_find_best_stream would pass over an MP3's, whose rate and
-    // channels only the frames tell).
+    // from the first frame's bit rate (nDauerMs). So the first audio stream is taken as it is
+    // (av_find_best_stream would pass over an MP3's, whose rate and channels only the frames tell).
     for (unsigned i = 0; i < d->fmt->nb_streams && d->nStream < 0; ++i)
         if (d->fmt->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
             d->nStream = static_cast<int>(i);
