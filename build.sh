@@ -26,7 +26,7 @@ PACKAGES=(
 )
 
 # Outside references the benchmarks compare against.
-BENCH_PACKAGES=(libvips-tools)
+BENCH_PACKAGES=(libvips-tools libvips-dev libmagickcore-6.q16-dev)
 
 install_missing() { # [extra packages...]
   local missing=()
