@@ -157,7 +157,7 @@ void CWndScreen::BerechneBitmaps()
     if (!m_pBild || !m_pRenderer)
         return;
     m_rectBild = CVollbildBild::BerechneBildRect(m_pBild->GetBildSize(), m_client, m_ZoomInfo);
-    m_screen = m_pRenderer->Berechne(
+    m_screenBitmap = m_pRenderer->Berechne(
         *m_pBild, m_client, m_rectBild, QPoint(m_nOffsetX, m_nOffsetY), m_ZoomInfo, NummerText());
 }
 
@@ -248,9 +248,9 @@ void CWndScreen::KurzfassungUmschalten()
     m_pBild->m_nFlags |= kVollbildFlagGeaendert;
     if (m_anschluss.hinweis)
         m_anschluss.hinweis(14);
-    if (m_screen.isNull())
+    if (m_screenBitmap.isNull())
         return;
-    QPainter painter(&m_screen);
+    QPainter painter(&m_screenBitmap);
     const QRect marker = m_pRenderer->Kurzfassungausgabe(painter, m_client, m_pBild);
     painter.end();
     update(marker);
@@ -259,12 +259,12 @@ void CWndScreen::KurzfassungUmschalten()
 void CWndScreen::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    if (m_screen.isNull()) {
+    if (m_screenBitmap.isNull()) {
         painter.fillRect(event->rect(), Qt::black);
         return;
     }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(event->rect().topLeft(), m_screen, event->rect());
+    painter.drawImage(event->rect().topLeft(), m_screenBitmap, event->rect());
 }
 
 void CWndScreen::keyPressEvent(QKeyEvent* event)
@@ -357,7 +357,7 @@ void CWndScreen::closeEvent(QCloseEvent* event)
         m_anschluss.hauptfensterMinimieren(false);
     m_bCursorSichtbar = true;
     unsetCursor();
-    m_screen = QImage();
+    m_screenBitmap = QImage();
     CBild* pBild = m_pBild;
     if (m_pBild && !m_bBitmapVorher)
         m_pBild->FreeBitmap();

@@ -100,7 +100,7 @@ public:
     /// The picture shown now.
     CBild* GetBild() const { return m_pBild; }
     /// The rendered screen picture (the client's size).
-    const QImage& ScreenBitmap() const { return m_screen; }
+    const QImage& ScreenBitmap() const { return m_screenBitmap; }
     /// The picture's rectangle before panning, and the pan offsets.
     QRect BildRect() const { return m_rectBild; }
     QPoint Offset() const { return QPoint(m_nOffsetX, m_nOffsetY); }
@@ -146,8 +146,9 @@ private:
     QRect m_rectBild;
     int m_nOffsetX = 0;
     int m_nOffsetY = 0;
-    /// The screen picture; a rendering replaces it.
-    QImage m_screen;
+    /// The screen picture. A rendering makes a new one and replaces this one only when it is
+    /// complete (the old one is what a transition of the slide show starts from).
+    QImage m_screenBitmap;
     bool m_bDiaShow = false;
     int m_nStart = 1;
     bool m_bBildAudio = true;

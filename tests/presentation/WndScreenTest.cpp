@@ -107,6 +107,8 @@ protected:
         a.bildSoundSpielen
             = [this](const QString& strDatei) { m_log.append(u"play "_s + QFileInfo(strDatei).fileName()); };
         a.bildSoundStoppen = [this] { m_log.append(u"stop"_s); };
+        a.hauptfensterMinimieren
+            = [this](bool bMinimieren) { m_log.append(bMinimieren ? u"minimise"_s : u"restore"_s); };
         return a;
     }
 
@@ -143,7 +145,9 @@ TEST_F(WndScreenTest, KeysAndButtonsPageThroughTheListAndEscCloses)
     for (int k = 0; k < 4; ++k)
         Neu({ 800, 600 }, QColor(40 * k, 0, 200));
     Setze("KURZFASSUNG", 1);
+    Setze("ShowAsIcon", 1);
     QPointer<CWndScreen> w = Oeffne(1);
+    EXPECT_TRUE(m_log.contains(u"minimise"_s)) << "ShowAsIcon minimises the main window";
     EXPECT_EQ(w->objectName(), u"MAIN_KORVINAX_VOLLBILD"_s);
     EXPECT_EQ(w->geometry(), QRect(0, 0, 1600, 1200));
     EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
@@ -198,6 +202,7 @@ TEST_F(WndScreenTest, KeysAndButtonsPageThroughTheListAndEscCloses)
     EXPECT_EQ(CWndScreen::Aktives(), nullptr);
     EXPECT_EQ(m_pGeschlossen, m_liste[1]);
     EXPECT_TRUE(m_log.contains(u"closed 1"_s)) << qPrintable(m_log.join(u", "_s));
+    EXPECT_TRUE(m_log.contains(u"restore"_s)) << "the main window comes back";
 }
 
 TEST_F(WndScreenTest, TheMarkKeyWorksOnlyWithTheShortVersionOverlay)
