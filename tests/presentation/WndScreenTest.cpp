@@ -181,7 +181,7 @@ TEST_F(WndScreenTest, KeysAndButtonsPageThroughTheListAndEscCloses)
         m_log.clear();
         f.tun(*w);
         EXPECT_EQ(w->GetBild(), m_liste[f.nIndex]) << f.name;
-        EXPECT_EQ(m_log.filter(QRegularExpression(u"nav|hint"_s)).join(u", "_s), QString::fromLatin1(f.log))
+        EXPECT_EQ(m_log.filter(QRegularExpression(u"nav|hint"_s)).join(u", "_s).toStdString(), f.log)
             << f.name;
     }
     EXPECT_EQ(m_liste[1]->m_nFlags & 0x9, 0x9u) << "marked for the short version and to be stored";
@@ -348,14 +348,16 @@ TEST_F(WndScreenTest, APictureChangeStartsItsSoundARepaintDoesNot)
         Setze("BILDAUDIO", f.nBildAudio);
         m_log.clear();
         CWndScreen* w = Oeffne(0);
-        w->repaint();
+        // Every paint of the window, as when it is uncovered: grab paints it once more.
+        const auto malen = [w] { return w->grab().toImage().pixel(800, 600); };
+        malen();
         QTest::keyClick(w, Qt::Key_Right);
-        w->repaint();
+        malen();
         QTest::keyClick(w, Qt::Key_C);
-        w->repaint();
+        malen();
         QTest::keyClick(w, Qt::Key_Right);
-        w->repaint();
-        EXPECT_EQ(m_log.filter(QRegularExpression(u"play|stop"_s)).join(u" | "_s), QString::fromLatin1(f.log))
+        EXPECT_EQ(QColor(malen()), QColor(Qt::green)) << "the third picture is painted";
+        EXPECT_EQ(m_log.filter(QRegularExpression(u"play|stop"_s)).join(u" | "_s).toStdString(), f.log)
             << f.nBildAudio;
         m_log.clear();
         w->close();
