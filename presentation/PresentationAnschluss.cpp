@@ -9,6 +9,8 @@
 #include "ui/anschluss/EinstellungenAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
 
+#include <QtWidgets/QWidget>
+
 CParamDiaShow::Ueberblendungen DiaShowUeberblendungen()
 {
     CParamDiaShow::Ueberblendungen u;
@@ -33,12 +35,38 @@ void AttachPresentationSeiten(IEinstellungenAnschluss& einstellungen)
         [](const ParamDienste& dienste, QWidget* pParent) { return new CParamVollbild(dienste, pParent); });
 }
 
-std::unique_ptr<CPresentationBefehle> AttachPresentation(
-    IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, IEinstellungenAnschluss& einstellungen)
+CPresentationBefehle::CPresentationBefehle(CWndScreen::Anschluss vollbild)
+    : m_vollbild(std::move(vollbild))
+{
+}
+
+CPresentationBefehle::~CPresentationBefehle()
+{
+    delete CWndScreen::Aktives();
+}
+
+void CPresentationBefehle::Vollbild(CBild* pBild)
+{
+    if (!pBild)
+        return;
+    // The window deletes itself when it closes, also when it cannot be placed.
+    auto* pFenster = new CWndScreen(m_vollbild);
+    pFenster->CreateFenster(false, 1, pBild);
+}
+
+std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen, IBefehlsAnschluss& befehle,
+    IEinstellungenAnschluss& einstellungen, CWndScreen::Anschluss vollbild)
 {
     // No command of this library is built yet: its rows stay visible and disabled.
-    Q_UNUSED(rahmen);
     Q_UNUSED(befehle);
     AttachPresentationSeiten(einstellungen);
-    return std::make_unique<CPresentationBefehle>();
+    if (!vollbild.hinweis)
+        vollbild.hinweis = [&rahmen](int nHint) { rahmen.Hinweis(nHint); };
+    if (!vollbild.hauptfensterMinimieren) {
+        vollbild.hauptfensterMinimieren = [&rahmen](bool bMinimieren) {
+            if (QWidget* pRahmen = rahmen.Rahmen())
+                bMinimieren ? pRahmen->showMinimized() : pRahmen->showNormal();
+        };
+    }
+    return std::make_unique<CPresentationBefehle>(std::move(vollbild));
 }

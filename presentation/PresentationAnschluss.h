@@ -2,13 +2,15 @@
 // How the presentation library attaches to the main window: the shell calls AttachPresentation
 // once at start-up (from its one list of feature libraries, shell/start/Features.cpp), as it calls
 // AttachAdmin, and keeps the returned object for the window's life. So far the library offers
-// three pages of the settings sheet ("Dia Show" with the transition test, "Audio", "Vollbild");
-// its commands (slide shows,
-// picture and film windows, ...) attach here as they are built, through `befehle`.
+// three pages of the settings sheet ("Dia Show" with the transition test, "Audio", "Vollbild")
+// and the full-screen window, which the picture view opens through CPresentationBefehle::Vollbild
+// (hint 10 with "Vollbild" ticked); its commands (slide shows, picture and film windows, ...)
+// attach here as they are built, through `befehle`.
 //
 // GUI thread only.
 
 #include "presentation/ParamDiaShow.h"
+#include "presentation/WndScreen.h"
 
 #include <memory>
 
@@ -16,13 +18,25 @@ class IBefehlsAnschluss;
 class IEinstellungenAnschluss;
 class IRahmenDienste;
 
-/// What the presentation library keeps while the main window lives (its windows, later).
+/// What the presentation library keeps while the main window lives: what its full-screen
+/// window needs of the shell.
 class CPresentationBefehle
 {
 public:
-    CPresentationBefehle() = default;
+    /// `vollbild` is what every full-screen window gets (the shell's navigation, zoom, shown
+    /// list, closing hint, ...).
+    explicit CPresentationBefehle(CWndScreen::Anschluss vollbild = {});
+    /// Deletes a full-screen window still open, without the closing hint (the views go too).
+    ~CPresentationBefehle();
     CPresentationBefehle(const CPresentationBefehle&) = delete;
     CPresentationBefehle& operator=(const CPresentationBefehle&) = delete;
+
+    /// Opens the plain full-screen window on `pBild` (the picture view's hint 10 with
+    /// "Vollbild" ticked); an open one closes first. Nothing without a picture.
+    void Vollbild(CBild* pBild);
+
+private:
+    CWndScreen::Anschluss m_vollbild;
 };
 
 /// The slide-show page's transitions: the engine's table, the ids in use, the test dialog.
@@ -32,6 +46,9 @@ CParamDiaShow::Ueberblendungen DiaShowUeberblendungen();
 void AttachPresentationSeiten(IEinstellungenAnschluss& einstellungen);
 
 /// Attaches the presentation library's commands and its settings pages
-/// (AttachPresentationSeiten). The three interfaces must outlive the result.
-std::unique_ptr<CPresentationBefehle> AttachPresentation(
-    IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, IEinstellungenAnschluss& einstellungen);
+/// (AttachPresentationSeiten). The three interfaces must outlive the result. `vollbild` holds
+/// what the full-screen window needs of the shell beyond `rahmen`; the view hint 14 and
+/// minimising the main window are filled from `rahmen` where it leaves them empty. The
+/// picture sound's two functions stay as given (empty: no picture sound).
+std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen, IBefehlsAnschluss& befehle,
+    IEinstellungenAnschluss& einstellungen, CWndScreen::Anschluss vollbild = {});

@@ -240,6 +240,7 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
     m_pTextPane = m_pTextView;
     m_pBildView = new CBildView(m_doc, m_pSplitter);
     BaueBildView();
+    m_pFeatures->AnsichtenGebaut(*this);
     m_pSplitter->addWidget(m_pTextView);
     m_pSplitter->addWidget(m_pBildView);
     m_pSplitter->setStretchFactor(1, 1);

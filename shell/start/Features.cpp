@@ -7,17 +7,71 @@
 #include "core/db/Kuvo.h"
 #include "shell/befehle/ZwischenablageRegeln.h"
 #include "shell/doc/KorvinaxDoc.h"
+#include "shell/doc/KorvinaxView.h"
+#include "shell/frame/DialogBarZoom.h"
 #include "shell/frame/MainFrame.h"
+#include "shell/views/BildView.h"
+#include "ui/work/LongOperationPump.h"
 
 namespace {
+
+/// The sender of the full-screen window's closing hint: the picture view recognises it and
+/// shows the picture instead of opening the window again. Not a view of the document.
+class CVollbildAbsender final : public IKorvinaxView
+{
+public:
+    void OnUpdate(IKorvinaxView*, int, const HintObjekt&) override { }
+};
 
 class CAlleFeatures final : public CFeatures
 {
 public:
+    void AnsichtenGebaut(CMainFrame& rahmen) override;
+
+    CVollbildAbsender vollbildAbsender;
     std::unique_ptr<CAdminBefehle> admin;
     std::unique_ptr<CPresentationBefehle> presentation;
     std::unique_ptr<CSucheBefehle> suche;
 };
+
+/// What the full-screen window needs of the main window and the document.
+CWndScreen::Anschluss VollbildVonRahmen(CMainFrame& rahmen, CKorvinaxDoc& doc, IKorvinaxView* pAbsender)
+{
+    CWndScreen::Anschluss a;
+    a.navigiereBild = [&rahmen](int nModus) { return rahmen.NavigiereBild(nModus); };
+    a.zoomInfo = [&rahmen](ZOOM_INFO& zoom) {
+        if (CMyDialogBarZoom* pZoom = rahmen.ZoomBar())
+            pZoom->GetZoomInfo(zoom);
+    };
+    a.pBilder = &doc.GetBilder();
+    // The view shows the picture in its own mode: alone, or selected in the grid.
+    a.geschlossen = [&rahmen, &doc, pAbsender](CBild* pBild) {
+        const CBildView* pView = rahmen.BildView();
+        const bool bGitter = pView && pView->GetModus() == CBildView::MODUS_GITTER;
+        doc.UpdateAllViews(
+            pAbsender, bGitter ? ViewHint::LISTE : ViewHint::BILD, HintObjekt { pBild, bGitter });
+    };
+    a.tastenFlagsLoeschen = [] {
+        if (LongOperationPump* pPumpe = LongOperationPump::running())
+            pPumpe->resetKeys();
+    };
+    // The picture sound is played by the sound library once it is attached here.
+    return a;
+}
+
+void CAlleFeatures::AnsichtenGebaut(CMainFrame& rahmen)
+{
+    // The picture view opens the full-screen window on hint 10 while "Vollbild" is ticked,
+    // and shows the picture itself when the window's closing hint comes.
+    IKorvinaxView* pAbsender = &vollbildAbsender;
+    if (CBildView* pView = rahmen.BildView()) {
+        CPresentationBefehle* pPresentation = presentation.get();
+        pView->SetVollbildAnschluss([pPresentation](CBild* pBild) { pPresentation->Vollbild(pBild); },
+            [pAbsender](const IKorvinaxView* pSender) { return pSender && pSender == pAbsender; });
+    }
+    if (CMyDialogBarZoom* pZoom = rahmen.ZoomBar())
+        pZoom->SetVollbildVerfuegbar(true);
+}
 
 } // namespace
 
@@ -49,8 +103,9 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
             .kannEinfuegen = [pErfassung] { return pErfassung->KannEinfuegen(); } });
 
     // Presentation and media.
-    features->presentation
-        = AttachPresentation(rahmen, rahmen.BefehlsAnschluss(), rahmen.EinstellungenAnschluss());
+    IKorvinaxView* pAbsender = &features->vollbildAbsender;
+    features->presentation = AttachPresentation(rahmen, rahmen.BefehlsAnschluss(),
+        rahmen.EinstellungenAnschluss(), VollbildVonRahmen(rahmen, doc, pAbsender));
 
     // Texts, keywords and search: the search dialogs the frame's search commands run.
     SucheAnschluss suche;

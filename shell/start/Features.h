@@ -21,6 +21,9 @@ class CFeatures
 {
 public:
     virtual ~CFeatures() = default;
+    /// Called once the frame has built its zoom bar and views, which come after its commands
+    /// (and so after AttachFeatures): the features attach to them here.
+    virtual void AnsichtenGebaut(CMainFrame& rahmen) = 0;
 };
 
 /// Attaches every feature library to `rahmen` (whose command attachments must exist); the

@@ -9,6 +9,8 @@
 #include "shell/views/TextView.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +44,14 @@ void StartAnschluss::StarteLogo()
 
 bool StartAnschluss::AktiviereVollbild()
 {
-    DEBUG_MELDUNG("Vollbild: Das Vollbildfenster ist nicht eingebaut");
+    // The full-screen window is found by its name, as another program instance finds it.
+    for (QWidget* pFenster : QApplication::topLevelWidgets()) {
+        if (pFenster->objectName() == QLatin1String("MAIN_KORVINAX_VOLLBILD") && pFenster->isVisible()) {
+            pFenster->raise();
+            pFenster->activateWindow();
+            return true;
+        }
+    }
     return false;
 }
 

@@ -63,6 +63,13 @@ void CBildView::SetAnschluss(Anschluss anschluss)
     m_anschluss = std::move(anschluss);
 }
 
+void CBildView::SetVollbildAnschluss(
+    std::function<void(CBild*)> vollbild, std::function<bool(const IKorvinaxView*)> istVollbildFenster)
+{
+    m_anschluss.vollbild = std::move(vollbild);
+    m_anschluss.istVollbildFenster = std::move(istVollbildFenster);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Hints
 

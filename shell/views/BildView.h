@@ -108,6 +108,10 @@ public:
     ~CBildView() override;
 
     void SetAnschluss(Anschluss anschluss);
+    /// Sets only the full-screen window's two functions (`vollbild`, `istVollbildFenster`):
+    /// the presentation library attaches after the frame filled the rest.
+    void SetVollbildAnschluss(
+        std::function<void(CBild*)> vollbild, std::function<bool(const IKorvinaxView*)> istVollbildFenster);
 
     /// The first update of a document: in the first of the process the cell geometry, the
     /// shown list and the cell pens (from `ini`, the program INI when null); every time the

@@ -1,0 +1,368 @@
+#include "presentation/WndScreen.h"
+
+#include "core/ini/IniFile.h"
+#include "core/ini/SettingsKeys.h"
+#include "core/list/BildArray.h"
+#include "core/record/Bild.h"
+#include "core/util/UtilAudio.h"
+#include "core/util/UtilUmgebung.h"
+#include "presentation/VollbildSymbole.h"
+
+#include <QtGui/QCloseEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QScreen>
+#include <QtGui/QWheelEvent>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+/// The one open full-screen window.
+QPointer<CWndScreen> s_pVollbildAktiv;
+
+/// The record still has texts or marks to be stored (the text pane stores them).
+constexpr quint32 kVollbildFlagGeaendert = 0x1;
+
+/// The new pan offset of one direction: a picture edge stops at the screen's edge.
+int VollbildPanne(int nVor, int nNach, int nOffset, int nDelta, int nGrenze)
+{
+    if (nDelta > 0)
+        return nVor + nDelta + nOffset > 0 ? -nVor : nOffset + nDelta;
+    return nNach + nDelta + nOffset > nGrenze ? nOffset + nDelta : nGrenze - nNach;
+}
+
+} // namespace
+
+CWndScreen::CWndScreen(Anschluss anschluss)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_anschluss(std::move(anschluss))
+{
+    setObjectName(QLatin1String(kObjektName));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+CWndScreen::~CWndScreen()
+{
+    if (s_pVollbildAktiv == this)
+        s_pVollbildAktiv = nullptr;
+}
+
+CWndScreen* CWndScreen::Aktives()
+{
+    return s_pVollbildAktiv.data();
+}
+
+bool CWndScreen::GetMonitorRect(const QString& strMonitor, QRect& rect)
+{
+    QRect primaer;
+    QRect gefunden;
+    bool bGefunden = false;
+    const QList<MONITORDATEN> monitore = CUtilUmgebung::GetMonitorList();
+    for (const MONITORDATEN& m : monitore) {
+        if (m.bPrimary)
+            primaer = m.rcMonitor;
+        const bool bPasst
+            = strMonitor.isEmpty() ? m.bPrimary : m.strDevice.compare(strMonitor, Qt::CaseInsensitive) == 0;
+        if (bPasst) {
+            gefunden = m.rcMonitor;
+            bGefunden = true;
+            break;
+        }
+    }
+    rect = (bGefunden ? gefunden : primaer).normalized();
+    if (rect.isEmpty()) {
+        const QScreen* pScreen = QGuiApplication::primaryScreen();
+        rect = pScreen ? QRect(QPoint(0, 0), pScreen->geometry().size()) : QRect();
+        return false;
+    }
+    return true;
+}
+
+QRect CWndScreen::FensterRect(PrivateProfile* ini)
+{
+    namespace V = SettingsKeys::VOLLBILD;
+    const auto zahl = [ini](const SettingsKeys::IntKey& key) {
+        return ini ? CIniFile::GetInt(*ini, key) : key.defaultValue;
+    };
+    QRect rect;
+    GetMonitorRect(ini ? CIniFile::GetString(*ini, V::MONITOR) : QString(), rect);
+    if (zahl(V::CUSTOMDIMENSION) != 0) {
+        // The edges are coordinates: on a monitor at (0, 0) they are width and height.
+        int nRechts = rect.x() + rect.width();
+        int nUnten = rect.y() + rect.height();
+        nRechts = std::max(std::min(nRechts, zahl(V::SCREENBREITE)), V::MinCustomSize);
+        nUnten = std::max(std::min(nUnten, zahl(V::SCREENHOEHE)), V::MinCustomSize);
+        rect.setRight(nRechts - 1);
+        rect.setBottom(nUnten - 1);
+    }
+    return rect;
+}
+
+bool CWndScreen::CreateFenster(bool bDiaShow, int nStart, CBild* pBild)
+{
+    namespace V = SettingsKeys::VOLLBILD;
+    if (CWndScreen* pAlt = Aktives(); pAlt && pAlt != this)
+        pAlt->close();
+    PrivateProfile* ini = m_anschluss.pIni ? m_anschluss.pIni : CIniFile::ProgramProfile();
+    m_bDiaShow = bDiaShow;
+    m_nStart = nStart;
+    m_bBildAudio = (ini ? CIniFile::GetInt(*ini, V::BILDAUDIO) : V::BILDAUDIO.defaultValue) != 0;
+    m_bShowAsIcon = (ini ? CIniFile::GetInt(*ini, V::ShowAsIcon) : V::ShowAsIcon.defaultValue) != 0;
+    const QScreen* pScreen = QGuiApplication::primaryScreen();
+    const int nDpiY = pScreen ? qRound(pScreen->logicalDotsPerInchY()) : 96;
+    m_pRenderer = std::make_unique<CVollbildBild>(VollbildEinstellungen::Lesen(ini, nDpiY));
+
+    const QRect rect = FensterRect(ini);
+    if (rect.isEmpty()) {
+        m_bGeschlossen = true;
+        deleteLater();
+        return false;
+    }
+    s_pVollbildAktiv = this;
+    if (m_anschluss.tastenFlagsLoeschen)
+        m_anschluss.tastenFlagsLoeschen();
+    m_client = rect.size();
+    m_ZoomInfo = ZOOM_INFO();
+    m_ZoomInfo.bOriginalMaxBildschirm = 1;
+    if (m_anschluss.zoomInfo) {
+        m_ZoomInfo = ZOOM_INFO();
+        m_anschluss.zoomInfo(m_ZoomInfo);
+    }
+    setGeometry(rect);
+    m_bCursorSichtbar = false;
+    SetzeCursor();
+    show();
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+    if (m_bShowAsIcon && m_anschluss.hauptfensterMinimieren)
+        m_anschluss.hauptfensterMinimieren(true);
+    SetzeBild(pBild);
+    BerechneBitmaps();
+    return true;
+}
+
+bool CWndScreen::IsBildAudio() const
+{
+    // The slide show's own sound mode comes with it; a plain full screen follows BILDAUDIO.
+    return m_bBildAudio;
+}
+
+void CWndScreen::BerechneBitmaps()
+{
+    if (!m_pBild || !m_pRenderer)
+        return;
+    m_rectBild = CVollbildBild::BerechneBildRect(m_pBild->GetBildSize(), m_client, m_ZoomInfo);
+    m_screenBitmap = m_pRenderer->Berechne(
+        *m_pBild, m_client, m_rectBild, QPoint(m_nOffsetX, m_nOffsetY), m_ZoomInfo, NummerText());
+}
+
+void CWndScreen::Neuzeichnen()
+{
+    m_nOffsetX = 0;
+    m_nOffsetY = 0;
+    update();
+}
+
+QString CWndScreen::NummerText() const
+{
+    if (!m_anschluss.pBilder || !m_pBild)
+        return {};
+    const CBildArray& bilder = *m_anschluss.pBilder;
+    for (qsizetype i = 0; i < bilder.GetSize(); ++i) {
+        if (bilder[i] == m_pBild)
+            return u"%1 / %2"_s.arg(i + 1).arg(bilder.GetSize());
+    }
+    return {};
+}
+
+void CWndScreen::SetzeBild(CBild* pBild)
+{
+    m_nOffsetX = 0;
+    m_nOffsetY = 0;
+    if (pBild == m_pBild)
+        return;
+    // Only the shown picture keeps the bitmap the window loaded for it: paging through a
+    // long list would otherwise keep every full picture in memory.
+    if (m_pBild && !m_bBitmapVorher)
+        m_pBild->FreeBitmap();
+    m_pBild = pBild;
+    m_bBitmapVorher = m_pBild && m_pBild->GetBitmap() != nullptr;
+    PlayBildSound();
+}
+
+void CWndScreen::StopBildSound()
+{
+    if (m_anschluss.bildSoundStoppen)
+        m_anschluss.bildSoundStoppen();
+}
+
+void CWndScreen::PlayBildSound()
+{
+    if (!m_pBild) {
+        StopBildSound();
+        return;
+    }
+    if (!IsBildAudio())
+        return;
+    const QString strPfad = m_pBild->GetBildPath();
+    const QString strAudio
+        = m_anschluss.audioDatei ? m_anschluss.audioDatei(strPfad) : CUtilAudio::GetAudioFile(strPfad);
+    if (strAudio.isEmpty()) {
+        StopBildSound();
+        return;
+    }
+    if (m_anschluss.bildSoundSpielen)
+        m_anschluss.bildSoundSpielen(strAudio);
+}
+
+void CWndScreen::SetzeCursor()
+{
+    if (m_bCursorSichtbar)
+        setCursor(CVollbildSymbole::VollbildCursor());
+    else
+        setCursor(Qt::BlankCursor);
+}
+
+void CWndScreen::Navigiere(int nModus)
+{
+    if (!m_pBild || !m_anschluss.navigiereBild)
+        return;
+    CBild* pBild = m_anschluss.navigiereBild(nModus);
+    if (!pBild || !isVisible())
+        return;
+    SetzeBild(pBild);
+    BerechneBitmaps();
+    Neuzeichnen();
+}
+
+void CWndScreen::KurzfassungUmschalten()
+{
+    if (!m_pBild || !m_pRenderer || !m_pRenderer->Einstellungen().bKurzfassung)
+        return;
+    m_pBild->m_nFlags ^= CVollbildBild::FLAG_KURZFASSUNG;
+    m_pBild->m_nFlags |= kVollbildFlagGeaendert;
+    if (m_anschluss.hinweis)
+        m_anschluss.hinweis(14);
+    if (m_screenBitmap.isNull())
+        return;
+    QPainter painter(&m_screenBitmap);
+    const QRect marker = m_pRenderer->Kurzfassungausgabe(painter, m_client, m_pBild);
+    painter.end();
+    update(marker);
+}
+
+void CWndScreen::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    if (m_screenBitmap.isNull()) {
+        painter.fillRect(event->rect(), Qt::black);
+        return;
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(event->rect().topLeft(), m_screenBitmap, event->rect());
+}
+
+void CWndScreen::keyPressEvent(QKeyEvent* event)
+{
+    const int nKey = event->key();
+    if (nKey == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    // The cursor switches in every mode, before the mode's own keys.
+    if (nKey == Qt::Key_C) {
+        m_bCursorSichtbar = !m_bCursorSichtbar;
+        SetzeCursor();
+        return;
+    }
+    if (m_bDiaShow)
+        return;
+    switch (nKey) {
+    case Qt::Key_K:
+        KurzfassungUmschalten();
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_Left:
+        Navigiere(1);
+        break;
+    case Qt::Key_PageDown:
+    case Qt::Key_Right:
+        Navigiere(2);
+        break;
+    case Qt::Key_Home:
+        Navigiere(0);
+        break;
+    case Qt::Key_End:
+        Navigiere(3);
+        break;
+    default:
+        break;
+    }
+}
+
+void CWndScreen::mousePressEvent(QMouseEvent* event)
+{
+    if (m_bDiaShow)
+        return;
+    if (event->button() == Qt::LeftButton)
+        Navigiere(1);
+    else if (event->button() == Qt::RightButton)
+        Navigiere(2);
+}
+
+void CWndScreen::wheelEvent(QWheelEvent* event)
+{
+    const QPoint winkel = event->angleDelta();
+    const int nDelta = winkel.y() != 0 ? winkel.y() : winkel.x();
+    const bool bWaagrecht = (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+        || (event->buttons() & Qt::MiddleButton);
+    const int L = m_rectBild.left();
+    const int T = m_rectBild.top();
+    const int R = L + m_rectBild.width();
+    const int B = T + m_rectBild.height();
+    int x = m_nOffsetX;
+    int y = m_nOffsetY;
+    if (nDelta != 0 && m_pBild) {
+        if (bWaagrecht) {
+            if (R - L > m_client.width())
+                x = VollbildPanne(L, R, x, nDelta, m_client.width());
+        } else if (B - T > m_client.height()) {
+            y = VollbildPanne(T, B, y, nDelta, m_client.height());
+        }
+    }
+    if (x != m_nOffsetX || y != m_nOffsetY) {
+        m_nOffsetX = x;
+        m_nOffsetY = y;
+        BerechneBitmaps();
+        update();
+    }
+    event->accept();
+}
+
+void CWndScreen::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (m_bGeschlossen)
+        return;
+    m_bGeschlossen = true;
+    if (s_pVollbildAktiv == this)
+        s_pVollbildAktiv = nullptr;
+    StopBildSound();
+    if (m_bShowAsIcon && m_anschluss.hauptfensterMinimieren)
+        m_anschluss.hauptfensterMinimieren(false);
+    m_bCursorSichtbar = true;
+    unsetCursor();
+    m_screenBitmap = QImage();
+    CBild* pBild = m_pBild;
+    if (m_pBild && !m_bBitmapVorher)
+        m_pBild->FreeBitmap();
+    m_pBild = nullptr;
+    hide();
+    if (m_anschluss.geschlossen)
+        m_anschluss.geschlossen(pBild);
+}

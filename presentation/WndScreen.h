@@ -1,0 +1,158 @@
+#pragma once
+// CWndScreen: the full-screen window. It shows one picture of the shown list at a time on a
+// whole monitor, without frame or cursor, with its caption, number and short-version marker
+// (CVollbildBild renders the screen picture off screen; a paint only blits it). Keys and mouse
+// page through the shown list through the main window's navigation, so the list's marker and
+// the main window's panes follow it; the mouse wheel pans a picture larger than the screen.
+//
+// Object name "MAIN_KORVINAX_VOLLBILD". At most one exists: opening another closes the first.
+// The caller makes it with `new`; it deletes itself when it closes (also when CreateFenster
+// fails). A frameless top-level widget that stays on top, placed with setGeometry on the
+// monitor of [VOLLBILD] MONITOR (trimmed by CUSTOMDIMENSION), not shown full screen by the
+// window manager, which would ignore the trimmed size.
+//
+// Keys reach this window only, while it has the focus; other programs keep theirs. The
+// picture's own sound starts when the shown picture changes, never at a paint.
+//
+// Memory: a picture's full bitmap that the window loaded is freed when the window moves on to
+// another picture or closes; one the record held before stays.
+//
+// What it needs of the main window, the zoom bar and the sound player comes through
+// `Anschluss`; every function is optional. GUI thread only.
+
+#include "presentation/VollbildBild.h"
+#include "ui/frame/ZoomInfo.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QRect>
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <memory>
+
+class CBild;
+class CBildArray;
+class PrivateProfile;
+
+class CWndScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// The window's object name (the class name another window is found by).
+    static constexpr const char* kObjektName = "MAIN_KORVINAX_VOLLBILD";
+
+    /// What the window asks of the main window, the zoom bar and the sound player.
+    struct Anschluss
+    {
+        /// The main window's navigation (CMainFrame::NavigiereBild): 0 first, 1 previous,
+        /// 2 next (the last again at the end), 3 last; moves the list's marker. Missing: the
+        /// window stays on its picture.
+        std::function<CBild*(int)> navigiereBild;
+        /// The zoom bar's zoom (CMyDialogBarZoom::GetZoomInfo); missing: own size at most
+        /// the screen.
+        std::function<void(ZOOM_INFO&)> zoomInfo;
+        /// The shown list, for the picture number; null: no number.
+        const CBildArray* pBilder = nullptr;
+        /// Sends a view hint to every view (14 after the short-version mark changed).
+        std::function<void(int)> hinweis;
+        /// The window closed showing `pBild`: the views show it (the picture view's mode as
+        /// hint, this window as sender, so it does not open the window again).
+        std::function<void(CBild*)> geschlossen;
+        /// Minimises the main window without activating it (true) or restores it (false),
+        /// for [VOLLBILD] ShowAsIcon.
+        std::function<void(bool)> hauptfensterMinimieren;
+        /// Clears the application's Esc and Space flags of its key polls.
+        std::function<void()> tastenFlagsLoeschen;
+        /// The audio file of the picture file at the path; missing: CUtilAudio::GetAudioFile.
+        std::function<QString(const QString&)> audioDatei;
+        /// Plays the picture's sound file from its beginning (the sound player).
+        std::function<void(const QString&)> bildSoundSpielen;
+        /// Stops the picture's sound.
+        std::function<void()> bildSoundStoppen;
+        /// The settings the window reads when it opens; null: the program INI.
+        PrivateProfile* pIni = nullptr;
+    };
+
+    explicit CWndScreen(Anschluss anschluss);
+    ~CWndScreen() override;
+
+    /// Opens the window on `pBild` for a plain full screen (`bDiaShow` false; the slide show
+    /// is not built yet and opens the plain window too, `nStart` is kept for it): closes
+    /// another full-screen window first, reads the settings, places and shows the window
+    /// and renders the first screen picture. False when the window could not be placed (no
+    /// screen); the object then deletes itself later.
+    bool CreateFenster(bool bDiaShow, int nStart, CBild* pBild);
+
+    /// The open full-screen window, or null.
+    static CWndScreen* Aktives();
+
+    /// The rectangle of the monitor named `strMonitor` (matched without case), of the
+    /// primary monitor for an empty name or a name no monitor has, over
+    /// CUtilUmgebung::GetMonitorList. Without a primary monitor: the system's whole screen
+    /// and false.
+    static bool GetMonitorRect(const QString& strMonitor, QRect& rect);
+    /// Where the window goes: GetMonitorRect for [VOLLBILD] MONITOR, its right and bottom
+    /// edges cut to SCREENBREITE and SCREENHOEHE with CUSTOMDIMENSION and raised to at least
+    /// 50.
+    static QRect FensterRect(PrivateProfile* ini);
+
+    /// The picture shown now.
+    CBild* GetBild() const { return m_pBild; }
+    /// The rendered screen picture (the client's size).
+    const QImage& ScreenBitmap() const { return m_screenBitmap; }
+    /// The picture's rectangle before panning, and the pan offsets.
+    QRect BildRect() const { return m_rectBild; }
+    QPoint Offset() const { return QPoint(m_nOffsetX, m_nOffsetY); }
+    bool IsCursorSichtbar() const { return m_bCursorSichtbar; }
+    /// True for a slide show or a plain full screen with [VOLLBILD] BILDAUDIO: pictures
+    /// play their own sound.
+    bool IsBildAudio() const;
+
+    /// Renders the screen picture of the current picture (nothing without one).
+    void BerechneBitmaps();
+    /// Both pan offsets 0, the whole window painted again.
+    void Neuzeichnen();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    /// Moves by the navigation mode and shows the picture it gives, unpanned.
+    void Navigiere(int nModus);
+    /// Makes `pBild` the shown picture: frees the bitmap of the one before when the window
+    /// loaded it, notes whether the new one was loaded, and starts its sound when it changed.
+    void SetzeBild(CBild* pBild);
+    /// Starts the current picture's sound, or stops the sound when it has none.
+    void PlayBildSound();
+    void StopBildSound();
+    /// Shows or hides the cursor (the window's own, or none).
+    void SetzeCursor();
+    /// Flips the short-version mark of the current picture and draws the marker again.
+    void KurzfassungUmschalten();
+    QString NummerText() const;
+
+    Anschluss m_anschluss;
+    std::unique_ptr<CVollbildBild> m_pRenderer;
+    CBild* m_pBild = nullptr;
+    /// The current picture's full bitmap was held before the window drew it.
+    bool m_bBitmapVorher = false;
+    QSize m_client;
+    ZOOM_INFO m_ZoomInfo;
+    QRect m_rectBild;
+    int m_nOffsetX = 0;
+    int m_nOffsetY = 0;
+    /// The screen picture. A rendering makes a new one and replaces this one only when it is
+    /// complete (the old one is what a transition of the slide show starts from).
+    QImage m_screenBitmap;
+    bool m_bDiaShow = false;
+    int m_nStart = 1;
+    bool m_bBildAudio = true;
+    bool m_bShowAsIcon = false;
+    bool m_bCursorSichtbar = true;
+    bool m_bGeschlossen = false;
+};

@@ -1,0 +1,390 @@
+// The full-screen window offscreen over a fake main window: a shown list of generated
+// pictures, a navigation that moves through it as the main window's does, a recording sound
+// player and fake screens of 1600 x 1200.
+
+#include "presentation/WndScreen.h"
+#include "core/list/BildArray.h"
+#include "core/record/Bild.h"
+#include "platform/ini/PrivateProfile.h"
+#include "tests/support/CoreServicesFixture.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TempTree.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QWheelEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const MONITORDATEN kVollbildHaupt { u"HDMI-1"_s, QRect(0, 0, 1600, 1200), QRect(0, 0, 1600, 1160), true };
+const MONITORDATEN kVollbildZweiter { u"HDMI-2"_s, QRect(1600, 0, 1280, 1024), QRect(1600, 0, 1280, 1024),
+    false };
+
+class WndScreenTest : public CoreServicesFixture
+{
+protected:
+    void SetUp() override
+    {
+        CoreServicesFixture::SetUp();
+        m_ini = std::make_unique<PrivateProfile>(m_tree.write(u"Korvinax.ini"_s));
+        Monitore({ kVollbildHaupt, kVollbildZweiter });
+    }
+    void TearDown() override
+    {
+        if (CWndScreen* p = CWndScreen::Aktives())
+            delete p;
+        CoreServicesFixture::TearDown();
+    }
+
+    void Monitore(QList<MONITORDATEN> monitore)
+    {
+        changeServices([monitore](CoreServices& s) { s.ui.monitorSource = [monitore] { return monitore; }; });
+    }
+    void Setze(const char* key, int nWert)
+    {
+        m_ini->WriteInt(u"VOLLBILD"_s, QString::fromLatin1(key), nWert);
+    }
+
+    /// Appends a picture of `groesse` in `farbe` (a PNG file) to the shown list; with
+    /// `bSound` a ".wav" file lies beside it.
+    CBild* Neu(QSize groesse, QColor farbe, bool bSound = false)
+    {
+        const QString strName = u"bild%1"_s.arg(m_liste.GetSize());
+        QImage bild(groesse, QImage::Format_RGB32);
+        bild.fill(farbe);
+        const QString strPfad = m_tree.file(strName + u".png"_s);
+        EXPECT_TRUE(bild.save(strPfad, "PNG"));
+        if (bSound)
+            m_tree.write(strName + u".wav"_s, "RIFF");
+        auto* p = new CBild;
+        p->SetText(strPfad, CBild::TEXT_DATEINAME);
+        p->SetBildSize(groesse.width(), groesse.height());
+        m_liste.Add(p);
+        return p;
+    }
+
+    /// The fake main window: navigation over the list, hints, closing and sound noted in
+    /// `m_log`.
+    CWndScreen::Anschluss Anschluss(ZOOM_INFO zoom)
+    {
+        CWndScreen::Anschluss a;
+        a.pIni = m_ini.get();
+        a.pBilder = &m_liste;
+        a.zoomInfo = [zoom](ZOOM_INFO& z) { z = zoom; };
+        a.navigiereBild = [this](int nModus) -> CBild* {
+            const qsizetype n = m_liste.GetSize();
+            switch (nModus) {
+            case 0:
+                m_nIndex = 0;
+                break;
+            case 1:
+                m_nIndex = std::max<qsizetype>(m_nIndex - 1, 0);
+                break;
+            case 2:
+                m_nIndex = std::min<qsizetype>(m_nIndex + 1, n - 1);
+                break;
+            case 3:
+                m_nIndex = n - 1;
+                break;
+            default:
+                break;
+            }
+            m_log.append(u"nav %1"_s.arg(nModus));
+            return m_liste[m_nIndex];
+        };
+        a.hinweis = [this](int nHint) { m_log.append(u"hint %1"_s.arg(nHint)); };
+        a.geschlossen = [this](CBild* pBild) {
+            m_log.append(u"closed %1"_s.arg(m_liste.Find(pBild)));
+            m_pGeschlossen = pBild;
+        };
+        a.bildSoundSpielen
+            = [this](const QString& strDatei) { m_log.append(u"play "_s + QFileInfo(strDatei).fileName()); };
+        a.bildSoundStoppen = [this] { m_log.append(u"stop"_s); };
+        a.hauptfensterMinimieren
+            = [this](bool bMinimieren) { m_log.append(bMinimieren ? u"minimise"_s : u"restore"_s); };
+        return a;
+    }
+
+    /// Opens the window on picture `nIndex` of the list.
+    CWndScreen* Oeffne(qsizetype nIndex, ZOOM_INFO zoom = {})
+    {
+        if (!zoom.bFenster && !zoom.bFensterbreite && !zoom.bFensterhoehe && !zoom.bGekachelt
+            && zoom.nZaehler == 1)
+            zoom.bOriginalMaxBildschirm = 1;
+        m_nIndex = nIndex;
+        auto* p = new CWndScreen(Anschluss(zoom));
+        EXPECT_TRUE(p->CreateFenster(false, 1, m_liste[nIndex]));
+        return p;
+    }
+
+    static void Rad(CWndScreen& w, int nDelta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QPointF pos(800, 600);
+        QWheelEvent rad(pos, w.mapToGlobal(pos), QPoint(), QPoint(0, nDelta), Qt::NoButton, modifiers,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&w, &rad);
+    }
+
+    TempTree m_tree;
+    std::unique_ptr<PrivateProfile> m_ini;
+    CBildArray m_liste;
+    qsizetype m_nIndex = 0;
+    QStringList m_log;
+    CBild* m_pGeschlossen = nullptr;
+};
+
+TEST_F(WndScreenTest, KeysAndButtonsPageThroughTheListAndEscCloses)
+{
+    for (int k = 0; k < 4; ++k)
+        Neu({ 800, 600 }, QColor(40 * k, 0, 200));
+    Setze("KURZFASSUNG", 1);
+    Setze("ShowAsIcon", 1);
+    QPointer<CWndScreen> w = Oeffne(1);
+    EXPECT_TRUE(m_log.contains(u"minimise"_s)) << "ShowAsIcon minimises the main window";
+    EXPECT_EQ(w->objectName(), u"MAIN_KORVINAX_VOLLBILD"_s);
+    EXPECT_EQ(w->geometry(), QRect(0, 0, 1600, 1200));
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(w->cursor().shape(), Qt::BlankCursor);
+
+    struct Fall
+    {
+        const char* name;
+        std::function<void(CWndScreen&)> tun;
+        qsizetype nIndex; ///< the picture shown afterwards
+        const char* log; ///< what the window told the main window
+    };
+    const auto taste = [](Qt::Key key) { return [key](CWndScreen& s) { QTest::keyClick(&s, key); }; };
+    const auto maus
+        = [](Qt::MouseButton knopf) { return [knopf](CWndScreen& s) { QTest::mouseClick(&s, knopf); }; };
+    const Fall faelle[] = {
+        { "Page Down", taste(Qt::Key_PageDown), 2, "nav 2" },
+        { "Right", taste(Qt::Key_Right), 3, "nav 2" },
+        { "Page Down on the last", taste(Qt::Key_PageDown), 3, "nav 2" },
+        { "Up does nothing", taste(Qt::Key_Up), 3, "" },
+        { "Down does nothing", taste(Qt::Key_Down), 3, "" },
+        { "Home", taste(Qt::Key_Home), 0, "nav 0" },
+        { "End", taste(Qt::Key_End), 3, "nav 3" },
+        { "Page Up", taste(Qt::Key_PageUp), 2, "nav 1" },
+        { "Left", taste(Qt::Key_Left), 1, "nav 1" },
+        { "right button", maus(Qt::RightButton), 2, "nav 2" },
+        { "left button", maus(Qt::LeftButton), 1, "nav 1" },
+        { "K flips the mark", taste(Qt::Key_K), 1, "hint 14" },
+    };
+    for (const Fall& f : faelle) {
+        m_log.clear();
+        f.tun(*w);
+        EXPECT_EQ(w->GetBild(), m_liste[f.nIndex]) << f.name;
+        EXPECT_EQ(m_log.filter(QRegularExpression(u"nav|hint"_s)).join(u", "_s).toStdString(), f.log)
+            << f.name;
+    }
+    EXPECT_EQ(m_liste[1]->m_nFlags & 0x9, 0x9u) << "marked for the short version and to be stored";
+    // The marker shows the mark at once: no red cross any more.
+    const QRgb marker = w->ScreenBitmap().pixel(12, 1200 - 13);
+    EXPECT_FALSE(qRed(marker) > 200 && qGreen(marker) < 60) << std::hex << marker;
+
+    QTest::keyClick(w, Qt::Key_C);
+    EXPECT_TRUE(w->IsCursorSichtbar());
+    EXPECT_EQ(w->cursor().shape(), Qt::BitmapCursor);
+    QTest::keyClick(w, Qt::Key_C);
+    EXPECT_EQ(w->cursor().shape(), Qt::BlankCursor);
+
+    m_log.clear();
+    QTest::keyClick(w, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull()) << "the window deleted itself";
+    EXPECT_EQ(CWndScreen::Aktives(), nullptr);
+    EXPECT_EQ(m_pGeschlossen, m_liste[1]);
+    EXPECT_TRUE(m_log.contains(u"closed 1"_s)) << qPrintable(m_log.join(u", "_s));
+    EXPECT_TRUE(m_log.contains(u"restore"_s)) << "the main window comes back";
+}
+
+TEST_F(WndScreenTest, TheMarkKeyWorksOnlyWithTheShortVersionOverlay)
+{
+    Neu({ 80, 60 }, Qt::blue);
+    for (int nKurzfassung : { 0, 1 }) {
+        Setze("KURZFASSUNG", nKurzfassung);
+        m_liste[0]->m_nFlags = 0;
+        m_log.clear();
+        CWndScreen* w = Oeffne(0);
+        QTest::keyClick(w, Qt::Key_K);
+        EXPECT_EQ(m_liste[0]->m_nFlags, nKurzfassung ? 0x9u : 0u) << nKurzfassung;
+        EXPECT_EQ(m_log.contains(u"hint 14"_s), nKurzfassung != 0) << nKurzfassung;
+        delete w;
+    }
+}
+
+TEST_F(WndScreenTest, OpeningAnotherWindowClosesTheFirst)
+{
+    Neu({ 80, 60 }, Qt::blue);
+    Neu({ 80, 60 }, Qt::red);
+    QPointer<CWndScreen> erstes = Oeffne(0);
+    CWndScreen* zweites = Oeffne(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(erstes.isNull());
+    EXPECT_EQ(CWndScreen::Aktives(), zweites);
+    EXPECT_EQ(m_log.filter(u"closed"_s), QStringList { u"closed 0"_s });
+}
+
+TEST_F(WndScreenTest, TheWheelPansATallPictureUntilItsEdgeMeetsTheScreensEdge)
+{
+    Neu({ 1000, 3000 }, Qt::darkGreen);
+    Neu({ 800, 600 }, Qt::blue);
+    ZOOM_INFO breite;
+    breite.bFensterbreite = 1;
+    CWndScreen* w = Oeffne(0, breite);
+    ASSERT_EQ(w->BildRect(), QRect(0, -1800, 1600, 4800));
+    // Downwards: the bottom edge (3000) reaches the screen's bottom (1200) and stops there.
+    for (int k = 0; k < 40; ++k)
+        Rad(*w, -120);
+    EXPECT_EQ(w->Offset(), QPoint(0, 1200 - 3000));
+    // Shift pans sideways only pictures wider than the screen.
+    Rad(*w, -120, Qt::ShiftModifier);
+    EXPECT_EQ(w->Offset(), QPoint(0, -1800));
+    // Upwards: the top edge stops at the screen's top.
+    for (int k = 0; k < 40; ++k)
+        Rad(*w, 120);
+    EXPECT_EQ(w->Offset(), QPoint(0, 1800));
+    EXPECT_EQ(w->ScreenBitmap().pixel(800, 5), QColor(Qt::darkGreen).rgb()) << "the panned picture is drawn";
+    // The next picture comes unpanned.
+    QTest::keyClick(w, Qt::Key_Right);
+    EXPECT_EQ(w->Offset(), QPoint(0, 0));
+    EXPECT_EQ(w->BildRect(), QRect(0, 0, 1600, 1200));
+}
+
+TEST_F(WndScreenTest, TheMonitorComesFromTheSettingsAndTheScreenList)
+{
+    struct Fall
+    {
+        const char* name;
+        QList<MONITORDATEN> monitore;
+        QString strMonitor;
+        QRect erwartet; ///< null: the system's whole screen
+        bool bErgebnis;
+    };
+    MONITORDATEN ohnePrimaer = kVollbildHaupt;
+    ohnePrimaer.bPrimary = false;
+    const Fall faelle[] = {
+        { "named without case", { kVollbildHaupt, kVollbildZweiter }, u"hdmi-2"_s, kVollbildZweiter.rcMonitor,
+            true },
+        { "empty: the primary", { kVollbildZweiter, kVollbildHaupt }, QString(), kVollbildHaupt.rcMonitor,
+            true },
+        { "unknown: the primary", { kVollbildZweiter, kVollbildHaupt }, u"DP-7"_s, kVollbildHaupt.rcMonitor,
+            true },
+        { "no primary", { ohnePrimaer }, QString(), QRect(), false },
+        { "no screens", {}, u"HDMI-1"_s, QRect(), false },
+    };
+    const QScreen* pSystem = QGuiApplication::primaryScreen();
+    ASSERT_NE(pSystem, nullptr);
+    for (const Fall& f : faelle) {
+        Monitore(f.monitore);
+        QRect rect;
+        EXPECT_EQ(CWndScreen::GetMonitorRect(f.strMonitor, rect), f.bErgebnis) << f.name;
+        EXPECT_EQ(rect, f.erwartet.isNull() ? QRect(QPoint(0, 0), pSystem->geometry().size()) : f.erwartet)
+            << f.name;
+    }
+
+    // The custom size cuts the right and bottom edges and raises them to 50.
+    Monitore({ kVollbildHaupt, kVollbildZweiter });
+    struct Groesse
+    {
+        int nCustom, nBreite, nHoehe;
+        QRect erwartet;
+    };
+    const Groesse groessen[] = {
+        { 0, 20, 20, { 0, 0, 1600, 1200 } },
+        { 1, 20, 700, { 0, 0, 50, 700 } },
+        { 1, 1024, 768, { 0, 0, 1024, 768 } },
+        { 1, 65535, 65535, { 0, 0, 1600, 1200 } },
+    };
+    for (const Groesse& g : groessen) {
+        Setze("CUSTOMDIMENSION", g.nCustom);
+        Setze("SCREENBREITE", g.nBreite);
+        Setze("SCREENHOEHE", g.nHoehe);
+        EXPECT_EQ(CWndScreen::FensterRect(m_ini.get()), g.erwartet) << g.nCustom << " " << g.nBreite;
+    }
+}
+
+TEST_F(WndScreenTest, PagingFreesThePicturesTheWindowLoaded)
+{
+    for (int k = 0; k < 50; ++k)
+        Neu({ 64, 48 }, QColor(k * 5, 100, 0));
+    // One picture was loaded before the window needed it: it stays loaded.
+    ASSERT_TRUE(m_liste[10]->MakeBitmap());
+    CWndScreen* w = Oeffne(0);
+    for (int k = 0; k < 49; ++k) {
+        QTest::keyClick(w, Qt::Key_PageDown);
+        qsizetype nGeladen = 0;
+        for (const CBild* p : m_liste)
+            nGeladen += p->GetBitmap() != nullptr;
+        ASSERT_LE(nGeladen, 2) << k;
+    }
+    EXPECT_NE(m_liste[10]->GetBitmap(), nullptr);
+    EXPECT_NE(m_liste[49]->GetBitmap(), nullptr) << "the shown picture";
+    delete w;
+}
+
+TEST_F(WndScreenTest, APictureChangeStartsItsSoundARepaintDoesNot)
+{
+    Neu({ 80, 60 }, Qt::blue, true);
+    Neu({ 80, 60 }, Qt::red, false);
+    Neu({ 80, 60 }, Qt::green, true);
+    struct Fall
+    {
+        int nBildAudio;
+        const char* log;
+    };
+    const Fall faelle[] = {
+        { 1, "play bild0.wav | stop | play bild2.wav" },
+        { 0, "" },
+    };
+    for (const Fall& f : faelle) {
+        Setze("BILDAUDIO", f.nBildAudio);
+        m_log.clear();
+        CWndScreen* w = Oeffne(0);
+        // Every paint of the window, as when it is uncovered: grab paints it once more.
+        const auto malen = [w] { return w->grab().toImage().pixel(800, 600); };
+        malen();
+        QTest::keyClick(w, Qt::Key_Right);
+        malen();
+        QTest::keyClick(w, Qt::Key_C);
+        malen();
+        QTest::keyClick(w, Qt::Key_Right);
+        EXPECT_EQ(QColor(malen()), QColor(Qt::green)) << "the third picture is painted";
+        EXPECT_EQ(m_log.filter(QRegularExpression(u"play|stop"_s)).join(u" | "_s).toStdString(), f.log)
+            << f.nBildAudio;
+        m_log.clear();
+        w->close();
+        EXPECT_EQ(m_log.filter(u"play"_s), QStringList()) << "closing stops, starts nothing";
+    }
+}
+
+TEST_F(WndScreenTest, Screenshot)
+{
+    auto* p = Neu({ 1200, 800 }, QColor(30, 90, 160));
+    p->SetText(u"Abendlicht über dem Hafen"_s, CBild::TEXT_BESCHREIBUNG);
+    p->SetText(u"Sommerreise 2026"_s, CBild::TEXT_HERKUNFT);
+    for (int k = 0; k < 11; ++k)
+        Neu({ 80, 60 }, Qt::gray);
+    Setze("CHECKFLAGS", 6);
+    Setze("TEXTUNTEN", 1);
+    Setze("BILDNUMMER", 1);
+    Setze("KURZFASSUNG", 1);
+    CWndScreen* w = Oeffne(0);
+    EXPECT_TRUE(SaveScreenshot(*w, u"Vollbild"_s));
+    // The number of the first of twelve at the bottom right.
+    int nGruen = 0;
+    for (int y = 1140; y < 1200; ++y) {
+        for (int x = 1300; x < 1600; ++x)
+            nGruen += w->ScreenBitmap().pixel(x, y) == qRgb(0, 192, 0);
+    }
+    EXPECT_GT(nGruen, 100);
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+// The full-screen window through the real main window, offscreen on a fake 1600 x 1200
+// screen: "Als Vollbild anzeigen" with "Vollbild" ticked opens it on the current picture, its
+// keys move the main window's selection, Esc closes it and the picture view shows the picture
+// where it stopped, without opening the window again.
+
+#include "tests/shell/AppFixture.h"
+
+#include "core/list/BildArray.h"
+#include "core/util/UtilUmgebung.h"
+#include "resources/ResourceIds.h"
+#include "shell/befehle/MainFrameBefehle.h"
+#include "shell/doc/KorvinaxDoc.h"
+#include "shell/frame/DialogBarZoom.h"
+#include "shell/views/BildView.h"
+#include "tests/support/Screenshot.h"
+
+#include <QtCore/QFileInfo>
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+
+namespace {
+
+QWidget* VollbildFenster()
+{
+    for (QWidget* p : QApplication::topLevelWidgets()) {
+        if (p->objectName() == u"MAIN_KORVINAX_VOLLBILD"_s && p->isVisible())
+            return p;
+    }
+    return nullptr;
+}
+
+class VollbildTest : public apptest::AppFixture
+{
+};
+
+TEST_F(VollbildTest, ShowAsFullScreenOpensTheWindowAndEscBringsThePictureBack)
+{
+    const MONITORDATEN schirm { u"HDMI-1"_s, QRect(0, 0, 1600, 1200), QRect(0, 0, 1600, 1160), true };
+    changeServices([schirm](CoreServices& s) {
+        s.ui.monitorSource = [schirm] { return QList<MONITORDATEN> { schirm }; };
+    });
+    const QColor farben[] = { QColor(200, 40, 40), QColor(40, 160, 40), QColor(40, 40, 200) };
+    QStringList dateien;
+    for (int i = 0; i < 3; ++i) {
+        QImage bild(640, 480, QImage::Format_RGB32);
+        bild.fill(farben[i]);
+        dateien.append(m_tmp.file(u"home/Fotos/urlaub%1.jpg"_s.arg(i + 1)));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(dateien.back()).path()));
+        ASSERT_TRUE(bild.save(dateien.back(), "JPEG", 95));
+    }
+    ASSERT_TRUE(starten());
+    CMainFrame* pFrame = m_pApp->Hauptfenster();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_NE(m_pApp->Dokument(), nullptr);
+    CKorvinaxDoc& doc = *m_pApp->Dokument();
+    // The files shown as pictures of no database, as when named on the command line.
+    pFrame->OnShowFiles(dateien);
+    QApplication::processEvents();
+    ASSERT_EQ(doc.GetBilder().GetSize(), 3);
+    CBildView* pView = pFrame->BildView();
+    CMyDialogBarZoom* pZoom = pFrame->ZoomBar();
+    ASSERT_TRUE(pZoom->VollbildBox()->isEnabled())
+        << "the full-screen window is available " << pZoom->isEnabled()
+        << pZoom->VollbildBox()->isEnabledTo(pZoom);
+
+    // The first picture alone in the picture view, then "Vollbild" ticked: the bar asks for
+    // the picture again, and the window opens on it.
+    ASSERT_TRUE(doc.SetMarkiert(*doc.GetBilder()[0], true));
+    // "Als Vollbild anzeigen" as the menu and the tool bar run it.
+    ASSERT_TRUE(pFrame->BefehlsDaten()->Ausfuehren(Res::ID_VOLLBILD));
+    QApplication::processEvents();
+    ASSERT_EQ(pView->GetModus(), CBildView::MODUS_EINZELBILD);
+    EXPECT_EQ(VollbildFenster(), nullptr);
+    pZoom->VollbildBox()->click();
+    QApplication::processEvents();
+    QWidget* pFenster = VollbildFenster();
+    ASSERT_NE(pFenster, nullptr);
+    EXPECT_EQ(pFenster->geometry(), QRect(0, 0, 1600, 1200));
+    const auto mitte = [&] { return QColor(pFenster->grab().toImage().pixel(800, 600)); };
+    const auto nahe = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+            < 30;
+    };
+    EXPECT_TRUE(nahe(mitte(), farben[0])) << qPrintable(mitte().name());
+
+    // Page Down moves the main window's selection along.
+    QTest::keyClick(pFenster, Qt::Key_PageDown);
+    EXPECT_TRUE(nahe(mitte(), farben[1])) << qPrintable(mitte().name());
+    EXPECT_EQ(doc.GetErstesMarkiertesBild(), doc.GetBilder()[1]);
+    SaveScreenshot(*pFenster, u"Vollbild-Hauptfenster"_s);
+
+    // Esc: the window goes, the view shows the second picture alone and opens nothing.
+    QTest::keyClick(pFenster, Qt::Key_Escape);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(VollbildFenster(), nullptr);
+    EXPECT_EQ(pView->GetModus(), CBildView::MODUS_EINZELBILD);
+    EXPECT_EQ(pView->GetBild(), doc.GetBilder()[1]);
+    EXPECT_TRUE(pZoom->IsVollbild()) << "the box stays ticked";
+    EXPECT_FALSE(pFrame->isMinimized());
+    beenden();
+}
+
+} // namespace
