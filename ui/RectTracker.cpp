@@ -1,0 +1,346 @@
+#include "ui/RectTracker.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QBrush>
+#include <QtGui/QCursor>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPen>
+#include <QtGui/QRegion>
+#include <QtWidgets/QWidget>
+
+namespace {
+
+// Which edges a handle drags: bit 0 left, 1 top, 2 right, 3 bottom.
+constexpr unsigned kTrackerEdgeLeft = 1, kTrackerEdgeTop = 2, kTrackerEdgeRight = 4, kTrackerEdgeBottom = 8;
+constexpr unsigned kTrackerHandleEdges[8] = {
+    kTrackerEdgeLeft | kTrackerEdgeTop,
+    kTrackerEdgeRight | kTrackerEdgeTop,
+    kTrackerEdgeRight | kTrackerEdgeBottom,
+    kTrackerEdgeLeft | kTrackerEdgeBottom,
+    kTrackerEdgeTop,
+    kTrackerEdgeRight,
+    kTrackerEdgeBottom,
+    kTrackerEdgeLeft,
+};
+
+QRect TrackerQRect(const CRect& r)
+{
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+} // namespace
+
+// The drag in progress: what it started from and where the events come from.
+struct CRectTracker::Drag
+{
+    QWidget* widget = nullptr;
+    QWidget* clip = nullptr;
+    int handle = hitNothing;
+    bool allowInvert = false;
+    bool rubberBand = false;
+    QPoint start;
+    QPoint last;
+    CRect startRect;
+    std::unique_ptr<DragFilter> filter;
+};
+
+// Watches the application's events while a drag runs: mouse events reach either the widget's
+// window or, when sent straight to a widget, the widget; whichever sees one first hands it to the
+// tracker and swallows it, so each event counts once.
+class CRectTracker::DragFilter : public QObject
+{
+public:
+    explicit DragFilter(CRectTracker& tracker)
+        : m_tracker(tracker)
+    {
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        Drag* drag = m_tracker.m_track.get();
+        if (!drag)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseMove: {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            m_tracker.DragTo(drag->widget->mapFromGlobal(me->globalPosition()).toPoint(), me->modifiers());
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() != Qt::LeftButton)
+                return false;
+            const QPoint point = drag->widget->mapFromGlobal(me->globalPosition()).toPoint();
+            if (point != drag->last)
+                m_tracker.DragTo(point, me->modifiers());
+            m_tracker.EndDrag(false);
+            return true;
+        }
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                m_tracker.EndDrag(true);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    CRectTracker& m_tracker;
+};
+
+CRectTracker::CRectTracker() = default;
+
+CRectTracker::CRectTracker(const CRect& rect, unsigned style)
+    : m_rect(rect)
+    , m_nStyle(style)
+{
+}
+
+CRectTracker::~CRectTracker() = default;
+
+int CRectTracker::GetHandleSize() const
+{
+    return m_nHandleSize;
+}
+
+unsigned CRectTracker::GetHandleMask() const
+{
+    const CRect r = m_rect.Normalized();
+    unsigned mask = 0x0F;
+    if (r.Width() >= 3 * GetHandleSize())
+        mask |= (1u << hitTop) | (1u << hitBottom);
+    if (r.Height() >= 3 * GetHandleSize())
+        mask |= (1u << hitLeft) | (1u << hitRight);
+    return mask;
+}
+
+CRect CRectTracker::GetTrueRect() const
+{
+    CRect r = m_rect.Normalized();
+    int grow = 0;
+    if (m_nStyle & (resizeOutside | hatchedBorder))
+        grow += GetHandleSize() - 1;
+    if (m_nStyle & (solidLine | dottedLine))
+        ++grow;
+    r.InflateRect(grow, grow);
+    return r;
+}
+
+CRect CRectTracker::GetHandleRect(int n) const
+{
+    const CRect r = m_rect.Normalized();
+    const int hs = GetHandleSize();
+    const bool outside = (m_nStyle & resizeOutside) != 0;
+    const unsigned edges = kTrackerHandleEdges[n];
+    int x = (r.left + r.right - hs) / 2, y = (r.top + r.bottom - hs) / 2;
+    if (edges & kTrackerEdgeLeft)
+        x = outside ? r.left - hs + 1 : r.left;
+    else if (edges & kTrackerEdgeRight)
+        x = outside ? r.right - 1 : r.right - hs;
+    if (edges & kTrackerEdgeTop)
+        y = outside ? r.top - hs + 1 : r.top;
+    else if (edges & kTrackerEdgeBottom)
+        y = outside ? r.bottom - 1 : r.bottom - hs;
+    return CRect(x, y, x + hs, y + hs);
+}
+
+int CRectTracker::HitTest(QPoint point) const
+{
+    if (m_nStyle & (resizeInside | resizeOutside)) {
+        const unsigned mask = GetHandleMask();
+        for (int n = 0; n < 8; ++n)
+            if ((mask & (1u << n)) && GetHandleRect(n).PtInRect(point))
+                return n;
+    }
+    return GetTrueRect().PtInRect(point) ? hitMiddle : hitNothing;
+}
+
+int CRectTracker::NormalizeHit(int nHandle) const
+{
+    if (nHandle < 0 || nHandle > 7)
+        return nHandle;
+    unsigned edges = kTrackerHandleEdges[nHandle];
+    if (m_rect.right < m_rect.left && (edges & (kTrackerEdgeLeft | kTrackerEdgeRight)))
+        edges ^= kTrackerEdgeLeft | kTrackerEdgeRight;
+    if (m_rect.bottom < m_rect.top && (edges & (kTrackerEdgeTop | kTrackerEdgeBottom)))
+        edges ^= kTrackerEdgeTop | kTrackerEdgeBottom;
+    for (int n = 0; n < 8; ++n)
+        if (kTrackerHandleEdges[n] == edges)
+            return n;
+    return nHandle;
+}
+
+bool CRectTracker::SetCursor(QWidget* widget, QPoint point) const
+{
+    const int hit = HitTest(point);
+    if (hit == hitNothing || !widget)
+        return false;
+    static constexpr Qt::CursorShape kShapes[9] = {
+        Qt::SizeFDiagCursor,
+        Qt::SizeBDiagCursor,
+        Qt::SizeFDiagCursor,
+        Qt::SizeBDiagCursor,
+        Qt::SizeVerCursor,
+        Qt::SizeHorCursor,
+        Qt::SizeVerCursor,
+        Qt::SizeHorCursor,
+        Qt::SizeAllCursor,
+    };
+    widget->setCursor(kShapes[hit]);
+    return true;
+}
+
+void CRectTracker::DrawTrackerRect(QPainter& painter, const CRect& rect) const
+{
+    if (!(m_nStyle & (solidLine | dottedLine)) || rect.IsRectEmpty())
+        return;
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 0, (m_nStyle & dottedLine) ? Qt::DotLine : Qt::SolidLine));
+    // The frame lies on the rectangle's outermost pixels.
+    painter.drawRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1);
+    painter.restore();
+}
+
+void CRectTracker::Draw(QPainter& painter) const
+{
+    const CRect r = m_rect.Normalized();
+    painter.save();
+    if ((m_nStyle & hatchInside) && !r.IsRectEmpty())
+        painter.fillRect(TrackerQRect(r), QBrush(Qt::black, Qt::BDiagPattern));
+    if (m_nStyle & hatchedBorder) {
+        CRect outer = r;
+        outer.InflateRect(GetHandleSize() - 1, GetHandleSize() - 1);
+        QRegion ring = QRegion(TrackerQRect(outer)).subtracted(QRegion(TrackerQRect(r)));
+        painter.setClipRegion(ring, Qt::IntersectClip);
+        painter.fillRect(TrackerQRect(outer), QBrush(Qt::black, Qt::BDiagPattern));
+        painter.restore();
+        painter.save();
+    }
+    DrawTrackerRect(painter, r);
+    if (m_nStyle & (resizeInside | resizeOutside)) {
+        const unsigned mask = GetHandleMask();
+        for (int n = 0; n < 8; ++n)
+            if (mask & (1u << n))
+                painter.fillRect(TrackerQRect(GetHandleRect(n)), Qt::black);
+    }
+    painter.restore();
+}
+
+void CRectTracker::AdjustRect(int, CRect&) { }
+
+void CRectTracker::OnChangedRect(const CRect&) { }
+
+void CRectTracker::OnTrackFinished(bool) { }
+
+bool CRectTracker::Track(QWidget* widget, QPoint point, bool allowInvert, QWidget* clip)
+{
+    if (!widget || m_track)
+        return false;
+    const int hit = HitTest(point);
+    if (hit == hitNothing)
+        return false;
+    // Hit codes name the edges of the rectangle as drawn, that is normalised.
+    m_rect.NormalizeRect();
+    return StartDrag(widget, point, hit, allowInvert, clip);
+}
+
+bool CRectTracker::TrackRubberBand(QWidget* widget, QPoint point, bool allowInvert)
+{
+    if (!widget || m_track)
+        return false;
+    m_rect = CRect(point.x(), point.y(), point.x(), point.y());
+    if (!StartDrag(widget, point, hitBottomRight, allowInvert, nullptr))
+        return false;
+    m_track->rubberBand = true;
+    return true;
+}
+
+bool CRectTracker::StartDrag(QWidget* widget, QPoint point, int handle, bool allowInvert, QWidget* clip)
+{
+    auto drag = std::make_unique<Drag>();
+    drag->widget = widget;
+    drag->clip = clip;
+    drag->handle = handle;
+    drag->allowInvert = allowInvert;
+    drag->start = drag->last = point;
+    drag->startRect = m_rect;
+    drag->filter = std::make_unique<DragFilter>(*this);
+    QCoreApplication::instance()->installEventFilter(drag->filter.get());
+    m_track = std::move(drag);
+    m_point = point;
+    m_modifiers = {};
+    return true;
+}
+
+void CRectTracker::DragTo(QPoint point, Qt::KeyboardModifiers modifiers)
+{
+    Drag& d = *m_track;
+    if (d.clip) {
+        const QRect area(d.clip->mapTo(d.widget->window(), QPoint(0, 0)), d.clip->size());
+        const QRect inWidget = area.translated(-d.widget->mapTo(d.widget->window(), QPoint(0, 0)));
+        point.setX(std::clamp(point.x(), inWidget.left(), inWidget.right()));
+        point.setY(std::clamp(point.y(), inWidget.top(), inWidget.bottom()));
+    }
+    d.last = point;
+    m_point = point;
+    m_modifiers = modifiers;
+    const int dx = point.x() - d.start.x(), dy = point.y() - d.start.y();
+    CRect r = d.startRect;
+    if (d.handle == hitMiddle) {
+        r.OffsetRect(dx, dy);
+    } else {
+        const unsigned edges = kTrackerHandleEdges[d.handle];
+        if (edges & kTrackerEdgeLeft)
+            r.left += dx;
+        if (edges & kTrackerEdgeRight)
+            r.right += dx;
+        if (edges & kTrackerEdgeTop)
+            r.top += dy;
+        if (edges & kTrackerEdgeBottom)
+            r.bottom += dy;
+        if (!d.allowInvert) {
+            // A drawn rectangle may start at nothing; a sized one keeps the minimum.
+            const int minW = d.rubberBand ? 0 : m_sizeMin.width(),
+                      minH = d.rubberBand ? 0 : m_sizeMin.height();
+            if (edges & kTrackerEdgeLeft)
+                r.left = std::min(r.left, r.right - minW);
+            if (edges & kTrackerEdgeRight)
+                r.right = std::max(r.right, r.left + minW);
+            if (edges & kTrackerEdgeTop)
+                r.top = std::min(r.top, r.bottom - minH);
+            if (edges & kTrackerEdgeBottom)
+                r.bottom = std::max(r.bottom, r.top + minH);
+        }
+    }
+    // The derived tracker adjusts the tracker's own rectangle, so NormalizeHit sees the drag.
+    m_rect = r;
+    AdjustRect(d.handle, m_rect);
+    OnChangedRect(m_rect);
+    if (m_track)
+        m_track->widget->update();
+}
+
+void CRectTracker::EndDrag(bool cancelled)
+{
+    std::unique_ptr<Drag> drag = std::move(m_track);
+    if (!drag)
+        return;
+    QCoreApplication::instance()->removeEventFilter(drag->filter.get());
+    if (cancelled)
+        m_rect = drag->startRect;
+    else if (!drag->allowInvert)
+        m_rect.NormalizeRect();
+    drag->widget->update();
+    OnTrackFinished(cancelled);
+}
+
+void CRectTracker::CancelTracking()
+{
+    EndDrag(true);
+}
