@@ -72,10 +72,7 @@ public:
             const auto* me = static_cast<QMouseEvent*>(event);
             if (me->button() != Qt::LeftButton)
                 return false;
-            const QPoint point = drag->widget->mapFromGlobal(me->globalPosition()).toPoint();
-            if (point != drag->last)
-                m_tracker.DragTo(point, me->modifiers());
-            m_tracker.EndDrag(false);
+            m_tracker.ReleaseAt(drag->widget->mapFromGlobal(me->globalPosition()).toPoint(), me->modifiers());
             return true;
         }
         case QEvent::KeyPress:
@@ -278,15 +275,31 @@ bool CRectTracker::StartDrag(QWidget* widget, QPoint point, int handle, bool all
     return true;
 }
 
-void CRectTracker::DragTo(QPoint point, Qt::KeyboardModifiers modifiers)
+QPoint CRectTracker::ClampToClip(QPoint point) const
 {
-    Drag& d = *m_track;
+    const Drag& d = *m_track;
     if (d.clip) {
         const QRect area(d.clip->mapTo(d.widget->window(), QPoint(0, 0)), d.clip->size());
         const QRect inWidget = area.translated(-d.widget->mapTo(d.widget->window(), QPoint(0, 0)));
         point.setX(std::clamp(point.x(), inWidget.left(), inWidget.right()));
         point.setY(std::clamp(point.y(), inWidget.top(), inWidget.bottom()));
     }
+    return point;
+}
+
+void CRectTracker::ReleaseAt(QPoint point, Qt::KeyboardModifiers modifiers)
+{
+    // The release adjusts once more only when it lands elsewhere than the last move.
+    if (ClampToClip(point) != m_track->last)
+        DragTo(point, modifiers);
+    if (m_track)
+        EndDrag(false);
+}
+
+void CRectTracker::DragTo(QPoint point, Qt::KeyboardModifiers modifiers)
+{
+    Drag& d = *m_track;
+    point = ClampToClip(point);
     d.last = point;
     m_point = point;
     m_modifiers = modifiers;

@@ -191,7 +191,9 @@ private:
     class DragFilter;
     struct Drag;
     bool StartDrag(QWidget* widget, QPoint point, int handle, bool allowInvert, QWidget* clip);
+    QPoint ClampToClip(QPoint point) const;
     void DragTo(QPoint point, Qt::KeyboardModifiers modifiers);
+    void ReleaseAt(QPoint point, Qt::KeyboardModifiers modifiers);
     void EndDrag(bool cancelled);
 
     std::unique_ptr<Drag> m_track;
