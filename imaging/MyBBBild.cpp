@@ -55,9 +55,8 @@ void CMyBBBild::SetTracker(int left, int top, int right, int bottom, unsigned st
     }
     CRect innen = CRect::fromQRect(rect());
     innen.DeflateRect(3, 3);
-    const CRect r = CRect(left, top, right, bottom).Normalized();
-    m_tracker.m_rect = CRect(std::max(r.left, innen.left), std::max(r.top, innen.top),
-        std::min(r.right, innen.right), std::min(r.bottom, innen.bottom));
+    // Clipped as an intersection: a rectangle wholly outside the pane becomes empty, not inverted.
+    m_tracker.m_rect = CRect(left, top, right, bottom).Normalized().Intersected(innen);
     m_tracker.m_nStyle = style;
     m_tracker.m_rectBounds = bounds ? bounds->Normalized() : innen;
     m_tracker.m_nRatioX = ratioX;

@@ -131,24 +131,25 @@ void CMyRectTracker1::AdjustRect(int nHandle, CRect& rect)
     a.DeflateRect(m_nMargin, m_nMargin);
     const bool invertV = rect.top > rect.bottom, invertH = rect.left > rect.right;
     CRect r = rect.Normalized();
+    // Without a picture or with a side of no size there is nothing to map positions through:
+    // the rectangle stays as the mouse put it.
+    const bool anzeige
+        = ctrl.m_pImage && ctrl.m_nDisplayCx > 0 && ctrl.m_nDisplayCy > 0 && a.Width() > 0 && a.Height() > 0;
 
     bool moving = nHandle == hitMiddle;
     bool shift = false;
     if (m_bRubberBand) {
         moving = false;
-        r.left = std::max(r.left, a.left);
-        r.top = std::max(r.top, a.top);
-        r.right = std::min(r.right, a.right);
-        r.bottom = std::min(r.bottom, a.bottom);
+        if (anzeige) {
+            r.left = std::max(r.left, a.left);
+            r.top = std::max(r.top, a.top);
+            r.right = std::min(r.right, a.right);
+            r.bottom = std::min(r.bottom, a.bottom);
+        }
     } else {
-        ctrl.update();
+        // The tracker's drag repaints the frame before and after the move; a pan repaints all.
         shift = TrackModifiers().testFlag(Qt::ShiftModifier);
     }
-
-    // Without a picture or with a side of no size there is nothing to map positions through:
-    // the rectangle stays as the mouse put it.
-    const bool anzeige
-        = ctrl.m_pImage && ctrl.m_nDisplayCx > 0 && ctrl.m_nDisplayCy > 0 && a.Width() > 0 && a.Height() > 0;
 
     if (shift && moving && anzeige) {
         const QPoint pt = TrackPoint();

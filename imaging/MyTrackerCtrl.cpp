@@ -5,6 +5,7 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QLayout>
@@ -175,7 +176,7 @@ void CMyTrackerCtrl::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
-void CMyTrackerCtrl::paintEvent(QPaintEvent*)
+void CMyTrackerCtrl::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QColor hintergrund = palette().color(QPalette::Button).toRgb();
@@ -260,10 +261,16 @@ void CMyTrackerCtrl::paintEvent(QPaintEvent*)
             }
         }
     }
-    painter.drawPixmap(0, 0, m_cached);
-
-    if (!m_tracker.m_rect.Normalized().IsRectEmpty()) {
-        painter.setClipRect(rect());
-        m_tracker.Draw(painter);
+    // Rectangle by rectangle of what needs painting: under a clip of one rectangle the raster
+    // engine copies the rendering line by line, under a clip region of several it goes pixel
+    // span by pixel span (a drag repaints only the frame before and after each step).
+    const bool tracker = !m_tracker.m_rect.Normalized().IsRectEmpty();
+    const QRect trackerFlaeche = m_tracker.GetTrueRect().toQRect();
+    for (const QRect& teilFlaeche : event->region()) {
+        const QRect r = teilFlaeche & rect();
+        painter.setClipRect(r);
+        painter.drawPixmap(r.topLeft(), m_cached, r);
+        if (tracker && r.intersects(trackerFlaeche))
+            m_tracker.Draw(painter);
     }
 }

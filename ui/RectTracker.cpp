@@ -1,8 +1,8 @@
 #include "ui/RectTracker.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtGui/QBrush>
 #include <QtGui/QCursor>
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -28,6 +28,44 @@ constexpr unsigned kTrackerHandleEdges[8] = {
 QRect TrackerQRect(const CRect& r)
 {
     return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+// The hatching: black pixels where x + y = 7 (mod 8), lines rising to the right every 8
+// pixels, transparent between. Made once; strips of a frame are copied out of it.
+constexpr int kSchraffurKachel = 512;
+
+const QImage& TrackerSchraffurKachel()
+{
+    static const QImage kachel = [] {
+        QImage k(kSchraffurKachel, kSchraffurKachel, QImage::Format_ARGB32_Premultiplied);
+        k.fill(Qt::transparent);
+        for (int y = 0; y < kSchraffurKachel; ++y) {
+            auto* zeile = reinterpret_cast<QRgb*>(k.scanLine(y));
+            for (int x = (7 - y % 8 + 8) % 8; x < kSchraffurKachel; x += 8)
+                zeile[x] = 0xFF000000u;
+        }
+        return k;
+    }();
+    return kachel;
+}
+
+// Hatches `area` in the widget's coordinates, so the strips of one frame join up; the pixels
+// between the lines stay as they are. Copied from the made tile: a pattern brush under a clip
+// region costs the raster engine far more, and the frame is drawn on every step of a drag.
+void TrackerSchraffur(QPainter& painter, const CRect& area)
+{
+    // A clipped paint (one rectangle of a drag's update) copies only the strips it shows.
+    if (area.IsRectEmpty()
+        || (painter.hasClipping() && !painter.clipBoundingRect().intersects(TrackerQRect(area))))
+        return;
+    const QImage& kachel = TrackerSchraffurKachel();
+    constexpr int schritt = kSchraffurKachel - 8;
+    for (int y0 = 0; y0 < area.Height(); y0 += schritt)
+        for (int x0 = 0; x0 < area.Width(); x0 += schritt) {
+            const int phase = ((area.left + area.top + x0 + y0) % 8 + 8) % 8;
+            const int w = std::min(schritt, area.Width() - x0), h = std::min(schritt, area.Height() - y0);
+            painter.drawImage(QPoint(area.left + x0, area.top + y0), kachel, QRect(phase, 0, w, h));
+        }
 }
 
 } // namespace
@@ -146,6 +184,19 @@ CRect CRectTracker::GetHandleRect(int n) const
     return CRect(x, y, x + hs, y + hs);
 }
 
+QRegion CRectTracker::TrackerRegion() const
+{
+    const CRect r = m_rect.Normalized();
+    if (r.IsRectEmpty())
+        return {};
+    QRegion region(TrackerQRect(GetTrueRect()));
+    CRect innen = r;
+    innen.DeflateRect(GetHandleSize(), GetHandleSize());
+    if (!(m_nStyle & hatchInside) && !innen.IsRectEmpty())
+        region -= QRegion(TrackerQRect(innen));
+    return region;
+}
+
 int CRectTracker::HitTest(QPoint point) const
 {
     if (m_nStyle & (resizeInside | resizeOutside)) {
@@ -207,17 +258,14 @@ void CRectTracker::DrawTrackerRect(QPainter& painter, const CRect& rect) const
 void CRectTracker::Draw(QPainter& painter) const
 {
     const CRect r = m_rect.Normalized();
-    painter.save();
     if ((m_nStyle & hatchInside) && !r.IsRectEmpty())
-        painter.fillRect(TrackerQRect(r), QBrush(Qt::black, Qt::BDiagPattern));
-    if (m_nStyle & hatchedBorder) {
-        CRect outer = r;
-        outer.InflateRect(GetHandleSize() - 1, GetHandleSize() - 1);
-        QRegion ring = QRegion(TrackerQRect(outer)).subtracted(QRegion(TrackerQRect(r)));
-        painter.setClipRegion(ring, Qt::IntersectClip);
-        painter.fillRect(TrackerQRect(outer), QBrush(Qt::black, Qt::BDiagPattern));
-        painter.restore();
-        painter.save();
+        TrackerSchraffur(painter, r);
+    if ((m_nStyle & hatchedBorder) && !r.IsRectEmpty()) {
+        const int b = GetHandleSize() - 1;
+        TrackerSchraffur(painter, CRect(r.left - b, r.top - b, r.right + b, r.top));
+        TrackerSchraffur(painter, CRect(r.left - b, r.bottom, r.right + b, r.bottom + b));
+        TrackerSchraffur(painter, CRect(r.left - b, r.top, r.left, r.bottom));
+        TrackerSchraffur(painter, CRect(r.right, r.top, r.right + b, r.bottom));
     }
     DrawTrackerRect(painter, r);
     if (m_nStyle & (resizeInside | resizeOutside)) {
@@ -226,7 +274,6 @@ void CRectTracker::Draw(QPainter& painter) const
             if (mask & (1u << n))
                 painter.fillRect(TrackerQRect(GetHandleRect(n)), Qt::black);
     }
-    painter.restore();
 }
 
 void CRectTracker::AdjustRect(int, CRect&) { }
@@ -332,11 +379,12 @@ void CRectTracker::DragTo(QPoint point, Qt::KeyboardModifiers modifiers)
         }
     }
     // The derived tracker adjusts the tracker's own rectangle, so NormalizeHit sees the drag.
+    const QRegion vorher = TrackerRegion();
     m_rect = r;
     AdjustRect(d.handle, m_rect);
     OnChangedRect(m_rect);
     if (m_track)
-        m_track->widget->update();
+        m_track->widget->update(vorher | TrackerRegion());
 }
 
 void CRectTracker::EndDrag(bool cancelled)

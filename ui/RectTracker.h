@@ -19,6 +19,7 @@
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
 #include <QtCore/Qt>
+#include <QtGui/QRegion>
 
 #include <algorithm>
 #include <memory>
@@ -147,6 +148,10 @@ public:
     /// The rectangle with everything drawn around it: normalised, grown by kHandleSize - 1 for a
     /// hatched border or outside handles and by 1 more for a frame line.
     CRect GetTrueRect() const;
+    /// Everything `Draw` may touch: the true rectangle less the part well inside the frame (all of
+    /// it with hatching inside); empty for an empty rectangle. A drag repaints only the regions of
+    /// the rectangle before and after each move.
+    QRegion TrackerRegion() const;
     /// Sets the size cursor of the handle under `point` (a move cursor inside) on `widget`; false
     /// and nothing set when the point hits nothing.
     bool SetCursor(QWidget* widget, QPoint point) const;

@@ -110,6 +110,7 @@ TEST(MyBBBildTest, SetTrackerClearsThinRectanglesAndClipsToThePane)
         { "2 px wide stays", CRect(10, 10, 12, 60), CRect(10, 10, 12, 60), s },
         { "clipped to the pane shrunk by 3", CRect(-20, 1, 300, 150), CRect(3, 3, 197, 147), s },
         { "inverted is normalised before clipping", CRect(300, 150, 20, 10), CRect(20, 10, 197, 147), s },
+        { "wholly outside the pane: empty, never inverted", CRect(250, 20, 300, 60), CRect(), s },
     };
     for (const Fall& f : faelle) {
         CMyBBBild pane;
