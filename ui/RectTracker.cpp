@@ -10,6 +10,8 @@
 #include <QtGui/QRegion>
 #include <QtWidgets/QWidget>
 
+#include <optional>
+
 namespace {
 
 // Which edges a handle drags: bit 0 left, 1 top, 2 right, 3 bottom.
@@ -95,37 +97,58 @@ public:
     {
     }
 
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* receiver, QEvent* event) override
     {
         Drag* drag = m_tracker.m_track.get();
         if (!drag)
             return false;
-        switch (event->type()) {
-        case QEvent::MouseMove: {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease && type != QEvent::KeyPress)
+            return false;
+        // The system's mouse events reach the window first and are taken there; the window hands
+        // the same input on to the widget, which is then left alone. Events sent straight to a
+        // widget (no window saw them) are taken at the widget.
+        const bool fenster = receiver->isWindowType();
+        if (type != QEvent::KeyPress) {
             const auto* me = static_cast<QMouseEvent*>(event);
-            m_tracker.DragTo(drag->widget->mapFromGlobal(me->globalPosition()).toPoint(), me->modifiers());
+            const FensterEreignis dieses { type, me->timestamp(), me->globalPosition() };
+            if (!fenster && m_fensterEreignis && *m_fensterEreignis == dieses)
+                return false;
+            m_fensterEreignis.reset();
+            if (fenster)
+                m_fensterEreignis = dieses;
+        }
+        if (type == QEvent::KeyPress) {
+            if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+                return false;
+            // Esc ends the drag and nothing else (a dialog would close on it).
+            m_tracker.EndDrag(true);
             return true;
         }
-        case QEvent::MouseButtonRelease: {
-            const auto* me = static_cast<QMouseEvent*>(event);
+        const auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint point = drag->widget->mapFromGlobal(me->globalPosition()).toPoint();
+        if (type == QEvent::MouseMove) {
+            m_tracker.DragTo(point, me->modifiers());
+        } else {
             if (me->button() != Qt::LeftButton)
                 return false;
-            m_tracker.ReleaseAt(drag->widget->mapFromGlobal(me->globalPosition()).toPoint(), me->modifiers());
-            return true;
+            m_tracker.ReleaseAt(point, me->modifiers());
         }
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-                m_tracker.EndDrag(true);
-                return true;
-            }
-            return false;
-        default:
-            return false;
-        }
+        // A window's mouse event goes on, so Qt's own record of the pressed button and the
+        // widget under the mouse stays true; a direct send ends here (it would reach the parents).
+        return !fenster;
     }
 
 private:
+    struct FensterEreignis
+    {
+        QEvent::Type type;
+        quint64 timestamp;
+        QPointF global;
+        bool operator==(const FensterEreignis&) const = default;
+    };
     CRectTracker& m_tracker;
+    std::optional<FensterEreignis> m_fensterEreignis;
 };
 
 CRectTracker::CRectTracker() = default;

@@ -5,6 +5,7 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
@@ -251,6 +252,40 @@ TEST(RectTrackerTest, ModifiersOfEachMoveReachAdjustRect)
     ASSERT_EQ(w.tracker.modifiers.size(), 2u);
     EXPECT_EQ(w.tracker.modifiers[0], Qt::ShiftModifier);
     EXPECT_EQ(w.tracker.modifiers[1], Qt::NoModifier);
+}
+
+// A neighbour that counts the mouse moves it receives.
+class Nachbar : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int bewegungen = 0;
+    void mouseMoveEvent(QMouseEvent*) override { ++bewegungen; }
+};
+
+TEST(RectTrackerTest, SystemEventsThroughTheWindowCountOnceAndLeaveQtsRecordTrue)
+{
+    TrackerFlaeche w;
+    w.resize(400, 300);
+    auto* nachbar = new Nachbar(&w);
+    nachbar->setGeometry(330, 230, 60, 60);
+    nachbar->setMouseTracking(true);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QWindow* fenster = w.windowHandle();
+    QTest::mousePress(fenster, Qt::LeftButton, {}, QPoint(150, 130));
+    ASSERT_TRUE(w.tracker.IsTracking());
+    QTest::mouseMove(fenster, QPoint(160, 135));
+    QTest::mouseMove(fenster, QPoint(170, 140));
+    QTest::mouseRelease(fenster, Qt::LeftButton, {}, QPoint(170, 140));
+    EXPECT_FALSE(w.tracker.IsTracking());
+    EXPECT_EQ(w.tracker.adjusted.size(), 2u)
+        << "each move adjusts once, not once at the window and once at the widget";
+    EXPECT_EQ(w.tracker.m_rect, CRect(120, 110, 220, 170));
+    // After the release, moves go to the widget under the mouse again, not to the one pressed.
+    QTest::mouseMove(fenster, QPoint(350, 250));
+    QTest::mouseMove(fenster, QPoint(355, 255));
+    EXPECT_GT(nachbar->bewegungen, 0);
 }
 
 TEST(RectTrackerTest, ClipWidgetKeepsThePointInside)
