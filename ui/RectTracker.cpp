@@ -134,9 +134,10 @@ public:
                 return false;
             m_tracker.ReleaseAt(point, me->modifiers());
         }
-        // A window's mouse event goes on, so Qt's own record of the pressed button and the
-        // widget under the mouse stays true; a direct send ends here (it would reach the parents).
-        return !fenster;
+        // Moves belong to the drag alone, as in a loop of its own. A window's release goes on, so
+        // Qt's own record of the pressed button and the widget under the mouse stays true; a
+        // release sent straight to a widget ends here (it would reach the parents).
+        return !(fenster && type == QEvent::MouseButtonRelease);
     }
 
 private:

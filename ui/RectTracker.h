@@ -8,7 +8,8 @@
 //
 // Tracking is driven by the widget's own events, never by a loop of its own: `Track` or
 // `TrackRubberBand` (called from a mouse press) starts a drag and returns at once; the tracker
-// then watches the widget's mouse moves, the release and Esc through an event filter. Every move
+// then takes the mouse moves, the release and Esc through an application event filter while the
+// drag runs (moves and Esc belong to the drag alone; the release goes on to Qt). Every move
 // computes the new rectangle, calls the virtual `AdjustRect` and `OnChangedRect` and repaints the
 // widget; the release ends the drag (`OnTrackFinished`), Esc puts the start rectangle back. The
 // modifiers and position of the event being handled are readable in `AdjustRect`

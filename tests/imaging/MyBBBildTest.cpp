@@ -91,6 +91,19 @@ TEST(MyBBBildTest, ProbesShowTheSectionScaled)
     const QImage unten = pane.grab().toImage();
     EXPECT_EQ(unten.pixel(40, 100), qRgb(0, 0, 255));
     EXPECT_EQ(unten.pixel(160, 100), qRgb(255, 255, 0));
+
+    // A section wider than the picture: the picture at the section's scale, grey beyond it.
+    const QImage schmal = Quadranten(100, 100);
+    CMyBBBild breit;
+    breit.resize(150, 100);
+    breit.SetBild(&schmal, CRect(20, 0, 170, 100));
+    EXPECT_EQ(breit.GetSection(), CRect(0, 0, 150, 100));
+    const QImage rest = breit.grab().toImage();
+    EXPECT_EQ(rest.pixel(25, 25), qRgb(255, 0, 0));
+    EXPECT_EQ(rest.pixel(75, 25), qRgb(0, 255, 0));
+    EXPECT_EQ(rest.pixel(75, 75), qRgb(255, 255, 0));
+    EXPECT_EQ(rest.pixel(125, 25), qRgb(128, 128, 128));
+    EXPECT_EQ(rest.pixel(149, 99), qRgb(128, 128, 128));
 }
 
 TEST(MyBBBildTest, SetTrackerClearsThinRectanglesAndClipsToThePane)
