@@ -237,17 +237,16 @@ void CMyTrackerCtrl::paintEvent(QPaintEvent* event)
         }
         QImage bild;
         if (!ziel.IsRectEmpty()) {
-            // The part as a view on the picture's own lines: no copy before scaling, and none at
-            // all at 1:1.
-            const QImage ansicht(
-                m_pImage->constScanLine(teil.top) + qsizetype(teil.left) * m_pImage->depth() / 8,
-                teil.Width(), teil.Height(), m_pImage->bytesPerLine(), m_pImage->format());
-            const bool einsZuEins = ziel.Width() == teil.Width() && ziel.Height() == teil.Height();
-            const bool direkt = m_pImage->depth() == 32 && !m_pImage->colorTable().size();
-            bild = direkt && einsZuEins ? ansicht
-                : direkt ? CUtilBitmap::ScaleNearest(ansicht, QSize(ziel.Width(), ziel.Height()))
-                         : CUtilBitmap::ScaleNearest(
-                             m_pImage->copy(teil.toQRect()), QSize(ziel.Width(), ziel.Height()));
+            const QSize groesse(ziel.Width(), ziel.Height());
+            if (m_pImage->depth() == 32) {
+                // The part as a view on the picture's own lines: no copy before scaling, and none
+                // at all at 1:1 (the rendering then shares the picture's memory).
+                const QImage ansicht(m_pImage->constScanLine(teil.top) + qsizetype(teil.left) * 4,
+                    teil.Width(), teil.Height(), m_pImage->bytesPerLine(), m_pImage->format());
+                bild = groesse == ansicht.size() ? ansicht : CUtilBitmap::ScaleNearest(ansicht, groesse);
+            } else {
+                bild = CUtilBitmap::ScaleNearest(m_pImage->copy(teil.toQRect()), groesse);
+            }
         }
         if (!bild.isNull() && ziel == client && !bild.hasAlphaChannel()) {
             // Covers the client exactly: the pixmap is the picture part itself.

@@ -4,8 +4,9 @@
 // ratio), pans the picture while the rectangle is moved with Shift held, and paints from one
 // cached rendering, so a drag over an unchanged view only copies pixels.
 //
-// The control owns no picture: the dialog keeps the QImage alive as long as it is set. It does
-// not own the scroll bars either. GUI thread only.
+// The control owns no picture: the dialog keeps the QImage alive and its pixels in place as long as
+// it is set, and calls SetBitmap again after replacing or changing it (at 1:1 the cached rendering
+// shares the picture's memory). It does not own the scroll bars either. GUI thread only.
 //
 // Rendering: the picture part under the client rectangle is scaled by nearest neighbour
 // (CUtilBitmap::ScaleNearest, so zoomed pixels are hard blocks, aligned to whole zoom steps) into
