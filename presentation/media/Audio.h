@@ -38,7 +38,8 @@ public:
     /// INI into the class-wide import parameters; without, nothing happens.
     static void ReadImportParam(bool bLesen);
     static bool CopyAudioFile(const QString& strQuelle, const QString& strZiel);
-    static bool DeleteAudioFile(const QString& strBildPfad, bool bPapierkorb, const QString& strErlaubterOrdner);
+    static bool DeleteAudioFile(
+        const QString& strBildPfad, bool bPapierkorb, const QString& strErlaubterOrdner);
 
     /// The target of all later notifications.
     void SetNotify(quint32 nMeldung, CSoundZiel* pZiel);

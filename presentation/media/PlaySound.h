@@ -96,8 +96,8 @@ public:
 
     /// Emits the notification on `ziel` when it still exists. Call on the target's thread
     /// (the sound thread hands its notifications to its thread object, which lives there).
-    static void Zustellen(const QPointer<CSoundZiel>& ziel, quint32 nMeldung, int nCode,
-        const PLAYSOUND_MELDUNG& m);
+    static void Zustellen(
+        const QPointer<CSoundZiel>& ziel, quint32 nMeldung, int nCode, const PLAYSOUND_MELDUNG& m);
 
 signals:
     void meldung(quint32 nMeldung, int nCode, const PLAYSOUND_MELDUNG& m);

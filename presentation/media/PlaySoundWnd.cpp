@@ -302,7 +302,8 @@ void CPlaySoundWnd::RecordSave(const QString& strPfad)
         } else {
             // Written beside the target and renamed over it: a failure leaves an older
             // sound of that name as it was.
-            const QByteArray bytes = WaveFile::header(m_pGeraet->AufnahmeFormat(), quint32(daten.size())) + daten;
+            const QByteArray bytes
+                = WaveFile::header(m_pGeraet->AufnahmeFormat(), quint32(daten.size())) + daten;
             if (AtomicFile::replace(strPfad, bytes, &strFehler) == QFileDevice::NoError)
                 m.nOk = 1;
         }
