@@ -79,7 +79,7 @@ struct SoundGeraetQt::Daten
 
     WaveFile::Format format; ///< of the recording
     QByteArray aufnahme;
-    QBuffer aufnahmeZiel; ///< the source writes here while it records
+    QIODevice* pAufnahmeQuelle = nullptr; ///< the source's own device while it records
     QBuffer aufnahmeLesen; ///< the sink reads the recording from here
 
     std::unique_ptr<QAudioSink> sink;
@@ -110,12 +110,14 @@ void SoundGeraetQt::SinkWeg()
 void SoundGeraetQt::SourceWeg()
 {
     if (d->source) {
+        AufnahmeLesen();
+        if (d->pAufnahmeQuelle)
+            d->pAufnahmeQuelle->disconnect(this);
         d->source->disconnect(this);
         d->source->stop();
         d->source.reset();
     }
-    if (d->aufnahmeZiel.isOpen())
-        d->aufnahmeZiel.close();
+    d->pAufnahmeQuelle = nullptr;
 }
 
 bool SoundGeraetQt::Oeffnen(const QString& strPfad, QString* fehler)
@@ -177,11 +179,22 @@ void SoundGeraetQt::Aufnehmen()
     SourceWeg();
     d->art = Daten::Art::Aufnahme;
     d->aufnahme.clear();
-    d->aufnahmeZiel.setBuffer(&d->aufnahme);
-    d->aufnahmeZiel.open(QIODevice::WriteOnly);
     d->source = std::make_unique<QAudioSource>(QMediaDevices::defaultAudioInput(), QtFormatVon(d->format));
     connect(d->source.get(), &QAudioSource::stateChanged, this, &SoundGeraetQt::SourceZustand);
-    d->source->start(&d->aufnahmeZiel);
+    // The source hands its samples out through a device of its own; they are collected here
+    // (writing into a device of ours, Qt 6.4's PulseAudio source counts the time but the
+    // bytes never arrive).
+    // A tenth of a second per delivery, so that a stop loses little.
+    d->source->setBufferSize(qsizetype(qMax<qint64>(4096, d->format.bytesProSekunde() / 10)));
+    d->pAufnahmeQuelle = d->source->start();
+    if (d->pAufnahmeQuelle)
+        connect(d->pAufnahmeQuelle, &QIODevice::readyRead, this, &SoundGeraetQt::AufnahmeLesen);
+}
+
+void SoundGeraetQt::AufnahmeLesen()
+{
+    if (d->pAufnahmeQuelle)
+        d->aufnahme.append(d->pAufnahmeQuelle->readAll());
 }
 
 void SoundGeraetQt::Abspielen()
@@ -230,12 +243,7 @@ void SoundGeraetQt::Stop()
 {
     if (d->sink)
         d->sink->suspend();
-    if (d->source) {
-        d->source->disconnect(this);
-        d->source->stop();
-        d->source.reset();
-        d->aufnahmeZiel.close();
-    }
+    SourceWeg();
 }
 
 void SoundGeraetQt::Pause()

@@ -44,4 +44,5 @@ private:
     void SourceZustand();
     void SinkWeg();
     void SourceWeg();
+    void AufnahmeLesen();
 };
