@@ -12,6 +12,7 @@
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
 #include <QtTest/QTest>
 
@@ -70,7 +71,8 @@ TEST(PlaySoundThread, CommandsCarryTheirOwnCopyAndTheErrorWordComesBack)
     EXPECT_TRUE(pThread->Warten(5000));
     // The finished thread deletes itself through the owner's event loop.
     QTRY_VERIFY_WITH_TIMEOUT(pThread.isNull(), 5000);
-    EXPECT_EQ(journal->pAktuell, nullptr);
+    QMutexLocker lock(&journal->mutex);
+    EXPECT_EQ(journal->pAktuell, nullptr) << "the device went with the thread";
 }
 
 TEST(PlaySoundThread, NotificationsReachTheTargetOnItsThreadAndNeverBlockTheEnd)
@@ -116,6 +118,12 @@ protected:
     {
         CoreServicesFixture::SetUp();
         changeServices([this](CoreServices& s) { s.ui.feedback = &m_feedback; });
+    }
+    void TearDown() override
+    {
+        // The ended threads delete themselves through this thread's event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CoreServicesFixture::TearDown();
     }
 
     CAudio::ThreadStarter Starter()
