@@ -3,6 +3,8 @@
 #include "presentation/media/PlaySoundWnd.h"
 #include "presentation/media/SoundGeraetQt.h"
 
+#include "core/diag/Signal.h"
+
 #include <QtCore/QDeadlineTimer>
 
 CPlaySoundThread::CPlaySoundThread(Einstellungen einstellungen)
@@ -58,7 +60,7 @@ void CPlaySoundThread::Post(int nMsg, int nCmd, const PLAYSOUND_AUFTRAG* pAuftra
     QMetaObject::invokeMethod(
         pWnd,
         [this, pWnd, nCmd, kopie = std::move(kopie)] {
-            if (!pWnd->OnThreadMsg(nCmd, kopie))
+            if (!OnThreadMsg(*pWnd, nCmd, kopie))
                 this->exit(0);
         },
         Qt::QueuedConnection);
@@ -67,4 +69,69 @@ void CPlaySoundThread::Post(int nMsg, int nCmd, const PLAYSOUND_AUFTRAG* pAuftra
 bool CPlaySoundThread::Warten(int nMs)
 {
     return wait(QDeadlineTimer(nMs));
+}
+
+bool CPlaySoundThread::OnThreadMsg(CPlaySoundWnd& wnd, int nCmd, const PLAYSOUND_AUFTRAG& a)
+{
+    CSignal sig("CPlaySoundThread::OnThreadMsg", __FILE__, __LINE__);
+    switch (nCmd) {
+    case SOUND_QUIT:
+        wnd.Stop();
+        wnd.DestroyMciWnd();
+        return false;
+    case SOUND_PLAY:
+        wnd.ZielUebernehmen(a);
+        wnd.SetStilUndTimer(a.nStil, a.nTimerMs);
+        wnd.CreateMciWnd();
+        if (a.playList) {
+            wnd.SetPlayList(*a.playList, a.bZufall);
+            wnd.PlayNext();
+        } else if (a.datei) {
+            wnd.PlayFile(*a.datei, a.pFehler.get());
+        }
+        break;
+    case SOUND_STOP:
+        wnd.Stop();
+        break;
+    case SOUND_CLOSE:
+        wnd.ZielUebernehmen(a);
+        wnd.Close();
+        break;
+    case SOUND_RECORD_START:
+        wnd.ZielUebernehmen(a);
+        wnd.FormatUebernehmen(a);
+        wnd.CreateMciWnd();
+        wnd.RecordStart();
+        break;
+    case SOUND_RECORD_STOP:
+        wnd.ZielUebernehmen(a);
+        wnd.RecordStop();
+        break;
+    case SOUND_RECORD_SAVE:
+        wnd.ZielUebernehmen(a);
+        wnd.RecordSave(a.datei.value_or(QString()));
+        break;
+    case SOUND_RECORD_PLAY:
+        wnd.ZielUebernehmen(a);
+        wnd.FormatUebernehmen(a);
+        if (a.datei && !a.datei->isEmpty())
+            wnd.CreateMciWnd();
+        wnd.RecordPlay(a.datei);
+        break;
+    case SOUND_RECORD_PLAYSTOP:
+        wnd.ZielUebernehmen(a);
+        wnd.RecordPlayStop();
+        break;
+    case SOUND_RECORD_PAUSE:
+        wnd.ZielUebernehmen(a);
+        wnd.RecordPause();
+        break;
+    case SOUND_RECORD_RESUME:
+        wnd.ZielUebernehmen(a);
+        wnd.RecordResume();
+        break;
+    default:
+        break;
+    }
+    return true;
 }

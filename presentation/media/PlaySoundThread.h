@@ -45,6 +45,11 @@ public:
     /// Waits until the thread has ended, at most `nMs` milliseconds; true when it has.
     bool Warten(int nMs);
 
+    /// The dispatcher: runs command `nCmd` with its request on `wnd` (on the player's thread).
+    /// The message id does not come in: the code alone decides. False for the quit command (0),
+    /// after which the caller ends the thread's event loop; true otherwise.
+    static bool OnThreadMsg(CPlaySoundWnd& wnd, int nCmd, const PLAYSOUND_AUFTRAG& a);
+
 protected:
     void run() override;
 

@@ -3,8 +3,9 @@
 // thread. It keeps the play list (in order or in random rounds without repeats), plays one
 // file once, records into memory, saves the recording as a WAV file and plays it (or a file)
 // in a loop; it reports through notifications (PLAYSOUND_MELDUNG) to the target of the last
-// command that named one. The device that makes the sound (ISoundGeraet) comes from a
-// factory and is made by CreateMciWnd, so tests play through a fake.
+// command that named one. CPlaySoundThread::OnThreadMsg dispatches the commands to it. The
+// device that makes the sound (ISoundGeraet) comes from a factory and is made by CreateMciWnd,
+// so tests play through a fake.
 //
 // Thread: everything runs on the thread the object lives on. Notifications leave as the
 // signal `meldet`; the sound thread passes it on queued to the owner's thread.
@@ -30,9 +31,17 @@ public:
     explicit CPlaySoundWnd(SoundGeraetFabrik fabrik, std::optional<quint32> seed = std::nullopt);
     ~CPlaySoundWnd() override;
 
-    /// The sound thread's dispatcher: runs command `nCmd` with its request. False for the
-    /// quit command (0), after which the caller ends the thread; true otherwise.
-    bool OnThreadMsg(int nCmd, const PLAYSOUND_AUFTRAG& a);
+    /// Takes the notification target of a request (message id and target); it stays in force
+    /// for later notifications.
+    void ZielUebernehmen(const PLAYSOUND_AUFTRAG& a);
+    /// Takes the recording format, the timer period and the style bits of a record request.
+    void FormatUebernehmen(const PLAYSOUND_AUFTRAG& a);
+    /// The style bits and the timer period of a play request (they count when the device is made).
+    void SetStilUndTimer(quint32 nStil, int nTimerMs)
+    {
+        m_nStil = nStil;
+        m_nTimerMs = nTimerMs;
+    }
 
     /// Stores the style bits and the timer period, then CreateMciWnd. For an embedded player.
     bool Create(quint32 nStil, int nTimerMs);
@@ -79,8 +88,6 @@ signals:
     void meldet(quint32 nMeldung, const QPointer<CSoundZiel>& ziel, int nCode, const PLAYSOUND_MELDUNG& m);
 
 private:
-    void ZielUebernehmen(const PLAYSOUND_AUFTRAG& a);
-    void FormatUebernehmen(const PLAYSOUND_AUFTRAG& a);
     void Melde(int nCode, const PLAYSOUND_MELDUNG& m);
     void MeldeText(const QString& strText);
     bool Oeffnen(const QString& strPfad);

@@ -4,6 +4,7 @@
 // reports.
 
 #include "presentation/media/PlaySoundWnd.h"
+#include "presentation/media/PlaySoundThread.h"
 #include "resources/StringTable.h"
 #include "tests/presentation/media/FakeSoundGeraet.h"
 #include "tests/support/DateiGroessenGrenze.h"
@@ -104,7 +105,7 @@ TEST(PlaySoundWnd, PlaysListsInOrderAndDropsFilesThatDoNotOpen)
         p.journal->unoeffenbar = f.unoeffenbar;
         PLAYSOUND_AUFTRAG a = p.Auftrag();
         a.playList = f.liste;
-        p.wnd.OnThreadMsg(SOUND_PLAY, a);
+        CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_PLAY, a);
         for (int i = 0; i < f.nEnden; ++i)
             p.Ende();
         EXPECT_EQ(p.Geoeffnet(), f.geoeffnet);
@@ -122,7 +123,7 @@ TEST(PlaySoundWnd, RandomOrderPlaysEveryFileOncePerRound)
         PLAYSOUND_AUFTRAG a = p.Auftrag();
         a.playList = liste;
         a.bZufall = true;
-        p.wnd.OnThreadMsg(SOUND_PLAY, a);
+        CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_PLAY, a);
         for (int i = 1; i < 3 * liste.size(); ++i)
             p.Ende();
         const QStringList geoeffnet = p.Geoeffnet();
@@ -145,8 +146,8 @@ TEST(PlaySoundWnd, SecondPlayListIsAppended)
     PlayerAufbau p;
     PLAYSOUND_AUFTRAG a = p.Auftrag();
     a.playList = QStringList { "/m/a.wav", "/m/b.wav" };
-    p.wnd.OnThreadMsg(SOUND_PLAY, a);
-    p.wnd.OnThreadMsg(SOUND_PLAY, a);
+    CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_PLAY, a);
+    CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_PLAY, a);
     EXPECT_EQ(p.wnd.PlayList(), (QStringList { "/m/a.wav", "/m/b.wav", "/m/a.wav", "/m/b.wav" }));
     EXPECT_EQ(p.Geoeffnet(), (QStringList { "/m/a.wav", "/m/a.wav" }));
     EXPECT_EQ(p.journal->nGeraete, 1);
@@ -159,7 +160,7 @@ TEST(PlaySoundWnd, SingleFilePlaysOnceAndReportsAFileThatDoesNotOpen)
     PLAYSOUND_AUFTRAG a = p.Auftrag();
     a.datei = QStringLiteral("/m/gut.wav");
     a.pFehler = std::make_shared<std::atomic<int>>(-1);
-    p.wnd.OnThreadMsg(SOUND_PLAY, a);
+    CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_PLAY, a);
     EXPECT_EQ(a.pFehler->load(), 0);
     EXPECT_TRUE(p.wnd.IsPlaying());
     p.Ende();
@@ -167,7 +168,7 @@ TEST(PlaySoundWnd, SingleFilePlaysOnceAndReportsAFileThatDoesNotOpen)
     EXPECT_EQ(p.Geoeffnet(), QStringList { "/m/gut.wav" });
 
     a.datei = QStringLiteral("/m/kaputt.wav");
-    p.wnd.OnThreadMsg(SOUND_PLAY, a);
+    CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_PLAY, a);
     EXPECT_EQ(a.pFehler->load(), 1);
     EXPECT_FALSE(p.wnd.IsPlaying());
 }
@@ -194,7 +195,7 @@ TEST(PlaySoundWnd, CommandsBeforeAnyDeviceReport997OnlyToATarget)
             PLAYSOUND_AUFTRAG a = p.Auftrag(bZiel);
             if (f.nCmd == SOUND_RECORD_SAVE)
                 a.datei = QStringLiteral("/tmp/nie.wav");
-            p.wnd.OnThreadMsg(f.nCmd, a);
+            CPlaySoundThread::OnThreadMsg(p.wnd, f.nCmd, a);
             EXPECT_EQ(p.meldungen, f.bMeldet && bZiel ? QStringList { Text(997) } : QStringList {});
             EXPECT_EQ(p.journal->nGeraete, 0);
             EXPECT_TRUE(p.journal->Eintraege().isEmpty());
@@ -235,10 +236,10 @@ TEST(PlaySoundWnd, RecordsAtTheDefaultFormatAndSavesAWaveFile)
     QTemporaryDir dir;
     PlayerAufbau p;
     PLAYSOUND_AUFTRAG a = p.Auftrag();
-    p.wnd.OnThreadMsg(SOUND_RECORD_START, a);
-    p.wnd.OnThreadMsg(SOUND_RECORD_STOP, a);
+    CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_RECORD_START, a);
+    CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_RECORD_STOP, a);
     a.datei = dir.filePath(QStringLiteral("aufnahme.wav"));
-    p.wnd.OnThreadMsg(SOUND_RECORD_SAVE, a);
+    CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_RECORD_SAVE, a);
 
     EXPECT_EQ(p.journal->Eintraege(),
         (QStringList { "neu", "format 44100/2/16", "anfang", "aufnehmen", "stop", "stop" }));
@@ -255,7 +256,7 @@ TEST(PlaySoundWnd, RecordingFailuresAreReported)
     {
         PlayerAufbau p;
         p.journal->bKannAufnehmen = false;
-        p.wnd.OnThreadMsg(SOUND_RECORD_START, p.Auftrag());
+        CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_RECORD_START, p.Auftrag());
         EXPECT_EQ(p.meldungen, QStringList { Text(994) });
         EXPECT_FALSE(p.journal->Eintraege().contains("aufnehmen"));
     }
@@ -266,7 +267,7 @@ TEST(PlaySoundWnd, RecordingFailuresAreReported)
         a.nSampleRate = 22050;
         a.nKanaele = 1;
         a.nBits = 8;
-        p.wnd.OnThreadMsg(SOUND_RECORD_START, a);
+        CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_RECORD_START, a);
         EXPECT_EQ(p.meldungen,
             QStringList { QStringLiteral("%1:0:").arg(kMeldung)
                 + StringTable::format(996, { QStringLiteral("not supported") }) });
@@ -278,9 +279,9 @@ TEST(PlaySoundWnd, RecordingFailuresAreReported)
         PlayerAufbau p;
         p.journal->aufnahmeBytes.clear();
         PLAYSOUND_AUFTRAG a = p.Auftrag();
-        p.wnd.OnThreadMsg(SOUND_RECORD_START, a);
+        CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_RECORD_START, a);
         a.datei = QStringLiteral("/tmp/leer.wav");
-        p.wnd.OnThreadMsg(SOUND_RECORD_SAVE, a);
+        CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_RECORD_SAVE, a);
         EXPECT_EQ(
             p.meldungen, (QStringList { Text(999), QStringLiteral("%1:2:/tmp/leer.wav/0").arg(kMeldung) }));
         EXPECT_FALSE(QFile::exists(*a.datei));
@@ -299,7 +300,7 @@ TEST(PlaySoundWnd, AFailedSaveLeavesTheOldFile)
     PlayerAufbau p;
     p.journal->aufnahmeBytes = QByteArray(4096, '\x11');
     PLAYSOUND_AUFTRAG a = p.Auftrag();
-    p.wnd.OnThreadMsg(SOUND_RECORD_START, a);
+    CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_RECORD_START, a);
     a.datei = strZiel;
     {
         // A folder without write bit stops anyone but root; root is stopped by a file-size
@@ -307,7 +308,7 @@ TEST(PlaySoundWnd, AFailedSaveLeavesTheOldFile)
         ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         DateiGroessenGrenze grenze(100);
         ASSERT_TRUE(grenze.IsOk());
-        p.wnd.OnThreadMsg(SOUND_RECORD_SAVE, a);
+        CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_RECORD_SAVE, a);
     }
     QFile::setPermissions(
         dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -326,13 +327,13 @@ TEST(PlaySoundWnd, RecordingPlaysInALoopUntilStopped)
 {
     PlayerAufbau p;
     PLAYSOUND_AUFTRAG a = p.Auftrag();
-    p.wnd.OnThreadMsg(SOUND_RECORD_START, a);
-    p.wnd.OnThreadMsg(SOUND_RECORD_STOP, a);
+    CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_RECORD_START, a);
+    CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_RECORD_STOP, a);
     p.journal->eintraege.clear();
-    p.wnd.OnThreadMsg(SOUND_RECORD_PLAY, a);
+    CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_RECORD_PLAY, a);
     p.Ende();
     p.Ende();
-    p.wnd.OnThreadMsg(SOUND_RECORD_PLAYSTOP, a);
+    CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_RECORD_PLAYSTOP, a);
     p.Ende();
     EXPECT_EQ(p.journal->Eintraege(),
         (QStringList { "anfang", "abspielen", "anfang", "abspielen", "anfang", "abspielen", "stop" }));
@@ -374,7 +375,7 @@ TEST(PlaySoundWnd, PositionsOnlyWithStyle512AndATarget)
         PLAYSOUND_AUFTRAG a = p.Auftrag(f.bZiel);
         a.nStil = f.nStil;
         a.nTimerMs = 5;
-        p.wnd.OnThreadMsg(SOUND_RECORD_START, a);
+        CPlaySoundThread::OnThreadMsg(p.wnd, SOUND_RECORD_START, a);
         if (f.bMeldet) {
             QTRY_COMPARE_WITH_TIMEOUT(p.meldungen.size(), 1, 5000);
             EXPECT_EQ(p.meldungen[0], QStringLiteral("%1:1:01:02:03").arg(kMeldung));

@@ -3,6 +3,7 @@
 // the sink's monitor while a 1 kHz tone plays is saved as a WAV file that holds the tone.
 
 #include "platform/files/WaveFile.h"
+#include "presentation/media/PlaySoundThread.h"
 #include "presentation/media/PlaySoundWnd.h"
 #include "presentation/media/SoundGeraetQt.h"
 
@@ -84,7 +85,7 @@ TEST(SoundPulse, WavAndMp3PlayToTheEnd)
         PLAYSOUND_AUFTRAG a = s.Auftrag();
         a.datei = strPfad;
         a.pFehler = std::make_shared<std::atomic<int>>(-1);
-        s.wnd.OnThreadMsg(SOUND_PLAY, a);
+        CPlaySoundThread::OnThreadMsg(s.wnd, SOUND_PLAY, a);
         EXPECT_EQ(a.pFehler->load(), 0);
         ASSERT_TRUE(s.wnd.IsPlaying());
         QTRY_VERIFY_WITH_TIMEOUT(!s.wnd.IsPlaying(), 10000);
@@ -119,20 +120,20 @@ TEST(SoundPulse, RecordingOfTheMonitorHoldsTheTone)
     Spieler spieler;
     PLAYSOUND_AUFTRAG p = spieler.Auftrag();
     p.datei = strTon;
-    spieler.wnd.OnThreadMsg(SOUND_PLAY, p);
+    CPlaySoundThread::OnThreadMsg(spieler.wnd, SOUND_PLAY, p);
     ASSERT_TRUE(spieler.wnd.IsPlaying());
     QTest::qWait(300);
 
     Spieler rekorder;
     PLAYSOUND_AUFTRAG a = rekorder.Auftrag();
-    rekorder.wnd.OnThreadMsg(SOUND_RECORD_START, a);
+    CPlaySoundThread::OnThreadMsg(rekorder.wnd, SOUND_RECORD_START, a);
     // The server's virtual source over the sink's monitor starts late: long enough that the
     // recording holds a good part of the tone.
     QTest::qWait(2500);
-    rekorder.wnd.OnThreadMsg(SOUND_RECORD_STOP, a);
+    CPlaySoundThread::OnThreadMsg(rekorder.wnd, SOUND_RECORD_STOP, a);
     a.datei = dir.filePath(QStringLiteral("aufnahme.wav"));
-    rekorder.wnd.OnThreadMsg(SOUND_RECORD_SAVE, a);
-    spieler.wnd.OnThreadMsg(SOUND_STOP, p);
+    CPlaySoundThread::OnThreadMsg(rekorder.wnd, SOUND_RECORD_SAVE, a);
+    CPlaySoundThread::OnThreadMsg(spieler.wnd, SOUND_STOP, p);
 
     ASSERT_EQ(rekorder.gespeichert.size(), 1);
     EXPECT_EQ(rekorder.gespeichert[0].nOk, 1);
