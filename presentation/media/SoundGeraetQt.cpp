@@ -207,8 +207,9 @@ void SoundGeraetQt::Abspielen()
     QIODevice* pQuelle = nullptr;
     QAudioFormat f;
     if (d->art == Daten::Art::Datei) {
+        // Unbuffered: after a seek to the start nothing read before may come again.
         if (!d->quelle.isOpen())
-            d->quelle.open(QIODevice::ReadOnly);
+            d->quelle.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         pQuelle = &d->quelle;
         f = QtFormatVon({ d->decoder.ausgabe().nSampleRate, d->decoder.ausgabe().nKanaele, 16 });
     } else if (d->art == Daten::Art::Aufnahme) {

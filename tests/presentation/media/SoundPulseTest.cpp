@@ -96,6 +96,30 @@ TEST(SoundPulse, WavAndMp3PlayToTheEnd)
     }
 }
 
+TEST(SoundPulse, AFileLoopsUntilStopped)
+{
+    QTemporaryDir dir;
+    const QString strPfad = dir.filePath(QStringLiteral("kurz.mp3"));
+    ASSERT_TRUE(Ton(strPfad, 0.4));
+    Spieler s;
+    PLAYSOUND_AUFTRAG a = s.Auftrag();
+    a.datei = strPfad;
+    CPlaySoundThread::OnThreadMsg(s.wnd, SOUND_RECORD_PLAY, a);
+    // The position falls back to the start when the file begins again.
+    auto neustarts = [&s] {
+        int n = 0;
+        for (int i = 1; i < s.positionen.size(); ++i)
+            n += s.positionen[i] < s.positionen[i - 1];
+        return n;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(neustarts() >= 2, 15000);
+    CPlaySoundThread::OnThreadMsg(s.wnd, SOUND_RECORD_PLAYSTOP, a);
+    const int nNachStopp = neustarts();
+    QTest::qWait(1500);
+    EXPECT_EQ(neustarts(), nNachStopp);
+    EXPECT_TRUE(s.texte.isEmpty()) << s.texte.join('\n').toStdString();
+}
+
 // Power of the frequency `dHz` in the first channel (Goertzel).
 double Goertzel(const QByteArray& pcm, int nKanaele, int nRate, double dHz)
 {
