@@ -20,6 +20,7 @@
 
 #include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
+#include "bench/ThumbnailVorrat.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
@@ -33,7 +34,6 @@
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/views/AudioSymbol.h"
 #include "shell/views/BildView.h"
-#include "tests/support/FakeBildDokument.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -57,7 +57,6 @@ constexpr QSize kKante(100, 100);
 constexpr QSize kThumbnail(100, 75);
 constexpr int kOrdner = 100;
 constexpr int kJeOrdner = 1000;
-constexpr int kVorrat = 97; // different stored thumbnails, handed out by key
 constexpr qint64 kBudget = 300LL * 100 * 75 * 4;
 
 /// Picture `i` (0-based) of a folder has a sound: every tenth a ".wav", every hundredth an ".MP3".
@@ -77,47 +76,13 @@ QImage thumbnail(int i)
     return bild;
 }
 
-/// The stored thumbnails, and the list's limit applied as the program applies it.
-class ThumbnailSpeicher : public FakeBildDokument
-{
-public:
-    ThumbnailSpeicher()
-    {
-        folders.clear();
-        writable = false;
-        writeThumbnailOk = true;
-        for (int i = 0; i < kVorrat; ++i)
-            blobs.push_back(ThumbnailBlob::EncodeJpeg(thumbnail(i), 85));
-    }
-
-    ThumbnailStatus ReadThumbnail(const CBild& bild, QImage& out) override
-    {
-        return ThumbnailBlob::Decode(blobs[size_t(bild.m_nKey % kVorrat)], out) ? ThumbnailStatus::Gelesen
-                                                                                : ThumbnailStatus::Fehlt;
-    }
-    void LimitThumbnails(CBild* pBild) override
-    {
-        if (pListe)
-            pListe->LimitThumbnails(pBild);
-    }
-    void ThumbnailFreigegeben(CBild* pBild) override
-    {
-        if (pListe)
-            pListe->ThumbnailFreigegeben(pBild);
-    }
-
-    std::vector<QByteArray> blobs;
-    /// The shown list being paged (each run pages its own).
-    CBildArray* pListe = nullptr;
-};
-
 /// The folders of pictures and sounds, the linking database over them, registered in a
 /// private program INI, and the services of the whole run.
 struct Sammlung
 {
     QTemporaryDir tmp;
     std::unique_ptr<PrivateProfile> ini;
-    ThumbnailSpeicher speicher;
+    ThumbnailVorrat speicher { thumbnail };
     CoreServices dienste;
     std::unique_ptr<CoreServices::Scope> scope;
     QString strKey;

@@ -28,6 +28,7 @@
 
 #include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
+#include "bench/ThumbnailVorrat.h"
 #include "core/image/ThumbnailBlob.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
@@ -36,7 +37,6 @@
 #include "core/services/ViewHints.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/views/BildView.h"
-#include "tests/support/FakeBildDokument.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QImage>
@@ -53,7 +53,7 @@ namespace {
 constexpr QSize kFenster(1280, 800);
 constexpr QSize kKante(100, 100);
 constexpr QSize kThumbnail(100, 75);
-constexpr int kVorrat = 97; // different stored thumbnails, handed out by key
+constexpr int kVorrat = ThumbnailVorrat::kVorrat; // different stored thumbnails, handed out by key
 constexpr qint64 kBudget = 300LL * 100 * 75 * 4;
 // Resident memory the paging may grow by beyond the thumbnail budget (the allocator's and
 // the painter's own).
@@ -72,44 +72,6 @@ QImage thumbnail(int i)
     return bild;
 }
 
-/// The thumbnails the database would hand out, and the list's limit applied as the program
-/// applies it.
-class Speicher : public FakeBildDokument
-{
-public:
-    Speicher()
-    {
-        // No picture files, a database that is not written, every thumbnail taken
-        // (tests/support/FakeBildDokument.h).
-        folders.clear();
-        writable = false;
-        writeThumbnailOk = true;
-        for (int i = 0; i < kVorrat; ++i)
-            blobs.push_back(ThumbnailBlob::EncodeJpeg(thumbnail(i), 85));
-    }
-
-    ThumbnailStatus ReadThumbnail(const CBild& bild, QImage& out) override
-    {
-        ++gelesen;
-        return ThumbnailBlob::Decode(blobs[size_t(bild.m_nKey % kVorrat)], out) ? ThumbnailStatus::Gelesen
-                                                                                : ThumbnailStatus::Fehlt;
-    }
-    void LimitThumbnails(CBild* pBild) override
-    {
-        if (pListe)
-            pListe->LimitThumbnails(pBild);
-    }
-    void ThumbnailFreigegeben(CBild* pBild) override
-    {
-        if (pListe)
-            pListe->ThumbnailFreigegeben(pBild);
-    }
-
-    std::vector<QByteArray> blobs;
-    CBildArray* pListe = nullptr;
-    qint64 gelesen = 0;
-};
-
 qint64 rssKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -126,7 +88,7 @@ qint64 rssKb()
 /// a grid in a window of kFenster.
 struct Aufbau
 {
-    Speicher speicher;
+    ThumbnailVorrat speicher { thumbnail };
     CoreServices dienste;
     std::unique_ptr<CoreServices::Scope> scope;
     std::unique_ptr<CKorvinaxDoc> doc;
@@ -223,7 +185,7 @@ struct ReferenzSeite
     }
 
     /// The stored thumbnail of the picture in cell `i` (key i + 1), decoded.
-    static QImage dekodiert(const Speicher& speicher, size_t i)
+    static QImage dekodiert(const ThumbnailVorrat& speicher, size_t i)
     {
         QImage bild;
         ThumbnailBlob::Decode(speicher.blobs[(i + 1) % kVorrat], bild);

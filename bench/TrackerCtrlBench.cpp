@@ -1,14 +1,14 @@
 // The crop control's paint over a picture of 24 megapixels (6000 x 4000, shown 1:1) in a
 // 1200 x 800 control, painted through the widget's own paint path (QWidget::render) into a target
-// of the control's size, against QPainter::drawImage of the same 1200 x 800 part of the picture
+// of the control's size, against QPainter::drawImage of the same 1200 x 800 section of the picture
 // into the same target (the reference, in the same run). Goals: a paint after a scroll, which
-// renders the part afresh, costs at most 1.2 times the reference; a cached repaint at most 0.2.
+// renders the section afresh, costs at most 1.2 times the reference; a cached repaint at most 0.2.
 //
 // "scroll/ours" moves the horizontal scroll position by one pixel before every paint, so each
 // paint renders once; "cached/ours" paints the unchanged view (the rendering is only copied);
 // "drag/ours" is one step of moving the crop rectangle over an unchanged view: the tracker moves
 // by one pixel and the control paints what the move left to paint. Every "/reference" draws the
-// part with QPainter::drawImage, its source moved like the scroll of "scroll/ours".
+// section with QPainter::drawImage, its source moved like the scroll of "scroll/ours".
 // After the timed runs each side's target is compared with the picture at its last position and
 // the render counter with the paints it must have rendered.
 
@@ -51,7 +51,7 @@ QImage& Ziel()
     return ziel;
 }
 
-// The size dialog's part: the control with its scroll bars, showing the picture 1:1.
+// The size dialog's view: the control with its scroll bars, showing the picture 1:1.
 struct Aufbau
 {
     QWidget dialog;
@@ -103,7 +103,7 @@ void Referenz(benchmark::State& state)
         QPainter p(&Ziel());
         p.drawImage(QPoint(0, 0), Bild(), QRect(sx, 1500, kBreite, kHoehe));
     }
-    Check(state, ZeigtBild(sx, 1500, true), "the reference drew the wrong part");
+    Check(state, ZeigtBild(sx, 1500, true), "the reference drew the wrong section");
 }
 
 void Scroll(benchmark::State& state)
@@ -120,7 +120,7 @@ void Scroll(benchmark::State& state)
         ++gemalt;
     }
     CheckEqual(state, a.ctrl->RenderCount() - vorher, gemalt, "renderings after a scroll");
-    Check(state, ZeigtBild(sx, 1500, true), "the control painted the wrong part");
+    Check(state, ZeigtBild(sx, 1500, true), "the control painted the wrong section");
 }
 
 void Cached(benchmark::State& state)
@@ -131,7 +131,7 @@ void Cached(benchmark::State& state)
     for (auto _ : state)
         a.Malen();
     CheckEqual(state, a.ctrl->RenderCount() - vorher, 0, "renderings of an unchanged view");
-    Check(state, ZeigtBild(1000, 1500, true), "the cached repaint shows the wrong part");
+    Check(state, ZeigtBild(1000, 1500, true), "the cached repaint shows the wrong section");
 }
 
 void Drag(benchmark::State& state)
@@ -148,7 +148,7 @@ void Drag(benchmark::State& state)
         a.Malen(vorherBereich | a.ctrl->m_tracker.TrackerRegion());
     }
     CheckEqual(state, a.ctrl->RenderCount() - vorher, 0, "renderings while the rectangle moves");
-    Check(state, ZeigtBild(1000, 1500, false), "the drag's repaint shows the wrong part");
+    Check(state, ZeigtBild(1000, 1500, false), "the drag's repaint shows the wrong section");
 }
 
 } // namespace

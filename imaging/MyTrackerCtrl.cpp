@@ -215,7 +215,7 @@ void CMyTrackerCtrl::paintEvent(QPaintEvent* event)
         m_rectCacheSrc = quelle;
         m_rectCacheDst = client;
         ++m_nRenderCount;
-        // The part of the source inside the picture and where it lands: the source may reach
+        // The section of the source inside the picture and where it lands: the source may reach
         // past the picture at the end of the scroll range, and there the background shows.
         const CRect teil = quelle.Intersected(CRect(0, 0, iw, ih));
         // Whole zoom: blocks of exactly zx x zy (the last ones cut by the cache's edge); else the
@@ -239,7 +239,7 @@ void CMyTrackerCtrl::paintEvent(QPaintEvent* event)
         if (!ziel.IsRectEmpty()) {
             const QSize groesse(ziel.Width(), ziel.Height());
             if (m_pImage->depth() == 32) {
-                // The part as a view on the picture's own lines: no copy before scaling, and none
+                // The section as a view on the picture's own lines: no copy before scaling, and none
                 // at all at 1:1 (the rendering then shares the picture's memory).
                 const QImage ansicht(m_pImage->constScanLine(teil.top) + qsizetype(teil.left) * 4,
                     teil.Width(), teil.Height(), m_pImage->bytesPerLine(), m_pImage->format());

@@ -5,6 +5,8 @@
 #include "presentation/ParamMusik.h"
 #include "presentation/ParamVollbild.h"
 #include "presentation/Ueberblendung.h"
+#include "presentation/media/PlaySoundWnd.h"
+#include "presentation/media/SoundGeraetQt.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/EinstellungenAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
@@ -45,12 +47,32 @@ CPresentationBefehle::~CPresentationBefehle()
     delete CWndScreen::Aktives();
 }
 
+void MitEigenemSoundPlayer(CWndScreen::Anschluss& anschluss, SoundGeraetFabrik fabrik)
+{
+    if (anschluss.bildSoundSpielen)
+        return;
+    auto pPlayer = std::make_shared<std::unique_ptr<CPlaySoundWnd>>();
+    anschluss.bildSoundSpielen = [pPlayer, fabrik = std::move(fabrik)](const QString& strDatei) {
+        if (!*pPlayer) {
+            *pPlayer = std::make_unique<CPlaySoundWnd>(fabrik);
+            (*pPlayer)->Create(0, 0);
+        }
+        (*pPlayer)->PlayFile(strDatei, nullptr);
+    };
+    anschluss.bildSoundStoppen = [pPlayer] {
+        if (*pPlayer)
+            (*pPlayer)->Stop();
+    };
+}
+
 void CPresentationBefehle::Vollbild(CBild* pBild)
 {
     if (!pBild)
         return;
+    CWndScreen::Anschluss anschluss = m_vollbild;
+    MitEigenemSoundPlayer(anschluss, [] { return std::make_unique<SoundGeraetQt>(); });
     // The window deletes itself when it closes, also when it cannot be placed.
-    auto* pFenster = new CWndScreen(m_vollbild);
+    auto* pFenster = new CWndScreen(std::move(anschluss));
     pFenster->CreateFenster(false, 1, pBild);
 }
 

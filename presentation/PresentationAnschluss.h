@@ -11,12 +11,19 @@
 
 #include "presentation/ParamDiaShow.h"
 #include "presentation/WndScreen.h"
+#include "presentation/media/SoundGeraet.h"
 
 #include <memory>
 
 class IBefehlsAnschluss;
 class IEinstellungenAnschluss;
 class IRahmenDienste;
+
+/// Gives a full-screen window its own player for picture sounds when `anschluss` names none:
+/// the player is made (with a device from `fabrik`) when the first picture with a sound is
+/// shown; the window's copy of the two functions is its only owner, so the player and its
+/// sound end with the window.
+void MitEigenemSoundPlayer(CWndScreen::Anschluss& anschluss, SoundGeraetFabrik fabrik);
 
 /// What the presentation library keeps while the main window lives: what its full-screen
 /// window needs of the shell.

@@ -149,7 +149,7 @@ public:
     /// The rectangle with everything drawn around it: normalised, grown by kHandleSize - 1 for a
     /// hatched border or outside handles and by 1 more for a frame line.
     CRect GetTrueRect() const;
-    /// Everything `Draw` may touch: the true rectangle less the part well inside the frame (all of
+    /// Everything `Draw` may touch: the true rectangle less the area well inside the frame (all of
     /// it with hatching inside); empty for an empty rectangle. A drag repaints only the regions of
     /// the rectangle before and after each move.
     QRegion TrackerRegion() const;

@@ -3,14 +3,18 @@
 // player and fake screens of 1600 x 1200.
 
 #include "presentation/WndScreen.h"
+
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "platform/ini/PrivateProfile.h"
+#include "presentation/PresentationAnschluss.h"
+#include "tests/presentation/media/FakeSoundGeraet.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QMutexLocker>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QWheelEvent>
@@ -363,6 +367,43 @@ TEST_F(WndScreenTest, APictureChangeStartsItsSoundARepaintDoesNot)
         w->close();
         EXPECT_EQ(m_log.filter(u"play"_s), QStringList()) << "closing stops, starts nothing";
     }
+}
+
+// The program's own player behind those two functions (with a fake device): the first picture
+// with a sound makes it and plays that file, a picture without stops it, the next sound plays
+// on the same player, and the player and its device go with the window.
+TEST_F(WndScreenTest, TheWindowsOwnPlayerPlaysThePictureSoundsAndEndsWithTheWindow)
+{
+    Neu({ 80, 60 }, Qt::red, false);
+    Neu({ 80, 60 }, Qt::blue, true);
+    Neu({ 80, 60 }, Qt::red, false);
+    Neu({ 80, 60 }, Qt::green, true);
+    Setze("BILDAUDIO", 1);
+    auto journal = std::make_shared<FakeSoundJournal>();
+    CWndScreen::Anschluss a = Anschluss({});
+    a.bildSoundSpielen = nullptr;
+    a.bildSoundStoppen = nullptr;
+    MitEigenemSoundPlayer(a, FakeSoundGeraet::Fabrik(journal));
+    m_nIndex = 0;
+    QPointer<CWndScreen> w = new CWndScreen(std::move(a));
+    ASSERT_TRUE(w->CreateFenster(false, 1, m_liste[0]));
+    EXPECT_EQ(journal->nGeraete, 0) << "no player while no picture has a sound";
+    QTest::keyClick(w, Qt::Key_Right);
+    EXPECT_EQ(journal->nGeraete, 1);
+    EXPECT_EQ(journal->Mit(u"oeffnen "_s), QStringList { m_tree.file(u"bild1.wav"_s) });
+    EXPECT_EQ(journal->Eintraege().last(), u"abspielen"_s);
+    w->grab();
+    EXPECT_EQ(journal->Eintraege().last(), u"abspielen"_s) << "a repaint leaves the sound alone";
+    QTest::keyClick(w, Qt::Key_Right);
+    EXPECT_EQ(journal->Eintraege().last(), u"schliessen"_s) << "a picture without a sound stops it";
+    QTest::keyClick(w, Qt::Key_Right);
+    EXPECT_EQ(journal->nGeraete, 1) << "one player for the window";
+    EXPECT_EQ(journal->Mit(u"oeffnen "_s).last(), m_tree.file(u"bild3.wav"_s));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    QMutexLocker lock(&journal->mutex);
+    EXPECT_EQ(journal->pAktuell, nullptr) << "the device ends with the window";
 }
 
 TEST_F(WndScreenTest, Screenshot)

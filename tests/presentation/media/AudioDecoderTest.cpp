@@ -4,6 +4,7 @@
 // is checked against the source's length and, by a Goertzel filter written here, for the tone.
 
 #include "presentation/media/AudioDecoder.h"
+#include "tests/presentation/media/TonProbe.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QFile>
@@ -25,18 +26,7 @@ namespace {
 constexpr double kTonSekunden = 2.0;
 constexpr double kTonHz = 1000.0;
 
-/// Runs the ffmpeg command line with `args` (after its quiet options); true when it succeeded.
-bool Ffmpeg(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("ffmpeg"), QStringList { "-nostdin", "-v", "error", "-y" } + args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << "ffmpeg " << args.join(' ').toStdString() << ": "
-                      << p.readAllStandardError().toStdString();
-        return false;
-    }
-    return true;
-}
+using tonprobe::Ffmpeg;
 
 /// The two-second 1 kHz tone at `nRate` into `ziel` with the encoder options `codec`.
 bool Ton(const QString& ziel, int nRate, int nKanaele, const QStringList& codec)
@@ -48,19 +38,10 @@ bool Ton(const QString& ziel, int nRate, int nKanaele, const QStringList& codec)
         + codec + QStringList { ziel });
 }
 
-/// Relative power of `frequenz` in one channel of interleaved 16-bit PCM (Goertzel filter over
-/// every sample of the channel).
+/// Power of `frequenz` in one channel of interleaved 16-bit PCM.
 double Goertzel(const std::vector<qint16>& pcm, int nKanaele, int nKanal, int nRate, double frequenz)
 {
-    const double koeff = 2.0 * std::cos(2.0 * std::numbers::pi * frequenz / nRate);
-    double s1 = 0, s2 = 0;
-    size_t n = 0;
-    for (size_t i = static_cast<size_t>(nKanal); i < pcm.size(); i += static_cast<size_t>(nKanaele), ++n) {
-        const double s0 = pcm[i] / 32768.0 + koeff * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return (s1 * s1 + s2 * s2 - koeff * s1 * s2) / (static_cast<double>(n) * n);
+    return tonprobe::Goertzel(pcm.data(), qsizetype(pcm.size()), nKanaele, nKanal, nRate, frequenz);
 }
 
 double Dezibel(double p, double bezug)

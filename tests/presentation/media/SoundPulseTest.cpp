@@ -6,6 +6,7 @@
 #include "presentation/media/PlaySoundThread.h"
 #include "presentation/media/PlaySoundWnd.h"
 #include "presentation/media/SoundGeraetQt.h"
+#include "tests/presentation/media/TonProbe.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -17,17 +18,7 @@
 
 namespace {
 
-bool Ffmpeg(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("ffmpeg"), QStringList { "-nostdin", "-v", "error", "-y" } + args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << "ffmpeg " << args.join(' ').toStdString() << ": "
-                      << p.readAllStandardError().toStdString();
-        return false;
-    }
-    return true;
-}
+using tonprobe::Ffmpeg;
 
 /// A stereo 1 kHz tone of `dSekunden` at 44100 Hz into `strPfad` (the extension picks WAV or MP3).
 bool Ton(const QString& strPfad, double dSekunden)
@@ -120,20 +111,11 @@ TEST(SoundPulse, AFileLoopsUntilStopped)
     EXPECT_TRUE(s.texte.isEmpty()) << s.texte.join('\n').toStdString();
 }
 
-// Power of the frequency `dHz` in the first channel (Goertzel).
+// Power of the frequency `dHz` in the first channel.
 double Goertzel(const QByteArray& pcm, int nKanaele, int nRate, double dHz)
 {
-    const auto* p = reinterpret_cast<const qint16*>(pcm.constData());
-    const qsizetype n = pcm.size() / qsizetype(2 * nKanaele);
-    const double k = 2.0 * std::cos(2.0 * M_PI * dHz / nRate);
-    double s1 = 0;
-    double s2 = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const double s0 = p[i * nKanaele] + k * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return s1 * s1 + s2 * s2 - k * s1 * s2;
+    return tonprobe::Goertzel(
+        reinterpret_cast<const qint16*>(pcm.constData()), pcm.size() / 2, nKanaele, 0, nRate, dHz);
 }
 
 TEST(SoundPulse, RecordingOfTheMonitorHoldsTheTone)
