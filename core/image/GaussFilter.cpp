@@ -76,13 +76,50 @@ struct GaussCombine
 };
 
 /// The kernel as the passes use it: 16-bit weights when every weight fits (multiplies the vector
-/// units do in one step), else 32-bit; 32-bit sums unless 255·kernel sum passes 2^31.
-template<typename W, typename Sum> struct GaussKern
+/// units do in one step), else 32-bit; 32-bit sums unless 255·kernel sum passes 2^31. `Schmal`: every
+/// weight but the centre times 510 (two bytes added) fits 16 bits, so those products need no widening.
+template<typename WT, typename SumT, bool Schmal> struct GaussKern
 {
+    using W = WT;
+    using Sum = SumT;
+    static constexpr bool schmal = Schmal;
     std::vector<W> w;
     int h;
     Sum summe;
 };
+
+/// The sums of one block of GaussBlock bytes over a whole window whose tap t reads s + t·step. The
+/// kernel is symmetric (w[t] = w[2h − t]): the bytes of taps t and 2h − t are added, then multiplied
+/// once; integer sums do not depend on the order.
+template<typename Kern>
+void gaussBlockSumme(
+    const std::uint8_t* __restrict s, std::ptrdiff_t step, const Kern& k, typename Kern::Sum* __restrict out)
+{
+    using Sum = typename Kern::Sum;
+    using W = typename Kern::W;
+    const int h = k.h;
+    const W* w = k.w.data();
+    const std::uint8_t* mitte = s + h * step;
+    const Sum wc = w[h];
+    // The sums stay in a local array (registers): bytes may alias anything, a local no one else sees.
+    Sum acc[GaussBlock];
+    for (int b = 0; b < GaussBlock; ++b)
+        acc[b] = wc * Sum(mitte[b]);
+    for (int t = 0; t < h; ++t) {
+        const std::uint8_t* links = s + t * step;
+        const std::uint8_t* rechts = s + (2 * h - t) * step;
+        if constexpr (Kern::schmal) {
+            const std::int16_t wt = w[t];
+            for (int b = 0; b < GaussBlock; ++b)
+                acc[b] += Sum(std::int16_t(wt * std::int16_t(links[b] + rechts[b])));
+        } else {
+            const Sum wt = w[t];
+            for (int b = 0; b < GaussBlock; ++b)
+                acc[b] += wt * Sum(links[b] + rechts[b]);
+        }
+    }
+    std::memcpy(out, acc, sizeof acc);
+}
 
 /// Byte j of a block: keep the new value where the mask is 0xFF, the source's where it is 0.
 struct GaussMaske
@@ -101,10 +138,12 @@ struct GaussMaske
 
 /// One line of the horizontal pass, all four channels: pixel i is the weighted mean of the pixels
 /// max(0, i − h) .. min(n − 1, i + h), divided by the weights used (the kernel sum inside the line).
-template<typename W, typename Sum>
-void gaussZeile(
-    const std::uint8_t* src, std::uint8_t* dst, int n, const GaussKern<W, Sum>& k, const GaussMaske& maske)
+template<typename Kern>
+void gaussZeile(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int n, const Kern& k,
+    const GaussMaske& maske)
 {
+    using Sum = typename Kern::Sum;
+    using W = typename Kern::W;
     const int h = k.h;
     const W* w = k.w.data();
     const auto geclippt = [&](int i) {
@@ -137,13 +176,8 @@ void gaussZeile(
     int j = 4 * innenVon;
     const int jEnde = 4 * innenBis;
     for (; j + GaussBlock <= jEnde; j += GaussBlock) {
-        Sum acc[GaussBlock] = {};
-        const std::uint8_t* s = src + j - 4 * h;
-        for (int t = 0; t <= 2 * h; ++t, s += 4) {
-            const Sum wt = w[t];
-            for (int b = 0; b < GaussBlock; ++b)
-                acc[b] += wt * Sum(s[b]);
-        }
+        Sum acc[GaussBlock];
+        gaussBlockSumme(src + j - 4 * h, 4, k, acc);
         for (int b = 0; b < GaussBlock; ++b)
             dst[j + b] = maske(b, std::uint8_t(teile(acc[b])), src[j + b]);
     }
@@ -160,11 +194,13 @@ void gaussZeile(
 /// max(0, y − h) .. min(rows − 1, y + h) weighted and divided by the weights used. Without `combine`
 /// the blurred bytes are written; with it the unsharp combination with `orig`'s row. Channels outside
 /// the mask get `orig`'s bytes.
-template<typename W, typename Sum>
-void gaussSpalte(const std::uint8_t* in, std::ptrdiff_t inStride, int rows, int y, int bytes,
-    const GaussKern<W, Sum>& k, const std::uint8_t* orig, std::uint8_t* dst, const GaussMaske& maske,
+template<typename Kern>
+void gaussSpalte(const std::uint8_t* in, std::ptrdiff_t inStride, int rows, int y, int bytes, const Kern& k,
+    const std::uint8_t* __restrict orig, std::uint8_t* __restrict dst, const GaussMaske& maske,
     const GaussCombine* combine)
 {
+    using Sum = typename Kern::Sum;
+    using W = typename Kern::W;
     const int h = k.h;
     const int lo = std::max(0, y - h);
     const int hi = std::min(rows - 1, y + h);
@@ -183,11 +219,15 @@ void gaussSpalte(const std::uint8_t* in, std::ptrdiff_t inStride, int rows, int 
     int j = 0;
     for (; j + GaussBlock <= bytes; j += GaussBlock) {
         Sum acc[GaussBlock] = {};
-        const std::uint8_t* s = first + j;
-        for (int t = 0; t < taps; ++t, s += inStride) {
-            const Sum wt = w[t];
-            for (int b = 0; b < GaussBlock; ++b)
-                acc[b] += wt * Sum(s[b]);
+        if (taps == 2 * h + 1) {
+            gaussBlockSumme(first + j, inStride, k, acc);
+        } else {
+            const std::uint8_t* s = first + j;
+            for (int t = 0; t < taps; ++t, s += inStride) {
+                const Sum wt = w[t];
+                for (int b = 0; b < GaussBlock; ++b)
+                    acc[b] += wt * Sum(s[b]);
+            }
         }
         for (int b = 0; b < GaussBlock; ++b)
             ausgabe(j + b, b, acc[b]);
@@ -206,15 +246,19 @@ template<typename F> void mitGaussKern(const std::vector<std::int32_t>& kernel, 
 {
     const int h = int(kernel.size()) / 2;
     if (summe * 255 > INT_MAX) {
-        f(GaussKern<std::int32_t, std::int64_t> { kernel, h, summe });
+        f(GaussKern<std::int32_t, std::int64_t, false> { kernel, h, summe });
         return;
     }
     if (*std::max_element(kernel.begin(), kernel.end()) <= INT16_MAX) {
-        f(GaussKern<std::int16_t, std::int32_t> {
-            std::vector<std::int16_t>(kernel.begin(), kernel.end()), h, std::int32_t(summe) });
+        std::vector<std::int16_t> w(kernel.begin(), kernel.end());
+        const int aussen = h > 0 ? *std::max_element(kernel.begin(), kernel.begin() + h) : 0;
+        if (aussen * 510 <= INT16_MAX)
+            f(GaussKern<std::int16_t, std::int32_t, true> { std::move(w), h, std::int32_t(summe) });
+        else
+            f(GaussKern<std::int16_t, std::int32_t, false> { std::move(w), h, std::int32_t(summe) });
         return;
     }
-    f(GaussKern<std::int32_t, std::int32_t> { kernel, h, std::int32_t(summe) });
+    f(GaussKern<std::int32_t, std::int32_t, false> { kernel, h, std::int32_t(summe) });
 }
 
 QImage argb(const QImage& source)
@@ -260,9 +304,9 @@ std::uint8_t* schreibFlaeche(QImage& image, const QRect& rect)
 
 /// The horizontal pass of the area of `src` into the area of `dst` (channels outside the mask from
 /// `src`), in row bands.
-template<typename W, typename Sum>
+template<typename Kern>
 void horizontalPass(const GaussFlaeche& src, std::uint8_t* dst, std::ptrdiff_t dstStride, const QRect& rect,
-    const GaussKern<W, Sum>& k, const GaussMaske& maske, int threads)
+    const Kern& k, const GaussMaske& maske, int threads)
 {
     imaging::RunBands(rect.height(), RowsPerBand, threads, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y)
@@ -272,9 +316,9 @@ void horizontalPass(const GaussFlaeche& src, std::uint8_t* dst, std::ptrdiff_t d
 
 /// The vertical pass of `in` (the area's rows) into the area of `dst`, combined with `orig` when
 /// `combine` is given; channels outside the mask from `orig`.
-template<typename W, typename Sum>
+template<typename Kern>
 void vertikalPass(const GaussFlaeche& in, const GaussFlaeche& orig, std::uint8_t* dst,
-    std::ptrdiff_t dstStride, const QRect& rect, const GaussKern<W, Sum>& k, const GaussMaske& maske,
+    std::ptrdiff_t dstStride, const QRect& rect, const Kern& k, const GaussMaske& maske,
     const GaussCombine* combine, int threads)
 {
     imaging::RunBands(rect.height(), RowsPerBand, threads, [&](int y0, int y1) {
