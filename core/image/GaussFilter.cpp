@@ -8,6 +8,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 
 // How the passes are fast without changing a byte:
 // - Every pass works on all four channels of a pixel at once. A line of ARGB32 pixels is a line of
@@ -26,6 +28,8 @@ namespace {
 
 /// Rows of one band of the passes.
 constexpr int RowsPerBand = 16;
+/// Output rows of one band of the unsharp mask, which blurs 2h more rows across than it writes.
+constexpr int UnsharpRowsPerBand = 64;
 /// Bytes (8 pixels) whose sums one block keeps side by side.
 constexpr int GaussBlock = 32;
 
@@ -67,11 +71,12 @@ template<> struct GaussTeiler<std::int64_t>
 /// GaussTeiler: error < 2^-44, fractions at least 10^-4 from the next integer).
 struct GaussCombine
 {
-    double keep, depth;
+    double keep = 1, depth = 0;
     std::uint8_t operator()(int s, int b) const
     {
-        const double v = std::clamp(double(s) * keep - double(b) * depth, 0.0, 2560000.0);
-        return std::uint8_t(std::min(255, int(v * 1e-4 + 0x1p-32)));
+        const double v = std::max(0.0, std::min(2560000.0, double(s) * keep - double(b) * depth));
+        const int q = int(v * 1e-4 + 0x1p-32);
+        return std::uint8_t(q < 255 ? q : 255);
     }
 };
 
@@ -192,12 +197,12 @@ void gaussZeile(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst
 
 /// Output row y (of `rows`) of the vertical pass over `bytes` bytes of each row: rows
 /// max(0, y − h) .. min(rows − 1, y + h) weighted and divided by the weights used. Without `combine`
-/// the blurred bytes are written; with it the unsharp combination with `orig`'s row. Channels outside
-/// the mask get `orig`'s bytes.
-template<typename Kern>
-void gaussSpalte(const std::uint8_t* in, std::ptrdiff_t inStride, int rows, int y, int bytes, const Kern& k,
-    const std::uint8_t* __restrict orig, std::uint8_t* __restrict dst, const GaussMaske& maske,
-    const GaussCombine* combine)
+/// (Schaerfen false) the blurred bytes are written; with it the unsharp combination with `orig`'s row.
+/// Channels outside the mask get `orig`'s bytes.
+template<bool Schaerfen, typename Kern>
+void gaussSpalte(const std::uint8_t* in, std::ptrdiff_t inStride, int firstRow, int rows, int y, int bytes,
+    const Kern& k, const std::uint8_t* __restrict orig, std::uint8_t* __restrict dst, const GaussMaske& maske,
+    const GaussCombine& combine)
 {
     using Sum = typename Kern::Sum;
     using W = typename Kern::W;
@@ -210,12 +215,7 @@ void gaussSpalte(const std::uint8_t* in, std::ptrdiff_t inStride, int rows, int 
     for (int t = 0; t < taps; ++t)
         used += w[t];
     const GaussTeiler<Sum> teile(taps == 2 * h + 1 ? k.summe : used);
-    const std::uint8_t* first = in + lo * inStride;
-    const auto ausgabe = [&](int j, int b, Sum acc) {
-        const auto blurred = std::uint8_t(teile(acc));
-        const std::uint8_t neu = combine ? (*combine)(orig[j], blurred) : blurred;
-        dst[j] = maske(b, neu, orig[j]);
-    };
+    const std::uint8_t* first = in + (lo - firstRow) * inStride;
     int j = 0;
     for (; j + GaussBlock <= bytes; j += GaussBlock) {
         Sum acc[GaussBlock] = {};
@@ -229,15 +229,26 @@ void gaussSpalte(const std::uint8_t* in, std::ptrdiff_t inStride, int rows, int 
                     acc[b] += wt * Sum(s[b]);
             }
         }
+        // Separate straight loops over the block, each of which the compiler vectorises.
+        std::uint8_t neu[GaussBlock];
         for (int b = 0; b < GaussBlock; ++b)
-            ausgabe(j + b, b, acc[b]);
+            neu[b] = std::uint8_t(teile(acc[b]));
+        if constexpr (Schaerfen) {
+            for (int b = 0; b < GaussBlock; ++b)
+                neu[b] = combine(orig[j + b], neu[b]);
+        }
+        for (int b = 0; b < GaussBlock; ++b)
+            dst[j + b] = maske(b, neu[b], orig[j + b]);
     }
     for (; j < bytes; ++j) {
         Sum acc = 0;
         const std::uint8_t* s = first + j;
         for (int t = 0; t < taps; ++t, s += inStride)
             acc += Sum(w[t]) * Sum(*s);
-        ausgabe(j, j & 3, acc);
+        auto neu = std::uint8_t(teile(acc));
+        if constexpr (Schaerfen)
+            neu = combine(orig[j], neu);
+        dst[j] = maske(j & 3, neu, orig[j]);
     }
 }
 
@@ -315,15 +326,15 @@ void horizontalPass(const GaussFlaeche& src, std::uint8_t* dst, std::ptrdiff_t d
 }
 
 /// The vertical pass of `in` (the area's rows) into the area of `dst`, combined with `orig` when
-/// `combine` is given; channels outside the mask from `orig`.
-template<typename Kern>
+/// Schaerfen; channels outside the mask from `orig`.
+template<bool Schaerfen, typename Kern>
 void vertikalPass(const GaussFlaeche& in, const GaussFlaeche& orig, std::uint8_t* dst,
     std::ptrdiff_t dstStride, const QRect& rect, const Kern& k, const GaussMaske& maske,
-    const GaussCombine* combine, int threads)
+    const GaussCombine& combine, int threads)
 {
     imaging::RunBands(rect.height(), RowsPerBand, threads, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
-            gaussSpalte(in.bits, in.stride, rect.height(), y, 4 * rect.width(), k,
+            gaussSpalte<Schaerfen>(in.bits, in.stride, 0, rect.height(), y, 4 * rect.width(), k,
                 orig.bits + y * orig.stride, dst + y * dstStride, maske, combine);
         }
     });
@@ -407,7 +418,7 @@ QImage QGaussFilter::GaussPass(const QImage& source, int channels, Richtung rich
         if (richtung == Richtung::Horizontal)
             horizontalPass(in, out, outStride, rect, k, maske, m_nThreads);
         else
-            vertikalPass(in, in, out, outStride, rect, k, maske, nullptr, m_nThreads);
+            vertikalPass<false>(in, in, out, outStride, rect, k, maske, GaussCombine {}, m_nThreads);
     });
     if (reportChannels(channels, alle))
         return QImage();
@@ -435,32 +446,49 @@ QImage QGaussFilter::UnsharpMask(
         return QImage();
     m_nStop = 0;
     QImage result = resultFor(src, rect);
-    // The horizontal pass of the area, all four channels.
-    QImage quer(rect.size(), QImage::Format_ARGB32);
-    if (result.isNull() || quer.isNull())
+    if (result.isNull())
         return QImage();
 
     const double units = std::floor(double(depth) * 10000.0 + 0.5);
     const std::int64_t d = std::int64_t(std::clamp(units, -double(MaxDepthUnits), double(MaxDepthUnits)));
     const GaussCombine combine { double(d + 10000), double(d) };
-    const bool alle = m_kernel.size() < 2;
     const GaussFlaeche in = flaecheIn(src, rect);
-    std::uint8_t* querBits = quer.bits();
-    const GaussFlaeche querIn { querBits, quer.bytesPerLine() };
     std::uint8_t* out = schreibFlaeche(result, rect);
     const std::ptrdiff_t outStride = result.bytesPerLine();
-    bool gestoppt = false;
-    // The callbacks come as for a blur and a combination one channel after the other: the channels of
-    // each pass once it is done, then each channel of the combination.
+    const int bytes = 4 * rect.width();
+    const GaussMaske alleKanaele(15);
+    const GaussMaske maske(channels);
+    bool zuWenigSpeicher = false;
+    // Each band blurs the rows it needs across (its own rows and h more on each side) into a buffer
+    // of its own, then goes down them and combines: the picture is read once and the result written
+    // once, with no picture-sized intermediate.
     mitGaussKern(m_kernel, m_nKernelSum, [&](const auto& k) {
-        horizontalPass(in, querBits, querIn.stride, rect, k, GaussMaske(15), m_nThreads);
-        gestoppt = reportChannels(channels, alle);
-        if (gestoppt)
-            return;
-        vertikalPass(querIn, in, out, outStride, rect, k, GaussMaske(channels), &combine, m_nThreads);
-        gestoppt = reportChannels(channels, alle) || reportChannels(0, true);
+        imaging::RunBands(rect.height(), UnsharpRowsPerBand, m_nThreads, [&](int y0, int y1) {
+            const int q0 = std::max(0, y0 - k.h);
+            const int q1 = std::min(rect.height(), y1 + k.h);
+            const std::unique_ptr<std::uint8_t[]> quer(
+                new (std::nothrow) std::uint8_t[std::size_t(q1 - q0) * std::size_t(bytes)]);
+            if (!quer) {
+                zuWenigSpeicher = true; // only ever set, read after the bands joined
+                return;
+            }
+            for (int q = q0; q < q1; ++q)
+                gaussZeile(in.bits + q * in.stride, quer.get() + std::ptrdiff_t(q - q0) * bytes, rect.width(),
+                    k, alleKanaele);
+            for (int y = y0; y < y1; ++y) {
+                gaussSpalte<true>(quer.get(), bytes, q0, rect.height(), y, bytes, k, in.bits + y * in.stride,
+                    out + y * outStride, maske, combine);
+            }
+        });
     });
-    return gestoppt ? QImage() : result;
+    if (zuWenigSpeicher)
+        return QImage();
+    // The callbacks come as for a blur and a combination one channel after the other, now that all
+    // of it is done: the channels of each pass, then each channel of the combination.
+    const bool alle = m_kernel.size() < 2;
+    if (reportChannels(channels, alle) || reportChannels(channels, alle) || reportChannels(0, true))
+        return QImage();
+    return result;
 }
 
 namespace imaging {
