@@ -6,9 +6,11 @@
 // 4 red, 8 alpha, the byte order of an ARGB32 pixel in memory). The kernel's weights are integers whose
 // outermost weight is 1; the blur is separable (a horizontal pass, then a vertical one). Each pass runs
 // over all four channels of a pixel at once, in row bands on all cores; the channels outside the set
-// keep the source's bytes. The results are the same bytes for any number of threads. The callback
-// runs on the caller's thread once for each channel of a pass (and of the combination of the unsharp
-// mask) after the pass's bands joined.
+// keep the source's bytes. The unsharp mask does both passes and the combination band by band (each
+// band blurs the rows it needs across into a buffer of its own). The results are the same bytes for
+// any number of threads. The callback runs on the caller's thread once for each channel of each step
+// (horizontal, vertical, combination) after the bands joined: after its pass for GaussPass, after the
+// whole work for UnsharpMask, whose stop then only gives the null result.
 //
 // A filter object is used by one thread at a time; different threads use different objects.
 
