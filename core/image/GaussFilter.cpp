@@ -17,11 +17,13 @@
 //   sum_t w[t] · src[j − 4h + 4t]: blocks of `GaussBlock` consecutive bytes keep their sums in
 //   registers and read contiguous bytes, which the compiler turns into vector code. Only the pixels
 //   whose window is clipped at a line's ends (divisor = weights used) go one by one.
+// - The kernel is symmetric: the bytes under taps t and 2h − t are added before one multiply, in 16
+//   bits where the weights allow.
 // - The vertical pass adds whole rows (the same blocks, one row per tap); its divisor is the same for
 //   a whole output row, clipped or not.
-// - The unsharp mask combines right after the vertical pass, row by row, so the picture is walked
-//   twice (across, then down and combined) instead of once per channel and step.
-// - Divisions: see GaussTeiler and gaussCombine; both give the truncated integer quotient exactly.
+// - The unsharp mask blurs a band's rows across into a buffer of the band, then goes down them and
+//   combines, so the picture is read once and written once.
+// - Divisions: see GaussTeiler and GaussCombine; both give the truncated integer quotient exactly.
 // Channels outside the set are written with the source's bytes in the same store (a byte mask).
 
 namespace {
