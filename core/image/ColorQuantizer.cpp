@@ -1,10 +1,17 @@
 #include "core/image/ColorQuantizer.h"
 
+#include "core/image/BildBaender.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 
 namespace {
+
+/// Rows of one band of the cube and the grey levels (rows of a photo are thousands of pixels).
+constexpr int QuantRowsPerBand = 4;
+/// The grey levels report progress after each of this many slices of rows, each run on all cores.
+constexpr int QuantSlices = 25;
 
 /// Reports each percent once, only when it changed; Finish sends 100 unless it was the last value.
 class QuantProgress
@@ -70,14 +77,22 @@ QImage quantizeCube(const QImage& source, QuantProgress& progress)
         }
     }
     target.setColorTable(table);
-    for (int y = 0; y < source.height(); ++y) {
-        const auto* src = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        uchar* dst = target.scanLine(y);
-        for (int x = 0; x < source.width(); ++x) {
-            const QuantRgb c = quantOverBlack(src[x]);
-            dst[x] = uchar(40 + 36 * ((c.r + 1) / 43) + 6 * ((c.g + 1) / 43) + (c.b + 1) / 43);
+    // Bands write only their own rows; bits taken before they start (no detach from a worker).
+    const uchar* srcBits = source.constBits();
+    const std::ptrdiff_t srcStride = source.bytesPerLine();
+    uchar* dstBits = target.bits();
+    const std::ptrdiff_t dstStride = target.bytesPerLine();
+    const int width = source.width();
+    imaging::RunBands(source.height(), QuantRowsPerBand, 0, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const auto* src = reinterpret_cast<const QRgb*>(srcBits + y * srcStride);
+            uchar* dst = dstBits + y * dstStride;
+            for (int x = 0; x < width; ++x) {
+                const QuantRgb c = quantOverBlack(src[x]);
+                dst[x] = uchar(40 + 36 * ((c.r + 1) / 43) + 6 * ((c.g + 1) / 43) + (c.b + 1) / 43);
+            }
         }
-    }
+    });
     progress.Finish();
     return target;
 }
@@ -348,14 +363,29 @@ QImage greyLevels(
     target.setColorTable(table);
     QuantProgress progress(report);
     const double scale = double(n - 1) * (1.0 / 255);
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* src = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        uchar* dst = target.scanLine(y);
-        for (int x = 0; x < argb.width(); ++x) {
-            const QuantRgb c = quantOverBlack(src[x]);
-            dst[x] = uchar((0.587 * c.g + 0.299 * c.r + 0.114 * c.b) * scale + 0.5);
+    const uchar* srcBits = argb.constBits();
+    const std::ptrdiff_t srcStride = argb.bytesPerLine();
+    uchar* dstBits = target.bits();
+    const std::ptrdiff_t dstStride = target.bytesPerLine();
+    const int width = argb.width();
+    const int height = argb.height();
+    const auto rows = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const auto* src = reinterpret_cast<const QRgb*>(srcBits + y * srcStride);
+            uchar* dst = dstBits + y * dstStride;
+            for (int x = 0; x < width; ++x) {
+                const QuantRgb c = quantOverBlack(src[x]);
+                dst[x] = uchar((0.587 * c.g + 0.299 * c.r + 0.114 * c.b) * scale + 0.5);
+            }
         }
-        progress.Report(int(std::int64_t(y) * 100 / argb.height()));
+    };
+    // Slices one after the other, each on all cores; the progress is reported here, on the caller's
+    // thread, between them (the percent of the slice's last row, as if reported row by row).
+    const int slice = std::max(QuantRowsPerBand, (height + QuantSlices - 1) / QuantSlices);
+    for (int y0 = 0; y0 < height; y0 += slice) {
+        const int y1 = std::min(height, y0 + slice);
+        imaging::RunBands(y1 - y0, QuantRowsPerBand, 0, [&](int b0, int b1) { rows(y0 + b0, y0 + b1); });
+        progress.Report(int(std::int64_t(y1 - 1) * 100 / height));
     }
     progress.Finish();
     return target;

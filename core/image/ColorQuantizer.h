@@ -7,13 +7,16 @@
 // Every function reads the source as 24-bit colour: blue, green and red of each ARGB32 pixel, with its
 // alpha counted as drawn over black (colour × alpha / 255, truncated). The source is never changed.
 //
+// The colour cube and the grey levels run in row bands on all cores (core/image/BildBaender.h; each
+// pixel's index depends on that pixel only, so any thread count gives the same bytes).
 // The octree runs on the caller's thread only: the order in which its nodes are reduced decides the
 // palette, so it cannot be split into bands. Its reducible list stays sorted by (level, pixel count)
 // and a node moves behind the nodes of its key through a map (level, count) → last node of that run,
 // never by walking the list, so a picture of any size costs constant time per node on its path.
 //
 // Progress is reported in percent through the given function, each value only when it differs from
-// the last one reported, ending with 100. It is called on the caller's thread while the work waits.
+// the last one reported, ending with 100. It is called on the caller's thread between slices of rows
+// (the octree: between rows), never from a band's worker.
 
 #include <QImage>
 

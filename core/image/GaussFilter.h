@@ -2,12 +2,15 @@
 // QGaussFilter: the Gaussian blur and the unsharp mask that sharpen pictures for drawing, the editing
 // dialogs, the HTML export and the batch conversion.
 //
-// Everything is integer arithmetic on QImage::Format_ARGB32 scan lines, one channel at a time (channel
-// bits: 1 blue, 2 green, 4 red, 8 alpha, the byte order of an ARGB32 pixel in memory). The kernel's
-// weights are integers whose outermost weight is 1; the blur is separable (a horizontal pass, then a
-// vertical one). Every pass runs in row bands (column groups for the vertical pass) on all cores; the
-// results are the same bytes for any number of threads. The callback runs on the caller's thread after
-// each channel, once all bands of that channel joined.
+// Everything is integer arithmetic on QImage::Format_ARGB32 scan lines (channel bits: 1 blue, 2 green,
+// 4 red, 8 alpha, the byte order of an ARGB32 pixel in memory). The kernel's weights are integers whose
+// outermost weight is 1; the blur is separable (a horizontal pass, then a vertical one). Each pass runs
+// over all four channels of a pixel at once, in row bands on all cores; the channels outside the set
+// keep the source's bytes. The unsharp mask does both passes and the combination band by band (each
+// band blurs the rows it needs across into a buffer of its own). The results are the same bytes for
+// any number of threads. The callback runs on the caller's thread once for each channel of each step
+// (horizontal, vertical, combination) after the bands joined: after its pass for GaussPass, after the
+// whole work for UnsharpMask, whose stop then only gives the null result.
 //
 // A filter object is used by one thread at a time; different threads use different objects.
 
@@ -63,6 +66,9 @@ public:
 private:
     static int keepGoing(std::intptr_t) { return 0; }
     bool report();
+    /// One callback for each channel in `channels` (each of the four with `allChannels`); true when
+    /// one of them stopped.
+    bool reportChannels(int channels, bool allChannels);
 
     std::vector<std::int32_t> m_kernel;
     std::int64_t m_nKernelSum = 0;
