@@ -412,6 +412,9 @@ TEST_F(OwnerDrawComboBoxTest, FoldersAreCheckedOncePerFillOnAWorkerNeverWhilePai
         bool bRot;
     };
     const Fall faelle[] = { { u"/da"_s, false }, { u"/fehlt"_s, true }, { u"/netz/haengt"_s, true } };
+    // On a loaded machine the answer for "/da" may come after the fill's wait; until then the
+    // entry is red, as a hanging one is.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !combo.IsRot(u"/da"_s); }, 5000));
     for (int runde = 0; runde < 5; ++runde)
         for (const Fall& f : faelle)
             EXPECT_EQ(gemalt(f.text), f.bRot) << qPrintable(f.text);
