@@ -53,13 +53,21 @@ void MitEigenemSoundPlayer(CWndScreen::Anschluss& anschluss, SoundGeraetFabrik f
     if (anschluss.bildSoundSpielen)
         return;
     auto pPlayer = std::make_shared<std::unique_ptr<CPlaySoundWnd>>();
-    anschluss.bildSoundSpielen = [pPlayer, fabrik = std::move(fabrik)](const QString& strDatei) {
+    const auto player = [pPlayer, fabrik = std::move(fabrik)]() -> CPlaySoundWnd& {
         if (!*pPlayer) {
             *pPlayer = std::make_unique<CPlaySoundWnd>(fabrik);
             (*pPlayer)->Create(0, 0);
         }
-        (*pPlayer)->PlayFile(strDatei, nullptr);
+        return **pPlayer;
     };
+    anschluss.bildSoundSpielen = [player](const QString& strDatei) { player().PlayFile(strDatei, nullptr); };
+    anschluss.musikSpielen = [player](const QStringList& dateien, bool bZufall) {
+        PLAYSOUND_AUFTRAG auftrag;
+        auftrag.playList = dateien;
+        auftrag.bZufall = bZufall;
+        player().Play(auftrag);
+    };
+    anschluss.bildSoundLaeuft = [pPlayer] { return *pPlayer && (*pPlayer)->IsPlaying(); };
     anschluss.bildSoundStoppen = [pPlayer] {
         if (*pPlayer)
             (*pPlayer)->Stop();

@@ -20,10 +20,10 @@ class IBefehlsAnschluss;
 class IEinstellungenAnschluss;
 class IRahmenDienste;
 
-/// Gives a full-screen window its own player for picture sounds when `anschluss` names none:
-/// the player is made (with a device from `fabrik`) when the first picture with a sound is
-/// shown; the window's copy of the two functions is its only owner, so the player and its
-/// sound end with the window.
+/// Gives a full-screen window its own player for picture sounds and a slide show's music when
+/// `anschluss` names none: the player is made (with a device from `fabrik`) when the first
+/// sound is played; the window's copy of the functions is its only owner, so the player and
+/// its sound end with the window.
 void MitEigenemSoundPlayer(CWndScreen::Anschluss& anschluss, SoundGeraetFabrik fabrik);
 
 /// What the presentation library keeps while the main window lives: what its full-screen

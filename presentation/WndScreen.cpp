@@ -5,6 +5,7 @@
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
+#include "core/util/MusicFolders.h"
 #include "core/util/UtilAudio.h"
 #include "core/util/UtilUmgebung.h"
 #include "presentation/Ueberblendung.h"
@@ -123,6 +124,7 @@ bool CWndScreen::CreateFenster(bool bDiaShow, int nStart, CBild* pBild)
     m_nStart = nStart;
     m_arrUeberblendungen.clear();
     m_arrRestUeberblendungen.clear();
+    m_arrMusik.clear();
     if (m_bDiaShow && ini)
         LeseDiaShow(ini, nStart);
     m_bBildAudio = (ini ? CIniFile::GetInt(*ini, V::BILDAUDIO) : V::BILDAUDIO.defaultValue) != 0;
@@ -157,6 +159,8 @@ bool CWndScreen::CreateFenster(bool bDiaShow, int nStart, CBild* pBild)
         m_anschluss.hauptfensterMinimieren(true);
     SetzeBild(m_bDiaShow ? ErstesDiaBild(pBild) : pBild);
     BerechneBitmaps();
+    if (m_bDiaShow && m_nMitSound == 1 && m_anschluss.musikSpielen)
+        m_anschluss.musikSpielen(m_arrMusik, m_bRandomSound);
     if (m_bDiaShow && !m_bManuell) {
         m_pTimer->Starten(m_nZeit, false);
         m_bTimerLaeuft = true;
@@ -175,6 +179,8 @@ void CWndScreen::LeseDiaShow(PrivateProfile* ini, int nStart)
     m_bEndeLetztesBild = CIniFile::GetInt(*ini, D::EndeLetztesBild) != 0;
     m_nUeberblendungsdauer = CIniFile::GetInt(*ini, D::Ueberblendungsdauer);
     m_bManuell = CIniFile::GetInt(*ini, D::Manuell) != 0;
+    if (m_nMitSound == 1)
+        MusicFolders::GetAudioDateien(*ini, m_arrMusik);
     CUeberblendung::GetUeberblendungsListe(*ini, m_arrUeberblendungen);
 }
 

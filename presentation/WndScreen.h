@@ -33,6 +33,7 @@
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
+#include <QtCore/QStringList>
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 #include <functional>
@@ -85,6 +86,9 @@ public:
         /// The document's first marked picture (a show started there); missing or null: the
         /// show starts at the first picture.
         std::function<CBild*()> erstesMarkiertesBild;
+        /// Plays the slide show's music ([DIASHOW] MitSound 1): the files in turn, in random
+        /// rounds with `bZufall` ([Sound] RandomSound); the player keeps its own copy.
+        std::function<void(const QStringList& dateien, bool bZufall)> musikSpielen;
         /// True while the picture's sound still plays (a slide show with picture sounds holds
         /// the picture until it ends); missing: never.
         std::function<bool()> bildSoundLaeuft;
@@ -142,6 +146,8 @@ public:
     bool IsPause() const { return m_bPauseZeichen; }
     /// The transitions the show may use ([DIASHOW] NoUeberblendung left out), table order.
     const QList<int>& Ueberblendungen() const { return m_arrUeberblendungen; }
+    /// The music files of a show with MitSound 1 (the used folders of [Sound]).
+    const QStringList& Musik() const { return m_arrMusik; }
     /// The next transition: every allowed id once in random order before any comes again
     /// (the window's own generator). 0 without allowed transitions.
     int NextUeberblendung();
@@ -216,6 +222,7 @@ private:
     int m_nUSpeed = 20;
     QList<int> m_arrUeberblendungen;
     QList<int> m_arrRestUeberblendungen;
+    QStringList m_arrMusik;
     std::mt19937 m_zufall;
     /// The picture chosen at the previous tick (null at the start).
     CBild* m_pBildVorher = nullptr;

@@ -706,3 +706,111 @@ TEST_F(DiaShowTest, ALongShowHoldsAtMostTwoFullBitmaps)
     EXPECT_LE(nHoechstens, 2);
     EXPECT_EQ(gehalten(), 0) << "nothing stays after the show";
 }
+
+TEST_F(DiaShowTest, AShowWithMusicSendsTheUsedFoldersFilesWithTheRandomFlag)
+{
+    Neu({ 80, 60 }, Qt::blue, true);
+    m_tree.write(u"Musik/b.wav"_s, "RIFF");
+    m_tree.write(u"Musik/a.mp3"_s, "ID3");
+    m_tree.write(u"Musik/C.WAV"_s, "RIFF");
+    m_tree.write(u"Musik/notiz.txt"_s, "x");
+    m_tree.write(u"Aus/d.wav"_s, "RIFF");
+    m_ini->WriteInt(u"Sound"_s, u"PathCount"_s, 2);
+    m_ini->WriteString(u"Sound"_s, u"Path0"_s, m_tree.file(u"Musik"_s) + u"|1"_s);
+    m_ini->WriteString(u"Sound"_s, u"Path1"_s, m_tree.file(u"Aus"_s) + u"|0"_s);
+    Dia("Zeit", 1000);
+    struct Fall
+    {
+        int nMitSound;
+        int nRandomSound;
+        const char* gesendet; ///< what the player was asked to play, "" for nothing
+    };
+    const Fall faelle[] = {
+        { 0, 0, "" },
+        { 1, 0, "a.mp3 b.wav C.WAV, random 0" },
+        { 1, 1, "3 files, random 1" },
+        { 2, 0, "" },
+    };
+    for (const Fall& f : faelle) {
+        Dia("MitSound", f.nMitSound);
+        m_ini->WriteInt(u"Sound"_s, u"RandomSound"_s, f.nRandomSound);
+        QStringList gesendet;
+        ZOOM_INFO zoom;
+        zoom.bOriginalMaxBildschirm = 1;
+        CWndScreen::Anschluss a = Anschluss(zoom);
+        a.neuerTimer = m_uhr.Fabrik();
+        a.musikSpielen = [&gesendet](const QStringList& dateien, bool bZufall) {
+            QStringList namen;
+            for (const QString& d : dateien)
+                namen.append(QFileInfo(d).fileName());
+            // A shuffled show gets the files in the folder's order: only their number counts.
+            gesendet.append((bZufall ? u"%1 files"_s.arg(dateien.size()) : namen.join(u' '))
+                + u", random %1"_s.arg(bZufall));
+        };
+        m_log.clear();
+        auto* w = new CWndScreen(std::move(a));
+        ASSERT_TRUE(w->CreateFenster(true, 1, m_liste[0]));
+        EXPECT_EQ(gesendet.join(u" | "_s).toStdString(), f.gesendet) << f.nMitSound << f.nRandomSound;
+        EXPECT_EQ(m_log.contains(u"play bild0.wav"_s), f.nMitSound == 2)
+            << "only a show with picture sounds plays the picture's own " << f.nMitSound;
+        delete w;
+    }
+
+    // The window's own player takes the list: it opens the first file.
+    Dia("MitSound", 1);
+    m_ini->WriteInt(u"Sound"_s, u"RandomSound"_s, 0);
+    auto journal = std::make_shared<FakeSoundJournal>();
+    CWndScreen::Anschluss a = Anschluss({});
+    a.neuerTimer = m_uhr.Fabrik();
+    a.bildSoundSpielen = nullptr;
+    a.bildSoundStoppen = nullptr;
+    MitEigenemSoundPlayer(a, FakeSoundGeraet::Fabrik(journal));
+    QPointer<CWndScreen> w = new CWndScreen(std::move(a));
+    ASSERT_TRUE(w->CreateFenster(true, 1, m_liste[0]));
+    EXPECT_EQ(journal->Mit(u"oeffnen "_s), QStringList { m_tree.file(u"Musik/a.mp3"_s) });
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QMutexLocker lock(&journal->mutex);
+    EXPECT_EQ(journal->pAktuell, nullptr) << "the music ends with the window";
+}
+
+TEST_F(DiaShowTest, APictureSoundHoldsThePictureUntilItEnds)
+{
+    Neu({ 80, 60 }, Qt::red, true); // its sound lasts 3 s
+    Neu({ 80, 60 }, Qt::green, false);
+    Neu({ 80, 60 }, Qt::blue, true);
+    Dia("Zeit", 1000);
+    Dia("MitSound", 2);
+    qint64 nSoundEnde = 0;
+    ZOOM_INFO zoom;
+    zoom.bOriginalMaxBildschirm = 1;
+    CWndScreen::Anschluss a = Anschluss(zoom);
+    a.neuerTimer = m_uhr.Fabrik();
+    a.bildSoundSpielen = [this, &nSoundEnde](const QString& strDatei) {
+        m_log.append(u"%1: play %2"_s.arg(m_uhr.Jetzt()).arg(QFileInfo(strDatei).fileName()));
+        nSoundEnde = m_uhr.Jetzt() + 3000;
+    };
+    a.bildSoundStoppen = [this, &nSoundEnde] {
+        m_log.append(u"%1: stop"_s.arg(m_uhr.Jetzt()));
+        nSoundEnde = 0;
+    };
+    a.bildSoundLaeuft = [this, &nSoundEnde] { return m_uhr.Jetzt() < nSoundEnde; };
+    const qint64 nStart = m_uhr.Jetzt();
+    m_nIndex = 0;
+    m_log.clear();
+    auto* w = new CWndScreen(std::move(a));
+    ASSERT_TRUE(w->CreateFenster(true, 1, m_liste[0]));
+    QStringList wechsel;
+    qsizetype nVorher = 0;
+    m_uhr.Bis(nStart + 4500, [&] {
+        if (Gezeigt(w) != nVorher)
+            wechsel.append(u"%1:%2"_s.arg(m_uhr.Jetzt() - nStart).arg(Gezeigt(w)));
+        nVorher = Gezeigt(w);
+    });
+    // Asked every 200 ms from the first period on: the change comes when the 3 s have passed.
+    EXPECT_EQ(wechsel.join(u' ').toStdString(), "3000:1 4000:2");
+    EXPECT_EQ(m_log.filter(QRegularExpression(u"play|stop"_s)).join(u", "_s).toStdString(),
+        "0: play bild0.wav, 3000: stop, 4000: play bild2.wav")
+        << "a picture without a sound stops the one before";
+    delete w;
+}
