@@ -535,6 +535,26 @@ TEST_F(DiaShowTest, PicturesChangeEveryPeriodAndTheShowEndsOrStartsAgainAfterThe
     });
 }
 
+TEST_F(DiaShowTest, EscClosesTheShowWhileItWaitsAfterTheLastPicture)
+{
+    for (int k = 0; k < 3; ++k)
+        Neu({ 80, 60 }, QColor(60 * k, 90, 30));
+    Dia("Zeit", 1000);
+    Dia("MitSound", 0);
+    Dia("EndeLetztesBild", 1);
+    QPointer<CWndScreen> w = Starte();
+    m_uhr.Bis(m_uhr.Jetzt() + 3500);
+    ASSERT_EQ(Gezeigt(w), 2) << "the last picture waits";
+    m_log.clear();
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_EQ(CWndScreen::Aktives(), nullptr);
+    EXPECT_EQ(m_log.filter(u"closed"_s), QStringList { u"closed 2"_s });
+    m_uhr.Bis(m_uhr.Jetzt() + 2000);
+    EXPECT_EQ(m_log.filter(u"closed"_s).size(), 1) << "the end of the wait closes nothing more";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
 TEST_F(DiaShowTest, AnAutomaticShowKnowsOnlySpaceAManualOnePagesByKeysAndButtons)
 {
     for (int k = 0; k < 4; ++k)
