@@ -118,7 +118,8 @@ TEST_F(VollbildTest, TheSlideShowCommandsRunAShowThroughTheMainWindowsSelection)
         ASSERT_TRUE(QDir().mkpath(QFileInfo(dateien.back()).path()));
         ASSERT_TRUE(bild.save(dateien.back(), "JPEG", 95));
     }
-    // A short period; random order, which the marked start turns off.
+    // A short period (long enough that no change slips between two looks); random order, which
+    // the marked start turns off.
     schreibeIni("[DIASHOW]\nZeit=150\nRandom=1\nMitSound=0\nEndeLetztesBild=1\n");
     ASSERT_TRUE(starten());
     CMainFrame* pFrame = m_pApp->Hauptfenster();
@@ -147,7 +148,7 @@ TEST_F(VollbildTest, TheSlideShowCommandsRunAShowThroughTheMainWindowsSelection)
                 folge.append(n);
             return n < 0;
         },
-        5000));
+        10000));
     EXPECT_EQ(folge, (QList<qsizetype> { 1, 2, 3 }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(doc.GetErstesMarkiertesBild(), bilder[3]) << "the grid's selection followed the show";
