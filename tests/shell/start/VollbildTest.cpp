@@ -120,7 +120,7 @@ TEST_F(VollbildTest, TheSlideShowCommandsRunAShowThroughTheMainWindowsSelection)
     }
     // A short period (long enough that no change slips between two looks); random order, which
     // the marked start turns off.
-    schreibeIni("[DIASHOW]\nZeit=150\nRandom=1\nMitSound=0\nEndeLetztesBild=1\n");
+    schreibeIni("[DIASHOW]\nZeit=400\nRandom=1\nMitSound=0\nEndeLetztesBild=1\n");
     ASSERT_TRUE(starten());
     CMainFrame* pFrame = m_pApp->Hauptfenster();
     CKorvinaxDoc& doc = *m_pApp->Dokument();
