@@ -7,6 +7,7 @@
 #include "presentation/Ueberblendung.h"
 #include "presentation/media/PlaySoundWnd.h"
 #include "presentation/media/SoundGeraetQt.h"
+#include "resources/ResourceIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/EinstellungenAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
@@ -52,13 +53,21 @@ void MitEigenemSoundPlayer(CWndScreen::Anschluss& anschluss, SoundGeraetFabrik f
     if (anschluss.bildSoundSpielen)
         return;
     auto pPlayer = std::make_shared<std::unique_ptr<CPlaySoundWnd>>();
-    anschluss.bildSoundSpielen = [pPlayer, fabrik = std::move(fabrik)](const QString& strDatei) {
+    const auto player = [pPlayer, fabrik = std::move(fabrik)]() -> CPlaySoundWnd& {
         if (!*pPlayer) {
             *pPlayer = std::make_unique<CPlaySoundWnd>(fabrik);
             (*pPlayer)->Create(0, 0);
         }
-        (*pPlayer)->PlayFile(strDatei, nullptr);
+        return **pPlayer;
     };
+    anschluss.bildSoundSpielen = [player](const QString& strDatei) { player().PlayFile(strDatei, nullptr); };
+    anschluss.musikSpielen = [player](const QStringList& dateien, bool bZufall) {
+        PLAYSOUND_AUFTRAG auftrag;
+        auftrag.playList = dateien;
+        auftrag.bZufall = bZufall;
+        player().Play(auftrag);
+    };
+    anschluss.bildSoundLaeuft = [pPlayer] { return *pPlayer && (*pPlayer)->IsPlaying(); };
     anschluss.bildSoundStoppen = [pPlayer] {
         if (*pPlayer)
             (*pPlayer)->Stop();
@@ -76,11 +85,17 @@ void CPresentationBefehle::Vollbild(CBild* pBild)
     pFenster->CreateFenster(false, 1, pBild);
 }
 
+void CPresentationBefehle::DiaShow(int nStart)
+{
+    CWndScreen::Anschluss anschluss = m_vollbild;
+    MitEigenemSoundPlayer(anschluss, [] { return std::make_unique<SoundGeraetQt>(); });
+    auto* pFenster = new CWndScreen(std::move(anschluss));
+    pFenster->CreateFenster(true, nStart, nullptr);
+}
+
 std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen, IBefehlsAnschluss& befehle,
     IEinstellungenAnschluss& einstellungen, CWndScreen::Anschluss vollbild)
 {
-    // No command of this library is built yet: its rows stay visible and disabled.
-    Q_UNUSED(befehle);
     AttachPresentationSeiten(einstellungen);
     if (!vollbild.hinweis)
         vollbild.hinweis = [&rahmen](int nHint) { rahmen.Hinweis(nHint); };
@@ -90,5 +105,10 @@ std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen,
                 bMinimieren ? pRahmen->showMinimized() : pRahmen->showNormal();
         };
     }
-    return std::make_unique<CPresentationBefehle>(std::move(vollbild));
+    auto pBefehle = std::make_unique<CPresentationBefehle>(std::move(vollbild));
+    // The rows of the commands not built yet stay visible and disabled.
+    CPresentationBefehle* p = pBefehle.get();
+    befehle.SetzeBefehl(Res::ID_DIASHOW, [p] { p->DiaShow(1); });
+    befehle.SetzeBefehl(Res::ID_DIASHOW_MARKIERT, [p] { p->DiaShow(2); });
+    return pBefehle;
 }

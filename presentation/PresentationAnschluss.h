@@ -4,8 +4,9 @@
 // AttachAdmin, and keeps the returned object for the window's life. So far the library offers
 // three pages of the settings sheet ("Dia Show" with the transition test, "Audio", "Vollbild")
 // and the full-screen window, which the picture view opens through CPresentationBefehle::Vollbild
-// (hint 10 with "Vollbild" ticked); its commands (slide shows, picture and film windows, ...)
-// attach here as they are built, through `befehle`.
+// (hint 10 with "Vollbild" ticked) and the commands "DiaShow" (32806) and "DiaShow (Start beim
+// 1. markierten Bild)" (32932) open as a slide show; its other commands (picture and film
+// windows, ...) attach here as they are built, through `befehle`.
 //
 // GUI thread only.
 
@@ -19,10 +20,10 @@ class IBefehlsAnschluss;
 class IEinstellungenAnschluss;
 class IRahmenDienste;
 
-/// Gives a full-screen window its own player for picture sounds when `anschluss` names none:
-/// the player is made (with a device from `fabrik`) when the first picture with a sound is
-/// shown; the window's copy of the two functions is its only owner, so the player and its
-/// sound end with the window.
+/// Gives a full-screen window its own player for picture sounds and a slide show's music when
+/// `anschluss` names none: the player is made (with a device from `fabrik`) when the first
+/// sound is played; the window's copy of the functions is its only owner, so the player and
+/// its sound end with the window.
 void MitEigenemSoundPlayer(CWndScreen::Anschluss& anschluss, SoundGeraetFabrik fabrik);
 
 /// What the presentation library keeps while the main window lives: what its full-screen
@@ -41,6 +42,9 @@ public:
     /// Opens the plain full-screen window on `pBild` (the picture view's hint 10 with
     /// "Vollbild" ticked); an open one closes first. Nothing without a picture.
     void Vollbild(CBild* pBild);
+    /// Opens the slide show of the settings: `nStart` 1 from the first picture (or a random
+    /// one), 2 from the first marked one in list order (commands 32806 and 32932).
+    void DiaShow(int nStart);
 
 private:
     CWndScreen::Anschluss m_vollbild;

@@ -25,6 +25,19 @@ QImage CVollbildSymbole::KurzfassungMarker()
     return bild;
 }
 
+QImage CVollbildSymbole::PauseZeichen()
+{
+    QImage bild(kPauseKante, kPauseKante, QImage::Format_ARGB32_Premultiplied);
+    bild.fill(QColor(0x30, 0x30, 0x30));
+    QPainter painter(&bild);
+    painter.setPen(QColor(0xA0, 0xA0, 0xA0));
+    painter.drawRect(QRect(0, 0, kPauseKante - 1, kPauseKante - 1));
+    painter.fillRect(QRect(7, 6, 4, 13), Qt::white);
+    painter.fillRect(QRect(14, 6, 4, 13), Qt::white);
+    painter.end();
+    return bild;
+}
+
 QCursor CVollbildSymbole::VollbildCursor()
 {
     QPixmap pixmap(32, 32);

@@ -1,11 +1,14 @@
 #include "presentation/WndScreen.h"
 
+#include "core/diag/Debug.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
+#include "core/util/MusicFolders.h"
 #include "core/util/UtilAudio.h"
 #include "core/util/UtilUmgebung.h"
+#include "presentation/Ueberblendung.h"
 #include "presentation/VollbildSymbole.h"
 
 #include <QtGui/QCloseEvent>
@@ -44,6 +47,14 @@ CWndScreen::CWndScreen(Anschluss anschluss)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    // Seeded once per window: the order of the transitions is the window's own.
+    m_zufall.seed(m_anschluss.nZufallsSaat ? *m_anschluss.nZufallsSaat : std::random_device {}());
+    const auto neuerTimer
+        = [this] { return m_anschluss.neuerTimer ? m_anschluss.neuerTimer() : DiaTaktQt(); };
+    m_pTimer = neuerTimer();
+    m_pTimer->abgelaufen = [this] { OnTimer(); };
+    m_pEndeTimer = neuerTimer();
+    m_pEndeTimer->abgelaufen = [this] { close(); };
 }
 
 CWndScreen::~CWndScreen()
@@ -111,6 +122,11 @@ bool CWndScreen::CreateFenster(bool bDiaShow, int nStart, CBild* pBild)
     PrivateProfile* ini = m_anschluss.pIni ? m_anschluss.pIni : CIniFile::ProgramProfile();
     m_bDiaShow = bDiaShow;
     m_nStart = nStart;
+    m_arrUeberblendungen.clear();
+    m_arrRestUeberblendungen.clear();
+    m_arrMusik.clear();
+    if (m_bDiaShow && ini)
+        LeseDiaShow(ini, nStart);
     m_bBildAudio = (ini ? CIniFile::GetInt(*ini, V::BILDAUDIO) : V::BILDAUDIO.defaultValue) != 0;
     m_bShowAsIcon = (ini ? CIniFile::GetInt(*ini, V::ShowAsIcon) : V::ShowAsIcon.defaultValue) != 0;
     const QScreen* pScreen = QGuiApplication::primaryScreen();
@@ -141,15 +157,122 @@ bool CWndScreen::CreateFenster(bool bDiaShow, int nStart, CBild* pBild)
     setFocus(Qt::ActiveWindowFocusReason);
     if (m_bShowAsIcon && m_anschluss.hauptfensterMinimieren)
         m_anschluss.hauptfensterMinimieren(true);
-    SetzeBild(pBild);
+    SetzeBild(m_bDiaShow ? ErstesDiaBild(pBild) : pBild);
     BerechneBitmaps();
+    if (m_bDiaShow && m_nMitSound == 1 && m_anschluss.musikSpielen)
+        m_anschluss.musikSpielen(m_arrMusik, m_bRandomSound);
+    if (m_bDiaShow && !m_bManuell) {
+        m_pTimer->Starten(m_nZeit, false);
+        m_bTimerLaeuft = true;
+    }
     return true;
+}
+
+void CWndScreen::LeseDiaShow(PrivateProfile* ini, int nStart)
+{
+    namespace D = SettingsKeys::DIASHOW;
+    m_nZeit = CIniFile::GetInt(*ini, D::Zeit);
+    m_bRandom = CIniFile::GetInt(*ini, D::Random) != 0 && nStart != 2;
+    m_bRandomSound = CIniFile::GetInt(*ini, SettingsKeys::Sound::RandomSound) != 0;
+    m_nUSpeed = CIniFile::GetInt(*ini, D::USpeed);
+    m_nMitSound = CIniFile::GetInt(*ini, D::MitSound);
+    m_bEndeLetztesBild = CIniFile::GetInt(*ini, D::EndeLetztesBild) != 0;
+    m_nUeberblendungsdauer = CIniFile::GetInt(*ini, D::Ueberblendungsdauer);
+    m_bManuell = CIniFile::GetInt(*ini, D::Manuell) != 0;
+    if (m_nMitSound == 1)
+        MusicFolders::GetAudioDateien(*ini, m_arrMusik);
+    CUeberblendung::GetUeberblendungsListe(*ini, m_arrUeberblendungen);
+}
+
+CBild* CWndScreen::ErstesDiaBild(CBild* pBild)
+{
+    if (m_bRandom && m_anschluss.navigiereBild)
+        return m_anschluss.navigiereBild(4);
+    if (m_nStart == 2)
+        return m_anschluss.erstesMarkiertesBild ? m_anschluss.erstesMarkiertesBild() : nullptr;
+    return m_anschluss.navigiereBild ? m_anschluss.navigiereBild(0) : pBild;
+}
+
+int CWndScreen::NextUeberblendung()
+{
+    if (m_arrUeberblendungen.isEmpty())
+        return 0;
+    if (m_arrRestUeberblendungen.isEmpty())
+        m_arrRestUeberblendungen = m_arrUeberblendungen;
+    std::uniform_int_distribution<qsizetype> verteilung(0, m_arrRestUeberblendungen.size() - 1);
+    return m_arrRestUeberblendungen.takeAt(verteilung(m_zufall));
+}
+
+void CWndScreen::OnTimer()
+{
+    if (m_bGeschlossen)
+        return;
+    // A picture's sound holds the picture; it is asked again in 200 ms.
+    if (IsBildAudio() && !m_bManuell && m_anschluss.bildSoundLaeuft && m_anschluss.bildSoundLaeuft()) {
+        m_pTimer->Starten(200, false);
+        return;
+    }
+    m_pTimer->Starten(m_nZeit, false);
+    if (!m_anschluss.navigiereBild)
+        return;
+    CBild* pNeu = nullptr;
+    if (m_bRandom) {
+        pNeu = m_anschluss.navigiereBild(4);
+        if (pNeu == m_pBildVorher)
+            DEBUG_MELDUNG("Gleiche Bilder");
+    } else {
+        pNeu = m_anschluss.navigiereBild(2);
+        if (pNeu == m_pBildVorher) {
+            if (m_bEndeLetztesBild) {
+                // The last picture stays one more period; Esc closes meanwhile by its key.
+                m_pTimer->Stoppen();
+                m_bTimerLaeuft = false;
+                m_pEndeTimer->Starten(m_nZeit, true);
+                return;
+            }
+            pNeu = m_anschluss.navigiereBild(0);
+            if (pNeu == m_pBildVorher)
+                DEBUG_MELDUNG("Gleiche Bilder");
+        }
+    }
+    m_pBildVorher = pNeu;
+    SetzeBild(pNeu);
+    BerechneBitmaps();
+    Neuzeichnen();
+}
+
+QRect CWndScreen::PauseRect() const
+{
+    const int k = CVollbildSymbole::kPauseKante;
+    return QRect(m_client.width() - k, m_client.height() - k, k, k);
+}
+
+void CWndScreen::PauseUmschalten()
+{
+    if (m_bTimerLaeuft) {
+        m_pTimer->Stoppen();
+        m_bTimerLaeuft = false;
+        DEBUG_MELDUNG("Pause Start");
+        PauseAnzeige(true);
+    } else {
+        DEBUG_MELDUNG("Pause Ende");
+        PauseAnzeige(false);
+        m_pTimer->Starten(m_nZeit, false);
+        m_bTimerLaeuft = true;
+    }
+}
+
+void CWndScreen::PauseAnzeige(bool bEin)
+{
+    // The sign is painted over the screen picture; without it the paint shows the picture.
+    m_bPauseZeichen = bEin;
+    update(PauseRect());
 }
 
 bool CWndScreen::IsBildAudio() const
 {
     // The slide show's own sound mode comes with it; a plain full screen follows BILDAUDIO.
-    return m_bBildAudio;
+    return m_bDiaShow ? m_nMitSound == 2 : m_bBildAudio;
 }
 
 void CWndScreen::BerechneBitmaps()
@@ -265,6 +388,8 @@ void CWndScreen::paintEvent(QPaintEvent* event)
     }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(event->rect().topLeft(), m_screenBitmap, event->rect());
+    if (m_bPauseZeichen && event->rect().intersects(PauseRect()))
+        painter.drawImage(PauseRect().topLeft(), CVollbildSymbole::PauseZeichen());
 }
 
 void CWndScreen::keyPressEvent(QKeyEvent* event)
@@ -280,11 +405,16 @@ void CWndScreen::keyPressEvent(QKeyEvent* event)
         SetzeCursor();
         return;
     }
-    if (m_bDiaShow)
+    // An automatic show knows Space only; a manual one pages like the plain window.
+    if (m_bDiaShow && !m_bManuell) {
+        if (nKey == Qt::Key_Space)
+            PauseUmschalten();
         return;
+    }
     switch (nKey) {
     case Qt::Key_K:
-        KurzfassungUmschalten();
+        if (!m_bDiaShow)
+            KurzfassungUmschalten();
         break;
     case Qt::Key_PageUp:
     case Qt::Key_Left:
@@ -307,7 +437,7 @@ void CWndScreen::keyPressEvent(QKeyEvent* event)
 
 void CWndScreen::mousePressEvent(QMouseEvent* event)
 {
-    if (m_bDiaShow)
+    if (m_bDiaShow && !m_bManuell)
         return;
     if (event->button() == Qt::LeftButton)
         Navigiere(1);
@@ -350,6 +480,9 @@ void CWndScreen::closeEvent(QCloseEvent* event)
     if (m_bGeschlossen)
         return;
     m_bGeschlossen = true;
+    m_pTimer->Stoppen();
+    m_pEndeTimer->Stoppen();
+    m_bTimerLaeuft = false;
     if (s_pVollbildAktiv == this)
         s_pVollbildAktiv = nullptr;
     StopBildSound();

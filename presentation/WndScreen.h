@@ -5,6 +5,12 @@
 // page through the shown list through the main window's navigation, so the list's marker and
 // the main window's panes follow it; the mouse wheel pans a picture larger than the screen.
 //
+// As a slide show ([DIASHOW]) a timer of `Zeit` ms moves to the next picture (or a random one)
+// and, with `EndeLetztesBild`, closes the window one period after the last picture; without it
+// the show starts again at the first. Space pauses an automatic show (a pause sign in the bottom
+// right corner, painted with the screen picture); a manual one (`Manuell`) pages by keys and
+// buttons like the plain window. The timers come from the Anschluss's clock (DiaTakt.h).
+//
 // Object name "MAIN_KORVINAX_VOLLBILD". At most one exists: opening another closes the first.
 // The caller makes it with `new`; it deletes itself when it closes (also when CreateFenster
 // fails). A frameless top-level widget that stays on top, placed with setGeometry on the
@@ -20,15 +26,20 @@
 // What it needs of the main window, the zoom bar and the sound player comes through
 // `Anschluss`; every function is optional. GUI thread only.
 
+#include "presentation/DiaTakt.h"
 #include "presentation/VollbildBild.h"
 #include "ui/frame/ZoomInfo.h"
 
+#include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
+#include <QtCore/QStringList>
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <random>
 
 class CBild;
 class CBildArray;
@@ -46,8 +57,8 @@ public:
     struct Anschluss
     {
         /// The main window's navigation (CMainFrame::NavigiereBild): 0 first, 1 previous,
-        /// 2 next (the last again at the end), 3 last; moves the list's marker. Missing: the
-        /// window stays on its picture.
+        /// 2 next (the last again at the end), 3 last, 4 random; moves the list's marker.
+        /// Missing: the window stays on its picture.
         std::function<CBild*(int)> navigiereBild;
         /// The zoom bar's zoom (CMyDialogBarZoom::GetZoomInfo); missing: own size at most
         /// the screen.
@@ -72,16 +83,32 @@ public:
         std::function<void()> bildSoundStoppen;
         /// The settings the window reads when it opens; null: the program INI.
         PrivateProfile* pIni = nullptr;
+        /// The document's first marked picture (a show started there); missing or null: the
+        /// show starts at the first picture.
+        std::function<CBild*()> erstesMarkiertesBild;
+        /// Plays the slide show's music ([DIASHOW] MitSound 1): the files in turn, in random
+        /// rounds with `bZufall` ([Sound] RandomSound); the player keeps its own copy.
+        std::function<void(const QStringList& dateien, bool bZufall)> musikSpielen;
+        /// True while the picture's sound still plays (a slide show with picture sounds holds
+        /// the picture until it ends); missing: never.
+        std::function<bool()> bildSoundLaeuft;
+        /// The slide show's clock; empty: QTimers.
+        DiaTimerFabrik neuerTimer;
+        /// Seed of the window's random generator (the order of the transitions); missing: one
+        /// drawn from the system when the window is made.
+        std::optional<quint32> nZufallsSaat;
     };
 
     explicit CWndScreen(Anschluss anschluss);
     ~CWndScreen() override;
 
-    /// Opens the window on `pBild` for a plain full screen (`bDiaShow` false; the slide show
-    /// is not built yet and opens the plain window too, `nStart` is kept for it): closes
-    /// another full-screen window first, reads the settings, places and shows the window
-    /// and renders the first screen picture. False when the window could not be placed (no
-    /// screen); the object then deletes itself later.
+    /// Opens the window on `pBild` for a plain full screen (`bDiaShow` false) or as a slide
+    /// show from the settings (`bDiaShow` true; `nStart` 1 starts at the first picture, or at
+    /// a random one with [DIASHOW] Random, 2 at the first marked one in list order): closes
+    /// another full-screen window first, reads the settings, places and shows the window,
+    /// renders the first screen picture and starts the show's timer unless it is manual.
+    /// False when the window could not be placed (no screen); the object then deletes itself
+    /// later.
     bool CreateFenster(bool bDiaShow, int nStart, CBild* pBild);
 
     /// The open full-screen window, or null.
@@ -105,9 +132,27 @@ public:
     QRect BildRect() const { return m_rectBild; }
     QPoint Offset() const { return QPoint(m_nOffsetX, m_nOffsetY); }
     bool IsCursorSichtbar() const { return m_bCursorSichtbar; }
-    /// True for a slide show or a plain full screen with [VOLLBILD] BILDAUDIO: pictures
+    /// True for a slide show with [DIASHOW] MitSound 2 or a plain full screen with [VOLLBILD]
+    /// BILDAUDIO: pictures
     /// play their own sound.
     bool IsBildAudio() const;
+
+    /// The slide show's settings as read when it opened.
+    int Zeit() const { return m_nZeit; }
+    bool IsManuell() const { return m_bManuell; }
+    /// The picture timer runs (an automatic show that is neither paused nor ending).
+    bool IsTimerLaeuft() const { return m_bTimerLaeuft; }
+    /// The pause sign is shown.
+    bool IsPause() const { return m_bPauseZeichen; }
+    /// The transitions the show may use ([DIASHOW] NoUeberblendung left out), table order.
+    const QList<int>& Ueberblendungen() const { return m_arrUeberblendungen; }
+    /// The music files of a show with MitSound 1 (the used folders of [Sound]).
+    const QStringList& Musik() const { return m_arrMusik; }
+    /// The next transition: every allowed id once in random order before any comes again
+    /// (the window's own generator). 0 without allowed transitions.
+    int NextUeberblendung();
+    /// Where the pause sign lies: the client's bottom right corner.
+    QRect PauseRect() const;
 
     /// Renders the screen picture of the current picture (nothing without one).
     void BerechneBitmaps();
@@ -122,6 +167,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    /// Reads the slide show's settings of `ini`.
+    void LeseDiaShow(PrivateProfile* ini, int nStart);
+    /// Chooses the show's first picture (random, first marked or first); `pBild` without a
+    /// navigation.
+    CBild* ErstesDiaBild(CBild* pBild);
+    /// One tick of the picture timer: the next picture, or the end of the show.
+    void OnTimer();
+    /// Space in an automatic show: stops the timer and shows the sign, or the other way round.
+    void PauseUmschalten();
+    void PauseAnzeige(bool bEin);
     /// Moves by the navigation mode and shows the picture it gives, unpanned.
     void Navigiere(int nModus);
     /// Makes `pBild` the shown picture: frees the bitmap of the one before when the window
@@ -155,4 +210,25 @@ private:
     bool m_bShowAsIcon = false;
     bool m_bCursorSichtbar = true;
     bool m_bGeschlossen = false;
+
+    // The slide show.
+    int m_nZeit = 5000;
+    bool m_bRandom = false;
+    bool m_bRandomSound = false;
+    int m_nMitSound = 1;
+    bool m_bManuell = false;
+    bool m_bEndeLetztesBild = false;
+    int m_nUeberblendungsdauer = 1500;
+    int m_nUSpeed = 20;
+    QList<int> m_arrUeberblendungen;
+    QList<int> m_arrRestUeberblendungen;
+    QStringList m_arrMusik;
+    std::mt19937 m_zufall;
+    /// The picture chosen at the previous tick (null at the start).
+    CBild* m_pBildVorher = nullptr;
+    std::unique_ptr<IDiaTimer> m_pTimer;
+    /// The wait after the last picture before the window closes.
+    std::unique_ptr<IDiaTimer> m_pEndeTimer;
+    bool m_bTimerLaeuft = false;
+    bool m_bPauseZeichen = false;
 };

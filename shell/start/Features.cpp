@@ -44,6 +44,8 @@ CWndScreen::Anschluss VollbildVonRahmen(CMainFrame& rahmen, CKorvinaxDoc& doc, I
             pZoom->GetZoomInfo(zoom);
     };
     a.pBilder = &doc.GetBilder();
+    // The navigation goes on from the first marked picture.
+    a.erstesMarkiertesBild = [&doc] { return doc.GetErstesMarkiertesBild(); };
     // The view shows the picture in its own mode: alone, or selected in the grid.
     a.geschlossen = [&rahmen, &doc, pAbsender](CBild* pBild) {
         const CBildView* pView = rahmen.BildView();

@@ -8,8 +8,12 @@
 #include "core/record/Bild.h"
 #include "platform/ini/PrivateProfile.h"
 #include "presentation/PresentationAnschluss.h"
+#include "presentation/Ueberblendung.h"
+#include "presentation/VollbildSymbole.h"
+#include "tests/presentation/FakeDiaUhr.h"
 #include "tests/presentation/media/FakeSoundGeraet.h"
 #include "tests/support/CoreServicesFixture.h"
+#include "tests/support/RecordingDebugTransport.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
 
@@ -97,6 +101,9 @@ protected:
             case 3:
                 m_nIndex = n - 1;
                 break;
+            case 4:
+                m_nIndex = m_zufall.isEmpty() ? 0 : m_zufall.takeFirst();
+                break;
             default:
                 break;
             }
@@ -142,6 +149,8 @@ protected:
     qsizetype m_nIndex = 0;
     QStringList m_log;
     CBild* m_pGeschlossen = nullptr;
+    /// The pictures the navigation's random mode gives, in turn (then the first).
+    QList<qsizetype> m_zufall;
 };
 
 TEST_F(WndScreenTest, KeysAndButtonsPageThroughTheListAndEscCloses)
@@ -429,3 +438,399 @@ TEST_F(WndScreenTest, Screenshot)
 }
 
 } // namespace
+
+// The slide show on the fake clock.
+class DiaShowTest : public WndScreenTest
+{
+protected:
+    void Dia(const char* key, int nWert) { m_ini->WriteInt(u"DIASHOW"_s, QString::fromLatin1(key), nWert); }
+
+    /// Opens a slide show from the settings (`nStart` as the commands give it).
+    CWndScreen* Starte(int nStart = 1, std::optional<quint32> nSaat = 7u)
+    {
+        ZOOM_INFO zoom;
+        zoom.bOriginalMaxBildschirm = 1;
+        CWndScreen::Anschluss a = Anschluss(zoom);
+        a.neuerTimer = m_uhr.Fabrik();
+        a.nZufallsSaat = nSaat;
+        a.erstesMarkiertesBild = [this]() -> CBild* {
+            m_nIndex = m_nMarkiert;
+            return m_liste[m_nMarkiert];
+        };
+        m_nIndex = 0;
+        auto* p = new CWndScreen(std::move(a));
+        EXPECT_TRUE(p->CreateFenster(true, nStart, m_liste[0]));
+        return p;
+    }
+    /// The index of the shown picture, -1 once the window closed.
+    qsizetype Gezeigt(const CWndScreen* w) const
+    {
+        return CWndScreen::Aktives() == w ? m_liste.Find(w->GetBild()) : -1;
+    }
+    void Leeren()
+    {
+        for (qsizetype i = 0; i < m_liste.GetSize(); ++i)
+            delete m_liste[i];
+        m_liste.RemoveAll();
+    }
+
+    FakeDiaUhr m_uhr;
+    qsizetype m_nMarkiert = 0;
+};
+
+TEST_F(DiaShowTest, PicturesChangeEveryPeriodAndTheShowEndsOrStartsAgainAfterTheLast)
+{
+    const QString debugIni = m_tree.write(u"Debug.ini"_s, "[Debug]\r\nDebug=1\r\n");
+    auto aufzeichnung = std::make_shared<Aufzeichnung>();
+    changeServices([&](CoreServices& s) {
+        s.settings.debugTransport = std::make_shared<AufzeichnenderTransport>(aufzeichnung);
+        s.settings.debugProfile = debugIni;
+    });
+    struct Fall
+    {
+        const char* name;
+        int nBilder;
+        int nEndeLetztesBild;
+        const char* wechsel; ///< "time:picture" at each change, "closed" when the window closed
+        qsizetype nGleiche; ///< "Gleiche Bilder" lines in 5 s
+    };
+    const Fall faelle[] = {
+        { "three, ending", 3, 1, "1000:1 2000:2 4000:closed", 0 },
+        { "three, again", 3, 0, "1000:1 2000:2 3000:0 4000:1 5000:2", 0 },
+        { "one, again", 1, 0, "", 4 },
+    };
+    Dia("Zeit", 1000);
+    Dia("MitSound", 0);
+    for (const Fall& f : faelle) {
+        Leeren();
+        for (int k = 0; k < f.nBilder; ++k)
+            Neu({ 80, 60 }, QColor(60 * k, 90, 30));
+        Dia("EndeLetztesBild", f.nEndeLetztesBild);
+        {
+            std::lock_guard lock(aufzeichnung->mutex);
+            aufzeichnung->lines.clear();
+        }
+        const qint64 nStart = m_uhr.Jetzt();
+        CWndScreen* w = Starte();
+        ASSERT_EQ(Gezeigt(w), 0) << f.name;
+        QStringList wechsel;
+        qsizetype nVorher = 0;
+        m_uhr.Bis(nStart + 5000, [&] {
+            const qsizetype n = Gezeigt(w);
+            if (n != nVorher)
+                wechsel.append(
+                    u"%1:%2"_s.arg(m_uhr.Jetzt() - nStart).arg(n < 0 ? u"closed"_s : QString::number(n)));
+            nVorher = n;
+        });
+        EXPECT_EQ(wechsel.join(u' ').toStdString(), f.wechsel) << f.name;
+        std::lock_guard lock(aufzeichnung->mutex);
+        EXPECT_EQ(aufzeichnung->lines.filter(u"Gleiche Bilder"_s).size(), f.nGleiche) << f.name;
+        if (CWndScreen::Aktives())
+            delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    changeServices([](CoreServices& s) {
+        s.settings.debugProfile.clear();
+        s.settings.debugTransport.reset();
+    });
+}
+
+TEST_F(DiaShowTest, EscClosesTheShowWhileItWaitsAfterTheLastPicture)
+{
+    for (int k = 0; k < 3; ++k)
+        Neu({ 80, 60 }, QColor(60 * k, 90, 30));
+    Dia("Zeit", 1000);
+    Dia("MitSound", 0);
+    Dia("EndeLetztesBild", 1);
+    QPointer<CWndScreen> w = Starte();
+    m_uhr.Bis(m_uhr.Jetzt() + 3500);
+    ASSERT_EQ(Gezeigt(w), 2) << "the last picture waits";
+    m_log.clear();
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_EQ(CWndScreen::Aktives(), nullptr);
+    EXPECT_EQ(m_log.filter(u"closed"_s), QStringList { u"closed 2"_s });
+    m_uhr.Bis(m_uhr.Jetzt() + 2000);
+    EXPECT_EQ(m_log.filter(u"closed"_s).size(), 1) << "the end of the wait closes nothing more";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(DiaShowTest, AnAutomaticShowKnowsOnlySpaceAManualOnePagesByKeysAndButtons)
+{
+    for (int k = 0; k < 4; ++k)
+        Neu({ 800, 600 }, QColor(50 * k, 120, 200));
+    Dia("Zeit", 1000);
+    Dia("MitSound", 0);
+    const auto taste
+        = [](Qt::Key key) { return [key](DiaShowTest&, CWndScreen& s) { QTest::keyClick(&s, key); }; };
+    const auto maus = [](Qt::MouseButton knopf) {
+        return [knopf](DiaShowTest&, CWndScreen& s) { QTest::mouseClick(&s, knopf); };
+    };
+    const auto warte = [this](int nMs) {
+        return [this, nMs](DiaShowTest&, CWndScreen&) { m_uhr.Bis(m_uhr.Jetzt() + nMs); };
+    };
+    struct Fall
+    {
+        int nManuell;
+        const char* name;
+        std::function<void(DiaShowTest&, CWndScreen&)> tun;
+        qsizetype nIndex; ///< the picture shown afterwards
+        bool bTimer;
+        bool bPause;
+    };
+    const Fall faelle[] = {
+        { 0, "Right", taste(Qt::Key_Right), 0, true, false },
+        { 0, "Page Down", taste(Qt::Key_PageDown), 0, true, false },
+        { 0, "End", taste(Qt::Key_End), 0, true, false },
+        { 0, "K", taste(Qt::Key_K), 0, true, false },
+        { 0, "right button", maus(Qt::RightButton), 0, true, false },
+        { 0, "left button", maus(Qt::LeftButton), 0, true, false },
+        { 0, "Space pauses", taste(Qt::Key_Space), 0, false, true },
+        { 0, "3 s paused", warte(3000), 0, false, true },
+        { 0, "Page Down paused", taste(Qt::Key_PageDown), 0, false, true },
+        { 0, "Space goes on", taste(Qt::Key_Space), 0, true, false },
+        { 0, "a period later", warte(1000), 1, true, false },
+        { 1, "Space does nothing", taste(Qt::Key_Space), 0, false, false },
+        { 1, "3 s", warte(3000), 0, false, false },
+        { 1, "Page Down", taste(Qt::Key_PageDown), 1, false, false },
+        { 1, "Right", taste(Qt::Key_Right), 2, false, false },
+        { 1, "End", taste(Qt::Key_End), 3, false, false },
+        { 1, "Page Up", taste(Qt::Key_PageUp), 2, false, false },
+        { 1, "Home", taste(Qt::Key_Home), 0, false, false },
+        { 1, "right button", maus(Qt::RightButton), 1, false, false },
+        { 1, "left button", maus(Qt::LeftButton), 0, false, false },
+    };
+    const QRect ecke(1600 - 25, 1200 - 25, 25, 25);
+    const QImage zeichen = CVollbildSymbole::PauseZeichen().convertToFormat(QImage::Format_RGB32);
+    CWndScreen* w = nullptr;
+    int nModus = -1;
+    bool bScreenshot = false;
+    for (const Fall& f : faelle) {
+        if (f.nManuell != nModus) {
+            delete w;
+            nModus = f.nManuell;
+            Dia("Manuell", nModus);
+            w = Starte();
+            EXPECT_EQ(w->IsManuell(), nModus != 0);
+        }
+        f.tun(*this, *w);
+        EXPECT_EQ(Gezeigt(w), f.nIndex) << f.name;
+        EXPECT_EQ(w->IsTimerLaeuft(), f.bTimer) << f.name;
+        // What the window paints in its corner: the sign, or the screen picture again.
+        const QImage bild = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage erwartet
+            = f.bPause ? zeichen : w->ScreenBitmap().copy(ecke).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(bild.copy(ecke), erwartet) << f.name;
+        if (f.bPause && !bScreenshot)
+            bScreenshot = SaveScreenshot(bild, u"DiaShowPause"_s);
+    }
+    EXPECT_TRUE(bScreenshot);
+    delete w;
+}
+
+TEST_F(DiaShowTest, TheFirstMarkedStartGoesInOrderEvenWithRandomOrder)
+{
+    for (int k = 0; k < 5; ++k)
+        Neu({ 80, 60 }, QColor(40 * k, 0, 0));
+    Dia("Zeit", 1000);
+    Dia("MitSound", 0);
+    Dia("Random", 1);
+    struct Fall
+    {
+        int nStart;
+        const char* folge; ///< the pictures at 0, 1000 and 2000 ms
+    };
+    for (const Fall& f : { Fall { 2, "2 3 4" }, Fall { 1, "4 1 3" } }) {
+        m_nMarkiert = 2;
+        m_zufall = { 4, 1, 3 };
+        const qint64 nStart = m_uhr.Jetzt();
+        CWndScreen* w = Starte(f.nStart);
+        QStringList folge { QString::number(Gezeigt(w)) };
+        for (int k = 1; k <= 2; ++k) {
+            m_uhr.Bis(nStart + 1000 * k);
+            folge.append(QString::number(Gezeigt(w)));
+        }
+        EXPECT_EQ(folge.join(u' ').toStdString(), f.folge) << f.nStart;
+        delete w;
+    }
+}
+
+TEST_F(DiaShowTest, EveryAllowedTransitionComesOnceBeforeAnyComesAgain)
+{
+    Neu({ 80, 60 }, Qt::blue);
+    QList<int> alle;
+    for (int id = 0, i = 0; CUeberblendung::GetEintrag(i, nullptr, &id); ++i)
+        alle.append(id);
+    ASSERT_GT(alle.size(), 5);
+    const QList<int> erlaubt = alle.mid(0, 5);
+    QStringList verboten;
+    for (int id : alle.mid(5))
+        verboten.append(QString::number(id));
+    m_ini->WriteString(u"DIASHOW"_s, u"NoUeberblendung"_s, verboten.join(u','));
+
+    const auto ziehe = [this, &erlaubt](quint32 nSaat) {
+        CWndScreen* w = Starte(1, nSaat);
+        QList<int> gezogen;
+        for (int k = 0; k < 15; ++k)
+            gezogen.append(w->NextUeberblendung());
+        EXPECT_EQ(w->Ueberblendungen(), QList<int>(erlaubt));
+        delete w;
+        return gezogen;
+    };
+    const QList<int> gezogen = ziehe(3);
+    QList<int> sortiert = erlaubt;
+    std::sort(sortiert.begin(), sortiert.end());
+    for (int nRunde = 0; nRunde < 3; ++nRunde) {
+        QList<int> runde = gezogen.mid(nRunde * 5, 5);
+        std::sort(runde.begin(), runde.end());
+        EXPECT_EQ(runde, sortiert) << "round " << nRunde;
+    }
+    EXPECT_EQ(ziehe(3), gezogen) << "the same seed gives the same order";
+    EXPECT_NE(ziehe(4), gezogen) << "the order comes from the window's seed";
+
+    QStringList jede;
+    for (int id : alle)
+        jede.append(QString::number(id));
+    m_ini->WriteString(u"DIASHOW"_s, u"NoUeberblendung"_s, jede.join(u','));
+    CWndScreen* w = Starte();
+    EXPECT_TRUE(w->Ueberblendungen().isEmpty()) << "every id left out: no transitions";
+    EXPECT_EQ(w->NextUeberblendung(), 0);
+    delete w;
+}
+
+TEST_F(DiaShowTest, ALongShowHoldsAtMostTwoFullBitmaps)
+{
+    constexpr int kBilder = 200;
+    for (int k = 0; k < kBilder; ++k)
+        Neu({ 64, 48 }, QColor(k, 255 - k, 100));
+    Dia("Zeit", 1000);
+    Dia("MitSound", 0);
+    Dia("EndeLetztesBild", 1);
+    CWndScreen* w = Starte();
+    const auto gehalten = [this] {
+        int n = 0;
+        for (qsizetype i = 0; i < m_liste.GetSize(); ++i)
+            n += m_liste[i]->GetBitmap() != nullptr;
+        return n;
+    };
+    int nHoechstens = gehalten();
+    qsizetype nLetztes = 0;
+    m_uhr.Bis(1000 * (kBilder + 1), [&] {
+        nHoechstens = std::max(nHoechstens, gehalten());
+        if (Gezeigt(w) >= 0)
+            nLetztes = Gezeigt(w);
+    });
+    EXPECT_EQ(nLetztes, kBilder - 1) << "the show reached the last picture";
+    EXPECT_EQ(Gezeigt(w), -1) << "and ended";
+    EXPECT_GE(nHoechstens, 1) << "the pictures were loaded";
+    EXPECT_LE(nHoechstens, 2);
+    EXPECT_EQ(gehalten(), 0) << "nothing stays after the show";
+}
+
+TEST_F(DiaShowTest, AShowWithMusicSendsTheUsedFoldersFilesWithTheRandomFlag)
+{
+    Neu({ 80, 60 }, Qt::blue, true);
+    m_tree.write(u"Musik/b.wav"_s, "RIFF");
+    m_tree.write(u"Musik/a.mp3"_s, "ID3");
+    m_tree.write(u"Musik/C.WAV"_s, "RIFF");
+    m_tree.write(u"Musik/notiz.txt"_s, "x");
+    m_tree.write(u"Aus/d.wav"_s, "RIFF");
+    m_ini->WriteInt(u"Sound"_s, u"PathCount"_s, 2);
+    m_ini->WriteString(u"Sound"_s, u"Path0"_s, m_tree.file(u"Musik"_s) + u"|1"_s);
+    m_ini->WriteString(u"Sound"_s, u"Path1"_s, m_tree.file(u"Aus"_s) + u"|0"_s);
+    Dia("Zeit", 1000);
+    struct Fall
+    {
+        int nMitSound;
+        int nRandomSound;
+        const char* gesendet; ///< what the player was asked to play, "" for nothing
+    };
+    const Fall faelle[] = {
+        { 0, 0, "" },
+        { 1, 0, "a.mp3 b.wav C.WAV, random 0" },
+        { 1, 1, "3 files, random 1" },
+        { 2, 0, "" },
+    };
+    for (const Fall& f : faelle) {
+        Dia("MitSound", f.nMitSound);
+        m_ini->WriteInt(u"Sound"_s, u"RandomSound"_s, f.nRandomSound);
+        QStringList gesendet;
+        ZOOM_INFO zoom;
+        zoom.bOriginalMaxBildschirm = 1;
+        CWndScreen::Anschluss a = Anschluss(zoom);
+        a.neuerTimer = m_uhr.Fabrik();
+        a.musikSpielen = [&gesendet](const QStringList& dateien, bool bZufall) {
+            QStringList namen;
+            for (const QString& d : dateien)
+                namen.append(QFileInfo(d).fileName());
+            // A shuffled show gets the files in the folder's order: only their number counts.
+            gesendet.append((bZufall ? u"%1 files"_s.arg(dateien.size()) : namen.join(u' '))
+                + u", random %1"_s.arg(bZufall));
+        };
+        m_log.clear();
+        auto* w = new CWndScreen(std::move(a));
+        ASSERT_TRUE(w->CreateFenster(true, 1, m_liste[0]));
+        EXPECT_EQ(gesendet.join(u" | "_s).toStdString(), f.gesendet) << f.nMitSound << f.nRandomSound;
+        EXPECT_EQ(m_log.contains(u"play bild0.wav"_s), f.nMitSound == 2)
+            << "only a show with picture sounds plays the picture's own " << f.nMitSound;
+        delete w;
+    }
+
+    // The window's own player takes the list: it opens the first file.
+    Dia("MitSound", 1);
+    m_ini->WriteInt(u"Sound"_s, u"RandomSound"_s, 0);
+    auto journal = std::make_shared<FakeSoundJournal>();
+    CWndScreen::Anschluss a = Anschluss({});
+    a.neuerTimer = m_uhr.Fabrik();
+    a.bildSoundSpielen = nullptr;
+    a.bildSoundStoppen = nullptr;
+    MitEigenemSoundPlayer(a, FakeSoundGeraet::Fabrik(journal));
+    QPointer<CWndScreen> w = new CWndScreen(std::move(a));
+    ASSERT_TRUE(w->CreateFenster(true, 1, m_liste[0]));
+    EXPECT_EQ(journal->Mit(u"oeffnen "_s), QStringList { m_tree.file(u"Musik/a.mp3"_s) });
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QMutexLocker lock(&journal->mutex);
+    EXPECT_EQ(journal->pAktuell, nullptr) << "the music ends with the window";
+}
+
+TEST_F(DiaShowTest, APictureSoundHoldsThePictureUntilItEnds)
+{
+    Neu({ 80, 60 }, Qt::red, true); // its sound lasts 3 s
+    Neu({ 80, 60 }, Qt::green, false);
+    Neu({ 80, 60 }, Qt::blue, true);
+    Dia("Zeit", 1000);
+    Dia("MitSound", 2);
+    qint64 nSoundEnde = 0;
+    ZOOM_INFO zoom;
+    zoom.bOriginalMaxBildschirm = 1;
+    CWndScreen::Anschluss a = Anschluss(zoom);
+    a.neuerTimer = m_uhr.Fabrik();
+    a.bildSoundSpielen = [this, &nSoundEnde](const QString& strDatei) {
+        m_log.append(u"%1: play %2"_s.arg(m_uhr.Jetzt()).arg(QFileInfo(strDatei).fileName()));
+        nSoundEnde = m_uhr.Jetzt() + 3000;
+    };
+    a.bildSoundStoppen = [this, &nSoundEnde] {
+        m_log.append(u"%1: stop"_s.arg(m_uhr.Jetzt()));
+        nSoundEnde = 0;
+    };
+    a.bildSoundLaeuft = [this, &nSoundEnde] { return m_uhr.Jetzt() < nSoundEnde; };
+    const qint64 nStart = m_uhr.Jetzt();
+    m_nIndex = 0;
+    m_log.clear();
+    auto* w = new CWndScreen(std::move(a));
+    ASSERT_TRUE(w->CreateFenster(true, 1, m_liste[0]));
+    QStringList wechsel;
+    qsizetype nVorher = 0;
+    m_uhr.Bis(nStart + 4500, [&] {
+        if (Gezeigt(w) != nVorher)
+            wechsel.append(u"%1:%2"_s.arg(m_uhr.Jetzt() - nStart).arg(Gezeigt(w)));
+        nVorher = Gezeigt(w);
+    });
+    // Asked every 200 ms from the first period on: the change comes when the 3 s have passed.
+    EXPECT_EQ(wechsel.join(u' ').toStdString(), "3000:1 4000:2");
+    EXPECT_EQ(m_log.filter(QRegularExpression(u"play|stop"_s)).join(u", "_s).toStdString(),
+        "0: play bild0.wav, 3000: stop, 4000: play bild2.wav")
+        << "a picture without a sound stops the one before";
+    delete w;
+}

@@ -1,12 +1,14 @@
 // The full-screen window through the real main window, offscreen on a fake 1600 x 1200
 // screen: "Als Vollbild anzeigen" with "Vollbild" ticked opens it on the current picture, its
 // keys move the main window's selection, Esc closes it and the picture view shows the picture
-// where it stopped, without opening the window again.
+// where it stopped, without opening the window again. The two slide-show commands run a show
+// over the main window's navigation.
 
 #include "tests/shell/AppFixture.h"
 
 #include "core/list/BildArray.h"
 #include "core/util/UtilUmgebung.h"
+#include "presentation/WndScreen.h"
 #include "resources/ResourceIds.h"
 #include "shell/befehle/MainFrameBefehle.h"
 #include "shell/doc/KorvinaxDoc.h"
@@ -99,6 +101,67 @@ TEST_F(VollbildTest, ShowAsFullScreenOpensTheWindowAndEscBringsThePictureBack)
     EXPECT_EQ(pView->GetBild(), doc.GetBilder()[1]);
     EXPECT_TRUE(pZoom->IsVollbild()) << "the box stays ticked";
     EXPECT_FALSE(pFrame->isMinimized());
+    beenden();
+}
+
+TEST_F(VollbildTest, TheSlideShowCommandsRunAShowThroughTheMainWindowsSelection)
+{
+    const MONITORDATEN schirm { u"HDMI-1"_s, QRect(0, 0, 1600, 1200), QRect(0, 0, 1600, 1160), true };
+    changeServices([schirm](CoreServices& s) {
+        s.ui.monitorSource = [schirm] { return QList<MONITORDATEN> { schirm }; };
+    });
+    QStringList dateien;
+    for (int i = 0; i < 4; ++i) {
+        QImage bild(320, 240, QImage::Format_RGB32);
+        bild.fill(QColor(60 * i, 100, 40));
+        dateien.append(m_tmp.file(u"home/Fotos/dia%1.jpg"_s.arg(i + 1)));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(dateien.back()).path()));
+        ASSERT_TRUE(bild.save(dateien.back(), "JPEG", 95));
+    }
+    // A short period (long enough that no change slips between two looks); random order, which
+    // the marked start turns off.
+    schreibeIni("[DIASHOW]\nZeit=400\nRandom=1\nMitSound=0\nEndeLetztesBild=1\n");
+    ASSERT_TRUE(starten());
+    CMainFrame* pFrame = m_pApp->Hauptfenster();
+    CKorvinaxDoc& doc = *m_pApp->Dokument();
+    pFrame->OnShowFiles(dateien);
+    QApplication::processEvents();
+    const CBildArray& bilder = doc.GetBilder();
+    ASSERT_EQ(bilder.GetSize(), 4);
+    const auto gezeigt = [&]() -> qsizetype {
+        auto* p = qobject_cast<CWndScreen*>(VollbildFenster());
+        return p ? bilder.Find(p->GetBild()) : -1;
+    };
+
+    // 32932 from the second picture: the third and the fourth follow in order, then the show
+    // ends with the last one selected.
+    for (qsizetype i = 0; i < bilder.GetSize(); ++i)
+        doc.SetMarkiert(*bilder[i], i == 1);
+    ASSERT_TRUE(pFrame->BefehlsDaten()->Ausfuehren(Res::ID_DIASHOW_MARKIERT));
+    QApplication::processEvents();
+    ASSERT_EQ(gezeigt(), 1);
+    QList<qsizetype> folge { 1 };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const qsizetype n = gezeigt();
+            if (n >= 0 && n != folge.back())
+                folge.append(n);
+            return n < 0;
+        },
+        10000));
+    EXPECT_EQ(folge, (QList<qsizetype> { 1, 2, 3 }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(doc.GetErstesMarkiertesBild(), bilder[3]) << "the grid's selection followed the show";
+
+    // 32806 with random order: a random first picture, Esc ends the show.
+    ASSERT_TRUE(pFrame->BefehlsDaten()->Ausfuehren(Res::ID_DIASHOW));
+    QApplication::processEvents();
+    QWidget* pFenster = VollbildFenster();
+    ASSERT_NE(pFenster, nullptr);
+    EXPECT_GE(gezeigt(), 0);
+    QTest::keyClick(pFenster, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(VollbildFenster(), nullptr);
     beenden();
 }
 
