@@ -162,7 +162,7 @@ void CBild::TakeFileMetadata(const GdiBitmap& metadata)
     m_pBitmap = std::move(gehalten);
 }
 
-bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringView extension)
+bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringView extension, bool turned)
 {
     IBildDokument* dokument = BildServices::GetDokument();
     if (!dokument || !dokument->IsDatenbankWritable())
@@ -184,7 +184,7 @@ bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringV
         neu->m_nFlags = (neu->m_nFlags & ~FLAG_MARKED) | (pSource->m_nFlags & FLAG_MARKED);
         const bool hadBitmap = pSource->m_pBitmap != nullptr;
         if (pSource->MakeBitmap()) {
-            CUtilSpeichern::CopyPropertyItems(*pSource->m_pBitmap, *neu->m_pBitmap);
+            CUtilSpeichern::CopyPropertyItemsToCopy(*pSource->m_pBitmap, *neu->m_pBitmap, turned);
             if (!hadBitmap)
                 pSource->FreeBitmap();
         }

@@ -279,12 +279,12 @@ std::optional<GdiBitmap> CUtilSpeichern::CloneBitmap(const GdiBitmap& bitmap)
 }
 
 bool CUtilSpeichern::ExportBitmapCopy(
-    const QString& path, GdiBitmap& bitmap, const GdiBitmap* source, bool withProperties)
+    const QString& path, GdiBitmap& bitmap, const GdiBitmap* source, bool withProperties, bool turned)
 {
     if (path.isEmpty())
         return true;
     if (withProperties && source)
-        CopyPropertyItems(*source, bitmap);
+        CopyPropertyItemsToCopy(*source, bitmap, turned);
     if (SaveImage(path, &bitmap, nullptr, CIniFile::GetProgramInt(SettingsKeys::SaveOptions::SaveQuality)))
         return true;
     ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_FEHLER_BILD_SPEICHERN);
@@ -376,6 +376,42 @@ bool CUtilSpeichern::CopyPropertyItems(const GdiBitmap& source, GdiBitmap& targe
         return false;
     const bool ok = SetPropertyItems(target, source.properties);
     SetThumbnailProperties(target);
+    return ok;
+}
+
+bool CUtilSpeichern::IsThumbnailItem(quint32 id)
+{
+    return (id >= 0x5012 && id <= 0x5019) || id == PropertyItems::Tag::ThumbnailData
+        || (id >= 0x5020 && id <= 0x503B);
+}
+
+bool CUtilSpeichern::CopyPropertyItemsToCopy(const GdiBitmap& source, GdiBitmap& copy, bool turned)
+{
+    if (source.properties.isEmpty())
+        return false;
+    const bool ok = SetPropertyItems(copy, source.properties);
+    const QSize size = copy.image.size();
+    if (turned || source.image.isNull() || source.image.size() != size)
+        copy.properties.removeIf([](const PropertyItem& item) { return IsThumbnailItem(item.id); });
+    for (PropertyItem& item : copy.properties) {
+        if (item.id == PropertyItems::Tag::PixelXDimension
+            || item.id == PropertyItems::Tag::PixelYDimension) {
+            const int side = item.id == PropertyItems::Tag::PixelXDimension ? size.width() : size.height();
+            // The type stays where the side fits it; a Short too small for the copy becomes a Long.
+            if (item.type == PropertyItem::TypeShort && side <= 0xFFFF) {
+                item.value = QByteArray(2, '\0');
+                qToLittleEndian(quint16(side), item.value.data());
+            } else {
+                item.type = PropertyItem::TypeLong;
+                item.value = QByteArray(4, '\0');
+                qToLittleEndian(quint32(side), item.value.data());
+            }
+        } else if (turned && item.id == PropertyItems::Tag::Orientation) {
+            item.type = PropertyItem::TypeShort;
+            item.value = QByteArray("\x01\0", 2);
+        }
+    }
+    SetThumbnailProperties(copy);
     return ok;
 }
 

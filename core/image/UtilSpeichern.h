@@ -83,10 +83,11 @@ public:
     static std::optional<GdiBitmap> CloneBitmap(const GdiBitmap& bitmap);
     /// The non-dialog part of exporting a copy of an edited picture: `path` is what the
     /// save dialog chose (empty = cancelled: true). With `withProperties` the items of
-    /// `source` are copied into `bitmap` first. Saves at [SaveOptions] SaveQuality;
+    /// `source` are copied into `bitmap` first, fitted to the copy (CopyPropertyItemsToCopy;
+    /// `turned`: the copy was turned or mirrored). Saves at [SaveOptions] SaveQuality;
     /// failure shows message 150 and gives false.
-    static bool ExportBitmapCopy(
-        const QString& path, GdiBitmap& bitmap, const GdiBitmap* source, bool withProperties);
+    static bool ExportBitmapCopy(const QString& path, GdiBitmap& bitmap, const GdiBitmap* source,
+        bool withProperties, bool turned = false);
 
     // ---- saving to a stream ----
 
@@ -113,6 +114,17 @@ public:
     /// All items of `source` into `target` (SetPropertyItems), then SetThumbnailProperties
     /// on `target`. False when `source` has none.
     static bool CopyPropertyItems(const GdiBitmap& source, GdiBitmap& target);
+    /// The items of `source` into `copy`, an edited copy of its picture, so that they tell
+    /// the truth about the copy: CopyPropertyItems, except that PixelXDimension and
+    /// PixelYDimension (0xA002, 0xA003, where `source` has them) carry the copy's size, and
+    /// that the source's embedded thumbnail (IsThumbnailItem) is dropped when the copy's size
+    /// differs from the source picture's (or `source` holds no picture) or when `turned`. With
+    /// `turned` (the copy was turned or mirrored upright) an Orientation item (0x0112) becomes
+    /// 1. False when `source` has no items.
+    static bool CopyPropertyItemsToCopy(const GdiBitmap& source, GdiBitmap& copy, bool turned);
+    /// True for the items of the embedded thumbnail: its JPEG bytes (0x501B), its format and
+    /// size items (0x5012-0x5019) and the tags of its directory (0x5020-0x503B).
+    static bool IsThumbnailItem(quint32 id);
     /// Removes every item; true.
     static bool RemoveAllPropertyItems(GdiBitmap& bitmap);
     /// With [Allgemein] MitThumbnailProperties on: sets the embedded thumbnail of

@@ -391,12 +391,14 @@ public:
     /// Stores `bitmap` as a new picture of the open database (through the document's
     /// services, IBildDokument in core/record/BildServices.h): texts, date, sort number, marker
     /// and metadata come from `pSource` when given; the extension is `extension` or
-    /// "jpg", cut to 4 characters.
+    /// "jpg", cut to 4 characters. The metadata are fitted to the new picture
+    /// (CUtilSpeichern::CopyPropertyItemsToCopy; `turned`: it was turned or mirrored).
     /// The caller keeps its bitmap unchanged. On success the new record joins the shown
     /// list. False without a writable database, without a thumbnail (no message), and
     /// when the record or its picture file cannot be stored: then message 295 and
     /// nothing is left behind (no row, no file).
-    static bool AddBitmapAsNewBild(const struct GdiBitmap& bitmap, CBild* pSource, QStringView extension);
+    static bool AddBitmapAsNewBild(
+        const struct GdiBitmap& bitmap, CBild* pSource, QStringView extension, bool turned = false);
 
 protected:
     // Bitmap slots, owned, null until the bitmap operations make them.

@@ -1076,6 +1076,129 @@ TEST_F(UtilSpeichern, ExportBitmapCopyCopiesPropertiesWhenAskedAndReportsFailure
     EXPECT_EQ(m_meldungen.shown[0].second, "Fehler beim Speichern des Bildes");
 }
 
+namespace {
+
+PropertyItem longItem(quint32 id, quint32 value)
+{
+    char buf[4];
+    qToLittleEndian(value, buf);
+    return PropertyItem { id, PropertyItem::TypeLong, QByteArray(buf, 4) };
+}
+
+// A source picture as a camera leaves it: its size in PixelXDimension (a Short) and
+// PixelYDimension (a Long), turned by Orientation 6, with an embedded thumbnail and the
+// width tag of the thumbnail's directory.
+GdiBitmap cameraSource()
+{
+    QByteArray thumbnail;
+    QBuffer buffer(&thumbnail);
+    buffer.open(QIODevice::WriteOnly);
+    QImage klein(32, 24, QImage::Format_RGB32);
+    klein.fill(Qt::yellow);
+    EXPECT_TRUE(klein.save(&buffer, "JPEG", 80));
+    return bitmapOf(quadrants(96, 64),
+        { ascii(PropertyItems::Tag::Artist, "Anna"), shortItem(PropertyItems::Tag::Orientation, 6),
+            shortItem(PropertyItems::Tag::PixelXDimension, 96),
+            longItem(PropertyItems::Tag::PixelYDimension, 64), longItem(0x5020, 32),
+            PropertyItem { PropertyItems::Tag::ThumbnailData, PropertyItem::TypeByte, thumbnail } });
+}
+
+} // namespace
+
+// A copy tells its own size and never carries a thumbnail of another picture: exiv2 reads
+// in the copy's file what the copy is.
+TEST_F(UtilSpeichern, ExportBitmapCopyFitsTheSourcesItemsToTheCopy)
+{
+    const QString exiv2 = QStandardPaths::findExecutable(QStringLiteral("exiv2"));
+    if (exiv2.isEmpty())
+        GTEST_SKIP() << "the exiv2 program is not installed";
+    const GdiBitmap source = cameraSource();
+    struct Fall
+    {
+        const char* name;
+        QSize size;
+        bool turned;
+        bool thumbnailSetting; // [Allgemein] MitThumbnailProperties
+        std::vector<const char*> present; // lines of exiv2 -pa, as patterns
+        std::vector<const char*> absent;
+    };
+    const Fall faelle[] = {
+        { "same size", { 96, 64 }, false, false,
+            { "Exif.Image.Artist +Ascii +5 +Anna", "Exif.Image.Orientation +Short +1 +right, top",
+                "Exif.Photo.PixelXDimension +Short +1 +96\\n", "Exif.Photo.PixelYDimension +Long +1 +64\\n" },
+            {} },
+        { "other size", { 200, 30 }, false, false,
+            { "Exif.Image.Artist +Ascii +5 +Anna", "Exif.Image.Orientation +Short +1 +right, top",
+                "Exif.Photo.PixelXDimension +Short +1 +200\\n",
+                "Exif.Photo.PixelYDimension +Long +1 +30\\n" },
+            { "Exif.Thumbnail" } },
+        { "turned", { 64, 96 }, true, false,
+            { "Exif.Image.Artist +Ascii +5 +Anna", "Exif.Image.Orientation +Short +1 +top, left",
+                "Exif.Photo.PixelXDimension +Short +1 +64\\n", "Exif.Photo.PixelYDimension +Long +1 +96\\n" },
+            { "Exif.Thumbnail" } },
+        { "turned, same size", { 96, 64 }, true, false,
+            { "Exif.Image.Orientation +Short +1 +top, left", "Exif.Photo.PixelXDimension +Short +1 +96\\n" },
+            { "Exif.Thumbnail" } },
+        { "other size, own thumbnail", { 200, 30 }, false, true,
+            { "Exif.Photo.PixelXDimension +Short +1 +200\\n", "Exif.Thumbnail.Compression +Short +1 +JPEG",
+                "Exif.Thumbnail.JPEGInterchangeFormatLength" },
+            { "Exif.Thumbnail.ImageWidth" } },
+    };
+    for (const Fall& fall : faelle) {
+        m_ini->WriteInt("Allgemein", "MitThumbnailProperties", fall.thumbnailSetting ? 1 : 0);
+        GdiBitmap copy = bitmapOf(quadrants(fall.size.width(), fall.size.height()));
+        const QString path = m_bilder + "/kopie.jpg";
+        ASSERT_TRUE(CUtil::ExportBitmapCopy(path, copy, &source, true, fall.turned)) << fall.name;
+        QProcess process;
+        process.start(exiv2, { QStringLiteral("-pa"), path });
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString output = QString::fromUtf8(process.readAllStandardOutput());
+        for (const char* line : fall.present)
+            EXPECT_TRUE(output.contains(QRegularExpression(QString::fromLatin1(line))))
+                << fall.name << ": " << line << "\n"
+                << qPrintable(output);
+        for (const char* line : fall.absent)
+            EXPECT_FALSE(output.contains(QRegularExpression(QString::fromLatin1(line))))
+                << fall.name << ": " << line << "\n"
+                << qPrintable(output);
+        if (fall.thumbnailSetting) {
+            // The thumbnail shows the copy: wide, so black bands above and below it.
+            QImage thumbnail;
+            const PropertyItemList inFile = PropertyItems::read(path);
+            const PropertyItem* data = find(inFile, PropertyItems::Tag::ThumbnailData);
+            ASSERT_NE(data, nullptr);
+            ASSERT_TRUE(thumbnail.loadFromData(data->value, "JPEG"));
+            EXPECT_LT(qGray(thumbnail.pixel(80, 5)), 20) << fall.name;
+        }
+    }
+    EXPECT_TRUE(m_meldungen.shown.isEmpty());
+}
+
+// A side beyond a Short's range makes the dimension a Long; a source without a picture
+// cannot vouch for its thumbnail.
+TEST_F(UtilSpeichern, CopyPropertyItemsToCopyWidensTheDimensionAndDropsAThumbnailOfUnknownSize)
+{
+    GdiBitmap wide = bitmapOf(QImage(70000, 2, QImage::Format_RGB32));
+    ASSERT_TRUE(CUtil::CopyPropertyItemsToCopy(cameraSource(), wide, false));
+    EXPECT_EQ(*find(wide.properties, PropertyItems::Tag::PixelXDimension),
+        longItem(PropertyItems::Tag::PixelXDimension, 70000));
+    EXPECT_EQ(*find(wide.properties, PropertyItems::Tag::PixelYDimension),
+        longItem(PropertyItems::Tag::PixelYDimension, 2));
+
+    GdiBitmap itemsOnly = cameraSource();
+    itemsOnly.image = QImage();
+    GdiBitmap same = bitmapOf(quadrants(96, 64));
+    ASSERT_TRUE(CUtil::CopyPropertyItemsToCopy(itemsOnly, same, false));
+    EXPECT_EQ(find(same.properties, 0x5020), nullptr);
+    EXPECT_EQ(*find(same.properties, PropertyItems::Tag::Orientation),
+        shortItem(PropertyItems::Tag::Orientation, 6));
+    EXPECT_FALSE(CUtil::CopyPropertyItemsToCopy(bitmapOf(quadrants()), same, true));
+    for (quint32 id : { 0x5012u, 0x5019u, 0x501Bu, 0x5020u, 0x503Bu })
+        EXPECT_TRUE(CUtil::IsThumbnailItem(id)) << std::hex << id;
+    for (quint32 id : { 0x5011u, 0x501Au, 0x501Cu, 0x503Cu, 0x5090u, 0x0112u })
+        EXPECT_FALSE(CUtil::IsThumbnailItem(id)) << std::hex << id;
+}
+
 // ---- CBild: saving and metadata ----
 
 namespace {
@@ -1315,6 +1438,27 @@ TEST_F(BildSpeichernAddBitmap, TakesTextsDateSortMarkerAndMetadataFromTheSource)
     EXPECT_NE(find(PropertyItems::read(m_dokument.root + "/0001/0234.png-"), PropertyItems::Tag::Copyright),
         nullptr);
     EXPECT_NE(quelle.bitmap(), nullptr); // it was loaded before and stays so
+}
+
+// The new picture's items describe it, not its source (the turning dialogs pass `turned`).
+TEST_F(BildSpeichernAddBitmap, FitsTheSourcesItemsToTheNewPicture)
+{
+    for (const bool turned : { false, true }) {
+        TestBild quelle;
+        quelle.setBitmap(cameraSource());
+        m_dokument.appended.clear();
+        ASSERT_TRUE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants(64, 96)), &quelle, u"jpg", turned));
+        ASSERT_EQ(m_dokument.appended.size(), 1u);
+        const PropertyItemList items = PropertyItems::read(m_dokument.root + "/0001/0234.jpg");
+        EXPECT_EQ(*find(items, PropertyItems::Tag::PixelXDimension),
+            shortItem(PropertyItems::Tag::PixelXDimension, 64));
+        EXPECT_EQ(*find(items, PropertyItems::Tag::PixelYDimension),
+            longItem(PropertyItems::Tag::PixelYDimension, 96));
+        EXPECT_EQ(*find(items, PropertyItems::Tag::Orientation),
+            shortItem(PropertyItems::Tag::Orientation, turned ? 1 : 6));
+        EXPECT_EQ(find(items, 0x5020), nullptr) << turned;
+        QFile::remove(m_dokument.root + "/0001/0234.jpg");
+    }
 }
 
 TEST_F(BildSpeichernAddBitmap, FailedAddShowsMessage295AndStoresNothing)
