@@ -48,8 +48,37 @@ void ClearBildDatenEintrag(BILDDATEN_EINTRAG* pEintrag)
         if (member)
             (pEintrag->*member).clear();
     }
-    pEintrag->Datum = COleDateTime::Null();
-    pEintrag->ErfDatum = COleDateTime::Null();
+    // Only the status changes: the values stay as they were.
+    pEintrag->Datum.SetStatus(COleDateTime::null);
+    pEintrag->ErfDatum.SetStatus(COleDateTime::null);
+    pEintrag->Sort = 0;
+    pEintrag->Markiert = 0;
+    pEintrag->AnzThesaurus = 0;
+    pEintrag->Thesaurus.fill(0);
+    pEintrag->Medium = 0;
+    pEintrag->Bildtyp = 0;
+    pEintrag->Aufnahme = 0;
+    pEintrag->Bewertung = 0;
+    pEintrag->Fotograf = 0;
+    pEintrag->Rechte = 0;
+}
+
+std::optional<BildDatenFeld> BildDatenFeldOfSchluessel(QStringView schluessel)
+{
+    for (const BildDatenSchluessel& zeile : kBildDatenSchluessel) {
+        if (schluessel.compare(QStringView(zeile.schluessel), Qt::CaseInsensitive) == 0)
+            return zeile.feld;
+    }
+    return std::nullopt;
+}
+
+QString BildDatenSchluesselOfFeld(BildDatenFeld feld)
+{
+    for (const BildDatenSchluessel& zeile : kBildDatenSchluessel) {
+        if (zeile.feld == feld)
+            return QString::fromUtf16(zeile.schluessel);
+    }
+    return {};
 }
 
 qsizetype CBildDatenArray::Add(BILDDATEN_EINTRAG* pEintrag)

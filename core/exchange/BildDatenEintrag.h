@@ -9,13 +9,21 @@
 // in step with its file list (entry i belongs to file i).
 //
 // Plain data, no thread affinity; the importers use it on the main thread.
+//
+// Field names: the import documentation calls Memo1 "Schluesselwort", Markiert
+// "Kurzfassung", Extra1-5 "Zusatz1-5" and AnzThesaurus "ThesaurusAnzahl"; the record keeps
+// the names the rest of the program already uses. BildDatenFeld numbers the 27 fields in
+// the documentation's order, and kBildDatenSchluessel gives the key each field has in a
+// picture section of a text file ("Korvinax.txt", the text import).
 
 #include "platform/values/OleDateTime.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringView>
 #include <QtCore/QtGlobal>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct BILDDATEN_EINTRAG
@@ -58,9 +66,83 @@ struct BILDDATEN_EINTRAG
     const QString* Text(int slot) const;
 };
 
-/// Empties every text of `pEintrag` and sets both dates to null; numbers, flag, codes
-/// and thesaurus numbers stay as they are. A null pointer is ignored.
+/// Empties all fifteen texts of `pEintrag`, gives both dates the null status (their values
+/// stay), and zeroes the sort number, the mark, the thesaurus count and its ten numbers and
+/// the six codes. A producer clears each new record before it fills it, so a field its
+/// source does not name ends empty, null or 0. A null pointer is ignored.
 void ClearBildDatenEintrag(BILDDATEN_EINTRAG* pEintrag);
+
+/// The record's 27 fields, numbered in the import documentation's order.
+enum class BildDatenFeld {
+    Herkunft = 1,
+    Beschreibung,
+    Such1,
+    Such2,
+    Bemerkung,
+    Datum,
+    Memo1, ///< "Schluesselwort"
+    Sort,
+    Markiert, ///< "Kurzfassung"
+    Signatur,
+    Bestellnummer,
+    Benutzername,
+    ErfBemerkung,
+    Extra1, ///< "Zusatz1"; Extra2-5 follow
+    Extra2,
+    Extra3,
+    Extra4,
+    Extra5,
+    ErfDatum,
+    AnzThesaurus, ///< "ThesaurusAnzahl"
+    Thesaurus,
+    Medium,
+    Bildtyp,
+    Aufnahme,
+    Bewertung,
+    Fotograf,
+    Rechte,
+};
+
+/// One key of a picture section of a text file and the field it fills.
+struct BildDatenSchluessel
+{
+    const char16_t* schluessel;
+    BildDatenFeld feld;
+};
+
+/// The keys of the text import, in field order. The five Extra texts have none (only packed
+/// records carry them); "Thesaurus" fills count and numbers together (the numbers joined by
+/// ",") and stands in the table for the numbers.
+inline constexpr BildDatenSchluessel kBildDatenSchluessel[] = {
+    { u"Herkunft", BildDatenFeld::Herkunft },
+    { u"Beschreibung", BildDatenFeld::Beschreibung },
+    { u"Suchbegriff1", BildDatenFeld::Such1 },
+    { u"Suchbegriff2", BildDatenFeld::Such2 },
+    { u"Bemerkung", BildDatenFeld::Bemerkung },
+    { u"Datum", BildDatenFeld::Datum },
+    { u"Schluesselwort", BildDatenFeld::Memo1 },
+    { u"Sortierreihenfolge", BildDatenFeld::Sort },
+    { u"Kurzfassung", BildDatenFeld::Markiert },
+    { u"Signatur", BildDatenFeld::Signatur },
+    { u"Bestellnummer", BildDatenFeld::Bestellnummer },
+    { u"Benutzername", BildDatenFeld::Benutzername },
+    { u"ErfBemerkung", BildDatenFeld::ErfBemerkung },
+    { u"ErfDatum", BildDatenFeld::ErfDatum },
+    { u"Thesaurus", BildDatenFeld::Thesaurus },
+    { u"Medium", BildDatenFeld::Medium },
+    { u"Bildtyp", BildDatenFeld::Bildtyp },
+    { u"Aufnahme", BildDatenFeld::Aufnahme },
+    { u"Bewertung", BildDatenFeld::Bewertung },
+    { u"Fotograf", BildDatenFeld::Fotograf },
+    { u"Rechte", BildDatenFeld::Rechte },
+};
+
+/// The field a text-file key fills, compared without regard to case as the INI engine
+/// compares keys; nullopt for any other key.
+std::optional<BildDatenFeld> BildDatenFeldOfSchluessel(QStringView schluessel);
+/// The text-file key of `feld`; empty for the fields without one (the Extra texts; the
+/// thesaurus count shares "Thesaurus" with the numbers).
+QString BildDatenSchluesselOfFeld(BildDatenFeld feld);
 
 /// The records of one import run, in file order. Owns every record it holds: DeleteAll
 /// and the destructor free them. Not copyable (ownership is unique), movable.

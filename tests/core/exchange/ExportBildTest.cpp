@@ -730,7 +730,9 @@ TEST(ExportBildDamaged, BlocksAreRefusedWholeAndChangeNothing)
 
 // ---- the import record ----
 
-TEST(BildDatenEintrag, ClearEmptiesTextsAndNullsDatesOnly)
+// All 27 fields of a fully filled record after clearing: fifteen empty texts, both dates
+// null with their values kept, sort number, mark, thesaurus and the six codes 0.
+TEST(BildDatenEintrag, ClearEmptiesAllTwentySevenFields)
 {
     BILDDATEN_EINTRAG eintrag;
     EXPECT_TRUE(eintrag.Datum.isNull());
@@ -738,20 +740,81 @@ TEST(BildDatenEintrag, ClearEmptiesTextsAndNullsDatesOnly)
     for (int slot : POOL_SLOTS)
         *eintrag.Text(slot) = QStringLiteral("x");
     eintrag.Datum = COleDateTime(2000, 1, 1, 0, 0, 0);
-    eintrag.ErfDatum = COleDateTime(2000, 1, 1, 0, 0, 0);
+    eintrag.ErfDatum = COleDateTime(2001, 2, 3, 0, 0, 0);
+    const double datumWert = eintrag.Datum.m_dt;
+    const double erfDatumWert = eintrag.ErfDatum.m_dt;
     eintrag.Sort = 5;
-    eintrag.AnzThesaurus = 1;
+    eintrag.Markiert = 1;
+    eintrag.AnzThesaurus = 10;
+    eintrag.Thesaurus.fill(7);
+    eintrag.Medium = 1;
+    eintrag.Bildtyp = 2;
+    eintrag.Aufnahme = 3;
+    eintrag.Bewertung = 4;
+    eintrag.Fotograf = 5;
     eintrag.Rechte = 9;
 
     ClearBildDatenEintrag(&eintrag);
     ClearBildDatenEintrag(nullptr);
+    ASSERT_EQ(POOL_SLOTS.size(), 15u);
     for (int slot : POOL_SLOTS)
         EXPECT_TRUE(eintrag.Text(slot)->isEmpty()) << slot;
     EXPECT_TRUE(eintrag.Datum.isNull());
     EXPECT_TRUE(eintrag.ErfDatum.isNull());
-    EXPECT_EQ(eintrag.Sort, 5);
-    EXPECT_EQ(eintrag.AnzThesaurus, 1);
-    EXPECT_EQ(eintrag.Rechte, 9);
+    EXPECT_EQ(eintrag.Datum.m_dt, datumWert);
+    EXPECT_EQ(eintrag.ErfDatum.m_dt, erfDatumWert);
+    EXPECT_EQ(eintrag.Sort, 0);
+    EXPECT_EQ(eintrag.Markiert, 0);
+    EXPECT_EQ(eintrag.AnzThesaurus, 0);
+    EXPECT_EQ(eintrag.Thesaurus, (std::array<quint16, BILDDATEN_EINTRAG::THESAURUS_MAX> {}));
+    for (quint8 code : { eintrag.Medium, eintrag.Bildtyp, eintrag.Aufnahme, eintrag.Bewertung,
+             eintrag.Fotograf, eintrag.Rechte })
+        EXPECT_EQ(code, 0);
+}
+
+// The keys of a text file's picture section: each names one field, the Extra texts and the
+// thesaurus count have none of their own, and keys are found without regard to case.
+TEST(BildDatenEintrag, TextFileKeysNameTheirFields)
+{
+    const std::pair<const char*, BildDatenFeld> erwartet[] = {
+        { "Herkunft", BildDatenFeld::Herkunft },
+        { "Beschreibung", BildDatenFeld::Beschreibung },
+        { "Suchbegriff1", BildDatenFeld::Such1 },
+        { "Suchbegriff2", BildDatenFeld::Such2 },
+        { "Bemerkung", BildDatenFeld::Bemerkung },
+        { "Datum", BildDatenFeld::Datum },
+        { "Schluesselwort", BildDatenFeld::Memo1 },
+        { "Sortierreihenfolge", BildDatenFeld::Sort },
+        { "Kurzfassung", BildDatenFeld::Markiert },
+        { "Signatur", BildDatenFeld::Signatur },
+        { "Bestellnummer", BildDatenFeld::Bestellnummer },
+        { "Benutzername", BildDatenFeld::Benutzername },
+        { "ErfBemerkung", BildDatenFeld::ErfBemerkung },
+        { "ErfDatum", BildDatenFeld::ErfDatum },
+        { "Thesaurus", BildDatenFeld::Thesaurus },
+        { "Medium", BildDatenFeld::Medium },
+        { "Bildtyp", BildDatenFeld::Bildtyp },
+        { "Aufnahme", BildDatenFeld::Aufnahme },
+        { "Bewertung", BildDatenFeld::Bewertung },
+        { "Fotograf", BildDatenFeld::Fotograf },
+        { "Rechte", BildDatenFeld::Rechte },
+    };
+    std::set<int> mitSchluessel;
+    for (const auto& [schluessel, feld] : erwartet) {
+        const QString key = QString::fromLatin1(schluessel);
+        EXPECT_EQ(BildDatenFeldOfSchluessel(key), feld) << schluessel;
+        EXPECT_EQ(BildDatenFeldOfSchluessel(key.toUpper()), feld) << schluessel;
+        EXPECT_EQ(BildDatenSchluesselOfFeld(feld), key);
+        EXPECT_TRUE(mitSchluessel.insert(int(feld)).second) << schluessel;
+    }
+    for (const BildDatenFeld feld : { BildDatenFeld::Extra1, BildDatenFeld::Extra2, BildDatenFeld::Extra3,
+             BildDatenFeld::Extra4, BildDatenFeld::Extra5, BildDatenFeld::AnzThesaurus })
+        EXPECT_TRUE(BildDatenSchluesselOfFeld(feld).isEmpty()) << int(feld);
+    for (const char* fremd :
+        { "", "Zusatz1", "Extra1", "ThesaurusAnzahl", "Suchbegriff", "Sort", "Herkunft " })
+        EXPECT_EQ(BildDatenFeldOfSchluessel(QString::fromLatin1(fremd)), std::nullopt) << fremd;
+    EXPECT_EQ(std::size(kBildDatenSchluessel), std::size(erwartet));
+    EXPECT_EQ(int(BildDatenFeld::Rechte), 27);
 }
 
 TEST(BildDatenEintrag, TextSlotsMapToTheirFields)
