@@ -111,6 +111,41 @@ public:
         return row;
     }
 
+    void ZeilenLeeren()
+    {
+        beginResetModel();
+        m_zeilen.clear();
+        endResetModel();
+    }
+
+    // Orders the rows by `compare`, stable; persistent indexes (selection, current row)
+    // follow their rows.
+    void Sortieren(CompareFunc compare, quintptr parameter)
+    {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        std::vector<int> ordnung(m_zeilen.size());
+        for (size_t i = 0; i < ordnung.size(); ++i)
+            ordnung[i] = int(i);
+        std::stable_sort(ordnung.begin(), ordnung.end(), [&](int a, int b) {
+            return compare(m_zeilen[size_t(a)].itemData, m_zeilen[size_t(b)].itemData, parameter) < 0;
+        });
+        std::vector<Zeile> sortiert;
+        sortiert.reserve(m_zeilen.size());
+        std::vector<int> neueZeile(m_zeilen.size());
+        for (size_t neu = 0; neu < ordnung.size(); ++neu) {
+            sortiert.push_back(std::move(m_zeilen[size_t(ordnung[neu])]));
+            neueZeile[size_t(ordnung[neu])] = int(neu);
+        }
+        m_zeilen = std::move(sortiert);
+        const QModelIndexList alt = persistentIndexList();
+        QModelIndexList neu;
+        neu.reserve(alt.size());
+        for (const QModelIndex& index : alt)
+            neu.append(index.isValid() ? this->index(neueZeile[size_t(index.row())], index.column()) : index);
+        changePersistentIndexList(alt, neu);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
     const Zeile* At(int row) const { return row >= 0 && row < rowCount() ? &m_zeilen[size_t(row)] : nullptr; }
 
     void Geaendert(int first, int last)
@@ -225,6 +260,17 @@ void CNeuListCtrl::SetColumnRightAligned(int column, bool bRechts)
 void CNeuListCtrl::DeleteAll()
 {
     m_pModel->SetTitel({});
+}
+
+void CNeuListCtrl::DeleteAllItems()
+{
+    m_pModel->ZeilenLeeren();
+}
+
+void CNeuListCtrl::SortItems(CompareFunc compare, quintptr parameter)
+{
+    if (compare)
+        m_pModel->Sortieren(compare, parameter);
 }
 
 void CNeuListCtrl::SetTextProvider(TextProvider provider)

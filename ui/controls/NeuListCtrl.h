@@ -26,6 +26,10 @@ class CNeuListCtrl : public QTableView
 public:
     /// The text of `column` in callback row `row`, whose item data is `itemData`.
     using TextProvider = std::function<QString(int row, int column, quintptr itemData)>;
+    /// Orders two rows for SortItems by their item data: negative when the first goes before
+    /// the second, 0 when either may go first, positive otherwise. `parameter` is the one
+    /// SortItems was given.
+    using CompareFunc = int (*)(quintptr itemData1, quintptr itemData2, quintptr parameter);
 
     /// The space a column keeps beside its widest text.
     static constexpr int kSpaltenRand = 12;
@@ -50,6 +54,11 @@ public:
     int AddCallbackItem(quintptr itemData, int image = -1);
     /// Removes all rows and all columns.
     void DeleteAll();
+    /// Removes all rows; the columns stay as they are.
+    void DeleteAllItems();
+    /// Orders the rows by `compare` over their item data (rows that compare equal keep their
+    /// order). Selected rows stay selected and the current row stays current.
+    void SortItems(CompareFunc compare, quintptr parameter);
 
     /// Who gives the texts of callback rows; without one they are empty.
     void SetTextProvider(TextProvider provider);

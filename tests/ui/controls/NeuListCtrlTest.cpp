@@ -345,3 +345,56 @@ TEST(NeuListCtrlTest, ScreenshotOfAReportList)
     }
     EXPECT_TRUE(SaveScreenshot(liste, u"NeuListCtrl_Bericht"_s));
 }
+
+namespace {
+
+// Orders even item data by value and puts all odd ones after them as equals; a parameter
+// other than 0 turns the direction round.
+int VergleicheZahlen(quintptr a, quintptr b, quintptr parameter)
+{
+    const int faktor = parameter ? -1 : 1;
+    const quintptr x = a % 2 ? quintptr(1000) : a;
+    const quintptr y = b % 2 ? quintptr(1000) : b;
+    return faktor * (x < y ? -1 : x > y ? 1 : 0);
+}
+
+QList<quintptr> Daten(const CNeuListCtrl& liste)
+{
+    QList<quintptr> daten;
+    for (int row = 0; row < liste.GetItemCount(); ++row)
+        daten.append(liste.GetItemData(row));
+    return daten;
+}
+
+} // namespace
+
+// Sorting moves whole rows (texts, data, picture), keeps equal rows in their order, and the
+// selection and the current row go with their rows.
+TEST(NeuListCtrlTest, SortItemsMovesRowsWithTheirSelection)
+{
+    Liste l;
+    l.liste.SetColumns({ u"A"_s, u"B"_s });
+    for (quintptr daten : { 4, 9, 2, 7, 6, 5 })
+        l.liste.AddRow({ QString::number(daten), u"b%1"_s.arg(daten) }, daten, int(daten % 3));
+    l.liste.selectRow(2); // data 2
+    l.liste.setCurrentIndex(l.liste.model()->index(2, 1));
+
+    l.liste.SortItems(&VergleicheZahlen, 0);
+    EXPECT_EQ(Daten(l.liste), (QList<quintptr> { 2, 4, 6, 9, 7, 5 }));
+    EXPECT_EQ(l.liste.GetItemText(1, 1), u"b4"_s);
+    EXPECT_EQ(l.liste.GetImage(1), 1);
+    EXPECT_EQ(l.liste.selectionModel()->selectedRows(), QModelIndexList { l.liste.model()->index(0, 0) });
+    EXPECT_EQ(l.liste.currentIndex(), l.liste.model()->index(0, 1));
+
+    l.liste.SortItems(&VergleicheZahlen, 1);
+    EXPECT_EQ(Daten(l.liste), (QList<quintptr> { 9, 7, 5, 6, 4, 2 }));
+    EXPECT_EQ(l.liste.selectionModel()->selectedRows(), QModelIndexList { l.liste.model()->index(5, 0) });
+    l.liste.SortItems(nullptr, 0);
+    EXPECT_EQ(Daten(l.liste), (QList<quintptr> { 9, 7, 5, 6, 4, 2 }));
+
+    l.liste.DeleteAllItems();
+    EXPECT_EQ(l.liste.GetItemCount(), 0);
+    EXPECT_EQ(l.liste.GetColumnCount(), 2);
+    l.liste.SortItems(&VergleicheZahlen, 0);
+    EXPECT_EQ(l.liste.GetItemCount(), 0);
+}
