@@ -242,7 +242,7 @@ void CNeuListCtrl::Verbreitern(int row)
         return;
     const QFontMetrics fm = fontMetrics();
     for (int i = 0; i < zeile->texte.size(); ++i) {
-        int noetig = fm.horizontalAdvance(zeile->texte[i]) + kSpaltenRand;
+        int noetig = TextBreite(fm, zeile->texte[i]) + kSpaltenRand;
         // A picture in front of the text takes its own width and the item's margins.
         if (i == 0 && !m_pModel->data(m_pModel->index(row, 0), Qt::DecorationRole).isNull())
             noetig = std::max(noetig + (iconSize().isValid() ? iconSize().width() : fm.height()),
@@ -250,6 +250,27 @@ void CNeuListCtrl::Verbreitern(int row)
         if (columnWidth(i) < noetig)
             setColumnWidth(i, noetig);
     }
+}
+
+int CNeuListCtrl::TextBreite(const QFontMetrics& fm, const QString& text)
+{
+    // Shaping a text is what filling a list costs most, and the lists that are refilled
+    // again and again (the property list stepping through pictures) bring the same labels,
+    // names and many of the same values every time.
+    if (const auto it = m_textBreiten.constFind(text); it != m_textBreiten.cend())
+        return *it;
+    if (m_textBreiten.size() >= kTextBreitenMax)
+        m_textBreiten.clear();
+    const int breite = fm.horizontalAdvance(text);
+    m_textBreiten.insert(text, breite);
+    return breite;
+}
+
+void CNeuListCtrl::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_textBreiten.clear();
+    QTableView::changeEvent(event);
 }
 
 void CNeuListCtrl::SetColumnRightAligned(int column, bool bRechts)

@@ -13,6 +13,7 @@
 // is the owner's: the list never reads or frees what it stands for. GUI thread only, and the
 // owner's text provider is called on it during painting, so it must not change the list.
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QStringList>
 #include <QtGui/QIcon>
@@ -85,11 +86,18 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     class Model;
 
+    /// Texts whose widths the list keeps at most; then it forgets them all.
+    static constexpr qsizetype kTextBreitenMax = 8192;
+
     void Verbreitern(int row);
+    /// The width of `text` in the list's font, measured once while the font stays.
+    int TextBreite(const QFontMetrics& fm, const QString& text);
 
     Model* m_pModel;
+    QHash<QString, int> m_textBreiten;
 };

@@ -398,3 +398,21 @@ TEST(NeuListCtrlTest, SortItemsMovesRowsWithTheirSelection)
     l.liste.SortItems(&VergleicheZahlen, 0);
     EXPECT_EQ(l.liste.GetItemCount(), 0);
 }
+
+// The list measures a text once while its font stays; a new font measures anew.
+TEST(NeuListCtrlTest, ColumnsFollowANewFont)
+{
+    Liste l;
+    const QString text = u"Bilddatum (Digitalisierungsdatum)"_s;
+    l.liste.SetColumns({ u"A"_s });
+    l.liste.AddRow({ text }, 1);
+    EXPECT_EQ(l.liste.columnWidth(0), TextBreite(l.liste, text));
+
+    QFont gross = l.liste.font();
+    gross.setPointSize(gross.pointSize() * 3);
+    l.liste.setFont(gross);
+    l.liste.SetColumns({ u"A"_s });
+    l.liste.AddRow({ text }, 2);
+    EXPECT_EQ(l.liste.columnWidth(0), TextBreite(l.liste, text));
+    EXPECT_GT(l.liste.columnWidth(0), 2 * QFontMetrics(QFont()).horizontalAdvance(text));
+}
