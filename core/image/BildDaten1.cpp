@@ -618,7 +618,7 @@ QString CBildDaten1::FormatHex(int index) const
             c = '.';
     }
     return QStringLiteral("0x") + QString::fromLatin1(bytes.toHex()) + QStringLiteral("   \"")
-        + QString::fromLatin1(zeichen) + u'"';
+        + StoredText::fromWindows1252(zeichen.constData(), zeichen.size()) + u'"';
 }
 
 QString CBildDaten1::FormatByte(int index) const
@@ -632,7 +632,7 @@ QString CBildDaten1::FormatUndefined(int index) const
     if (!item)
         return {};
     if ((item->id == 36864 || item->id == 40960) && item->value.size() == 4)
-        return QString::fromLatin1(item->value);
+        return StoredText::fromWindows1252(item->value.constData(), 4);
     return FormatHex(index);
 }
 

@@ -231,7 +231,7 @@ bool CUtilSpeichern::SaveImageWithProperties(
     const QString& path, GdiBitmap& bitmap, const GdiBitmap* source, bool copyProperties, int quality)
 {
     if (copyProperties && source)
-        CopyPropertyItems(*source, bitmap);
+        CopyPropertyItemsToCopy(*source, bitmap, false);
     return SaveImage(path, &bitmap, nullptr, quality);
 }
 

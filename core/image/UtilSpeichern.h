@@ -67,8 +67,8 @@ public:
     static bool SaveImage(const QString& path, const GdiBitmap* bitmap, Status* status, int quality);
     /// SaveImageToFile without error lines.
     static bool SaveImageQuiet(const QString& path, const GdiBitmap* bitmap, Status* status, int quality);
-    /// When `copyProperties`, copies the items of `source` into `bitmap` first
-    /// (CopyPropertyItems); then SaveImage.
+    /// When `copyProperties`, copies the items of `source` into `bitmap` first, fitted to
+    /// `bitmap` as a copy of `source` (CopyPropertyItemsToCopy); then SaveImage.
     static bool SaveImageWithProperties(
         const QString& path, GdiBitmap& bitmap, const GdiBitmap* source, bool copyProperties, int quality);
     /// Fits `image` into the box `width` x `height` (ScaleToFit, a side of 0 becomes 1;

@@ -173,6 +173,8 @@ TEST(BildDaten1, ValueTextsByTypeAndTag)
         { "double", doubles(0x9999, 1.5), {}, u"1.500000  "_s },
         { "double of odd length", bytes(0x9999, CBildDaten1::TYPE_DOUBLE, "abc"), {},
             u"0x616263   \"abc\""_s },
+        { "hex dump characters as the Windows code page has them",
+            bytes(0x9999, PropertyItem::TypeUndefined, QByteArray("\x80\xE4", 2)), {}, u"0x80e4   \"€ä\""_s },
         { "float is dumped", bytes(0x9999, 11, QByteArray("\x00\x00\xC0\x3F", 4)), {},
             u"0x0000c03f   \"..\xC0?\""_s },
         { "empty value", bytes(0x9999, PropertyItem::TypeAscii, QByteArray()), {}, QString() },

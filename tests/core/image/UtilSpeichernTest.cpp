@@ -1174,6 +1174,25 @@ TEST_F(UtilSpeichern, ExportBitmapCopyFitsTheSourcesItemsToTheCopy)
     EXPECT_TRUE(m_meldungen.shown.isEmpty());
 }
 
+// The import's size conversion saves a smaller copy with the source's items: they describe
+// the copy.
+TEST_F(UtilSpeichern, SaveImageWithPropertiesFitsTheItemsToTheCopy)
+{
+    const GdiBitmap source = cameraSource();
+    GdiBitmap klein = bitmapOf(quadrants(48, 32));
+    const QString path = m_bilder + "/klein.jpg";
+    ASSERT_TRUE(CUtil::SaveImageWithProperties(path, klein, &source, true, 90));
+    const PropertyItemList inFile = PropertyItems::read(path);
+    ASSERT_NE(find(inFile, PropertyItems::Tag::PixelXDimension), nullptr);
+    EXPECT_EQ(*find(inFile, PropertyItems::Tag::PixelXDimension),
+        shortItem(PropertyItems::Tag::PixelXDimension, 48));
+    EXPECT_EQ(*find(inFile, PropertyItems::Tag::PixelYDimension),
+        longItem(PropertyItems::Tag::PixelYDimension, 32));
+    EXPECT_EQ(*find(inFile, PropertyItems::Tag::Orientation), shortItem(PropertyItems::Tag::Orientation, 6));
+    EXPECT_EQ(find(inFile, 0x5020), nullptr);
+    EXPECT_NE(find(inFile, PropertyItems::Tag::Artist), nullptr);
+}
+
 // A side beyond a Short's range makes the dimension a Long; a source without a picture
 // cannot vouch for its thumbnail.
 TEST_F(UtilSpeichern, CopyPropertyItemsToCopyWidensTheDimensionAndDropsAThumbnailOfUnknownSize)
