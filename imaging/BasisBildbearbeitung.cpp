@@ -651,7 +651,11 @@ void CBasisBildbearbeitung::GoToBild(int nRichtung)
     m_nBildIndex = nNeu;
     SetBild(m_pListe->GetAt(nNeu));
     UpdateNavigation();
-    LadeBild();
+    // The panes draw from what they were given: the new source goes in at once.
+    if (LadeBild()) {
+        UpdateZoomButtons();
+        ZeigeOriginal();
+    }
 }
 
 // ---- the copy leaves -------------------------------------------------------------------------
@@ -659,8 +663,7 @@ void CBasisBildbearbeitung::GoToBild(int nRichtung)
 void CBasisBildbearbeitung::OnRuecksetzen()
 {
     InitControls();
-    if (m_pKopieCtrl)
-        m_pKopieCtrl->update();
+    ZeigeKopie();
 }
 
 void CBasisBildbearbeitung::OnExport()
