@@ -112,10 +112,10 @@ CDlgBBFarben::CDlgBBFarben(CBildArray* pListe, ImagingDienste dienste, QWidget* 
             const QString name = QString::fromUtf16(g.namen[g.nErster == SCHWELLE ? 1 - i : i]);
             const int y = g.ecke.y() + 22 + i * 30;
             auto* pText = new QLabel(name, this);
-            pText->setGeometry(g.ecke.x() + 10, y, 104, 24);
+            pText->setGeometry(g.ecke.x() + 10, y, 118, 24);
             auto* pSlider = new QSlider(Qt::Horizontal, this);
             pSlider->setObjectName(u"ctl_%1"_s.arg(kFarbRegler[nRegler].nSlider));
-            pSlider->setGeometry(g.ecke.x() + 116, y, 168, 24);
+            pSlider->setGeometry(g.ecke.x() + 130, y, 154, 24);
             auto* pEdit = new QLineEdit(this);
             pEdit->setObjectName(u"ctl_%1"_s.arg(kFarbRegler[nRegler].nEdit));
             pEdit->setGeometry(g.ecke.x() + 290, y, 46, 24);
