@@ -218,6 +218,21 @@ void CDlgBBFarben::BerechneKopie()
     const bool bSW = m_pSchwarzWeiss->isChecked();
     const auto wert = [this](Regler r) { return float(GetRegler(r).GetPos()) * 0.01f; };
 
+    // The settings that change nothing (the defaults: identity matrix, gamma 1, no threshold,
+    // no rotation) give the source's own pixels: the copy shares them until someone writes.
+    const bool bKeinePasse = !bSW && !m_pSchwellwert->isChecked() && Gamma(GetRegler(GAMMA).GetPos()) == 1.0f
+        && GetRegler(ADD_ROT).GetPos() == 0 && GetRegler(ADD_GRUEN).GetPos() == 0
+        && GetRegler(ADD_BLAU).GetPos() == 0 && GetRegler(MUL_ROT).GetPos() == 100
+        && GetRegler(MUL_GRUEN).GetPos() == 100 && GetRegler(MUL_BLAU).GetPos() == 100
+        && GetRegler(ROT_RG).GetPos() <= 0 && GetRegler(ROT_GB).GetPos() <= 0
+        && GetRegler(ROT_BR).GetPos() <= 0;
+    if (bKeinePasse) {
+        GdiBitmap kopie;
+        kopie.image = quelle;
+        m_kopie = std::move(kopie);
+        return;
+    }
+
     // The first pass: the matrix (not in black-and-white), gamma and the threshold. The copy
     // takes the loaded picture's own size.
     BildAttribute erster;
