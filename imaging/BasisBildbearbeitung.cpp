@@ -156,7 +156,6 @@ int CBasisBildbearbeitung::BaueBasisControls(QPoint oben, QSize pane, QPoint kno
 int CBasisBildbearbeitung::exec()
 {
     m_bBeendet = false;
-    m_bZerstoert = false;
     OnInitDialog();
     if (m_bBeendet)
         return result();
@@ -178,6 +177,7 @@ void CBasisBildbearbeitung::done(int r)
 
 void CBasisBildbearbeitung::OnInitDialog()
 {
+    m_bZerstoert = false; // a new run: its end frees what it loads
     // The buttons: none is a default button, Enter clicks nothing (the dialogs have no OK).
     for (QPushButton* p : findChildren<QPushButton*>()) {
         p->setAutoDefault(false);
@@ -199,10 +199,17 @@ void CBasisBildbearbeitung::OnInitDialog()
     // 4. The panes in place of the statics.
     QWidget* pStatik1 = Ctrl(Res::IDC_BB_ORIGINAL);
     QWidget* pStatik2 = Ctrl(Res::IDC_BB_KOPIE);
-    m_bBildCtrls = pStatik1 && pStatik2 && !qobject_cast<CMyBBBild*>(pStatik1);
+    if (pStatik1 && pStatik2 && !m_pOriginal) {
+        // A second run finds the panes already in place.
+        m_pOriginal = qobject_cast<CMyBBBild*>(pStatik1);
+        m_pKopieCtrl = qobject_cast<CMyBBBild*>(pStatik2);
+        if (!m_pOriginal || !m_pKopieCtrl) {
+            m_pOriginal = CMyBBBild::Subclass(pStatik1);
+            m_pKopieCtrl = CMyBBBild::Subclass(pStatik2);
+        }
+    }
+    m_bBildCtrls = m_pOriginal && m_pKopieCtrl;
     if (m_bBildCtrls) {
-        m_pOriginal = CMyBBBild::Subclass(pStatik1);
-        m_pKopieCtrl = CMyBBBild::Subclass(pStatik2);
         m_rectOriginal = m_pOriginal->geometry();
         m_rectKopie = m_pKopieCtrl->geometry();
     }
@@ -234,11 +241,14 @@ void CBasisBildbearbeitung::OnInitDialog()
                 m_pZoomOut = p;
         }
         if (m_pZoomIn)
-            connect(m_pZoomIn, &QPushButton::clicked, this, &CBasisBildbearbeitung::OnZoomIn);
+            connect(m_pZoomIn, &QPushButton::clicked, this, &CBasisBildbearbeitung::OnZoomIn,
+                Qt::UniqueConnection);
         if (m_pZoomOut)
-            connect(m_pZoomOut, &QPushButton::clicked, this, &CBasisBildbearbeitung::OnZoomOut);
+            connect(m_pZoomOut, &QPushButton::clicked, this, &CBasisBildbearbeitung::OnZoomOut,
+                Qt::UniqueConnection);
         if (m_pAusschnitt)
-            connect(m_pAusschnitt, &QPushButton::clicked, this, &CBasisBildbearbeitung::OnAusschnitt);
+            connect(m_pAusschnitt, &QPushButton::clicked, this, &CBasisBildbearbeitung::OnAusschnitt,
+                Qt::UniqueConnection);
     }
     const struct
     {
@@ -257,13 +267,14 @@ void CBasisBildbearbeitung::OnInitDialog()
     } navigation[] = { { Res::IDC_BB_ERSTES, -2 }, { Res::IDC_BB_VORHERIGES, -1 },
         { Res::IDC_BB_NAECHSTES, 1 }, { Res::IDC_BB_LETZTES, 2 } };
     for (const auto& n : navigation)
-        if (auto* p = findChild<QPushButton*>(u"ctl_%1"_s.arg(n.nID))) {
+        if (auto* p = findChild<QPushButton*>(u"ctl_%1"_s.arg(n.nID)); p && !m_bVerbunden) {
             const int nRichtung = n.nRichtung;
             connect(p, &QPushButton::clicked, this, [this, nRichtung] {
                 if (UpdateData(true))
                     GoToBild(nRichtung);
             });
         }
+    m_bVerbunden = true;
     // The picture window is another part's: until it is attached, "Vorschau" stays off.
     if (QWidget* p = Ctrl(Res::IDC_BB_VORSCHAU))
         p->setEnabled(bool(m_dienste.bildfensterZeigen));

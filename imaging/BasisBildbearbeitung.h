@@ -222,6 +222,7 @@ private:
     VektorFrage m_vektorFrage;
     AusschnittFrage m_ausschnittFrage;
 
+    bool m_bVerbunden = false; // the navigation is connected (once, whatever runs follow)
     bool m_bBeendet = false;
     bool m_bZerstoert = false;
 };

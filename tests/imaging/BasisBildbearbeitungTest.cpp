@@ -154,6 +154,30 @@ TEST_F(BasisBildbearbeitungTest, TheSliderAndTheButtonsSetTheZoomAndTheINIFollow
     QFile::setPermissions(m_pIni->filePath(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
+TEST_F(BasisBildbearbeitungTest, ASecondRunOfTheSameDialogStepsOnceAndShowsItsPanes)
+{
+    neuesBild(u"1.png"_s, einfarbig(60, 40, Qt::red));
+    CBild* p2 = neuesBild(u"2.png"_s, einfarbig(60, 40, Qt::green));
+    neuesBild(u"3.png"_s, einfarbig(60, 40, Qt::blue));
+    neuesBild(u"4.png"_s, einfarbig(60, 40, Qt::black));
+    FarbenPruefling dlg(&m_liste, ImagingDienste {});
+    for (int nLauf = 0; nLauf < 2; ++nLauf) {
+        SCOPED_TRACE(nLauf);
+        QFile::remove(m_pIni->filePath());
+        dlg.SetBild(p2);
+        ASSERT_TRUE(dlg.Starten());
+        dlg.show();
+        ASSERT_NE(dlg.OriginalCtrl(), nullptr);
+        EXPECT_EQ(QColor(dlg.OriginalCtrl()->GetBild()->pixel(1, 1)), QColor(Qt::green));
+        klick(dlg, Res::IDC_BB_ZOOM_IN);
+        EXPECT_EQ(zoomText(dlg), u"2 : 1"_s) << "one step per click";
+        klick(dlg, Res::IDC_BB_NAECHSTES);
+        EXPECT_EQ(dlg.BildIndex(), 2) << "one picture per click";
+        dlg.reject();
+        EXPECT_EQ(m_liste[2]->GetBitmap(), nullptr);
+    }
+}
+
 TEST_F(BasisBildbearbeitungTest, PanningMovesTheVisiblePartOnlyBeyondTwoPixelsAndStopsAtTheEdges)
 {
     CBild* pGross = neuesBild(u"gross.png"_s, einfarbig(800, 600, Qt::green));
