@@ -995,4 +995,60 @@ constexpr int IDS_TIP_SUCHEN = 2002;
 constexpr int IDS_TIP_DATENBANKNAME = 2003;
 constexpr int IDS_TIP_DATENBANKAUSWAHL = 2004;
 
+// The image-editing dialogs (imaging/): the controls every dialog on CBasisBildbearbeitung shares,
+// the pictures of its buttons and its panning cursor (painted by imaging/BBSymbole, not stored as
+// files), its message, and the colour dialog "Farben".
+constexpr int IDS_VEKTORGRAPHIK = 363; // a metafile in a dialog that works on pixels
+constexpr int IDB_BB_ZOOM_IN = 161; // bitmap buttons on the magenta key: normal, then disabled
+constexpr int IDB_BB_ZOOM_OUT = 162;
+constexpr int IDB_BB_ZOOM_IN_AUS = 163;
+constexpr int IDB_BB_ZOOM_OUT_AUS = 164;
+constexpr int IDB_BB_AUSSCHNITT = 165;
+constexpr int IDB_BB_AUSSCHNITT_AUS = 166;
+constexpr int IDC_CURSOR_VERSCHIEBEN = 158; // panning cursor
+constexpr int IDC_BB_ORIGINAL = 1123; // pane of the source picture
+constexpr int IDC_BB_KOPIE = 1124; // pane of the copy
+constexpr int IDC_BB_ZOOM_TEXT = 1147; // "%d : %d"
+constexpr int IDC_BB_ZOOM_REGLER = 2632; // -15 .. 15
+constexpr int IDC_BB_ZOOM_IN = 3104;
+constexpr int IDC_BB_ZOOM_OUT = 3105;
+constexpr int IDC_BB_AUSSCHNITT = 1128; // the visible part in the section dialog
+constexpr int IDC_BB_ERSTES = 3121; // "|<"
+constexpr int IDC_BB_VORHERIGES = 3122; // "<"
+constexpr int IDC_BB_NAECHSTES = 3123; // ">"
+constexpr int IDC_BB_LETZTES = 3124; // ">|"
+constexpr int IDC_BB_RUECKSETZEN = 1127; // "Rücksetzen"
+constexpr int IDC_BB_EXPORT = 3109; // "Kopie exportieren ..."
+constexpr int IDC_BB_VORSCHAU = 3161; // "Vorschau"
+constexpr int IDC_BB_IMPORT = 3127; // "Import in Datenbank"
+constexpr int IDC_BB_QUALITAET = 3128; // [Write] BitmapQuality
+constexpr int IDC_BB_AUSFUEHREN = 1389; // "Ausführen"
+constexpr int IDC_BB_PROGRESS = 1149;
+constexpr int IDC_BB_PROGRESS_TEXT = 1167; // "%d%%"
+constexpr int IDD_BB_FARBEN = 156; // "Farben"
+constexpr int IDC_FARBEN_ADD_ROT = 1129; // sliders; their fields 1432 to 1434
+constexpr int IDC_FARBEN_ADD_GRUEN = 1130;
+constexpr int IDC_FARBEN_ADD_BLAU = 1131;
+constexpr int IDC_FARBEN_ADD_ROT_EDIT = 1432;
+constexpr int IDC_FARBEN_ADD_GRUEN_EDIT = 1433;
+constexpr int IDC_FARBEN_ADD_BLAU_EDIT = 1434;
+constexpr int IDC_FARBEN_MUL_ROT = 1135; // fields 1437 to 1439
+constexpr int IDC_FARBEN_MUL_GRUEN = 1136;
+constexpr int IDC_FARBEN_MUL_BLAU = 1137;
+constexpr int IDC_FARBEN_MUL_ROT_EDIT = 1437;
+constexpr int IDC_FARBEN_MUL_GRUEN_EDIT = 1438;
+constexpr int IDC_FARBEN_MUL_BLAU_EDIT = 1439;
+constexpr int IDC_FARBEN_ROT_RG = 1138; // "Rot nach Grün"; fields 1440 to 1442
+constexpr int IDC_FARBEN_ROT_GB = 1139; // "Grün nach Blau"
+constexpr int IDC_FARBEN_ROT_BR = 1140; // "Blau nach Rot"
+constexpr int IDC_FARBEN_ROT_RG_EDIT = 1440;
+constexpr int IDC_FARBEN_ROT_GB_EDIT = 1441;
+constexpr int IDC_FARBEN_ROT_BR_EDIT = 1442;
+constexpr int IDC_FARBEN_GAMMA = 1132;
+constexpr int IDC_FARBEN_GAMMA_EDIT = 1435;
+constexpr int IDC_FARBEN_SCHWELLE = 1133;
+constexpr int IDC_FARBEN_SCHWELLE_EDIT = 1436;
+constexpr int IDC_FARBEN_SCHWELLE_AN = 1134; // "Schwellwert"
+constexpr int IDC_FARBEN_SCHWARZWEISS = 2906; // "Schwarz-Weiss Bild"
+
 } // namespace Res

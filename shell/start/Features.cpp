@@ -1,6 +1,7 @@
 #include "shell/start/Features.h"
 
 #include "admin/AdminAnschluss.h"
+#include "imaging/ImagingAnschluss.h"
 #include "presentation/PresentationAnschluss.h"
 #include "search/SucheAnschluss.h"
 
@@ -30,6 +31,7 @@ public:
 
     CVollbildAbsender vollbildAbsender;
     std::unique_ptr<CAdminBefehle> admin;
+    std::unique_ptr<CImagingBefehle> imaging;
     std::unique_ptr<CPresentationBefehle> presentation;
     std::unique_ptr<CSucheBefehle> suche;
 };
@@ -103,6 +105,9 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
         { .hatBlock = [pErfassung] { return pErfassung->HatBlock(); },
             .hatEtwas = [pErfassung] { return pErfassung->HatEtwas(); },
             .kannEinfuegen = [pErfassung] { return pErfassung->KannEinfuegen(); } });
+
+    // Image editing: the dialogs on a copy of the current picture.
+    features->imaging = AttachImaging(rahmen, rahmen.BefehlsAnschluss(), doc.GetBilder());
 
     // Presentation and media.
     IKorvinaxView* pAbsender = &features->vollbildAbsender;

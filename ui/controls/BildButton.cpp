@@ -17,7 +17,16 @@ bool CBildButton::LoadBitmaps(int normalId, int disabledId, ColorRef key)
 {
     CNewBitmap normal;
     CNewBitmap disabled;
-    const bool ok = normal.LoadBitmap(normalId) && disabled.LoadBitmap(disabledId);
+    if (!normal.LoadBitmap(normalId) || !disabled.LoadBitmap(disabledId))
+        return SetBitmaps(QImage(), QImage(), key);
+    return SetBitmaps(normal.Image(), disabled.Image(), key);
+}
+
+bool CBildButton::SetBitmaps(const QImage& normalBild, const QImage& disabledBild, ColorRef key)
+{
+    const CNewBitmap normal(normalBild);
+    const CNewBitmap disabled(disabledBild);
+    const bool ok = !normal.IsNull() && !disabled.IsNull();
     // Half a pair is no use: a button that would show nothing while disabled (or
     // enabled) stays a plain one.
     m_normal = ok ? normal : CNewBitmap();

@@ -23,6 +23,9 @@ public:
     /// the earlier ones, and draws them from now on with `key` transparent. False when
     /// either is missing: then the button holds no bitmaps and draws as a plain button.
     bool LoadBitmaps(int normalId, int disabledId, ColorRef key);
+    /// As LoadBitmaps with pictures the caller painted; false (a plain button) when either
+    /// is null.
+    bool SetBitmaps(const QImage& normal, const QImage& disabled, ColorRef key);
 
     /// True while the button draws its bitmaps.
     bool IsOwnerDraw() const { return m_bOwnerDraw; }

@@ -60,6 +60,45 @@ TEST(BildButtonTest, LoadBitmapsNeedsBothPicturesElseTheButtonStaysPlain)
     }
 }
 
+TEST(BildButtonTest, PicturesADialogPaintedNeedBothAsWell)
+{
+    QImage rot(8, 8, QImage::Format_RGB32);
+    rot.fill(QColor(255, 0, 255));
+    QImage innen(6, 6, QImage::Format_RGB32);
+    innen.fill(kBbRot);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+            rot.setPixel(x + 1, y + 1, innen.pixel(x, y));
+    QImage grau = rot;
+    for (int y = 1; y < 7; ++y)
+        for (int x = 1; x < 7; ++x)
+            grau.setPixel(x, y, kGrau);
+    const struct
+    {
+        const char* name;
+        QImage normal, disabled;
+        bool ok;
+    } faelle[] = {
+        { "both", rot, grau, true },
+        { "no disabled picture", rot, QImage(), false },
+        { "no normal picture", QImage(), grau, false },
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        CBildButton knopf;
+        knopf.resize(40, 30);
+        ASSERT_TRUE(knopf.LoadBitmaps(kNormal, kDisabled, kBbMagenta));
+        EXPECT_EQ(knopf.SetBitmaps(f.normal, f.disabled, kBbMagenta), f.ok);
+        EXPECT_EQ(knopf.IsOwnerDraw(), f.ok);
+        if (f.ok) {
+            EXPECT_EQ(Zaehle(knopf.grab().toImage(), kBbRot), 36);
+            knopf.setEnabled(false);
+            EXPECT_EQ(Zaehle(knopf.grab().toImage(), kGrau), 36);
+            EXPECT_EQ(Zaehle(knopf.grab().toImage(), 0xFFFF00FF), 0);
+        }
+    }
+}
+
 TEST(BildButtonTest, ShowsTheStatesPictureCentredWithTheKeyTransparent)
 {
     CBildButton knopf;

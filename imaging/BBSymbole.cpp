@@ -1,0 +1,88 @@
+#include "imaging/BBSymbole.h"
+
+#include "resources/ResourceIds.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+
+namespace {
+
+constexpr int kBBSymbolGroesse = 16;
+
+/// A magnifying glass with a plus or minus sign, or a dashed rectangle with a corner frame for
+/// the section button; grey when disabled.
+QImage malBBSymbol(int nArt, bool bAus)
+{
+    QImage bild(kBBSymbolGroesse, kBBSymbolGroesse, QImage::Format_RGB32);
+    bild.fill(CBBSymbole::kKeyColour);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing, false); // the key colour must stay exact
+    const QColor kontur = bAus ? QColor(0x80, 0x80, 0x80) : QColor(0x20, 0x20, 0x20);
+    const QColor glas = bAus ? QColor(0xd0, 0xd0, 0xd0) : QColor(0xc8, 0xe4, 0xff);
+    const QColor zeichen = bAus ? QColor(0x80, 0x80, 0x80) : QColor(0x10, 0x40, 0xa0);
+    if (nArt == 2) {
+        // The section: a frame with a smaller dashed part inside.
+        p.setPen(kontur);
+        p.setBrush(glas);
+        p.drawRect(1, 1, 13, 13);
+        p.setPen(QPen(zeichen, 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(4, 4, 7, 6);
+        return bild;
+    }
+    // The glass, its handle down to the right, the sign inside.
+    p.setPen(kontur);
+    p.setBrush(glas);
+    p.drawEllipse(1, 1, 9, 9);
+    p.setPen(QPen(kontur, 2));
+    p.drawLine(10, 10, 14, 14);
+    p.setPen(zeichen);
+    p.drawLine(3, 5, 8, 5);
+    p.drawLine(3, 6, 8, 6);
+    if (nArt == 0) {
+        p.drawLine(5, 3, 5, 8);
+        p.drawLine(6, 3, 6, 8);
+    }
+    return bild;
+}
+
+} // namespace
+
+QImage CBBSymbole::Bitmap(int id)
+{
+    switch (id) {
+    case Res::IDB_BB_ZOOM_IN:
+        return malBBSymbol(0, false);
+    case Res::IDB_BB_ZOOM_OUT:
+        return malBBSymbol(1, false);
+    case Res::IDB_BB_ZOOM_IN_AUS:
+        return malBBSymbol(0, true);
+    case Res::IDB_BB_ZOOM_OUT_AUS:
+        return malBBSymbol(1, true);
+    case Res::IDB_BB_AUSSCHNITT:
+        return malBBSymbol(2, false);
+    case Res::IDB_BB_AUSSCHNITT_AUS:
+        return malBBSymbol(2, true);
+    default:
+        return QImage();
+    }
+}
+
+QCursor CBBSymbole::Verschieben()
+{
+    // Four arrows around the middle, black with a white rim so it shows on any picture.
+    QImage bild(32, 32, QImage::Format_ARGB32);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QPolygon pfeil(
+        { QPoint(16, 2), QPoint(21, 8), QPoint(18, 8), QPoint(18, 14), QPoint(24, 14), QPoint(24, 11),
+            QPoint(30, 16), QPoint(24, 21), QPoint(24, 18), QPoint(18, 18), QPoint(18, 24), QPoint(21, 24),
+            QPoint(16, 30), QPoint(11, 24), QPoint(14, 24), QPoint(14, 18), QPoint(8, 18), QPoint(8, 21),
+            QPoint(2, 16), QPoint(8, 11), QPoint(8, 14), QPoint(14, 14), QPoint(14, 8), QPoint(11, 8) });
+    p.setPen(Qt::white);
+    p.setBrush(Qt::black);
+    p.drawPolygon(pfeil);
+    p.end();
+    return QCursor(QPixmap::fromImage(bild), 16, 16);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// How the imaging library attaches to the main window: the shell calls AttachImaging once at
+// start-up (from its one list of feature libraries, shell/start/Features.cpp) and keeps the
+// returned CImagingBefehle for the window's life. CImagingBefehle holds the commands of the
+// editing dialogs on the current picture; each opens its dialog on the stack, hands it the
+// picture (SetBild) and runs it (exec). Rows whose dialog is not built yet stay visible and
+// disabled.
+//
+// What the dialogs need of the frame comes through IRahmenDienste and the few hooks of
+// ImagingDienste; the document's shown list is borrowed for the window's life.
+//
+// GUI thread only.
+
+#include <functional>
+#include <memory>
+
+class CBild;
+class CBildArray;
+class IBefehlsAnschluss;
+class IRahmenDienste;
+class QWidget;
+
+/// What the editing dialogs need of the main window besides the frame services.
+struct ImagingDienste
+{
+    /// Shows `vorschau` modeless in the main window's picture window with `pParent` as its
+    /// parent ("Vorschau", 3161). `vorschau` lives as long as the dialog that shows it. Empty
+    /// while the picture window is not attached: the button stays disabled.
+    std::function<void(CBild& vorschau, QWidget* pParent)> bildfensterZeigen;
+    /// True while the picture window is open.
+    std::function<bool()> bildfensterOffen;
+    /// Panes 144 and 146 again after a copy joined the shown list (empty: nothing).
+    std::function<void()> panesAktualisieren;
+};
+
+class CImagingBefehle
+{
+public:
+    /// Borrows the document's shown list (it must outlive this object).
+    CImagingBefehle(CBildArray& liste, ImagingDienste dienste);
+    ~CImagingBefehle();
+    CImagingBefehle(const CImagingBefehle&) = delete;
+    CImagingBefehle& operator=(const CImagingBefehle&) = delete;
+
+    /// Attaches the commands of this library to the window's command table.
+    void Anschliessen(IBefehlsAnschluss& befehle);
+
+    CBildArray& Liste() const { return m_liste; }
+    const ImagingDienste& Dienste() const { return m_dienste; }
+
+private:
+    CBildArray& m_liste;
+    ImagingDienste m_dienste;
+};
+
+/// Attaches the imaging library: the commands of its dialogs. The caller keeps the result for
+/// the window's life; `rahmen` and `liste` must outlive it. Hooks left empty in `dienste` are
+/// filled from `rahmen` where it offers them (the count panes).
+std::unique_ptr<CImagingBefehle> AttachImaging(
+    IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, CBildArray& liste, ImagingDienste dienste = {});

@@ -1,0 +1,196 @@
+// "Farben / Kontrast ..." through the real main window, offscreen: the program starts on a
+// database "Urlaub" of three JPEG pictures (made with QImage, their artist written by exiv2), the
+// user selects the first, opens the colour dialog from the menu, turns red up fully, computes the
+// copy, imports it and leaves with "Abbrechen". The grid and the panes show a fourth picture; the
+// outside readers (sqlite3, exiv2) see its record and its file; the source is untouched and no
+// undo entry was made. The command's enable rule: off without a selection and on a metafile.
+
+#include "core/list/BildArray.h"
+#include "core/record/Bild.h"
+#include "imaging/DlgBBFarben.h"
+#include "resources/ResourceIds.h"
+#include "shell/befehle/MainFrameBefehle.h"
+#include "shell/doc/KorvinaxDoc.h"
+#include "shell/frame/MyStatusBar.h"
+#include "shell/views/BildView.h"
+#include "tests/platform/wmf/WmfTestDatei.h"
+#include "tests/shell/AppFixture.h"
+#include "tests/shell/DialogSchritte.h"
+#include "tests/support/Screenshot.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QProcess>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FarbenRahmenTest : public apptest::AppFixture
+{
+protected:
+    /// "Urlaub" as the current database with `nBilder` pictures whose store files `datei` writes
+    /// (key i from 1), and the command file that shows them all. The database's folder.
+    QString urlaub(int nBilder, const std::function<QByteArray(int i)>& datei, const QString& strEndung)
+    {
+        const QString strPfad = datenbank(u"Bilder/Urlaub"_s, u"Urlaub"_s, nBilder, [&](int i, CBild& bild) {
+            bild.SetText(u"Herkunft %1"_s.arg(i), CBild::TEXT_HERKUNFT);
+            bild.SetText(u"Such %1"_s.arg(i), CBild::TEXT_SUCH1);
+            bild.SetBildSize(320, 240);
+            bild.SetExtention(strEndung);
+        });
+        for (int i = 1; i <= nBilder; ++i)
+            m_tmp.write(
+                u"Bilder/Urlaub/0000/%1.%2"_s.arg(i, 4, 10, QLatin1Char('0')).arg(strEndung), datei(i));
+        schreibeIni(QByteArray("[Datenbank]\nVersion=2\nDefaultDB=") + apptest::kKey2 + "\n[Datenbank_Alle]\n"
+            + apptest::kKey2 + "=0\n[Kurzhilfe]\nShow=0\n"
+            + eintrag(apptest::kKey2, u"Urlaub"_s, strPfad + u'/'));
+        m_strZeigen = m_tmp.write(u"zeigen.cmd"_s, "[CMD]\r\nSHOW=1\r\n");
+        return strPfad;
+    }
+
+    CMainFrame* starteFenster()
+    {
+        EXPECT_TRUE(starten({ u"-Cmd="_s + m_strZeigen }));
+        CMainFrame* pFrame = m_pApp->Hauptfenster();
+        pFrame->resize(1100, 760);
+        pFrame->show();
+        pFrame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(pFrame));
+        return pFrame;
+    }
+    void klickeZelle(qsizetype k)
+    {
+        CBildView* pView = m_pApp->Hauptfenster()->BildView();
+        pView->MachSichtbar(k);
+        QTest::mouseClick(pView->viewport(), Qt::LeftButton, {},
+            pView->GetZellRect(k).center() - pView->GetScrollPosition());
+    }
+    bool farbenAn()
+    {
+        CMainFrame* pFrame = m_pApp->Hauptfenster();
+        pFrame->BefehlsDaten()->AktualisiereAlle();
+        QAction* pFarben = pFrame->Aktion(Res::ID_BB_FARBEN);
+        return pFarben && pFarben->isEnabled();
+    }
+    static QString ausgabe(const QString& programm, const QStringList& argumente)
+    {
+        QProcess p;
+        p.start(programm, argumente);
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    static QByteArray sha256(const QString& strPfad)
+    {
+        QFile f(strPfad);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                           : QByteArray();
+    }
+
+    QString m_strZeigen;
+};
+
+TEST_F(FarbenRahmenTest, TheColourDialogStoresARedCopyAsANewPictureAndLeavesTheSourceAsItWas)
+{
+    const QColor farben[] = { QColor(40, 90, 160), QColor(200, 120, 40), QColor(60, 160, 80) };
+    const QString strUrlaub = urlaub(
+        3,
+        [&](int i) {
+            QImage bild(320, 240, QImage::Format_RGB32);
+            bild.fill(farben[i - 1]);
+            QByteArray bytes;
+            QBuffer puffer(&bytes);
+            puffer.open(QIODevice::WriteOnly);
+            bild.save(&puffer, "JPG", 92);
+            return bytes;
+        },
+        u"jpg"_s);
+    const QString strQuelle = strUrlaub + u"/0000/0001.jpg"_s;
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_EQ(QProcess::execute(u"exiv2"_s,
+                      { u"-M"_s, u"set Exif.Image.Artist Tester"_s,
+                          strUrlaub + u"/0000/%1.jpg"_s.arg(i, 4, 10, QLatin1Char('0')) }),
+            0);
+    const QByteArray quellHash = sha256(strQuelle);
+
+    CMainFrame* pFrame = starteFenster();
+    CKorvinaxDoc* pDoc = m_pApp->Dokument();
+    ASSERT_EQ(pDoc->GetBilder().GetSize(), 3);
+    EXPECT_FALSE(farbenAn()) << "nothing selected";
+    klickeZelle(0);
+    ASSERT_TRUE(farbenAn());
+
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CDlgBBFarben>("Farben: Rot +100, Ausführen, Import, Abbrechen", [&](CDlgBBFarben& d) {
+            EXPECT_EQ(d.IDD(), Res::IDD_BB_FARBEN);
+            EXPECT_EQ(d.GetBild(), pDoc->GetBilder()[0]);
+            d.GetRegler(CDlgBBFarben::ADD_ROT).SetPos(100);
+            QTest::mouseClick(
+                d.findChild<QPushButton*>(u"ctl_%1"_s.arg(Res::IDC_BB_AUSFUEHREN)), Qt::LeftButton);
+            auto* pImport = d.findChild<QPushButton*>(u"ctl_%1"_s.arg(Res::IDC_BB_IMPORT));
+            ASSERT_NE(pImport, nullptr);
+            EXPECT_TRUE(pImport->isEnabled());
+            QTest::mouseClick(pImport, Qt::LeftButton);
+            SaveScreenshot(d, u"bb_farben"_s);
+            DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_2"_s));
+        });
+        pFrame->Aktion(Res::ID_BB_FARBEN)->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
+
+    // Four pictures in the grid and in the pane.
+    ASSERT_EQ(pDoc->GetBilder().GetSize(), 4);
+    EXPECT_EQ(pFrame->StatusBar()->GetPaneText(Res::ID_PANE_ANZAHL), u"4"_s);
+    EXPECT_EQ(pDoc->GetKuvo()->GetAnzahl(), 4);
+    const CBild* pNeu = pDoc->GetBilder()[3];
+    const QString strNeu = pNeu->GetBildPath();
+    EXPECT_EQ(QFileInfo(strNeu).suffix(), u"jpg"_s);
+    EXPECT_TRUE(strNeu.startsWith(strUrlaub)) << qPrintable(strNeu);
+
+    // The new store file: red at its full, the rest as the source (JPEG tolerance).
+    const QImage neu(strNeu);
+    ASSERT_EQ(neu.size(), QSize(320, 240));
+    for (const QPoint p :
+        { QPoint(5, 5), QPoint(314, 5), QPoint(160, 120), QPoint(5, 234), QPoint(314, 234) }) {
+        const QColor c(neu.pixel(p));
+        EXPECT_GE(c.red(), 250) << p.x() << "," << p.y();
+        EXPECT_NEAR(c.green(), farben[0].green(), 6) << p.x() << "," << p.y();
+        EXPECT_NEAR(c.blue(), farben[0].blue(), 6) << p.x() << "," << p.y();
+    }
+    // The record as an outside reader sees it: the source's texts and size, the extension.
+    const QString strZeile = ausgabe(u"sqlite3"_s,
+        { strUrlaub + u"/Korvinax.db"_s,
+            u"SELECT Beschreibung, Herkunft, Bildbreite, Bildhoehe, Extention FROM [TEXT] ORDER BY ID DESC LIMIT 1"_s });
+    EXPECT_EQ(strZeile, u"Bild 1|Herkunft 1|320|240|jpg"_s);
+    // The metadata came along; the source's file is byte for byte as it was.
+    EXPECT_TRUE(ausgabe(u"exiv2"_s, { u"-pa"_s, strNeu }).contains(u"Tester"_s))
+        << qPrintable(ausgabe(u"exiv2"_s, { u"-pa"_s, strNeu }));
+    EXPECT_EQ(sha256(strQuelle), quellHash);
+    EXPECT_TRUE(m_pApp->UndoRecords().empty());
+    beenden();
+}
+
+TEST_F(FarbenRahmenTest, TheCommandIsOffOnAMetafile)
+{
+    urlaub(
+        2, [](int) { return WmfTestDatei::Rechteck(1440, 1440, 1440, 0x000000FFu); }, u"wmf"_s);
+    CMainFrame* pFrame = starteFenster();
+    ASSERT_EQ(m_pApp->Dokument()->GetBilder().GetSize(), 2);
+    klickeZelle(1);
+    EXPECT_FALSE(farbenAn());
+    // Other one-picture commands that work on metafiles stay on: the rule, not the selection.
+    pFrame->BefehlsDaten()->AktualisiereAlle();
+    ASSERT_NE(pFrame->Aktion(Res::ID_BILD_EXPORTIEREN), nullptr);
+    EXPECT_TRUE(pFrame->Aktion(Res::ID_BILD_EXPORTIEREN)->isEnabled());
+    beenden();
+}
+
+} // namespace
