@@ -8,6 +8,7 @@
 #include "core/util/MusicFolders.h"
 #include "core/util/UtilAudio.h"
 #include "core/util/UtilUmgebung.h"
+#include "presentation/ScreenSaverUtil.h"
 #include "presentation/Ueberblendung.h"
 #include "presentation/VollbildSymbole.h"
 
@@ -165,6 +166,10 @@ bool CWndScreen::CreateFenster(bool bDiaShow, int nStart, CBild* pBild)
         m_pTimer->Starten(m_nZeit, false);
         m_bTimerLaeuft = true;
     }
+    const int nSchoner = ini ? CIniFile::GetInt(*ini, SettingsKeys::Allgemein::ScreenSaver)
+                             : SettingsKeys::Allgemein::ScreenSaver.defaultValue;
+    m_pSchoner = std::make_unique<CScreenSaverUtil>(
+        nSchoner, m_bDiaShow ? u"DiaShow"_s : u"Vollbild"_s, [this] { close(); }, m_anschluss.neuerTimer);
     return true;
 }
 
@@ -495,6 +500,8 @@ void CWndScreen::closeEvent(QCloseEvent* event)
     if (m_pBild && !m_bBitmapVorher)
         m_pBild->FreeBitmap();
     m_pBild = nullptr;
+    if (m_pSchoner)
+        m_pSchoner->Beenden();
     hide();
     if (m_anschluss.geschlossen)
         m_anschluss.geschlossen(pBild);

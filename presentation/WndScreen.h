@@ -43,6 +43,7 @@
 
 class CBild;
 class CBildArray;
+class CScreenSaverUtil;
 class PrivateProfile;
 
 class CWndScreen : public QWidget
@@ -231,4 +232,7 @@ private:
     std::unique_ptr<IDiaTimer> m_pEndeTimer;
     bool m_bTimerLaeuft = false;
     bool m_bPauseZeichen = false;
+
+    /// The screen-saver guard ([Allgemein] ScreenSaver), from CreateFenster until the close.
+    std::unique_ptr<CScreenSaverUtil> m_pSchoner;
 };
