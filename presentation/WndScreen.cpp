@@ -166,10 +166,7 @@ bool CWndScreen::CreateFenster(bool bDiaShow, int nStart, CBild* pBild)
         m_pTimer->Starten(m_nZeit, false);
         m_bTimerLaeuft = true;
     }
-    const int nSchoner = ini ? CIniFile::GetInt(*ini, SettingsKeys::Allgemein::ScreenSaver)
-                             : SettingsKeys::Allgemein::ScreenSaver.defaultValue;
-    m_pSchoner = std::make_unique<CScreenSaverUtil>(
-        nSchoner, m_bDiaShow ? u"DiaShow"_s : u"Vollbild"_s, [this] { close(); }, m_anschluss.neuerTimer);
+    StarteSchoner(ini);
     return true;
 }
 
@@ -505,4 +502,14 @@ void CWndScreen::closeEvent(QCloseEvent* event)
     hide();
     if (m_anschluss.geschlossen)
         m_anschluss.geschlossen(pBild);
+}
+
+void CWndScreen::StarteSchoner(PrivateProfile* ini)
+{
+    // A command-file show reads the key from its own INI, like the others.
+    const int nModus = ini ? CIniFile::GetInt(*ini, SettingsKeys::Allgemein::ScreenSaver)
+                           : SettingsKeys::Allgemein::ScreenSaver.defaultValue;
+    // The saver closes the window as Esc does.
+    m_pSchoner = std::make_unique<CScreenSaverUtil>(
+        nModus, m_bDiaShow ? u"DiaShow"_s : u"Vollbild"_s, [this] { close(); }, m_anschluss.neuerTimer);
 }

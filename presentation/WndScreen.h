@@ -191,6 +191,8 @@ private:
     /// Flips the short-version mark of the current picture and draws the marker again.
     void KurzfassungUmschalten();
     QString NummerText() const;
+    /// Starts the screen-saver guard after [Allgemein] ScreenSaver of `ini` (null: the default).
+    void StarteSchoner(PrivateProfile* ini);
 
     Anschluss m_anschluss;
     std::unique_ptr<CVollbildBild> m_pRenderer;
