@@ -509,7 +509,12 @@ void CWndScreen::StarteSchoner(PrivateProfile* ini)
     // A command-file show reads the key from its own INI, like the others.
     const int nModus = ini ? CIniFile::GetInt(*ini, SettingsKeys::Allgemein::ScreenSaver)
                            : SettingsKeys::Allgemein::ScreenSaver.defaultValue;
-    // The saver closes the window as Esc does.
+    // The saver ends the window with an Esc of its own, so it closes as by the user's key.
     m_pSchoner = std::make_unique<CScreenSaverUtil>(
-        nModus, m_bDiaShow ? u"DiaShow"_s : u"Vollbild"_s, [this] { close(); }, m_anschluss.neuerTimer);
+        nModus, m_bDiaShow ? u"DiaShow"_s : u"Vollbild"_s,
+        [this] {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(this, &esc);
+        },
+        m_anschluss.neuerTimer);
 }

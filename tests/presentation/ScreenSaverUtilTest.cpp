@@ -167,6 +167,12 @@ class ScreenSaverTest : public ScreenSaverFensterTest
 {
 };
 
+/// A list as one readable line for the failure messages.
+std::string SchonerText(const QStringList& liste)
+{
+    return liste.join(u" | "_s).toStdString();
+}
+
 /// Runs the event loop until `pruefen` holds, at most 5 s of real time (the bus's answers).
 template<typename F> bool SchonerWarte(F pruefen)
 {
@@ -209,7 +215,8 @@ TEST_F(ScreenSaverTest, ModeZeroInhibitsOnceAndGivesItsCookieBackAtTheClose)
             }
             m_uhr.Bis(m_uhr.Jetzt() + 3500);
             QTest::qWait(100);
-            EXPECT_EQ(alle(), erster) << f.name << ": held while the window is open";
+            EXPECT_EQ(SchonerText(alle()), SchonerText(erster))
+                << f.name << ": held while the window is open";
             EXPECT_EQ(CWndScreen::Aktives(), w.data()) << f.name;
         }
         QTest::keyClick(w, Qt::Key_Escape);
@@ -217,8 +224,8 @@ TEST_F(ScreenSaverTest, ModeZeroInhibitsOnceAndGivesItsCookieBackAtTheClose)
         const qsizetype nErwartet = f.freedesktop.size() + f.gnome.size();
         SchonerWarte([&] { return alle().size() >= nErwartet; });
         QTest::qWait(100);
-        EXPECT_EQ(fakes.freedesktop.log, f.freedesktop) << f.name;
-        EXPECT_EQ(fakes.gnome.log, f.gnome) << f.name;
+        EXPECT_EQ(SchonerText(fakes.freedesktop.log), SchonerText(f.freedesktop)) << f.name;
+        EXPECT_EQ(SchonerText(fakes.gnome.log), SchonerText(f.gnome)) << f.name;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -292,7 +299,7 @@ TEST_F(ScreenSaverOhneBusTest, WithoutASessionBusTheWindowWorksAndNothingIsRepor
             QTest::keyClick(w, Qt::Key_Escape);
             EXPECT_EQ(CWndScreen::Aktives(), nullptr);
             EXPECT_EQ(m_geschlossen.size(), 1);
-            EXPECT_EQ(SchonerMeldungen::Liste(), QStringList()) << nModus << bDiaShow;
+            EXPECT_EQ(SchonerText(SchonerMeldungen::Liste()), "") << nModus << bDiaShow;
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
