@@ -29,13 +29,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-/// The session bus is the one CTest started for these tests (or named as missing).
-bool SchonerTestBus()
-{
-    const QByteArray adresse = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    return !adresse.isEmpty() && adresse == qgetenv("KORVINAX_TEST_BUS");
-}
-
 /// Warnings and errors Qt reports while an instance lives.
 class SchonerMeldungen
 {
@@ -55,45 +48,6 @@ private:
             Liste().append(text);
     }
     QtMessageHandler m_alt = nullptr;
-};
-
-/// The fake services on a connection of their own, for one case.
-class SchonerFakes
-{
-public:
-    SchonerFakes(bool bFreedesktop, bool bGnome)
-        : m_strName(u"korvinax-fake-schoner-%1"_s.arg(++s_nVerbindung))
-        , m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_strName))
-    {
-        EXPECT_TRUE(m_bus.isConnected());
-        const auto exportiere = [this](const QString& strPfad, const QString& strService, QObject* p) {
-            EXPECT_TRUE(m_bus.registerObject(
-                strPfad, p, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-            EXPECT_TRUE(m_bus.registerService(strService));
-            m_services.append(strService);
-        };
-        if (bFreedesktop)
-            exportiere(u"/org/freedesktop/ScreenSaver"_s, u"org.freedesktop.ScreenSaver"_s, &freedesktop);
-        if (bGnome)
-            exportiere(u"/org/gnome/SessionManager"_s, u"org.gnome.SessionManager"_s, &gnome);
-    }
-    ~SchonerFakes()
-    {
-        for (const QString& s : m_services)
-            m_bus.unregisterService(s);
-        m_bus.unregisterObject(u"/org/freedesktop/ScreenSaver"_s);
-        m_bus.unregisterObject(u"/org/gnome/SessionManager"_s);
-        QDBusConnection::disconnectFromBus(m_strName);
-    }
-
-    FakeFreedesktopSchoner freedesktop;
-    FakeGnomeSitzung gnome;
-
-private:
-    static inline int s_nVerbindung = 0;
-    QString m_strName;
-    QDBusConnection m_bus;
-    QStringList m_services;
 };
 
 class ScreenSaverFensterTest : public CoreServicesFixture
