@@ -23,6 +23,9 @@
 // Memory: a picture's full bitmap that the window loaded is freed when the window moves on to
 // another picture or closes; one the record held before stays.
 //
+// While it is open a screen-saver guard (ScreenSaverUtil.h) keeps the desktop's saver off or
+// lets the saver end the window, after [Allgemein] ScreenSaver.
+//
 // What it needs of the main window, the zoom bar and the sound player comes through
 // `Anschluss`; every function is optional. GUI thread only.
 
