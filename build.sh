@@ -23,6 +23,7 @@ PACKAGES=(
   xvfb
   imagemagick libtiff-tools
   libavformat-dev libavcodec-dev libswresample-dev qt6-multimedia-dev pulseaudio pulseaudio-utils ffmpeg
+  dbus-daemon
 )
 
 # Outside references the benchmarks compare against.

@@ -8,6 +8,7 @@
 #include "core/util/MusicFolders.h"
 #include "core/util/UtilAudio.h"
 #include "core/util/UtilUmgebung.h"
+#include "presentation/ScreenSaverUtil.h"
 #include "presentation/Ueberblendung.h"
 #include "presentation/VollbildSymbole.h"
 
@@ -165,6 +166,7 @@ bool CWndScreen::CreateFenster(bool bDiaShow, int nStart, CBild* pBild)
         m_pTimer->Starten(m_nZeit, false);
         m_bTimerLaeuft = true;
     }
+    StarteSchoner(ini);
     return true;
 }
 
@@ -495,7 +497,24 @@ void CWndScreen::closeEvent(QCloseEvent* event)
     if (m_pBild && !m_bBitmapVorher)
         m_pBild->FreeBitmap();
     m_pBild = nullptr;
+    if (m_pSchoner)
+        m_pSchoner->Beenden();
     hide();
     if (m_anschluss.geschlossen)
         m_anschluss.geschlossen(pBild);
+}
+
+void CWndScreen::StarteSchoner(PrivateProfile* ini)
+{
+    // A command-file show reads the key from its own INI, like the others.
+    const int nModus = ini ? CIniFile::GetInt(*ini, SettingsKeys::Allgemein::ScreenSaver)
+                           : SettingsKeys::Allgemein::ScreenSaver.defaultValue;
+    // The saver ends the window with an Esc of its own, so it closes as by the user's key.
+    m_pSchoner = std::make_unique<CScreenSaverUtil>(
+        nModus, m_bDiaShow ? u"DiaShow"_s : u"Vollbild"_s,
+        [this] {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(this, &esc);
+        },
+        m_anschluss.neuerTimer);
 }

@@ -23,6 +23,9 @@
 // Memory: a picture's full bitmap that the window loaded is freed when the window moves on to
 // another picture or closes; one the record held before stays.
 //
+// While it is open a screen-saver guard (ScreenSaverUtil.h) keeps the desktop's saver off or
+// lets the saver end the window, after [Allgemein] ScreenSaver.
+//
 // What it needs of the main window, the zoom bar and the sound player comes through
 // `Anschluss`; every function is optional. GUI thread only.
 
@@ -43,6 +46,7 @@
 
 class CBild;
 class CBildArray;
+class CScreenSaverUtil;
 class PrivateProfile;
 
 class CWndScreen : public QWidget
@@ -190,6 +194,8 @@ private:
     /// Flips the short-version mark of the current picture and draws the marker again.
     void KurzfassungUmschalten();
     QString NummerText() const;
+    /// Starts the screen-saver guard after [Allgemein] ScreenSaver of `ini` (null: the default).
+    void StarteSchoner(PrivateProfile* ini);
 
     Anschluss m_anschluss;
     std::unique_ptr<CVollbildBild> m_pRenderer;
@@ -231,4 +237,7 @@ private:
     std::unique_ptr<IDiaTimer> m_pEndeTimer;
     bool m_bTimerLaeuft = false;
     bool m_bPauseZeichen = false;
+
+    /// The screen-saver guard ([Allgemein] ScreenSaver), from CreateFenster until the close.
+    std::unique_ptr<CScreenSaverUtil> m_pSchoner;
 };
