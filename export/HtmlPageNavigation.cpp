@@ -4,6 +4,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "ui/controls/MyStaticTitel.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
@@ -49,6 +50,8 @@ CHtmlPageNavigation::CHtmlPageNavigation(const ParamDienste& dienste, QWidget* p
     // The preview's place (control 1122): the page paints the buttons there itself.
     m_pVorschauPlatz = new QWidget(pBildGruppe);
     m_pVorschauPlatz->setMinimumSize(5 * 90 + 4 * 5, 90);
+    m_pVorschauPlatz->setObjectName(CtlName(1122));
+    m_pVorschauPlatz->installEventFilter(this);
     pGitter->addWidget(m_pVorschauPlatz, 3, 0, 1, 2);
     pLayout->addWidget(pBildGruppe);
     pLayout->addStretch(1);
@@ -56,7 +59,7 @@ CHtmlPageNavigation::CHtmlPageNavigation(const ParamDienste& dienste, QWidget* p
     connect(m_pText, &QRadioButton::toggled, this, [this] {
         Geaendert();
         ZustaendeSetzen();
-        update();
+        m_pVorschauPlatz->update();
     });
     connect(m_pTooltips, &QCheckBox::toggled, this, &CHtmlPageNavigation::Geaendert);
     connect(m_pBreite, &QLineEdit::textEdited, this, &CHtmlPageNavigation::Geaendert);
@@ -113,7 +116,7 @@ bool CHtmlPageNavigation::GroesseUebernehmen()
         return false;
     m_daten.nBreite = int(nBreite);
     m_daten.nHoehe = int(nHoehe);
-    update();
+    m_pVorschauPlatz->update();
     return true;
 }
 
@@ -150,19 +153,21 @@ bool CHtmlPageNavigation::ErzeugeNavBilder(
     return ::ErzeugeNavBilder(strOrdner, m_daten);
 }
 
-void CHtmlPageNavigation::paintEvent(QPaintEvent* event)
+bool CHtmlPageNavigation::eventFilter(QObject* pObjekt, QEvent* pEvent)
 {
-    CParamSeite::paintEvent(event);
-    if (!AlsBild())
-        return;
+    if (pObjekt != m_pVorschauPlatz || pEvent->type() != QEvent::Paint)
+        return CParamSeite::eventFilter(pObjekt, pEvent);
     m_vorschau = QRect(m_pVorschauPlatz->mapTo(this, QPoint(0, 0)), m_pVorschauPlatz->size());
+    if (!AlsBild())
+        return true;
     // Drawn afresh at every paint, in the order previous, up, next, and the two disabled ones.
     const std::array<QImage, 5> bilder = ZeichneNavBilder(m_daten);
     static constexpr int kReihe[5] = { 0, 2, 1, 3, 4 };
-    QPainter painter(this);
-    int x = m_vorschau.left();
+    QPainter painter(m_pVorschauPlatz);
+    int x = 0;
     for (const int i : kReihe) {
-        painter.drawImage(x, m_vorschau.top(), bilder[size_t(i)]);
+        painter.drawImage(x, 0, bilder[size_t(i)]);
         x += m_daten.nBreite + 5;
     }
+    return true;
 }

@@ -38,7 +38,7 @@ public:
 
 protected:
     void OnInitDialog() override;
-    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* pObjekt, QEvent* pEvent) override;
 
 private:
     /// Takes the sizes (with the range check) and repaints the preview.

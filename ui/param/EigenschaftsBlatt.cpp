@@ -39,6 +39,7 @@ void CEigenschaftsBlatt::AddPage(CParamSeite* pSeite)
 
 void CEigenschaftsBlatt::SeitenErzeugen()
 {
+    m_bOffen = true;
     for (int i = 0; i < SeitenAnzahl(); ++i)
         Seite(i)->Erzeugen();
     m_pTabs->setCurrentIndex(0);
@@ -83,7 +84,8 @@ void CEigenschaftsBlatt::SetAbbrechenAktiv(bool bAktiv)
 
 void CEigenschaftsBlatt::OnSeitenwechsel(int nTab)
 {
-    if (m_bZurueck)
+    // Adding the first page makes it current: the pages are made only when the sheet opens.
+    if (m_bZurueck || !m_bOffen)
         return;
     // The page left checks its fields first; one that refuses stays in front.
     if (CParamSeite* pAlt = Seite(m_nAktuell);

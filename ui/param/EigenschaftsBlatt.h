@@ -50,4 +50,5 @@ private:
     QDialogButtonBox* m_pKnoepfe = nullptr;
     int m_nAktuell = -1;
     bool m_bZurueck = false;
+    bool m_bOffen = false;
 };
