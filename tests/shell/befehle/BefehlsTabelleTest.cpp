@@ -693,6 +693,7 @@ TEST_F(Rahmen, EveryRowAFeatureLibraryOwnsHasAHandlerOnceAttached)
     };
     const Bibliothek bibliotheken[] = {
         { BefehlsBesitzer::Admin, { 32771, 32772, 32797, 32840, 32883, 32885, 32924, 32925, 32927, 32936 } },
+        { BefehlsBesitzer::Export, { 32788, 32839, 32841, 32846, 32859, 32873, 32874, 57607, 57609 } },
         { BefehlsBesitzer::Presentation, { 32809, 32860, 32886, 32930, 32947, 32951 } },
         { BefehlsBesitzer::Search,
             { 32807, 32813, 32867, 32868, 32870, 32871, 32878, 32910, 32914, 32916, 32935, 32938, 32945 } },
