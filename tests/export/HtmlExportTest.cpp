@@ -178,6 +178,24 @@ TEST_F(HtmlExportTest, EscBeimDrittenVonZehnBehaeltDrei)
     EXPECT_EQ(Dateien(strWeb), erwartet);
 }
 
+TEST_F(HtmlExportTest, NavigationAlsTextWennEinKnopfNichtGespeichertWird)
+{
+    Bilder(2);
+    const QString strWeb = tree.file(u"web"_s);
+    Setze(u"VerzSeiten"_s, strWeb);
+    // A folder holds the third button's name: the first two are saved, the rest not.
+    QDir().mkpath(strWeb + u"/navbtno.jpg"_s);
+    auto blatt = Blatt();
+    blatt->Allg().ErzeugenKnopf()->click();
+    EXPECT_TRUE(QFile::exists(strWeb + u"/navbtnr.jpg"_s));
+    EXPECT_FALSE(QFile::exists(strWeb + u"/navbtnld.jpg"_s));
+    const QString strBild0 = QString::fromLatin1(TempTree::read(strWeb + u"/bild0.htm"_s));
+    EXPECT_FALSE(strBild0.contains(u"navbtn"_s));
+    EXPECT_TRUE(strBild0.contains(
+        u"<td width=\"200\" title=\"zu den Miniaturbildern\"><p><font size=\"2\"><a href=\"index0.htm#bild0\">zu den Miniaturbildern</a></td>\r\n"_s))
+        << strBild0.toStdString();
+}
+
 TEST_F(HtmlExportTest, OhneBildKeineStartseite)
 {
     const QString strWeb = tree.file(u"web"_s);
