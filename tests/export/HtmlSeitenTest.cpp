@@ -186,6 +186,31 @@ TEST(HtmlSeiten, WebAdresseKopienMetaUndErweiterteNavigation)
         EXPECT_TRUE(f.seite.contains(f.teil)) << f.teil.toStdString() << "\nin\n" << f.seite.toStdString();
 }
 
+TEST(HtmlSeiten, KodierungDerDatei)
+{
+    struct Fall
+    {
+        QString codierung;
+        QByteArray titel, kopf;
+    };
+    const Fall faelle[] = {
+        { u"1"_s, "<title>5 \x80 Gr&uuml;&szlig;e aus &#26085;&#26412;</title>", "charset=windows-1252" },
+        { u"2"_s, "<title>5 \xE2\x82\xAC Gr&uuml;&szlig;e aus \xE6\x97\xA5\xE6\x9C\xAC</title>",
+            "charset=utf-8" },
+    };
+    for (const Fall& f : faelle) {
+        TempTree tmp;
+        const HtmlEinstellungen e = SeitenEinstellungen(
+            tmp, tmp.mkdir(u"web"_s), { u"Codierung="_s + f.codierung, u"BildTitel=5 € Grüße aus 日本"_s });
+        const QList<HTMLBILD> bilder = SeitenRecords(1);
+        ASSERT_TRUE(CHtmlSeiten(e, bilder, {}).SeitenSchreiben().isEmpty());
+        const QByteArray bytes = TempTree::read(tmp.file(u"web/bild0.htm"_s));
+        EXPECT_TRUE(bytes.contains(f.titel)) << bytes.toStdString();
+        EXPECT_TRUE(
+            bytes.contains("<meta http-equiv=\"Content-Type\" content=\"text/html; " + f.kopf + "\">\r\n"));
+    }
+}
+
 TEST(HtmlSeiten, GeaenderteIniTeiltNichtDurchNull)
 {
     TempTree tmp;
