@@ -22,6 +22,7 @@ PACKAGES=(
   libx11-dev
   xvfb
   imagemagick libtiff-tools
+  chromium-headless-shell
   libavformat-dev libavcodec-dev libswresample-dev qt6-multimedia-dev pulseaudio pulseaudio-utils ffmpeg
   dbus-daemon
 )

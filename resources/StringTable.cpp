@@ -72,8 +72,19 @@ constexpr Entry kStrings[] = {
     { 243,
         u"Keine geeignete Datenbankversion auf diesem Rechner installiert.\nEs muß DAO 3.5 oder DAO 3.6 "
         u"installiert werden." },
+    { 245, u"HTML Seite erzeugen" },
+    { 246, u"Verzeichnis für die Bilder auswählen" },
+    { 247, u"Verzeichnis für die HTML-Seiten auswählen" },
+    { 248, u"Das Verzeichnis der HTML-Seiten darf nicht leer sein !" },
     { 249, u"Verzeichnis '%s' kann nicht angelegt werden !" },
     { 250, u"Modifiziere Bildertexte ..." },
+    { 251, u"Die Bildbreite darf nicht größer als die Spaltenbreite sein !" },
+    { 252, u"Die Bildhöhe darf nicht größer als die Spaltenhöhe sein !" },
+    { 253, u"Das Verzeichnis:\n\"%s\"\nist kein Unterverzeichnis von:\n\"%s\"\n" },
+    { 254,
+        u"In den angegebenen Verzeichnissen befinden sich bereits Dateien (Anzahl = %d).\nEs wird empfohlen "
+        u"diese zu löschen.\nSollen alle Dateien gelöscht werden ?" },
+    { 255, u"Folgende Bildern lieferten Fehler" },
     { 258, u"Teste Bilddatum ..." },
     { 259,
         u"In dem Verzeichnis \'%s\'\nbefinden sich bereits Dateien (Anzahl = %d).\nEs wird empfohlen diese "
@@ -93,6 +104,7 @@ constexpr Entry kStrings[] = {
     { 293, u"Bildqualität = %d" },
     { 295, u"Bild kann nicht in die Datenbank eingefügt werden." },
     { 298, u"Es sind noch keine Datenbanken ausgewählt. Pushbutton \"Auswahl der Datenbanken \" betätigen." },
+    { 301, u"Abbrechen mit Taste Esc" },
     { 302, u"Miniaturbilder erzeugen ..." },
     { 303,
         u"In den Bilddateien können die Miniaturbilder integriert sein. Diese Miniaturbilder haben in der "
@@ -106,6 +118,10 @@ constexpr Entry kStrings[] = {
     { 307, u"unbestimmt" },
     { 313, u"Keine Bildeigenschaftendatei" },
     { 314, u"Alle ausgewählten Datenbanken" },
+    { 315, u"zur vorhergehenden Seite" },
+    { 316, u"zur nächsten Seite" },
+    { 317, u"zu den Miniaturbildern" },
+    { 318, u"keine weitere Seite" },
     { 322, u"Suche ähnliche Bilder ..." },
     { 337,
         u"Wenn diese Option nicht angekreuzt wird, so werden die Bilder als Verknüpfung in die Datenbank "
@@ -162,6 +178,7 @@ constexpr Entry kStrings[] = {
     { 440, u"Miniaturbildgröße = %d * %d" },
     { 441, u"In dieser Darstellung hat der Regler keine Funktion" },
     { 442, u"Maßstab (%d : %d)" },
+    { 444, u"%d / %d" },
     { 449, u"Bitte geben Sie eine Zahl zwischen %s und %s ein." },
     { 451, u" " },
     { 466, u"Der neue Name %s ist bereits vorhanden." },
@@ -545,6 +562,11 @@ constexpr Entry kStrings[] = {
     { 9740,
         u"Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. Der alte Wert bleibt erhalten." },
     { 9750, u"Bitte geben Sie eine positive ganze Zahl ein." },
+    { 9780,
+        u"Das Verzeichnis '%s' enthält eine Datenbank oder ist ein persönliches Verzeichnis.\nDie Dateien "
+        u"darin werden nicht gelöscht. Bitte wählen Sie ein eigenes Verzeichnis für die HTML-Seiten." },
+    { 9781, u"Es wurde kein Bild exportiert, daher wurde keine HTML-Seite erzeugt." },
+    { 9782, u"Die HTML-Seite '%s' konnte nicht geschrieben werden." },
     { 9800, u"Erst muss CreateMyWindow aufgerufen werden" },
     { 9801, u"Holvenar nicht möglich" },
     { 9802, u"Der Pfad \"%s\" ist zu lang für die Übergabe an Holvenar." },

@@ -1,6 +1,7 @@
 #include "shell/start/Features.h"
 
 #include "admin/AdminAnschluss.h"
+#include "export/ExportAnschluss.h"
 #include "imaging/ImagingAnschluss.h"
 #include "presentation/PresentationAnschluss.h"
 #include "search/SucheAnschluss.h"
@@ -34,6 +35,7 @@ public:
     std::unique_ptr<CImagingBefehle> imaging;
     std::unique_ptr<CPresentationBefehle> presentation;
     std::unique_ptr<CSucheBefehle> suche;
+    std::unique_ptr<CExportBefehle> exportBefehle;
 };
 
 /// What the full-screen window needs of the main window and the document.
@@ -120,6 +122,11 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
     suche.pListe = &doc.GetBilder();
     suche.pDatenbankWahl = rahmen.DatenbankWahl();
     features->suche = AttachSearch(rahmen, rahmen.BefehlsAnschluss(), rahmen.SuchAnschluss(), suche);
+
+    // Export: the web gallery.
+    ExportDienste exportDienste;
+    exportDienste.pListe = &doc.GetBilder();
+    features->exportBefehle = AttachExport(rahmen, rahmen.BefehlsAnschluss(), std::move(exportDienste));
 
     return features;
 }

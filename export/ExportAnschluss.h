@@ -1,0 +1,52 @@
+#pragma once
+// How the export library attaches to the main window: the shell calls AttachExport once at
+// start-up (from its one list of feature libraries, shell/start/Features.cpp) and keeps the
+// returned CExportBefehle for the window's life. It holds the web gallery command "HTML Seite
+// erzeugen ..." (32832), a document dialog: the frame stores pending text edits (hint 13) before
+// it opens.
+//
+// What the library needs of the frame comes through IRahmenDienste; ExportDienste carries only
+// what is particular to this library (the shown list, the seam that opens a page in the desktop's
+// browser).
+//
+// GUI thread only.
+
+#include <QtCore/QUrl>
+#include <functional>
+#include <memory>
+
+class CBildArray;
+class IBefehlsAnschluss;
+class IRahmenDienste;
+
+/// What the library needs of the main window besides the frame services.
+struct ExportDienste
+{
+    /// The document's shown list (borrowed for the window's life).
+    CBildArray* pListe = nullptr;
+    /// Opens a finished page in the desktop's browser; empty: QDesktopServices::openUrl.
+    std::function<void(const QUrl& url)> oeffnen;
+};
+
+class CExportBefehle
+{
+public:
+    CExportBefehle(IRahmenDienste& rahmen, ExportDienste dienste);
+    ~CExportBefehle();
+    CExportBefehle(const CExportBefehle&) = delete;
+    CExportBefehle& operator=(const CExportBefehle&) = delete;
+
+    /// Attaches the commands of this library to the window's command table.
+    void Anschliessen(IBefehlsAnschluss& befehle);
+
+    /// The seam the gallery sheet opens its start page through.
+    const ExportDienste& Dienste() const { return m_dienste; }
+
+private:
+    IRahmenDienste& m_rahmen;
+    ExportDienste m_dienste;
+};
+
+/// Attaches the export library's commands. The caller keeps the result for the window's life.
+std::unique_ptr<CExportBefehle> AttachExport(
+    IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, ExportDienste dienste);

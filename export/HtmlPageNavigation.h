@@ -1,0 +1,58 @@
+#pragma once
+// CHtmlPageNavigation: page "Navigation" (dialog 209) of the gallery sheet: navigation as text or
+// as images, the two brushes and the size of the images, tooltips, and a preview of the five
+// buttons (previous, up, next, previous disabled, next disabled, 5 pixels apart) while "als Bild"
+// is chosen. At the start of every run it draws and saves the buttons (ErzeugeNavBilder).
+//
+// The brush buttons open the brush dialog, which this program does not have yet: until then they
+// stay disabled and the brushes are the stored ones.
+//
+// Owned by the sheet. GUI thread only.
+
+#include "export/HtmlNavBilder.h"
+#include "ui/param/ParamSeite.h"
+
+#include <QtCore/QRect>
+
+class QRadioButton;
+
+class CHtmlPageNavigation : public CParamSeite
+{
+    Q_OBJECT
+
+public:
+    explicit CHtmlPageNavigation(const ParamDienste& dienste, QWidget* parent = nullptr);
+    ~CHtmlPageNavigation() override;
+
+    bool Pruefen() override;
+    bool OnApply() override;
+
+    /// Always reports the tooltip flag; with "als Text" returns false at once; otherwise reports
+    /// the size, saves the five buttons into `strOrdner` and returns true when all were saved.
+    bool ErzeugeNavBilder(const QString& strOrdner, bool& bTooltips, int& nBreite, int& nHoehe);
+
+    /// The page's drawing data as the controls show them.
+    HtmlNavKnopfDaten KnopfDaten() const { return m_daten; }
+    bool AlsBild() const;
+    QRect VorschauRechteck() const { return m_vorschau; }
+
+protected:
+    void OnInitDialog() override;
+    bool eventFilter(QObject* pObjekt, QEvent* pEvent) override;
+
+private:
+    /// Takes the sizes (with the range check) and repaints the preview.
+    bool GroesseUebernehmen();
+    void ZustaendeSetzen();
+
+    QRadioButton* m_pText = nullptr;
+    QRadioButton* m_pBild = nullptr;
+    QPushButton* m_pHintergrund = nullptr;
+    QPushButton* m_pVordergrund = nullptr;
+    QLineEdit* m_pBreite = nullptr;
+    QLineEdit* m_pHoehe = nullptr;
+    QCheckBox* m_pTooltips = nullptr;
+    QWidget* m_pVorschauPlatz = nullptr;
+    QRect m_vorschau;
+    HtmlNavKnopfDaten m_daten;
+};
