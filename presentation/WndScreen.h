@@ -27,6 +27,8 @@
 // `Anschluss`; every function is optional. GUI thread only.
 
 #include "presentation/DiaTakt.h"
+#include "presentation/FrameZiel.h"
+#include "presentation/UeberblendungUmgebung.h"
 #include "presentation/VollbildBild.h"
 #include "ui/frame/ZoomInfo.h"
 
@@ -40,12 +42,16 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <vector>
 
 class CBild;
 class CBildArray;
+class CUeberblendung;
+class CUeberblendungPlayer;
+class CVorausLader;
 class PrivateProfile;
 
-class CWndScreen : public QWidget
+class CWndScreen : public QWidget, public IFrameZiel
 {
     Q_OBJECT
 
@@ -97,6 +103,12 @@ public:
         /// Seed of the window's random generator (the order of the transitions); missing: one
         /// drawn from the system when the window is made.
         std::optional<quint32> nZufallsSaat;
+        /// The surroundings of the window's transition engine, asked once when the first
+        /// transition is computed: the shell gives UeberblendungUmgebung::FuerGuiThread with
+        /// the application's Esc and Space polls for `fenster` and a waiter that serves events
+        /// through the running long-operation pump. Missing: UeberblendungUmgebung::System()
+        /// (no key watching).
+        std::function<UeberblendungUmgebung(QWidget* fenster)> ueberblendungUmgebung;
     };
 
     explicit CWndScreen(Anschluss anschluss);
@@ -158,6 +170,18 @@ public:
     void BerechneBitmaps();
     /// Both pan offsets 0, the whole window painted again.
     void Neuzeichnen();
+
+    /// Shows one frame of a transition at once (the player calls it; a repaint, not a
+    /// coalesced update). The frame stays the window's picture until the transition ends.
+    void ZeigeFrame(const QImage& frame) override;
+    /// Frames of the last transition computed (old picture, effect frames, new picture); 0
+    /// when the last rendering computed none.
+    int UebergangFrames() const { return m_nUebergangFrames; }
+    /// A transition waits for the next paint or plays now.
+    bool IsUebergangAktiv() const;
+    /// The next picture of a sequential show is loading (or loaded) ahead on a worker; it
+    /// counts as a full bitmap the window holds.
+    bool IsVorausGeladen() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -231,4 +255,30 @@ private:
     std::unique_ptr<IDiaTimer> m_pEndeTimer;
     bool m_bTimerLaeuft = false;
     bool m_bPauseZeichen = false;
+
+    // Transitions and decoding ahead.
+    /// Computes the frames from the old screen picture `alt` to the new one `neu` on the
+    /// long-operation pump; `bEsc` and `bLeertaste` tell whether Esc or Space was pressed
+    /// meanwhile (the pump kept the keys from the window).
+    void BerechneUebergang(const QImage& alt, const QImage& neu, bool& bEsc, bool& bLeertaste);
+    /// Plays the frames the last paint found waiting (queued from the paint).
+    void SpieleUebergang();
+    /// The transition ended (played or stopped): the screen picture shows again.
+    void UebergangEnde();
+    /// Stops a transition that plays and drops waiting frames.
+    void UebergangVerwerfen();
+    /// The picture after the current one in a sequential show (null: none or random order).
+    CBild* NaechstesBild() const;
+    std::unique_ptr<CUeberblendung> m_pUeberblendung;
+    std::unique_ptr<CUeberblendungPlayer> m_pPlayer;
+    std::unique_ptr<CVorausLader> m_pVoraus;
+    /// Frames computed by BerechneBitmaps; the next paint plays them.
+    bool m_bUeberblendungBereit = false;
+    /// The frames the paint took from the engine, played by SpieleUebergang.
+    std::vector<QImage> m_arrWartendeFrames;
+    /// The frame shown while a transition plays (null otherwise).
+    QImage m_frameBild;
+    int m_nUebergangFrames = 0;
+    /// BerechneBitmaps computes a transition (the timer does not re-enter it).
+    bool m_bRechnet = false;
 };
