@@ -18,6 +18,7 @@
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
+#include "ui/work/LongOperationPump.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QThread>
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -131,8 +133,9 @@ protected:
     }
 
     /// A slide show from the settings on the fake clock, over the list in order (random mode:
-    /// the pictures of `m_zufall` in turn).
-    CZaehlendesFenster* Starte(ZOOM_INFO zoom = {})
+    /// the pictures of `m_zufall` in turn). `warten` runs at each wait of a transition's
+    /// computation, with the window.
+    CZaehlendesFenster* Starte(ZOOM_INFO zoom = {}, std::function<void(QWidget*)> warten = {})
     {
         if (!zoom.bFensterbreite)
             zoom.bOriginalMaxBildschirm = 1;
@@ -154,11 +157,21 @@ protected:
         };
         a.neuerTimer = m_uhr.Fabrik();
         a.nZufallsSaat = 11u;
-        a.ueberblendungUmgebung = [](QWidget*) {
+        a.ueberblendungUmgebung = [warten](QWidget* pFenster) {
             UeberblendungUmgebung u = UeberblendungUmgebung::System();
             auto uhr = std::make_shared<qint64>(0);
             u.uhr = [uhr] { return *uhr; };
-            u.warten = [uhr](int ms) { *uhr += ms; };
+            u.warten = [uhr, warten, pFenster](int ms) {
+                *uhr += ms;
+                if (warten)
+                    warten(pFenster);
+            };
+            // The keys the pump recorded stand for the application's flags.
+            u.tasten = [](bool& esc, bool& space) {
+                const LongOperationPump* pPumpe = LongOperationPump::running();
+                esc = pPumpe && pPumpe->escPressed();
+                space = pPumpe && pPumpe->spacePressed();
+            };
             u.startwert = [] { return 5u; };
             u.speicherBudget = [] { return qint64(1) << 30; };
             return u;
@@ -260,6 +273,57 @@ TEST_F(WndScreenUebergangTest, AChangeOrAPanPlaysItsFramesOnceThenTheScreenPictu
         EXPECT_EQ(Mitte(gezeigt), Mitte(w->ScreenBitmap()));
         w->repaint();
         EXPECT_EQ(w->nGezeigt, nFrames);
+        delete w;
+    }
+}
+
+TEST_F(WndScreenUebergangTest, KeysPressedWhileATransitionIsComputedReachTheWindowAfterwards)
+{
+    // From a slide time of 3000 ms on the computation lasts half of it; its waits serve events.
+    Dia("Zeit", 3000);
+    for (int k = 0; k < 3; ++k)
+        Neu({ 80, 60 }, QColor(60 * k, 90, 200 - 60 * k));
+    struct Fall
+    {
+        const char* name;
+        std::optional<Qt::Key> taste; ///< pressed at the first wait
+        bool bOffen; ///< the window is open afterwards
+        bool bPause; ///< and paused
+        int nWarten; ///< waits until the computation ended (100 ms each)
+    };
+    const Fall faelle[] = {
+        { "no key", std::nullopt, true, false, 15 },
+        { "Esc ends the wait and closes the show", Qt::Key_Escape, false, false, 1 },
+        { "Space pauses the show once computed", Qt::Key_Space, true, true, 15 },
+        { "C is kept from the window while computing", Qt::Key_C, true, false, 15 },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        int nWarten = 0;
+        CZaehlendesFenster* w = Starte({}, [&](QWidget* pFenster) {
+            if (nWarten++ == 0 && f.taste) {
+                QTest::keyClick(pFenster, *f.taste);
+                EXPECT_TRUE(LongOperationPump::isBusy());
+            }
+        });
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        const bool bCursor = w->IsCursorSichtbar();
+        m_uhr.Bis(m_uhr.Jetzt() + 3000);
+        EXPECT_FALSE(LongOperationPump::isBusy());
+        EXPECT_EQ(nWarten, f.nWarten);
+        EXPECT_EQ(CWndScreen::Aktives() == w, f.bOffen);
+        if (f.bOffen) {
+            EXPECT_EQ(w->IsCursorSichtbar(), bCursor) << "no key but Esc and Space acts afterwards";
+            EXPECT_EQ(w->GetBild(), m_liste[1]);
+            EXPECT_EQ(w->IsPause(), f.bPause);
+            EXPECT_EQ(w->IsTimerLaeuft(), !f.bPause);
+            EXPECT_TRUE(w->IsUebergangAktiv()) << "the frames wait for the paint";
+            ASSERT_TRUE(Abgespielt(*w));
+            EXPECT_EQ(w->nGezeigt, w->UebergangFrames());
+        } else {
+            EXPECT_FALSE(w->IsUebergangAktiv()) << "nothing plays in a closed window";
+            EXPECT_EQ(w->nGezeigt, 0);
+        }
         delete w;
     }
 }
