@@ -11,6 +11,12 @@
 // right corner, painted with the screen picture); a manual one (`Manuell`) pages by keys and
 // buttons like the plain window. The timers come from the Anschluss's clock (DiaTakt.h).
 //
+// Transitions: a show's change (or a wheel pan) with transitions allowed computes the frames
+// from the old screen picture to the new one on the long-operation pump; keys pressed meanwhile
+// act once it has returned (Esc closes, Space pauses). The next paint plays the frames once
+// through the window's CUeberblendungPlayer (the window is its IFrameZiel); later paints show
+// the screen picture.
+//
 // Object name "MAIN_KORVINAX_VOLLBILD". At most one exists: opening another closes the first.
 // The caller makes it with `new`; it deletes itself when it closes (also when CreateFenster
 // fails). A frameless top-level widget that stays on top, placed with setGeometry on the
@@ -21,7 +27,9 @@
 // picture's own sound starts when the shown picture changes, never at a paint.
 //
 // Memory: a picture's full bitmap that the window loaded is freed when the window moves on to
-// another picture or closes; one the record held before stays.
+// another picture or closes; one the record held before stays. In sequential order the next
+// picture is decoded ahead on a worker (CVorausLader) and taken by its record at the change; a
+// change elsewhere or the close drops it.
 //
 // What it needs of the main window, the zoom bar and the sound player comes through
 // `Anschluss`; every function is optional. GUI thread only.
