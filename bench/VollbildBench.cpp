@@ -4,14 +4,22 @@
 // against decoding the same file with QImageReader and drawing it with QPainter::drawImage
 // into the same rectangle of a picture of the same size. Goal: at most 1.3 times the reference.
 // After the timed runs both results are checked at the picture's centre.
+//
+// vollbild_tick_24mp: the GUI thread's part of a slide-show change when the next picture was
+// decoded ahead on a worker (CVorausLader) while the current one showed: freeing the picture it
+// leaves, taking over the decoded bitmap and rendering the screen picture (no transition). The
+// worker's decode runs while the clock is stopped, as it runs while the current picture shows.
+// Goal: at most 0.3 times the reference (the same decode plus drawImage as above).
 
 #include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
 #include "bench/JpegStapel.h"
 #include "core/record/Bild.h"
 #include "presentation/VollbildBild.h"
+#include "presentation/VorausLader.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
@@ -85,6 +93,46 @@ void Ours(benchmark::State& state)
         "the picture's centre differs from the reference");
 }
 
+void TickOurs(benchmark::State& state)
+{
+    VollbildEinstellungen e = VollbildEinstellungen::Lesen(nullptr);
+    e.caption.checkFlags = 2;
+    e.bBildnummer = true;
+    const CVollbildBild renderer(e);
+    // Two records of the same file: the one shown and the one the show changes to.
+    CBild bilder[2];
+    for (CBild& bild : bilder) {
+        bild.SetText(Datei().strPfad, CBild::TEXT_DATEINAME);
+        bild.SetText(u"Abendlicht über dem Hafen"_s, CBild::TEXT_BESCHREIBUNG);
+        bild.SetBildSize(kVollbildFoto.width(), kVollbildFoto.height());
+    }
+    const ZOOM_INFO zoom = FitZoom();
+    const QRect rect = CVollbildBild::BerechneBildRect(bilder[0].GetBildSize(), kVollbildSchirm, zoom);
+    CVorausLader lader;
+    bilder[0].MakeBitmap();
+    int nGezeigt = 0;
+    QImage schirm;
+    bool bUebernommen = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CBild& naechstes = bilder[1 - nGezeigt];
+        lader.Laden(&naechstes);
+        while (!lader.IsFertig())
+            QThread::msleep(1);
+        state.ResumeTiming();
+        bilder[nGezeigt].FreeBitmap();
+        bUebernommen = lader.Uebernehmen(&naechstes) && bUebernommen;
+        schirm = renderer.Berechne(naechstes, kVollbildSchirm, rect, QPoint(0, 0), zoom, u"3 / 12"_s);
+        benchmark::DoNotOptimize(schirm.constBits());
+        nGezeigt = 1 - nGezeigt;
+    }
+    Check(state, Datei().ok && !schirm.isNull(), "no screen picture");
+    Check(state, bUebernommen, "a change decoded the picture itself");
+    const QRgb mitte = schirm.isNull() ? 0 : schirm.pixel(960, 540);
+    Check(state, g_vollbildReferenzMitte == 0 || VollbildNahe(mitte, g_vollbildReferenzMitte),
+        "the picture's centre differs from the reference");
+}
+
 void Reference(benchmark::State& state)
 {
     const QRect rect = CVollbildBild::BerechneBildRect(kVollbildFoto, kVollbildSchirm, FitZoom());
@@ -114,5 +162,11 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("vollbild_24mp/ours", Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("vollbild_tick_24mp/reference", Reference)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("vollbild_tick_24mp/ours", TickOurs)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     return RunRegisteredBenchmarks(argc, argv);
 }

@@ -10,7 +10,10 @@
 #include "core/util/UtilUmgebung.h"
 #include "presentation/ScreenSaverUtil.h"
 #include "presentation/Ueberblendung.h"
+#include "presentation/UeberblendungPlayer.h"
 #include "presentation/VollbildSymbole.h"
+#include "presentation/VorausLader.h"
+#include "ui/work/LongOperationPump.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
@@ -56,6 +59,10 @@ CWndScreen::CWndScreen(Anschluss anschluss)
     m_pTimer->abgelaufen = [this] { OnTimer(); };
     m_pEndeTimer = neuerTimer();
     m_pEndeTimer->abgelaufen = [this] { close(); };
+    m_pPlayer = std::make_unique<CUeberblendungPlayer>(*this);
+    connect(m_pPlayer.get(), &CUeberblendungPlayer::abgespielt, this, &CWndScreen::UebergangEnde);
+    connect(m_pPlayer.get(), &CUeberblendungPlayer::abgebrochen, this, &CWndScreen::UebergangEnde);
+    m_pVoraus = std::make_unique<CVorausLader>();
 }
 
 CWndScreen::~CWndScreen()
@@ -160,6 +167,7 @@ bool CWndScreen::CreateFenster(bool bDiaShow, int nStart, CBild* pBild)
         m_anschluss.hauptfensterMinimieren(true);
     SetzeBild(m_bDiaShow ? ErstesDiaBild(pBild) : pBild);
     BerechneBitmaps();
+    m_pVoraus->Laden(NaechstesBild());
     if (m_bDiaShow && m_nMitSound == 1 && m_anschluss.musikSpielen)
         m_anschluss.musikSpielen(m_arrMusik, m_bRandomSound);
     if (m_bDiaShow && !m_bManuell) {
@@ -207,7 +215,8 @@ int CWndScreen::NextUeberblendung()
 
 void CWndScreen::OnTimer()
 {
-    if (m_bGeschlossen)
+    // The wait of a transition serves timer events: a tick then is not taken.
+    if (m_bGeschlossen || m_bRechnet)
         return;
     // A picture's sound holds the picture; it is asked again in 200 ms.
     if (IsBildAudio() && !m_bManuell && m_anschluss.bildSoundLaeuft && m_anschluss.bildSoundLaeuft()) {
@@ -240,7 +249,10 @@ void CWndScreen::OnTimer()
     m_pBildVorher = pNeu;
     SetzeBild(pNeu);
     BerechneBitmaps();
+    if (m_bGeschlossen)
+        return;
     Neuzeichnen();
+    m_pVoraus->Laden(NaechstesBild());
 }
 
 QRect CWndScreen::PauseRect() const
@@ -279,11 +291,127 @@ bool CWndScreen::IsBildAudio() const
 
 void CWndScreen::BerechneBitmaps()
 {
+    UebergangVerwerfen();
+    m_nUebergangFrames = 0;
     if (!m_pBild || !m_pRenderer)
         return;
     m_rectBild = CVollbildBild::BerechneBildRect(m_pBild->GetBildSize(), m_client, m_ZoomInfo);
-    m_screenBitmap = m_pRenderer->Berechne(
+    // The old screen picture stays the window's until the transition is computed: a paint
+    // meanwhile shows it.
+    const QImage alt = m_screenBitmap;
+    QImage neu = m_pRenderer->Berechne(
         *m_pBild, m_client, m_rectBild, QPoint(m_nOffsetX, m_nOffsetY), m_ZoomInfo, NummerText());
+    bool bEsc = false;
+    bool bLeertaste = false;
+    if (m_bDiaShow && !m_arrUeberblendungen.isEmpty() && !alt.isNull() && m_nUeberblendungsdauer > 0) {
+        BerechneUebergang(alt, neu, bEsc, bLeertaste);
+    }
+    // A close held back while the transition was computed has been carried out.
+    if (m_bGeschlossen) {
+        UebergangVerwerfen();
+        return;
+    }
+    m_screenBitmap = std::move(neu);
+    // The keys the computation kept from the window reach it now.
+    if (bEsc)
+        close();
+    else if (bLeertaste && !m_bManuell)
+        PauseUmschalten();
+}
+
+void CWndScreen::BerechneUebergang(const QImage& alt, const QImage& neu, bool& bEsc, bool& bLeertaste)
+{
+    if (!m_pUeberblendung) {
+        m_pUeberblendung = std::make_unique<CUeberblendung>(m_anschluss.ueberblendungUmgebung
+                ? m_anschluss.ueberblendungUmgebung(this)
+                : UeberblendungUmgebung::System());
+    }
+    m_pUeberblendung->DeleteFrames();
+    const COleDateTime datum = m_pBild->m_Datum;
+    CUeberblendung::Auftrag auftrag;
+    auftrag.nId = NextUeberblendung();
+    auftrag.nAufrufer = CUeberblendung::VOLLBILD;
+    auftrag.bildNeu = neu;
+    auftrag.bildAlt = alt;
+    auftrag.bTastenabfrage = true;
+    auftrag.nFrames = m_nUSpeed;
+    auftrag.pDatum = &datum;
+    auftrag.nAnzeigezeit = m_nZeit;
+    auftrag.nDauer = m_nUeberblendungsdauer;
+    // On the one pump of long operations: its waits serve paint and timer events, user input
+    // is kept from every window (Esc and Space are recorded for the engine's key poll), and a
+    // close waits until the computation has returned.
+    m_bRechnet = true;
+    LongOperationPump pumpe;
+    pumpe.run([this, &auftrag] {
+        if (m_anschluss.tastenFlagsLoeschen)
+            m_anschluss.tastenFlagsLoeschen();
+        m_pUeberblendung->Berechne(auftrag);
+    });
+    m_bRechnet = false;
+    bEsc = pumpe.escPressed();
+    bLeertaste = pumpe.spacePressed();
+    m_nUebergangFrames = int(m_pUeberblendung->Frames().size());
+    m_bUeberblendungBereit = m_nUebergangFrames > 0;
+}
+
+void CWndScreen::SpieleUebergang()
+{
+    if (m_arrWartendeFrames.empty() || m_bGeschlossen || !m_pUeberblendung)
+        return;
+    std::vector<QImage> frames;
+    frames.swap(m_arrWartendeFrames);
+    m_pPlayer->Start(std::move(frames), m_pUeberblendung->GetDauer());
+}
+
+void CWndScreen::ZeigeFrame(const QImage& frame)
+{
+    m_frameBild = frame;
+    repaint();
+}
+
+void CWndScreen::UebergangEnde()
+{
+    // The last frame was the new screen picture; from now on the paint shows that.
+    m_frameBild = QImage();
+    update();
+}
+
+void CWndScreen::UebergangVerwerfen()
+{
+    m_bUeberblendungBereit = false;
+    m_arrWartendeFrames.clear();
+    if (m_pPlayer && m_pPlayer->IsAktiv())
+        m_pPlayer->Abbrechen();
+    m_frameBild = QImage();
+    if (m_pUeberblendung)
+        m_pUeberblendung->DeleteFrames();
+}
+
+bool CWndScreen::IsUebergangAktiv() const
+{
+    return m_bUeberblendungBereit || !m_arrWartendeFrames.empty() || (m_pPlayer && m_pPlayer->IsAktiv());
+}
+
+bool CWndScreen::IsVorausGeladen() const
+{
+    return m_pVoraus && m_pVoraus->HatBitmap();
+}
+
+CBild* CWndScreen::NaechstesBild() const
+{
+    if (!m_bDiaShow || m_bRandom || !m_anschluss.pBilder || !m_pBild)
+        return nullptr;
+    const CBildArray& bilder = *m_anschluss.pBilder;
+    const qsizetype n = bilder.GetSize();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (bilder[i] != m_pBild)
+            continue;
+        if (i + 1 < n)
+            return bilder[i + 1];
+        return m_bEndeLetztesBild ? nullptr : bilder[0];
+    }
+    return nullptr;
 }
 
 void CWndScreen::Neuzeichnen()
@@ -316,7 +444,9 @@ void CWndScreen::SetzeBild(CBild* pBild)
     if (m_pBild && !m_bBitmapVorher)
         m_pBild->FreeBitmap();
     m_pBild = pBild;
-    m_bBitmapVorher = m_pBild && m_pBild->GetBitmap() != nullptr;
+    // The bitmap decoded ahead is the window's own, freed when it moves on like one it loaded.
+    const bool bVoraus = m_pVoraus->Uebernehmen(m_pBild);
+    m_bBitmapVorher = m_pBild && m_pBild->GetBitmap() != nullptr && !bVoraus;
     PlayBildSound();
 }
 
@@ -362,7 +492,10 @@ void CWndScreen::Navigiere(int nModus)
         return;
     SetzeBild(pBild);
     BerechneBitmaps();
+    if (m_bGeschlossen)
+        return;
     Neuzeichnen();
+    m_pVoraus->Laden(NaechstesBild());
 }
 
 void CWndScreen::KurzfassungUmschalten()
@@ -384,12 +517,24 @@ void CWndScreen::KurzfassungUmschalten()
 void CWndScreen::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    if (m_screenBitmap.isNull()) {
+    // The first paint after a transition was computed plays it, once: the frames leave the
+    // engine, the old picture shows until the player starts (not from inside this paint, since
+    // the player repaints), and every later paint shows the screen picture.
+    if (m_bUeberblendungBereit) {
+        m_bUeberblendungBereit = false;
+        m_arrWartendeFrames = m_pUeberblendung->TakeFrames();
+        if (!m_arrWartendeFrames.empty()) {
+            m_frameBild = m_arrWartendeFrames.front();
+            QMetaObject::invokeMethod(this, &CWndScreen::SpieleUebergang, Qt::QueuedConnection);
+        }
+    }
+    const QImage& bild = m_frameBild.isNull() ? m_screenBitmap : m_frameBild;
+    if (bild.isNull()) {
         painter.fillRect(event->rect(), Qt::black);
         return;
     }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(event->rect().topLeft(), m_screenBitmap, event->rect());
+    painter.drawImage(event->rect().topLeft(), bild, event->rect());
     if (m_bPauseZeichen && event->rect().intersects(PauseRect()))
         painter.drawImage(PauseRect().topLeft(), CVollbildSymbole::PauseZeichen());
 }
@@ -485,6 +630,8 @@ void CWndScreen::closeEvent(QCloseEvent* event)
     m_pTimer->Stoppen();
     m_pEndeTimer->Stoppen();
     m_bTimerLaeuft = false;
+    UebergangVerwerfen();
+    m_pVoraus->Verwerfen();
     if (s_pVollbildAktiv == this)
         s_pVollbildAktiv = nullptr;
     StopBildSound();

@@ -11,6 +11,12 @@
 // right corner, painted with the screen picture); a manual one (`Manuell`) pages by keys and
 // buttons like the plain window. The timers come from the Anschluss's clock (DiaTakt.h).
 //
+// Transitions: a show's change (or a wheel pan) with transitions allowed computes the frames
+// from the old screen picture to the new one on the long-operation pump; keys pressed meanwhile
+// act once it has returned (Esc closes, Space pauses). The next paint plays the frames once
+// through the window's CUeberblendungPlayer (the window is its IFrameZiel); later paints show
+// the screen picture.
+//
 // Object name "MAIN_KORVINAX_VOLLBILD". At most one exists: opening another closes the first.
 // The caller makes it with `new`; it deletes itself when it closes (also when CreateFenster
 // fails). A frameless top-level widget that stays on top, placed with setGeometry on the
@@ -21,7 +27,9 @@
 // picture's own sound starts when the shown picture changes, never at a paint.
 //
 // Memory: a picture's full bitmap that the window loaded is freed when the window moves on to
-// another picture or closes; one the record held before stays.
+// another picture or closes; one the record held before stays. In sequential order the next
+// picture is decoded ahead on a worker (CVorausLader) and taken by its record at the change; a
+// change elsewhere or the close drops it.
 //
 // While it is open a screen-saver guard (ScreenSaverUtil.h) keeps the desktop's saver off or
 // lets the saver end the window, after [Allgemein] ScreenSaver.
@@ -30,6 +38,8 @@
 // `Anschluss`; every function is optional. GUI thread only.
 
 #include "presentation/DiaTakt.h"
+#include "presentation/FrameZiel.h"
+#include "presentation/UeberblendungUmgebung.h"
 #include "presentation/VollbildBild.h"
 #include "ui/frame/ZoomInfo.h"
 
@@ -43,13 +53,17 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <vector>
 
 class CBild;
 class CBildArray;
 class CScreenSaverUtil;
+class CUeberblendung;
+class CUeberblendungPlayer;
+class CVorausLader;
 class PrivateProfile;
 
-class CWndScreen : public QWidget
+class CWndScreen : public QWidget, public IFrameZiel
 {
     Q_OBJECT
 
@@ -101,6 +115,12 @@ public:
         /// Seed of the window's random generator (the order of the transitions); missing: one
         /// drawn from the system when the window is made.
         std::optional<quint32> nZufallsSaat;
+        /// The surroundings of the window's transition engine, asked once when the first
+        /// transition is computed: the shell gives UeberblendungUmgebung::FuerGuiThread with
+        /// the application's Esc and Space polls for `fenster` and a waiter that serves events
+        /// through the running long-operation pump. Missing: UeberblendungUmgebung::System()
+        /// (no key watching).
+        std::function<UeberblendungUmgebung(QWidget* fenster)> ueberblendungUmgebung;
     };
 
     explicit CWndScreen(Anschluss anschluss);
@@ -162,6 +182,18 @@ public:
     void BerechneBitmaps();
     /// Both pan offsets 0, the whole window painted again.
     void Neuzeichnen();
+
+    /// Shows one frame of a transition at once (the player calls it; a repaint, not a
+    /// coalesced update). The frame stays the window's picture until the transition ends.
+    void ZeigeFrame(const QImage& frame) override;
+    /// Frames of the last transition computed (old picture, effect frames, new picture); 0
+    /// when the last rendering computed none.
+    int UebergangFrames() const { return m_nUebergangFrames; }
+    /// A transition waits for the next paint or plays now.
+    bool IsUebergangAktiv() const;
+    /// The next picture of a sequential show is loading (or loaded) ahead on a worker; it
+    /// counts as a full bitmap the window holds.
+    bool IsVorausGeladen() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -240,4 +272,30 @@ private:
 
     /// The screen-saver guard ([Allgemein] ScreenSaver), from CreateFenster until the close.
     std::unique_ptr<CScreenSaverUtil> m_pSchoner;
+
+    // Transitions and decoding ahead.
+    /// Computes the frames from the old screen picture `alt` to the new one `neu` on the
+    /// long-operation pump; `bEsc` and `bLeertaste` tell whether Esc or Space was pressed
+    /// meanwhile (the pump kept the keys from the window).
+    void BerechneUebergang(const QImage& alt, const QImage& neu, bool& bEsc, bool& bLeertaste);
+    /// Plays the frames the last paint found waiting (queued from the paint).
+    void SpieleUebergang();
+    /// The transition ended (played or stopped): the screen picture shows again.
+    void UebergangEnde();
+    /// Stops a transition that plays and drops waiting frames.
+    void UebergangVerwerfen();
+    /// The picture after the current one in a sequential show (null: none or random order).
+    CBild* NaechstesBild() const;
+    std::unique_ptr<CUeberblendung> m_pUeberblendung;
+    std::unique_ptr<CUeberblendungPlayer> m_pPlayer;
+    std::unique_ptr<CVorausLader> m_pVoraus;
+    /// Frames computed by BerechneBitmaps; the next paint plays them.
+    bool m_bUeberblendungBereit = false;
+    /// The frames the paint took from the engine, played by SpieleUebergang.
+    std::vector<QImage> m_arrWartendeFrames;
+    /// The frame shown while a transition plays (null otherwise).
+    QImage m_frameBild;
+    int m_nUebergangFrames = 0;
+    /// BerechneBitmaps computes a transition (the timer does not re-enter it).
+    bool m_bRechnet = false;
 };

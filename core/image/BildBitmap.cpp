@@ -155,6 +155,14 @@ void CBild::FreeBitmap()
     m_pCachedBitmap.reset();
 }
 
+bool CBild::AdoptBitmap(std::unique_ptr<GdiBitmap> bitmap)
+{
+    if (m_pBitmap || !bitmap || bitmap->image.isNull())
+        return false;
+    m_pBitmap = std::move(bitmap);
+    return true;
+}
+
 void CBild::FreeCachedBitmap()
 {
     m_pCachedBitmap.reset();

@@ -230,6 +230,12 @@ public:
     bool SetBitmap(const QImage& image);
     /// Frees the picture bitmap and the cached bitmap.
     void FreeBitmap();
+    /// Takes `bitmap`, loaded from this picture's file elsewhere (a slide show decodes the
+    /// next picture on a worker), as the picture bitmap when none is held and it is not null
+    /// or empty; true when taken. Otherwise the record stays as it is and `bitmap` is freed.
+    /// Neither the thumbnail nor the stored size or date change (MakeBitmap would not
+    /// change them either).
+    bool AdoptBitmap(std::unique_ptr<GdiBitmap> bitmap);
     /// Frees the cached bitmap only.
     void FreeCachedBitmap();
     /// The held picture bitmap, or null. Valid until the next bitmap operation.

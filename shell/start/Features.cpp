@@ -7,13 +7,20 @@
 #include "search/SucheAnschluss.h"
 
 #include "core/db/Kuvo.h"
+#include "core/services/UiServices.h"
+#include "presentation/UeberblendungUmgebung.h"
 #include "shell/befehle/ZwischenablageRegeln.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/doc/KorvinaxView.h"
 #include "shell/frame/DialogBarZoom.h"
 #include "shell/frame/MainFrame.h"
+#include "shell/services/KorvinaxRueckmeldung.h"
 #include "shell/views/BildView.h"
 #include "ui/work/LongOperationPump.h"
+
+#include <QtCore/QPointer>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -38,6 +45,12 @@ public:
     std::unique_ptr<CExportBefehle> exportBefehle;
 };
 
+/// The application's Esc and Space polls (null before the application installed them).
+CKorvinaxRueckmeldung* VollbildRueckmeldung()
+{
+    return dynamic_cast<CKorvinaxRueckmeldung*>(UiServices::current().feedback);
+}
+
 /// What the full-screen window needs of the main window and the document.
 CWndScreen::Anschluss VollbildVonRahmen(CMainFrame& rahmen, CKorvinaxDoc& doc, IKorvinaxView* pAbsender)
 {
@@ -60,6 +73,27 @@ CWndScreen::Anschluss VollbildVonRahmen(CMainFrame& rahmen, CKorvinaxDoc& doc, I
     a.tastenFlagsLoeschen = [] {
         if (LongOperationPump* pPumpe = LongOperationPump::running())
             pPumpe->resetKeys();
+        if (CKorvinaxRueckmeldung* pRueckmeldung = VollbildRueckmeldung()) {
+            pRueckmeldung->ResetAbbruch();
+            pRueckmeldung->ResetLeertaste();
+        }
+    };
+    // A transition watches Esc and Space pressed in the window and waits on the pump the
+    // window computes it on, which serves paint and timer events meanwhile.
+    a.ueberblendungUmgebung = [](QWidget* pFenster) {
+        return UeberblendungUmgebung::FuerGuiThread(
+            [fenster = QPointer<QWidget>(pFenster)](bool& esc, bool& space) {
+                esc = false;
+                space = false;
+                if (CKorvinaxRueckmeldung* pRueckmeldung = VollbildRueckmeldung())
+                    pRueckmeldung->IsEscOderLeertaste(fenster.data(), &esc, &space);
+            },
+            [](int ms) {
+                if (LongOperationPump* pPumpe = LongOperationPump::running())
+                    pPumpe->waitForEvents(ms);
+                else if (ms > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            });
     };
     // The picture sound is played by the sound library once it is attached here.
     return a;

@@ -21,6 +21,7 @@
 #include <QtCore/QMutexLocker>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QThreadPool>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -48,6 +49,8 @@ protected:
     {
         if (CWndScreen* p = CWndScreen::Aktives())
             delete p;
+        // The slide show decodes the next picture on a worker; none may outlive the services.
+        QThreadPool::globalInstance()->waitForDone();
         CoreServicesFixture::TearDown();
     }
 
@@ -453,6 +456,15 @@ protected:
         CWndScreen::Anschluss a = Anschluss(zoom);
         a.neuerTimer = m_uhr.Fabrik();
         a.nZufallsSaat = nSaat;
+        // The transitions' waits move a clock of their own instead of sleeping.
+        a.ueberblendungUmgebung = [](QWidget*) {
+            UeberblendungUmgebung u = UeberblendungUmgebung::System();
+            auto uhr = std::make_shared<qint64>(0);
+            u.uhr = [uhr] { return *uhr; };
+            u.warten = [uhr](int ms) { *uhr += ms; };
+            u.startwert = [] { return 3u; };
+            return u;
+        };
         a.erstesMarkiertesBild = [this]() -> CBild* {
             m_nIndex = m_nMarkiert;
             return m_liste[m_nMarkiert];
@@ -707,8 +719,9 @@ TEST_F(DiaShowTest, ALongShowHoldsAtMostTwoFullBitmaps)
     Dia("MitSound", 0);
     Dia("EndeLetztesBild", 1);
     CWndScreen* w = Starte();
-    const auto gehalten = [this] {
-        int n = 0;
+    // The picture decoded ahead counts from the moment its load starts.
+    const auto gehalten = [this, w] {
+        int n = CWndScreen::Aktives() == w && w->IsVorausGeladen() ? 1 : 0;
         for (qsizetype i = 0; i < m_liste.GetSize(); ++i)
             n += m_liste[i]->GetBitmap() != nullptr;
         return n;
