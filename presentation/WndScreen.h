@@ -10,6 +10,8 @@
 // the show starts again at the first. Space pauses an automatic show (a pause sign in the bottom
 // right corner, painted with the screen picture); a manual one (`Manuell`) pages by keys and
 // buttons like the plain window. The timers come from the Anschluss's clock (DiaTakt.h).
+// Started from a command file (CreateFensterStandard, in WndScreenStandard.cpp) the window
+// reads the show's own settings file beside the program INI, never instead of it.
 //
 // Object name "MAIN_KORVINAX_VOLLBILD". At most one exists: opening another closes the first.
 // The caller makes it with `new`; it deletes itself when it closes (also when CreateFenster
