@@ -92,8 +92,8 @@ TEST_F(KommandoDiaShowTest, TheReadyEventComesOnceAfterTheFirstPictureAndCloseEn
         ASSERT_TRUE(bereit.isValid()) << qPrintable(bereit.errorString());
         const QString strShowIni = m_tmp.write(u"show.ini"_s, "[DIASHOW]\r\nMitSound=0\r\n");
         const QString strCmd = m_tmp.write(u"show.cmd"_s,
-            "[CMD]\r\nDIA=1500\r\nSHOW=2\r\nCLOSE=" + QByteArray::number(f.nClose)
-                + "\r\nINI=" + strShowIni.toUtf8() + "\r\n");
+            "[CMD]\r\nDIA=1500\r\nSHOW=2\r\nDiaText=B,D\r\nFont=|Courier New\r\nCLOSE="
+                + QByteArray::number(f.nClose) + "\r\nINI=" + strShowIni.toUtf8() + "\r\n");
         ASSERT_TRUE(starten({ u"-Cmd="_s + strCmd }));
         CMainFrame* pFrame = m_pApp->Hauptfenster();
         ASSERT_NE(pFrame, nullptr);
@@ -103,6 +103,10 @@ TEST_F(KommandoDiaShowTest, TheReadyEventComesOnceAfterTheFirstPictureAndCloseEn
         ASSERT_NE(pFenster, nullptr) << "hint 16 opened the show";
         EXPECT_TRUE(pFenster->IsKommandodatei());
         EXPECT_EQ(pFenster->Zeit(), 1500);
+        ASSERT_NE(pFenster->Einstellungen(), nullptr);
+        EXPECT_EQ(pFenster->Einstellungen()->caption.order, u"2,256"_s);
+        EXPECT_EQ(pFenster->Einstellungen()->caption.checkFlags, 258u);
+        EXPECT_EQ(pFenster->Einstellungen()->font.lfFaceName, u"Courier New"_s);
         EXPECT_EQ(m_pApp->CmdInfo().m_nDia, -1) << "the show used the time up";
         EXPECT_TRUE(m_pApp->CmdInfo().m_strIni.isEmpty());
 
