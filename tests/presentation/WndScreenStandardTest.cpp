@@ -31,7 +31,7 @@ namespace {
 const MONITORDATEN kStandardSchirm { u"HDMI-1"_s, QRect(0, 0, 1600, 1200), QRect(0, 0, 1600, 1160), true };
 
 /// Every transition id of the table, in table order.
-QList<int> AlleUeberblendungen()
+QList<int> StandardAlleIds()
 {
     QList<int> ids;
     int nId = 0;
@@ -41,7 +41,7 @@ QList<int> AlleUeberblendungen()
 }
 
 /// The id list as [DIASHOW] NoUeberblendung writes it.
-QByteArray IdText(const QList<int>& ids)
+QByteArray StandardIdText(const QList<int>& ids)
 {
     QByteArray text;
     for (int nId : ids)
@@ -50,7 +50,7 @@ QByteArray IdText(const QList<int>& ids)
 }
 
 /// The height of a LOGFONT of `nPunkte` points on this screen.
-qint32 Hoehe(int nPunkte)
+qint32 StandardFontHoehe(int nPunkte)
 {
     const QScreen* pScreen = QGuiApplication::primaryScreen();
     const int nDpiY = pScreen ? qRound(pScreen->logicalDotsPerInchY()) : 96;
@@ -151,7 +151,7 @@ TEST_F(WndScreenStandardTest, TheShowTakesItsSettingsFileTheCommandLineAndItsOwn
     m_tree.write(u"Musik/a.wav"_s, "RIFF");
     m_tree.write(u"Musik/c.mp3"_s, "ID3");
     m_tree.write(u"Musik/liesmich.txt"_s, "-");
-    const QList<int> alle = AlleUeberblendungen();
+    const QList<int> alle = StandardAlleIds();
     ASSERT_EQ(alle.size(), 127);
     const QList<int> ohneZweiErste = alle.mid(2);
 
@@ -178,8 +178,8 @@ TEST_F(WndScreenStandardTest, TheShowTakesItsSettingsFileTheCommandLineAndItsOwn
         const char* face;
         bool bManuell;
     };
-    const QByteArray alleText = "[DIASHOW]\r\nNoUeberblendung=" + IdText(alle) + "\r\n";
-    const QByteArray zweiText = "[DIASHOW]\r\nNoUeberblendung=" + IdText(alle.mid(0, 2)) + "\r\n";
+    const QByteArray alleText = "[DIASHOW]\r\nNoUeberblendung=" + StandardIdText(alle) + "\r\n";
+    const QByteArray zweiText = "[DIASHOW]\r\nNoUeberblendung=" + StandardIdText(alle.mid(0, 2)) + "\r\n";
     const Fall faelle[] = {
         { "no settings file: the start's own defaults", nullptr, 3000, "", "", "", "", 3000, 3000, alle, 0, 0,
             2, "", true, 0, 16, "Arial", false },
@@ -264,7 +264,7 @@ TEST_F(WndScreenStandardTest, TheShowTakesItsSettingsFileTheCommandLineAndItsOwn
         EXPECT_EQ(e->caption.order.toStdString(), f.reihenfolge);
         EXPECT_EQ(e->bTextUnten, f.bTextUnten);
         EXPECT_EQ(e->caption.dateFormat, f.nDatumFormat);
-        EXPECT_EQ(e->font.lfHeight, Hoehe(f.nPunkte));
+        EXPECT_EQ(e->font.lfHeight, StandardFontHoehe(f.nPunkte));
         EXPECT_EQ(e->font.lfFaceName.toStdString(), f.face);
         // The show starts at the first picture in its own size, not the zoom bar's.
         EXPECT_EQ(w->GetBild(), m_liste[0]);
@@ -309,7 +309,7 @@ TEST_F(WndScreenStandardTest, ASinglePictureReadsOnlyBildaudioAndKeepsTheCommand
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->caption.checkFlags, 2u) << "the caption codes and the file's captions belong to a show";
         EXPECT_TRUE(e->bTextUnten);
-        EXPECT_EQ(e->font.lfHeight, Hoehe(20));
+        EXPECT_EQ(e->font.lfHeight, StandardFontHoehe(20));
         EXPECT_EQ(e->font.lfFaceName, u"Courier New"_s);
         EXPECT_EQ(kommando.strIni.isEmpty(), f.showIni == nullptr) << "kept: no show used it";
         delete w;
