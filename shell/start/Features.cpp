@@ -16,6 +16,7 @@
 #include "shell/views/BildView.h"
 #include "ui/work/LongOperationPump.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QTimer>
 
 namespace {
@@ -28,12 +29,29 @@ public:
     void OnUpdate(IKorvinaxView*, int, const HintObjekt&) override { }
 };
 
+/// Closes the full-screen window before the main window closes (the user, the session's end,
+/// CLOSE=1): the main window's close closes the database and empties the shown list, which the
+/// full-screen window shows from, and must not close before it.
+class CVollbildVorHauptfenster final : public QObject
+{
+public:
+    bool eventFilter(QObject* pObjekt, QEvent* pEreignis) override
+    {
+        if (pEreignis->type() == QEvent::Close) {
+            if (CWndScreen* pFenster = CWndScreen::Aktives())
+                pFenster->close();
+        }
+        return QObject::eventFilter(pObjekt, pEreignis);
+    }
+};
+
 class CAlleFeatures final : public CFeatures
 {
 public:
     void AnsichtenGebaut(CMainFrame& rahmen) override;
 
     CVollbildAbsender vollbildAbsender;
+    CVollbildVorHauptfenster vollbildVorHauptfenster;
     CKorvinaxDoc* pDoc = nullptr;
     std::unique_ptr<CAdminBefehle> admin;
     std::unique_ptr<CPresentationBefehle> presentation;
@@ -153,6 +171,7 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
     IKorvinaxView* pAbsender = &features->vollbildAbsender;
     features->presentation = AttachPresentation(rahmen, rahmen.BefehlsAnschluss(),
         rahmen.EinstellungenAnschluss(), VollbildVonRahmen(rahmen, doc, pAbsender));
+    rahmen.installEventFilter(&features->vollbildVorHauptfenster);
 
     // Texts, keywords and search: the search dialogs the frame's search commands run.
     SucheAnschluss suche;

@@ -2,7 +2,8 @@
 // screen: the command file's SHOW=2 loads the current database and opens the full-screen show
 // on its first picture; an outside starter waiting on the ready event (a listener of its own in
 // a private runtime folder) hears of it exactly once, after a picture was painted; with
-// CLOSE=1 Esc ends the show and the program with it.
+// CLOSE=1 Esc ends the show and the program with it; closing the main window closes the show
+// first.
 
 #include "tests/shell/AppFixture.h"
 
@@ -12,8 +13,10 @@
 #include "platform/ipc/NamedEvent.h"
 #include "presentation/WndScreen.h"
 #include "shell/doc/KorvinaxDoc.h"
+#include "tests/support/Screenshot.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QPointer>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 
@@ -123,6 +126,8 @@ TEST_F(KommandoDiaShowTest, TheReadyEventComesOnceAfterTheFirstPictureAndCloseEn
             },
             5000));
         EXPECT_TRUE(Nahe(mitte, kFarben[0])) << qPrintable(mitte.name());
+        if (f.nClose)
+            SaveScreenshot(*pFenster, u"KommandoDiaShow"_s);
         // The next picture is painted too, and the event stays quiet.
         EXPECT_TRUE(QTest::qWaitFor([&] { return Fenster() && Fenster()->GetBild() == bilder[1]; }, 10000));
         QTest::qWait(50);
@@ -137,6 +142,25 @@ TEST_F(KommandoDiaShowTest, TheReadyEventComesOnceAfterTheFirstPictureAndCloseEn
         EXPECT_EQ(pFrame->isVisible(), f.bHauptfensterOffen);
         beenden();
     }
+}
+
+TEST_F(KommandoDiaShowTest, ClosingTheMainWindowClosesTheShowBeforeTheListGoes)
+{
+    diaDatenbank();
+    const QString strCmd = m_tmp.write(u"show.cmd"_s, "[CMD]\r\nDIA=300\r\nSHOW=2\r\n");
+    ASSERT_TRUE(starten({ u"-Cmd="_s + strCmd }));
+    CMainFrame* pFrame = m_pApp->Hauptfenster();
+    QPointer<CWndScreen> pFenster = Fenster();
+    ASSERT_FALSE(pFenster.isNull());
+    // As the session's end closes every window: the main window first.
+    pFrame->close();
+    EXPECT_FALSE(pFrame->isVisible());
+    EXPECT_EQ(Fenster(), nullptr) << "the show closed with the main window";
+    // No tick of the show may reach the emptied list.
+    QTest::qWait(700);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pFenster.isNull());
+    beenden();
 }
 
 } // namespace
