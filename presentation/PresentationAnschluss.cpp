@@ -93,6 +93,17 @@ void CPresentationBefehle::DiaShow(int nStart)
     pFenster->CreateFenster(true, nStart, nullptr);
 }
 
+void CPresentationBefehle::VollbildStandard(CBild* pBild, CWndScreen::KommandoShow& kommando)
+{
+    const bool bDiaShow = kommando.nDia != -1;
+    if (!bDiaShow && !pBild)
+        return;
+    CWndScreen::Anschluss anschluss = m_vollbild;
+    MitEigenemSoundPlayer(anschluss, [] { return std::make_unique<SoundGeraetQt>(); });
+    auto* pFenster = new CWndScreen(std::move(anschluss));
+    pFenster->CreateFensterStandard(bDiaShow, pBild, kommando);
+}
+
 std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen, IBefehlsAnschluss& befehle,
     IEinstellungenAnschluss& einstellungen, CWndScreen::Anschluss vollbild)
 {

@@ -45,6 +45,11 @@ public:
     /// Opens the slide show of the settings: `nStart` 1 from the first picture (or a random
     /// one), 2 from the first marked one in list order (commands 32806 and 32932).
     void DiaShow(int nStart);
+    /// Opens the window of a start from a command file (the picture view's hint 16): a slide
+    /// show from the first picture when `kommando` holds a time (`nDia` not -1), else `pBild`
+    /// alone (nothing without a picture). The show uses up part of `kommando`
+    /// (CWndScreen::CreateFensterStandard).
+    void VollbildStandard(CBild* pBild, CWndScreen::KommandoShow& kommando);
 
 private:
     CWndScreen::Anschluss m_vollbild;

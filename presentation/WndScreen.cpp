@@ -140,7 +140,11 @@ bool CWndScreen::CreateFenster(bool bDiaShow, int nStart, CBild* pBild)
     const QScreen* pScreen = QGuiApplication::primaryScreen();
     const int nDpiY = pScreen ? qRound(pScreen->logicalDotsPerInchY()) : 96;
     m_pRenderer = std::make_unique<CVollbildBild>(VollbildEinstellungen::Lesen(ini, nDpiY));
+    return Oeffnen(pBild, ini);
+}
 
+bool CWndScreen::Oeffnen(CBild* pBild, PrivateProfile* ini)
+{
     const QRect rect = FensterRect(ini);
     if (rect.isEmpty()) {
         m_bGeschlossen = true;
@@ -153,7 +157,8 @@ bool CWndScreen::CreateFenster(bool bDiaShow, int nStart, CBild* pBild)
     m_client = rect.size();
     m_ZoomInfo = ZOOM_INFO();
     m_ZoomInfo.bOriginalMaxBildschirm = 1;
-    if (m_anschluss.zoomInfo) {
+    // A command-file start shows every picture in its own size, at most the screen.
+    if (m_anschluss.zoomInfo && !m_bKommandodatei) {
         m_ZoomInfo = ZOOM_INFO();
         m_anschluss.zoomInfo(m_ZoomInfo);
     }
@@ -537,6 +542,11 @@ void CWndScreen::paintEvent(QPaintEvent* event)
     painter.drawImage(event->rect().topLeft(), bild, event->rect());
     if (m_bPauseZeichen && event->rect().intersects(PauseRect()))
         painter.drawImage(PauseRect().topLeft(), CVollbildSymbole::PauseZeichen());
+    // A command-file start: the outside starter learns once that a picture is on screen.
+    if (m_bBereitMelden && m_pBild) {
+        m_bBereitMelden = false;
+        MeldeBereit();
+    }
 }
 
 void CWndScreen::keyPressEvent(QKeyEvent* event)
@@ -649,6 +659,9 @@ void CWndScreen::closeEvent(QCloseEvent* event)
     hide();
     if (m_anschluss.geschlossen)
         m_anschluss.geschlossen(pBild);
+    // After a slide show the program ends when its command line asked for it (CLOSE=1).
+    if (m_bDiaShow && m_anschluss.diaShowBeendet)
+        m_anschluss.diaShowBeendet();
 }
 
 void CWndScreen::StarteSchoner(PrivateProfile* ini)

@@ -10,6 +10,8 @@
 // the show starts again at the first. Space pauses an automatic show (a pause sign in the bottom
 // right corner, painted with the screen picture); a manual one (`Manuell`) pages by keys and
 // buttons like the plain window. The timers come from the Anschluss's clock (DiaTakt.h).
+// Started from a command file (CreateFensterStandard, in WndScreenStandard.cpp) the window
+// reads the show's own settings file beside the program INI, never instead of it.
 //
 // Transitions: a show's change (or a wheel pan) with transitions allowed computes the frames
 // from the old screen picture to the new one on the long-operation pump; keys pressed meanwhile
@@ -121,6 +123,16 @@ public:
         /// through the running long-operation pump. Missing: UeberblendungUmgebung::System()
         /// (no key watching).
         std::function<UeberblendungUmgebung(QWidget* fenster)> ueberblendungUmgebung;
+        /// The processor clock in MHz that the application measured at start-up (a show from a
+        /// command file leaves out the transitions below [DIASHOW] MinMhzDiaShow); missing:
+        /// CUtilUmgebung::GetProcessorMHz.
+        std::function<unsigned()> prozessorMHz;
+        /// Tells an outside starter that the first picture of a show from a command file is on
+        /// screen; missing: sets the named event "EventKorvinaxReadyForDiaShow" (NamedEvent).
+        std::function<void()> bereitMelden;
+        /// A slide show closed (after `geschlossen`): the shell ends the program when its
+        /// command line asked for that (CLOSE=1).
+        std::function<void()> diaShowBeendet;
     };
 
     explicit CWndScreen(Anschluss anschluss);
@@ -194,6 +206,42 @@ public:
     /// The next picture of a sequential show is loading (or loaded) ahead on a worker; it
     /// counts as a full bitmap the window holds.
     bool IsVorausGeladen() const;
+    /// What a show started from a command file takes of the program's command line (its
+    /// record of the show keys). CreateFensterStandard uses part of it up.
+    struct KommandoShow
+    {
+        /// Time per picture in ms; -1: none given. A negative time shows the pictures without
+        /// transitions, each for its absolute value.
+        int nDia = -1;
+        /// Folder whose ".wav" and ".mp3" files are the show's music.
+        QString strAudio;
+        /// The caption font: "height|face" (height in points; either part may be empty).
+        QString strFont;
+        /// The caption codes, decimal numbers joined by "," ("2,256").
+        QString strDiaText;
+        /// The captions' date format (a number as text; empty: the settings').
+        QString strDatumFormat;
+        /// The show's settings file; empty: none.
+        QString strIni;
+    };
+    /// Opens the window on `pBild` for a start from a command file: a slide show (`bDiaShow`)
+    /// from the first picture of the shown list, or `pBild` alone. Defaults of its own (the
+    /// description as caption, at the bottom; no sound), replaced by the keys of the show's
+    /// settings file `kommando.strIni` (read through an engine object of its own: the program
+    /// INI never changes) and by the command line's time, music, caption codes, date format
+    /// and font. Of `kommando` a slide show empties `strIni` and `strAudio` and sets `nDia`
+    /// to -1, so they count for one show. The window sets the ready event once, at its first
+    /// paint with a picture. False as CreateFenster.
+    bool CreateFensterStandard(bool bDiaShow, CBild* pBild, KommandoShow& kommando);
+    /// Opened by CreateFensterStandard.
+    bool IsKommandodatei() const { return m_bKommandodatei; }
+    /// [DIASHOW] MitSound as the show uses it: 0 none, 1 music, 2 the pictures' own sounds.
+    int MitSound() const { return m_nMitSound; }
+    /// What the screen picture is drawn with (null before the window opened).
+    const VollbildEinstellungen* Einstellungen() const
+    {
+        return m_pRenderer ? &m_pRenderer->Einstellungen() : nullptr;
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -228,6 +276,18 @@ private:
     QString NummerText() const;
     /// Starts the screen-saver guard after [Allgemein] ScreenSaver of `ini` (null: the default).
     void StarteSchoner(PrivateProfile* ini);
+    /// The common part of CreateFenster and CreateFensterStandard once the settings are read:
+    /// places and shows the window (`ini` gives the monitor), shows the first picture and
+    /// starts the show's music and timer.
+    bool Oeffnen(CBild* pBild, PrivateProfile* ini);
+    /// Reads a command-file slide show's keys of its settings file `showIni` into the members
+    /// and `einstellungen`.
+    void LeseStandardDiaShow(PrivateProfile& showIni, VollbildEinstellungen& einstellungen, int nDpiY);
+    /// Takes the command line's part of a command-file slide show (time, music, caption
+    /// codes, transitions, date format) and uses it up.
+    void UebernimmKommando(KommandoShow& kommando, VollbildEinstellungen& einstellungen);
+    /// Sets the ready event of a command-file start (after the first paint with a picture).
+    void MeldeBereit();
 
     Anschluss m_anschluss;
     std::unique_ptr<CVollbildBild> m_pRenderer;
@@ -298,4 +358,10 @@ private:
     int m_nUebergangFrames = 0;
     /// BerechneBitmaps computes a transition (the timer does not re-enter it).
     bool m_bRechnet = false;
+    // A start from a command file.
+    bool m_bKommandodatei = false;
+    /// [DIASHOW] MinMhzDiaShow of the show's settings file.
+    int m_nMinMhz = 1500;
+    /// The ready event waits for the first paint with a picture.
+    bool m_bBereitMelden = false;
 };

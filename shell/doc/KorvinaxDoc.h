@@ -119,9 +119,11 @@ public:
 
     /// The command line whose show LadenUndAnzeigen loads (m_nDia not -1: a command-file
     /// show is pending; its settings file and Kurzfassung switch count then). Null: no
-    /// pending show. Not owned: the application keeps it for the program's life.
-    void SetKommandozeile(const CMyCommandLineInfo* pKommandozeile) { m_pKommandozeile = pKommandozeile; }
+    /// pending show. Not owned: the application keeps it for the program's life. The
+    /// full-screen window of the show uses part of it up (its time, music and settings file).
+    void SetKommandozeile(CMyCommandLineInfo* pKommandozeile) { m_pKommandozeile = pKommandozeile; }
     const CMyCommandLineInfo* GetKommandozeile() const { return m_pKommandozeile; }
+    CMyCommandLineInfo* GetKommandozeile() { return m_pKommandozeile; }
 
     /// Fills the shown list with every record of the open database, sorted by sort number,
     /// for a command-file show or the folder of a named file. The shown pictures and the
@@ -232,6 +234,6 @@ private:
 
     bool m_bModified = false;
     IKorvinaxRahmen* m_pRahmen = nullptr;
-    const CMyCommandLineInfo* m_pKommandozeile = nullptr;
+    CMyCommandLineInfo* m_pKommandozeile = nullptr;
     std::vector<IKorvinaxView*> m_views;
 };

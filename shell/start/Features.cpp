@@ -8,6 +8,7 @@
 
 #include "core/db/Kuvo.h"
 #include "core/services/UiServices.h"
+#include "core/util/UtilUmgebung.h"
 #include "presentation/UeberblendungUmgebung.h"
 #include "shell/befehle/ZwischenablageRegeln.h"
 #include "shell/doc/KorvinaxDoc.h"
@@ -15,10 +16,14 @@
 #include "shell/frame/DialogBarZoom.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/services/KorvinaxRueckmeldung.h"
+#include "shell/start/KorvinaxApp.h"
+#include "shell/start/MyCommandLineInfo.h"
 #include "shell/views/BildView.h"
 #include "ui/work/LongOperationPump.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <chrono>
 #include <thread>
 
@@ -32,12 +37,30 @@ public:
     void OnUpdate(IKorvinaxView*, int, const HintObjekt&) override { }
 };
 
+/// Closes the full-screen window before the main window closes (the user, the session's end,
+/// CLOSE=1): the main window's close closes the database and empties the shown list, which the
+/// full-screen window shows from, and must not close before it.
+class CVollbildVorHauptfenster final : public QObject
+{
+public:
+    bool eventFilter(QObject* pObjekt, QEvent* pEreignis) override
+    {
+        if (pEreignis->type() == QEvent::Close) {
+            if (CWndScreen* pFenster = CWndScreen::Aktives())
+                pFenster->close();
+        }
+        return QObject::eventFilter(pObjekt, pEreignis);
+    }
+};
+
 class CAlleFeatures final : public CFeatures
 {
 public:
     void AnsichtenGebaut(CMainFrame& rahmen) override;
 
     CVollbildAbsender vollbildAbsender;
+    CVollbildVorHauptfenster vollbildVorHauptfenster;
+    CKorvinaxDoc* pDoc = nullptr;
     std::unique_ptr<CAdminBefehle> admin;
     std::unique_ptr<CImagingBefehle> imaging;
     std::unique_ptr<CPresentationBefehle> presentation;
@@ -96,7 +119,40 @@ CWndScreen::Anschluss VollbildVonRahmen(CMainFrame& rahmen, CKorvinaxDoc& doc, I
             });
     };
     // The picture sound is played by the sound library once it is attached here.
+    // A show of a command file ends the program after it when the command line says CLOSE=1
+    // (queued: the window is still closing).
+    a.diaShowBeendet = [&rahmen, &doc] {
+        const CMyCommandLineInfo* pKommandozeile = doc.GetKommandozeile();
+        if (pKommandozeile && pKommandozeile->m_bClose)
+            QTimer::singleShot(0, &rahmen, [&rahmen] { rahmen.close(); });
+    };
+    a.prozessorMHz = [] {
+        const CKorvinaxApp* pApp = CKorvinaxApp::Instance();
+        return pApp ? pApp->GetProzessorMHz() : CUtilUmgebung::GetProcessorMHz();
+    };
     return a;
+}
+
+/// Opens the full-screen window of a freshly loaded list (hint 16) with the command line's
+/// show keys, and keeps in the command line what the show did not use up.
+void VollbildStandardMitKommandozeile(CPresentationBefehle& presentation, CKorvinaxDoc* pDoc, CBild* pBild)
+{
+    CMyCommandLineInfo* pKommandozeile = pDoc ? pDoc->GetKommandozeile() : nullptr;
+    CWndScreen::KommandoShow kommando;
+    if (pKommandozeile) {
+        kommando.nDia = pKommandozeile->m_nDia;
+        kommando.strAudio = pKommandozeile->m_strAudio;
+        kommando.strFont = pKommandozeile->m_strFont;
+        kommando.strDiaText = pKommandozeile->m_strDiaText;
+        kommando.strDatumFormat = pKommandozeile->m_strDatumFormat;
+        kommando.strIni = pKommandozeile->m_strIni;
+    }
+    presentation.VollbildStandard(pBild, kommando);
+    if (pKommandozeile) {
+        pKommandozeile->m_nDia = kommando.nDia;
+        pKommandozeile->m_strAudio = kommando.strAudio;
+        pKommandozeile->m_strIni = kommando.strIni;
+    }
 }
 
 void CAlleFeatures::AnsichtenGebaut(CMainFrame& rahmen)
@@ -108,6 +164,11 @@ void CAlleFeatures::AnsichtenGebaut(CMainFrame& rahmen)
         CPresentationBefehle* pPresentation = presentation.get();
         pView->SetVollbildAnschluss([pPresentation](CBild* pBild) { pPresentation->Vollbild(pBild); },
             [pAbsender](const IKorvinaxView* pSender) { return pSender && pSender == pAbsender; });
+        // Hint 16 (a command file's show, a named file's pictures) opens it with the command
+        // line's settings.
+        pView->SetVollbildStandard([pPresentation, pDoc = pDoc](CBild* pBild) {
+            VollbildStandardMitKommandozeile(*pPresentation, pDoc, pBild);
+        });
     }
     if (CMyDialogBarZoom* pZoom = rahmen.ZoomBar())
         pZoom->SetVollbildVerfuegbar(true);
@@ -118,6 +179,7 @@ void CAlleFeatures::AnsichtenGebaut(CMainFrame& rahmen)
 std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
 {
     auto features = std::make_unique<CAlleFeatures>();
+    features->pDoc = &doc;
 
     // Administration and acquisition: importing and showing picture files, the clipboard,
     // drops, the database dialogs and the management.
@@ -149,6 +211,7 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
     IKorvinaxView* pAbsender = &features->vollbildAbsender;
     features->presentation = AttachPresentation(rahmen, rahmen.BefehlsAnschluss(),
         rahmen.EinstellungenAnschluss(), VollbildVonRahmen(rahmen, doc, pAbsender));
+    rahmen.installEventFilter(&features->vollbildVorHauptfenster);
 
     // Texts, keywords and search: the search dialogs the frame's search commands run.
     SucheAnschluss suche;

@@ -70,6 +70,11 @@ void CBildView::SetVollbildAnschluss(
     m_anschluss.istVollbildFenster = std::move(istVollbildFenster);
 }
 
+void CBildView::SetVollbildStandard(std::function<void(CBild*)> vollbildStandard)
+{
+    m_anschluss.vollbildStandard = std::move(vollbildStandard);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Hints
 

@@ -112,6 +112,9 @@ public:
     /// the presentation library attaches after the frame filled the rest.
     void SetVollbildAnschluss(
         std::function<void(CBild*)> vollbild, std::function<bool(const IKorvinaxView*)> istVollbildFenster);
+    /// Sets only the full-screen window's show of a freshly loaded list (`vollbildStandard`,
+    /// hint 16), which the presentation library attaches.
+    void SetVollbildStandard(std::function<void(CBild*)> vollbildStandard);
 
     /// The first update of a document: in the first of the process the cell geometry, the
     /// shown list and the cell pens (from `ini`, the program INI when null); every time the
