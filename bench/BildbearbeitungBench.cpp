@@ -6,7 +6,7 @@
 //            shown offscreen so each pane paints, then closed (the source's bitmap freed).
 // reference: QImageReader(file).read() of the same file.
 //
-// After the timed runs the panes are checked: each shows a picture and paints its part of it.
+// After the timed runs the panes are checked: each shows a picture and paints its section of it.
 // The picture is made once in a temporary folder: a gradient with a deterministic texture, so
 // the JPEG carries detail like a photo.
 
@@ -100,7 +100,7 @@ void oeffnenOurs(benchmark::State& state)
         stand = dialogOeffnen(liste, *pBild);
     const bool ok = stand.first.bBild && stand.second.bBild && !stand.first.groesse.isEmpty()
         && stand.first.groesse == stand.second.groesse;
-    Check(state, ok, "both panes show a part of the picture");
+    Check(state, ok, "both panes show a section of the picture");
     Check(state, pBild->GetBitmap() == nullptr, "closing frees the picture");
 }
 

@@ -119,7 +119,7 @@ public:
     /// a decimal comma or point in the seconds, further numbers ignored) into `item`: its tag
     /// stays, it becomes three rationals (degrees and minutes over 1, the seconds over 10 to
     /// the number of their decimals, at most four kept; missing parts 0/1). False, with
-    /// `item` untouched, for a part that is no unsigned number, degrees above 90 (tag 2) or
+    /// `item` untouched, for a number group that is no unsigned number, degrees above 90 (tag 2) or
     /// 180 (tag 4), minutes or seconds of 60 or more: the caller shows message 239.
     static bool ParseGpsKoordinate(PropertyItem& item, const QString& text);
 

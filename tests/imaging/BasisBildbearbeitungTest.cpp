@@ -232,7 +232,7 @@ TEST_F(BasisBildbearbeitungTest, ZoomingKeepsTheOffsetAndThePanesInsideThePictur
     for (CMyBBBild* pane : { dlg->OriginalCtrl(), dlg->KopieCtrl() }) {
         ASSERT_NE(pane->GetBild(), nullptr);
         const CRect s = pane->GetSection();
-        EXPECT_LE(s.right, 900) << "the part lies inside the picture";
+        EXPECT_LE(s.right, 900) << "the section lies inside the picture";
         EXPECT_GE(s.left, 0);
         EXPECT_EQ(s.Width(), 2 * pane->width());
         // The pane shows picture, not its grey background, at its right edge.
