@@ -30,6 +30,7 @@ constexpr int IDS_DATEI_SCHREIBFEHLER = 276; // "%s - Datei-Schreibfehler\n%s"
 /// "Für die Datei: '%s' können die Exportdaten nicht gebildet werden." (the picture's path)
 constexpr int IDS_EXPORTDATEN_NICHT_GEBILDET = 281;
 constexpr int IDS_BILDQUALITAET = 293; // "Bildqualität = %d"
+constexpr int IDS_BILDEIGENSCHAFTEN = 294; // "Bildeigenschaften"
 constexpr int IDS_BILD_EINFUEGEN = 295;
 constexpr int IDS_KEINE_DATENBANKEN = 298;
 constexpr int IDS_BILD_FEHLT = 304;
@@ -1026,6 +1027,8 @@ constexpr int IDC_BB_AUSFUEHREN = 1389; // "Ausführen"
 constexpr int IDC_BB_PROGRESS = 1149;
 constexpr int IDC_BB_PROGRESS_TEXT = 1167; // "%d%%"
 constexpr int IDD_BB_FARBEN = 156; // "Farben"
+constexpr int IDD_BILDEIGENSCHAFT_DETAIL = 189; // the property list of a picture
+constexpr int IDC_DETAIL_LISTE = 1075;
 constexpr int IDC_FARBEN_ADD_ROT = 1129; // sliders; their fields 1432 to 1434
 constexpr int IDC_FARBEN_ADD_GRUEN = 1130;
 constexpr int IDC_FARBEN_ADD_BLAU = 1131;
