@@ -2,6 +2,7 @@
 
 #include "core/record/Bild.h"
 #include "imaging/DlgBBFarben.h"
+#include "imaging/DlgBildEigenschaft.h"
 #include "imaging/DlgBildEigenschaftDetail.h"
 #include "resources/ResourceIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
@@ -25,6 +26,16 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
         CDlgBBFarben dlg(&m_liste, m_dienste, pParent);
         dlg.SetBild(&bild);
         dlg.exec();
+    });
+    // 32814 "Bildeigenschaften ...": the editor of the current picture's tags; nothing without one.
+    befehle.SetzeDokumentDialog(Res::ID_BILDEIGENSCHAFTEN, [this](QWidget* pParent) {
+        CBild* pBild = m_dienste.aktuellesBild ? m_dienste.aktuellesBild() : nullptr;
+        if (!pBild)
+            return false;
+        CDlgBildEigenschaft dlg(pParent);
+        dlg.SetBild(pBild);
+        dlg.SetPanesAktualisieren(m_dienste.panesAktualisieren);
+        return dlg.exec() == QDialog::Accepted;
     });
     // 32844 "Bildeigenschaften (Detailansicht)": the modeless property list of the current picture.
     IBefehlsAnschluss::Fenster detail;
@@ -60,6 +71,8 @@ std::unique_ptr<CImagingBefehle> AttachImaging(
 {
     if (!dienste.panesAktualisieren)
         dienste.panesAktualisieren = [&rahmen] { rahmen.PanesAktualisieren(); };
+    if (!dienste.aktuellesBild)
+        dienste.aktuellesBild = [&rahmen] { return rahmen.AktuellesBild(); };
     auto pImaging = std::make_unique<CImagingBefehle>(liste, std::move(dienste));
     pImaging->Anschliessen(befehle);
     return pImaging;

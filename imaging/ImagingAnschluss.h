@@ -34,6 +34,9 @@ struct ImagingDienste
     std::function<bool()> bildfensterOffen;
     /// Panes 144 and 146 again after a copy joined the shown list (empty: nothing).
     std::function<void()> panesAktualisieren;
+    /// The picture a one-picture document dialog acts on (the frame's current picture), or
+    /// null; filled from the frame when left empty.
+    std::function<CBild*()> aktuellesBild;
 };
 
 class CImagingBefehle
