@@ -7,6 +7,7 @@
 #include "core/record/Bild.h"
 #include "imaging/DlgBildEigenschaftDetail.h"
 #include "platform/exif/PropertyItems.h"
+#include "platform/values/StoredText.h"
 #include "resources/ResourceIds.h"
 #include "ui/controls/MyQualityButton.h"
 #include "ui/dialogs/ControlName.h"
@@ -303,7 +304,10 @@ QString CDlgBildEigenschaft::KommentarText(const QByteArray& value)
         }
         text = s;
     } else if (prefix == kPrefixAscii || prefix == kPrefixUndefiniert) {
-        text = QString::fromLatin1(daten);
+        QByteArray roh = daten;
+        while (!roh.isEmpty() && roh.back() == '\0')
+            roh.chop(1);
+        text = StoredText::decodeMetadata(roh);
     } else {
         return {};
     }
@@ -328,7 +332,7 @@ QByteArray CDlgBildEigenschaft::KommentarWert(
             }
         }
     } else {
-        wert.append(strText.toLatin1());
+        wert.append(strText.toUtf8());
     }
     return wert;
 }
@@ -386,7 +390,8 @@ bool CDlgBildEigenschaft::LoadProperties()
             roh.truncate(nul);
         if (roh.isEmpty())
             continue;
-        const QString text = QString::fromLatin1(roh);
+        // As the detail list reads it: UTF-8 where the bytes are, else the Windows code page.
+        const QString text = StoredText::decodeMetadata(roh);
         if (qobject_cast<QComboBox*>(Feld(zeile->nID))) {
             SetzeComboBuchstabe(zeile->nID, text.front());
             continue;
@@ -473,7 +478,7 @@ bool CDlgBildEigenschaft::WriteProperties()
             bOk = SetzeItem(*pBitmap, feld.tag, PropertyItem::TypeUndefined,
                 KommentarWert(text, m_kommentarPrefix, m_bKommentarGrossEndian));
         } else {
-            QByteArray wert = text.toLatin1();
+            QByteArray wert = text.toUtf8();
             wert.append('\0');
             bOk = SetzeItem(*pBitmap, feld.tag, PropertyItem::TypeAscii, wert);
         }

@@ -10,7 +10,9 @@
 // then the text) is shown decoded and written back as UNDEFINED with its prefix; a field the
 // user left untouched never removes an item of another type. Writing to the source's own type
 // puts the edited items into a copy of the source file's bytes: the pixels are not encoded
-// again. The picture's own file is refused as the target. GUI thread only.
+// again. The picture's own file is refused as the target. Texts read as the detail list reads
+// them (UTF-8 where the bytes are, else the Windows code page) and are written as UTF-8.
+// GUI thread only.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -91,7 +93,7 @@ public:
     /// byte order) or undefined (eight NULs) prefix, trailing NULs and blanks dropped.
     static QString KommentarText(const QByteArray& value);
     /// `strText` as an UNDEFINED user comment with `prefix` (eight bytes; UNICODE as UTF-16
-    /// little-endian unless `bGrossEndian`).
+    /// little-endian unless `bGrossEndian`, the others as UTF-8).
     static QByteArray KommentarWert(const QString& strText, const QByteArray& prefix, bool bGrossEndian);
 
     void done(int r) override;

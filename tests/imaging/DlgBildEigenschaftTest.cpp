@@ -161,12 +161,13 @@ TEST_F(DlgBildEigenschaftTest, ACameraUserCommentIsShownDecodedAndKeptOrWrittenB
     auto dlg = editor(pBild);
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->FeldText(Res::IDC_EIG_KOMMENTAR), u"Sonnenaufgang am See"_s);
-    dlg->SetzeFeldText(Res::IDC_EIG_KUENSTLER, u"Bert"_s);
+    // A text with umlauts goes out as UTF-8, the way the lists read it.
+    dlg->SetzeFeldText(Res::IDC_EIG_KUENSTLER, u"Jürgen"_s);
     const QString unberuehrt = exiv2(schreibe(*dlg, u"unberuehrt.jpg"_s));
     EXPECT_EQ(zeile(unberuehrt, u"Exif.Photo.UserComment"_s),
         u"Exif.Photo.UserComment Undefined 28 charset=Ascii Sonnenaufgang am See"_s)
         << qPrintable(unberuehrt);
-    EXPECT_EQ(zeile(unberuehrt, u"Exif.Image.Artist"_s), u"Exif.Image.Artist Ascii 5 Bert"_s);
+    EXPECT_EQ(zeile(unberuehrt, u"Exif.Image.Artist"_s), u"Exif.Image.Artist Ascii 8 Jürgen"_s);
 
     dlg->SetzeFeldText(Res::IDC_EIG_KOMMENTAR, u"Abendrot"_s);
     const QString geaendert = exiv2(schreibe(*dlg, u"geaendert.jpg"_s));

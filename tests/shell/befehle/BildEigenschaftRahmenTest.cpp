@@ -1,11 +1,14 @@
 // The picture-property windows through the real main window, offscreen: the program starts on a
 // database "Urlaub" of three JPEG pictures (made with QImage, tagged by exiv2) and a BMP. The
+// editor of 32814 is on for a JPEG and off for the BMP, shows the artist and imports an edited
+// copy dated by its digitised date (checked by sqlite3 and exiv2, the source untouched). The
 // detail window of 32844 opens from the menu with its item checked, shows the selected picture's
 // items, follows a newly selected picture with its sort kept and empties when the picture is
 // deleted; no picture's bitmap is loaded for it.
 
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
+#include "imaging/DlgBildEigenschaft.h"
 #include "imaging/DlgBildEigenschaftDetail.h"
 #include "imaging/PropertyListe.h"
 #include "resources/ResourceIds.h"
@@ -19,6 +22,7 @@
 #include "ui/controls/NeuListCtrl.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QProcess>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -113,8 +117,80 @@ protected:
         return true;
     }
 
+    static QString ausgabe(const QString& programm, const QStringList& argumente)
+    {
+        QProcess p;
+        p.start(programm, argumente);
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    static QByteArray sha256(const QString& strPfad)
+    {
+        QFile f(strPfad);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                           : QByteArray();
+    }
+
     QString m_strZeigen;
 };
+
+TEST_F(BildEigenschaftRahmenTest, TheEditorImportsAnEditedCopyDatedByItsDigitisedDate)
+{
+    const QString strUrlaub = urlaub();
+    const QString strQuelle = strUrlaub + u"/0000/0001.jpg"_s;
+    const QByteArray quellHash = sha256(strQuelle);
+    const QString strQuellZeile
+        = ausgabe(u"sqlite3"_s, { strUrlaub + u"/Korvinax.db"_s, u"SELECT * FROM [TEXT] WHERE ID = 1"_s });
+    ASSERT_NE(starteFenster(), nullptr);
+    CKorvinaxDoc* pDoc = m_pApp->Dokument();
+    ASSERT_EQ(pDoc->GetBilder().GetSize(), 4);
+
+    EXPECT_FALSE(aktion(Res::ID_BILDEIGENSCHAFTEN)->isEnabled()) << "nothing selected";
+    klickeZelle(3);
+    EXPECT_FALSE(aktion(Res::ID_BILDEIGENSCHAFTEN)->isEnabled()) << "a BMP carries no items";
+    klickeZelle(0);
+    ASSERT_TRUE(aktion(Res::ID_BILDEIGENSCHAFTEN)->isEnabled());
+
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CDlgBildEigenschaft>(
+            "Bildeigenschaften: Datum, Import, Abbrechen", [&](CDlgBildEigenschaft& d) {
+                EXPECT_EQ(d.objectName(), u"dlg_169"_s);
+                EXPECT_EQ(d.GetBild(), pDoc->GetBilder()[0]);
+                EXPECT_EQ(d.FeldText(Res::IDC_EIG_KUENSTLER), u"Künstler 1"_s);
+                d.SetzeFeldText(Res::IDC_EIG_DATUM_DIGITAL, u"2020:05:01 12:00:00"_s);
+                d.SetzeFeldText(Res::IDC_EIG_TITEL, u"Am Strand"_s);
+                QTest::mouseClick(
+                    d.findChild<QPushButton*>(u"ctl_%1"_s.arg(Res::IDC_BB_IMPORT)), Qt::LeftButton);
+                DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_2"_s));
+            });
+        aktion(Res::ID_BILDEIGENSCHAFTEN)->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
+
+    ASSERT_EQ(pDoc->GetBilder().GetSize(), 5);
+    const CBild* pNeu = pDoc->GetBilder()[4];
+    const QString strNeu = pNeu->GetBildPath();
+    EXPECT_TRUE(strNeu.startsWith(strUrlaub)) << qPrintable(strNeu);
+    // The new row carries the edited date; the source's row is as it was.
+    EXPECT_TRUE(ausgabe(u"sqlite3"_s,
+        { strUrlaub + u"/Korvinax.db"_s, u"SELECT Datum FROM [TEXT] ORDER BY ID DESC LIMIT 1"_s })
+                    .startsWith(u"2020-05-01"_s))
+        << qPrintable(ausgabe(u"sqlite3"_s,
+               { strUrlaub + u"/Korvinax.db"_s, u"SELECT Datum FROM [TEXT] ORDER BY ID DESC LIMIT 1"_s }));
+    EXPECT_EQ(
+        ausgabe(u"sqlite3"_s, { strUrlaub + u"/Korvinax.db"_s, u"SELECT * FROM [TEXT] WHERE ID = 1"_s }),
+        strQuellZeile);
+    // The new store file holds the edits; the source's file is byte for byte as it was.
+    const QString strExif = ausgabe(u"exiv2"_s, { u"-pa"_s, strNeu });
+    EXPECT_TRUE(strExif.contains(u"2020:05:01 12:00:00"_s)) << qPrintable(strExif);
+    EXPECT_TRUE(strExif.contains(u"Künstler 1"_s)) << qPrintable(strExif);
+    EXPECT_EQ(sha256(strQuelle), quellHash);
+    EXPECT_EQ(pDoc->GetBilder()[0]->GetBitmap(), nullptr) << "the editor frees the bitmap it loaded";
+    beenden();
+}
 
 TEST_F(BildEigenschaftRahmenTest, TheDetailWindowFollowsTheSelectedPictureKeepsItsSortAndEmptiesOnDelete)
 {
