@@ -5,6 +5,8 @@
 
 #include "imaging/DlgBildEigenschaft.h"
 
+#include "imaging/DlgBildEigenschaftDetail.h"
+#include "imaging/PropertyListe.h"
 #include "platform/exif/PropertyItems.h"
 #include "platform/values/OleDateTime.h"
 #include "resources/ResourceIds.h"
@@ -14,7 +16,9 @@
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QProcess>
+#include <QtCore/QTimer>
 #include <QtCore/QtEndian>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -402,6 +406,36 @@ TEST_F(DlgBildEigenschaftTest, WithoutAPictureOrItsFileTheEditorEndsAtOnce)
     CDlgBildEigenschaft weg;
     weg.SetBild(pWeg);
     EXPECT_EQ(weg.exec(), QDialog::Rejected);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DlgBildEigenschaftTest, DetailListsTheSamePictureAndLeavesTheEditorsBitmapLoaded)
+{
+    CBild* pBild = jpeg(u"detail.jpg"_s, { u"set Exif.Image.Artist Anna"_s });
+    auto dlg = editor(pBild);
+    ASSERT_NE(dlg, nullptr);
+    // The GPS rows written into the bitmap: the list shows what the editor holds.
+    dlg->SetzeFeldText(Res::IDC_EIG_GPS_BREITE, u"48 11 24"_s);
+    ASSERT_TRUE(dlg->WriteProperties());
+    QString titel;
+    QStringList namen;
+    QTimer::singleShot(0, dlg.get(), [&] {
+        auto* pDetail = qobject_cast<CDlgBildEigenschaftDetail*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDetail, nullptr);
+        titel = pDetail->windowTitle();
+        for (int i = 0; i < pDetail->Liste()->GetItemCount(); ++i)
+            namen.append(pDetail->Liste()->GetItemText(i, PropertyListe::SPALTE_NAME));
+        pDetail->accept();
+    });
+    dlg->findChild<QPushButton*>(u"ctl_%1"_s.arg(Res::IDC_EIG_DETAIL))->click();
+    EXPECT_EQ(titel, pBild->GetBildPath());
+    EXPECT_TRUE(namen.contains(u"Artist"_s)) << qPrintable(namen.join(u' '));
+    EXPECT_TRUE(namen.contains(u"GpsLatitude"_s)) << qPrintable(namen.join(u' '));
+    ASSERT_NE(pBild->GetBitmap(), nullptr) << "the list freed the bitmap the editor works on";
+    EXPECT_NE(item(*pBild, PropertyItems::Tag::GpsLatitude), nullptr);
 }
 
 } // namespace
