@@ -2,6 +2,8 @@
 
 #include "core/record/Bild.h"
 #include "imaging/DlgBBFarben.h"
+#include "imaging/DlgBildEigenschaft.h"
+#include "imaging/DlgBildEigenschaftDetail.h"
 #include "resources/ResourceIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
@@ -12,7 +14,10 @@ CImagingBefehle::CImagingBefehle(CBildArray& liste, ImagingDienste dienste)
 {
 }
 
-CImagingBefehle::~CImagingBefehle() = default;
+CImagingBefehle::~CImagingBefehle()
+{
+    delete m_pDetail.data();
+}
 
 void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
 {
@@ -22,6 +27,43 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
         dlg.SetBild(&bild);
         dlg.exec();
     });
+    // 32814 "Bildeigenschaften ...": the editor of the current picture's tags; nothing without one.
+    befehle.SetzeDokumentDialog(Res::ID_BILDEIGENSCHAFTEN, [this](QWidget* pParent) {
+        CBild* pBild = m_dienste.aktuellesBild ? m_dienste.aktuellesBild() : nullptr;
+        if (!pBild)
+            return false;
+        CDlgBildEigenschaft dlg(pParent);
+        dlg.SetBild(pBild);
+        dlg.SetPanesAktualisieren(m_dienste.panesAktualisieren);
+        return dlg.exec() == QDialog::Accepted;
+    });
+    // 32844 "Bildeigenschaften (Detailansicht)": the modeless property list of the current picture.
+    IBefehlsAnschluss::Fenster detail;
+    detail.zeigen = [this](QWidget* pParent) { DetailZeigen(pParent); };
+    detail.existiert = [this] { return !m_pDetail.isNull(); };
+    detail.sichtbar = [this] { return m_pDetail && m_pDetail->isVisible(); };
+    befehle.SetzeFenster(Res::ID_DETAILANSICHT, std::move(detail));
+}
+
+void CImagingBefehle::DetailZeigen(QWidget* pParent)
+{
+    // A window with another parent goes; the next one is made with this parent.
+    if (m_pDetail && m_pDetail->parentWidget() != pParent)
+        delete m_pDetail.data();
+    if (!m_pDetail)
+        m_pDetail = new CDlgBildEigenschaftDetail(pParent);
+    m_pDetail->ShowModeless();
+}
+
+CDlgBildEigenschaftDetail* CImagingBefehle::DetailFenster() const
+{
+    return m_pDetail.data();
+}
+
+void CImagingBefehle::AktuellesBild(CBild* pBild)
+{
+    if (m_pDetail)
+        m_pDetail->SetBild(pBild);
 }
 
 std::unique_ptr<CImagingBefehle> AttachImaging(
@@ -29,6 +71,8 @@ std::unique_ptr<CImagingBefehle> AttachImaging(
 {
     if (!dienste.panesAktualisieren)
         dienste.panesAktualisieren = [&rahmen] { rahmen.PanesAktualisieren(); };
+    if (!dienste.aktuellesBild)
+        dienste.aktuellesBild = [&rahmen] { return rahmen.AktuellesBild(); };
     auto pImaging = std::make_unique<CImagingBefehle>(liste, std::move(dienste));
     pImaging->Anschliessen(befehle);
     return pImaging;

@@ -11,11 +11,14 @@
 //
 // GUI thread only.
 
+#include <QtCore/QPointer>
+
 #include <functional>
 #include <memory>
 
 class CBild;
 class CBildArray;
+class CDlgBildEigenschaftDetail;
 class IBefehlsAnschluss;
 class IRahmenDienste;
 class QWidget;
@@ -31,6 +34,9 @@ struct ImagingDienste
     std::function<bool()> bildfensterOffen;
     /// Panes 144 and 146 again after a copy joined the shown list (empty: nothing).
     std::function<void()> panesAktualisieren;
+    /// The picture a one-picture document dialog acts on (the frame's current picture), or
+    /// null; filled from the frame when left empty.
+    std::function<CBild*()> aktuellesBild;
 };
 
 class CImagingBefehle
@@ -48,9 +54,18 @@ public:
     CBildArray& Liste() const { return m_liste; }
     const ImagingDienste& Dienste() const { return m_dienste; }
 
+    /// The current picture changed (the text view's aktuellesBild): the detail window of 32844
+    /// follows it while it exists.
+    void AktuellesBild(CBild* pBild);
+    /// The detail window of 32844 while it exists, else null.
+    CDlgBildEigenschaftDetail* DetailFenster() const;
+
 private:
+    void DetailZeigen(QWidget* pParent);
+
     CBildArray& m_liste;
     ImagingDienste m_dienste;
+    QPointer<CDlgBildEigenschaftDetail> m_pDetail;
 };
 
 /// Attaches the imaging library: the commands of its dialogs. The caller keeps the result for

@@ -30,6 +30,7 @@ constexpr int IDS_DATEI_SCHREIBFEHLER = 276; // "%s - Datei-Schreibfehler\n%s"
 /// "Für die Datei: '%s' können die Exportdaten nicht gebildet werden." (the picture's path)
 constexpr int IDS_EXPORTDATEN_NICHT_GEBILDET = 281;
 constexpr int IDS_BILDQUALITAET = 293; // "Bildqualität = %d"
+constexpr int IDS_BILDEIGENSCHAFTEN = 294; // "Bildeigenschaften"
 constexpr int IDS_BILD_EINFUEGEN = 295;
 constexpr int IDS_KEINE_DATENBANKEN = 298;
 constexpr int IDS_BILD_FEHLT = 304;
@@ -129,6 +130,7 @@ constexpr int IDS_DATENBANK_NICHT_GELOESCHT = 9344;
 /// "Beim Speichern von "%s" wurden nicht alle Bildeigenschaften übernommen. Es fehlen: %s" (the file, the
 /// items' names)
 constexpr int IDS_EIGENSCHAFTEN_FEHLEN = 9420;
+constexpr int IDS_EIGENSCHAFT_NICHT_GESETZT = 239; // "Neue Eigenschaft kann nicht gesetzt werden."
 // The tree control's refusals.
 /// "Ein Eintrag mit dem Namen '%s' ist bereits vorhanden." (label)
 constexpr int IDS_BAUM_NAME_VORHANDEN = 380;
@@ -1026,6 +1028,31 @@ constexpr int IDC_BB_AUSFUEHREN = 1389; // "Ausführen"
 constexpr int IDC_BB_PROGRESS = 1149;
 constexpr int IDC_BB_PROGRESS_TEXT = 1167; // "%d%%"
 constexpr int IDD_BB_FARBEN = 156; // "Farben"
+constexpr int IDD_BILDEIGENSCHAFT_DETAIL = 189; // the property list of a picture
+constexpr int IDD_BILDEIGENSCHAFT = 169; // "Bildeigenschaften": the editor of 16 tags
+constexpr int IDC_EIG_KOMMENTAR = 1152; // user comment (37510)
+constexpr int IDC_EIG_TITEL = 1153; // picture title (800)
+constexpr int IDC_EIG_DATUM_ORIGINAL = 1154; // capture date (36867)
+constexpr int IDC_EIG_DATUM_DIGITAL = 1155; // date digitised (36868)
+constexpr int IDC_EIG_HERSTELLUNGSDATUM = 1156; // date and time (306)
+constexpr int IDC_EIG_BESCHREIBUNG = 1157; // image description (270)
+constexpr int IDC_EIG_HERSTELLER = 1158; // equipment maker (271)
+constexpr int IDC_EIG_MODELL = 1159; // equipment model (272)
+constexpr int IDC_EIG_DOKUMENTNAME = 1161; // document name (269)
+constexpr int IDC_EIG_KUENSTLER = 1162; // artist (315)
+constexpr int IDC_EIG_COPYRIGHT = 1163; // rights notice (33432)
+constexpr int IDC_EIG_SOFTWARE = 1164; // software (305)
+constexpr int IDC_EIG_GPS_BREITE = 2692; // "Breite", degrees minutes seconds
+constexpr int IDC_EIG_GPS_LAENGE = 8119; // "Länge"
+constexpr int IDC_EIG_GPS_LAENGE_REF = 8120; // "Ost" (E), "West" (W)
+constexpr int IDC_EIG_GPS_BREITE_REF = 8121; // "Nord" (N), "Süd" (S)
+constexpr int IDC_EIG_WAHL_DIGITAL = 8168; // "..." beside 1155
+constexpr int IDC_EIG_WAHL_ORIGINAL = 8169; // "..." beside 1154
+constexpr int IDC_EIG_WAHL_HERSTELLUNG = 8170; // "..." beside 1156
+constexpr int IDC_EIG_DETAIL = 1348; // "Detail ..."
+constexpr int IDC_EIG_TEXT = 1310;
+constexpr int IDC_EIG_GPS_TEXT = 2537;
+constexpr int IDC_DETAIL_LISTE = 1075;
 constexpr int IDC_FARBEN_ADD_ROT = 1129; // sliders; their fields 1432 to 1434
 constexpr int IDC_FARBEN_ADD_GRUEN = 1130;
 constexpr int IDC_FARBEN_ADD_BLAU = 1131;

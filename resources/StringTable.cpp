@@ -68,6 +68,7 @@ constexpr Entry kStrings[] = {
     { 230, u"Lösche Dateien ..." },
     { 235, u"Aktive Bitmaps = %d\r\nAktive Miniaturbilder = %d\r\n" },
     { 238, u"Miniaturbild kann nicht aus der Datenbank gelesen werden." },
+    { 239, u"Neue Eigenschaft kann nicht gesetzt werden." },
     { 240, u"Suche Bilddateien in %s ..." },
     { 243,
         u"Keine geeignete Datenbankversion auf diesem Rechner installiert.\nEs muß DAO 3.5 oder DAO 3.6 "
@@ -102,6 +103,7 @@ constexpr Entry kStrings[] = {
     { 281, u"Für die Datei: '%s' können die Exportdaten nicht gebildet werden." },
     { 292, u"Mindestens ein Bildformat muß angekreuzt werden." },
     { 293, u"Bildqualität = %d" },
+    { 294, u"Bildeigenschaften" },
     { 295, u"Bild kann nicht in die Datenbank eingefügt werden." },
     { 298, u"Es sind noch keine Datenbanken ausgewählt. Pushbutton \"Auswahl der Datenbanken \" betätigen." },
     { 301, u"Abbrechen mit Taste Esc" },

@@ -7,6 +7,7 @@
 #include "search/SucheAnschluss.h"
 
 #include "core/db/Kuvo.h"
+#include "core/record/Bild.h"
 #include "core/services/UiServices.h"
 #include "core/util/UtilUmgebung.h"
 #include "presentation/UeberblendungUmgebung.h"
@@ -19,6 +20,7 @@
 #include "shell/start/KorvinaxApp.h"
 #include "shell/start/MyCommandLineInfo.h"
 #include "shell/views/BildView.h"
+#include "shell/views/TextView.h"
 #include "ui/work/LongOperationPump.h"
 
 #include <QtCore/QEvent>
@@ -66,6 +68,8 @@ public:
     std::unique_ptr<CPresentationBefehle> presentation;
     std::unique_ptr<CSucheBefehle> suche;
     std::unique_ptr<CExportBefehle> exportBefehle;
+    /// The context of the text view's connection to the imaging library: goes before it.
+    QObject bildAnschluss;
 };
 
 /// The application's Esc and Space polls (null before the application installed them).
@@ -172,6 +176,12 @@ void CAlleFeatures::AnsichtenGebaut(CMainFrame& rahmen)
     }
     if (CMyDialogBarZoom* pZoom = rahmen.ZoomBar())
         pZoom->SetVollbildVerfuegbar(true);
+    // The detail window of the picture's properties follows the text view's current picture.
+    if (CTextView* pText = rahmen.TextView()) {
+        CImagingBefehle* pImaging = imaging.get();
+        QObject::connect(pText, &CTextView::aktuellesBild, &bildAnschluss,
+            [pImaging](CBild* pBild) { pImaging->AktuellesBild(pBild); });
+    }
 }
 
 } // namespace
