@@ -9,6 +9,7 @@
 #include "core/list/CaptionLines.h"
 #include "core/record/Bild.h"
 #include "core/util/UtilDatum.h"
+#include "core/util/UtilUmgebung.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QFileInfo>
@@ -81,6 +82,16 @@ QFont DruckArial(int nEmPixel)
     font.setPixelSize(std::max(1, nEmPixel));
     font.setStyleStrategy(QFont::PreferOutline);
     return font;
+}
+
+/// The picture decoded at the size it takes on the device, never above its own pixels (the
+/// painter enlarges a small picture; a 1200-dpi page would otherwise embed a blown-up copy).
+QImage DruckBildLaden(const CBild& bild, QSize geraet)
+{
+    const QSize eigen = bild.GetBildSize();
+    if (!eigen.isEmpty() && (geraet.width() > eigen.width() || geraet.height() > eigen.height()))
+        geraet = eigen;
+    return CUtilBitmap::LoadScaledImage(bild.GetBildPath(), geraet);
 }
 
 } // namespace
@@ -165,7 +176,13 @@ int CDrucken::OnBeginPrinting(QPaintDevice& device, const PrivateProfile& ini, b
         }
     }
     ReadThumbnailSettings(ini);
-    PlanThumbnailPages();
+    if (m_nLayout == 0) {
+        PlanThumbnailPages();
+    } else {
+        ReadBildSettings(ini);
+        CollectDatenbankNamen();
+        PlanBildPages();
+    }
     return p.nSeiten;
 }
 
@@ -346,6 +363,8 @@ void CDrucken::OnPrint(QPainter& painter, int nSeite)
     if (m_nModus == MODUS_MINIATUREN) {
         if (m_nLayout == 0)
             PrintThumbnailPage(painter, nSeite);
+        else
+            PrintBildPage(painter, nSeite);
         return;
     }
     PrintEinzelbild(painter);
@@ -360,7 +379,7 @@ void CDrucken::PrintEinzelbild(QPainter& painter)
     if (groesse.isEmpty())
         return;
     // Decoded at the size it takes on the device, freed when the page is drawn.
-    const QImage bild = CUtilBitmap::LoadScaledImage(m_pBild->GetBildPath(), groesse);
+    const QImage bild = DruckBildLaden(*m_pBild, groesse);
     if (!bild.isNull())
         painter.drawImage(QRect(QPoint(m_plan.nRandLinks, m_plan.nRandOben), groesse), bild);
 }
@@ -429,7 +448,7 @@ void CDrucken::PrintThumbnailPage(QPainter& painter, int nSeite)
                     pBild->DrawThumbnail(painter, ziel);
                 } else {
                     // Decoded at the box's device size and freed right after.
-                    const QImage bild = CUtilBitmap::LoadScaledImage(pBild->GetBildPath(), groesse);
+                    const QImage bild = DruckBildLaden(*pBild, groesse);
                     if (!bild.isNull())
                         painter.drawImage(ziel, bild);
                 }
@@ -441,6 +460,224 @@ void CDrucken::PrintThumbnailPage(QPainter& painter, int nSeite)
             y += p.nZellHoehe + p.nAbstandY;
         } else {
             x += p.nZellBreite + p.nAbstandX;
+        }
+    }
+}
+
+void CDrucken::ReadBildSettings(const PrivateProfile& ini)
+{
+    using namespace SettingsKeys;
+    auto zahl = [&ini](const IntKey& key, int nMin, int nMax) {
+        return qBound(nMin, CIniFile::GetInt(ini, key), nMax);
+    };
+    m_nFarbeBildunterschrift = quint32(CIniFile::GetInt(ini, SeiteEinrichten::FarbeBildunterschrift));
+    m_nBildanzahl = zahl(SeiteEinrichten::Bildanzahl, 0, 2);
+    m_bMitRahmen = CIniFile::GetInt(ini, SeiteEinrichten::MitRahmen) != 0;
+    m_bMitKopfFuss = CIniFile::GetInt(ini, SeiteEinrichten::MitKopfFuss) != 0;
+    m_bBildZentrieren = CIniFile::GetInt(ini, SeiteEinrichten::BildZentrieren) != 0;
+    m_bTextZentrieren = CIniFile::GetInt(ini, SeiteEinrichten::TextZentrieren) != 0;
+    m_nBildsize = CIniFile::GetInt(ini, SeiteEinrichten::Bildsize);
+    m_nBildBreite = zahl(SeiteEinrichten::BildBreite, 1, 9999);
+    m_nBildHoehe = zahl(SeiteEinrichten::BildHoehe, 1, 9999);
+
+    // A stored font was chosen on a 96-dpi screen; the fallback is Arial 10 pt on the device.
+    LogFont lf;
+    int nEmPixel = 0;
+    if (CUtilUmgebung::ParseLogFont(CIniFile::GetString(ini, SeiteEinrichten::Font), lf)
+        && lf.lfHeight != 0) {
+        m_bildFont = CUtilUmgebung::LogFontToQFont(lf);
+        nEmPixel = int(std::abs(qint64(lf.lfHeight)) * m_plan.nDpiY / 96);
+        if (lf.lfHeight > 0) {
+            // A cell height: the em is the cell less the font's internal leading.
+            const QFontMetricsF mass(m_bildFont);
+            nEmPixel = int(nEmPixel * m_bildFont.pixelSize() / std::max(1.0, mass.height()));
+        }
+    } else {
+        m_bildFont = QFont(u"Arial"_s);
+        nEmPixel = int(std::lround(10.0 * m_plan.nDpiY / 72));
+    }
+    m_bildFont.setPixelSize(std::max(1, nEmPixel));
+    m_bildFont.setStyleStrategy(QFont::PreferOutline);
+}
+
+void CDrucken::CollectDatenbankNamen()
+{
+    if (!m_dokument.pListe)
+        return;
+    for (const qsizetype nPos : m_druckliste) {
+        if (const CBild* pBild = m_dokument.pListe->GetAt(nPos))
+            GetDatenbankName(*pBild);
+    }
+    if (m_dbKeys.size() >= 2) {
+        m_nUnterschrift |= 512;
+        m_nThumbnailUnterschrift |= 512;
+    }
+}
+
+void CDrucken::PlanBildPages()
+{
+    Plan& p = m_plan;
+    p.nBandAbstand = MmZuEinheiten(1, p.nDpiY);
+    if (!m_bMitKopfFuss) {
+        p.nKopfHoehe = 0;
+        p.nFussHoehe = 0;
+        p.nBandAbstand = 0;
+    }
+    p.nAbstandX = MmZuEinheiten(10, p.nDpiX);
+    p.nAbstandY = MmZuEinheiten(10, p.nDpiY);
+    p.nMmX = MmZuEinheiten(1, p.nDpiX);
+    p.nMmY = MmZuEinheiten(1, p.nDpiY);
+    const int nNutzHoehe = std::max(1, p.nDruckHoehe - p.nKopfHoehe - p.nFussHoehe - 2 * p.nBandAbstand);
+    const int nOben = p.nRandOben + p.nKopfHoehe + p.nBandAbstand;
+    const int nHalbeHoehe = std::max(1, (nNutzHoehe - p.nAbstandY) / 2);
+    const int nHalbeBreite = std::max(1, (p.nDruckBreite - p.nAbstandX) / 2);
+    const int L = p.nRandLinks;
+    const int W = p.nDruckBreite;
+    switch (m_nBildanzahl) {
+    case 1:
+        p.nZellenProSeite = 2;
+        if (p.nDruckHoehe > p.nDruckBreite) {
+            p.zellen[0] = QRect(L, nOben, W, nHalbeHoehe);
+            p.zellen[1] = QRect(L, nOben + nHalbeHoehe + p.nAbstandY, W, nHalbeHoehe);
+        } else {
+            p.zellen[0] = QRect(L, nOben, nHalbeBreite, nNutzHoehe);
+            p.zellen[1] = QRect(L + nHalbeBreite + p.nAbstandX, nOben, nHalbeBreite, nNutzHoehe);
+        }
+        break;
+    case 2:
+        p.nZellenProSeite = 4;
+        p.zellen[0] = QRect(L, nOben, nHalbeBreite, nHalbeHoehe);
+        p.zellen[1] = QRect(L + nHalbeBreite + p.nAbstandX, nOben, nHalbeBreite, nHalbeHoehe);
+        p.zellen[2] = QRect(L, nOben + nHalbeHoehe + p.nAbstandY, nHalbeBreite, nHalbeHoehe);
+        p.zellen[3] = QRect(
+            L + nHalbeBreite + p.nAbstandX, nOben + nHalbeHoehe + p.nAbstandY, nHalbeBreite, nHalbeHoehe);
+        break;
+    default:
+        p.nZellenProSeite = 1;
+        p.zellen[0] = QRect(L, nOben, W, nNutzHoehe);
+        break;
+    }
+    p.nProSeite = p.nZellenProSeite;
+    const qsizetype nAnzahl = qsizetype(m_druckliste.size());
+    p.nSeiten = int((nAnzahl + p.nProSeite - 1) / p.nProSeite);
+}
+
+int CDrucken::TextAusrichtung() const
+{
+    return (m_bTextZentrieren ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap;
+}
+
+void CDrucken::MeasureUnterschrift(const QRectF& innen)
+{
+    const QFontMetricsF mass(m_bildFont, m_pDevice);
+    m_dLabelBreite = 0;
+    for (const QString& strLabel : std::as_const(m_labels)) {
+        if (!strLabel.isEmpty())
+            m_dLabelBreite = std::max(m_dLabelBreite, mass.boundingRect(QRectF(), 0, strLabel).width());
+    }
+    // A third of an em between the columns, the room the labels have always had beside the text.
+    if (m_dLabelBreite > 0)
+        m_dLabelBreite += m_bildFont.pixelSize() / 3.0;
+    m_dUnterschriftHoehe = 0;
+    const QRectF text = innen.adjusted(m_dLabelBreite, 0, 0, 0);
+    for (const QString& strZeile : std::as_const(m_zeilen)) {
+        m_dUnterschriftHoehe += mass.boundingRect(QRectF(text.x(), 0, std::max(1.0, text.width()), 1e6),
+                                        TextAusrichtung(), strZeile)
+                                    .height();
+    }
+}
+
+void CDrucken::BildUnterschrift(QPainter* pPainter, const CBild& bild, QRect& rect)
+{
+    const Plan& p = m_plan;
+    const QRectF innen = QRectF(rect).adjusted(2 * p.nMmX, 2 * p.nMmY, -2 * p.nMmX, -2 * p.nMmY);
+    if (!pPainter) {
+        BuildUnterschrift(bild, false);
+        MeasureUnterschrift(innen);
+        rect.setHeight(m_dUnterschriftHoehe > 0 ? int(m_dUnterschriftHoehe) + 4 * p.nMmY : 0);
+        return;
+    }
+    const QColor farbe(int(m_nFarbeBildunterschrift & 0xFF), int((m_nFarbeBildunterschrift >> 8) & 0xFF),
+        int((m_nFarbeBildunterschrift >> 16) & 0xFF));
+    pPainter->setPen(farbe);
+    pPainter->setFont(m_bildFont);
+    QRectF text = innen.adjusted(m_dLabelBreite, 0, 0, 0);
+    QRectF label(innen.x(), innen.y(), m_dLabelBreite, innen.height());
+    for (qsizetype i = 0; i < m_zeilen.size(); ++i) {
+        const QRectF box = pPainter->boundingRect(
+            QRectF(text.x(), text.y(), std::max(1.0, text.width()), 1e6), TextAusrichtung(), m_zeilen.at(i));
+        pPainter->drawText(box, TextAusrichtung(), m_zeilen.at(i));
+        text.setTop(text.top() + box.height());
+        if (i < m_labels.size() && !m_labels.at(i).isEmpty()) {
+            const QRectF labelBox
+                = pPainter->boundingRect(QRectF(label.x(), label.y(), std::max(1.0, label.width()), 1e6),
+                    TextAusrichtung(), m_labels.at(i));
+            pPainter->drawText(labelBox, TextAusrichtung(), m_labels.at(i));
+        }
+        label.moveTop(text.top());
+    }
+    m_labels.clear();
+    m_zeilen.clear();
+}
+
+void CDrucken::PrintBildPage(QPainter& painter, int nSeite)
+{
+    const Plan& p = m_plan;
+    const QPen schwarz(QBrush(Qt::black), DruckStiftbreite(0.5, p.nDpiX));
+    painter.setBrush(Qt::NoBrush);
+    if (p.nKopfHoehe > 0) {
+        painter.setPen(schwarz);
+        const QRect kopf(p.nRandLinks, p.nRandOben, p.nDruckBreite, p.nKopfHoehe);
+        painter.drawRect(kopf);
+        painter.setFont(m_kopfFont);
+        painter.drawText(kopf, Qt::AlignHCenter | Qt::AlignTop, GetKopfzeile());
+    }
+    if (p.nFussHoehe > 0) {
+        painter.setPen(schwarz);
+        const QRect fuss(
+            p.nRandLinks, p.nRandOben + p.nDruckHoehe - p.nFussHoehe, p.nDruckBreite, p.nFussHoehe);
+        painter.drawRect(fuss);
+        painter.setFont(m_fussFont);
+        painter.drawText(
+            fuss, Qt::AlignHCenter | Qt::AlignTop, StringTable::format(155, { nSeite, p.nSeiten }));
+    }
+    const QPen rahmen(QBrush(Qt::black), DruckStiftbreite(0.1, p.nDpiX));
+    const qsizetype nErstes = qsizetype(nSeite - 1) * p.nZellenProSeite;
+    for (int nZelle = 0; nZelle < p.nZellenProSeite; ++nZelle) {
+        const qsizetype i = nErstes + nZelle;
+        if (i >= qsizetype(m_druckliste.size()))
+            break;
+        CBild* pBild = m_dokument.pListe ? m_dokument.pListe->GetAt(m_druckliste[size_t(i)]) : nullptr;
+        if (!pBild)
+            continue;
+        const QRect zelle = p.zellen[nZelle];
+        QRect unterschrift = zelle;
+        BildUnterschrift(nullptr, *pBild, unterschrift);
+        const int nFreieHoehe = std::max(1, zelle.height() - unterschrift.height());
+        QSize box(zelle.width(), nFreieHoehe);
+        if (m_nBildsize == 1) {
+            // A fixed box larger than its cell would cover the neighbour's caption: fit it in.
+            box = QSize(std::min(MmZuEinheiten(m_nBildBreite, p.nDpiX), zelle.width()),
+                std::min(MmZuEinheiten(m_nBildHoehe, p.nDpiY), nFreieHoehe));
+        }
+        QSize groesse = pBild->GetBildSize();
+        ScaleToFit(groesse, box.width(), box.height());
+        if (groesse.width() > box.width() || groesse.height() > box.height())
+            groesse = QSize();
+        const int x = m_bBildZentrieren ? zelle.x() + (box.width() - groesse.width()) / 2 : zelle.x();
+        if (!groesse.isEmpty()) {
+            // Decoded at the box's device size and freed right after.
+            const QImage bild = DruckBildLaden(*pBild, groesse);
+            if (!bild.isNull())
+                painter.drawImage(QRect(QPoint(x, zelle.y()), groesse), bild);
+        }
+        unterschrift.moveTop(zelle.y() + std::max(0, groesse.height()));
+        BildUnterschrift(&painter, *pBild, unterschrift);
+        if (m_bMitRahmen) {
+            painter.setPen(rahmen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(unterschrift);
+            painter.drawRect(QRect(zelle.x(), zelle.y(), zelle.width(), std::max(0, groesse.height())));
         }
     }
 }

@@ -17,6 +17,7 @@
 //
 // GUI thread only (fonts, the value-list file, the pictures' files).
 
+#include <QtCore/QRect>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QFont>
@@ -82,6 +83,15 @@ public:
     /// Adds one caption line: its text cut to the limit (80 for thumbnails, `MaxChar` for big
     /// pictures); a thumbnail line is added even when empty, a big-picture one not.
     void AddUnterschriftZeile(const QString& strText, int nLabelId, bool bThumbnail);
+    /// Reads the big-picture settings of `ini` and builds their caption font for the job's device.
+    void ReadBildSettings(const PrivateProfile& ini);
+    /// Fills the database-name cache for every picture to print; two or more databases add the
+    /// database-name line (code 512) to both layouts' captions.
+    void CollectDatenbankNamen();
+    /// The cells of big-picture pages (one, two or four by `Bildanzahl` and the page's
+    /// orientation) and the page count.
+    void PlanBildPages();
+
     /// "Korvinax", with " - " and the open database's name (or string 134) unless pictures of
     /// two or more databases were met.
     QString GetKopfzeile() const;
@@ -108,6 +118,9 @@ public:
         int nKopfHoehe = 0, nFussHoehe = 0;
         int nZeichenLimit = 0;
         int nEmMm = 0; ///< em size of the caption font in mm; 0: no caption font
+        int nBandAbstand = 0; ///< big pictures: gap between the bands and the cells
+        int nZellenProSeite = 0; ///< big pictures: cells of a page (1, 2 or 4)
+        QRect zellen[4]; ///< big pictures: the cells of a page
     };
     const Plan& GetPlan() const { return m_plan; }
     const QStringList& GetZeilen() const { return m_zeilen; }
@@ -122,6 +135,13 @@ public:
 private:
     void PrintThumbnailPage(QPainter& painter, int nSeite);
     void PrintEinzelbild(QPainter& painter);
+    void PrintBildPage(QPainter& painter, int nSeite);
+    /// The caption block of a big picture in `rect`: measures it (null painter: sets the
+    /// height, 0 when there is nothing to show) or draws it.
+    void BildUnterschrift(QPainter* pPainter, const CBild& bild, QRect& rect);
+    /// Label width and summed line height of the built caption inside `innen`.
+    void MeasureUnterschrift(const QRectF& innen);
+    int TextAusrichtung() const;
     QString FeldText(const CBild& bild, quint32 nCode, bool bThumbnail);
 
     int m_nModus = MODUS_MINIATUREN;
@@ -146,6 +166,19 @@ private:
     bool m_bMitText = false;
     quint32 m_nUnterschrift = 0;
     QString m_strUnterschriftText;
+
+    quint32 m_nFarbeBildunterschrift = 0; ///< COLORREF
+    int m_nBildanzahl = 0;
+    bool m_bMitRahmen = true;
+    bool m_bMitKopfFuss = true;
+    bool m_bBildZentrieren = true;
+    bool m_bTextZentrieren = false;
+    int m_nBildsize = 0;
+    int m_nBildBreite = 150;
+    int m_nBildHoehe = 100;
+    QFont m_bildFont;
+    double m_dLabelBreite = 0;
+    double m_dUnterschriftHoehe = 0;
 
     // Thumbnail-sheet settings.
     quint32 m_nThumbnailUnterschrift = 192;

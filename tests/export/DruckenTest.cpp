@@ -42,14 +42,15 @@ protected:
         }
     }
 
-    QString pdfSchreiben(CDrucken& drucken, const QString& strIni, int nModus = CDrucken::MODUS_MINIATUREN)
+    QString pdfSchreiben(CDrucken& drucken, const QString& strIni, int nModus = CDrucken::MODUS_MINIATUREN,
+        QPageLayout::Orientation ausrichtung = QPageLayout::Portrait)
     {
         const QString strPdf = m_tmp.file(u"seite%1.pdf"_s.arg(++m_nPdf));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(strPdf);
         printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setPageOrientation(ausrichtung);
         drucken.SetModus(nModus);
         PrivateProfile profil(strIni);
         EXPECT_EQ(drucken.Drucken(printer, profil, false), QString());
@@ -108,6 +109,16 @@ protected:
             { u"-r"_s, QString::number(nDpi), u"-f"_s, QString::number(nSeite), u"-l"_s,
                 QString::number(nSeite), u"-singlefile"_s, u"-png"_s, strPdf, strPrefix });
         return QImage(strPrefix + u".png"_s).convertToFormat(QImage::Format_RGB32);
+    }
+
+    /// A picture file of one colour, 400 x 300.
+    QString farbbild(const QString& strName, QColor farbe)
+    {
+        QImage bild(400, 300, QImage::Format_RGB32);
+        bild.fill(farbe);
+        const QString strDatei = m_tmp.file(strName + u".png"_s);
+        EXPECT_TRUE(bild.save(strDatei));
+        return strDatei;
     }
 
     /// A device of A4 at `nDpi` for plans that need no PDF.
@@ -449,6 +460,140 @@ TEST_F(DruckenTest, UnwritableOutputReportsAnError)
     drucken.SetDokument(dokument());
     PrivateProfile profil(ini({}));
     EXPECT_FALSE(drucken.Drucken(printer, profil, false).isEmpty());
+}
+
+// Big pictures: one, two or four cells by Bildanzahl and the page's orientation, the bands, and a
+// fixed box that never leaves its cell.
+TEST_F(DruckenTest, BigPicturesFillTheirCells)
+{
+    const QString strRot = farbbild(u"rot"_s, Qt::red);
+    const QString strBlau = farbbild(u"blau"_s, Qt::blue);
+    const QString strGruen = farbbild(u"gruen"_s, Qt::green);
+    const QString strGelb = farbbild(u"gelb"_s, Qt::yellow);
+    struct Punkt
+    {
+        double x, y; ///< mm from the paper's corner
+        QColor farbe; ///< white: nothing drawn
+    };
+    struct Fall
+    {
+        const char* name;
+        QStringList seite;
+        QPageLayout::Orientation ausrichtung;
+        int nSeiten;
+        std::vector<Punkt> punkte;
+    };
+    const QColor weiss(Qt::white);
+    const Fall faelle[] = {
+        { "two on portrait: one above the other", { u"Bildanzahl=1"_s }, QPageLayout::Portrait, 2,
+            { { 105, 80, Qt::red }, { 105, 210, Qt::blue }, { 105, 149, weiss } } },
+        { "two on landscape: side by side", { u"Bildanzahl=1"_s }, QPageLayout::Landscape, 2,
+            { { 85, 60, Qt::red }, { 220, 60, Qt::blue }, { 153, 60, weiss } } },
+        { "four: quadrants", { u"Bildanzahl=2"_s }, QPageLayout::Portrait, 1,
+            { { 65, 50, Qt::red }, { 155, 50, Qt::blue }, { 65, 180, Qt::green },
+                { 155, 180, Qt::yellow } } },
+        { "Bildanzahl out of range counts as four", { u"Bildanzahl=7"_s }, QPageLayout::Portrait, 1,
+            { { 65, 50, Qt::red }, { 155, 180, Qt::yellow } } },
+        { "one with bands", { u"Bildanzahl=0"_s }, QPageLayout::Portrait, 4,
+            { { 105, 15.8, weiss }, { 105, 80, Qt::red } } },
+        { "one without bands starts at the top margin", { u"MitKopfFuss=0"_s }, QPageLayout::Portrait, 4,
+            { { 105, 15.8, Qt::red }, { 105, 80, Qt::red } } },
+        { "a fixed box larger than the cell stays in it",
+            { u"Bildanzahl=2"_s, u"Bildsize=1"_s, u"BildBreite=500"_s, u"BildHoehe=500"_s },
+            QPageLayout::Portrait, 1, { { 65, 50, Qt::red }, { 110, 50, weiss }, { 65, 120, weiss } } },
+        { "a fixed box smaller than the cell", { u"Bildsize=1"_s, u"BildBreite=40"_s, u"BildHoehe=40"_s },
+            QPageLayout::Portrait, 4, { { 45, 30, Qt::red }, { 105, 30, weiss }, { 45, 60, weiss } } },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        m_liste.DeleteAll();
+        for (const QString& strDatei : { strRot, strBlau, strGruen, strGelb })
+            bilder(1, strDatei, QSize(400, 300));
+        CDrucken drucken;
+        drucken.SetDokument(dokument());
+        const QString strPdf = pdfSchreiben(
+            drucken, ini(fall.seite, { u"Thumbnail=1"_s }), CDrucken::MODUS_MINIATUREN, fall.ausrichtung);
+        EXPECT_EQ(pdfSeiten(strPdf), fall.nSeiten);
+        const QImage seite = pdfBild(strPdf, 1, 100);
+        ASSERT_FALSE(seite.isNull());
+        for (const Punkt& pt : fall.punkte) {
+            SCOPED_TRACE(std::to_string(pt.x) + " " + std::to_string(pt.y));
+            const QColor c = seite.pixelColor(int(pt.x * 100 / 25.4), int(pt.y * 100 / 25.4));
+            EXPECT_NEAR(c.red(), pt.farbe.red(), 40);
+            EXPECT_NEAR(c.green(), pt.farbe.green(), 40);
+            EXPECT_NEAR(c.blue(), pt.farbe.blue(), 40);
+        }
+    }
+}
+
+// Big captions: labels in their own column left of the text, centring, and the database-name
+// line that a second database adds where 512 stands in the order.
+TEST_F(DruckenTest, BigCaptionsPlaceLabelsAndText)
+{
+    const QString strRot = farbbild(u"rot"_s, Qt::red);
+    struct Fall
+    {
+        const char* name;
+        QStringList seite;
+        bool bZweiDatenbanken;
+        double dTextMitteMm; ///< centre of "Sonnenuntergang"; 0: its left edge at the inner margin
+        bool bLabels;
+        QString strKopf; ///< the header's words joined
+    };
+    const Fall faelle[] = {
+        { "near, no labels", {}, false, 0, false, u"Korvinax - Urlaub"_s },
+        { "centred in the cell", { u"TextZentrieren=1"_s }, false, 110, false, u"Korvinax - Urlaub"_s },
+        { "labels left of the text", { u"MitText=1"_s }, false, -1, true, u"Korvinax - Urlaub"_s },
+        { "two databases", { u"MitText=1"_s, u"Sort=512,2"_s }, true, -1, true, u"Korvinax"_s },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        m_liste.DeleteAll();
+        bilder(2, strRot, QSize(400, 300));
+        for (CBild* pBild : m_liste)
+            pBild->SetText(u"Sonnenuntergang"_s, CBild::TEXT_BESCHREIBUNG);
+        if (fall.bZweiDatenbanken)
+            m_liste.GetAt(1)->SetText(u"DB_Zwei"_s, CBild::TEXT_DBKEY);
+        QStringList seite = fall.seite;
+        seite << u"Unterschrift=2"_s;
+        CDrucken drucken;
+        drucken.SetDokument(dokument());
+        const QString strPdf = pdfSchreiben(drucken, ini(seite, { u"Thumbnail=1"_s }));
+        const auto woerter = pdfWoerter(strPdf, 1);
+        if (fall.bZweiDatenbanken)
+            SaveScreenshot(pdfBild(strPdf, 1, 100), u"DruckGrosseBilder"_s);
+        auto finde = [&woerter](const QString& text) -> const Wort* {
+            const auto it
+                = std::find_if(woerter.begin(), woerter.end(), [&](const Wort& w) { return w.text == text; });
+            return it == woerter.end() ? nullptr : &*it;
+        };
+        QStringList kopf;
+        for (const Wort& w : woerter) {
+            if (w.y1 < 24)
+                kopf << w.text;
+        }
+        EXPECT_EQ(kopf.join(u' '), fall.strKopf);
+        const Wort* pText = finde(u"Sonnenuntergang"_s);
+        ASSERT_TRUE(pText);
+        const Wort* pLabel = finde(u"Beschreibung:"_s);
+        ASSERT_EQ(pLabel != nullptr, fall.bLabels);
+        if (fall.dTextMitteMm > 0) {
+            EXPECT_NEAR((pText->x0 + pText->x1) / 2, fall.dTextMitteMm, 1.0);
+        } else if (fall.dTextMitteMm == 0) {
+            EXPECT_NEAR(pText->x0, 27.0, 0.8);
+        }
+        if (pLabel) {
+            EXPECT_NEAR(pLabel->x0, 27.0, 0.8);
+            EXPECT_GT(pText->x0 - pLabel->x1, 0.5);
+            EXPECT_NEAR(pLabel->y0, pText->y0, 0.5);
+        }
+        const Wort* pDb = finde(u"Datenbankname:"_s);
+        ASSERT_EQ(pDb != nullptr, fall.bZweiDatenbanken);
+        if (pDb) {
+            EXPECT_LT(pDb->y0, pLabel->y0);
+            EXPECT_NEAR(pDb->x0, 27.0, 0.8);
+        }
+    }
 }
 
 } // namespace
