@@ -113,7 +113,18 @@ void CDrucken::ReadThumbnailSettings(const PrivateProfile& ini)
     // The ranges of the settings sheet: an edited INI never gives 0 columns or a font below 2 mm.
     m_plan.nSpalten = zahl(SeiteEinrichten::AnzahlThumbnails, 1, 50);
     m_nThumbnailUnterschrift = quint32(CIniFile::GetInt(ini, SeiteEinrichten::ThumbnailUnterschrift));
-    m_strSort = CIniFile::GetString(ini, SeiteEinrichten::Sort);
+    // The order is read once a job: every caption of the plan walks it.
+    m_sortCodes.clear();
+    const QStringList felder = CIniFile::GetString(ini, SeiteEinrichten::Sort).split(u',');
+    for (const QString& strFeld : felder) {
+        if (strFeld.isEmpty())
+            break;
+        const quint32 nCode = quint32(CUtilDatum::AtoI(strFeld));
+        if (DruckLabelId(nCode) != 0)
+            m_sortCodes.push_back(nCode);
+    }
+    // "%d * %d" split at its numbers once, so a caption's size line is two numbers and the parts.
+    m_groesseTeile = StringTable::load(627).split(u"%d"_s);
     m_nMaxCharThumbnail = zahl(SeiteEinrichten::MaxCharThumbnail, 13, 80);
     m_strUnterschriftTextThumbnail = CIniFile::GetString(ini, SeiteEinrichten::UnterschriftTextThumbnail);
     m_nMinFontThumbnail = zahl(SeiteEinrichten::MinFontThumbnail, 2, 8);
@@ -272,7 +283,10 @@ QString CDrucken::FeldText(const CBild& bild, quint32 nCode, bool bThumbnail)
     }
     case FELD_GROESSE: {
         const QSize groesse = bild.GetBildSize();
-        return StringTable::format(627, { groesse.width(), groesse.height() });
+        if (m_groesseTeile.size() != 3)
+            return StringTable::format(627, { groesse.width(), groesse.height() });
+        return m_groesseTeile.at(0) + QString::number(groesse.width()) + m_groesseTeile.at(1)
+            + QString::number(groesse.height()) + m_groesseTeile.at(2);
     }
     case FELD_DATUM:
         if (!bild.m_Datum.isValid())
@@ -308,15 +322,10 @@ void CDrucken::BuildUnterschrift(const CBild& bild, bool bThumbnail)
     m_labels.clear();
     m_zeilen.clear();
     const quint32 nCodes = bThumbnail ? m_nThumbnailUnterschrift : m_nUnterschrift;
-    const QStringList felder = m_strSort.split(u',');
-    for (const QString& strFeld : felder) {
-        if (strFeld.isEmpty())
-            break;
-        const quint32 nCode = quint32(CUtilDatum::AtoI(strFeld));
-        const int nLabel = DruckLabelId(nCode);
-        if (nLabel == 0 || (nCodes & nCode) == 0)
-            continue;
-        AddUnterschriftZeile(FeldText(bild, nCode, bThumbnail), nCode == 1 ? 0 : nLabel, bThumbnail);
+    for (const quint32 nCode : m_sortCodes) {
+        if ((nCodes & nCode) != 0)
+            AddUnterschriftZeile(
+                FeldText(bild, nCode, bThumbnail), nCode == 1 ? 0 : DruckLabelId(nCode), bThumbnail);
     }
 }
 
