@@ -2,6 +2,9 @@
 
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
+#include "core/diag/MyWaitCursor.h"
+#include "core/diag/ProgressScope.h"
+#include "core/diag/Rueckmeldung.h"
 #include "core/image/UtilBitmap.h"
 #include "core/ini/IniFile.h"
 #include "core/list/BildArray.h"
@@ -92,6 +95,17 @@ QImage DruckBildLaden(const CBild& bild, QSize geraet)
     if (!eigen.isEmpty() && (geraet.width() > eigen.width() || geraet.height() > eigen.height()))
         geraet = eigen;
     return CUtilBitmap::LoadScaledImage(bild.GetBildPath(), geraet);
+}
+
+/// The planning's progress "Bilde Druckseiten ..." with its count, at most once a second; Esc
+/// is not polled (a plan is not cancelled halfway).
+ProgressScope::Options DruckFortschritt(CMyWaitCursor& warten)
+{
+    ProgressScope::Options optionen;
+    optionen.intervalMs = 1000;
+    optionen.countInStatus = true;
+    optionen.waitCursor = &warten;
+    return optionen;
 }
 
 } // namespace
@@ -217,14 +231,22 @@ void CDrucken::PlanThumbnailPages()
     p.nEmMm = 0;
     qsizetype nLaengste = 0;
     qsizetype nZeilenAnzahl = 0;
-    for (const qsizetype nPos : m_druckliste) {
-        const CBild* pBild = m_dokument.pListe->GetAt(nPos);
-        if (!pBild)
-            continue;
-        BuildUnterschrift(*pBild, true);
-        nZeilenAnzahl = m_zeilen.size();
-        for (const QString& strZeile : std::as_const(m_zeilen))
-            nLaengste = std::max(nLaengste, strZeile.size());
+    {
+        CMyWaitCursor warten;
+        Rueckmeldung().ResetAbbruch();
+        ProgressScope fortschritt(
+            qint64(m_druckliste.size()), StringTable::load(628), DruckFortschritt(warten));
+        qint64 nFertig = 0;
+        for (const qsizetype nPos : m_druckliste) {
+            fortschritt.step(++nFertig);
+            const CBild* pBild = m_dokument.pListe->GetAt(nPos);
+            if (!pBild)
+                continue;
+            BuildUnterschrift(*pBild, true);
+            nZeilenAnzahl = m_zeilen.size();
+            for (const QString& strZeile : std::as_const(m_zeilen))
+                nLaengste = std::max(nLaengste, strZeile.size());
+        }
     }
     if (!m_pDevice || nZeilenAnzahl == 0)
         return;
@@ -513,9 +535,17 @@ void CDrucken::CollectDatenbankNamen()
 {
     if (!m_dokument.pListe)
         return;
-    for (const qsizetype nPos : m_druckliste) {
-        if (const CBild* pBild = m_dokument.pListe->GetAt(nPos))
-            GetDatenbankName(*pBild);
+    {
+        CMyWaitCursor warten;
+        Rueckmeldung().ResetAbbruch();
+        ProgressScope fortschritt(
+            qint64(m_druckliste.size()), StringTable::load(628), DruckFortschritt(warten));
+        qint64 nFertig = 0;
+        for (const qsizetype nPos : m_druckliste) {
+            fortschritt.step(++nFertig);
+            if (const CBild* pBild = m_dokument.pListe->GetAt(nPos))
+                GetDatenbankName(*pBild);
+        }
     }
     if (m_dbKeys.size() >= 2) {
         m_nUnterschrift |= 512;

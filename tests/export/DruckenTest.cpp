@@ -7,6 +7,7 @@
 #include "core/record/Bild.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/CoreServicesFixture.h"
+#include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
 
@@ -341,6 +342,28 @@ TEST_F(DruckenTest, HeaderNamesTheDatabase)
     drucken.GetDatenbankName(b);
     EXPECT_EQ(drucken.GetDatenbankAnzahl(), 2);
     EXPECT_EQ(drucken.GetKopfzeile(), u"Korvinax"_s);
+}
+
+// Planning shows its progress "Bilde Druckseiten ..." over the print list and removes it: once
+// for the thumbnail captions, once for the database names of big pictures.
+TEST_F(DruckenTest, PlanningShowsItsProgress)
+{
+    RecordingFeedback meldungen;
+    changeServices([&meldungen](CoreServices& s) { s.ui.feedback = &meldungen; });
+    bilder(30, u"/fehlt/bild.jpg"_s);
+    for (const QString& strLayout : { u"Thumbnail=0"_s, u"Thumbnail=1"_s }) {
+        SCOPED_TRACE(strLayout.toStdString());
+        meldungen.progress.clear();
+        QImage seite = a4(96);
+        CDrucken drucken;
+        drucken.SetDokument(dokument());
+        PrivateProfile profil(ini({}, { strLayout }));
+        drucken.OnBeginPrinting(seite, profil, false);
+        ASSERT_FALSE(meldungen.progress.isEmpty());
+        EXPECT_EQ(meldungen.progress.first(), u"start 30 Bilde Druckseiten ..."_s);
+        EXPECT_EQ(meldungen.progress.last(), u"ende"_s);
+        EXPECT_EQ(meldungen.progress.filter(u"start"_s).size(), 1);
+    }
 }
 
 // Only the marked pictures print, found by wide positions: beyond 65,535 the right ones.
