@@ -440,6 +440,17 @@ constexpr int IDC_UFC_ALLE = 1428;
 constexpr int IDC_UFC_KEINE = 1429;
 constexpr int IDC_UFC_STANDARD = 1430;
 
+// The print choice "Drucken / Seitenansicht" and its controls.
+constexpr int IDD_PRINT_PREVIEW = 193;
+constexpr int IDC_PP_ALLE = 1176; // "Alle angezeigten Bilder (Anzahl = %d)"
+constexpr int IDC_PP_MARKIERT = 1177; // "Alle markierten Bilder (Anzahl = %d)"
+constexpr int IDC_PP_DRUCKEREINRICHTUNG = 1360;
+constexpr int IDC_PP_DRUCKEN = 1374;
+constexpr int IDC_PP_SEITENANSICHT = 1375;
+constexpr int IDC_PP_MINIATUREN = 1377;
+constexpr int IDC_PP_GROSSE_BILDER = 1378;
+constexpr int IDC_PP_SEITE_EINRICHTEN = 1383;
+
 // Bitmaps of the text pane's logo: the turning logo on the magenta key colour and the
 // background strips that slide beneath it (painted by ui/anim/AnimBilder, not stored as files).
 constexpr int IDB_LOGO_HINTERGRUND_2 = 131; // 205 steps of 1 pixel to the right, window 145 x 69
