@@ -23,6 +23,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -249,7 +250,10 @@ TEST_F(WndScreenStandardTest, TheShowTakesItsSettingsFileTheCommandLineAndItsOwn
         ASSERT_TRUE(w->CreateFensterStandard(true, m_liste[1], kommando));
         EXPECT_TRUE(w->IsKommandodatei());
         EXPECT_EQ(w->Zeit(), f.nZeit);
-        EXPECT_EQ(w->Ueberblendungen(), f.ueberblendungen);
+        // Compared as vectors: Qt's own comparison of two empty lists hands memcmp null pointers.
+        const QList<int>& ids = w->Ueberblendungen();
+        EXPECT_EQ(std::vector<int>(ids.begin(), ids.end()),
+            std::vector<int>(f.ueberblendungen.begin(), f.ueberblendungen.end()));
         EXPECT_EQ(w->MitSound(), f.nMitSound);
         EXPECT_EQ(w->Musik().size(), f.nMusik);
         if (f.nMusik) {
