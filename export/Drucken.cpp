@@ -13,8 +13,10 @@
 #include "core/record/Bild.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilUmgebung.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
@@ -106,6 +108,26 @@ ProgressScope::Options DruckFortschritt(CMyWaitCursor& warten)
     optionen.countInStatus = true;
     optionen.waitCursor = &warten;
     return optionen;
+}
+
+/// What the printer has to say about a job that could not start or failed: a file with the
+/// system's reason why it cannot be written, else the printer's name (string 9871 without one).
+QString DruckerFehler(const QPrinter& printer)
+{
+    const QString strDatei = printer.outputFileName();
+    if (strDatei.isEmpty()) {
+        const QString strName = printer.printerName();
+        return strName.isEmpty() ? StringTable::load(Res::IDS_KEIN_DRUCKER) : strName;
+    }
+    // The print engine keeps its reason to itself; asking the file system again gives it.
+    const bool bGab = QFileInfo::exists(strDatei);
+    QFile datei(strDatei);
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Append))
+        return strDatei + u"\n"_s + datei.errorString();
+    datei.close();
+    if (!bGab)
+        datei.remove();
+    return strDatei;
 }
 
 } // namespace
@@ -738,9 +760,7 @@ QString CDrucken::Drucken(QPrinter& printer, const PrivateProfile& ini, bool bVo
     QPainter painter;
     if (!painter.begin(&printer)) {
         OnEndPrinting();
-        QString strFehler
-            = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-        return strFehler;
+        return DruckerFehler(printer);
     }
     for (int nSeite = 1; nSeite <= std::max(1, nSeiten); ++nSeite) {
         if (nSeite > 1 && !printer.newPage())
@@ -750,6 +770,5 @@ QString CDrucken::Drucken(QPrinter& printer, const PrivateProfile& ini, bool bVo
     }
     const bool bOk = painter.end() && printer.printerState() != QPrinter::Error;
     OnEndPrinting();
-    return bOk ? QString()
-               : (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName());
+    return bOk ? QString() : DruckerFehler(printer);
 }
