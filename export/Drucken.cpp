@@ -757,13 +757,24 @@ QString CDrucken::Drucken(QPrinter& printer, const PrivateProfile& ini, bool bVo
 {
     printer.setFullPage(true);
     const int nSeiten = OnBeginPrinting(printer, ini, bVorschau);
+    // The preview shows every page; the printer keeps the last print's range for the next one.
+    int nVon = 1;
+    int nBis = std::max(1, nSeiten);
+    if (!bVorschau && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        nVon = printer.fromPage();
+        nBis = std::min(nBis, std::max(nVon, printer.toPage()));
+    }
+    if (nVon > nBis) {
+        OnEndPrinting();
+        return {};
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         OnEndPrinting();
         return DruckerFehler(printer);
     }
-    for (int nSeite = 1; nSeite <= std::max(1, nSeiten); ++nSeite) {
-        if (nSeite > 1 && !printer.newPage())
+    for (int nSeite = nVon; nSeite <= nBis; ++nSeite) {
+        if (nSeite > nVon && !printer.newPage())
             break;
         if (nSeiten > 0)
             OnPrint(painter, nSeite);

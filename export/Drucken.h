@@ -68,8 +68,10 @@ public:
     void OnEndPrinting();
 
     /// Runs a whole job into `printer` (full page, its own resolution): job start, one page
-    /// after another, job end. Returns an empty text, or the reason the print could not start
-    /// or failed (the printer's own words where it has them).
+    /// after another, job end. A print (not a preview) keeps to the pages the print dialog
+    /// chose (QPrinter::PageRange); a range beyond the last page prints nothing. Returns an
+    /// empty text, or the reason the print could not start or failed (the printer's own words
+    /// where it has them).
     QString Drucken(QPrinter& printer, const PrivateProfile& ini, bool bVorschau);
 
     // ---- planning (called by job start; public for the page's checks) ----

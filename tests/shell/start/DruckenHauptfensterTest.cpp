@@ -90,11 +90,12 @@ protected:
         QApplication::processEvents();
     }
 
-    /// The print dialog's answer: a user who chose A4 portrait into `strPdf` and pressed
-    /// "Drucken" (`bOk`) or cancelled. Every request is noted with the printer it set up.
-    void runner(const QString& strPdf, bool bOk = true)
+    /// The print dialog's answer: a user who chose A4 portrait into `strPdf`, all pages or
+    /// `nVon` to `nBis`, and pressed "Drucken" (`bOk`) or cancelled. Every request is noted
+    /// with the printer it set up.
+    void runner(const QString& strPdf, bool bOk = true, int nVon = 0, int nBis = 0)
     {
-        DruckDialoge::SetRunner([this, strPdf, bOk](const DruckDialogAnfrage& anfrage) {
+        DruckDialoge::SetRunner([this, strPdf, bOk, nVon, nBis](const DruckDialogAnfrage& anfrage) {
             anfragen.append(anfrage.art);
             drucker.append(anfrage.pDrucker);
             if (anfrage.art == DruckDialogAnfrage::Drucken && bOk) {
@@ -102,6 +103,8 @@ protected:
                 anfrage.pDrucker->setOutputFileName(strPdf);
                 anfrage.pDrucker->setPageSize(QPageSize(QPageSize::A4));
                 anfrage.pDrucker->setPageOrientation(QPageLayout::Portrait);
+                anfrage.pDrucker->setPrintRange(nVon > 0 ? QPrinter::PageRange : QPrinter::AllPages);
+                anfrage.pDrucker->setFromTo(nVon, nBis);
             }
             return bOk;
         });
@@ -230,7 +233,10 @@ TEST_F(DruckenHauptfensterTest, SinglePicturePrintsAtOnceFittedToThePage)
 
     const QString strPdf = m_tmp.file(u"home/Bild1.pdf"_s);
     runner(strPdf);
-    befehl(Res::ID_DRUCKEN);
+    {
+        DialogSchritte keine;
+        befehl(Res::ID_DRUCKEN);
+    }
     EXPECT_EQ(anfragen, QList { DruckDialogAnfrage::Drucken });
     ASSERT_EQ(PdfSeiten(strPdf), 1);
     const QImage seite = PdfBild(strPdf, 100);
@@ -261,16 +267,20 @@ TEST_F(DruckenHauptfensterTest, PrintKeyUsesTheStoredChoiceAndReportsFailures)
         QByteArray ini;
         QString strPdf; ///< inside the temporary tree
         bool bOk;
+        int nVon, nBis; ///< the pages chosen in the print dialog; 0: all
         int nSeiten; ///< 0: no file
         bool bFehler;
     };
+    const QByteArray vierGrosse = "[PrintPreview]\nThumbnail=1\n[SeiteEinrichten]\nBildanzahl=2\n";
     const Fall faelle[] = {
-        { "thumbnail sheets", "[PrintPreview]\nThumbnail=0\n", u"home/a.pdf"_s, true, 2, false },
-        { "four big pictures a page", "[PrintPreview]\nThumbnail=1\n[SeiteEinrichten]\nBildanzahl=2\n",
-            u"home/b.pdf"_s, true, 15, false },
-        { "one big picture a page", "[PrintPreview]\nThumbnail=1\n", u"home/c.pdf"_s, true, 60, false },
-        { "cancelled", "", u"home/d.pdf"_s, false, 0, false },
-        { "folder missing", "", u"home/fehlt/e.pdf"_s, true, 0, true },
+        { "thumbnail sheets", "[PrintPreview]\nThumbnail=0\n", u"home/a.pdf"_s, true, 0, 0, 2, false },
+        { "four big pictures a page", vierGrosse, u"home/b.pdf"_s, true, 0, 0, 15, false },
+        { "one big picture a page", "[PrintPreview]\nThumbnail=1\n", u"home/c.pdf"_s, true, 0, 0, 60, false },
+        { "pages 3 to 5 of 15", vierGrosse, u"home/f.pdf"_s, true, 3, 5, 3, false },
+        { "pages 14 to 99 of 15", vierGrosse, u"home/g.pdf"_s, true, 14, 99, 2, false },
+        { "pages beyond the last", vierGrosse, u"home/h.pdf"_s, true, 16, 20, 0, false },
+        { "cancelled", "", u"home/d.pdf"_s, false, 0, 0, 0, false },
+        { "folder missing", "", u"home/fehlt/e.pdf"_s, true, 0, 0, 0, true },
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -278,8 +288,12 @@ TEST_F(DruckenHauptfensterTest, PrintKeyUsesTheStoredChoiceAndReportsFailures)
         boxen.clear();
         anfragen.clear();
         const QString strPdf = m_tmp.file(f.strPdf);
-        runner(strPdf, f.bOk);
-        befehl(Res::ID_FILE_PRINT);
+        runner(strPdf, f.bOk, f.nVon, f.nBis);
+        {
+            // No choice dialog: one would stand here and fail the case after ten seconds.
+            DialogSchritte keine;
+            befehl(Res::ID_FILE_PRINT);
+        }
         EXPECT_EQ(anfragen, QList { DruckDialogAnfrage::Drucken });
         EXPECT_EQ(PdfSeiten(strPdf), f.nSeiten);
         if (f.bFehler) {
