@@ -1,6 +1,7 @@
 #include "export/DruckBefehle.h"
 
 #include "core/db/Kuvo.h"
+#include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/IniFile.h"
 #include "core/list/BildArray.h"
@@ -118,7 +119,13 @@ void CDruckBefehle::Ausdrucken(const PrivateProfile& ini)
     QPrinter& drucker = Drucker();
     if (!DruckDialoge::DruckDialog(drucker, m_rahmen.Rahmen()))
         return;
-    const QString strFehler = m_drucken.Drucken(drucker, ini, false);
+    QString strFehler;
+    {
+        // Pages of big pictures decode their files: the wait cursor until the job has ended,
+        // not over the error box.
+        CMyWaitCursor warten;
+        strFehler = m_drucken.Drucken(drucker, ini, false);
+    }
     if (!strFehler.isEmpty())
         DruckFehler(strFehler);
 }

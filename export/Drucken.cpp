@@ -221,6 +221,13 @@ int CDrucken::OnBeginPrinting(QPaintDevice& device, const PrivateProfile& ini, b
                 continue;
             m_druckliste.push_back(i);
         }
+        // A stored "only the marked" without a marked picture means all shown, as the choice
+        // dialog decides it, rather than a blank page.
+        if (m_bNurMarkiert && m_druckliste.empty()) {
+            m_bNurMarkiert = false;
+            for (qsizetype i = 0; i < pListe->GetSize(); ++i)
+                m_druckliste.push_back(i);
+        }
     }
     ReadThumbnailSettings(ini);
     if (m_nLayout == 0) {

@@ -59,7 +59,8 @@ public:
     void SetDokument(Dokument dokument) { m_dokument = std::move(dokument); }
 
     /// Job start on `device` (its full page, its resolution): reads the settings of `ini`,
-    /// builds the print list and the page plan. `bVorschau`: a preview draws cached thumbnails
+    /// builds the print list (all shown pictures when `NurMarkiert` is set but none is marked)
+    /// and the page plan. `bVorschau`: a preview draws cached thumbnails
     /// on sheets of more than two columns. Returns the page count (0 for an empty print list).
     int OnBeginPrinting(QPaintDevice& device, const PrivateProfile& ini, bool bVorschau);
     /// Draws page `nSeite` (1-based) with `painter`, which paints on the job's device.

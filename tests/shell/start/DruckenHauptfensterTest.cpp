@@ -175,6 +175,18 @@ TEST_F(DruckenHauptfensterTest, GridAsksThenPrintsTwoSheets)
     befehl(Res::ID_FILE_PRINT_SETUP);
     EXPECT_EQ(anfragen.size(), 3);
     EXPECT_EQ(drucker.value(2), &m_pApp->Drucker());
+
+    // An empty grid has nothing to print: the three commands are greyed out.
+    CKorvinaxDoc* pDoc = m_pApp->Dokument();
+    pDoc->UpdateAllViews(nullptr, ViewHint::RESET);
+    pDoc->GetBilder().DeleteAll();
+    pDoc->UpdateAllViews(nullptr, ViewHint::LISTE);
+    QApplication::processEvents();
+    for (const int nID : { Res::ID_DRUCKEN, Res::ID_FILE_PRINT_PREVIEW, Res::ID_FILE_PRINT }) {
+        SCOPED_TRACE(nID);
+        ASSERT_NE(m_pFrame->Aktion(nID), nullptr);
+        EXPECT_FALSE(m_pFrame->Aktion(nID)->isEnabled());
+    }
     beenden();
 }
 
@@ -270,6 +282,7 @@ TEST_F(DruckenHauptfensterTest, PrintKeyUsesTheStoredChoiceAndReportsFailures)
         int nVon, nBis; ///< the pages chosen in the print dialog; 0: all
         int nSeiten; ///< 0: no file
         bool bFehler;
+        int nMarkiert = 0; ///< the first pictures marked in the grid
     };
     const QByteArray vierGrosse = "[PrintPreview]\nThumbnail=1\n[SeiteEinrichten]\nBildanzahl=2\n";
     const Fall faelle[] = {
@@ -279,6 +292,11 @@ TEST_F(DruckenHauptfensterTest, PrintKeyUsesTheStoredChoiceAndReportsFailures)
         { "pages 3 to 5 of 15", vierGrosse, u"home/f.pdf"_s, true, 3, 5, 3, false },
         { "pages 14 to 99 of 15", vierGrosse, u"home/g.pdf"_s, true, 14, 99, 2, false },
         { "pages beyond the last", vierGrosse, u"home/h.pdf"_s, true, 16, 20, 0, false },
+        { "only the marked", "[PrintPreview]\nNurMarkiert=1\n", u"home/m.pdf"_s, true, 0, 0, 1, false, 48 },
+        { "only the marked, 49", "[PrintPreview]\nNurMarkiert=1\n", u"home/n.pdf"_s, true, 0, 0, 2, false,
+            49 },
+        { "only the marked, none marked: all", "[PrintPreview]\nNurMarkiert=1\n", u"home/o.pdf"_s, true, 0, 0,
+            2, false, 0 },
         { "cancelled", "", u"home/d.pdf"_s, false, 0, 0, 0, false },
         { "folder missing", "", u"home/fehlt/e.pdf"_s, true, 0, 0, 0, true },
     };
@@ -288,6 +306,10 @@ TEST_F(DruckenHauptfensterTest, PrintKeyUsesTheStoredChoiceAndReportsFailures)
         boxen.clear();
         anfragen.clear();
         const QString strPdf = m_tmp.file(f.strPdf);
+        CBildArray& bilder = m_pApp->Dokument()->GetBilder();
+        for (qsizetype i = 0; i < bilder.GetSize(); ++i)
+            bilder[i]->m_nFlags = i < f.nMarkiert ? bilder[i]->m_nFlags | CBild::FLAG_SELECTED
+                                                  : bilder[i]->m_nFlags & ~CBild::FLAG_SELECTED;
         runner(strPdf, f.bOk, f.nVon, f.nBis);
         {
             // No choice dialog: one would stand here and fail the case after ten seconds.
