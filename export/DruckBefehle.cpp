@@ -146,7 +146,5 @@ void CDruckBefehle::Vorschauen(const PrivateProfile& ini)
                 DruckFehler(strFehler);
             }
         });
-    m_pVorschau = &dialog;
     dialog.exec();
-    m_pVorschau = nullptr;
 }

@@ -19,7 +19,6 @@
 
 class IRahmenDienste;
 class QPrinter;
-class QPrintPreviewDialog;
 struct ExportDienste;
 
 class CDruckBefehle
@@ -39,8 +38,6 @@ public:
 
     /// The printer the jobs use (the program's, or the library's own).
     QPrinter& Drucker();
-    /// The preview dialog while it is open, else null (for the tests that look at its pages).
-    QPrintPreviewDialog* Vorschau() const { return m_pVorschau; }
 
 private:
     /// Sets the job up from the view and runs the print or the preview.
@@ -55,5 +52,4 @@ private:
     CDrucken m_drucken;
     std::unique_ptr<QPrinter> m_pEigenerDrucker;
     std::unique_ptr<PrivateProfile> m_pLeereIni;
-    QPrintPreviewDialog* m_pVorschau = nullptr;
 };
