@@ -13,8 +13,10 @@
 #include "core/record/Bild.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilUmgebung.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
@@ -108,6 +110,26 @@ ProgressScope::Options DruckFortschritt(CMyWaitCursor& warten)
     return optionen;
 }
 
+/// What the printer has to say about a job that could not start or failed: a file with the
+/// system's reason why it cannot be written, else the printer's name (string 9871 without one).
+QString DruckerFehler(const QPrinter& printer)
+{
+    const QString strDatei = printer.outputFileName();
+    if (strDatei.isEmpty()) {
+        const QString strName = printer.printerName();
+        return strName.isEmpty() ? StringTable::load(Res::IDS_KEIN_DRUCKER) : strName;
+    }
+    // The print engine keeps its reason to itself; asking the file system again gives it.
+    const bool bGab = QFileInfo::exists(strDatei);
+    QFile datei(strDatei);
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Append))
+        return strDatei + u"\n"_s + datei.errorString();
+    datei.close();
+    if (!bGab)
+        datei.remove();
+    return strDatei;
+}
+
 } // namespace
 
 CDrucken::CDrucken() = default;
@@ -198,6 +220,13 @@ int CDrucken::OnBeginPrinting(QPaintDevice& device, const PrivateProfile& ini, b
             if (m_bNurMarkiert && (!pBild || (pBild->m_nFlags & CBild::FLAG_SELECTED) == 0))
                 continue;
             m_druckliste.push_back(i);
+        }
+        // A stored "only the marked" without a marked picture means all shown, as the choice
+        // dialog decides it, rather than a blank page.
+        if (m_bNurMarkiert && m_druckliste.empty()) {
+            m_bNurMarkiert = false;
+            for (qsizetype i = 0; i < pListe->GetSize(); ++i)
+                m_druckliste.push_back(i);
         }
     }
     ReadThumbnailSettings(ini);
@@ -735,21 +764,29 @@ QString CDrucken::Drucken(QPrinter& printer, const PrivateProfile& ini, bool bVo
 {
     printer.setFullPage(true);
     const int nSeiten = OnBeginPrinting(printer, ini, bVorschau);
+    // The preview shows every page; the printer keeps the last print's range for the next one.
+    int nVon = 1;
+    int nBis = std::max(1, nSeiten);
+    if (!bVorschau && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        nVon = printer.fromPage();
+        nBis = std::min(nBis, std::max(nVon, printer.toPage()));
+    }
+    if (nVon > nBis) {
+        OnEndPrinting();
+        return {};
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         OnEndPrinting();
-        QString strFehler
-            = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-        return strFehler;
+        return DruckerFehler(printer);
     }
-    for (int nSeite = 1; nSeite <= std::max(1, nSeiten); ++nSeite) {
-        if (nSeite > 1 && !printer.newPage())
+    for (int nSeite = nVon; nSeite <= nBis; ++nSeite) {
+        if (nSeite > nVon && !printer.newPage())
             break;
         if (nSeiten > 0)
             OnPrint(painter, nSeite);
     }
     const bool bOk = painter.end() && printer.printerState() != QPrinter::Error;
     OnEndPrinting();
-    return bOk ? QString()
-               : (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName());
+    return bOk ? QString() : DruckerFehler(printer);
 }

@@ -59,7 +59,8 @@ public:
     void SetDokument(Dokument dokument) { m_dokument = std::move(dokument); }
 
     /// Job start on `device` (its full page, its resolution): reads the settings of `ini`,
-    /// builds the print list and the page plan. `bVorschau`: a preview draws cached thumbnails
+    /// builds the print list (all shown pictures when `NurMarkiert` is set but none is marked)
+    /// and the page plan. `bVorschau`: a preview draws cached thumbnails
     /// on sheets of more than two columns. Returns the page count (0 for an empty print list).
     int OnBeginPrinting(QPaintDevice& device, const PrivateProfile& ini, bool bVorschau);
     /// Draws page `nSeite` (1-based) with `painter`, which paints on the job's device.
@@ -68,8 +69,10 @@ public:
     void OnEndPrinting();
 
     /// Runs a whole job into `printer` (full page, its own resolution): job start, one page
-    /// after another, job end. Returns an empty text, or the reason the print could not start
-    /// or failed (the printer's own words where it has them).
+    /// after another, job end. A print (not a preview) keeps to the pages the print dialog
+    /// chose (QPrinter::PageRange); a range beyond the last page prints nothing. Returns an
+    /// empty text, or the reason the print could not start or failed (the printer's own words
+    /// where it has them).
     QString Drucken(QPrinter& printer, const PrivateProfile& ini, bool bVorschau);
 
     // ---- planning (called by job start; public for the page's checks) ----

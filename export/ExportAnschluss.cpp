@@ -1,5 +1,6 @@
 #include "export/ExportAnschluss.h"
 
+#include "export/DruckBefehle.h"
 #include "export/HtmlExport.h"
 #include "resources/ResourceIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
@@ -13,6 +14,7 @@ CExportBefehle::CExportBefehle(IRahmenDienste& rahmen, ExportDienste dienste)
 {
     if (!m_dienste.oeffnen)
         m_dienste.oeffnen = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    m_pDruck = std::make_unique<CDruckBefehle>(m_rahmen, m_dienste);
 }
 
 CExportBefehle::~CExportBefehle() = default;
@@ -29,6 +31,10 @@ void CExportBefehle::Anschliessen(IBefehlsAnschluss& befehle)
         blatt.DoModal();
         return false;
     });
+    // The rows enable them while the shown list is not empty.
+    befehle.SetzeBefehl(Res::ID_DRUCKEN, [this] { m_pDruck->Drucken(false); });
+    befehle.SetzeBefehl(Res::ID_FILE_PRINT_PREVIEW, [this] { m_pDruck->Drucken(true); });
+    befehle.SetzeBefehl(Res::ID_FILE_PRINT, [this] { m_pDruck->DruckenDirekt(); });
 }
 
 std::unique_ptr<CExportBefehle> AttachExport(

@@ -3,11 +3,12 @@
 // start-up (from its one list of feature libraries, shell/start/Features.cpp) and keeps the
 // returned CExportBefehle for the window's life. It holds the web gallery command "HTML Seite
 // erzeugen ..." (32832), a document dialog: the frame stores pending text edits (hint 13) before
-// it opens.
+// it opens, and the picture view's print commands "Drucken..." (32841), "Seitenansicht" (57609)
+// and the print key (57607), see DruckBefehle.h.
 //
 // What the library needs of the frame comes through IRahmenDienste; ExportDienste carries only
-// what is particular to this library (the shown list, the seam that opens a page in the desktop's
-// browser).
+// what is particular to this library (the shown list, the open database, the seam that opens a
+// page in the desktop's browser, the program's printer).
 //
 // GUI thread only.
 
@@ -16,8 +17,11 @@
 #include <memory>
 
 class CBildArray;
+class CDruckBefehle;
+class CKuvo;
 class IBefehlsAnschluss;
 class IRahmenDienste;
+class QPrinter;
 
 /// What the library needs of the main window besides the frame services.
 struct ExportDienste
@@ -26,6 +30,11 @@ struct ExportDienste
     CBildArray* pListe = nullptr;
     /// Opens a finished page in the desktop's browser; empty: QDesktopServices::openUrl.
     std::function<void(const QUrl& url)> oeffnen;
+    /// The open database (borrowed for the window's life): key and name of printed headers.
+    const CKuvo* pKuvo = nullptr;
+    /// The program's one printer, shared with "Druckereinrichtung ..." (borrowed; never null
+    /// when set). Empty: the library keeps a printer of its own.
+    std::function<QPrinter*()> drucker;
 };
 
 class CExportBefehle
@@ -41,10 +50,13 @@ public:
 
     /// The seam the gallery sheet opens its start page through.
     const ExportDienste& Dienste() const { return m_dienste; }
+    /// The print commands of the picture view.
+    CDruckBefehle& Druck() { return *m_pDruck; }
 
 private:
     IRahmenDienste& m_rahmen;
     ExportDienste m_dienste;
+    std::unique_ptr<CDruckBefehle> m_pDruck;
 };
 
 /// Attaches the export library's commands. The caller keeps the result for the window's life.

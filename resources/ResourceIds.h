@@ -688,6 +688,10 @@ constexpr int IDS_DATEI_NICHT_GELOESCHT = 9851;
 constexpr int IDS_DATEI_NICHT_IM_PAPIERKORB = 9852;
 /// "Die Datenbank \"%s\" ist schreibgeschützt." (the display name; a line of the error list)
 constexpr int IDS_LOESCHEN_SCHREIBGESCHUETZT = 9853;
+/// "Der Druck ist fehlgeschlagen.\n%s" (what the printer said: the file and its reason, or the printer)
+constexpr int IDS_DRUCK_FEHLGESCHLAGEN = 9870;
+/// "Es ist kein Drucker eingerichtet." (a print with neither a printer nor a file)
+constexpr int IDS_KEIN_DRUCKER = 9871;
 constexpr int IDD_MSGBOX_LOESCHEN = 343; // caption "Korvinax"
 constexpr int IDC_LOESCHEN_TEXT = 1469; // the question
 constexpr int IDC_LOESCHEN_SYMBOL = 2875; // where the question icon stands

@@ -579,6 +579,8 @@ constexpr Entry kStrings[] = {
     { 9851, u"Die Datei \"%s\" konnte nicht gelöscht werden." },
     { 9852, u"Die Datei \"%s\" konnte nicht in den Papierkorb verschoben werden." },
     { 9853, u"Die Datenbank \"%s\" ist schreibgeschützt." },
+    { 9870, u"Der Druck ist fehlgeschlagen.\n%s" },
+    { 9871, u"Es ist kein Drucker eingerichtet." },
     { 9960, u"Bild %s\nkann nicht kopiert werden: %s" },
     { 9961, u"%d Bilder liegen außerhalb der angegebenen Bildgröße und wurden nicht importiert." },
     { 9962, u"Es sind %d Bilder markiert. In die Zwischenablage passen höchstens %d Bilder." },

@@ -230,9 +230,14 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
     suche.pDatenbankWahl = rahmen.DatenbankWahl();
     features->suche = AttachSearch(rahmen, rahmen.BefehlsAnschluss(), rahmen.SuchAnschluss(), suche);
 
-    // Export: the web gallery.
+    // Export: the web gallery and printing, on the program's one printer.
     ExportDienste exportDienste;
     exportDienste.pListe = &doc.GetBilder();
+    exportDienste.pKuvo = doc.GetKuvo();
+    exportDienste.drucker = []() -> QPrinter* {
+        CKorvinaxApp* pApp = CKorvinaxApp::Instance();
+        return pApp ? &pApp->Drucker() : nullptr;
+    };
     features->exportBefehle = AttachExport(rahmen, rahmen.BefehlsAnschluss(), std::move(exportDienste));
 
     return features;

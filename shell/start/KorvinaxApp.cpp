@@ -21,6 +21,7 @@
 #include "shell/start/StartAnschluss.h"
 #include "shell/start/StartupDecisions.h"
 #include "ui/filedialogs/BildFileDialoge.h"
+#include "ui/filedialogs/DruckDialoge.h"
 #include "ui/work/WaitFenster.h"
 #include "ui/work/WarteAnzeige.h"
 
@@ -28,7 +29,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
-#include <QtPrintSupport/QPageSetupDialog>
 #include <QtPrintSupport/QPrinter>
 
 using namespace Qt::Literals::StringLiterals;
@@ -355,10 +355,14 @@ void CKorvinaxApp::OnOpenRecentDatabase(int nID)
 
 void CKorvinaxApp::OnFilePrintSetup()
 {
+    DruckDialoge::DruckerEinrichten(Drucker(), m_pMainFrame.get());
+}
+
+QPrinter& CKorvinaxApp::Drucker()
+{
     if (!m_pDrucker)
-        m_pDrucker = std::make_unique<QPrinter>();
-    QPageSetupDialog dialog(m_pDrucker.get(), m_pMainFrame.get());
-    dialog.exec();
+        m_pDrucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_pDrucker;
 }
 
 CKorvinaxDoc* CKorvinaxApp::SetFensterTitel(const QString& strText)

@@ -92,8 +92,11 @@ public:
     void OnFileNew();
     /// Recent database `nID` (57616-57631): makes it the current database.
     void OnOpenRecentDatabase(int nID);
-    /// The printer set-up dialog.
+    /// The printer set-up dialog (DruckDialoge's runner) for the program's printer.
     void OnFilePrintSetup();
+    /// The program's one printer, made on first use at the device's own resolution: the
+    /// printer set-up, the print dialogs, print and preview share it for the run.
+    QPrinter& Drucker();
     /// Sets the main window's title (FensterTitel) and returns the document; null without
     /// a main window.
     CKorvinaxDoc* SetFensterTitel(const QString& strText = QString());

@@ -11,6 +11,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
@@ -472,17 +473,40 @@ TEST_F(DruckenTest, SinglePictureFillsThePrintableWidth)
     }
 }
 
-// A PDF that cannot be written says why instead of printing nothing silently.
+// A print that cannot start says why instead of printing nothing silently: the file and the
+// system's reason, or that there is no printer; a file that was not there is not left behind.
 TEST_F(DruckenTest, UnwritableOutputReportsAnError)
 {
     bilder(3, u"/fehlt/bild.jpg"_s);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(m_tmp.file(u"fehlt/ordner/seite.pdf"_s));
-    CDrucken drucken;
-    drucken.SetDokument(dokument());
-    PrivateProfile profil(ini({}));
-    EXPECT_FALSE(drucken.Drucken(printer, profil, false).isEmpty());
+    struct Fall
+    {
+        const char* name;
+        QString strDatei; ///< empty: no file and no printer
+        bool bGrund; ///< a line with the system's reason follows the file
+    };
+    const Fall faelle[] = {
+        { "folder missing", m_tmp.file(u"fehlt/ordner/seite.pdf"_s), true },
+        { "no printer and no file", QString(), false },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(f.strDatei);
+        CDrucken drucken;
+        drucken.SetDokument(dokument());
+        PrivateProfile profil(ini({}));
+        const QString strFehler = drucken.Drucken(printer, profil, false);
+        if (f.strDatei.isEmpty()) {
+            EXPECT_EQ(strFehler, u"Es ist kein Drucker eingerichtet."_s);
+            continue;
+        }
+        const QStringList zeilen = strFehler.split(u'\n');
+        ASSERT_EQ(zeilen.size(), f.bGrund ? 2 : 1) << strFehler.toStdString();
+        EXPECT_EQ(zeilen[0], f.strDatei);
+        EXPECT_FALSE(zeilen.back().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(f.strDatei));
+    }
 }
 
 // Big pictures: one, two or four cells by Bildanzahl and the page's orientation, the bands, and a
