@@ -159,12 +159,15 @@ TEST_F(ParamSeitenTest, TheFourPagesAsTheUserSeesThem)
     }
     // The buttons whose dialogs are not there are disabled.
     for (const auto& [nSeite, nKnopf] : { std::pair { CParam::SEITE_DIASHOW, 3161 },
-             { CParam::SEITE_DIASHOW, 2950 }, { CParam::SEITE_DIASHOW, 2920 }, { CParam::SEITE_MUSIK, 2808 },
-             { CParam::SEITE_VOLLBILD, 1289 } }) {
+             { CParam::SEITE_DIASHOW, 2950 }, { CParam::SEITE_DIASHOW, 2920 }, { CParam::SEITE_MUSIK, 2808 } }) {
         auto* p = sheet->Seite(nSeite)->findChild<QPushButton*>(u"ctl_%1"_s.arg(nKnopf));
         ASSERT_NE(p, nullptr) << nKnopf;
         EXPECT_FALSE(p->isEnabled()) << nKnopf;
     }
+    // The brush dialog is there: "Hintergrundfarbe ..." of "Vollbild" opens it.
+    auto* pHintergrund = sheet->Seite(CParam::SEITE_VOLLBILD)->findChild<QPushButton*>(u"ctl_1289"_s);
+    ASSERT_NE(pHintergrund, nullptr);
+    EXPECT_TRUE(pHintergrund->isEnabled());
 }
 
 // ---- Dia Show ----

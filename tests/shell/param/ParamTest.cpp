@@ -838,10 +838,8 @@ TEST_F(ParamTest, ColourSamplesOnAnEmptyIni)
     const QImage titel = seite->BeispielTitel()->grab().toImage();
     EXPECT_EQ(QColor(titel.pixel(titel.width() - 3, 3)), QColor(210, 210, 255));
     EXPECT_EQ(seite->BeispielTitel()->Brush(), BRUSHDATEN::fromDefault(Farben::BrushBkDefault));
-    // Brushes wait for their dialog; the colours work now.
-    for (int nID : { 1093, 1095, 1101, 1289 })
-        EXPECT_FALSE(seite->Knopf(nID)->isEnabled()) << nID;
-    for (int nID : { 1097, 1099, 1291 })
+    // Every brush and colour has its dialog.
+    for (int nID : { 1093, 1095, 1101, 1289, 1097, 1099, 1291 })
         EXPECT_TRUE(seite->Knopf(nID)->isEnabled()) << nID;
     EXPECT_TRUE(SaveScreenshot(*sheet, u"param_farben_leer"_s));
 }
