@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kSchriftEintraege = 256;
 constexpr size_t kBildEintraege = 8;
-// What the old measuring layout allowed: lines wrap at this width.
+// The old measuring layout; lines do not wrap, so it only anchors the measurement.
 constexpr double kMessBreite = 10000.0;
 
 Qt::Alignment Ausrichtung(int nAlignment)
@@ -50,6 +50,15 @@ QImage Transparent(const QImage& quelle, int nTransparenz)
         }
     }
     return bild;
+}
+
+/// The text with Windows line ends ("\r\n", as the old edit fields stored them) as plain breaks.
+QString Zeilen(const QString& text)
+{
+    QString zeilen = text;
+    zeilen.replace(u"\r\n"_s, u"\n"_s);
+    zeilen.replace(u'\r', u'\n');
+    return zeilen;
 }
 
 QString SchriftSchluessel(const CRectItem& o, double bw, double bh, int nMode)
@@ -152,7 +161,8 @@ QSizeF CRectItem::MessText(const QString& text, const LogFont& font, int nHoehe)
         return bild;
     }();
     const QFontMetricsF fm(QtSchrift(font, nHoehe), &messBild);
-    const QRectF r = fm.boundingRect(QRectF(0, 0, kMessBreite, kMessBreite), Qt::TextWordWrap | Qt::AlignLeft, text);
+    // Lines break where the text breaks them (as it is drawn), never by the measuring width.
+    const QRectF r = fm.boundingRect(QRectF(0, 0, kMessBreite, kMessBreite), Qt::AlignLeft, Zeilen(text));
     return r.size();
 }
 
@@ -287,10 +297,8 @@ void CRectItem::Draw(QPainter& painter, CRectItemCache* cache) const
             painter.setPen(QPen(*brush, 0));
             painter.setBrush(Qt::NoBrush);
             QTextOption option(Ausrichtung(m_nAlignment) | Qt::AlignTop);
-            option.setWrapMode(QTextOption::WordWrap);
-            // The box is as wide as the measured text: no line may wrap again for a rounding.
-            const QRectF zeichenBox(box.x(), box.y(), box.width() + 1, box.height());
-            painter.drawText(zeichenBox, m_strText, option);
+            option.setWrapMode(QTextOption::NoWrap);
+            painter.drawText(box, Zeilen(m_strText), option);
             painter.restore();
         }
     }
