@@ -101,10 +101,28 @@ bool CRectItem::operator==(const CRectItem& o) const
 
 // ---- geometry ----
 
+namespace {
+
+// Coordinates far beyond any picture (from a damaged or hostile file) are held to this, so no
+// conversion or sum overflows.
+constexpr double kGrenze = 1 << 28;
+
+/// `v` truncated toward zero and held to ±kGrenze (NaN gives 0).
+int Ganz(double v)
+{
+    if (!(v > -kGrenze))
+        return std::isnan(v) ? 0 : -int(kGrenze);
+    if (!(v < kGrenze))
+        return int(kGrenze);
+    return int(v);
+}
+
+} // namespace
+
 QRect CRectItem::GetRect() const
 {
-    const int l = int(m_x), t = int(m_y);
-    const int r = l + int(m_fBreite), b = t + int(m_fHoehe);
+    const int l = Ganz(m_x), t = Ganz(m_y);
+    const int r = l + Ganz(m_fBreite), b = t + Ganz(m_fHoehe);
     return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
 }
 
@@ -171,7 +189,7 @@ CRectItem::Schrift CRectItem::FitFont(double bw, double bh, int nMode) const
     Schrift ergebnis;
     if (m_strText.isEmpty())
         return ergebnis;
-    const int nNominal = int(m_font.lfHeight * m_dScale);
+    const int nNominal = Ganz(m_font.lfHeight * m_dScale);
     double s = nNominal;
     if (std::fabs(s) < 2)
         return ergebnis;
