@@ -51,7 +51,8 @@ Szene& Daten()
                 o.m_strBildDatei = s.strBild;
                 o.m_brushBk.Typ = 9;
             } else {
-                o.SetRect(QRect(20 + (i % 4) * 290, 20 + (i / 4) * 150, 250 - (i % 3) * 40, 110 - (i % 2) * 30));
+                o.SetRect(
+                    QRect(20 + (i % 4) * 290, 20 + (i / 4) * 150, 250 - (i % 3) * 40, 110 - (i % 2) * 30));
                 o.m_brushBk = BRUSHDATEN { Argb(0x60000000u), Argb(0x60000000u), 0, 6 };
             }
             o.SetLayout(1.0, kBreite, kHoehe);
@@ -114,11 +115,12 @@ void Reference(benchmark::State& state)
     for (const CRectItem& o : s.objekte) {
         const CRectItem::Plan plan = o.Planen();
         QTextOption option(Qt::Alignment(o.m_nAlignment == 0 ? Qt::AlignLeft
-                                   : o.m_nAlignment == 2  ? Qt::AlignRight
-                                                          : Qt::AlignHCenter)
+                                   : o.m_nAlignment == 2     ? Qt::AlignRight
+                                                             : Qt::AlignHCenter)
             | Qt::AlignTop);
         option.setWrapMode(QTextOption::NoWrap);
-        texte.push_back({ CRectItem::QtSchrift(o.m_font, plan.schrift.nHoehe), plan.textBox, option, plan.rect, &o });
+        texte.push_back(
+            { CRectItem::QtSchrift(o.m_font, plan.schrift.nHoehe), plan.textBox, option, plan.rect, &o });
     }
     for (auto _ : state) {
         for (int k = 0; k < kMalen; ++k) {

@@ -91,12 +91,12 @@ CRectItem::~CRectItem() = default;
 bool CRectItem::operator==(const CRectItem& o) const
 {
     return m_x == o.m_x && m_y == o.m_y && m_fBreite == o.m_fBreite && m_fHoehe == o.m_fHoehe
-        && m_nLayoutBreite == o.m_nLayoutBreite && m_nLayoutHoehe == o.m_nLayoutHoehe && m_nFitMode == o.m_nFitMode
-        && m_strText == o.m_strText && m_nAlignment == o.m_nAlignment && m_strName == o.m_strName
-        && m_font == o.m_font && m_brushText == o.m_brushText && m_brushBk == o.m_brushBk
-        && m_brushRand == o.m_brushRand && m_nRandBreite == o.m_nRandBreite && m_strBildDatei == o.m_strBildDatei
-        && m_nSeitenverhaeltnis == o.m_nSeitenverhaeltnis && m_nTransparenz == o.m_nTransparenz
-        && m_dScale == o.m_dScale;
+        && m_nLayoutBreite == o.m_nLayoutBreite && m_nLayoutHoehe == o.m_nLayoutHoehe
+        && m_nFitMode == o.m_nFitMode && m_strText == o.m_strText && m_nAlignment == o.m_nAlignment
+        && m_strName == o.m_strName && m_font == o.m_font && m_brushText == o.m_brushText
+        && m_brushBk == o.m_brushBk && m_brushRand == o.m_brushRand && m_nRandBreite == o.m_nRandBreite
+        && m_strBildDatei == o.m_strBildDatei && m_nSeitenverhaeltnis == o.m_nSeitenverhaeltnis
+        && m_nTransparenz == o.m_nTransparenz && m_dScale == o.m_dScale;
 }
 
 // ---- geometry ----
@@ -361,8 +361,8 @@ void SchreibePinsel(CTobArchiv& ar, const BRUSHDATEN& b)
 bool LiesPinsel(CTobArchiv& ar, BRUSHDATEN& b)
 {
     quint32 tag = 0;
-    return ar.LiesUInt(tag) && ar.LiesUInt(b.Farbe1.value) && ar.LiesUInt(b.Farbe2.value) && ar.LiesInt(b.Param)
-        && ar.LiesInt(b.Typ);
+    return ar.LiesUInt(tag) && ar.LiesUInt(b.Farbe1.value) && ar.LiesUInt(b.Farbe2.value)
+        && ar.LiesInt(b.Param) && ar.LiesInt(b.Typ);
 }
 
 /// The face name as stored: at most 31 bytes of the codec and a zero, cut at a whole character.

@@ -121,9 +121,10 @@ public:
     void MerkeSchrift(const QString& strSchluessel, const CRectItem::Schrift& schrift);
     /// The picture `strPfad` decoded at `groesse` and made ready for `nTransparenz`, when the
     /// file's time and size are still those it was decoded from.
-    QImage FindeBild(const QString& strPfad, const QDateTime& zeit, qint64 nGroesse, QSize groesse, int nTransparenz);
-    void MerkeBild(const QString& strPfad, const QDateTime& zeit, qint64 nGroesse, QSize groesse, int nTransparenz,
-        const QImage& bild);
+    QImage FindeBild(
+        const QString& strPfad, const QDateTime& zeit, qint64 nGroesse, QSize groesse, int nTransparenz);
+    void MerkeBild(const QString& strPfad, const QDateTime& zeit, qint64 nGroesse, QSize groesse,
+        int nTransparenz, const QImage& bild);
     /// How many pictures were decoded and fonts fitted for the cache (for tests).
     int nDekodiert = 0;
     int nGefittet = 0;

@@ -7,8 +7,8 @@
 //
 // The frame colours and the title's text colour are chosen in the colour dialog
 // (CParamAnschluss::farbDialog), the four brushes in the brush dialog (CDlgPinsel, which chooses
-// its colours through the same farbDialog). A choice made in a dialog marks the page changed; applying a changed page rewrites
-// all seven keys (RandNormal, RandAusgewaehlt, ThumbnailBrush, ThumbnailSelBrush,
+// its colours through the same farbDialog). A choice made in a dialog marks the page changed; applying a
+// changed page rewrites all seven keys (RandNormal, RandAusgewaehlt, ThumbnailBrush, ThumbnailSelBrush,
 // VollbildBrush, BrushBk, Schrift) and the picture view rebuilds its cell pens and brushes and
 // repaints at once. Other title statics pick the colours up when they are next made; the
 // full-screen window when it next opens.

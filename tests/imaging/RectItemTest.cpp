@@ -118,7 +118,8 @@ TEST_F(RectItemTest, AlignmentPlacesTheTextBoxAtTheInnerBorderEdge)
         EXPECT_EQ(plan.schrift.nHoehe, -16) << f.name;
         const QRectF& box = plan.textBox;
         EXPECT_DOUBLE_EQ(box.y(), 20 + (60 - box.height()) / 2) << f.name;
-        const double erwartet[] = { box.x() - 14.0, box.x() + box.width() / 2 - 100.0, box.x() + box.width() - 186.0 };
+        const double erwartet[]
+            = { box.x() - 14.0, box.x() + box.width() / 2 - 100.0, box.x() + box.width() - 186.0 };
         EXPECT_NEAR(erwartet[f.nAlignment], 0.0, 1e-9) << f.name;
         // The ink stays inside the box (glyphs start a little inside their advance).
         const QImage bild = zeichne(o);
@@ -249,7 +250,8 @@ TEST_F(RectItemTest, TheFontIsFittedInTenPercentSteps)
         { "only shrinking at half scale", u"Ab"_s, -16, 0.5, 0, QRect(0, 0, 180, 80), -8 },
         { "only shrinking, too large", u"Ein langer Satz"_s, -60, 1.0, 0, QRect(0, 0, 150, 40), 1 },
         { "nominal below 2 pixels", u"Ab"_s, -3, 0.5, 1, QRect(0, 0, 180, 80), 0 },
-        { "shrinks below 2 pixels", u"Ein viel zu langer Satz für das Kästchen"_s, -16, 1.0, 1, QRect(0, 0, 12, 6), 0 },
+        { "shrinks below 2 pixels", u"Ein viel zu langer Satz für das Kästchen"_s, -16, 1.0, 1,
+            QRect(0, 0, 12, 6), 0 },
         { "empty text", QString(), -16, 1.0, 1, QRect(0, 0, 180, 80), 0 },
     };
     for (const auto& f : faelle) {

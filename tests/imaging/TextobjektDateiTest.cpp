@@ -4,8 +4,8 @@
 // field that cannot be true, which are refused as a whole. The golden files also become the
 // fuzzer's seeds (fuzz/corpus/tob).
 
-#include "imaging/RectItem.h"
 #include "imaging/TextobjektDatei.h"
+#include "imaging/RectItem.h"
 
 #include "tests/support/TempTree.h"
 #include "tests/support/TestPaths.h"
@@ -90,7 +90,11 @@ TEST(TextobjektDateiTest, OneObjectHasTheRecordLayoutOfTheOldFiles)
     p += 1;
     EXPECT_EQ(bytes.mid(p, 4), le32(1)) << "alignment";
     p += 4;
-    EXPECT_EQ(bytes.mid(p, 4), QByteArray("\x03" "abc", 4)) << "name";
+    EXPECT_EQ(bytes.mid(p, 4),
+        QByteArray("\x03"
+                   "abc",
+            4))
+        << "name";
     p += 4;
     // The font: height -16, weight 400, character set 1, face "Arial" and zeros to 32 bytes.
     EXPECT_EQ(bytes.mid(p, 20), le32(quint32(-16)) + le32(0) + le32(0) + le32(0) + le32(400));
@@ -99,7 +103,8 @@ TEST(TextobjektDateiTest, OneObjectHasTheRecordLayoutOfTheOldFiles)
     p += 60;
     // Three brushes: tag, colour 1, colour 2, texture before type.
     EXPECT_EQ(bytes.mid(p, 20).toHex(' '),
-        (QByteArray::fromHex("90AE5600") + le32(0x80112233u) + le32(0xFF000000u) + le32(13) + le32(8)).toHex(' '));
+        (QByteArray::fromHex("90AE5600") + le32(0x80112233u) + le32(0xFF000000u) + le32(13) + le32(8))
+            .toHex(' '));
     for (int i = 1; i < 3; ++i)
         EXPECT_EQ(bytes.mid(p + 20 * i, 4), QByteArray::fromHex("90AE5600")) << i;
     p += 60;
@@ -166,7 +171,8 @@ TEST(TextobjektDateiTest, RoundTripsAreByteIdenticalAndKeepEveryCharacter)
     const QByteArray bytes = TextobjektDatei::Schreiben(objekte);
     alsSeed(u"zwei_objekte.tob"_s, bytes);
     // Windows-1252 where the text fits: "Grüße" is G r FC DF e.
-    EXPECT_TRUE(bytes.contains(QByteArray("Gr\xFC\xDF" "e aus K\xF6ln\r\nzweite")));
+    EXPECT_TRUE(bytes.contains(QByteArray("Gr\xFC\xDF"
+                                          "e aus K\xF6ln\r\nzweite")));
     int nVersion = 0;
     const auto gelesen = TextobjektDatei::Lesen(bytes, &nVersion);
     ASSERT_TRUE(gelesen);
@@ -192,7 +198,10 @@ TEST(TextobjektDateiTest, AWindowsWrittenVersionOneFileReadsWithFullOpacity)
     o.m_nTransparenz = 10;
     QByteArray bytes = version1({ o, objekt(u"zwei"_s) });
     // The text as the Windows program stored it, in Windows-1252.
-    const QByteArray windowsText("\x0A" "Gr\xFC\xDF" "e \x80 5\x85", 11);
+    const QByteArray windowsText("\x0A"
+                                 "Gr\xFC\xDF"
+                                 "e \x80 5\x85",
+        11);
     const qsizetype p = 8 + 16 + 4;
     bytes.replace(p, 1, windowsText);
     alsSeed(u"version1.tob"_s, bytes);

@@ -84,8 +84,10 @@ CDlgPinsel::CDlgPinsel(QWidget* parent)
         layout->addWidget(new QLabel(u"0 = durchsichtig"_s, gruppe), 3, 2);
         return gruppe;
     };
-    QGroupBox* gruppe1 = farbGruppe(0, u"Farbe 1"_s, Res::IDC_PINSEL_FARBE1, Res::IDC_PINSEL_ALPHA1, Res::IDC_PINSEL_SPIN1);
-    QGroupBox* gruppe2 = farbGruppe(1, u"Farbe 2"_s, Res::IDC_PINSEL_FARBE2, Res::IDC_PINSEL_ALPHA2, Res::IDC_PINSEL_SPIN2);
+    QGroupBox* gruppe1
+        = farbGruppe(0, u"Farbe 1"_s, Res::IDC_PINSEL_FARBE1, Res::IDC_PINSEL_ALPHA1, Res::IDC_PINSEL_SPIN1);
+    QGroupBox* gruppe2
+        = farbGruppe(1, u"Farbe 2"_s, Res::IDC_PINSEL_FARBE2, Res::IDC_PINSEL_ALPHA2, Res::IDC_PINSEL_SPIN2);
 
     auto* texturGruppe = new QGroupBox(u"Textur"_s, this);
     auto* tLayout = new QVBoxLayout(texturGruppe);
@@ -133,7 +135,8 @@ CDlgPinsel::CDlgPinsel(QWidget* parent)
     connect(m_pVertauschen, &QCheckBox::clicked, this, &CDlgPinsel::OnTyp);
     for (int n = 0; n < 2; ++n) {
         connect(m_pAlpha[size_t(n)], &QLineEdit::textChanged, this, [this, n] { OnAlphaEdit(n); });
-        connect(m_pSpin[size_t(n)], &QScrollBar::valueChanged, this, [this, n](int nWert) { OnSpin(n, nWert); });
+        connect(
+            m_pSpin[size_t(n)], &QScrollBar::valueChanged, this, [this, n](int nWert) { OnSpin(n, nWert); });
         connect(m_pFarbKnopf[size_t(n)], &QPushButton::clicked, this, [this, n] { OnFarbe(n); });
     }
     connect(m_pTexturKnopf, &QPushButton::clicked, this, &CDlgPinsel::OnTextur);
@@ -284,7 +287,8 @@ void CDlgPinsel::accept()
     for (int n = 0; n < 2; ++n) {
         const std::optional<int> nWert = LiesAlpha(n);
         if (!nWert) {
-            ProgMessageBox(CRueckmeldung::ART_AUSRUFEZEICHEN, Res::IDS_GANZE_ZAHL_ZWISCHEN, { kAlphaMin, kAlphaMax });
+            ProgMessageBox(
+                CRueckmeldung::ART_AUSRUFEZEICHEN, Res::IDS_GANZE_ZAHL_ZWISCHEN, { kAlphaMin, kAlphaMax });
             m_pAlpha[size_t(n)]->setFocus();
             m_pAlpha[size_t(n)]->selectAll();
             return;

@@ -6,8 +6,8 @@
 
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
-#include "shell/doc/KorvinaxDoc.h"
 #include "resources/ResourceIds.h"
+#include "shell/doc/KorvinaxDoc.h"
 #include "shell/param/Param.h"
 #include "shell/param/ParamFarben.h"
 #include "shell/views/BildView.h"

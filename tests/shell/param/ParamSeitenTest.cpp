@@ -160,8 +160,9 @@ TEST_F(ParamSeitenTest, TheFourPagesAsTheUserSeesThem)
         EXPECT_TRUE(SaveScreenshot(*sheet, QString::fromLatin1(s.name))) << s.name;
     }
     // The buttons whose dialogs are not there are disabled.
-    for (const auto& [nSeite, nKnopf] : { std::pair { CParam::SEITE_DIASHOW, 3161 },
-             { CParam::SEITE_DIASHOW, 2950 }, { CParam::SEITE_DIASHOW, 2920 }, { CParam::SEITE_MUSIK, 2808 } }) {
+    for (const auto& [nSeite, nKnopf] :
+        { std::pair { CParam::SEITE_DIASHOW, 3161 }, { CParam::SEITE_DIASHOW, 2950 },
+            { CParam::SEITE_DIASHOW, 2920 }, { CParam::SEITE_MUSIK, 2808 } }) {
         auto* p = sheet->Seite(nSeite)->findChild<QPushButton*>(u"ctl_%1"_s.arg(nKnopf));
         ASSERT_NE(p, nullptr) << nKnopf;
         EXPECT_FALSE(p->isEnabled()) << nKnopf;

@@ -208,8 +208,8 @@ TEST_F(DlgPinselTest, SamplesShowTheGradientAndTheTexturesOwnPixels)
     // Texture 19 is resource 281, tiled from the sample's corner at its own size.
     const QImage textur = CPinsel::LoadTextur(281).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(textur.isNull());
-    const QImage probe = dlg->ProbeFeld(CDlgPinsel::PROBE_TEXTUR)->grab().toImage().convertToFormat(
-        QImage::Format_RGB32);
+    const QImage probe
+        = dlg->ProbeFeld(CDlgPinsel::PROBE_TEXTUR)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     int nAnders = 0;
     for (int py = 1; py < probe.height() - 1; ++py)
         for (int px = 1; px < probe.width() - 1; ++px)
@@ -306,7 +306,8 @@ TEST_F(DlgTexturPinselTest, GridClicksWheelAndDoubleClick)
     QTest::mouseClick(dlg->Raster(), Qt::LeftButton, {}, letzte);
     EXPECT_EQ(dlg->m_nTextur, 19);
     bild = dlg->RasterBild();
-    EXPECT_EQ(QColor(bild.pixel(dlg->ZellRect(16).left(), dlg->ZellRect(16).center().y())), QColor(255, 0, 0));
+    EXPECT_EQ(
+        QColor(bild.pixel(dlg->ZellRect(16).left(), dlg->ZellRect(16).center().y())), QColor(255, 0, 0));
 
     // A double click on row 5, column 0 chooses texture 18 and closes with OK.
     QTest::mouseDClick(dlg->Raster(), Qt::LeftButton, {}, QPoint(10, letzte.y()));
@@ -330,8 +331,8 @@ TEST_F(DlgTexturPinselTest, TheZoomViewFollowsTheChoiceAndGoesOnEsc)
     // Tiled at the texture's own size from the corner inside the 5-pixel margin, framed in black.
     zoom->resize(300, 260);
     const QImage bild = zoom->Bild().convertToFormat(QImage::Format_RGB32);
-    const QImage textur
-        = CPinsel::LoadTextur(CPinsel::GetTexturResourceID(CPinsel::TexturNummer(4))).convertToFormat(QImage::Format_RGB32);
+    const QImage textur = CPinsel::LoadTextur(CPinsel::GetTexturResourceID(CPinsel::TexturNummer(4)))
+                              .convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(QColor(bild.pixel(5, 5)), QColor(0, 0, 0));
     EXPECT_EQ(QColor(bild.pixel(bild.width() - 5, bild.height() - 5)), QColor(0, 0, 0));
     for (const QPoint p : { QPoint(6, 6), QPoint(6 + textur.width(), 7), QPoint(100, 120) })
