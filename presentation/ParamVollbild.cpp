@@ -6,6 +6,7 @@
 #include "resources/ResourceIds.h"
 #include "ui/controls/BildButton.h"
 #include "ui/controls/MyStaticTitel.h"
+#include "ui/pinsel/DlgPinsel.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QGuiApplication>
@@ -98,8 +99,12 @@ CParamVollbild::CParamVollbild(const ParamDienste& anschluss, QWidget* parent)
     m_pSchrift = NeuerKnopf(Res::IDC_VB_SCHRIFT, u"Schrift ..."_s);
     m_pFarbe = NeuerKnopf(Res::IDC_VB_FARBE, u"Farbe ..."_s);
     m_pHintergrund = NeuerKnopf(Res::IDC_VB_HINTERGRUND, u"Hintergrundfarbe ..."_s);
-    // The brush dialog belongs to the picture editing code and is not there yet.
-    m_pHintergrund->setEnabled(false);
+    connect(m_pHintergrund, &QPushButton::clicked, this, [this] {
+        if (!CDlgPinsel::Bearbeiten(this, m_brushBk, Anschluss().farbDialog))
+            return;
+        Geaendert();
+        m_pVorschau->repaint();
+    });
     m_pVorschau = new QWidget(this);
     m_pVorschau->setObjectName(u"vollbild_vorschau"_s);
     m_pVorschau->setMinimumSize(120, 50);

@@ -8,7 +8,7 @@
 //
 // Monitors are the desktop's screens (CUtilUmgebung::GetMonitorList); MONITOR stores the
 // screen's name. A stored name that matches no screen (such as a Windows device name) selects
-// the primary screen. "Hintergrundfarbe ..." stays disabled until the brush dialog exists.
+// the primary screen. "Hintergrundfarbe ..." edits the background brush in the brush dialog.
 //
 // The caption lines these settings make are CaptionLines' (core/list), which also holds the
 // field codes and the list's order; GetBildtextZeilen stays here as the page's name for them.

@@ -1093,4 +1093,25 @@ constexpr int IDC_FARBEN_SCHWELLE_EDIT = 1436;
 constexpr int IDC_FARBEN_SCHWELLE_AN = 1134; // "Schwellwert"
 constexpr int IDC_FARBEN_SCHWARZWEISS = 2906; // "Schwarz-Weiss Bild"
 
+// The brush dialog "Pinsel", the texture chooser "Textur Pinsel" and its zoom view
+constexpr int IDD_PINSEL = 182;
+constexpr int IDC_PINSEL_PROBE_FARBE1 = 1273; // sample areas in the groups "Farbe 1", "Farbe 2",
+constexpr int IDC_PINSEL_PROBE_FARBE2 = 1274; // "Textur" and "Ergebnis"
+constexpr int IDC_PINSEL_PROBE_TEXTUR = 1289;
+constexpr int IDC_PINSEL_PROBE_ERGEBNIS = 1277;
+constexpr int IDC_PINSEL_FARBE1 = 1271; // "Ändern ..."
+constexpr int IDC_PINSEL_FARBE2 = 1275; // "Ändern ..."
+constexpr int IDC_PINSEL_TEXTUR = 1290; // "Ändern ..."
+constexpr int IDC_PINSEL_ALPHA1 = 1272; // with spin 1042, 0..255
+constexpr int IDC_PINSEL_SPIN1 = 1042;
+constexpr int IDC_PINSEL_ALPHA2 = 1276; // with spin 1044, 0..255
+constexpr int IDC_PINSEL_SPIN2 = 1044;
+constexpr int IDC_PINSEL_TYP0 = 1278; // radios 1278..1287 = types 0..9 ("Radio10" hidden)
+constexpr int IDC_PINSEL_VERTAUSCHEN = 1288; // "Farben vertauschen"
+constexpr int IDD_TEXTUR_PINSEL = 280;
+constexpr int IDC_TEXTUR_RASTER = 1268; // the grid of the textures
+constexpr int IDC_TEXTUR_SCROLL = 2690;
+constexpr int IDC_TEXTUR_ZOOM = 2630; // "Zoom ..."
+constexpr int IDD_TEXTUR_PINSEL_ZOOM = 302;
+
 } // namespace Res

@@ -5,6 +5,7 @@
 #include "shell/param/ParamAnschluss.h"
 #include "shell/views/BildView.h"
 #include "ui/controls/MyStaticTitel.h"
+#include "ui/pinsel/DlgPinsel.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
@@ -119,10 +120,33 @@ CParamFarben::CParamFarben(const CParamAnschluss& anschluss, QWidget* parent)
     layout->addWidget(titelGruppe);
     layout->addStretch(1);
 
-    // Brushes are edited in the brush dialog, which does not exist yet.
-    for (int nID : { Res::IDC_WAEHLE_VOLLBILD, Res::IDC_WAEHLE_THUMB, Res::IDC_WAEHLE_THUMB_SEL,
-             Res::IDC_TITEL_HINTERGRUND })
-        Knopf(nID)->setEnabled(false);
+    // Brushes are edited in the brush dialog; a choice counts only when it ends with OK.
+    const struct
+    {
+        int nKnopf;
+        BRUSHDATEN CParamFarben::*pBrush;
+        Probe probe;
+    } pinsel[] = {
+        { Res::IDC_WAEHLE_VOLLBILD, &CParamFarben::m_brushVollbild, PROBE_VOLLBILD },
+        { Res::IDC_WAEHLE_THUMB, &CParamFarben::m_brushThumb, PROBE_THUMB },
+        { Res::IDC_WAEHLE_THUMB_SEL, &CParamFarben::m_brushThumbSel, PROBE_THUMB_SEL },
+    };
+    for (const auto& p : pinsel) {
+        connect(Knopf(p.nKnopf), &QPushButton::clicked, this, [this, p] {
+            if (!CDlgPinsel::Bearbeiten(this, this->*p.pBrush, Anschluss().farbDialog))
+                return;
+            ProbeFeld(p.probe)->update();
+            m_bGeaendert = true;
+            SetModified(true);
+        });
+    }
+    connect(Knopf(Res::IDC_TITEL_HINTERGRUND), &QPushButton::clicked, this, [this] {
+        if (!CDlgPinsel::Bearbeiten(this, m_brushBk, Anschluss().farbDialog))
+            return;
+        m_pTitel->SetFarben(m_brushBk, m_schrift);
+        m_bGeaendert = true;
+        SetModified(true);
+    });
     connect(normal, &QPushButton::clicked, this, [this] { OnRand(PROBE_RAND_NORMAL); });
     connect(ausgewaehlt, &QPushButton::clicked, this, [this] { OnRand(PROBE_RAND_SEL); });
     connect(schrift, &QPushButton::clicked, this, &CParamFarben::OnSchrift);

@@ -6,9 +6,9 @@
 // the sample title 2537.
 //
 // The frame colours and the title's text colour are chosen in the colour dialog
-// (CParamAnschluss::farbDialog); the four brush buttons stay disabled until the brush dialog
-// exists. A choice made in a dialog marks the page changed; applying a changed page rewrites
-// all seven keys (RandNormal, RandAusgewaehlt, ThumbnailBrush, ThumbnailSelBrush,
+// (CParamAnschluss::farbDialog), the four brushes in the brush dialog (CDlgPinsel, which chooses
+// its colours through the same farbDialog). A choice made in a dialog marks the page changed; applying a
+// changed page rewrites all seven keys (RandNormal, RandAusgewaehlt, ThumbnailBrush, ThumbnailSelBrush,
 // VollbildBrush, BrushBk, Schrift) and the picture view rebuilds its cell pens and brushes and
 // repaints at once. Other title statics pick the colours up when they are next made; the
 // full-screen window when it next opens.

@@ -15,12 +15,14 @@
 #include "presentation/Ueberblendung.h"
 #include "resources/StringTable.h"
 #include "shell/param/Param.h"
+#include "tests/shell/DialogSchritte.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
 #include "ui/controls/MyCheckListBox.h"
 #include "ui/filedialogs/FileDialogs.h"
+#include "ui/pinsel/DlgPinsel.h"
 
 #include <QtCore/QFile>
 #include <QtWidgets/QAbstractButton>
@@ -158,13 +160,17 @@ TEST_F(ParamSeitenTest, TheFourPagesAsTheUserSeesThem)
         EXPECT_TRUE(SaveScreenshot(*sheet, QString::fromLatin1(s.name))) << s.name;
     }
     // The buttons whose dialogs are not there are disabled.
-    for (const auto& [nSeite, nKnopf] : { std::pair { CParam::SEITE_DIASHOW, 3161 },
-             { CParam::SEITE_DIASHOW, 2950 }, { CParam::SEITE_DIASHOW, 2920 }, { CParam::SEITE_MUSIK, 2808 },
-             { CParam::SEITE_VOLLBILD, 1289 } }) {
+    for (const auto& [nSeite, nKnopf] :
+        { std::pair { CParam::SEITE_DIASHOW, 3161 }, { CParam::SEITE_DIASHOW, 2950 },
+            { CParam::SEITE_DIASHOW, 2920 }, { CParam::SEITE_MUSIK, 2808 } }) {
         auto* p = sheet->Seite(nSeite)->findChild<QPushButton*>(u"ctl_%1"_s.arg(nKnopf));
         ASSERT_NE(p, nullptr) << nKnopf;
         EXPECT_FALSE(p->isEnabled()) << nKnopf;
     }
+    // The brush dialog is there: "Hintergrundfarbe ..." of "Vollbild" opens it.
+    auto* pHintergrund = sheet->Seite(CParam::SEITE_VOLLBILD)->findChild<QPushButton*>(u"ctl_1289"_s);
+    ASSERT_NE(pHintergrund, nullptr);
+    EXPECT_TRUE(pHintergrund->isEnabled());
 }
 
 // ---- Dia Show ----
@@ -708,6 +714,47 @@ TEST_F(ParamSeitenTest, VollbildPreviewShowsAbcInTheTextColourOnTheBrush)
     EXPECT_GT(nGruen, nRot);
     EXPECT_EQ(bild.pixelColor(0, 0), QColor(Qt::black));
     EXPECT_TRUE(SaveScreenshot(*vorschau, u"param_vollbild_vorschau"_s));
+}
+
+TEST_F(ParamSeitenTest, VollbildBackgroundBrushComesFromTheBrushDialog)
+{
+    schreibeIni("[VOLLBILD]\r\nBrushBk=-16744448,0,6,0\r\n"); // opaque green
+    auto sheet = oeffne(CParam::SEITE_VOLLBILD);
+    QWidget* vorschau = vollbild(*sheet)->Vorschau();
+    auto* pKnopf = vollbild(*sheet)->findChild<QPushButton*>(u"ctl_1289"_s);
+    ASSERT_NE(pKnopf, nullptr);
+    ASSERT_TRUE(pKnopf->isEnabled());
+
+    // "Abbrechen" changes nothing; "Nur Farbe 2" with an opaque blue colour 2 and OK does.
+    const struct
+    {
+        bool bOk;
+        QColor mitte;
+        QString gespeichert;
+    } faelle[] = {
+        { false, QColor(0, 128, 0), u"-16744448,0,6,0"_s },
+        { true, QColor(0, 0, 255), u"-16744448,-16776961,7,0"_s },
+    };
+    for (const auto& f : faelle) {
+        {
+            DialogSchritte schritte;
+            schritte.Bei<CDlgPinsel>("Pinsel", [&](CDlgPinsel& d) {
+                EXPECT_EQ(d.Farbe(0).toQColor(), QColor(0, 128, 0));
+                d.m_farbDialog = [](QWidget*, QColor) -> std::optional<QColor> { return QColor(0, 0, 255); };
+                d.Radio(7)->click();
+                d.Farbe2Knopf()->click();
+                d.Alpha2()->setText(u"255"_s);
+                DialogSchritte::Druecken(f.bOk ? d.OkKnopf() : d.AbbrechenKnopf());
+            });
+            pKnopf->click();
+            EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+        }
+        const QImage bild = vorschau->grab().toImage();
+        EXPECT_EQ(bild.pixelColor(3, 3), f.mitte) << f.bOk;
+        EXPECT_EQ(sheet->Seite(CParam::SEITE_VOLLBILD)->IsModified(), f.bOk);
+    }
+    sheet->OkKnopf()->click();
+    EXPECT_EQ(wert("VOLLBILD", u"BrushBk"_s), faelle[1].gespeichert);
 }
 
 } // namespace

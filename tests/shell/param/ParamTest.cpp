@@ -21,11 +21,13 @@
 #include "shell/param/ParamThumbnail.h"
 #include "shell/param/ParamUpdate.h"
 #include "shell/views/BildView.h"
+#include "tests/shell/DialogSchritte.h"
 #include "tests/support/Screenshot.h"
 #include "ui/controls/MyQualityButton.h"
 #include "ui/controls/MyStaticTitel.h"
 #include "ui/filedialogs/FileDialogs.h"
 #include "ui/param/ParamSeite.h"
+#include "ui/pinsel/DlgPinsel.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -838,10 +840,8 @@ TEST_F(ParamTest, ColourSamplesOnAnEmptyIni)
     const QImage titel = seite->BeispielTitel()->grab().toImage();
     EXPECT_EQ(QColor(titel.pixel(titel.width() - 3, 3)), QColor(210, 210, 255));
     EXPECT_EQ(seite->BeispielTitel()->Brush(), BRUSHDATEN::fromDefault(Farben::BrushBkDefault));
-    // Brushes wait for their dialog; the colours work now.
-    for (int nID : { 1093, 1095, 1101, 1289 })
-        EXPECT_FALSE(seite->Knopf(nID)->isEnabled()) << nID;
-    for (int nID : { 1097, 1099, 1291 })
+    // Every brush and colour has its dialog.
+    for (int nID : { 1093, 1095, 1101, 1289, 1097, 1099, 1291 })
         EXPECT_TRUE(seite->Knopf(nID)->isEnabled()) << nID;
     EXPECT_TRUE(SaveScreenshot(*sheet, u"param_farben_leer"_s));
 }
@@ -946,6 +946,50 @@ TEST_F(ParamTest, EmptyPagesWriteNothing)
     sheet->OkKnopf()->click();
     EXPECT_FALSE(offen(*sheet));
     EXPECT_EQ(ini(), QByteArray());
+}
+
+TEST_F(ParamTest, BrushButtonsRunTheBrushDialogAndOnlyOkCounts)
+{
+    const struct
+    {
+        int nKnopf;
+        const char* key;
+        bool bOk;
+    } faelle[] = {
+        { 1093, "VollbildBrush", true },
+        { 1095, "ThumbnailBrush", false },
+        { 1101, "ThumbnailSelBrush", true },
+        { 1289, "BrushBk", true },
+    };
+    for (const auto& f : faelle) {
+        schreibeIni("[Farben]\r\n");
+        const auto sheet = oeffne(CParam::SEITE_FARBEN);
+        CParamFarben* seite = sheet->Farben();
+        {
+            DialogSchritte schritte;
+            schritte.Bei<CDlgPinsel>("Pinsel", [&](CDlgPinsel& d) {
+                d.Radio(3)->click();
+                d.Alpha1()->setText(u"200"_s);
+                DialogSchritte::Druecken(f.bOk ? d.OkKnopf() : d.AbbrechenKnopf());
+            });
+            seite->Knopf(f.nKnopf)->click();
+            EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+        }
+        EXPECT_EQ(seite->IsModified(), f.bOk) << f.nKnopf;
+        if (f.nKnopf == 1289) {
+            // The sample title takes the brush at once.
+            EXPECT_EQ(seite->BeispielTitel()->Brush().Typ, 3);
+            EXPECT_EQ(seite->BeispielTitel()->Brush().Farbe1.alpha(), 200);
+        }
+        sheet->OkKnopf()->click();
+        const QString gespeichert = m_pIni->GetString(u"Farben"_s, QString::fromLatin1(f.key));
+        if (f.bOk) {
+            EXPECT_TRUE(gespeichert.endsWith(u",3,0"_s)) << f.key << " " << qPrintable(gespeichert);
+            EXPECT_EQ(quint32(gespeichert.section(u',', 0, 0).toInt()) >> 24, 200u) << f.key;
+        } else {
+            EXPECT_TRUE(gespeichert.isEmpty()) << f.key << " " << qPrintable(gespeichert);
+        }
+    }
 }
 
 } // namespace
