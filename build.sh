@@ -182,6 +182,7 @@ case "$cmd" in
     fuzz_smoke korvinax_fuzz_loader loader
     fuzz_smoke korvinax_fuzz_thumbnailblob thumbnailblob
     fuzz_smoke korvinax_fuzz_wave wave
+    fuzz_smoke korvinax_fuzz_tob tob
     stage ""
     ;;
   bench)
