@@ -302,7 +302,6 @@ bool CDlgDatenbankTest::EintraegeTesten()
         if (dlg.DoModal() == QDialog::Accepted)
             ThumbnailsNeuErstellen(nochDa);
     }
-    Texte(QString());
     return false;
 }
 
@@ -399,7 +398,6 @@ bool CDlgDatenbankTest::WaisenTesten()
         return false;
     const QStringList waisen = m_pruefung.Dateien();
     m_pruefung.Dateien().clear();
-    Texte(QString());
     if (waisen.isEmpty())
         return true;
     CDlgTestDatenbankAnzeige2 dlg(this, Res::IDS_TEST_WAISEN, waisen, {},
@@ -469,7 +467,6 @@ bool CDlgDatenbankTest::LesbarkeitTesten()
     m_pObjekt->clear();
     if (!bOk || m_bAbbruch)
         return false;
-    Texte(QString());
     if (fehlerPfade.isEmpty())
         return true;
     CDlgTestDatenbankAnzeige2 dlg(this, Res::IDS_TEST_LESEFEHLER, fehlerPfade, fehlerTexte);
