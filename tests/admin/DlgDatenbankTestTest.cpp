@@ -172,7 +172,7 @@ TEST_F(DlgDatenbankTestTest, EachCheckListsExactlyItsDamage)
 {
     QList<Eintrag> zehn;
     for (int i = 0; i < 10; ++i)
-        zehn.append(Eintrag { Jpeg(i) });
+        zehn.append(Eintrag { Jpeg(i), true, QString(), i == 6 ? u"png"_s : u"jpg"_s });
     anlegen(zehn);
     const QString strAussen = m_tmp.write(u"aussen/gut.jpg"_s, Jpeg(20));
     const QString strAussenKaputt = m_tmp.write(u"aussen/kaputt.jpg"_s, JpegAbgeschnitten());
