@@ -20,6 +20,21 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The path as QDir::cleanPath makes it, without its cost for the paths that are clean already
+// (every store path and nearly every stored file name).
+QString sauber(const QString& strPfad)
+{
+    if (strPfad.contains(u"//") || strPfad.contains(u"/./") || strPfad.contains(u"/../")
+        || strPfad.endsWith(u"/.") || strPfad.endsWith(u"/..") || strPfad.startsWith(u"./")
+        || strPfad.startsWith(u"../") || (strPfad.size() > 1 && strPfad.endsWith(u'/')))
+        return QDir::cleanPath(strPfad);
+    return strPfad;
+}
+
+} // namespace
+
 CDatenbankPruefung::CDatenbankPruefung(CKuvo& kuvo)
     : m_kuvo(kuvo)
 {
@@ -84,12 +99,13 @@ void CDatenbankPruefung::SucheDateien()
     if (!m_kuvo.IsOpen() || !m_kuvo.IsDuplikate())
         return;
     static const QString kEndungen = u".BMP;.GIF;.ICO;.PNG;.TIF;.TIFF;.WMF;.EMF;.JPG;.JPEG;"_s;
+    // The wait cursor stays for the whole search; nothing in it shows a box that would need it
+    // restored per file.
     CMyWaitCursor warten;
     DATEISUCHE suche;
     suche.pstrExtensionen = &kEndungen;
     suche.bRekursiv = true;
     suche.pErgebnis = &m_dateien;
-    suche.pWaitCursor = &warten;
     CUtilPfad::SearchFiles(m_kuvo.GetVerzeichnis(), suche);
 }
 
@@ -102,11 +118,11 @@ void CDatenbankPruefung::EntferneReferenzierte(QStringList& dateien, const QStri
     QHash<QString, qsizetype> genau;
     genau.reserve(dateien.size());
     for (qsizetype i = 0; i < dateien.size(); ++i)
-        genau.insert(QDir::cleanPath(dateien.at(i)), i);
+        genau.insert(sauber(dateien.at(i)), i);
     std::vector<bool> weg(size_t(dateien.size()), false);
     QStringList ohneTreffer;
     for (const QString& strPfad : referenziert) {
-        const auto it = genau.constFind(QDir::cleanPath(strPfad));
+        const auto it = genau.constFind(sauber(strPfad));
         if (it != genau.constEnd() && !weg[size_t(it.value())])
             weg[size_t(it.value())] = true;
         else
@@ -118,10 +134,10 @@ void CDatenbankPruefung::EntferneReferenzierte(QStringList& dateien, const QStri
         QHash<QString, QList<qsizetype>> gefaltet;
         for (qsizetype i = 0; i < dateien.size(); ++i) {
             if (!weg[size_t(i)])
-                gefaltet[QDir::cleanPath(dateien.at(i)).toCaseFolded()].append(i);
+                gefaltet[sauber(dateien.at(i)).toCaseFolded()].append(i);
         }
         for (const QString& strPfad : std::as_const(ohneTreffer)) {
-            const auto it = gefaltet.find(QDir::cleanPath(strPfad).toCaseFolded());
+            const auto it = gefaltet.find(sauber(strPfad).toCaseFolded());
             if (it == gefaltet.end())
                 continue;
             for (const qsizetype i : std::as_const(it.value())) {
@@ -188,8 +204,8 @@ bool CDatenbankPruefung::StillerTest(ITestMelder& melder)
         if (!e.bDatei)
             melder.Fehler(StringTable::format(Res::IDS_DATEI_FEHLT, { e.strPfad }));
         if (!e.bThumbnail)
-            melder.Fehler(StringTable::format(
-                Res::IDS_TEST_DB_INKONSISTENT, { m_kuvo.GetName(), e.strPfad, e.nKey }));
+            melder.Fehler(
+                StringTable::format(Res::IDS_TEST_DB_INKONSISTENT, { m_kuvo.GetName(), e.strPfad, e.nKey }));
     }
     m_eintraege.clear();
 

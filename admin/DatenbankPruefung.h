@@ -75,7 +75,8 @@ public:
     /// `warte` waits until the future it is given is finished and returns false to stop the
     /// run (then `nimm` is called no more); files already handed to a worker are waited for
     /// before the return. False when stopped by `warte` or `nimm`.
-    static bool Lesbarkeit(const QStringList& pfade, const std::function<bool(int i, const QString& fehler)>& nimm,
+    static bool Lesbarkeit(const QStringList& pfade,
+        const std::function<bool(int i, const QString& fehler)>& nimm,
         const std::function<bool(QFuture<QString>& future)>& warte);
 
     /// The three checks without any window, as the archive runs them. Reports progress and

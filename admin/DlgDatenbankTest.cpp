@@ -74,7 +74,8 @@ CDlgDatenbankTest::CDlgDatenbankTest(QWidget* parent, CKuvo& kuvo, Dienste diens
     setObjectName(u"dlg_%1"_s.arg(Res::IDD_DATENBANK_TEST));
     setWindowTitle(u"Test der Datenbank"_s);
 
-    m_pReparieren = checkBox(this, Res::IDC_TEST_REPARIEREN, u"Datenbank reparieren und komprimieren (wird empfohlen)"_s);
+    m_pReparieren = checkBox(
+        this, Res::IDC_TEST_REPARIEREN, u"Datenbank reparieren und komprimieren (wird empfohlen)"_s);
     m_pDateien = checkBox(this, Res::IDC_TEST_DATEIEN,
         u"Sind zu allen Einträgen in der Datenbank auch die Bilder noch vorhanden ?"_s);
     m_pWaisen = checkBox(this, Res::IDC_TEST_WAISEN,
@@ -487,6 +488,7 @@ void CDlgDatenbankTest::BildZeigen(const QString& strPfad)
     const QImage bild = reader.read();
     if (bild.isNull())
         return;
-    m_pAnzeige->setPixmap(QPixmap::fromImage(bild.scaled(bereich, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_pAnzeige->setPixmap(
+        QPixmap::fromImage(bild.scaled(bereich, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     m_pAnzeige->repaint();
 }

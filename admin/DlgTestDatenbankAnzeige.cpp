@@ -42,9 +42,10 @@ CDlgTestDatenbankAnzeige::CDlgTestDatenbankAnzeige(
     m_pListe->addTopLevelItems(zeilen);
 
     const bool bLoeschen = aktion == AKTION_LOESCHEN;
-    auto* frage = new QLabel(bLoeschen ? u"Sollen die entsprechenden Einträge aus der Korvinax gelöscht werden ?"_s
-                                       : u"Sollen die fehlenden Miniaturbilder neu erstellt werden ?"_s,
-        this);
+    auto* frage
+        = new QLabel(bLoeschen ? u"Sollen die entsprechenden Einträge aus der Korvinax gelöscht werden ?"_s
+                               : u"Sollen die fehlenden Miniaturbilder neu erstellt werden ?"_s,
+            this);
     frage->setWordWrap(true);
 
     m_pJa = new QPushButton(bLoeschen ? u"Ja, alle löschen"_s : u"Ja, Miniaturbilder neu erstellen"_s, this);

@@ -35,7 +35,8 @@ CDlgTestDatenbankAnzeige2::CDlgTestDatenbankAnzeige2(
     m_pListe->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pListe->setAllColumnsShowFocus(true);
     m_pListe->setUniformRowHeights(true);
-    m_pListe->setHeaderLabels(bFehler ? QStringList { u"Dateiname"_s, u"Fehler"_s } : QStringList { u"Dateiname"_s });
+    m_pListe->setHeaderLabels(
+        bFehler ? QStringList { u"Dateiname"_s, u"Fehler"_s } : QStringList { u"Dateiname"_s });
     m_pListe->setMinimumSize(560, 240);
     QList<QTreeWidgetItem*> zeilen;
     zeilen.reserve(pfade.size());

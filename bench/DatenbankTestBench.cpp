@@ -4,7 +4,8 @@
 //                no entry names: the folder search plus the record pass, against
 //                `find DIR -type f` plus `sqlite3 DB "SELECT ID FROM [TEXT]"`;
 //   readability  2,000 JPEGs of 1600 x 1200 decoded in full on every core, against
-//                `find DIR -name '*.jpg' | xargs -P<cores> -n 50 djpeg -outfile /dev/null`.
+//                `find DIR -name '*.jpg' | xargs -P<cores> -n 1 djpeg -outfile /dev/null`
+//                (djpeg takes one input file per run: with more it stops with an error).
 // The pictures are twenty different photos, each linked a hundred times under its own name, so
 // the run needs little disk; the page cache holds them for both sides alike.
 
@@ -101,7 +102,8 @@ struct Umgebung
         }
         QDir().mkpath(strOrdner + QStringLiteral("0500"));
         for (int i = 0; i < kWaisen; ++i)
-            QFile(strOrdner + QStringLiteral("0500/%1.jpg").arg(i, 4, 10, QLatin1Char('0'))).open(QIODevice::WriteOnly);
+            QFile(strOrdner + QStringLiteral("0500/%1.jpg").arg(i, 4, 10, QLatin1Char('0')))
+                .open(QIODevice::WriteOnly);
         kuvo.OpenExtern(strOrdner, true, true);
 
         strJpegOrdner = dir.filePath(QStringLiteral("jpegs/"));
@@ -115,8 +117,10 @@ struct Umgebung
             vorlagen.append(strPfad);
         }
         for (int i = 0; i < kJpegs; ++i) {
-            const QString strPfad = strJpegOrdner + QStringLiteral("bild%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
-            ::link(QFile::encodeName(vorlagen.at(i % kFotos)).constData(), QFile::encodeName(strPfad).constData());
+            const QString strPfad
+                = strJpegOrdner + QStringLiteral("bild%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+            ::link(QFile::encodeName(vorlagen.at(i % kFotos)).constData(),
+                QFile::encodeName(strPfad).constData());
             jpegs.append(strPfad);
         }
     }
@@ -190,7 +194,10 @@ void BM_lesbarkeit_ours(benchmark::State& state)
     CheckEqual(state, nFehler, 0, "unreadable pictures");
     state.SetItemsProcessed(state.iterations() * kJpegs);
 }
-BENCHMARK(BM_lesbarkeit_ours)->Name("datenbank_test_lesbarkeit/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_lesbarkeit_ours)
+    ->Name("datenbank_test_lesbarkeit/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_lesbarkeit_reference(benchmark::State& state)
 {
@@ -200,10 +207,12 @@ void BM_lesbarkeit_reference(benchmark::State& state)
         QProcess find;
         QProcess xargs;
         find.setStandardOutputProcess(&xargs);
-        find.start(QStringLiteral("find"), { u.strJpegOrdner, QStringLiteral("-name"), QStringLiteral("*.jpg") });
+        find.start(
+            QStringLiteral("find"), { u.strJpegOrdner, QStringLiteral("-name"), QStringLiteral("*.jpg") });
         xargs.start(QStringLiteral("xargs"),
-            { QStringLiteral("-P%1").arg(QThread::idealThreadCount()), QStringLiteral("-n"), QStringLiteral("50"),
-                QStringLiteral("djpeg"), QStringLiteral("-outfile"), QStringLiteral("/dev/null") });
+            { QStringLiteral("-P%1").arg(QThread::idealThreadCount()), QStringLiteral("-n"),
+                QStringLiteral("1"), QStringLiteral("djpeg"), QStringLiteral("-outfile"),
+                QStringLiteral("/dev/null") });
         find.waitForFinished(-1);
         xargs.waitForFinished(-1);
         nExit = xargs.exitCode();

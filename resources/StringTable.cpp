@@ -99,7 +99,9 @@ constexpr Entry kStrings[] = {
     { 262, u"%d von %d" },
     { 263, u"Im Verzeichnis stehen %d Bilder. Es werden jedoch nur %d Bilder angezeigt." },
     { 269, u" \nV=Bilder sind verknüpft, K=Bilder sind als Kopie vorhanden, L=Datenbank als Link" },
-    { 270, u"Die folgenden Dateien stehen in der Korvinax, sind jedoch nicht mehr auf der Festplatte vorhanden." },
+    { 270,
+        u"Die folgenden Dateien stehen in der Korvinax, sind jedoch nicht mehr auf der Festplatte "
+        u"vorhanden." },
     { 271, u"Für die folgenden Dateien ist die Datenbank inkonsistent." },
     { 276, u"%s - Datei-Schreibfehler\n%s" },
     { 279,

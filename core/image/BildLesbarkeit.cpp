@@ -9,8 +9,8 @@
 #include <QtGui/QImageReader>
 
 #include <csetjmp>
-#include <gif_lib.h>
 #include <cstdio>
+#include <gif_lib.h>
 #include <jpeglib.h>
 #include <memory>
 

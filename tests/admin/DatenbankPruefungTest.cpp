@@ -49,16 +49,17 @@ TEST_F(DatenbankPruefungTest, SilentTestReportsEachKindOfDamageAndStopsTheLaterC
         { "sauber", { Eintrag {}, Eintrag {}, Eintrag {} }, {}, true, {} },
         { "leer", {}, {}, true, {} },
         // A broken picture and a missing file: only the first check's line, no 176.
-        { "dateiFehlt", { Eintrag {}, Eintrag { std::nullopt }, Eintrag { JpegAbgeschnitten() } }, { u"0000/0099.jpg"_s },
-            false, { { Res::IDS_DATEI_FEHLT, 1 } } },
+        { "dateiFehlt", { Eintrag {}, Eintrag { std::nullopt }, Eintrag { JpegAbgeschnitten() } },
+            { u"0000/0099.jpg"_s }, false, { { Res::IDS_DATEI_FEHLT, 1 } } },
         { "dateiUndZeileFehlen", { Eintrag { std::nullopt, false } }, {}, false,
             { { Res::IDS_DATEI_FEHLT, 0 }, { Res::IDS_TEST_DB_INKONSISTENT, 0 } } },
-        { "zeileFehlt", { Eintrag {}, Eintrag { Jpeg(), false } }, {}, false, { { Res::IDS_TEST_DB_INKONSISTENT, 1 } } },
+        { "zeileFehlt", { Eintrag {}, Eintrag { Jpeg(), false } }, {}, false,
+            { { Res::IDS_TEST_DB_INKONSISTENT, 1 } } },
         { "waise", { Eintrag {}, Eintrag { JpegAbgeschnitten() } }, { u"0000/0099.jpg"_s }, false,
             { { Res::IDS_TEST_DATEI_OHNE_EINTRAG, 100 } } },
         // A readable picture after a broken one is not reported.
-        { "kaputt", { Eintrag { JpegGekippt() }, Eintrag {}, Eintrag { JpegAbgeschnitten() }, Eintrag {} }, {}, false,
-            { { Res::IDS_TEST_KEINE_BILDDATEI, 0 }, { Res::IDS_TEST_KEINE_BILDDATEI, 2 } } },
+        { "kaputt", { Eintrag { JpegGekippt() }, Eintrag {}, Eintrag { JpegAbgeschnitten() }, Eintrag {} },
+            {}, false, { { Res::IDS_TEST_KEINE_BILDDATEI, 0 }, { Res::IDS_TEST_KEINE_BILDDATEI, 2 } } },
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -130,8 +131,8 @@ TEST(DatenbankPruefung, ReferencedPathsRemoveTheExactFileFirstAndACaseTwinOnlyWi
         { "nurZwilling", { u"/d/0001/0002.JPG"_s }, { u"/d/0001/0002.jpg"_s }, {} },
         { "zweiEintraegeEineDatei", { u"/d/a.jpg"_s }, { u"/d/a.jpg"_s, u"/d/A.JPG"_s }, {} },
         // Two entries naming the same file in two cases each take the one spelled as they are.
-        { "beideSchreibweisen", { u"/d/a.jpg"_s, u"/d/A.JPG"_s, u"/d/b.jpg"_s }, { u"/d/A.JPG"_s, u"/d/a.jpg"_s },
-            { u"/d/b.jpg"_s } },
+        { "beideSchreibweisen", { u"/d/a.jpg"_s, u"/d/A.JPG"_s, u"/d/b.jpg"_s },
+            { u"/d/A.JPG"_s, u"/d/a.jpg"_s }, { u"/d/b.jpg"_s } },
         { "ungereinigt", { u"/d/x/y.png"_s }, { u"/d/x/../x/./y.png"_s }, {} },
         { "keinTreffer", { u"/d/a.jpg"_s }, { u"/e/a.jpg"_s }, { u"/d/a.jpg"_s } },
         { "umlaut", { u"/d/Ärger.JPG"_s }, { u"/d/ärger.jpg"_s }, {} },

@@ -66,7 +66,8 @@ inline QByteArray JpegGekippt()
 struct Eintrag
 {
     Eintrag() = default;
-    Eintrag(std::optional<QByteArray> d, bool t = true, QString name = {}, QString endung = QStringLiteral("jpg"))
+    Eintrag(
+        std::optional<QByteArray> d, bool t = true, QString name = {}, QString endung = QStringLiteral("jpg"))
         : datei(std::move(d))
         , bThumbnail(t)
         , strDateiname(std::move(name))

@@ -5,9 +5,9 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "tests/admin/DatenbankTestFixture.h"
-#include "ui/dialogs/MsgBoxLoeschen.h"
 #include "tests/shell/DialogSchritte.h"
 #include "tests/support/Screenshot.h"
+#include "ui/dialogs/MsgBoxLoeschen.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -120,8 +120,8 @@ TEST_F(DlgDatenbankTestTest, OpeningFollowsTheDatabase)
         bool bReparieren; ///< 2669 ticked and enabled
         bool bWaisen; ///< 1166 ticked and enabled
     };
-    for (const Fall& fall : { Fall { "schreibbar", true, false, true, true }, Fall { "nurLesen", true, true, false, true },
-             Fall { "verlinkt", false, false, true, false } }) {
+    for (const Fall& fall : { Fall { "schreibbar", true, false, true, true },
+             Fall { "nurLesen", true, true, false, true }, Fall { "verlinkt", false, false, true, false } }) {
         SCOPED_TRACE(fall.name);
         m_kuvo.Close();
         CKuvoIni::DeleteAllTempDB_Eintrag();
@@ -181,7 +181,8 @@ TEST_F(DlgDatenbankTestTest, EachCheckListsExactlyItsDamage)
     QFile::remove(m_pfade.at(1));
     QFile::remove(m_pfade.at(5));
     QFile::remove(m_pfade.at(7));
-    ASSERT_EQ(sqlite3(u"DELETE FROM [THUMBNAIL] WHERE ID IN (%1, %2)"_s.arg(m_keys.at(3)).arg(m_keys.at(7))), QString());
+    ASSERT_EQ(sqlite3(u"DELETE FROM [THUMBNAIL] WHERE ID IN (%1, %2)"_s.arg(m_keys.at(3)).arg(m_keys.at(7))),
+        QString());
     {
         auto dlg = dialog();
         nurPruefung(*dlg, dlg->Dateien());
@@ -236,9 +237,11 @@ TEST_F(DlgDatenbankTestTest, EachCheckListsExactlyItsDamage)
     m_tmp.write(m_pfade.at(6).mid(m_tmp.path().size() + 1), QByteArray());
     for (int i : { 1, 5, 7 })
         m_tmp.write(m_pfade.at(i).mid(m_tmp.path().size() + 1), Jpeg(i));
-    ASSERT_EQ(sqlite3(u"UPDATE [TEXT] SET Dateiname = '%1' WHERE ID = %2"_s.arg(strAussen).arg(m_keys.at(8))), QString());
+    ASSERT_EQ(sqlite3(u"UPDATE [TEXT] SET Dateiname = '%1' WHERE ID = %2"_s.arg(strAussen).arg(m_keys.at(8))),
+        QString());
     ASSERT_EQ(
-        sqlite3(u"UPDATE [TEXT] SET Dateiname = '%1' WHERE ID = %2"_s.arg(strAussenKaputt).arg(m_keys.at(9))), QString());
+        sqlite3(u"UPDATE [TEXT] SET Dateiname = '%1' WHERE ID = %2"_s.arg(strAussenKaputt).arg(m_keys.at(9))),
+        QString());
     {
         auto dlg = dialog();
         nurPruefung(*dlg, dlg->Lesbarkeit());
@@ -293,9 +296,10 @@ TEST_F(DlgDatenbankTestTest, DeletingEntriesStaysInsideTheFolderAndRebuildingKee
 {
     const QString strAussen = m_tmp.file(u"aussen/weg.jpg"_s);
     const QString strAussenAudio = m_tmp.write(u"aussen/weg.wav"_s, "RIFF");
-    anlegen({ Eintrag { Jpeg(1) }, Eintrag { std::nullopt }, Eintrag { Jpeg(3), false }, Eintrag { std::nullopt, true, strAussen },
-        Eintrag { Jpeg(5) } });
-    const QString strAudio = m_tmp.write(m_pfade.at(1).mid(m_tmp.path().size() + 1).replace(u".jpg"_s, u".wav"_s), "RIFF");
+    anlegen({ Eintrag { Jpeg(1) }, Eintrag { std::nullopt }, Eintrag { Jpeg(3), false },
+        Eintrag { std::nullopt, true, strAussen }, Eintrag { Jpeg(5) } });
+    const QString strAudio
+        = m_tmp.write(m_pfade.at(1).mid(m_tmp.path().size() + 1).replace(u".jpg"_s, u".wav"_s), "RIFF");
     m_liste.Add(new CBild);
     m_liste.Add(new CBild);
 
@@ -319,7 +323,8 @@ TEST_F(DlgDatenbankTestTest, DeletingEntriesStaysInsideTheFolderAndRebuildingKee
 
     const QString keys = u"%1, %2"_s.arg(m_keys.at(1)).arg(m_keys.at(3));
     for (const char* tabelle : { "TEXT", "THUMBNAIL", "TEXTZUSATZ" })
-        EXPECT_EQ(sqlite3(u"SELECT count(*) FROM [%1] WHERE ID IN (%2)"_s.arg(QLatin1String(tabelle), keys)), u"0"_s)
+        EXPECT_EQ(sqlite3(u"SELECT count(*) FROM [%1] WHERE ID IN (%2)"_s.arg(QLatin1String(tabelle), keys)),
+            u"0"_s)
             << tabelle;
     EXPECT_EQ(sqlite3(u"SELECT count(*) FROM [TEXT]"_s), u"3"_s);
     EXPECT_EQ(m_liste.GetSize(), 0);
@@ -328,7 +333,8 @@ TEST_F(DlgDatenbankTestTest, DeletingEntriesStaysInsideTheFolderAndRebuildingKee
     EXPECT_TRUE(QFile::exists(strAussenAudio));
 
     // The rebuilt thumbnail row, read by the outside reader; the picture itself is untouched.
-    EXPECT_EQ(sqlite3(u"SELECT count(*) FROM [THUMBNAIL] WHERE ID = %1 AND length(Thumbnail) > 0"_s.arg(m_keys.at(2))),
+    EXPECT_EQ(sqlite3(u"SELECT count(*) FROM [THUMBNAIL] WHERE ID = %1 AND length(Thumbnail) > 0"_s.arg(
+                  m_keys.at(2))),
         u"1"_s);
     EXPECT_EQ(TempTree::read(m_pfade.at(2)), Jpeg(3));
 }
@@ -340,8 +346,8 @@ TEST_F(DlgDatenbankTestTest, DeletingOrphansKeepsTheRowsWhoseFileStays)
     const QString b = m_tmp.write(u"db/0001/0002.png"_s, "x");
     const QString c = m_tmp.write(u"db/0001/0003.png"_s, "x");
     QStringList geloescht;
-    CDlgTestDatenbankAnzeige2 dlg(nullptr, Res::IDS_TEST_WAISEN, { a, b, c }, {},
-        [&](const QString& strPfad, bool bPapierkorb) {
+    CDlgTestDatenbankAnzeige2 dlg(
+        nullptr, Res::IDS_TEST_WAISEN, { a, b, c }, {}, [&](const QString& strPfad, bool bPapierkorb) {
             EXPECT_FALSE(bPapierkorb);
             geloescht.append(strPfad);
             return strPfad != b; // b refuses

@@ -81,9 +81,18 @@ INSTANTIATE_TEST_SUITE_P(Faelle, BildLesbarkeitTest,
     ::testing::Values(Fall { "JpegGanz", "a.jpg", [] { return Jpeg(); }, true },
         // The camera's upper-case name and a JPEG named as something else are read by content.
         Fall { "JpegGrossGeschrieben", "A.JPG", [] { return Jpeg(); }, true },
-        Fall { "JpegAbgeschnitten", "b.jpg", [] { const QByteArray j = Jpeg(); return j.left(j.size() * 2 / 3); },
+        Fall { "JpegAbgeschnitten", "b.jpg",
+            [] {
+                const QByteArray j = Jpeg();
+                return j.left(j.size() * 2 / 3);
+            },
             false },
-        Fall { "JpegOhneEnde", "c.jpg", [] { const QByteArray j = Jpeg(); return j.left(j.size() - 2); }, false },
+        Fall { "JpegOhneEnde", "c.jpg",
+            [] {
+                const QByteArray j = Jpeg();
+                return j.left(j.size() - 2);
+            },
+            false },
         Fall { "JpegGekippt", "d.jpg",
             [] {
                 QByteArray j = Jpeg();
@@ -97,13 +106,25 @@ INSTANTIATE_TEST_SUITE_P(Faelle, BildLesbarkeitTest,
         Fall { "PngGanz", "f.png", [] { return EncodeImage(Foto(64, 48), "png", -1); }, true },
         Fall { "PngLeer", "g.png", [] { return QByteArray(); }, false },
         Fall { "PngAbgeschnitten", "h.png",
-            [] { const QByteArray p = EncodeImage(Foto(64, 48), "png", -1); return p.left(p.size() / 2); }, false },
+            [] {
+                const QByteArray p = EncodeImage(Foto(64, 48), "png", -1);
+                return p.left(p.size() / 2);
+            },
+            false },
         Fall { "GifGanz", "i.gif", [] { return Kodiert(CBildEncoder::TYP_GIF); }, true },
-        Fall { "GifAbgeschnitten", "i2.gif", [] { const QByteArray g = Kodiert(CBildEncoder::TYP_GIF); return g.left(g.size() / 3); },
+        Fall { "GifAbgeschnitten", "i2.gif",
+            [] {
+                const QByteArray g = Kodiert(CBildEncoder::TYP_GIF);
+                return g.left(g.size() / 3);
+            },
             false },
         Fall { "TiffGanz", "j.tif", [] { return Kodiert(CBildEncoder::TYP_TIFF); }, true },
         Fall { "TiffAbgeschnitten", "k.tif",
-            [] { const QByteArray tif = Kodiert(CBildEncoder::TYP_TIFF); return tif.left(tif.size() / 2); }, false },
+            [] {
+                const QByteArray tif = Kodiert(CBildEncoder::TYP_TIFF);
+                return tif.left(tif.size() / 2);
+            },
+            false },
         Fall { "KeinBild", "l.jpg", [] { return QByteArray("Das ist Text, kein Bild.\n"); }, false }),
     [](const ::testing::TestParamInfo<Fall>& p) { return std::string(p.param.name); });
 

@@ -144,7 +144,8 @@ TEST_F(DatenbankTestFensterTest, ACleanDatabasePassesAndEntriesWithoutFilesAreDe
         EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u'|'));
     }
     for (const char* tabelle : { "TEXT", "THUMBNAIL", "TEXTZUSATZ" })
-        EXPECT_EQ(sqlite3(u"SELECT count(*) FROM [%1] WHERE ID IN (2, 3)"_s.arg(QLatin1String(tabelle))), u"0"_s)
+        EXPECT_EQ(
+            sqlite3(u"SELECT count(*) FROM [%1] WHERE ID IN (2, 3)"_s.arg(QLatin1String(tabelle))), u"0"_s)
             << tabelle;
     EXPECT_EQ(sqlite3(u"SELECT count(*) FROM [TEXT]"_s), u"2"_s);
     EXPECT_EQ(pDoc->GetBilder().GetSize(), 0);
