@@ -396,8 +396,10 @@ TEST_F(DlgDatenbankTestTest, EscStopsTheReadabilityCheckWithinASecondWhileTimers
     takt.start();
     QElapsedTimer uhr;
     qint64 nEsc = -1;
+    int nTicksVorEsc = 0;
     QTimer::singleShot(400, dlg.get(), [&] {
         nEsc = uhr.elapsed();
+        nTicksVorEsc = nTicks;
         QTest::keyClick(dlg.get(), Qt::Key_Escape);
     });
     uhr.start();
@@ -405,9 +407,9 @@ TEST_F(DlgDatenbankTestTest, EscStopsTheReadabilityCheckWithinASecondWhileTimers
     const qint64 nEnde = uhr.elapsed();
     ASSERT_GE(nEsc, 0) << "the pass ended before Esc";
     EXPECT_LT(nEnde - nEsc, 1000);
-    // The timer was served while the files were decoded (on a loaded machine its ticks may
-    // coalesce, so only that it ran is asked).
-    EXPECT_GE(nTicks, 2) << nEsc << " ms bis Esc";
+    // The 50 ms timer was served while the files were decoded, before the Esc came (on a
+    // loaded machine its ticks coalesce, so only that it ran is asked).
+    EXPECT_GE(nTicksVorEsc, 1) << nEsc << " ms bis Esc";
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_TRUE(boxen().isEmpty());
 }
