@@ -28,7 +28,7 @@ PACKAGES=(
 )
 
 # Outside references the benchmarks compare against.
-BENCH_PACKAGES=(libvips-tools libvips-dev libmagickcore-6.q16-dev)
+BENCH_PACKAGES=(libvips-tools libvips-dev libmagickcore-6.q16-dev libjpeg-turbo-progs)
 
 install_missing() { # [extra packages...]
   local missing=()

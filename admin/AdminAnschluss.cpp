@@ -1,6 +1,7 @@
 #include "admin/AdminAnschluss.h"
 
 #include "admin/BildImport.h"
+#include "admin/DlgDatenbankTest.h"
 #include "admin/DlgKuvoAuswahl.h"
 #include "admin/DlgLaufwerke.h"
 #include "admin/ImportAnschluss.h"
@@ -44,6 +45,14 @@ void CAdminBefehle::Anschliessen(IBefehlsAnschluss& befehle, IDatenbankAnschluss
     datenbank.SetzeAuswahlDialog(Res::ID_DATENBANK_AUSWAEHLEN, [](QWidget* pParent) {
         CDlgKuvoAuswahl dlg(pParent, AuswahlAnschluss());
         return dlg.DoModal() == QDialog::Accepted;
+    });
+    // 32797: the test of the open database (enabled with WRITE by the frame).
+    datenbank.SetzeDialog(Res::ID_DATENBANK_TESTEN, [this](QWidget* pParent) {
+        CDlgDatenbankTest::Dienste dienste;
+        dienste.pListe = &m_liste;
+        dienste.hinweis = m_umgebung.hinweis;
+        CDlgDatenbankTest dlg(pParent, m_kuvo, std::move(dienste));
+        dlg.DoModal();
     });
     datenbank.SetzeImportBilder(
         [this](const QStringList& dateien, const IMPORTOPTION* pOption, const CBildDatenArray* pDaten) {

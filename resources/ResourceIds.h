@@ -951,6 +951,48 @@ constexpr int IDD_BEMERKUNG = 266; // "Bemerkung"
 constexpr int IDC_BEMERKUNG_TEXT = 1056; // at most 75 characters
 constexpr int IDC_BEMERKUNG_DATENBANK = 2507; // read-only
 
+// The database test (admin/DlgDatenbankTest) with its two result dialogs, and the lines of its
+// silent run for the archive.
+constexpr int IDD_DATENBANK_TEST = 174; // "Test der Datenbank"
+constexpr int IDC_TEST_REPARIEREN = 2669; // "Datenbank reparieren und komprimieren (wird empfohlen)"
+constexpr int IDC_TEST_DATEIEN = 1165; // entries without files
+constexpr int IDC_TEST_WAISEN = 1166; // files without entries (databases that keep copies)
+constexpr int IDC_TEST_LESBARKEIT = 1169; // every picture file decodes
+constexpr int IDC_TEST_BILDANZEIGE = 2605; // "Mit Bildanzeige"
+constexpr int IDC_TEST_AKTION = 1171; // the step running
+constexpr int IDC_TEST_OBJEKT = 1430; // the file or key under test
+constexpr int IDC_TEST_ZAEHLER = 1167; // "%d / %d"
+constexpr int IDC_TEST_TESTEN = 1168; // "Testen", the default button
+constexpr int IDC_TEST_PROGRESS = 1149;
+constexpr int IDC_TEST_ANZEIGE = 1268; // the area the pictures are shown in
+constexpr int IDD_TEST_ANZEIGE = 175; // "Ergebnis": entries to delete
+constexpr int IDD_TEST_ANZEIGE2 = 219; // "Ergebnis": files to delete, or unreadable files
+constexpr int IDC_TEST_ERGEBNIS_TEXT = 1332;
+constexpr int IDC_TEST_ERGEBNIS_LISTE = 1075;
+constexpr int IDC_TEST_ERGEBNIS_LOESCHEN = 1004; // "Ja, alle löschen" / "Löschen ..."
+/// "Die Datei: "%s" ist keine erlaubte Bilddatei." (the path)
+constexpr int IDS_TEST_KEINE_BILDDATEI = 176;
+/// "Die Datei: "%s" steht auf der Festplatte, jedoch nicht in der Datenbank." (the path)
+constexpr int IDS_TEST_DATEI_OHNE_EINTRAG = 180;
+constexpr int IDS_TEST_KEINE_FEHLER = 244; // "Keine Fehler in der Datenbank gefunden."
+constexpr int IDS_TEST_DATEIEN_FEHLEN = 270; // "Die folgenden Dateien stehen in der Korvinax, ..."
+constexpr int IDS_TEST_INKONSISTENT = 271; // "Für die folgenden Dateien ist die Datenbank inkonsistent."
+constexpr int IDS_TEST_DATEIEXISTENZ = 299; // "Test Dateiexistenz: %s" (the path)
+constexpr int IDS_TEST_MINIATURBILD = 300; // "Test Miniaturbild: Key=%I64d" (the key)
+constexpr int IDS_TEST_KEINE_BILDER = 335; // "Keine Bilder gefunden"
+constexpr int IDS_TEST_WAISEN = 336; // "Die folgenden Dateien sind auf der Festplatte, ..."
+constexpr int IDS_TEST_EINLESEN = 395; // "Einlesen ..."
+constexpr int IDS_TEST_TESTE_BILD = 396; // "Teste Bild ..."
+constexpr int IDS_TEST_LOESCHEN = 397; // "Löschen ..."
+constexpr int IDS_TEST_LESEFEHLER = 399; // "Die unten stehenden Dateien lieferten einen Fehler"
+constexpr int IDS_TEST_REPARIEREN = 609; // "Reparieren ..."
+/// "Die Datenbank: '%s' ist inkonsistent. Datei: '%s', Key: %I64d" (name, path, key)
+constexpr int IDS_TEST_DB_INKONSISTENT = 660;
+/// "Möchten Sie die %d markierten Bilder von der Festplatte löschen ?" (the count)
+constexpr int IDS_TEST_LOESCHEN_FRAGE_N = 2901;
+constexpr int IDS_TEST_LOESCHEN_FRAGE_1 = 2902; // "Möchten Sie das 1 markierte Bild ..."
+constexpr int IDS_TEST_KEIN_EINTRAG = 2903; // "Kein Eintrag ausgewählt"
+
 // The search dialogs (search/): the shared scope controls of every search dialog, the text
 // search "Bilder suchen" and its options, and their messages.
 constexpr int IDC_SUCH_AKTUELLE_DB = 2580; // scope radios 2580 to 2583, scopes 1 to 4

@@ -13,7 +13,7 @@
 #include "imaging/PropertyListe.h"
 #include "resources/ResourceIds.h"
 #include "shell/befehle/MainFrameBefehle.h"
-#include "shell/befehle/MsgBoxLoeschen.h"
+#include "ui/dialogs/MsgBoxLoeschen.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/views/BildView.h"
 #include "tests/shell/AppFixture.h"

@@ -9,7 +9,7 @@
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "resources/ResourceIds.h"
-#include "shell/befehle/MsgBoxLoeschen.h"
+#include "ui/dialogs/MsgBoxLoeschen.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/MyStatusBar.h"
 #include "shell/views/BildView.h"

@@ -10,7 +10,7 @@
 #include "core/record/Bild.h"
 #include "core/util/UtilAudio.h"
 #include "resources/ResourceIds.h"
-#include "shell/befehle/MsgBoxLoeschen.h"
+#include "ui/dialogs/MsgBoxLoeschen.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/views/AudioSymbol.h"
 #include "shell/views/BildView.h"

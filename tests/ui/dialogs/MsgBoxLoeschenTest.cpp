@@ -1,4 +1,4 @@
-#include "shell/befehle/MsgBoxLoeschen.h"
+#include "ui/dialogs/MsgBoxLoeschen.h"
 
 #include "core/diag/Rueckmeldung.h"
 #include "resources/ResourceIds.h"

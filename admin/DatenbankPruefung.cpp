@@ -1,0 +1,248 @@
+#include "admin/DatenbankPruefung.h"
+
+#include "admin/TestMelder.h"
+#include "core/db/Kuvo.h"
+#include "core/diag/MyWaitCursor.h"
+#include "core/image/BildLesbarkeit.h"
+#include "core/util/UtilPfad.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFuture>
+#include <QtCore/QHash>
+#include <QtCore/QPromise>
+#include <QtCore/QSet>
+#include <QtCore/QThread>
+#include <QtCore/QThreadPool>
+#include <deque>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The path as QDir::cleanPath makes it, without its cost for the paths that are clean already
+// (every store path and nearly every stored file name).
+QString sauber(const QString& strPfad)
+{
+    if (strPfad.contains(u"//") || strPfad.contains(u"/./") || strPfad.contains(u"/../")
+        || strPfad.endsWith(u"/.") || strPfad.endsWith(u"/..") || strPfad.startsWith(u"./")
+        || strPfad.startsWith(u"../") || (strPfad.size() > 1 && strPfad.endsWith(u'/')))
+        return QDir::cleanPath(strPfad);
+    return strPfad;
+}
+
+} // namespace
+
+CDatenbankPruefung::CDatenbankPruefung(CKuvo& kuvo)
+    : m_kuvo(kuvo)
+{
+}
+
+bool CDatenbankPruefung::Durchlauf(int nModus, IDurchlaufAnzeige* pAnzeige)
+{
+    m_eintraege.clear();
+    m_referenziert.clear();
+    m_nModus = nModus;
+    m_pAnzeige = pAnzeige;
+    m_bAbbruch = false;
+    if (!m_kuvo.IsOpen())
+        return false;
+    m_nAnzahl = m_kuvo.GetAnzahl();
+    const bool bGanz = m_kuvo.ReadAllEntry(&CDatenbankPruefung::EinDatensatz, this);
+    m_pAnzeige = nullptr;
+    if (nModus == MODUS_WAISEN)
+        EntferneReferenzierte(m_dateien, m_referenziert);
+    m_referenziert.clear();
+    return bGanz && !m_bAbbruch;
+}
+
+void CDatenbankPruefung::EinDatensatz(int* pnIndex, QString* pstrPfad, qint64 nKey, void* pUser)
+{
+    auto* self = static_cast<CDatenbankPruefung*>(pUser);
+    const int n = *pnIndex + 1;
+    const QString& strPfad = *pstrPfad;
+    switch (self->m_nModus) {
+    case MODUS_EINTRAEGE: {
+        TestEintrag eintrag;
+        eintrag.strPfad = strPfad;
+        eintrag.nKey = nKey;
+        eintrag.bDatei = CUtilPfad::FileExists(strPfad) == 1;
+        eintrag.bThumbnail = self->m_kuvo.ExistsThumbnail(nKey);
+        if (!eintrag.bDatei || !eintrag.bThumbnail)
+            self->m_eintraege.append(eintrag);
+        break;
+    }
+    case MODUS_WAISEN:
+        self->m_referenziert.append(strPfad);
+        break;
+    case MODUS_LESBARKEIT:
+        self->m_eintraege.append(TestEintrag { strPfad, nKey, true, true });
+        break;
+    default:
+        break;
+    }
+    if (self->m_pAnzeige) {
+        self->m_pAnzeige->Datensatz(n, self->m_nAnzahl, strPfad, nKey, self->m_nModus);
+        if (self->m_pAnzeige->Abbruch()) {
+            self->m_bAbbruch = true;
+            // Past the end: the walk stops after this record.
+            *pnIndex = std::max(self->m_nAnzahl, n);
+        }
+    }
+}
+
+void CDatenbankPruefung::SucheDateien()
+{
+    m_dateien.clear();
+    if (!m_kuvo.IsOpen() || !m_kuvo.IsDuplikate())
+        return;
+    static const QString kEndungen = u".BMP;.GIF;.ICO;.PNG;.TIF;.TIFF;.WMF;.EMF;.JPG;.JPEG;"_s;
+    // The wait cursor stays for the whole search; nothing in it shows a box that would need it
+    // restored per file.
+    CMyWaitCursor warten;
+    DATEISUCHE suche;
+    suche.pstrExtensionen = &kEndungen;
+    suche.bRekursiv = true;
+    suche.pErgebnis = &m_dateien;
+    CUtilPfad::SearchFiles(m_kuvo.GetVerzeichnis(), suche);
+}
+
+void CDatenbankPruefung::EntferneReferenzierte(QStringList& dateien, const QStringList& referenziert)
+{
+    if (dateien.isEmpty() || referenziert.isEmpty())
+        return;
+    // Index of every found file by its cleaned path; a removed file is marked, not erased,
+    // so the indexes stay valid until the list is compacted at the end.
+    QHash<QString, qsizetype> genau;
+    genau.reserve(dateien.size());
+    for (qsizetype i = 0; i < dateien.size(); ++i)
+        genau.insert(sauber(dateien.at(i)), i);
+    std::vector<bool> weg(size_t(dateien.size()), false);
+    QStringList ohneTreffer;
+    for (const QString& strPfad : referenziert) {
+        const auto it = genau.constFind(sauber(strPfad));
+        if (it != genau.constEnd() && !weg[size_t(it.value())])
+            weg[size_t(it.value())] = true;
+        else
+            ohneTreffer.append(strPfad);
+    }
+    // Only entries without a file of their exact name take a file whose name differs in case,
+    // and only one that no entry claimed exactly.
+    if (!ohneTreffer.isEmpty()) {
+        QHash<QString, QList<qsizetype>> gefaltet;
+        for (qsizetype i = 0; i < dateien.size(); ++i) {
+            if (!weg[size_t(i)])
+                gefaltet[sauber(dateien.at(i)).toCaseFolded()].append(i);
+        }
+        for (const QString& strPfad : std::as_const(ohneTreffer)) {
+            const auto it = gefaltet.find(sauber(strPfad).toCaseFolded());
+            if (it == gefaltet.end())
+                continue;
+            for (const qsizetype i : std::as_const(it.value())) {
+                if (!weg[size_t(i)]) {
+                    weg[size_t(i)] = true;
+                    break;
+                }
+            }
+        }
+    }
+    QStringList rest;
+    for (qsizetype i = 0; i < dateien.size(); ++i) {
+        if (!weg[size_t(i)])
+            rest.append(dateien.at(i));
+    }
+    dateien = std::move(rest);
+}
+
+bool CDatenbankPruefung::Lesbarkeit(const QStringList& pfade,
+    const std::function<bool(int i, const QString& fehler)>& nimm,
+    const std::function<bool(QFuture<QString>& future)>& warte)
+{
+    QThreadPool* pPool = QThreadPool::globalInstance();
+    const qsizetype nFenster = std::max(2, 2 * QThread::idealThreadCount());
+    std::deque<QFuture<QString>> laufend;
+    qsizetype nNaechster = 0;
+    bool bWeiter = true;
+    for (int i = 0; bWeiter && i < pfade.size(); ++i) {
+        while (nNaechster < pfade.size() && qsizetype(laufend.size()) < nFenster) {
+            const QString strPfad = pfade.at(nNaechster++);
+            auto pVersprechen = std::make_shared<QPromise<QString>>();
+            laufend.push_back(pVersprechen->future());
+            pVersprechen->start();
+            pPool->start([pVersprechen, strPfad] {
+                pVersprechen->addResult(BildLesbarkeit::Pruefen(strPfad));
+                pVersprechen->finish();
+            });
+        }
+        QFuture<QString>& vorne = laufend.front();
+        if (!vorne.isFinished() && !warte(vorne)) {
+            bWeiter = false;
+            break;
+        }
+        vorne.waitForFinished();
+        const QString fehler = vorne.result();
+        laufend.pop_front();
+        if (!nimm(i, fehler))
+            bWeiter = false;
+    }
+    // The workers hold only their copies; those already given out finish before we return.
+    for (QFuture<QString>& f : laufend)
+        f.waitForFinished();
+    return bWeiter;
+}
+
+bool CDatenbankPruefung::StillerTest(ITestMelder& melder)
+{
+    melder.Bereich(3);
+
+    // Entries without files, or without thumbnail rows.
+    Durchlauf(MODUS_EINTRAEGE, nullptr);
+    bool bErgebnis = m_eintraege.isEmpty();
+    for (const TestEintrag& e : std::as_const(m_eintraege)) {
+        if (!e.bDatei)
+            melder.Fehler(StringTable::format(Res::IDS_DATEI_FEHLT, { e.strPfad }));
+        if (!e.bThumbnail)
+            melder.Fehler(
+                StringTable::format(Res::IDS_TEST_DB_INKONSISTENT, { m_kuvo.GetName(), e.strPfad, e.nKey }));
+    }
+    m_eintraege.clear();
+
+    melder.Position(1);
+    if (bErgebnis) {
+        SucheDateien();
+        Durchlauf(MODUS_WAISEN, nullptr);
+        for (const QString& strPfad : std::as_const(m_dateien))
+            melder.Fehler(StringTable::format(Res::IDS_TEST_DATEI_OHNE_EINTRAG, { strPfad }));
+        bErgebnis = m_dateien.isEmpty();
+        m_dateien.clear();
+    }
+
+    melder.Position(2);
+    if (bErgebnis) {
+        // An empty database has nothing unreadable: it passes without a line.
+        Durchlauf(MODUS_LESBARKEIT, nullptr);
+        QStringList pfade;
+        pfade.reserve(m_eintraege.size());
+        for (const TestEintrag& e : std::as_const(m_eintraege))
+            pfade.append(e.strPfad);
+        m_eintraege.clear();
+        Lesbarkeit(
+            pfade,
+            [&](int i, const QString& fehler) {
+                if (!fehler.isEmpty()) {
+                    melder.Fehler(StringTable::format(Res::IDS_TEST_KEINE_BILDDATEI, { pfade.at(i) }));
+                    bErgebnis = false;
+                }
+                return true;
+            },
+            [](QFuture<QString>& f) {
+                f.waitForFinished();
+                return true;
+            });
+    }
+
+    melder.PositionUndGesamt(3);
+    return bErgebnis;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// CDatenbankPruefung: the checks of the database test without any window. The test dialog
+// (CDlgDatenbankTest) runs them with its progress display; the archive runs them silently
+// through StillerTest.
+//
+// Three record passes over CKuvo::ReadAllEntry, told apart by their mode:
+//   1 entries whose picture file is gone or whose thumbnail row is missing,
+//   2 picture files in the database folder that no entry names (the folder is searched first),
+//   3 every entry, for the readability check, which decodes the files on all cores
+//     (BildLesbarkeit, core/image/BildLesbarkeit.h) and hands the results back in list order.
+//
+// Paths compare exactly first: an entry removes the found file of its own name, and only when
+// there is none, a file whose name differs in case (a store copied from Windows). A set of the
+// found paths makes the compare linear in the number of files.
+//
+// GUI thread; the readability workers get copies of the paths and share nothing else. The
+// database access object is borrowed and must stay open during a pass.
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <functional>
+
+class CKuvo;
+class ITestMelder;
+template<typename T> class QFuture;
+
+/// What a record pass shows while it runs; the silent test has none.
+class IDurchlaufAnzeige
+{
+public:
+    virtual ~IDurchlaufAnzeige() = default;
+    /// Record `n` (1-based) of `nAnzahl` with its picture path and key was handled in `nModus`.
+    virtual void Datensatz(int n, int nAnzahl, const QString& strPfad, qint64 nKey, int nModus) = 0;
+    /// True when the user stopped the pass; asked once per record.
+    virtual bool Abbruch() = 0;
+};
+
+/// One record a check keeps.
+struct TestEintrag
+{
+    QString strPfad;
+    qint64 nKey = 0;
+    bool bDatei = true; ///< the picture file exists
+    bool bThumbnail = true; ///< the database holds a thumbnail row of the key
+};
+
+class CDatenbankPruefung
+{
+public:
+    enum Modus { MODUS_EINTRAEGE = 1, MODUS_WAISEN = 2, MODUS_LESBARKEIT = 3 };
+
+    /// Borrows the database access object, whose database the checks read.
+    explicit CDatenbankPruefung(CKuvo& kuvo);
+
+    /// Walks every record in `nModus`: 1 keeps the records whose file or thumbnail row is
+    /// missing, 2 takes each record's path out of Dateien(), 3 keeps every record. False when
+    /// no database is open, the walk ended early on a damaged file, or the display asked to stop.
+    bool Durchlauf(int nModus, IDurchlaufAnzeige* pAnzeige);
+    /// The records the last pass kept.
+    const QList<TestEintrag>& Eintraege() const { return m_eintraege; }
+    /// The path list of the orphan check: filled by SucheDateien, shrunk by a pass in mode 2.
+    QStringList& Dateien() { return m_dateien; }
+
+    /// Fills Dateien() with the picture files below the open database's folder (BMP, GIF, ICO,
+    /// PNG, TIF, TIFF, WMF, EMF, JPG, JPEG in any case), without following symbolic links.
+    /// Nothing for a database that links its pictures.
+    void SucheDateien();
+    /// Takes each of `referenziert` out of `dateien`: the same path when it is there, else
+    /// the first path that differs only in case; each file leaves at most once.
+    static void EntferneReferenzierte(QStringList& dateien, const QStringList& referenziert);
+
+    /// Decodes `pfade` on the global thread pool, at most two per core at once, and hands
+    /// each result to `nimm` in list order on the calling thread (empty text: readable).
+    /// `warte` waits until the future it is given is finished and returns false to stop the
+    /// run (then `nimm` is called no more); files already handed to a worker are waited for
+    /// before the return. False when stopped by `warte` or `nimm`.
+    static bool Lesbarkeit(const QStringList& pfade,
+        const std::function<bool(int i, const QString& fehler)>& nimm,
+        const std::function<bool(QFuture<QString>& future)>& warte);
+
+    /// The three checks without any window, as the archive runs them. Reports progress and
+    /// problem lines to `melder`, never repairs, shows or deletes anything. True when no check
+    /// found a problem; each check runs only when the one before it passed. An empty database
+    /// passes.
+    bool StillerTest(ITestMelder& melder);
+
+private:
+    static void EinDatensatz(int* pnIndex, QString* pstrPfad, qint64 nKey, void* pUser);
+
+    CKuvo& m_kuvo;
+    QList<TestEintrag> m_eintraege;
+    QStringList m_dateien;
+    QStringList m_referenziert;
+    IDurchlaufAnzeige* m_pAnzeige = nullptr;
+    int m_nModus = 0;
+    int m_nAnzahl = 0;
+    bool m_bAbbruch = false;
+};
