@@ -90,8 +90,8 @@ int CBasisBildbearbeitung::BaueBasisControls(QPoint oben, QSize pane, QPoint kno
     }
 
     const int nZeile = nPaneY + pane.height() + 8;
-    const int nKnopf = 26;
-    auto bildKnopf = [this, nKnopf](int nID, int x, int y) {
+    constexpr int nKnopf = 26;
+    auto bildKnopf = [this](int nID, int x, int y) {
         auto* p = new CBildButton(this);
         p->setObjectName(u"ctl_%1"_s.arg(nID));
         p->setGeometry(x, y, nKnopf, nKnopf);
