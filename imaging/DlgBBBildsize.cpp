@@ -632,7 +632,7 @@ void CDlgBBBildsize::ZeigeArbeitsbild()
     }
     // 4. The control shrinks to a smaller display and centres itself in its home.
     m_pTracker->SetBitmap(&bild, m_anzeige.width(), m_anzeige.height());
-    // 5. Scroll bars over the part the control cannot show.
+    // 5. Scroll bars over what the control cannot show.
     const int cw = m_pTracker->width(), ch = m_pTracker->height();
     {
         const QSignalBlocker sh(m_pHScroll), sv(m_pVScroll);
@@ -1029,7 +1029,7 @@ void CDlgBBBildsize::OnDrehung()
     UpdateData(true);
     const bool bFrei = m_pDrehung->currentData().toInt() == R::kFreierWinkel;
     Edit(Res::IDC_BS_WINKEL)->setEnabled(bFrei);
-    // The angle window is not part of this program yet: "..." stays off.
+    // The angle window is not built yet: "..." stays off.
     Ctrl(Res::IDC_BS_DREHWINKEL)->setEnabled(false);
     UpdateAnpassen();
     UpdateData(false);
