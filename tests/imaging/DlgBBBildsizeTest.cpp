@@ -574,6 +574,17 @@ TEST_F(DlgBBBildsizeTest, TheOutputIsTheSectionScaledWithTheChosenMethod)
     ASSERT_EQ(pAus->image.size(), QSize(200, 100));
     for (const QPoint p : { QPoint(0, 0), QPoint(199, 0), QPoint(0, 99), QPoint(199, 99), QPoint(100, 50) })
         EXPECT_EQ(pAus->image.pixel(p), qRgb(255, 255, 0)) << p.x() << "," << p.y();
+    // Every method shrinks the section to the output: yellow throughout.
+    regler(*dlg, 50); // factor 1/3.5
+    for (int nMethode = 0; nMethode < 8; ++nMethode) {
+        SCOPED_TRACE(nMethode);
+        zeile(*dlg, Res::IDC_BS_METHODE, nMethode);
+        const GdiBitmap* pKlein = dlg->GetBitmapKopie();
+        ASSERT_NE(pKlein, nullptr);
+        EXPECT_EQ(pKlein->image.size(), QSize(29, 14));
+        EXPECT_EQ(pKlein->image.pixel(14, 7), qRgb(255, 255, 0));
+        EXPECT_EQ(pKlein->image.pixel(28, 13), qRgb(255, 255, 0));
+    }
     // An empty section gives no output, and the buttons say so.
     tippe(*dlg, Res::IDC_BS_BREITE, u"0"_s);
     EXPECT_EQ(dlg->GetBitmapKopie(), nullptr);
