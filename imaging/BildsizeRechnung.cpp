@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,57 @@ constexpr std::array<CBildsizeRechnung::AusgabeZeile, 22> kAusgabe = { {
     { u"1024 * 576 für Video (16:9)", 1024, 576 },
     { u"andere Ausgabegrößen", 0, 0 },
 } };
+
+/// Runs `arbeit(von, bis)` over the rows 0 .. nZeilen in bands, one thread per band (at least
+/// 64 rows each), and waits for all of them. The bands never overlap.
+template<typename Arbeit> void inBaendern(int nZeilen, Arbeit arbeit)
+{
+    const int nKerne = std::max(1, int(std::thread::hardware_concurrency()));
+    const int nBaender = std::clamp(nZeilen / 64, 1, nKerne);
+    if (nBaender == 1) {
+        arbeit(0, nZeilen);
+        return;
+    }
+    std::vector<std::thread> faeden;
+    faeden.reserve(size_t(nBaender));
+    for (int b = 0; b < nBaender; ++b) {
+        const int von = int(qint64(nZeilen) * b / nBaender), bis = int(qint64(nZeilen) * (b + 1) / nBaender);
+        faeden.emplace_back([&arbeit, von, bis] { arbeit(von, bis); });
+    }
+    for (std::thread& t : faeden)
+        t.join();
+}
+
+/// The share of each source pixel in each target pixel along one axis (shares of a target sum to 1).
+struct Anteile
+{
+    std::vector<int> erster; // per target: first source pixel
+    std::vector<int> anzahl; // per target: how many
+    std::vector<int> beginn; // per target: where its shares start in `gewicht`
+    std::vector<float> gewicht;
+
+    Anteile(int nQuelle, int nZiel)
+        : erster(size_t(nZiel))
+        , anzahl(size_t(nZiel))
+        , beginn(size_t(nZiel))
+    {
+        const double s = double(nQuelle) / nZiel;
+        for (int j = 0; j < nZiel; ++j) {
+            const double a = j * s, b = std::min(double(nQuelle), (j + 1) * s);
+            const int i0 = std::min(nQuelle - 1, int(std::floor(a)));
+            const int i1 = std::min(nQuelle, int(std::ceil(b)));
+            erster[size_t(j)] = i0;
+            beginn[size_t(j)] = int(gewicht.size());
+            int n = 0;
+            for (int i = i0; i < i1; ++i) {
+                const double w = std::min(b, double(i + 1)) - std::max(a, double(i));
+                gewicht.push_back(float(std::max(0.0, w) / s));
+                ++n;
+            }
+            anzahl[size_t(j)] = n;
+        }
+    }
+};
 
 } // namespace
 
@@ -150,6 +203,7 @@ CBildsizeRechnung::Flaeche CBildsizeRechnung::GedrehteFlaeche(QSize quelle, doub
     f.ursprung = corners[0] + QPointF(overX, overY);
     f.kanteX = corners[1] - corners[0];
     f.kanteY = corners[2] - corners[0];
+    f.groesse = QSize(int(width) + int(std::lround(2 * overX)), int(height) + int(std::lround(2 * overY)));
     return f;
 }
 
@@ -276,4 +330,120 @@ std::optional<double> CBildsizeRechnung::LeseWinkel(const QString& text)
     if (!ok || !std::isfinite(d))
         return std::nullopt;
     return d;
+}
+
+QImage CBildsizeRechnung::Flaechenmittel(const QImage& bild, QSize ziel)
+{
+    if (bild.isNull() || ziel.isEmpty() || ziel.width() > bild.width() || ziel.height() > bild.height())
+        return {};
+    QImage quelle = bild;
+    const QImage::Format format = bild.format();
+    if (format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied
+        && format != QImage::Format_RGB32)
+        quelle = bild.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Straight alpha is weighted by its alpha while it is summed, so the result is premultiplied.
+    const bool bGerade = quelle.format() == QImage::Format_ARGB32;
+    QImage ergebnis(ziel, QImage::Format_ARGB32_Premultiplied);
+    if (ergebnis.isNull())
+        return ergebnis;
+    const int nBreite = quelle.width();
+    const Anteile spalten(nBreite, ziel.width()), zeilen(quelle.height(), ziel.height());
+    const uchar* pQuelle = quelle.constBits();
+    const qsizetype nQuellZeile = quelle.bytesPerLine();
+    uchar* pZiel = ergebnis.bits();
+    const qsizetype nZielZeile = ergebnis.bytesPerLine();
+    inBaendern(ziel.height(), [&](int von, int bis) {
+        std::vector<float> summe(size_t(nBreite) * 4);
+        for (int y = von; y < bis; ++y) {
+            // The source rows of this target row, weighted, into one row of sums.
+            std::fill(summe.begin(), summe.end(), 0.0f);
+            const size_t jy = size_t(y);
+            for (int k = 0; k < zeilen.anzahl[jy]; ++k) {
+                const float w = zeilen.gewicht[size_t(zeilen.beginn[jy] + k)];
+                const auto* p
+                    = reinterpret_cast<const QRgb*>(pQuelle + nQuellZeile * (zeilen.erster[jy] + k));
+                float* s = summe.data();
+                if (bGerade) {
+                    for (int x = 0; x < nBreite; ++x, s += 4) {
+                        const QRgb c = p[x];
+                        const float a = float(qAlpha(c)) * w;
+                        const float f = a * (1.0f / 255.0f);
+                        s[0] += float(qBlue(c)) * f;
+                        s[1] += float(qGreen(c)) * f;
+                        s[2] += float(qRed(c)) * f;
+                        s[3] += a;
+                    }
+                } else {
+                    for (int x = 0; x < nBreite; ++x, s += 4) {
+                        const QRgb c = p[x];
+                        s[0] += float(qBlue(c)) * w;
+                        s[1] += float(qGreen(c)) * w;
+                        s[2] += float(qRed(c)) * w;
+                        s[3] += float(qAlpha(c)) * w;
+                    }
+                }
+            }
+            auto* zeile = reinterpret_cast<QRgb*>(pZiel + nZielZeile * y);
+            for (int j = 0; j < ergebnis.width(); ++j) {
+                const size_t jx = size_t(j);
+                float b = 0, g = 0, r = 0, a = 0;
+                const float* s = summe.data() + size_t(spalten.erster[jx]) * 4;
+                const float* w = spalten.gewicht.data() + spalten.beginn[jx];
+                for (int k = 0; k < spalten.anzahl[jx]; ++k, s += 4) {
+                    b += s[0] * w[k];
+                    g += s[1] * w[k];
+                    r += s[2] * w[k];
+                    a += s[3] * w[k];
+                }
+                const int na = std::clamp(int(a + 0.5f), 0, 255);
+                zeile[j] = qRgba(std::min(na, int(r + 0.5f)), std::min(na, int(g + 0.5f)),
+                    std::min(na, int(b + 0.5f)), na);
+            }
+        }
+    });
+    return ergebnis;
+}
+
+QImage CBildsizeRechnung::DreheFrei(
+    const QImage& bild, double dWinkel, quint32 hintergrund, QPainter::RenderHints hints)
+{
+    if (bild.isNull())
+        return {};
+    const Flaeche f = GedrehteFlaeche(bild.size(), dWinkel);
+    QImage ergebnis
+        = CUtilBitmap::NewBitmap(f.groesse.width(), f.groesse.height(), QImage::Format_ARGB32_Premultiplied);
+    if (ergebnis.isNull())
+        return ergebnis;
+    const double w = bild.width(), h = bild.height();
+    const QTransform t(f.kanteX.x() / w, f.kanteX.y() / w, f.kanteY.x() / h, f.kanteY.y() / h, f.ursprung.x(),
+        f.ursprung.y());
+    const QColor farbe = QColor::fromRgba(hintergrund);
+    uchar* pBits = ergebnis.bits();
+    const qsizetype nZeile = ergebnis.bytesPerLine();
+    const int nBreite = ergebnis.width();
+    const int nHoehe = ergebnis.height();
+    const QRgb grund = qPremultiply(farbe.rgba());
+    // Each band paints the whole picture clipped to its own rows, through its own view on the one
+    // buffer: every band sees the same device coordinates, so the edges fall where one painter
+    // would put them.
+    inBaendern(nHoehe, [&](int von, int bis) {
+        for (int y = von; y < bis; ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(pBits + nZeile * y), nBreite, grund);
+        QImage ganz(pBits, nBreite, nHoehe, nZeile, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&ganz);
+        painter.setClipRect(0, von, nBreite, bis - von);
+        painter.setRenderHints(hints);
+        painter.setTransform(t);
+        painter.drawImage(QPointF(0, 0), bild);
+        painter.end();
+        // Back to straight alpha in place.
+        for (int y = von; y < bis; ++y) {
+            auto* p = reinterpret_cast<QRgb*>(pBits + nZeile * y);
+            for (int x = 0; x < nBreite; ++x)
+                p[x] = qUnpremultiply(p[x]);
+        }
+    });
+    // The bytes are straight alpha now: the same buffer read as ARGB32.
+    ergebnis.reinterpretAsFormat(QImage::Format_ARGB32);
+    return ergebnis;
 }

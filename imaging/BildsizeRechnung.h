@@ -11,6 +11,7 @@
 #include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <optional>
 #include <span>
@@ -65,6 +66,8 @@ public:
         QPointF ursprung;
         QPointF kanteX;
         QPointF kanteY;
+        /// The size of the turned picture.
+        QSize groesse;
         /// True when the whole pixel (x, y) .. (x + 1, y + 1) lies inside.
         bool Deckt(int x, int y) const;
     };
@@ -88,6 +91,17 @@ public:
     /// picture (never past the centre). Every pixel of an OK section is covered wholly, so no
     /// background and no edge blended with it lies inside.
     static Anpassung AusschnittAnpassen(double dGrad, QSize quelle, QSize gedreht);
+
+    /// `bild` shrunk to `ziel` by area averaging (each target pixel the mean of the source area
+    /// it covers, partly covered pixels by their share), premultiplied, bands of rows on all
+    /// cores. The result is ARGB32 premultiplied; null when `ziel` is empty or larger than `bild`
+    /// in a direction. Pure: any thread; `bild` is only read.
+    static QImage Flaechenmittel(const QImage& bild, QSize ziel);
+    /// The picture CUtilBitmap::RotateBitmap(bild, dWinkel, hintergrund) makes (same size, same
+    /// place, same painter), painted in bands of rows on all cores with `hints` (the caller reads
+    /// the display quality on the GUI thread). ARGB32; null on failure.
+    static QImage DreheFrei(
+        const QImage& bild, double dWinkel, quint32 hintergrund, QPainter::RenderHints hints);
 
     /// The largest side and the most pixels an output may have.
     static constexpr int kMaxSeite = 65535;

@@ -553,7 +553,13 @@ bool CDlgBBBildsize::BerechneArbeitsbild(int r)
     }
     bool bFreiGedreht = false;
     if (bFrei && bOk && PruefeWinkel() && m_dWinkel != 0.0) {
-        QImage gedreht = CUtilBitmap::RotateBitmap(arbeit, -m_dWinkel, Argb(R::kDrehHintergrund));
+        // RotateBitmap's picture, painted on all cores with the display quality read here.
+        QImage eins(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter qualitaet(&eins);
+        SetGraphicsQuality(qualitaet);
+        const QPainter::RenderHints hints = qualitaet.renderHints();
+        qualitaet.end();
+        QImage gedreht = R::DreheFrei(arbeit, -m_dWinkel, R::kDrehHintergrund, hints);
         if (!gedreht.isNull()) {
             arbeit = std::move(gedreht);
             bFreiGedreht = true;
@@ -1315,8 +1321,14 @@ const GdiBitmap* CDlgBBBildsize::GetBitmapKopie() const
     // The section as a view on the working picture's lines: scaling reads it without a copy.
     const QImage ansicht(arbeit.constScanLine(ausschnitt.y()) + qsizetype(ausschnitt.x()) * 4,
         ausschnitt.width(), ausschnitt.height(), arbeit.bytesPerLine(), arbeit.format());
-    QImage ausgabe = CUtilBitmap::CopyBitmapRect(ansicht, ansicht.rect(),
-        QRect(0, 0, m_nAusBreite, m_nAusHoehe), false, m_pMethode->currentData().toInt());
+    const int nMethode = m_pMethode->currentData().toInt();
+    const bool bMittel = GraphicsQuality::ForMode(nMethode).prefilter() && m_nAusBreite <= ausschnitt.width()
+        && m_nAusHoehe <= ausschnitt.height();
+    // Shrinking with an averaging method: the area mean on all cores; else the painter's way.
+    QImage ausgabe = bMittel
+        ? R::Flaechenmittel(ansicht, QSize(m_nAusBreite, m_nAusHoehe)).convertToFormat(QImage::Format_ARGB32)
+        : CUtilBitmap::CopyBitmapRect(
+            ansicht, ansicht.rect(), QRect(0, 0, m_nAusBreite, m_nAusHoehe), false, nMethode);
     if (ausgabe.isNull())
         return nullptr;
     GdiBitmap bitmap;

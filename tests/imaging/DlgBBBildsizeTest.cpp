@@ -450,6 +450,85 @@ TEST_F(DlgBBBildsizeTest, ATransparentSourceDoesNotFoolTheFit)
     EXPECT_GT(ausschnitte[0].width(), 200);
 }
 
+TEST_F(DlgBBBildsizeTest, TheAreaMeanAveragesWhatEachTargetPixelCovers)
+{
+    // Blocks of 8 x 8 become single pixels of exactly their colour.
+    QImage bloecke(32, 24, QImage::Format_RGB32);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x)
+            bloecke.setPixel(x, y, qRgb(x / 8 * 60, y / 8 * 100, (x / 8 + y / 8) * 30));
+    const QImage klein = R::Flaechenmittel(bloecke, QSize(4, 3));
+    ASSERT_EQ(klein.size(), QSize(4, 3));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(klein.pixel(x, y), qRgb(x * 60, y * 100, (x + y) * 30)) << x << "," << y;
+    // Straight alpha counts by its alpha: red and transparent black give half-covered red.
+    QImage halb(2, 1, QImage::Format_ARGB32);
+    halb.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    halb.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    const QRgb m = R::Flaechenmittel(halb, QSize(1, 1)).convertToFormat(QImage::Format_ARGB32).pixel(0, 0);
+    EXPECT_NEAR(qAlpha(m), 128, 1);
+    EXPECT_EQ(qRed(m), 255);
+    // Against Qt's own smooth scaler on noise at an uneven ratio: the same means, near enough.
+    QImage rauschen(301, 203, QImage::Format_ARGB32);
+    quint32 seed = 99;
+    for (int y = 0; y < rauschen.height(); ++y)
+        for (int x = 0; x < rauschen.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            rauschen.setPixel(x, y, qRgb(int(seed >> 24), int(seed >> 16) & 255, (x * 3 + y) & 255));
+        }
+    const QImage unser = R::Flaechenmittel(rauschen, QSize(97, 61)).convertToFormat(QImage::Format_ARGB32);
+    const QImage qt = rauschen.scaled(97, 61, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double dSumme = 0;
+    for (int y = 0; y < 61; ++y)
+        for (int x = 0; x < 97; ++x)
+            dSumme += std::abs(qRed(unser.pixel(x, y)) - qRed(qt.pixel(x, y)));
+    EXPECT_LT(dSumme / (97 * 61), 6.0);
+    EXPECT_TRUE(R::Flaechenmittel(rauschen, QSize(302, 10)).isNull()) << "no enlarging";
+}
+
+TEST_F(DlgBBBildsizeTest, TheTurnOnAllCoresPaintsWhatRotateBitmapPaints)
+{
+    QImage bild(401, 263, QImage::Format_ARGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            bild.setPixel(x, y, qRgb(int(seed >> 24), (x + y) & 255, (x * 7) & 255));
+        }
+    QImage eins(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&eins);
+    SetGraphicsQuality(p);
+    const QPainter::RenderHints hints = p.renderHints();
+    p.end();
+    for (const double dWinkel : { -10.0, 33.3, -90.0, 180.0, 0.5 }) {
+        SCOPED_TRACE(dWinkel);
+        const QImage erwartet = CUtilBitmap::RotateBitmap(bild, dWinkel, Argb(R::kDrehHintergrund));
+        const QImage unser = R::DreheFrei(bild, dWinkel, R::kDrehHintergrund, hints);
+        ASSERT_EQ(unser.size(), erwartet.size());
+        ASSERT_EQ(unser.format(), QImage::Format_ARGB32);
+        const R::Flaeche flaeche = R::GedrehteFlaeche(bild.size(), dWinkel);
+        int nAnders = 0, nMax = 0, nRand = 0;
+        QPoint wo;
+        for (int y = 0; y < unser.height(); ++y)
+            for (int x = 0; x < unser.width(); ++x) {
+                const QRgb a = unser.pixel(x, y), b = erwartet.pixel(x, y);
+                const int d = std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b)) });
+                // Only pixels the picture's edge crosses may differ: there the rasterizer decides.
+                const bool bInnen = flaeche.Deckt(x, y);
+                nAnders += d != 0 && bInnen;
+                nRand += d != 0;
+                if (d > nMax && bInnen)
+                    wo = QPoint(x, y);
+                if (bInnen)
+                    nMax = std::max(nMax, d);
+            }
+        EXPECT_EQ(nAnders, 0) << "largest difference " << nMax << " at " << wo.x() << "," << wo.y();
+        EXPECT_LE(nRand, 2 * (unser.width() + unser.height()) / 50) << "a few edge pixels at most";
+    }
+}
+
 TEST_F(DlgBBBildsizeTest, SectionValuesThatLeaveThePictureAreRefused)
 {
     struct Fall
