@@ -5,8 +5,9 @@
 //        6000 x 3750 in the middle) with "Bicubic (hohe Qualität)" (interpolation 7), computed as
 //        "Exportieren ..." asks for it (GetBitmapKopie), against vips_resize of the same section to
 //        1920 x 1200 with the linear kernel, written into memory. Goal <= 1.0.
-//   bildgroesse_drehen_24mp    the free turn of the working picture by 10 degrees (RotateBitmap on
-//        the background 0xF0FF0000, as "Ausführen" turns it), against vips_rotate by 10 degrees with
+//   bildgroesse_drehen_24mp    the free turn of the working picture by 10 degrees (RotateBitmap's
+//        picture on the background 0xF0FF0000, painted in bands on all cores as "Ausführen" turns
+//        it), against vips_rotate by 10 degrees with
 //        the bilinear interpolator, written into memory. Goal <= 1.5.
 //
 // The picture is a colour field under deterministic noise, made once per run. After the timed runs
@@ -157,9 +158,14 @@ void ausgabeReference(benchmark::State& state)
 void drehenOurs(benchmark::State& state)
 {
     const QImage& foto = Foto();
+    QImage eins(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter qualitaet(&eins);
+    SetGraphicsQuality(qualitaet);
+    const QPainter::RenderHints hints = qualitaet.renderHints();
+    qualitaet.end();
     QImage gedreht;
     for (auto _ : state)
-        gedreht = CUtilBitmap::RotateBitmap(foto, -10.0, Argb(CBildsizeRechnung::kDrehHintergrund));
+        gedreht = CBildsizeRechnung::DreheFrei(foto, -10.0, CBildsizeRechnung::kDrehHintergrund, hints);
     Check(state, gedreht.width() > kBreite && gedreht.height() > kHoehe, "the turned picture is larger");
     Check(state, gedreht.pixel(0, 0) == CBildsizeRechnung::kDrehHintergrund, "its corner is uncovered");
 }

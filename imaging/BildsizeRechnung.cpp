@@ -13,6 +13,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::array<CBildsizeRechnung::AusgabeZeile, 22> kAusgabe = { {
@@ -362,8 +366,8 @@ QImage CBildsizeRechnung::Flaechenmittel(const QImage& bild, QSize ziel)
                 const float w = zeilen.gewicht[size_t(zeilen.beginn[jy] + k)];
                 const auto* p
                     = reinterpret_cast<const QRgb*>(pQuelle + nQuellZeile * (zeilen.erster[jy] + k));
-                float* s = summe.data();
                 if (bGerade) {
+                    float* s = summe.data();
                     for (int x = 0; x < nBreite; ++x, s += 4) {
                         const QRgb c = p[x];
                         const float a = float(qAlpha(c)) * w;
@@ -374,13 +378,31 @@ QImage CBildsizeRechnung::Flaechenmittel(const QImage& bild, QSize ziel)
                         s[3] += a;
                     }
                 } else {
-                    for (int x = 0; x < nBreite; ++x, s += 4) {
-                        const QRgb c = p[x];
-                        s[0] += float(qBlue(c)) * w;
-                        s[1] += float(qGreen(c)) * w;
-                        s[2] += float(qRed(c)) * w;
-                        s[3] += float(qAlpha(c)) * w;
+                    // Premultiplied or opaque: the bytes are summed as they stand (B, G, R, A in
+                    // memory on a little-endian machine).
+                    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+                    const auto* b = reinterpret_cast<const uchar*>(p);
+                    float* s = summe.data();
+                    const int n = nBreite * 4;
+                    int i = 0;
+#ifdef __SSE2__
+                    // Sixteen bytes at a time: widened to four times four floats.
+                    const __m128 vw = _mm_set1_ps(w);
+                    const __m128i null = _mm_setzero_si128();
+                    for (; i + 16 <= n; i += 16) {
+                        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+                        const __m128i lo = _mm_unpacklo_epi8(v, null), hi = _mm_unpackhi_epi8(v, null);
+                        const __m128i teile[4] = { _mm_unpacklo_epi16(lo, null), _mm_unpackhi_epi16(lo, null),
+                            _mm_unpacklo_epi16(hi, null), _mm_unpackhi_epi16(hi, null) };
+                        for (int t = 0; t < 4; ++t) {
+                            float* pSumme = s + i + 4 * t;
+                            _mm_storeu_ps(pSumme,
+                                _mm_add_ps(_mm_loadu_ps(pSumme), _mm_mul_ps(_mm_cvtepi32_ps(teile[t]), vw)));
+                        }
                     }
+#endif
+                    for (; i < n; ++i)
+                        s[i] += float(b[i]) * w;
                 }
             }
             auto* zeile = reinterpret_cast<QRgb*>(pZiel + nZielZeile * y);

@@ -566,6 +566,7 @@ bool CDlgBBBildsize::BerechneArbeitsbild(int r)
             m_bGedreht = true;
         }
     }
+    m_bDeckend = !quelle.hasAlphaChannel() && !bFreiGedreht;
     GdiBitmap kopie;
     kopie.image = std::move(arbeit);
     m_kopie = std::move(kopie);
@@ -1320,15 +1321,24 @@ const GdiBitmap* CDlgBBBildsize::GetBitmapKopie() const
     }
     // The section as a view on the working picture's lines: scaling reads it without a copy.
     const QImage ansicht(arbeit.constScanLine(ausschnitt.y()) + qsizetype(ausschnitt.x()) * 4,
-        ausschnitt.width(), ausschnitt.height(), arbeit.bytesPerLine(), arbeit.format());
+        ausschnitt.width(), ausschnitt.height(), arbeit.bytesPerLine(),
+        m_bDeckend ? QImage::Format_RGB32 : arbeit.format());
     const int nMethode = m_pMethode->currentData().toInt();
     const bool bMittel = GraphicsQuality::ForMode(nMethode).prefilter() && m_nAusBreite <= ausschnitt.width()
         && m_nAusHoehe <= ausschnitt.height();
     // Shrinking with an averaging method: the area mean on all cores; else the painter's way.
-    QImage ausgabe = bMittel
-        ? R::Flaechenmittel(ansicht, QSize(m_nAusBreite, m_nAusHoehe)).convertToFormat(QImage::Format_ARGB32)
-        : CUtilBitmap::CopyBitmapRect(
+    QImage ausgabe;
+    if (bMittel) {
+        ausgabe = R::Flaechenmittel(ansicht, QSize(m_nAusBreite, m_nAusHoehe));
+        // Opaque pixels read the same premultiplied or not.
+        if (m_bDeckend)
+            ausgabe.reinterpretAsFormat(QImage::Format_ARGB32);
+        else
+            ausgabe = ausgabe.convertToFormat(QImage::Format_ARGB32);
+    } else {
+        ausgabe = CUtilBitmap::CopyBitmapRect(
             ansicht, ansicht.rect(), QRect(0, 0, m_nAusBreite, m_nAusHoehe), false, nMethode);
+    }
     if (ausgabe.isNull())
         return nullptr;
     GdiBitmap bitmap;

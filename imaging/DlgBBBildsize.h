@@ -158,6 +158,7 @@ private:
     QString m_strWinkel = QStringLiteral("0.0");
     int m_nRotateFlipTyp = 0;
     bool m_bGedreht = false;
+    bool m_bDeckend = false; // the working picture has no transparent or blended pixel
     bool m_bImportErlaubt = false;
     bool m_bVorschauErlaubt = false;
     bool m_bBeschaeftigt = false; // a refusal's message is up: focus changes are not edits
