@@ -529,6 +529,41 @@ TEST_F(DlgBBBildsizeTest, TheTurnOnAllCoresPaintsWhatRotateBitmapPaints)
     }
 }
 
+TEST_F(DlgBBBildsizeTest, AnOutputScaledBeyondTheLimitsIsNotMade)
+{
+    // 11,000 pixels wide at factor 6: 66,000, one side beyond 65,535.
+    CBild* pBild = neuesBild(u"lang.png"_s, einfarbig(11000, 20, Qt::gray));
+    auto dlg = bildsize(pBild);
+    ASSERT_TRUE(dlg);
+    zeile(*dlg, Res::IDC_BS_AUSGABE_LISTE, 0);
+    regler(*dlg, 200);
+    ASSERT_EQ(dlg->AusgabeGroesse(), QSize(66000, 120));
+    m_feedback.shown.clear();
+    EXPECT_EQ(dlg->GetBitmapKopie(), nullptr);
+    EXPECT_EQ(meldungen(), QList<int> { 644 });
+    regler(*dlg, 190); // 5.5: 60,500
+    m_feedback.shown.clear();
+    const GdiBitmap* pAus = dlg->GetBitmapKopie();
+    ASSERT_NE(pAus, nullptr);
+    EXPECT_EQ(pAus->image.size(), QSize(60500, 110));
+    EXPECT_TRUE(m_feedback.shown.isEmpty());
+}
+
+TEST_F(DlgBBBildsizeTest, NavigationRebuildsTheWorkingPictureWithTheRotationRow)
+{
+    neuesBild(u"a.png"_s, einfarbig(300, 200, Qt::red));
+    CBild* pZweites = neuesBild(u"b.png"_s, einfarbig(160, 90, Qt::blue));
+    auto dlg = bildsize(m_liste.GetAt(0));
+    ASSERT_TRUE(dlg);
+    zeile(*dlg, Res::IDC_BS_DREHUNG, 1);
+    klick(*dlg, Res::IDC_BB_NAECHSTES);
+    EXPECT_EQ(dlg->GetBild(), pZweites);
+    EXPECT_EQ(dlg->Arbeitsbild().size(), QSize(90, 160));
+    EXPECT_EQ(dlg->Arbeitsbild().pixel(5, 5), qRgb(0, 0, 255));
+    EXPECT_EQ(text(*dlg, Res::IDC_BS_ORIGINAL_BREITE), u"160"_s);
+    EXPECT_TRUE(QRect(0, 0, 90, 160).contains(dlg->Ausschnitt()));
+}
+
 TEST_F(DlgBBBildsizeTest, SectionValuesThatLeaveThePictureAreRefused)
 {
     struct Fall
