@@ -99,7 +99,8 @@ public:
     static QImage Flaechenmittel(const QImage& bild, QSize ziel);
     /// The picture CUtilBitmap::RotateBitmap(bild, dWinkel, hintergrund) makes (same size, same
     /// place, same painter), painted in bands of rows on all cores with `hints` (the caller reads
-    /// the display quality on the GUI thread). ARGB32; null on failure.
+    /// the display quality on the GUI thread). Pixels wholly inside the turned picture are
+    /// RotateBitmap's exactly; a few that its edge crosses may differ. ARGB32; null on failure.
     static QImage DreheFrei(
         const QImage& bild, double dWinkel, quint32 hintergrund, QPainter::RenderHints hints);
 
