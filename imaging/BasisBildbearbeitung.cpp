@@ -690,7 +690,7 @@ void CBasisBildbearbeitung::OnExport()
         return;
     // The export copies the source's items onto what it writes: a copy of ours, pixels shared.
     GdiBitmap kopie = *pKopie;
-    CUtilSpeichern::ExportBitmapCopy(strPfad, kopie, m_pBild->GetBitmap(), true);
+    CUtilSpeichern::ExportBitmapCopy(strPfad, kopie, m_pBild->GetBitmap(), true, IstKopieGedreht());
 }
 
 void CBasisBildbearbeitung::OnVorschau()
@@ -709,7 +709,7 @@ void CBasisBildbearbeitung::OnImport()
     const GdiBitmap* pKopie = GetBitmapKopie();
     if (!pKopie || !m_pBild)
         return;
-    if (CBild::AddBitmapAsNewBild(*pKopie, m_pBild, {}) && m_dienste.panesAktualisieren)
+    if (CBild::AddBitmapAsNewBild(*pKopie, m_pBild, {}, IstKopieGedreht()) && m_dienste.panesAktualisieren)
         m_dienste.panesAktualisieren();
 }
 

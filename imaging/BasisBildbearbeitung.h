@@ -87,6 +87,9 @@ public:
     virtual void DrawZusatz(QPainter& painter) { Q_UNUSED(painter) }
     /// The bitmap export, preview and import use; null makes them do nothing.
     virtual const GdiBitmap* GetBitmapKopie() const { return m_kopie ? &*m_kopie : nullptr; }
+    /// True when the bitmap of GetBitmapKopie was turned or mirrored: its stored Orientation
+    /// then becomes 1 on export and import.
+    virtual bool IstKopieGedreht() const { return false; }
     /// The name the preview shows: the source's file path, "" without source.
     virtual QString GetBildName() const;
     /// Recomputes the copy; the base drops it. Overrides call the base first.

@@ -1,6 +1,7 @@
 #include "imaging/ImagingAnschluss.h"
 
 #include "core/record/Bild.h"
+#include "imaging/DlgBBBildsize.h"
 #include "imaging/DlgBBFarben.h"
 #include "imaging/DlgBildEigenschaft.h"
 #include "imaging/DlgBildEigenschaftDetail.h"
@@ -24,6 +25,12 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
     // 32811 "Farben / Kontrast ...": the colour dialog on the current picture.
     befehle.SetzeBildDialog(Res::ID_BB_FARBEN, [this](CBild& bild, QWidget* pParent) {
         CDlgBBFarben dlg(&m_liste, m_dienste, pParent);
+        dlg.SetBild(&bild);
+        dlg.exec();
+    });
+    // 32926 "Bildgröße / Bildausschnitt / Bilddrehen...": the size dialog, the frame as parent.
+    befehle.SetzeBildDialog(Res::ID_BB_GROESSE, [this](CBild& bild, QWidget* pParent) {
+        CDlgBBBildsize dlg(&m_liste, m_dienste, pParent);
         dlg.SetBild(&bild);
         dlg.exec();
     });

@@ -1156,4 +1156,50 @@ constexpr int IDC_TEXTUR_SCROLL = 2690;
 constexpr int IDC_TEXTUR_ZOOM = 2630; // "Zoom ..."
 constexpr int IDD_TEXTUR_PINSEL_ZOOM = 302;
 
+// The size dialog "Bildgröße / Bildausschnitt" (imaging/DlgBBBildsize): its messages, controls and
+// the pictures of its corner and zoom buttons (painted by the dialog, not stored as files).
+constexpr int IDD_BB_BILDSIZE = 318;
+constexpr int IDS_ANPASSEN_WINKEL = 200; // "Ausschnitt anpassen" only between -90 and +90 degrees
+constexpr int IDS_WERT_NICHT_ERLAUBT = 644; // a refused value; the previous one comes back
+constexpr int IDB_BS_LINKS_OBEN = 312; // 3134 normal, then disabled
+constexpr int IDB_BS_LINKS_OBEN_AUS = 313;
+constexpr int IDB_BS_RECHTS_UNTEN_AUS = 314; // 3135 disabled, then normal
+constexpr int IDB_BS_RECHTS_UNTEN = 315;
+constexpr int IDB_BS_ZOOM_11 = 316; // 3106, both states
+constexpr int IDB_BS_ZOOM_GANZ = 317; // 3107, both states
+constexpr int IDC_BS_ZOOM_11 = 3106;
+constexpr int IDC_BS_ZOOM_GANZ = 3107;
+constexpr int IDC_BS_EINS = 3108; // "1.0"
+constexpr int IDC_BS_ORIGINAL_BREITE = 3110;
+constexpr int IDC_BS_ORIGINAL_HOEHE = 3111;
+constexpr int IDC_BS_AUSGABE_BREITE = 3112;
+constexpr int IDC_BS_AUSGABE_HOEHE = 3113;
+constexpr int IDC_BS_AUSGABE_LISTE = 3114;
+constexpr int IDC_BS_METHODE = 3115; // "Änderungsmethode"
+constexpr int IDC_BS_DREHUNG = 3116;
+constexpr int IDC_BS_SPIEGEL_X = 3117;
+constexpr int IDC_BS_WINKEL = 3118; // "Winkel (Grad)"
+constexpr int IDC_BS_AUSFUEHREN = 3119;
+constexpr int IDC_BS_SPIEGEL_Y = 3120;
+constexpr int IDC_BS_X = 3125;
+constexpr int IDC_BS_Y = 3126;
+constexpr int IDC_BS_BREITE = 3132;
+constexpr int IDC_BS_HOEHE = 3133;
+constexpr int IDC_BS_LINKS_OBEN = 3134;
+constexpr int IDC_BS_RECHTS_UNTEN = 3135;
+constexpr int IDC_BS_PRAEZISION = 3136; // "Präzisionsrahmen"
+constexpr int IDC_BS_REGLER = 3137; // the factor slider
+constexpr int IDC_BS_ANPASSEN = 3141; // "Ausschnitt anpassen"
+constexpr int IDC_BS_DREHWINKEL = 3192; // "..."
+constexpr int IDC_BS_FAKTOR_X = 1322;
+constexpr int IDC_BS_FAKTOR_Y = 1323;
+constexpr int IDC_BS_PIXEL = 2793;
+constexpr int IDC_BS_TRACKER = 1268;
+constexpr int IDC_BS_VSCROLL = 2776;
+constexpr int IDC_BS_HSCROLL = 2777;
+constexpr int IDC_BS_HINWEIS = 2537; // how to draw and move the section
+constexpr int IDC_BS_PAPIER = 1310; // the sizes for paper pictures
+constexpr int IDC_BS_GRUPPE_RECHTS = 8117; // invisible frames whose controls move together
+constexpr int IDC_BS_GRUPPE_UNTEN = 8118;
+
 } // namespace Res

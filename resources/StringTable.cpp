@@ -47,6 +47,9 @@ constexpr Entry kStrings[] = {
     { 182, u"**************** Zu viele Fehler *****************" },
     { 187, u"Datei \"%s\" kann nicht gespeichert werden. Unbekannter Bildtyp." },
     { 191, u"Suche Bilddateien ..." },
+    { 200,
+        u"Wenn 'Ausschnitt anpassen' gewählt wurde, so darf der Winkel nur zwischen -90 Grad und +90 Grad "
+        u"liegen." },
     { 201, u"Kurzhilfe der Korvinax" },
     { 204, u"Möchten Sie die markierten Bilder aus der Datenbank löschen?\nAnzahl = %d" },
     { 205,
@@ -212,6 +215,7 @@ constexpr Entry kStrings[] = {
     { 627, u"%d * %d" },
     { 628, u"Bilde Druckseiten ..." },
     { 629, u"Datum ist falsch" },
+    { 644, u"Der eingegebene Wert ist nicht erlaubt.\nEs wird der vorhergehende Wert wieder eingetragen." },
     { 649, u"Die Datenbank: '%s' konnte nicht komprimiert werden." },
     { 651, u"Keine Fehler bei der Komprimierung aufgetreten." },
     { 654, u"Datei: '%s' konnte nicht kopiert werden. %s" },
