@@ -90,6 +90,8 @@ public:
     bool AnimationLaeuft() const { return m_nAnimation != 0; }
     int FrameDelay() const { return m_nFrameDelay; }
     int LoopCount() const { return m_nLoopCount; }
+    /// True while the animation's timer is due to fire.
+    bool AnimationsTimerAktiv() const { return m_pAnimTimer && m_pAnimTimer->IsAktiv(); }
     /// The picture area (its size is the area the zoom fits into); null without a window.
     QWidget* Flaeche() const;
     QScrollBar* HorizontalerBalken() const;
