@@ -157,6 +157,18 @@ void ZeichneSichtbarenTeil(QPainter& painter, const QImage& bild, const QRect& z
     if (a.quelle.isEmpty())
         return;
     const GraphicsQuality quality = SetGraphicsQuality(painter);
+    const QRect teil = ziel & sichtbar;
+    if (!quality.nearest() && ziel.width() >= bild.width() && ziel.height() >= bild.height()) {
+        // Enlarged or 1:1, drawn by the painter: the exact (fractional) source of the visible
+        // part into the visible part, so the painter's fast path never meets a clip.
+        const double sx = double(ziel.width()) / bild.width();
+        const double sy = double(ziel.height()) / bild.height();
+        const QRectF quelle((teil.left() - ziel.left()) / sx, (teil.top() - ziel.top()) / sy,
+            teil.width() / sx, teil.height() / sy);
+        CUtilBitmap::DrawImage(painter, QRectF(teil), bild, quelle, quality);
+        return;
+    }
+    // Our own resampling (hard pixels, reductions) works on whole source pixels.
     CUtilBitmap::DrawImage(painter, a.ziel, bild, QRectF(a.quelle), quality);
 }
 

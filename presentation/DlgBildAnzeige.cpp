@@ -35,10 +35,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /// The tool bar's buttons in order (0 = separator).
-const QList<unsigned> kToolBarBefehle = { Res::ID_BILD_ERSTES_FRAME, Res::ID_BILD_VORHERIGES_FRAME,
-    Res::ID_BILD_NAECHSTES_FRAME, Res::ID_BILD_LETZTES_FRAME, 0, Res::ID_ANIMATION_START,
-    Res::ID_ANIMATION_START_FENSTER, Res::ID_ANIMATION_ENDE, 0, Res::ID_FRAME_SPEICHERN,
-    Res::ID_FRAMES_SPEICHERN };
+const QList<unsigned> kToolBarBefehle
+    = { Res::ID_BILD_ERSTES_FRAME, Res::ID_BILD_VORHERIGES_FRAME, Res::ID_BILD_NAECHSTES_FRAME,
+          Res::ID_BILD_LETZTES_FRAME, 0, Res::ID_ANIMATION_START, Res::ID_ANIMATION_START_FENSTER,
+          Res::ID_ANIMATION_ENDE, 0, Res::ID_FRAME_SPEICHERN, Res::ID_FRAMES_SPEICHERN };
 
 constexpr QSize kKnopf(16, 15);
 /// Up and Down move this far; a click on the bar's arrows moves 1 pixel.
@@ -161,7 +161,8 @@ CDlgBildAnzeige::~CDlgBildAnzeige()
 void CDlgBildAnzeige::RegisterRessourcen()
 {
     static const bool bToolBar = [] {
-        CBarResources::RegisterToolBar(Res::IDR_BILDANZEIGE_TOOLBAR, { kToolBarBefehle, toolBarStreifen(), kKnopf });
+        CBarResources::RegisterToolBar(
+            Res::IDR_BILDANZEIGE_TOOLBAR, { kToolBarBefehle, toolBarStreifen(), kKnopf });
         return true;
     }();
     Q_UNUSED(bToolBar);
@@ -616,7 +617,8 @@ void CDlgBildAnzeige::befehleEintragen()
     map.OnCommand(Res::ID_ANIMATION_START, [this] { animationStarten(false); });
     map.OnCommand(Res::ID_ANIMATION_START_FENSTER, [this] { animationStarten(true); });
     for (const unsigned nID : { Res::ID_ANIMATION_START, Res::ID_ANIMATION_START_FENSTER }) {
-        map.OnUpdateCommandUI(nID, [this, ohneAnimation](CCmdUI& ui) { ui.Enable(m_bZeit && ohneAnimation()); });
+        map.OnUpdateCommandUI(
+            nID, [this, ohneAnimation](CCmdUI& ui) { ui.Enable(m_bZeit && ohneAnimation()); });
     }
     map.OnCommand(Res::ID_ANIMATION_ENDE, [this] {
         if (m_nAnimation == 1)

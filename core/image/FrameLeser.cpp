@@ -18,17 +18,19 @@ bool CFrameLeser::Oeffnen(const QString& path, bool zeitFrames)
         return false;
     m_strPfad = path;
     m_bZeit = zeitFrames;
-    m_nAnzahl = CUtilBitmap::CountFrames(path);
-    if (m_nAnzahl == 0) {
-        Schliessen();
-        return false;
+    if (!m_bZeit) {
+        // Pages are read one by one; they carry no animation values.
+        m_nAnzahl = CUtilBitmap::CountFrames(path);
+        if (m_nAnzahl == 0)
+            Schliessen();
+        return m_nAnzahl > 0;
     }
-    if (!m_bZeit)
-        return true; // pages are read one by one; no animation values
     if (!neuerLeser()) {
         Schliessen();
         return false;
     }
+    // Counted before anything is decoded: the reader scans the file and puts it back.
+    m_nAnzahl = std::max(1, m_pLeser->imageCount());
     const int loop = m_pLeser->loopCount();
     m_nLoopCount = loop > 0 ? loop : 0;
     if (m_pLeser->supportsAnimation()) {

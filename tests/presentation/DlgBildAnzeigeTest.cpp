@@ -3,12 +3,12 @@
 // and paging; animated GIFs (giflib) on the fake clock; saving every frame, with the question for
 // names that exist; the window's copy against dying records; the rectangle across a restart.
 
+#include "presentation/DlgBildAnzeige.h"
 #include "core/image/UtilBitmap.h"
 #include "core/record/Bild.h"
 #include "core/services/CoreServices.h"
 #include "platform/ini/PrivateProfile.h"
 #include "presentation/BildAnzeigeZoom.h"
-#include "presentation/DlgBildAnzeige.h"
 #include "resources/ResourceIds.h"
 #include "tests/presentation/FakeDiaUhr.h"
 #include "tests/support/CoreServicesFixture.h"
@@ -171,10 +171,7 @@ protected:
         }
         ASSERT_EQ(m_pFenster->Flaeche()->size(), flaeche);
     }
-    QColor probe(QPoint p)
-    {
-        return m_pFenster->Flaeche()->grab().toImage().pixelColor(p);
-    }
+    QColor probe(QPoint p) { return m_pFenster->Flaeche()->grab().toImage().pixelColor(p); }
     QAction* knopf(unsigned nID)
     {
         m_pFenster->OnIdleUpdateCmdUI();
@@ -223,7 +220,8 @@ TEST_F(DlgBildAnzeigeTest, ZoomScrollKeysAndWheelOnALargePicture)
     pHalb->trigger();
     pMenu->close();
     EXPECT_EQ(m_pFenster->AnzeigeGroesse(), QSize(1500, 1000));
-    EXPECT_TRUE(pFenster->windowTitle().endsWith(u"[Maßstab: 0.50]"_s)) << qPrintable(pFenster->windowTitle());
+    EXPECT_TRUE(pFenster->windowTitle().endsWith(u"[Maßstab: 0.50]"_s))
+        << qPrintable(pFenster->windowTitle());
     EXPECT_EQ(h->maximum(), 700);
     EXPECT_EQ(h->pageStep(), 400);
     EXPECT_TRUE(h->isEnabled());
@@ -472,7 +470,8 @@ TEST_F(DlgBildAnzeigeTest, AllFramesAreSavedUnderNumberedNamesAfterOneQuestion)
     ASSERT_EQ(m_feedback.shown.size(), 1);
     EXPECT_EQ(m_feedback.shown[0].first & ~CRueckmeldung::ART_VORGABE_NEIN, CRueckmeldung::ART_JA_NEIN);
     EXPECT_EQ(m_feedback.shown[0].second,
-        u"Die Datei: %1\nist bereits vorhanden.\nSoll sie überschrieben werden?"_s.arg(ordner + u"/seite[2].png"_s));
+        u"Die Datei: %1\nist bereits vorhanden.\nSoll sie überschrieben werden?"_s.arg(
+            ordner + u"/seite[2].png"_s));
     EXPECT_FALSE(QFileInfo::exists(ordner + u"/seite[1].png"_s));
     EXPECT_FALSE(QFileInfo::exists(ordner + u"/seite[3].png"_s));
     EXPECT_EQ(TempTree::read(ordner + u"/seite[2].png"_s), alt);

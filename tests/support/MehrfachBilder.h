@@ -39,7 +39,8 @@ inline bool SchreibeGif(const QString& pfad, QSize groesse, int frames, const QL
     ColorMapObject* map = GifMakeMapObject(256, farben.data());
     bool ok = map && EGifPutScreenDesc(gif, groesse.width(), groesse.height(), 8, 0, map) == GIF_OK;
     if (ok && loop >= 0) {
-        const unsigned char unter[3] = { 1, (unsigned char)(loop & 0xff), (unsigned char)((loop >> 8) & 0xff) };
+        const unsigned char unter[3]
+            = { 1, (unsigned char)(loop & 0xff), (unsigned char)((loop >> 8) & 0xff) };
         ok = EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK
             && EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK
             && EGifPutExtensionBlock(gif, 3, unter) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
@@ -66,7 +67,8 @@ inline bool SchreibeGif(const QString& pfad, QSize groesse, int frames, const QL
 }
 
 /// A GIF whose frame i is filled with colour i of `farben`.
-inline bool SchreibeFarbGif(const QString& pfad, QSize groesse, const QList<QColor>& farben, int delay, int loop)
+inline bool SchreibeFarbGif(
+    const QString& pfad, QSize groesse, const QList<QColor>& farben, int delay, int loop)
 {
     return SchreibeGif(
         pfad, groesse, int(farben.size()), farben, [](int f, int, int) { return f; }, delay, loop);

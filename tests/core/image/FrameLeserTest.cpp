@@ -92,8 +92,12 @@ TEST(FrameLeserTest, AHeaderBeyondTheBudgetIsNotDecoded)
     // A GIF that announces a screen of 65535 x 65535 pixels (4 gigapixels) around one pixel: the
     // reader composites on the whole screen, which the allocation limit of the full load refuses.
     QByteArray gif("GIF89a");
-    gif += QByteArray::fromHex("ffffffff800000" "000000ffffff"
-                               "2c0000000001000100" "0002024401" "00" "3b");
+    gif += QByteArray::fromHex("ffffffff800000"
+                               "000000ffffff"
+                               "2c0000000001000100"
+                               "0002024401"
+                               "00"
+                               "3b");
     TempTree tmp;
     const QString pfad = tmp.write(u"bombe.gif"_s, gif);
     CFrameLeser leser;

@@ -42,7 +42,8 @@ protected:
             m_tmp.write(u"Bilder/Urlaub/0000/%1.jpg"_s.arg(i, 4, 10, QLatin1Char('0')), bytes);
         }
         schreibeIni(QByteArray("[Datenbank]\nVersion=2\nDefaultDB=") + apptest::kKey2 + "\n[Datenbank_Alle]\n"
-            + apptest::kKey2 + "=0\n[Kurzhilfe]\nShow=0\n" + eintrag(apptest::kKey2, u"Urlaub"_s, strPfad + u'/'));
+            + apptest::kKey2 + "=0\n[Kurzhilfe]\nShow=0\n"
+            + eintrag(apptest::kKey2, u"Urlaub"_s, strPfad + u'/'));
         m_strZeigen = m_tmp.write(u"zeigen.cmd"_s, "[CMD]\r\nSHOW=1\r\n");
     }
     CMainFrame* starteFenster()
@@ -130,7 +131,8 @@ TEST_F(BildFensterRahmenTest, TheMenuOpensTheWindowOnTheSelectedPictureAndItFoll
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(bildFenster(), nullptr);
     EXPECT_FALSE(aktion(Res::ID_BILDFENSTER)->isChecked());
-    EXPECT_FALSE(pFrame->Befehle().HasCommand(Res::ID_ZOOM_ORIGINAL)) << "the zoom items are the window's own";
+    EXPECT_FALSE(pFrame->Befehle().HasCommand(Res::ID_ZOOM_ORIGINAL))
+        << "the zoom items are the window's own";
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
     beenden();
 }
