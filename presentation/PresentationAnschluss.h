@@ -2,12 +2,12 @@
 // How the presentation library attaches to the main window: the shell calls AttachPresentation
 // once at start-up (from its one list of feature libraries, shell/start/Features.cpp), as it calls
 // AttachAdmin, and keeps the returned object for the window's life. So far the library offers
-// three pages of the settings sheet ("Dia Show" with the transition test, "Audio", "Vollbild")
-// the picture window (32809, CDlgBildAnzeige), which follows the text pane's current picture
-// (AktuellesBild), and the full-screen window, which the picture view opens through CPresentationBefehle::Vollbild
-// (hint 10 with "Vollbild" ticked) and the commands "DiaShow" (32806) and "DiaShow (Start beim
-// 1. markierten Bild)" (32932) open as a slide show; its other commands (picture and film
-// windows, ...) attach here as they are built, through `befehle`.
+// three pages of the settings sheet ("Dia Show" with the transition test, "Audio", "Vollbild"),
+// the picture window (32809 "Bildfenster", CDlgBildAnzeige), which follows the text pane's
+// current picture (AktuellesBild), and the full-screen window, which the picture view opens
+// through CPresentationBefehle::Vollbild (hint 10 with "Vollbild" ticked) and the commands
+// "DiaShow" (32806) and "DiaShow (Start beim 1. markierten Bild)" (32932) open as a slide show;
+// its other commands (film windows, ...) attach here as they are built, through `befehle`.
 //
 // GUI thread only.
 

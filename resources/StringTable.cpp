@@ -597,9 +597,13 @@ constexpr Entry kStrings[] = {
     { 32822, u"Vorhergehendes Bild anzeigen\nVorhergehendes Bild anzeigen" },
     { 32823, u"nächstes Bild anzeigen\nnächstes Bild anzeigen" },
     { 32824, u"Letztes Bild anzeigen\nLetztes Bild anzeigen" },
-    { 32827, u"Start der Animation (Animation in Originalgröße)\nStart der Animation (Animation in Originalgröße)" },
+    { 32827,
+        u"Start der Animation (Animation in Originalgröße)\nStart der Animation (Animation in "
+        u"Originalgröße)" },
     { 32828, u"Ende der Animation\nEnde der Animation" },
-    { 32830, u"Start der Animation (Animation wird auf Fenstergröße angepaßt)\nStart der Animation (Animation wird auf Fenstergröße angepaßt)" },
+    { 32830,
+        u"Start der Animation (Animation wird auf Fenstergröße angepaßt)\nStart der Animation (Animation "
+        u"wird auf Fenstergröße angepaßt)" },
     { 32831, u"Bild speichern\nBild speichern" },
     { 32834, u"alle Bilder speichern\nalle Bilder speichern" },
     { 32872, u"Interne Informationen\nInterne Informationen" },

@@ -375,7 +375,8 @@ CMainFrameBefehle::CMainFrameBefehle(QWidget& fenster, const CCommandMap& map)
     fuerJedenBefehl(CBarResources::Menu(Res::IDR_MAINFRAME).value_or(QList<MENU_EINTRAG> {}), ausMenue);
     // Only the first popup of the context menu's resource is the view's: the second is the picture
     // window's zoom menu, whose commands are that window's own.
-    const QList<MENU_EINTRAG> kontext = CBarResources::Menu(Res::IDR_KONTEXTMENUE).value_or(QList<MENU_EINTRAG> {});
+    const QList<MENU_EINTRAG> kontext
+        = CBarResources::Menu(Res::IDR_KONTEXTMENUE).value_or(QList<MENU_EINTRAG> {});
     fuerJedenBefehl(kontext.mid(0, 1), ausMenue);
 
     QList<unsigned> ohneMenue;
