@@ -1,5 +1,6 @@
 #include "presentation/PresentationAnschluss.h"
 
+#include "presentation/DlgBildAnzeige.h"
 #include "presentation/DlgTestUeberblendung.h"
 #include "presentation/ParamDiaShow.h"
 #include "presentation/ParamMusik.h"
@@ -12,6 +13,7 @@
 #include "ui/anschluss/EinstellungenAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
 
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QWidget>
 
 CParamDiaShow::Ueberblendungen DiaShowUeberblendungen()
@@ -40,12 +42,19 @@ void AttachPresentationSeiten(IEinstellungenAnschluss& einstellungen)
 
 CPresentationBefehle::CPresentationBefehle(CWndScreen::Anschluss vollbild)
     : m_vollbild(std::move(vollbild))
+    , m_pBildAnzeige(std::make_unique<CDlgBildAnzeige>())
 {
 }
 
 CPresentationBefehle::~CPresentationBefehle()
 {
     delete CWndScreen::Aktives();
+}
+
+void CPresentationBefehle::AktuellesBild(CBild* pBild)
+{
+    if (m_pBildAnzeige->IstOffen())
+        m_pBildAnzeige->SetBild(pBild);
 }
 
 void MitEigenemSoundPlayer(CWndScreen::Anschluss& anschluss, SoundGeraetFabrik fabrik)
@@ -121,5 +130,16 @@ std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen,
     CPresentationBefehle* p = pBefehle.get();
     befehle.SetzeBefehl(Res::ID_DIASHOW, [p] { p->DiaShow(1); });
     befehle.SetzeBefehl(Res::ID_DIASHOW_MARKIERT, [p] { p->DiaShow(2); });
+    // 32809 "Bildfenster": the picture window beside the main window; the frame's selection hint
+    // after showing it hands it the current picture.
+    IBefehlsAnschluss::Fenster bildFenster;
+    bildFenster.zeigen = [p](QWidget* pParent) { p->BildAnzeige().ShowModeless(pParent); };
+    bildFenster.existiert = [p] { return p->BildAnzeige().IstOffen(); };
+    bildFenster.sichtbar = [p] {
+        const QWidget* pFenster = p->BildAnzeige().GetWindow();
+        return pFenster && pFenster->isVisible();
+    };
+    bildFenster.leerlauf = [p] { p->BildAnzeige().OnIdleUpdateCmdUI(); };
+    befehle.SetzeFenster(Res::ID_BILDFENSTER, std::move(bildFenster));
     return pBefehle;
 }

@@ -2,11 +2,12 @@
 // How the presentation library attaches to the main window: the shell calls AttachPresentation
 // once at start-up (from its one list of feature libraries, shell/start/Features.cpp), as it calls
 // AttachAdmin, and keeps the returned object for the window's life. So far the library offers
-// three pages of the settings sheet ("Dia Show" with the transition test, "Audio", "Vollbild")
-// and the full-screen window, which the picture view opens through CPresentationBefehle::Vollbild
-// (hint 10 with "Vollbild" ticked) and the commands "DiaShow" (32806) and "DiaShow (Start beim
-// 1. markierten Bild)" (32932) open as a slide show; its other commands (picture and film
-// windows, ...) attach here as they are built, through `befehle`.
+// three pages of the settings sheet ("Dia Show" with the transition test, "Audio", "Vollbild"),
+// the picture window (32809 "Bildfenster", CDlgBildAnzeige), which follows the text pane's
+// current picture (AktuellesBild), and the full-screen window, which the picture view opens
+// through CPresentationBefehle::Vollbild (hint 10 with "Vollbild" ticked) and the commands
+// "DiaShow" (32806) and "DiaShow (Start beim 1. markierten Bild)" (32932) open as a slide show;
+// its other commands (film windows, ...) attach here as they are built, through `befehle`.
 //
 // GUI thread only.
 
@@ -16,6 +17,7 @@
 
 #include <memory>
 
+class CDlgBildAnzeige;
 class IBefehlsAnschluss;
 class IEinstellungenAnschluss;
 class IRahmenDienste;
@@ -51,8 +53,15 @@ public:
     /// (CWndScreen::CreateFensterStandard).
     void VollbildStandard(CBild* pBild, CWndScreen::KommandoShow& kommando);
 
+    /// The picture window (command 32809 "Bildfenster"), kept for the main window's life; its
+    /// window is made on first use.
+    CDlgBildAnzeige& BildAnzeige() { return *m_pBildAnzeige; }
+    /// The text pane shows `pBild` (null: none): the picture window shows it while it exists.
+    void AktuellesBild(CBild* pBild);
+
 private:
     CWndScreen::Anschluss m_vollbild;
+    std::unique_ptr<CDlgBildAnzeige> m_pBildAnzeige;
 };
 
 /// The slide-show page's transitions: the engine's table, the ids in use, the test dialog.

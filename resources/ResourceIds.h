@@ -1201,5 +1201,39 @@ constexpr int IDC_BS_HINWEIS = 2537; // how to draw and move the section
 constexpr int IDC_BS_PAPIER = 1310; // the sizes for paper pictures
 constexpr int IDC_BS_GRUPPE_RECHTS = 8117; // invisible frames whose controls move together
 constexpr int IDC_BS_GRUPPE_UNTEN = 8118;
+// The picture window "Bildanzeige" (presentation/DlgBildAnzeige): its dialog, its tool bar for
+// pictures of several frames, the frame and animation commands, the zoom items of its popup
+// (the second popup of menu 137) and its texts.
+constexpr int IDD_BILDANZEIGE = 146;
+constexpr int IDR_BILDANZEIGE_TOOLBAR = 172;
+constexpr int ID_BILD_ERSTES_FRAME = 32821; // "Erstes Bild anzeigen"
+constexpr int ID_BILD_VORHERIGES_FRAME = 32822; // "Vorhergehendes Bild anzeigen"
+constexpr int ID_BILD_NAECHSTES_FRAME = 32823; // "nächstes Bild anzeigen"
+constexpr int ID_BILD_LETZTES_FRAME = 32824; // "Letztes Bild anzeigen"
+constexpr int ID_ANIMATION_START = 32827; // in original size
+constexpr int ID_ANIMATION_START_FENSTER = 32830; // fitted to the window
+constexpr int ID_ANIMATION_ENDE = 32828;
+constexpr int ID_FRAME_SPEICHERN = 32831; // "Bild speichern"
+constexpr int ID_FRAMES_SPEICHERN = 32834; // "alle Bilder speichern"
+constexpr int ID_ZOOM_ORIGINAL = 16; // "Originalgröße (1:1)"
+constexpr int ID_ZOOM_FENSTER = 32; // "An Fenster anpassen"
+constexpr int ID_ZOOM_FENSTERHOEHE = 32953;
+constexpr int ID_ZOOM_FENSTERBREITE = 32954;
+constexpr int ID_ZOOM_2_1 = 48;
+constexpr int ID_ZOOM_3_1 = 64;
+constexpr int ID_ZOOM_4_1 = 80;
+constexpr int ID_ZOOM_5_1 = 96;
+constexpr int ID_ZOOM_1_2 = 32955;
+constexpr int ID_ZOOM_1_3 = 32957;
+constexpr int ID_ZOOM_1_4 = 32958;
+constexpr int ID_ZOOM_1_5 = 32956;
+constexpr int IDS_BILDANZEIGE = 234; // "Bildanzeige"
+constexpr int IDS_BILD_VON_BILDERN = 241; // "Bild %d von %d Bildern"
+constexpr int IDS_WECHSELZEIT = 242; // "Wechselzeit %d (%d) ms"
+constexpr int IDS_DATEINAMEN_GEBILDET = 256; // "Die folgenden Dateinamen wurden gebildet:\n%s"
+constexpr int IDS_SPEICHERE_BILD = 257; // "Speichere Bild %d von %d ..."
+constexpr int IDS_BILDANZEIGE_MASSSTAB = 266; // "   [Maßstab: %.2f]"
+constexpr int IDS_BILD_NICHT_GEBILDET = 348; // "Das Bild kann nicht gebildet werden."
+constexpr int IDS_DATEI_UEBERSCHREIBEN = 5011; // "Die Datei: %s\nist bereits vorhanden. ..."
 
 } // namespace Res

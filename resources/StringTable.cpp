@@ -72,10 +72,13 @@ constexpr Entry kStrings[] = {
         u"Wollen Sie die Datenbank '%s' wirklich löschen ?\n\nEs werden alle zu dieser Datenbank gehörenden "
         u"Dateien einschließlich der Bilder gelöscht." },
     { 230, u"Lösche Dateien ..." },
+    { 234, u"Bildanzeige" },
     { 235, u"Aktive Bitmaps = %d\r\nAktive Miniaturbilder = %d\r\n" },
     { 238, u"Miniaturbild kann nicht aus der Datenbank gelesen werden." },
     { 239, u"Neue Eigenschaft kann nicht gesetzt werden." },
     { 240, u"Suche Bilddateien in %s ..." },
+    { 241, u"Bild %d von %d Bildern" },
+    { 242, u"Wechselzeit %d (%d) ms" },
     { 243,
         u"Keine geeignete Datenbankversion auf diesem Rechner installiert.\nEs muß DAO 3.5 oder DAO 3.6 "
         u"installiert werden." },
@@ -93,6 +96,8 @@ constexpr Entry kStrings[] = {
         u"In den angegebenen Verzeichnissen befinden sich bereits Dateien (Anzahl = %d).\nEs wird empfohlen "
         u"diese zu löschen.\nSollen alle Dateien gelöscht werden ?" },
     { 255, u"Folgende Bildern lieferten Fehler" },
+    { 256, u"Die folgenden Dateinamen wurden gebildet:\n%s" },
+    { 257, u"Speichere Bild %d von %d ..." },
     { 258, u"Teste Bilddatum ..." },
     { 259,
         u"In dem Verzeichnis \'%s\'\nbefinden sich bereits Dateien (Anzahl = %d).\nEs wird empfohlen diese "
@@ -101,6 +106,7 @@ constexpr Entry kStrings[] = {
     { 261, u"Bildgröße: %d * %d" },
     { 262, u"%d von %d" },
     { 263, u"Im Verzeichnis stehen %d Bilder. Es werden jedoch nur %d Bilder angezeigt." },
+    { 266, u"   [Maßstab: %.2f]" },
     { 269, u" \nV=Bilder sind verknüpft, K=Bilder sind als Kopie vorhanden, L=Datenbank als Link" },
     { 270,
         u"Die folgenden Dateien stehen in der Korvinax, sind jedoch nicht mehr auf der Festplatte "
@@ -157,6 +163,7 @@ constexpr Entry kStrings[] = {
         u"Wollen Sie die Datenbank '%s' wirklich löschen ?\n\nEs werden nur die zugehörenden Einträge aus "
         u"der "
         u"Datei Korvinax.ini gelöscht.\nJedoch keine Bilder." },
+    { 348, u"Das Bild kann nicht gebildet werden." },
     { 352, u"Bildqualität = Standard" },
     { 353, u"Alle Bilder wieder anzeigen..." },
     { 355,
@@ -509,6 +516,7 @@ constexpr Entry kStrings[] = {
         u"Kopie\nAlle Bilder werden als Kopie in das Datenbankverzeichnis abgelegt.\rDas sollte der "
         u"Normalfall sein" },
     { 3191, u"Freier Speicher\nAnzeigen des noch freien Festplattenspeichers für alle Laufwerke." },
+    { 5011, u"Die Datei: %s\nist bereits vorhanden.\nSoll sie überschrieben werden?" },
     { 5022, u"Überblendung" },
     { 5023, u"Zeit (ms)" },
     { 5024, u"Durchlauf" },
@@ -611,6 +619,19 @@ constexpr Entry kStrings[] = {
     { 32775, u"Einstellen von Parametern\nEinstellungen" },
     { 32785, u"nächstes Bild anzeigen\nnächstes Bild (F7)" },
     { 32811, u"Farben und Kontrast bearbeiten" },
+    { 32821, u"Erstes Bild anzeigen\nErstes Bild anzeigen" },
+    { 32822, u"Vorhergehendes Bild anzeigen\nVorhergehendes Bild anzeigen" },
+    { 32823, u"nächstes Bild anzeigen\nnächstes Bild anzeigen" },
+    { 32824, u"Letztes Bild anzeigen\nLetztes Bild anzeigen" },
+    { 32827,
+        u"Start der Animation (Animation in Originalgröße)\nStart der Animation (Animation in "
+        u"Originalgröße)" },
+    { 32828, u"Ende der Animation\nEnde der Animation" },
+    { 32830,
+        u"Start der Animation (Animation wird auf Fenstergröße angepaßt)\nStart der Animation (Animation "
+        u"wird auf Fenstergröße angepaßt)" },
+    { 32831, u"Bild speichern\nBild speichern" },
+    { 32834, u"alle Bilder speichern\nalle Bilder speichern" },
     { 32872, u"Interne Informationen\nInterne Informationen" },
     { 32879, u"Systeminformationen\nSysteminformationen" },
     { 57345, u" " },

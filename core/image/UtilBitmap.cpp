@@ -1004,6 +1004,71 @@ QImage CUtilBitmap::LoadScaledImage(const QString& path, const QSize& size)
     return image;
 }
 
+int CUtilBitmap::CountFrames(const QString& path)
+{
+    if (path.isEmpty())
+        return 0;
+    ensureAllocationLimit();
+    if (isTiff(path)) {
+        const TiffPtr tif = openTiff(path);
+        return tif ? std::max<int>(1, TIFFNumberOfDirectories(tif.get())) : 0;
+    }
+    QImageReader reader(path);
+    configureReader(reader);
+    if (!reader.canRead())
+        return 0;
+    return std::max(1, reader.imageCount());
+}
+
+QImage CUtilBitmap::LoadFrame(const QString& path, int index, bool zeitFrames)
+{
+    if (path.isEmpty() || index < 0)
+        return {};
+    ensureAllocationLimit();
+    if (!zeitFrames && isTiff(path)) {
+        // A page is a directory of its own, with its own size and layout: planned as a
+        // first page would be.
+        TiffPtr tif = openTiff(path);
+        if (!tif || !TIFFSetDirectory(tif.get(), tdir_t(index)))
+            return {};
+        TiffLayout layout;
+        DecodePlan plan = planTiff(tif.get(), QFileInfo(path).size(), QSize(), &layout);
+        const qint64 pixels = qint64(plan.pictureSize.width()) * plan.pictureSize.height();
+        if (tiffBlockCount(tif.get()) > kMaxTiffBlocks || pixels > kFullPixelBudget
+            || plan.peakBytes > kFullPixelBudget * 4)
+            plan.way = DecodePlan::Way::Refused;
+        if (plan.way == DecodePlan::Way::Refused) {
+            if (plan.pictureSize.isValid())
+                traceRefused(path, plan, QSize());
+            return {};
+        }
+        reportDecode(path, plan.decodeSize);
+        return readTiffFull(tif.get(), plan, layout);
+    }
+    // Animations composite each frame over the ones before, so they are read in order; every
+    // frame has the picture's size, which the plan of the file has judged.
+    const DecodePlan plan = PlanDecode(path);
+    if (plan.way == DecodePlan::Way::Refused) {
+        if (plan.pictureSize.isValid())
+            traceRefused(path, plan, QSize());
+        return {};
+    }
+    QImageReader reader(path);
+    configureReader(reader);
+    if (!zeitFrames && index > 0 && reader.jumpToImage(index)) {
+        reportDecode(path, reader.size());
+        return reader.read();
+    }
+    QImage frame;
+    for (int i = 0; i <= index; ++i) {
+        frame = reader.read();
+        if (frame.isNull())
+            return {};
+    }
+    reportDecode(path, frame.size());
+    return frame;
+}
+
 QImage CUtilBitmap::ReadEmbeddedThumbnail(const QList<PropertyItem>& items)
 {
     for (const PropertyItem& item : items) {

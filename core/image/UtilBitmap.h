@@ -209,6 +209,18 @@ public:
     /// area-averaged to the size; other formats are decoded whole and scaled with the
     /// same quality. Null on failure, an empty size or a picture beyond the budget.
     static QImage LoadScaledImage(const QString& path, const QSize& size);
+    /// Frame `index` (0-based) of a picture file with several frames, at full size. With
+    /// `zeitFrames` (an animation: ".gif") the frames are read in order from the start by Qt's
+    /// reader, each composited as the animation shows it; otherwise `index` is a page: a
+    /// directory of a TIFF through libtiff, or the reader's image `index` for other formats.
+    /// Each frame is planned and decoded within the full-load budget. Null for a negative or
+    /// missing index, a file that cannot be read and a frame beyond the budget. Stateless;
+    /// any thread. Reading many frames in order is cheaper with CFrameLeser
+    /// (core/image/FrameLeser.h), which keeps its reader.
+    static QImage LoadFrame(const QString& path, int index, bool zeitFrames);
+    /// The frames of a picture file as LoadBitmapFile counts them (TIFF directories, the
+    /// reader's image count), without decoding pixels; 0 when the file cannot be read.
+    static int CountFrames(const QString& path);
     /// The embedded EXIF thumbnail among `items` (tag 0x501B, JPEG), or a null image.
     static QImage ReadEmbeddedThumbnail(const QList<PropertyItem>& items);
 

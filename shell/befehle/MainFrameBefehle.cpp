@@ -373,7 +373,11 @@ CMainFrameBefehle::CMainFrameBefehle(QWidget& fenster, const CCommandMap& map)
             NeueAktion(e.nID, e.strText);
     };
     fuerJedenBefehl(CBarResources::Menu(Res::IDR_MAINFRAME).value_or(QList<MENU_EINTRAG> {}), ausMenue);
-    fuerJedenBefehl(CBarResources::Menu(Res::IDR_KONTEXTMENUE).value_or(QList<MENU_EINTRAG> {}), ausMenue);
+    // Only the first popup of the context menu's resource is the view's: the second is the picture
+    // window's zoom menu, whose commands are that window's own.
+    const QList<MENU_EINTRAG> kontext
+        = CBarResources::Menu(Res::IDR_KONTEXTMENUE).value_or(QList<MENU_EINTRAG> {});
+    fuerJedenBefehl(kontext.mid(0, 1), ausMenue);
 
     QList<unsigned> ohneMenue;
     for (const unsigned nIDToolBar : { unsigned(Res::IDR_MAINFRAME), unsigned(Res::IDR_TOOLBAR2) }) {

@@ -181,6 +181,10 @@ void CAlleFeatures::AnsichtenGebaut(CMainFrame& rahmen)
         CImagingBefehle* pImaging = imaging.get();
         QObject::connect(pText, &CTextView::aktuellesBild, &bildAnschluss,
             [pImaging](CBild* pBild) { pImaging->AktuellesBild(pBild); });
+        // So does the picture window while it exists.
+        CPresentationBefehle* pBildFenster = presentation.get();
+        QObject::connect(pText, &CTextView::aktuellesBild, &bildAnschluss,
+            [pBildFenster](CBild* pBild) { pBildFenster->AktuellesBild(pBild); });
     }
 }
 
