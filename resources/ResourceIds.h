@@ -511,7 +511,7 @@ constexpr int ID_BILDER_IMPORTIEREN = 32779;
 constexpr int ID_SCHNAPPSCHUSS = 32924;
 constexpr int ID_BILDER_ANZEIGEN = 32777;
 constexpr int ID_BATCH_KONVERTIERUNG = 32859;
-constexpr int ID_SCHLUESSELWORTVERWALTUNG = 32902; // taken out of the menu; nothing sends it
+constexpr int ID_SCHLUESSELWORTVERWALTUNG = 32902; // "Schlüsselwortverwaltung ...", kept in "Datei"
 constexpr int ID_FARBFLAECHEN = 32939;
 // "Datenban&k"
 constexpr int ID_DATENBANKVERWALTUNG = 32880;

@@ -76,6 +76,8 @@ CDlgTextTreeAuswahl::CDlgTextTreeAuswahl(QWidget* parent)
     for (const AuswahlKnopf& def : kAuswahlZeile) {
         auto* knopf = new QPushButton(QString::fromUtf16(def.text), this);
         knopf->setObjectName(ctlName(def.nId));
+        // Each button as wide as its text: the row makes the dialog wide enough for all.
+        knopf->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_knoepfe.append(knopf);
     }
     Knopf(CRueckmeldung::IDOK)->setDefault(true);
@@ -158,7 +160,7 @@ bool CDlgTextTreeAuswahl::InitDialog()
     if (gespeichert.left() != SettingsKeys::MissingWindowPos && gespeichert.isValid())
         resize(gespeichert.size().expandedTo(QSize(kMinBreite, kMinHoehe)));
     else
-        resize(560, 420);
+        resize(720, 460);
     if (parentWidget())
         move(parentWidget()->window()->geometry().center() - rect().center());
 

@@ -120,8 +120,12 @@ CDlgTextTreeVerwaltung::CDlgTextTreeVerwaltung(QWidget* parent)
     oben->addLayout(spalte);
     auto* zeile = new QHBoxLayout;
     zeile->setSpacing(8);
-    for (const VerwaltungKnopf& def : kVerwaltungZeile)
-        zeile->addWidget(neuerKnopf(def));
+    for (const VerwaltungKnopf& def : kVerwaltungZeile) {
+        // Each button as wide as its text: the row makes the dialog wide enough for all.
+        QPushButton* knopf = neuerKnopf(def);
+        knopf->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        zeile->addWidget(knopf);
+    }
     zeile->addWidget(m_pInfotip);
     zeile->addStretch(1);
     auto* alles = new QVBoxLayout(this);
@@ -189,7 +193,7 @@ bool CDlgTextTreeVerwaltung::InitDialog()
     if (gespeichert.left() != SettingsKeys::MissingWindowPos && gespeichert.isValid())
         resize(gespeichert.size().expandedTo(QSize(kMinBreite, kMinHoehe)));
     else
-        resize(520, 420);
+        resize(600, 460);
     if (parentWidget())
         move(parentWidget()->window()->geometry().center() - rect().center());
 

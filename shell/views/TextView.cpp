@@ -535,6 +535,12 @@ void CTextView::OnSchluesselwortAuswahl()
         pEdit->setPlainText(zuFeldText(strText));
 }
 
+void CTextView::SetSchluesselwortAuswahl(std::function<bool(QString& strText)> auswahl)
+{
+    m_anschluss.schluesselwortAuswahl = std::move(auswahl);
+    UpdateBefehle();
+}
+
 void CTextView::SetSchrift(int nGroesse)
 {
     m_font = QFont(u"Arial"_s);
