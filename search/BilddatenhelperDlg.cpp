@@ -157,7 +157,8 @@ int CBilddatenhelperDlg::AddKeyWort(QWidget* dlg, int comboId, const QString& se
 
     const QString path = CBilddatenhelper::GetKeyWortIniPath();
     if (path.isEmpty()) {
-        zeigeSchreibfehler(QString::fromLatin1("KeyWort.ini"), CBilddatenhelper::SchreibfehlerText(QString()));
+        zeigeSchreibfehler(
+            QString::fromLatin1("KeyWort.ini"), CBilddatenhelper::SchreibfehlerText(QString()));
         return 0;
     }
     PrivateProfile ini(path);
@@ -261,7 +262,8 @@ bool CBilddatenhelperDlg::IsZoomControl(QWidget* dlg, QWidget* ctrl)
     return zeile && (zeile->nFlags & FLAG_ZOOM);
 }
 
-bool CBilddatenhelperDlg::GetControlInfo(QWidget* dlg, QWidget* ctrl, QString& text, QString& label, int& editable)
+bool CBilddatenhelperDlg::GetControlInfo(
+    QWidget* dlg, QWidget* ctrl, QString& text, QString& label, int& editable)
 {
     const ZUSATZ_CONTROL* zeile = ZeileVon(dlg, ctrl);
     if (!zeile)

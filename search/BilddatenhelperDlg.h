@@ -61,7 +61,8 @@ public:
     /// Gives the entry with `code` the text `text` (trimmed) in the file and the combo box,
     /// and selects it: 1. 0 when the combo box does not exist, no item has the code, or the
     /// write failed (message 276; the combo box keeps the old text).
-    static int RenameKeyWort(QWidget* dlg, int comboId, const QString& section, const QString& text, int code);
+    static int RenameKeyWort(
+        QWidget* dlg, int comboId, const QString& section, const QString& text, int code);
 
     /// Walks the table and skips ids `dlg` lacks. Disabling first empties each control
     /// (edits "", combo boxes index 0, buttons unchecked); enabling leaves the contents.

@@ -206,8 +206,9 @@ void CDlgTextTreeAuswahl::ListeNeuAufbauen()
     sammeln(m_pBaum->invisibleRootItem(), QString(), sammeln);
     std::stable_sort(woerter.begin(), woerter.end(),
         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    woerter.erase(std::unique(woerter.begin(), woerter.end(),
-                      [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }),
+    woerter.erase(
+        std::unique(woerter.begin(), woerter.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }),
         woerter.end());
 
     m_pListe->clear();

@@ -138,7 +138,8 @@ CDlgTextTreeVerwaltung::CDlgTextTreeVerwaltung(QWidget* parent)
         [this] { OnNeu(TREE_ITEMDATEN::TYP_BLATT); });
     connect(Knopf(Res::IDC_TT_NEUES_BUCH), &QPushButton::clicked, this,
         [this] { OnNeu(TREE_ITEMDATEN::TYP_ORDNER); });
-    connect(Knopf(Res::IDC_TT_UMBENENNEN), &QPushButton::clicked, this, [this] { m_pBaum->EditSelectedLabel(); });
+    connect(
+        Knopf(Res::IDC_TT_UMBENENNEN), &QPushButton::clicked, this, [this] { m_pBaum->EditSelectedLabel(); });
     connect(Knopf(Res::IDC_TT_LOESCHEN), &QPushButton::clicked, this, &CDlgTextTreeVerwaltung::OnLoeschen);
     connect(Knopf(Res::IDC_TT_SORTIEREN), &QPushButton::clicked, this,
         [this] { m_pBaum->SortRecursive(m_pBaum->RootItem()); });
@@ -326,7 +327,8 @@ void CDlgTextTreeVerwaltung::InfotipAnwenden()
 
 void CDlgTextTreeVerwaltung::PfadAktualisieren()
 {
-    m_pPfad->setText(m_pInfotip->isChecked() ? QString() : TextTreeLaden::VollerPfad(m_pBaum->GetSelectedItem()));
+    m_pPfad->setText(
+        m_pInfotip->isChecked() ? QString() : TextTreeLaden::VollerPfad(m_pBaum->GetSelectedItem()));
 }
 
 void CDlgTextTreeVerwaltung::KnoepfeAktualisieren()

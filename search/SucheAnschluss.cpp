@@ -78,6 +78,7 @@ std::unique_ptr<CSucheBefehle> AttachSearch(
     auto pSuche = std::make_unique<CSucheBefehle>(SuchDiensteVon(rahmen, anschluss));
     pSuche->Anschliessen(suche);
     CSucheBefehle* p = pSuche.get();
-    befehle.SetzeBefehl(Res::ID_SCHLUESSELWORTVERWALTUNG, [p, &rahmen] { p->Schluesselwortverwaltung(rahmen.Rahmen()); });
+    befehle.SetzeBefehl(
+        Res::ID_SCHLUESSELWORTVERWALTUNG, [p, &rahmen] { p->Schluesselwortverwaltung(rahmen.Rahmen()); });
     return pSuche;
 }

@@ -90,7 +90,8 @@ void CBilddatenhelper::ReadKeyWortSection(const QString& section, QStringList& l
     ReadKeyWortSection(ini, section, list);
 }
 
-int CBilddatenhelper::NaechsterCode(const PrivateProfile& keyWortIni, const QString& section, int hoechsterGeladen)
+int CBilddatenhelper::NaechsterCode(
+    const PrivateProfile& keyWortIni, const QString& section, int hoechsterGeladen)
 {
     // The file as it is now: another user of the shared folder may have added entries
     // since the caller loaded its list.
@@ -123,7 +124,7 @@ bool CBilddatenhelper::WriteKeyWortEntry(
     const bool ok = keyWortIni.WriteString(section, QString::number(code), text);
     if (!ok && fehler)
         *fehler = text.contains(u'\n') || text.contains(u'\r') ? qt_error_string(EINVAL)
-                                                                : SchreibfehlerText(keyWortIni.filePath());
+                                                               : SchreibfehlerText(keyWortIni.filePath());
     return ok;
 }
 

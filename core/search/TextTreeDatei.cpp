@@ -125,7 +125,8 @@ bool WriteTextTree(const QString& path, const QStringList& lines)
     const QFileInfo info(path);
     // A write-protected file stays as it is, as every file the program writes.
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner)) {
-        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_DATEI_NICHT_OEFFNEN, { path, qt_error_string(EACCES) });
+        ProgMessageBox(
+            CRueckmeldung::ART_FEHLER, Res::IDS_DATEI_NICHT_OEFFNEN, { path, qt_error_string(EACCES) });
         return false;
     }
     QString fehler;

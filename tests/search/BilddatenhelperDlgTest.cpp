@@ -102,8 +102,8 @@ TEST_F(BilddatenhelperDlgTest, AddingTakesTheNextFreeCodeOfFileAndList)
         { "code 3 deleted by hand", "[FOTOGRAF]\r\n1=A\r\n2=B\r\n7=C\r\n", {}, u"Neu"_s, 1, 8,
             "[FOTOGRAF]\r\n1=A\r\n2=B\r\n7=C\r\n8=Neu\r\n", false },
         { "empty list", "", {}, u"  Erster  "_s, 1, 1, "[FOTOGRAF]\r\n1=Erster\r\n", false },
-        { "another user added 9", "[FOTOGRAF]\r\n1=A\r\n", "[FOTOGRAF]\r\n1=A\r\n9=Fremd\r\n", u"Neu"_s, 1, 10,
-            "[FOTOGRAF]\r\n1=A\r\n9=Fremd\r\n10=Neu\r\n", false },
+        { "another user added 9", "[FOTOGRAF]\r\n1=A\r\n", "[FOTOGRAF]\r\n1=A\r\n9=Fremd\r\n", u"Neu"_s, 1,
+            10, "[FOTOGRAF]\r\n1=A\r\n9=Fremd\r\n10=Neu\r\n", false },
         { "highest 254", "[FOTOGRAF]\r\n254=Voll\r\n", {}, u"Neu"_s, 0, 254, {}, true },
         { "empty text", "[FOTOGRAF]\r\n1=A\r\n", {}, u"   "_s, 0, -1, {}, false },
     };
@@ -119,7 +119,8 @@ TEST_F(BilddatenhelperDlgTest, AddingTakesTheNextFreeCodeOfFileAndList)
             schreibe(fall.nachDemLaden);
         const QByteArray bytes = TempTree::read(keyWortIni());
         c->setCurrentIndex(c->count() - 1);
-        EXPECT_EQ(CBilddatenhelperDlg::AddKeyWort(m_form.get(), kCombo, u"FOTOGRAF"_s, fall.text), fall.ergebnis);
+        EXPECT_EQ(
+            CBilddatenhelperDlg::AddKeyWort(m_form.get(), kCombo, u"FOTOGRAF"_s, fall.text), fall.ergebnis);
         if (fall.code >= 0) {
             EXPECT_EQ(CBilddatenhelperDlg::GetSelectedCode(m_form.get(), kCombo), fall.code);
         }
@@ -146,7 +147,8 @@ TEST_F(BilddatenhelperDlgTest, AFailedWriteShowsTheComboBoxAsTheFileIs)
     EXPECT_EQ(CBilddatenhelperDlg::AddKeyWort(m_form.get(), kCombo, u"FOTOGRAF"_s, u"Schulz"_s), 0);
     EXPECT_EQ(eintraege(*c), QStringList { u"1=Meier"_s });
     ASSERT_EQ(boxen().size(), 1);
-    EXPECT_TRUE(boxen()[0].startsWith(keyWortIni() + u" - Datei-Schreibfehler\n"_s)) << qPrintable(boxen()[0]);
+    EXPECT_TRUE(boxen()[0].startsWith(keyWortIni() + u" - Datei-Schreibfehler\n"_s))
+        << qPrintable(boxen()[0]);
 
     EXPECT_EQ(CBilddatenhelperDlg::RenameKeyWort(m_form.get(), kCombo, u"FOTOGRAF"_s, u"Maier"_s, 1), 0);
     EXPECT_EQ(eintraege(*c), QStringList { u"1=Meier"_s });
@@ -202,13 +204,14 @@ public:
 
 TEST_F(BilddatenhelperDlgTest, TheTableOfTheAdditionalDataControls)
 {
-    const quint32 ids[] = { 2693, 2694, 2704, 2705, 2706, 2707, 2708, 2709, 2695, 2696, 2698, 2710, 2700, 2711,
-        2701, 2703, 2726, 2736, 2737 };
+    const quint32 ids[] = { 2693, 2694, 2704, 2705, 2706, 2707, 2708, 2709, 2695, 2696, 2698, 2710, 2700,
+        2711, 2701, 2703, 2726, 2736, 2737 };
     const quint32 zoom[] = { 2693, 2694, 2695, 2698, 2710, 2701 };
     for (std::size_t i = 0; i < std::size(ids); ++i) {
         const auto& zeile = CBilddatenhelperDlg::ZusatzControlTabelle[i];
         EXPECT_EQ(zeile.nId, ids[i]) << i;
-        EXPECT_EQ(bool(zeile.nFlags & 1), std::find(std::begin(zoom), std::end(zoom), zeile.nId) != std::end(zoom))
+        EXPECT_EQ(
+            bool(zeile.nFlags & 1), std::find(std::begin(zoom), std::end(zoom), zeile.nId) != std::end(zoom))
             << zeile.nId;
     }
 

@@ -6,10 +6,10 @@
 #include "resources/ResourceIds.h"
 #include "search/DlgSearchOption.h"
 #include "search/DlgTextTreeAuswahl.h"
-#include "ui/tree/NeuTreeCtrl.h"
 #include "tests/search/SuchDialogFixture.h"
 #include "tests/support/EnvGuard.h"
 #include "ui/controls/MyStaticTitel.h"
+#include "ui/tree/NeuTreeCtrl.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -390,7 +390,8 @@ TEST_F(DlgSearchTest, TheKeywordRowTakesTheChoosersSearchText)
     });
     klick(*pDlg, Res::IDC_SUCH_SCHLUESSELWORT_WAHL);
     EXPECT_TRUE(bGesehen);
-    EXPECT_EQ(ctl<QLineEdit>(*pDlg, Res::IDC_SUCH_SCHLUESSELWORT)->text(), u"Auto;Natur/Bäume/Eiche;Natur/Tiere"_s);
+    EXPECT_EQ(
+        ctl<QLineEdit>(*pDlg, Res::IDC_SUCH_SCHLUESSELWORT)->text(), u"Auto;Natur/Bäume/Eiche;Natur/Tiere"_s);
     EXPECT_EQ(pDlg->Kriterien().m_schluesselwort, u"Auto;Natur/Bäume/Eiche;Natur/Tiere"_s);
     EXPECT_TRUE(boxen().isEmpty());
 }

@@ -57,7 +57,8 @@ protected:
     static QStringList gestalt(const CNeuTreeCtrl& baum)
     {
         QStringList liste;
-        const auto walk = [&](const QTreeWidgetItem* eltern, const QString& prefix, const auto& selbst) -> void {
+        const auto walk
+            = [&](const QTreeWidgetItem* eltern, const QString& prefix, const auto& selbst) -> void {
             for (int i = 0; i < eltern->childCount(); ++i) {
                 const QTreeWidgetItem* kind = eltern->child(i);
                 const bool ordner = CNeuTreeCtrl::GetItemDaten(kind)->nTyp == TREE_ITEMDATEN::TYP_ORDNER;
@@ -111,7 +112,8 @@ protected:
         QWidget* vp = baum.viewport();
         const QPoint start = baum.visualItemRect(von).center();
         const QPoint ziel = nach ? baum.visualItemRect(nach).center() : QPoint(5, vp->height() - 3);
-        const auto senden = [vp](QEvent::Type typ, QPoint pos, Qt::MouseButton knopf, Qt::MouseButtons knoepfe) {
+        const auto senden = [vp](QEvent::Type typ, QPoint pos, Qt::MouseButton knopf,
+                                Qt::MouseButtons knoepfe) {
             QMouseEvent e(typ, QPointF(pos), QPointF(vp->mapToGlobal(pos)), knopf, knoepfe, Qt::NoModifier);
             QApplication::sendEvent(vp, &e);
         };
@@ -153,9 +155,11 @@ TEST_F(DlgTextTreeTest, TheFileLoadsAsFoldersAndWordsAndSavesByteForByte)
     };
     const Fall faelle[] = {
         { "CR LF", kBaum,
-            { u"F:Natur"_s, u"F:Natur/Bäume"_s, u"W:Natur/Bäume/Eiche"_s, u"W:Natur/Tiere"_s, u"W:Auto"_s }, kBaum },
+            { u"F:Natur"_s, u"F:Natur/Bäume"_s, u"W:Natur/Bäume/Eiche"_s, u"W:Natur/Tiere"_s, u"W:Auto"_s },
+            kBaum },
         { "bare LF, unsorted", "Auto\nNatur/Tiere\nNatur/B\xE4ume/Eiche\n",
-            { u"F:Natur"_s, u"F:Natur/Bäume"_s, u"W:Natur/Bäume/Eiche"_s, u"W:Natur/Tiere"_s, u"W:Auto"_s }, kBaum },
+            { u"F:Natur"_s, u"F:Natur/Bäume"_s, u"W:Natur/Bäume/Eiche"_s, u"W:Natur/Tiere"_s, u"W:Auto"_s },
+            kBaum },
         { "two Eiche", "Eiche\r\neiche\r\nEiche\r\n", { u"W:Eiche"_s, u"W:eiche1"_s, u"W:Eiche11"_s },
             "Eiche\r\neiche1\r\nEiche11\r\n" },
         { "folders found without regard to case", "natur/Tiere\r\nNatur/Baum\r\n",
@@ -171,6 +175,22 @@ TEST_F(DlgTextTreeTest, TheFileLoadsAsFoldersAndWordsAndSavesByteForByte)
         EXPECT_EQ(TempTree::read(datei()), fall.gespeichert);
     }
     EXPECT_TRUE(boxen().isEmpty());
+}
+
+// Lines over 7999 characters and over 100 levels load and save whole.
+TEST_F(DlgTextTreeTest, LongAndDeepLinesComeBackWhole)
+{
+    QStringList teile;
+    for (int i = 0; i < 120; ++i)
+        teile.append(u"E%1"_s.arg(i, 3, 10, QChar(u'0')));
+    const QByteArray bytes = teile.join(u'/').toLatin1() + "\r\n" + QByteArray(9000, 'x') + "\r\n";
+    schreibe(bytes);
+    auto dlg = std::make_unique<CDlgTextTreeVerwaltung>();
+    ASSERT_TRUE(dlg->InitDialog());
+    EXPECT_NE(item(*dlg->Baum(), teile.join(u'/')), nullptr);
+    EXPECT_FALSE(dlg->IsGeaendert());
+    ASSERT_TRUE(dlg->Speichern());
+    EXPECT_EQ(TempTree::read(datei()), bytes);
 }
 
 TEST_F(DlgTextTreeTest, TheChooserJoinsTheCheckedWordsAsTheCallerNeedsThem)
@@ -327,7 +347,8 @@ TEST_F(DlgTextTreeTest, NewWordsAndBooksAndTheEndOfAnEdit)
     EXPECT_NE(item(baum, u"Tiere"_s), nullptr);
     klick(*dlg, 1003);
     ASSERT_NE(baum.GetEditControl(), nullptr);
-    EXPECT_EQ(baum.currentItem()->parent(), item(baum, u"Tiere"_s)) << "a new word goes into the selected book";
+    EXPECT_EQ(baum.currentItem()->parent(), item(baum, u"Tiere"_s))
+        << "a new word goes into the selected book";
     QTest::keyClick(baum.GetEditControl(), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_NE(item(baum, u"Tiere/Neues Wort"_s), nullptr);

@@ -194,7 +194,8 @@ TEST(Bilddatenhelper, NaechsterCodeTakesTheHigherOfFileAndLoadedList)
         SCOPED_TRACE(fall.name);
         TempTree tree;
         const PrivateProfile ini(tree.write(QStringLiteral("KeyWort.ini"), fall.datei));
-        EXPECT_EQ(CBilddatenhelper::NaechsterCode(ini, QStringLiteral("bildtyp"), fall.geladen), fall.erwartet);
+        EXPECT_EQ(
+            CBilddatenhelper::NaechsterCode(ini, QStringLiteral("bildtyp"), fall.geladen), fall.erwartet);
     }
 }
 
@@ -205,10 +206,12 @@ TEST(Bilddatenhelper, WritesReportFailureAndLeaveTheFileAsItWas)
     const QString pfad = tree.write(QStringLiteral("KeyWort.ini"), vorher);
     {
         PrivateProfile ini(pfad);
-        ASSERT_TRUE(CBilddatenhelper::WriteKeyWortEntry(ini, QStringLiteral("FOTOGRAF"), 2, QStringLiteral("Özil")));
+        ASSERT_TRUE(
+            CBilddatenhelper::WriteKeyWortEntry(ini, QStringLiteral("FOTOGRAF"), 2, QStringLiteral("Özil")));
         ASSERT_TRUE(CBilddatenhelper::SetLastSignatur(ini, QStringLiteral("A-0042")));
     }
-    EXPECT_EQ(TempTree::read(pfad), QByteArray("[FOTOGRAF]\r\n1=M\xFCller\r\n2=\xD6zil\r\n[SIGNATUR]\r\nSIGNATUR=A-0042\r\n"));
+    EXPECT_EQ(TempTree::read(pfad),
+        QByteArray("[FOTOGRAF]\r\n1=M\xFCller\r\n2=\xD6zil\r\n[SIGNATUR]\r\nSIGNATUR=A-0042\r\n"));
     {
         const PrivateProfile ini(pfad);
         EXPECT_EQ(CBilddatenhelper::GetLastSignatur(ini), QStringLiteral("A-0042"));
@@ -220,8 +223,8 @@ TEST(Bilddatenhelper, WritesReportFailureAndLeaveTheFileAsItWas)
     {
         PrivateProfile ini(pfad);
         QString fehler;
-        EXPECT_FALSE(
-            CBilddatenhelper::WriteKeyWortEntry(ini, QStringLiteral("FOTOGRAF"), 3, QStringLiteral("Neu"), &fehler));
+        EXPECT_FALSE(CBilddatenhelper::WriteKeyWortEntry(
+            ini, QStringLiteral("FOTOGRAF"), 3, QStringLiteral("Neu"), &fehler));
         EXPECT_FALSE(fehler.isEmpty());
         EXPECT_FALSE(CBilddatenhelper::SetLastSignatur(ini, QStringLiteral("B")));
     }
@@ -231,8 +234,8 @@ TEST(Bilddatenhelper, WritesReportFailureAndLeaveTheFileAsItWas)
     // A missing folder.
     PrivateProfile fehlt(tree.file(QStringLiteral("gibt-es-nicht/KeyWort.ini")));
     QString fehler;
-    EXPECT_FALSE(
-        CBilddatenhelper::WriteKeyWortEntry(fehlt, QStringLiteral("FOTOGRAF"), 1, QStringLiteral("X"), &fehler));
+    EXPECT_FALSE(CBilddatenhelper::WriteKeyWortEntry(
+        fehlt, QStringLiteral("FOTOGRAF"), 1, QStringLiteral("X"), &fehler));
     EXPECT_FALSE(fehler.isEmpty());
     EXPECT_FALSE(QFile::exists(fehlt.filePath()));
 }

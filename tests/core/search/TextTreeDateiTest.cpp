@@ -57,10 +57,13 @@ TEST_F(TextTreeDateiTest, BytesAndLines)
         { "stray CR inside a line", "Au\rto\r\n", { u"Auto"_s }, false },
         { "empty file", "", {}, true },
         // One line that Windows-1252 cannot hold: marked by itself, the rest stays readable.
-        { "one marked line", "Auto\r\n\xEF\xBB\xBFSt\xC3\xA4" "dte/\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\r\n",
+        { "one marked line",
+            "Auto\r\n\xEF\xBB\xBFSt\xC3\xA4"
+            "dte/\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\r\n",
             { u"Auto"_s, u"Städte/Москва"_s }, true },
         // A first line that needs UTF-8 makes the whole file UTF-8 behind one mark.
-        { "UTF-8 throughout", "\xEF\xBB\xBF\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\r\nB\xC3\xA4ume\r\n",
+        { "UTF-8 throughout",
+            "\xEF\xBB\xBF\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\r\nB\xC3\xA4ume\r\n",
             { u"Москва"_s, u"Bäume"_s }, true },
     };
     for (const Fall& fall : faelle) {
@@ -132,21 +135,24 @@ TEST_F(TextTreeDateiTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
     ASSERT_EQ(m_feedback.shown.size(), 1);
     EXPECT_TRUE(m_feedback.shown[0].second.startsWith(pfad + u" - Datei-Schreibfehler\n"_s))
         << qPrintable(m_feedback.shown[0].second);
-    EXPECT_EQ(QDir(m_tmp.path()).entryList(QDir::Files), QStringList { u"KeyWort.txt"_s }) << "no temporary file left";
+    EXPECT_EQ(QDir(m_tmp.path()).entryList(QDir::Files), QStringList { u"KeyWort.txt"_s })
+        << "no temporary file left";
 
     // Write-protected: never replaced.
     QFile::setPermissions(pfad, QFileDevice::ReadOwner);
     EXPECT_FALSE(TextTreeDatei::WriteTextTree(pfad, { u"Neu"_s }));
     EXPECT_EQ(TempTree::read(pfad), alt);
     ASSERT_EQ(m_feedback.shown.size(), 2);
-    EXPECT_TRUE(m_feedback.shown[1].second.startsWith(u"Die Datei: '"_s + pfad + u"' kann nicht geöffnet werden."_s));
+    EXPECT_TRUE(
+        m_feedback.shown[1].second.startsWith(u"Die Datei: '"_s + pfad + u"' kann nicht geöffnet werden."_s));
     QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     // A missing folder.
     const QString fehlt = m_tmp.file(u"fehlt/KeyWort.txt"_s);
     EXPECT_FALSE(TextTreeDatei::WriteTextTree(fehlt, { u"Neu"_s }));
     ASSERT_EQ(m_feedback.shown.size(), 3);
-    EXPECT_TRUE(m_feedback.shown[2].second.startsWith(u"Die Datei: '"_s + fehlt + u"' kann nicht geöffnet werden."_s));
+    EXPECT_TRUE(m_feedback.shown[2].second.startsWith(
+        u"Die Datei: '"_s + fehlt + u"' kann nicht geöffnet werden."_s));
 
     // And a save that works replaces the file.
     EXPECT_TRUE(TextTreeDatei::WriteTextTree(pfad, { u"Neu"_s }));
