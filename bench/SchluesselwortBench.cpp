@@ -100,10 +100,8 @@ void ChooserReference(benchmark::State& state)
             break;
         const QByteArray bytes = file.readAll();
         QHash<QTreeWidgetItem*, QHash<QString, QTreeWidgetItem*>> kinder;
-        for (QByteArrayView zeile : QByteArrayView(bytes).split('\n')) {
-            if (zeile.isEmpty())
-                continue;
-            const QString text = QString::fromLatin1(zeile.chopped(1));
+        for (qsizetype pos = 0, nl = 0; (nl = bytes.indexOf('\n', pos)) > pos; pos = nl + 1) {
+            const QString text = QString::fromLatin1(bytes.constData() + pos, nl - pos - 1);
             QTreeWidgetItem* parent = baum.invisibleRootItem();
             const QStringList teile = text.split(u'/');
             for (qsizetype i = 0; i < teile.size(); ++i) {

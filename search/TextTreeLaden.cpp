@@ -1,9 +1,11 @@
 #include "search/TextTreeLaden.h"
 
 #include "ui/tree/NeuTreeCtrl.h"
+#include "ui/tree/NeuTreeItem.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
+#include <algorithm>
 #include <memory>
 
 namespace TextTreeLaden {
@@ -17,11 +19,42 @@ struct Kinder
     QSet<QString> woerter;
 };
 
-QTreeWidgetItem* neu(CNeuTreeCtrl& baum, const QString& label, int typ, QTreeWidgetItem* parent)
+/// A keyword item with the pictures CNeuTreeCtrl::InsertItemWithData gives folders (0, 1)
+/// and words (2) of label flags 0, made outside the tree: the branch joins the tree whole.
+QTreeWidgetItem* neu(bool bCheckBoxen, const QString& label, int typ, QTreeWidgetItem* parent)
 {
     auto daten = std::make_unique<TREE_ITEMDATEN>();
     daten->nTyp = typ;
-    return baum.InsertItemWithData(label, std::move(daten), 0, parent);
+    const bool ordner = typ == TREE_ITEMDATEN::TYP_ORDNER;
+    auto* item = new CNeuTreeItem(label, std::move(daten), ordner ? 0 : 2, ordner ? 1 : 2);
+    if (bCheckBoxen) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    parent->addChild(item);
+    return item;
+}
+
+/// Folders first, then by label without regard to case (CNeuTreeCtrl::SortRecursive's order).
+bool vor(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
+{
+    const bool ordnerA = CNeuTreeItem::DatenVon(a)->nTyp == TREE_ITEMDATEN::TYP_ORDNER;
+    const bool ordnerB = CNeuTreeItem::DatenVon(b)->nTyp == TREE_ITEMDATEN::TYP_ORDNER;
+    if (ordnerA != ordnerB)
+        return ordnerA;
+    return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
+}
+
+/// Sorts the children of `item` and everything below it; the item is not in a tree yet.
+void sortieren(QTreeWidgetItem* item)
+{
+    QList<QTreeWidgetItem*> kinder = item->takeChildren();
+    std::stable_sort(kinder.begin(), kinder.end(), vor);
+    for (QTreeWidgetItem* kind : std::as_const(kinder)) {
+        if (kind->childCount() > 0)
+            sortieren(kind);
+    }
+    item->addChildren(kinder);
 }
 
 void zeilenVon(const QTreeWidgetItem* eltern, const QString& prefix, QStringList& zeilen)
@@ -40,18 +73,20 @@ void zeilenVon(const QTreeWidgetItem* eltern, const QString& prefix, QStringList
 
 void Laden(CNeuTreeCtrl& baum, const QStringList& lines)
 {
+    // The tree is built below a root of its own and handed to the control at once: item by
+    // item, the control's model and view would follow every insertion.
+    QTreeWidgetItem wurzel;
+    const bool bCheckBoxen = baum.HasCheckBoxes();
     QHash<QTreeWidgetItem*, Kinder> kinder;
-    const bool bUpdates = baum.updatesEnabled();
-    baum.setUpdatesEnabled(false);
     for (const QString& line : lines) {
-        QTreeWidgetItem* parent = nullptr;
+        QTreeWidgetItem* parent = &wurzel;
         qsizetype start = 0;
         for (qsizetype slash = line.indexOf(u'/'); slash >= 0; slash = line.indexOf(u'/', start)) {
             const QString label = line.mid(start, slash - start);
             Kinder& k = kinder[parent];
             QTreeWidgetItem*& ordner = k.ordner[label.toCaseFolded()];
             if (!ordner)
-                ordner = neu(baum, label, TREE_ITEMDATEN::TYP_ORDNER, parent);
+                ordner = neu(bCheckBoxen, label, TREE_ITEMDATEN::TYP_ORDNER, parent);
             parent = ordner;
             start = slash + 1;
         }
@@ -63,10 +98,14 @@ void Laden(CNeuTreeCtrl& baum, const QStringList& lines)
             schluessel += u'1';
         }
         k.woerter.insert(schluessel);
-        neu(baum, label, TREE_ITEMDATEN::TYP_BLATT, parent);
+        neu(bCheckBoxen, label, TREE_ITEMDATEN::TYP_BLATT, parent);
     }
-    baum.SortRecursive(baum.RootItem());
-    baum.setUpdatesEnabled(bUpdates);
+    sortieren(&wurzel);
+    // Joined behind what the tree holds already, if anything, which is then sorted with it.
+    const bool bLeer = baum.topLevelItemCount() == 0;
+    baum.addTopLevelItems(wurzel.takeChildren());
+    if (!bLeer)
+        baum.SortRecursive(baum.RootItem());
 }
 
 QStringList Zeilen(const CNeuTreeCtrl& baum)

@@ -61,6 +61,13 @@ TEST_F(TextTreeDateiTest, BytesAndLines)
             "Auto\r\n\xEF\xBB\xBFSt\xC3\xA4"
             "dte/\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\r\n",
             { u"Auto"_s, u"Städte/Москва"_s }, true },
+        // Lines between others: a marked one longer than its text, a Windows-1252 one whose "€"
+        // has no Latin-1 byte, one whose
+        // bytes form UTF-8 ("Ã¤") but read as Windows-1252.
+        { "mixed lines in the middle",
+            "Auto\r\n\xEF\xBB\xBF\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\r\nPreis 5\x80\r\n"
+            "\xC3\xA4\r\nZug\r\n",
+            { u"Auto"_s, u"Москва"_s, u"Preis 5€"_s, u"Ã¤"_s, u"Zug"_s }, true },
         // A first line that needs UTF-8 makes the whole file UTF-8 behind one mark.
         { "UTF-8 throughout",
             "\xEF\xBB\xBF\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\r\nB\xC3\xA4ume\r\n",
