@@ -166,6 +166,28 @@ TEST_F(BilddatenhelperDlgTest, AFailedWriteShowsTheComboBoxAsTheFileIs)
     EXPECT_EQ(boxen().size(), 2);
 }
 
+// The file lies in the folder TextTreePath names, with or without a closing "/"; without a
+// keyword folder nothing can be added.
+TEST_F(BilddatenhelperDlgTest, EntriesGoToTheKeywordFolder)
+{
+    const QString strOrdner = m_tmp.mkdir(u"D"_s);
+    for (const QString& strWert : { strOrdner, strOrdner + u'/' }) {
+        SCOPED_TRACE(qPrintable(strWert));
+        QFile::remove(strOrdner + u"/KeyWort.ini"_s);
+        m_pIni->WriteString(u"SharedPath"_s, u"TextTreePath"_s, strWert);
+        combo(u"RECHTE"_s);
+        EXPECT_EQ(CBilddatenhelperDlg::AddKeyWort(m_form.get(), kCombo, u"RECHTE"_s, u"frei"_s), 1);
+        EXPECT_EQ(TempTree::read(strOrdner + u"/KeyWort.ini"_s), QByteArray("[RECHTE]\r\n1=frei\r\n"));
+    }
+    m_pIni->WriteString(u"SharedPath"_s, u"TextTreePath"_s, QString());
+    QComboBox* c = combo(u"RECHTE"_s);
+    EXPECT_EQ(CBilddatenhelperDlg::AddKeyWort(m_form.get(), kCombo, u"RECHTE"_s, u"frei"_s), 0);
+    EXPECT_EQ(c->count(), 0);
+    ASSERT_EQ(boxen().size(), 1);
+    EXPECT_TRUE(boxen()[0].contains(u"Datei-Schreibfehler"_s));
+    EXPECT_FALSE(QFile::exists(keyWortIni()));
+}
+
 // A form that carries every control of the table, each behind its caption label, plus one
 // control that is not in the table.
 class ZusatzForm : public QWidget
