@@ -2,9 +2,9 @@
 // The keyword tree between its lines ("KeyWort.txt", core/search/TextTreeDatei.h) and a
 // CNeuTreeCtrl, for the keyword chooser and the keyword management.
 //
-// Loading follows CNeuTreeCtrl::InsertPath line by line: the parts before the last "/" are
+// Loading follows CNeuTreeCtrl::InsertPath line by line: the segments before the last "/" are
 // folders, found among the folders of the same parent without regard to case and made when
-// missing; the last part is a word whose label gets "1" appended until no word of that parent
+// missing; the last segment is a word whose label gets "1" appended until no word of that parent
 // has it (Eiche, Eiche1, Eiche11). Siblings are looked up through hashes of their folded
 // labels, so a tree of tens of thousands of lines loads in one pass. Lines are taken whole,
 // whatever their length or depth. GUI thread only.
