@@ -108,6 +108,9 @@ CDlgTextTreeAuswahl::CDlgTextTreeAuswahl(QWidget* parent)
     alles->setSpacing(5);
     alles->addLayout(oben, 1);
     alles->addLayout(zeile);
+    // Never smaller than the German texts need: an explicit minimum would override the
+    // layout's own.
+    setMinimumSize(QSize(kMinBreite, kMinHoehe).expandedTo(alles->minimumSize()));
 
     connect(Knopf(CRueckmeldung::IDOK), &QPushButton::clicked, this, &CDlgTextTreeAuswahl::accept);
     connect(Knopf(CRueckmeldung::IDCANCEL), &QPushButton::clicked, this, &CDlgTextTreeAuswahl::reject);

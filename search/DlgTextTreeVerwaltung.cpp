@@ -133,6 +133,9 @@ CDlgTextTreeVerwaltung::CDlgTextTreeVerwaltung(QWidget* parent)
     alles->setSpacing(5);
     alles->addLayout(oben, 1);
     alles->addLayout(zeile);
+    // Never smaller than the German texts need: an explicit minimum would override the
+    // layout's own.
+    setMinimumSize(QSize(kMinBreite, kMinHoehe).expandedTo(alles->minimumSize()));
 
     connect(Knopf(Res::IDC_TT_NEUES_WORT), &QPushButton::clicked, this,
         [this] { OnNeu(TREE_ITEMDATEN::TYP_BLATT); });
