@@ -511,7 +511,7 @@ constexpr int ID_BILDER_IMPORTIEREN = 32779;
 constexpr int ID_SCHNAPPSCHUSS = 32924;
 constexpr int ID_BILDER_ANZEIGEN = 32777;
 constexpr int ID_BATCH_KONVERTIERUNG = 32859;
-constexpr int ID_SCHLUESSELWORTVERWALTUNG = 32902; // taken out of the menu; nothing sends it
+constexpr int ID_SCHLUESSELWORTVERWALTUNG = 32902; // "Schlüsselwortverwaltung ...", kept in "Datei"
 constexpr int ID_FARBFLAECHEN = 32939;
 // "Datenban&k"
 constexpr int ID_DATENBANKVERWALTUNG = 32880;
@@ -1235,5 +1235,36 @@ constexpr int IDS_SPEICHERE_BILD = 257; // "Speichere Bild %d von %d ..."
 constexpr int IDS_BILDANZEIGE_MASSSTAB = 266; // "   [Maßstab: %.2f]"
 constexpr int IDS_BILD_NICHT_GEBILDET = 348; // "Das Bild kann nicht gebildet werden."
 constexpr int IDS_DATEI_UEBERSCHREIBEN = 5011; // "Die Datei: %s\nist bereits vorhanden. ..."
+// The keywords: the value lists, the keyword tree, its chooser and its management.
+constexpr int IDS_LESEFEHLER_DATEI = 278; // "Lesefehler in der Datei: %s\n%s" (path, system text)
+constexpr int IDS_DATEI_NICHT_OEFFNEN = 284; // "Die Datei: '%s' kann nicht geöffnet werden.\n\n%s"
+constexpr int IDS_NEUES_WORT = 414; // "Neues Wort"
+constexpr int IDS_EINTRAG_HAT_UNTEREINTRAEGE = 415; // "Der Eintrag enthält Untereinträge ..."
+constexpr int IDS_EINTRAEGE_GEAENDERT = 416; // "Es wurden Einträge geändert. ... gespeichert werden?"
+constexpr int IDS_NEUES_BUCH = 418; // "Neues Buch"
+/// "In der Liste '%s' ist kein Code mehr frei ..." (the section): a value list holds code 254
+constexpr int IDS_WERTELISTE_VOLL = 9571;
+constexpr int IDD_TEXTTREE_VERWALTUNG = 242; // "Schlüsselwortverwaltung"
+constexpr int IDD_TEXTTREE_AUSWAHL = 244; // "Schlüsselwörter auswählen"
+constexpr int IDC_TT_BAUM = 1001; // the tree of both dialogs
+constexpr int IDC_TT_NEUES_WORT = 1003;
+constexpr int IDC_TT_LOESCHEN = 1004;
+constexpr int IDC_TT_UMBENENNEN = 1005;
+constexpr int IDC_TT_SPEICHERN = 1006;
+constexpr int IDC_TT_NEUES_BUCH = 1007;
+constexpr int IDC_TT_UND = 1278; // "Alle Schlüsselwörter müssen vorhanden sein (UND)"
+constexpr int IDC_TT_ODER = 1279; // "Mindestens ein Schlüsselwort muß vorhanden sein (ODER)"
+constexpr int IDC_TT_TITEL = 1310; // the chooser's note under the list
+constexpr int IDC_TT_NICHTS_MARKIEREN = 1429;
+constexpr int IDC_TT_LISTE = 1550; // the chooser's list, the management's path line
+constexpr int IDC_TT_ALLE_AUF = 2559; // "++"
+constexpr int IDC_TT_ALLE_ZU = 2560; // "--"
+constexpr int IDC_TT_OK = 2561; // the management's "OK"
+constexpr int IDC_TT_SORTIEREN = 2563;
+constexpr int IDC_TT_AUF = 2564; // "+"
+constexpr int IDC_TT_ZU = 2565; // "-"
+constexpr int IDC_TT_INFOTIP = 2567;
+constexpr int IDC_TT_GRUPPE = 2614; // "Suchkriterium"
+constexpr int IDC_TT_ABBRECHEN = 1338; // the management's "Abbrechen"
 
 } // namespace Res

@@ -7,6 +7,8 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "search/DlgSearchOption.h"
+#include "search/DlgTextTreeAuswahl.h"
+#include "search/DlgTextTreeVerwaltung.h"
 #include "search/Rechner.h"
 #include "ui/controls/MyStaticTitel.h"
 #include "ui/dialogs/ControlName.h"
@@ -236,6 +238,7 @@ CDlgSearch::CDlgSearch(const SuchDienste& dienste, QWidget* pParent)
         &CDlgSearch::OnKopieren);
     connect(pOptionen, &QPushButton::clicked, this, &CDlgSearch::OnOptionen);
     connect(m_pRechner, &QPushButton::clicked, this, &CDlgSearch::OnRechner);
+    connect(m_pSchluesselwortWahl, &QPushButton::clicked, this, &CDlgSearch::OnSchluesselwortAuswahl);
 
     m_strRechner = Rechner::finden();
     m_pRechner->setEnabled(!m_strRechner.isEmpty());
@@ -278,10 +281,11 @@ void CDlgSearch::OnInitDialog()
     SearchDialogBase::OnInitDialog();
     ReadSettings();
     m_pTitel->setText(formatPrintf(QString::fromUtf16(kSuchTitel), { SettingsKeys::LeerSuchbegriff }));
-    // The keyword chooser is not built yet: without it the row has no use.
-    m_pSchluesselwortLabel->hide();
-    m_pSchluesselwort->hide();
-    m_pSchluesselwortWahl->hide();
+    // The keyword row only while there is a keyword tree to choose from.
+    const bool bSchluesselwoerter = CDlgTextTreeVerwaltung::ExistTextTreeFile();
+    m_pSchluesselwortLabel->setVisible(bSchluesselwoerter);
+    m_pSchluesselwort->setVisible(bSchluesselwoerter);
+    m_pSchluesselwortWahl->setVisible(bSchluesselwoerter);
     fensterAus();
     datenZeigen();
 }
@@ -401,6 +405,19 @@ void CDlgSearch::OnKalender(QLineEdit* pFeld)
     }
     if (datum)
         pFeld->setText(*datum);
+}
+
+void CDlgSearch::OnSchluesselwortAuswahl()
+{
+    datenHolen();
+    CDlgTextTreeAuswahl dlg(this);
+    dlg.m_csText = m_kriterien.m_schluesselwort;
+    dlg.m_bSuchmodus = true;
+    dlg.m_csTitel = QString();
+    if (dlg.DoModal() != QDialog::Accepted)
+        return;
+    m_kriterien.m_schluesselwort = dlg.m_csText;
+    m_pSchluesselwort->setText(m_kriterien.m_schluesselwort);
 }
 
 void CDlgSearch::OnRechner()

@@ -8,9 +8,9 @@
 // checks them at OK (messages 292, 677, 678, 298), stores them and prepares the search.
 //
 // Every opening reads the stored criteria; the Schlüsselwort text and the windows start
-// empty and off. The keyword row (label 1483, field 1067, button 2627) stays hidden until
-// the keyword chooser is built. Button 2759 starts the desktop's calculator (Rechner) and is
-// disabled when none is installed.
+// empty and off. The keyword row (label 1483, field 1067, button 2627) shows while the keyword
+// tree file exists; "S" fills the field from the keyword chooser in search mode ("+" or ";"). Button 2759
+// starts the desktop's calculator (Rechner) and is disabled when none is installed.
 //
 // The frame drives it as an ISuchDialog (its maker is attached by CSucheBefehle). GUI thread
 // only; the object lives for one search.
@@ -66,6 +66,8 @@ private:
     void OnOptionen();
     void OnKalender(QLineEdit* pFeld);
     void OnRechner();
+    /// "S": the keyword chooser in search mode over the Schlüsselwort text.
+    void OnSchluesselwortAuswahl();
 
     CMyStaticTitel* m_pTitel = nullptr;
     /// Beschreibung, Herkunft, Such1, Such2, Bemerkung, Dateiname.

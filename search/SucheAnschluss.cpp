@@ -4,6 +4,8 @@
 #include "core/db/Kuvo.h"
 #include "resources/ResourceIds.h"
 #include "search/DlgSearch.h"
+#include "search/DlgTextTreeAuswahl.h"
+#include "search/DlgTextTreeVerwaltung.h"
 #include "ui/DatenbankWahl.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
@@ -26,6 +28,28 @@ std::unique_ptr<ISuchDialog> CSucheBefehle::NeueTextSuche(QWidget* pParent) cons
     return std::make_unique<CDlgSearch>(m_dienste, pParent);
 }
 
+bool CSucheBefehle::SchluesselwortAuswahl(QString& strText, QWidget* pParent) const
+{
+    CDlgTextTreeAuswahl dlg(pParent);
+    dlg.m_csText = strText;
+    dlg.m_bSuchmodus = false;
+    dlg.m_csTitel = QString();
+    if (dlg.DoModal() != QDialog::Accepted)
+        return false;
+    strText = dlg.m_csText;
+    return true;
+}
+
+void CSucheBefehle::Schluesselwortverwaltung(QWidget* pParent) const
+{
+    {
+        CDlgTextTreeVerwaltung dlg(pParent);
+        dlg.DoModal();
+    }
+    if (m_dienste.schluesselwoerterGeaendert)
+        m_dienste.schluesselwoerterGeaendert();
+}
+
 SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschluss)
 {
     SuchDienste dienste;
@@ -44,14 +68,17 @@ SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschlu
             return keys;
         };
     }
+    dienste.schluesselwoerterGeaendert = anschluss.schluesselwoerterGeaendert;
     return dienste;
 }
 
 std::unique_ptr<CSucheBefehle> AttachSearch(
     IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, ISuchAnschluss& suche, SucheAnschluss anschluss)
 {
-    Q_UNUSED(befehle);
     auto pSuche = std::make_unique<CSucheBefehle>(SuchDiensteVon(rahmen, anschluss));
     pSuche->Anschliessen(suche);
+    CSucheBefehle* p = pSuche.get();
+    befehle.SetzeBefehl(
+        Res::ID_SCHLUESSELWORTVERWALTUNG, [p, &rahmen] { p->Schluesselwortverwaltung(rahmen.Rahmen()); });
     return pSuche;
 }

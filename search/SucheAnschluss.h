@@ -5,7 +5,9 @@
 // the frame the makers of its search dialogs through ISuchAnschluss; the frame's side
 // (CSuchBefehle) runs the command's road: hint 13, the dialog, the walk over the database,
 // the dialog's result step, hint 11. So far the text search "Bilder suchen" (32776) is built;
-// the other search rows stay visible and disabled.
+// the other search rows stay visible and disabled. The keyword management (32902) attaches as a
+// plain command; the keyword chooser of the text pane's "S" is offered to the shell through
+// CSucheBefehle::SchluesselwortAuswahl.
 //
 // The dialogs reach the document only through SuchDienste, which the attach fills from the
 // frame services and the document's database and list; tests fill it with their own.
@@ -54,6 +56,9 @@ struct SuchDienste
     /// the chosen date "TT.MM.JJJJ", or nothing when cancelled. Unset: CDlgKalender.
     std::function<std::optional<QString>(QWidget* pParent, const QRect& feld, const QString& strDatum)>
         kalender;
+    /// Called after the keyword management closed: the keyword tree file may have come into
+    /// being, so the text pane shows or hides its keyword rows. Unset: nothing.
+    std::function<void()> schluesselwoerterGeaendert;
 };
 
 /// What the window hands the library besides the frame services.
@@ -64,6 +69,8 @@ struct SucheAnschluss
     CBildArray* pListe = nullptr;
     /// The database chooser with tick boxes (borrowed; null: not attached).
     IDatenbankWahl* pDatenbankWahl = nullptr;
+    /// See SuchDienste::schluesselwoerterGeaendert.
+    std::function<void()> schluesselwoerterGeaendert;
 };
 
 /// What the search library keeps while the main window lives: the services its dialogs are
@@ -80,6 +87,11 @@ public:
     void Anschliessen(ISuchAnschluss& suche);
     /// The dialog of 32776 "Bilder suchen" with `pParent` as parent.
     std::unique_ptr<ISuchDialog> NeueTextSuche(QWidget* pParent) const;
+    /// The keyword chooser (CDlgTextTreeAuswahl) over a keyword field: `strText` takes the
+    /// chosen keywords on OK (true); on cancel nothing changes (false).
+    bool SchluesselwortAuswahl(QString& strText, QWidget* pParent) const;
+    /// Command 32902: the keyword management, then SuchDienste::schluesselwoerterGeaendert.
+    void Schluesselwortverwaltung(QWidget* pParent) const;
 
     const SuchDienste& Dienste() const { return m_dienste; }
 
@@ -94,7 +106,7 @@ SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschlu
 
 /// Attaches the search library. `anschluss.pKuvo` and `pListe` must be set; the interfaces
 /// and the document must outlive the result, which the caller keeps for the window's life.
-/// The library's other commands (the spelling check, search and replace) attach through
-/// `befehle` once they are built.
+/// The keyword management (32902) attaches through `befehle`; the library's other commands (the
+/// spelling check, search and replace) will attach there once they are built.
 std::unique_ptr<CSucheBefehle> AttachSearch(
     IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, ISuchAnschluss& suche, SucheAnschluss anschluss);

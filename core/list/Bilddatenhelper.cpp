@@ -9,6 +9,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 
+#include <cerrno>
+
 QString CBilddatenhelper::GetDefaultKeyWortFolder(const PrivateProfile* programIni)
 {
     if (programIni && !programIni->filePath().isEmpty())
@@ -86,4 +88,70 @@ void CBilddatenhelper::ReadKeyWortSection(const QString& section, QStringList& l
         return;
     const PrivateProfile ini(path);
     ReadKeyWortSection(ini, section, list);
+}
+
+int CBilddatenhelper::NaechsterCode(
+    const PrivateProfile& keyWortIni, const QString& section, int hoechsterGeladen)
+{
+    // The file as it is now: another user of the shared folder may have added entries
+    // since the caller loaded its list.
+    QStringList keys;
+    CIniFile::ReadSection(keyWortIni, section, &keys, nullptr);
+    qint64 highest = std::max(hoechsterGeladen, 0);
+    for (const QString& key : std::as_const(keys)) {
+        const qint64 code = CUtilDatum::AtoI64(key);
+        if (code >= 0 && code <= CODE_MAX)
+            highest = std::max(highest, code);
+    }
+    return int(highest + 1);
+}
+
+QString CBilddatenhelper::SchreibfehlerText(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
+        return qt_error_string(EACCES);
+    if (!info.absoluteDir().exists())
+        return qt_error_string(ENOENT);
+    if (info.isDir())
+        return qt_error_string(EISDIR);
+    return qt_error_string(EIO);
+}
+
+bool CBilddatenhelper::WriteKeyWortEntry(
+    PrivateProfile& keyWortIni, const QString& section, int code, const QString& text, QString* fehler)
+{
+    const bool ok = keyWortIni.WriteString(section, QString::number(code), text);
+    if (!ok && fehler)
+        *fehler = text.contains(u'\n') || text.contains(u'\r') ? qt_error_string(EINVAL)
+                                                               : SchreibfehlerText(keyWortIni.filePath());
+    return ok;
+}
+
+QString CBilddatenhelper::GetLastSignatur(const PrivateProfile& keyWortIni)
+{
+    return keyWortIni.GetString(QString::fromLatin1(SIGNATUR), QString::fromLatin1(SIGNATUR), QString());
+}
+
+QString CBilddatenhelper::GetLastSignatur()
+{
+    const QString path = GetKeyWortIniPath();
+    if (path.isEmpty())
+        return {};
+    const PrivateProfile ini(path);
+    return GetLastSignatur(ini);
+}
+
+bool CBilddatenhelper::SetLastSignatur(PrivateProfile& keyWortIni, const QString& text)
+{
+    return keyWortIni.WriteString(QString::fromLatin1(SIGNATUR), QString::fromLatin1(SIGNATUR), text);
+}
+
+bool CBilddatenhelper::SetLastSignatur(const QString& text)
+{
+    const QString path = GetKeyWortIniPath();
+    if (path.isEmpty())
+        return false;
+    PrivateProfile ini(path);
+    return SetLastSignatur(ini, text);
 }

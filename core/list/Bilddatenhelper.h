@@ -13,11 +13,15 @@
 // be shared by several users (a network mount); it is read fresh at every call.
 //
 // Lives in the core because the shown list's sort orders pictures by these texts; the
-// combo-box side (filling, adding, renaming, the signature) belongs to the search
-// dialogs.
+// combo-box side (filling, adding, renaming) belongs to the search library
+// (search/BilddatenhelperDlg.h), which writes entries through the functions here.
 //
-// Everything is static and reads only; a missing file or section reads as empty, never
-// as an error. Main thread only (the program INI object is not locked).
+// Everything is static. Reading: a missing file or section reads as empty, never as an
+// error. Writing goes through the INI engine (atomic replace; a file without its owner's
+// write bit is never written) and reports failure to the caller. New codes are taken from
+// the file as it is at the moment of writing, not from a list loaded earlier, because
+// several users may add to the same shared file. Main thread only (the program INI object
+// is not locked).
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -34,6 +38,11 @@ public:
     /// an empty field ("[*LEER*]").
     static constexpr int CODE_MAX = 255;
     static constexpr int LEER_CODE = 255;
+    /// Highest code a new entry may get: 255 is the search's empty field and the stored
+    /// "none", and 256 does not fit the picture's byte.
+    static constexpr int CODE_NEU_MAX = 254;
+    /// Section and key of the last signature handed out.
+    static constexpr const char* SIGNATUR = "SIGNATUR";
 
     /// Folder of the value lists when [SharedPath] TextTreePath is missing: the folder of
     /// `programIni`'s file, or $XDG_CONFIG_HOME/Korvinax when no program INI is given.
@@ -66,4 +75,29 @@ public:
         const PrivateProfile& keyWortIni, const QString& section, QStringList& list);
     /// The same on the file GetKeyWortIniPath() names.
     static void ReadKeyWortSection(const QString& section, QStringList& list);
+
+    /// The code a new entry of `section` gets: one above the highest code of the file as
+    /// it is now and of `hoechsterGeladen` (the highest code the caller's loaded list
+    /// holds; -1 for none), 1 for an empty list. Keys outside 0..CODE_MAX are not codes and
+    /// are passed over. A result above CODE_NEU_MAX means no code is left: the caller
+    /// refuses the entry.
+    static int NaechsterCode(const PrivateProfile& keyWortIni, const QString& section, int hoechsterGeladen);
+
+    /// Writes the entry "<code>=<text>" into `section`. False, with the file unchanged and
+    /// the reason in `fehler` (when given), when the file could not be written: no owner
+    /// write bit, a missing folder, a full disk, a text holding a line break.
+    static bool WriteKeyWortEntry(PrivateProfile& keyWortIni, const QString& section, int code,
+        const QString& text, QString* fehler = nullptr);
+
+    /// The value of key "SIGNATUR" in section "SIGNATUR"; empty when missing.
+    static QString GetLastSignatur(const PrivateProfile& keyWortIni);
+    static QString GetLastSignatur();
+    /// Writes that value; false when the file could not be written (see WriteKeyWortEntry)
+    /// or GetKeyWortIniPath() is empty.
+    static bool SetLastSignatur(PrivateProfile& keyWortIni, const QString& text);
+    static bool SetLastSignatur(const QString& text);
+
+    /// The system's text for a failed write of `path` (read-only file, missing folder),
+    /// for message 276.
+    static QString SchreibfehlerText(const QString& path);
 };

@@ -385,6 +385,8 @@ constexpr BEFEHL_FAKTEN kFakten[] = {
     { .nID = Res::ID_BILDVERGLEICH, .regel = R::Offen, .besitzer = B::Search },
     { .nID = Res::ID_SUCHEN_FARBEN, .regel = R::Offen, .besitzer = B::Search },
     { .nID = Res::ID_SUCHEN_BILDDATEN, .regel = R::Offen, .besitzer = B::Search },
+    // The keyword management; afterwards the text pane shows or hides its keyword rows.
+    { .nID = Res::ID_SCHLUESSELWORTVERWALTUNG, .regel = R::Immer, .besitzer = B::Search },
     { .nID = Res::ID_SORTIEREN,
         .regel = R::Liste,
         .besitzer = B::Search,

@@ -343,7 +343,9 @@ QList<unsigned> CMainFrameBefehle::ToolBarBefehle(unsigned nIDToolBar)
 
 bool CMainFrameBefehle::IstEntfernt(unsigned nID)
 {
-    return nID == unsigned(Res::ID_BB_ROTE_AUGEN_ALT) || nID == unsigned(Res::ID_SCHLUESSELWORTVERWALTUNG);
+    // The keyword management (32902) stays: it is the only way to make and keep the keyword
+    // tree.
+    return nID == unsigned(Res::ID_BB_ROTE_AUGEN_ALT);
 }
 
 void CMainFrameBefehle::RegisterRessourcen()

@@ -185,6 +185,10 @@ void CAlleFeatures::AnsichtenGebaut(CMainFrame& rahmen)
         CPresentationBefehle* pBildFenster = presentation.get();
         QObject::connect(pText, &CTextView::aktuellesBild, &bildAnschluss,
             [pBildFenster](CBild* pBild) { pBildFenster->AktuellesBild(pBild); });
+        // "S" beside the keyword field opens the search library's keyword chooser.
+        CSucheBefehle* pSuche = suche.get();
+        pText->SetSchluesselwortAuswahl(
+            [pSuche, &rahmen](QString& strText) { return pSuche->SchluesselwortAuswahl(strText, &rahmen); });
     }
 }
 
@@ -232,6 +236,11 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
     suche.pKuvo = doc.GetKuvo();
     suche.pListe = &doc.GetBilder();
     suche.pDatenbankWahl = rahmen.DatenbankWahl();
+    // After the keyword management the text pane shows its keyword rows when the tree exists.
+    suche.schluesselwoerterGeaendert = [&rahmen] {
+        if (CTextView* pText = rahmen.TextView())
+            pText->Layout();
+    };
     features->suche = AttachSearch(rahmen, rahmen.BefehlsAnschluss(), rahmen.SuchAnschluss(), suche);
 
     // Export: the web gallery and printing, on the program's one printer.

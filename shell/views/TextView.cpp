@@ -4,12 +4,12 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/record/Bild.h"
+#include "core/search/TextTreeDatei.h"
 #include "platform/values/ColorRef.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/services/ProfileDienste.h"
-#include "shell/views/DlgTextTreeVerwaltung.h"
 #include "ui/anim/AnimWnd.h"
 #include "ui/controls/MyEdit.h"
 #include "ui/frame/BarResources.h"
@@ -535,6 +535,12 @@ void CTextView::OnSchluesselwortAuswahl()
         pEdit->setPlainText(zuFeldText(strText));
 }
 
+void CTextView::SetSchluesselwortAuswahl(std::function<bool(QString& strText)> auswahl)
+{
+    m_anschluss.schluesselwortAuswahl = std::move(auswahl);
+    UpdateBefehle();
+}
+
 void CTextView::SetSchrift(int nGroesse)
 {
     m_font = QFont(u"Arial"_s);
@@ -551,7 +557,7 @@ void CTextView::SetSchrift(int nGroesse)
 
 void CTextView::Layout()
 {
-    m_bSchluesselwortZeilen = CDlgTextTreeVerwaltung::ExistTextTreeFile();
+    m_bSchluesselwortZeilen = TextTreeDatei::ExistTextTreeFile();
     for (const Platz& platz : m_bGrosseSchrift ? LayoutGross() : LayoutKlein()) {
         if (QWidget* pControl = Control(platz.id)) {
             pControl->setGeometry(platz.rect);

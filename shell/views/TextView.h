@@ -148,6 +148,9 @@ public:
 
     /// The command "S": the keyword chooser edits the keyword field (not stored yet).
     void OnSchluesselwortAuswahl();
+    /// Attaches the keyword chooser (Anschluss::schluesselwortAuswahl) once the library that
+    /// owns it is attached; the button "S" follows at the next UpdateBefehle.
+    void SetSchluesselwortAuswahl(std::function<bool(QString& strText)> auswahl);
     /// The enable state of the buttons "..." and "S" from the frame's rules and the field
     /// state; the frame's idle update calls it.
     void UpdateBefehle();

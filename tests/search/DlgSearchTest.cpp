@@ -5,9 +5,11 @@
 #include "core/db/BasisSearch.h"
 #include "resources/ResourceIds.h"
 #include "search/DlgSearchOption.h"
+#include "search/DlgTextTreeAuswahl.h"
 #include "tests/search/SuchDialogFixture.h"
 #include "tests/support/EnvGuard.h"
 #include "ui/controls/MyStaticTitel.h"
+#include "ui/tree/NeuTreeCtrl.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -364,6 +366,34 @@ TEST_F(DlgSearchTest, TheTitleNamesTheEmptyMarkerAndTheKeywordRowIsHidden)
         EXPECT_FALSE(ctl(*pDlg, nID)->isVisible()) << nID;
     EXPECT_TRUE(ctl(*pDlg, Res::IDC_SUCH_BESCHREIBUNG)->isVisible());
     EXPECT_EQ(pDlg->windowTitle(), u"Bilder suchen"_s);
+}
+
+// With a keyword tree the row shows, and "S" fills the field from the chooser in search mode.
+TEST_F(DlgSearchTest, TheKeywordRowTakesTheChoosersSearchText)
+{
+    m_tmp.write(u"KeyWort.txt"_s, "Natur/B\xE4ume/Eiche\r\nNatur/Tiere\r\nAuto\r\n");
+    auto pDlg = oeffnen();
+    pDlg->show();
+    for (int nID : { Res::IDC_SUCH_SCHLUESSELWORT_LABEL, Res::IDC_SUCH_SCHLUESSELWORT,
+             Res::IDC_SUCH_SCHLUESSELWORT_WAHL })
+        EXPECT_TRUE(ctl(*pDlg, nID)->isVisible()) << nID;
+    bool bGesehen = false;
+    beimNaechstenDialog([&bGesehen](QWidget& w) {
+        auto* pAuswahl = qobject_cast<CDlgTextTreeAuswahl*>(&w);
+        ASSERT_NE(pAuswahl, nullptr);
+        bGesehen = true;
+        EXPECT_TRUE(pAuswahl->m_bSuchmodus);
+        pAuswahl->Baum()->SetCheckRecursive(nullptr, true, 0);
+        pAuswahl->ListeNeuAufbauen();
+        klick(w, 1279);
+        klick(w, 1);
+    });
+    klick(*pDlg, Res::IDC_SUCH_SCHLUESSELWORT_WAHL);
+    EXPECT_TRUE(bGesehen);
+    EXPECT_EQ(
+        ctl<QLineEdit>(*pDlg, Res::IDC_SUCH_SCHLUESSELWORT)->text(), u"Auto;Natur/Bäume/Eiche;Natur/Tiere"_s);
+    EXPECT_EQ(pDlg->Kriterien().m_schluesselwort, u"Auto;Natur/Bäume/Eiche;Natur/Tiere"_s);
+    EXPECT_TRUE(boxen().isEmpty());
 }
 
 // The calculator: a stand-in "gnome-calculator" in a folder of its own that PATH names.

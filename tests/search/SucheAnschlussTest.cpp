@@ -35,12 +35,17 @@ public:
 class NotierendeBefehle : public IBefehlsAnschluss
 {
 public:
-    void SetzeBefehl(unsigned nID, Befehl) override { ids.append(nID); }
+    void SetzeBefehl(unsigned nID, Befehl befehl) override
+    {
+        ids.append(nID);
+        befehlVon.insert(nID, std::move(befehl));
+    }
     void SetzeBildDialog(unsigned nID, BildDialog) override { ids.append(nID); }
     void SetzeDokumentDialog(unsigned nID, DokumentDialog) override { ids.append(nID); }
     void SetzeFenster(unsigned nID, Fenster) override { ids.append(nID); }
 
     QList<unsigned> ids;
+    QMap<unsigned, Befehl> befehlVon;
 };
 
 class SucheAnschlussTest : public SuchDialogFixture
@@ -67,6 +72,33 @@ protected:
     }
 };
 
+// 32902 opens the keyword management over the frame; once it is closed the frame hears of it
+// (the text pane lays out its keyword rows), also when it was cancelled.
+TEST_F(SucheAnschlussTest, TheKeywordManagementTellsTheFrameWhenItIsDone)
+{
+    QWidget rahmen;
+    FakeRahmenDienste dienste;
+    dienste.rahmen = [&rahmen] { return &rahmen; };
+    NotierendeSuche suche;
+    NotierendeBefehle befehle;
+    CKuvo kuvo;
+    SucheAnschluss anschluss;
+    anschluss.pKuvo = &kuvo;
+    anschluss.pListe = &m_liste;
+    int nGeaendert = 0;
+    anschluss.schluesselwoerterGeaendert = [&nGeaendert] { ++nGeaendert; };
+    const std::unique_ptr<CSucheBefehle> pSuche = AttachSearch(dienste, befehle, suche, anschluss);
+    ASSERT_TRUE(befehle.befehlVon.value(Res::ID_SCHLUESSELWORTVERWALTUNG));
+    QWidget* pEltern = nullptr;
+    beimNaechstenDialog([&pEltern](QWidget& d) {
+        pEltern = d.parentWidget();
+        d.close();
+    });
+    befehle.befehlVon.value(Res::ID_SCHLUESSELWORTVERWALTUNG)();
+    EXPECT_EQ(pEltern, &rahmen);
+    EXPECT_EQ(nGeaendert, 1);
+}
+
 TEST_F(SucheAnschlussTest, AttachesTheTextSearchWhoseDialogCountsTheFramesSelection)
 {
     QWidget rahmen;
@@ -83,7 +115,7 @@ TEST_F(SucheAnschlussTest, AttachesTheTextSearchWhoseDialogCountsTheFramesSelect
     ASSERT_NE(pSuche, nullptr);
     EXPECT_EQ(suche.fabriken.keys(), QList<unsigned> { unsigned(Res::ID_BILDER_SUCHEN) });
     EXPECT_FALSE(suche.sortieren);
-    EXPECT_TRUE(befehle.ids.isEmpty());
+    EXPECT_EQ(befehle.ids, QList<unsigned> { unsigned(Res::ID_SCHLUESSELWORTVERWALTUNG) });
 
     const std::unique_ptr<ISuchDialog> pDialog = suche.fabriken.value(Res::ID_BILDER_SUCHEN)(&rahmen);
     auto* pDlg = dynamic_cast<CDlgSearch*>(pDialog.get());

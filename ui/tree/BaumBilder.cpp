@@ -2,6 +2,8 @@
 
 #include "resources/ResourceIds.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QPair>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <array>
@@ -50,9 +52,16 @@ int CBaumBilder::BitmapId(int index)
 
 QIcon CBaumBilder::Icon(int normal, int selektiert)
 {
+    // Every item of a tree asks for one of a few pairs: a keyword tree of 20,000 items would
+    // otherwise convert 40,000 pictures. The icons are shared copies (GUI thread only).
+    static QHash<QPair<int, int>, QIcon> cache;
+    const QPair<int, int> schluessel(normal, selektiert);
+    if (const auto it = cache.constFind(schluessel); it != cache.constEnd())
+        return *it;
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(Bild(normal)), QIcon::Normal);
     icon.addPixmap(QPixmap::fromImage(Bild(selektiert)), QIcon::Selected);
+    cache.insert(schluessel, icon);
     return icon;
 }
 

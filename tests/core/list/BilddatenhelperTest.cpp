@@ -170,4 +170,91 @@ TEST(Bilddatenhelper, MissingFileOrEmptyFolderSettingReadsEmpty)
     }
 }
 
+// The code of a new entry comes from the file as it is at the moment of writing and from the
+// caller's loaded list, whichever is higher: another user may have added to the shared file.
+TEST(Bilddatenhelper, NaechsterCodeTakesTheHigherOfFileAndLoadedList)
+{
+    struct Fall
+    {
+        const char* name;
+        QByteArray datei;
+        int geladen;
+        int erwartet;
+    };
+    const Fall faelle[] = {
+        { "empty list", "", -1, 1 },
+        { "only code 0", "[BILDTYP]\r\n0=ohne\r\n", 0, 1 },
+        { "code 3 deleted by hand", "[BILDTYP]\r\n1=a\r\n2=b\r\n7=c\r\n", 7, 8 },
+        { "another user wrote 9", "[BILDTYP]\r\n1=a\r\n9=neu\r\n", 7, 10 },
+        { "loaded list higher", "[BILDTYP]\r\n1=a\r\n", 12, 13 },
+        { "keys outside the byte", "[BILDTYP]\r\n-4=a\r\n300=b\r\n4000000000=c\r\n2=d\r\n", -1, 3 },
+        { "full list", "[BILDTYP]\r\n254=voll\r\n", -1, 255 },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TempTree tree;
+        const PrivateProfile ini(tree.write(QStringLiteral("KeyWort.ini"), fall.datei));
+        EXPECT_EQ(
+            CBilddatenhelper::NaechsterCode(ini, QStringLiteral("bildtyp"), fall.geladen), fall.erwartet);
+    }
+}
+
+TEST(Bilddatenhelper, WritesReportFailureAndLeaveTheFileAsItWas)
+{
+    TempTree tree;
+    const QByteArray vorher = "[FOTOGRAF]\r\n1=M\xFCller\r\n";
+    const QString pfad = tree.write(QStringLiteral("KeyWort.ini"), vorher);
+    {
+        PrivateProfile ini(pfad);
+        ASSERT_TRUE(
+            CBilddatenhelper::WriteKeyWortEntry(ini, QStringLiteral("FOTOGRAF"), 2, QStringLiteral("Özil")));
+        ASSERT_TRUE(CBilddatenhelper::SetLastSignatur(ini, QStringLiteral("A-0042")));
+    }
+    EXPECT_EQ(TempTree::read(pfad),
+        QByteArray("[FOTOGRAF]\r\n1=M\xFCller\r\n2=\xD6zil\r\n[SIGNATUR]\r\nSIGNATUR=A-0042\r\n"));
+    {
+        const PrivateProfile ini(pfad);
+        EXPECT_EQ(CBilddatenhelper::GetLastSignatur(ini), QStringLiteral("A-0042"));
+    }
+
+    // Read-only: nothing written, and the reason is the system's.
+    QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    const QByteArray geschuetzt = TempTree::read(pfad);
+    {
+        PrivateProfile ini(pfad);
+        QString fehler;
+        EXPECT_FALSE(CBilddatenhelper::WriteKeyWortEntry(
+            ini, QStringLiteral("FOTOGRAF"), 3, QStringLiteral("Neu"), &fehler));
+        EXPECT_FALSE(fehler.isEmpty());
+        EXPECT_FALSE(CBilddatenhelper::SetLastSignatur(ini, QStringLiteral("B")));
+    }
+    EXPECT_EQ(TempTree::read(pfad), geschuetzt);
+    QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // A missing folder.
+    PrivateProfile fehlt(tree.file(QStringLiteral("gibt-es-nicht/KeyWort.ini")));
+    QString fehler;
+    EXPECT_FALSE(CBilddatenhelper::WriteKeyWortEntry(
+        fehlt, QStringLiteral("FOTOGRAF"), 1, QStringLiteral("X"), &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+    EXPECT_FALSE(QFile::exists(fehlt.filePath()));
+}
+
+TEST(Bilddatenhelper, SignatureGoesToTheValueListFileOfTheProgramIni)
+{
+    {
+        ProgramIni program("");
+        EXPECT_EQ(CBilddatenhelper::GetLastSignatur(), QString());
+        EXPECT_TRUE(CBilddatenhelper::SetLastSignatur(QStringLiteral("S-17")));
+        EXPECT_EQ(CBilddatenhelper::GetLastSignatur(), QStringLiteral("S-17"));
+        EXPECT_TRUE(QFile::exists(program.folder() + QStringLiteral("/KeyWort.ini")));
+    }
+    {
+        // No keyword folder: nothing to write to.
+        ProgramIni program("[SharedPath]\r\nTextTreePath=\r\n");
+        EXPECT_FALSE(CBilddatenhelper::SetLastSignatur(QStringLiteral("S-18")));
+        EXPECT_EQ(CBilddatenhelper::GetLastSignatur(), QString());
+    }
+}
+
 } // namespace

@@ -141,7 +141,8 @@ TEST_F(MainFrameBefehleTest, MenuBarHoldsTheDropDownMenusInOrderWithTheirSubMenu
             { 32832, u"&HTML Seite erzeugen ..."_s }, { 0, {} }, { 32930, u"Filmerstellung (DiaShow) ..."_s },
             { 32951, u"Filmerstellung (Filmfahrt) ..."_s }, { 0, {} }, { 32775, u"Einstellungen ..."_s },
             { -1, u"Import"_s }, { 32777, u"Bilder anzeigen ..."_s }, { 32859, u"Batch Konvertierung ..."_s },
-            { 32939, u"Farbflächen erzeugen ..."_s }, { 0, {} }, { 57665, u"&Beenden"_s } }));
+            { 32902, u"Schlüsselwortverwaltung ..."_s }, { 32939, u"Farbflächen erzeugen ..."_s }, { 0, {} },
+            { 57665, u"&Beenden"_s } }));
     QMenu* pImport = untermenue(*pDatei, u"Import"_s);
     ASSERT_TRUE(pImport);
     EXPECT_EQ(posten(*pImport),
@@ -178,7 +179,7 @@ TEST_F(MainFrameBefehleTest, MenuBarHoldsTheDropDownMenusInOrderWithTheirSubMenu
     const QList<std::pair<QString, QList<int>>> menues = {
         { u"&Datei"_s,
             { 32774, 32836, 32788, 32841, 57609, 57606, 32832, 32930, 32951, 32775, 32771, 32772, 32883,
-                32779, 32924, 32777, 32859, 32939, 57665 } },
+                32779, 32924, 32777, 32859, 32902, 32939, 57665 } },
         { u"Datenban&k"_s,
             { 32880, 32881, 32885, 32925, 32936, 32927, 32793, 32794, 32797, 32798, 32848, 32853, 57616 } },
         { u"&Suchen"_s, { 32776, 32916, 32867, 32868, 32870, 32871, 32946, 32878 } },
@@ -202,7 +203,7 @@ TEST_F(MainFrameBefehleTest, MenuBarHoldsTheDropDownMenusInOrderWithTheirSubMenu
     }
 }
 
-TEST_F(MainFrameBefehleTest, OldRedEyeAndKeywordCommandsAppearNowhere)
+TEST_F(MainFrameBefehleTest, OldRedEyeCommandAppearsNowhereAndTheKeywordManagementStaysInDatei)
 {
     bauen();
     const QList<QAction*> oben = m_pFenster->menuBar()->actions();
@@ -215,11 +216,18 @@ TEST_F(MainFrameBefehleTest, OldRedEyeAndKeywordCommandsAppearNowhere)
         for (const QAction* a : knoepfe)
             ids += a->data().toInt();
     }
-    for (const int nID : { 32884, 32902 }) {
-        EXPECT_FALSE(ids.contains(nID)) << nID;
-        EXPECT_FALSE(aktion(nID)) << nID;
-        EXPECT_FALSE(m_pBefehle->Aktion(unsigned(nID))) << nID;
-    }
+    EXPECT_FALSE(ids.contains(32884));
+    EXPECT_FALSE(aktion(32884));
+    EXPECT_FALSE(m_pBefehle->Aktion(32884u));
+    // Without it the keyword tree could neither be made nor kept: it stays in "Datei", after
+    // "Batch Konvertierung ...", as the stored menu lists it.
+    EXPECT_TRUE(ids.contains(32902));
+    ASSERT_TRUE(m_pBefehle->Aktion(32902u));
+    EXPECT_EQ(m_pBefehle->Aktion(32902u)->text(), u"Schlüsselwortverwaltung ..."_s);
+    const QList<int> datei = alleIds(*hauptmenue(u"&Datei"_s));
+    const qsizetype nBatch = datei.indexOf(32859);
+    ASSERT_GE(nBatch, 0);
+    EXPECT_EQ(datei.value(nBatch + 1), 32902);
     // The neighbours stay, without a gap where the items were.
     EXPECT_EQ(alleIds(*hauptmenue(u"Bildbearbeitun&g"_s)),
         (QList<int> { 32811, 32812, 32843, 32966, 32959, 32837, 32926, 32852, 32933, 32911, 32912, 32952,

@@ -162,9 +162,10 @@ TEST_F(MainFrameTest, MenusOfferEveryCommandButOnlyTheBuiltOnesAreAvailable)
     iniMitUrlaub();
     ASSERT_TRUE(starten());
     CMainFrame* pFrame = m_pApp->Hauptfenster();
-    // Taken out of the menu for good.
+    // Taken out of the menu for good; the keyword management stays and works.
     EXPECT_EQ(pFrame->Aktion(32884), nullptr);
-    EXPECT_EQ(pFrame->Aktion(32902), nullptr);
+    ASSERT_NE(pFrame->Aktion(32902), nullptr);
+    EXPECT_TRUE(pFrame->Aktion(32902)->isEnabled());
     // The application's commands work, and so does the built search (a database is open);
     // a search that is not built yet is visible but off.
     ASSERT_NE(pFrame->Aktion(57606), nullptr);

@@ -9,7 +9,7 @@
 #include "core/ini/SettingsKeys.h"
 #include "core/record/Bild.h"
 #include "core/record/UndoData.h"
-#include "shell/views/DlgTextTreeVerwaltung.h"
+#include "core/search/TextTreeDatei.h"
 #include "tests/shell/DokumentFixture.h"
 #include "tests/support/Screenshot.h"
 #include "ui/anim/AnimWnd.h"
@@ -543,7 +543,7 @@ TEST_F(TextViewTest, LayoutFollowsFontSizeAndKeywordFile)
         } else {
             QFile::remove(strBaum);
         }
-        ASSERT_EQ(CDlgTextTreeVerwaltung::ExistTextTreeFile(), fall.schluesselwoerter);
+        ASSERT_EQ(TextTreeDatei::ExistTextTreeFile(), fall.schluesselwoerter);
         QList<int> zeilen;
         CTextView::Anschluss anschluss;
         anschluss.setZeilenhoehe = [&zeilen](int h) { zeilen.append(h); };
@@ -813,18 +813,18 @@ TEST_F(TextViewTest, KeywordTreeFileFollowsTheKeywordFolder)
             m_pIni->DeleteKey(u"SharedPath"_s, u"TextTreePath"_s);
         QString erwartet = fall.erwartet;
         erwartet.replace(u"<ini>"_s, QFileInfo(m_pIni->filePath()).absolutePath());
-        EXPECT_EQ(CDlgTextTreeVerwaltung::GetTextTreeFile(*m_pIni), erwartet);
+        EXPECT_EQ(TextTreeDatei::GetTextTreeFileName(*m_pIni), erwartet);
     }
 
     // Another folder holds the file: the keyword rows follow it, not the INI's folder.
     const QString strOrdner = ordner(u"Schluessel"_s);
     ASSERT_TRUE(QDir().mkpath(strOrdner));
     m_pIni->WriteString(u"SharedPath"_s, u"TextTreePath"_s, strOrdner);
-    EXPECT_FALSE(CDlgTextTreeVerwaltung::ExistTextTreeFile());
+    EXPECT_FALSE(TextTreeDatei::ExistTextTreeFile());
     QFile datei(strOrdner + u"KeyWort.txt"_s);
     ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
     datei.close();
-    EXPECT_TRUE(CDlgTextTreeVerwaltung::ExistTextTreeFile());
+    EXPECT_TRUE(TextTreeDatei::ExistTextTreeFile());
     CTextView& p = pane();
     EXPECT_EQ(p.GetZeilenhoehe(), 214);
 }
