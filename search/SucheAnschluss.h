@@ -54,6 +54,10 @@ struct SuchDienste
     /// the chosen date "TT.MM.JJJJ", or nothing when cancelled. Unset: CDlgKalender.
     std::function<std::optional<QString>(QWidget* pParent, const QRect& feld, const QString& strDatum)>
         kalender;
+    /// The document's database access object (borrowed): the colour search reads stored
+    /// thumbnails and its hits through it. Unset: no thumbnail is read from a database and
+    /// no hit can be shown.
+    CKuvo* pKuvo = nullptr;
 };
 
 /// What the window hands the library besides the frame services.
