@@ -72,6 +72,8 @@ template<class Knopf> Knopf* Schalter(int nID, const QString& strText, QWidget* 
 CDlgSearchBilddaten::CDlgSearchBilddaten(const SuchDienste& dienste, QWidget* pParent, int nArbeiter)
     : SearchDialogBase(Res::IDD_SEARCH_BILDDATEN, static_cast<CBasisSearch&>(*this), dienste, pParent)
 {
+    // Scopes 3 and 4 walk the shown list.
+    SetBildArray(dienste.pListe);
     setWindowTitle(u"Bilder aus den Bilddaten suchen"_s);
 
     auto* kriterien = new QGroupBox(u"Suchkriterien"_s, this);

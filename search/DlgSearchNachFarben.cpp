@@ -90,6 +90,8 @@ private:
 CDlgSearchNachFarben::CDlgSearchNachFarben(const SuchDienste& dienste, QWidget* pParent, int nArbeiter)
     : SearchDialogBase(Res::IDD_SEARCH_FARBEN, static_cast<CBasisSearch&>(*this), dienste, pParent)
 {
+    // Scopes 3 and 4 walk the shown list.
+    SetBildArray(dienste.pListe);
     setWindowTitle(u"Bilder nach Farben durchsuchen"_s);
     farbDialog = [](QWidget* pEltern, quint32 colorref) -> std::optional<quint32> {
         const QColor farbe = QColorDialog::getColor(AusColorref(colorref), pEltern);
