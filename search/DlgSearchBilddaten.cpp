@@ -30,8 +30,8 @@ struct Zeile
     const char16_t* beispiel;
 };
 
-/// The rows of the group "Suchkriterien" as the dialog shows them (the flash is a group of
-/// its own below).
+/// The rows of the group "Suchkriterien" in the order they are read at OK (the flash, tested
+/// between maker and ISO, is a group of its own below).
 constexpr Zeile kZeilen[] = {
     { BilddatenSuche::BLENDE, u"Blende", Res::IDC_BD_BLENDE_VON, Res::IDC_BD_BLENDE_BIS,
         u"5.6 oder 8,0 oder 16" },
@@ -41,9 +41,9 @@ constexpr Zeile kZeilen[] = {
         Res::IDC_BD_BRENNWEITE_KB_BIS, u"37 oder 50 oder 112" },
     { BilddatenSuche::BRENNWEITE, u"Brennweite (Digital)", Res::IDC_BD_BRENNWEITE_VON,
         Res::IDC_BD_BRENNWEITE_BIS, u"7.6 oder 12 oder 22,4" },
-    { BilddatenSuche::ISO, u"ISO", Res::IDC_BD_ISO_VON, Res::IDC_BD_ISO_BIS, u"200 oder 1600" },
     { BilddatenSuche::MODELL, u"Modell", Res::IDC_BD_MODELL, 0, u"QV-R4 oder Dimage F100" },
     { BilddatenSuche::HERSTELLER, u"Hersteller", Res::IDC_BD_HERSTELLER, 0, u"CASIO Computer oder Kodak" },
+    { BilddatenSuche::ISO, u"ISO", Res::IDC_BD_ISO_VON, Res::IDC_BD_ISO_BIS, u"200 oder 1600" },
 };
 
 /// The column labels' colour, RGB(0, 0, 128).

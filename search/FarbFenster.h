@@ -14,6 +14,7 @@
 #include "core/image/RGBtoHLS.h"
 
 #include <QtCore/QtGlobal>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -45,7 +46,8 @@ struct FarbFenster
     bool PasstFarbe(std::uint32_t colorref) const;
 };
 
-/// The rule for every 24-bit colour, one bit each.
+/// The rule for every 24-bit colour, one bit each, and per cell of 512 colours whether all,
+/// none or some of them pass.
 class FarbTabelle
 {
 public:
@@ -57,7 +59,10 @@ public:
     /// Whether the colour `rgb` (QRgb: 0xAARRGGBB, alpha ignored) passes.
     bool Passt(quint32 rgb) const
     {
-        const quint32 i = rgb & 0xFFFFFFu;
+        const quint32 i = Index(rgb);
+        const quint8 zelle = m_zellen[i >> 9];
+        if (zelle != GEMISCHT)
+            return zelle;
         return (m_bits[i >> 6] >> (i & 63)) & 1u;
     }
     /// The passing pixels of `bild` (any format; alpha ignored).
@@ -67,7 +72,22 @@ public:
     int Anteil(const QImage& bild) const;
 
 private:
+    /// The bit of a colour. The channels' bits are interleaved (Z order), so colours that lie
+    /// close together, as neighbouring pixels mostly do, share cache lines of the table.
+    static quint32 Index(quint32 rgb)
+    {
+        return s_verteilt[(rgb >> 16) & 0xFF] << 2 | s_verteilt[(rgb >> 8) & 0xFF] << 1
+            | s_verteilt[rgb & 0xFF];
+    }
+    /// Bit k of a byte moved to bit 3k.
+    static const std::array<quint32, 256> s_verteilt;
+    /// A cell: the 512 colours that share the top five bits of each channel (512 bits in a
+    /// row of the table). Most cells lie wholly inside or outside the window; a pixel of
+    /// such a cell is answered from the cells' table (32 KiB, which stays in the cache).
+    static constexpr quint8 GEMISCHT = 2;
+
     std::vector<std::uint64_t> m_bits;
+    std::vector<quint8> m_zellen; ///< 0 no colour passes, 1 every colour, GEMISCHT some
 };
 
 /// The tables of the dialog's three radio groups, by choice 0 .. 4.
