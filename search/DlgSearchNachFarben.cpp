@@ -176,17 +176,21 @@ CDlgSearchNachFarben::CDlgSearchNachFarben(const SuchDienste& dienste, QWidget* 
     m_farbe[0] = quint32(SettingsKeys::Such_Farben::Color1.defaultValue);
     m_farbe[1] = quint32(SettingsKeys::Such_Farben::Color2.defaultValue);
     BerechneFenster();
-    m_pArbeit = std::make_unique<GeordneteArbeit<FARB_TREFFER, int>>(
-        GeordneteArbeitZahl(nArbeiter), [this](FARB_TREFFER&& treffer, int&& nAnteil) {
-            if (nAnteil >= 0 && nAnteil >= m_nSchwelle) {
-                treffer.nAnteil = quint8(std::min(nAnteil, 100));
-                m_treffer.push_back(std::move(treffer));
+    m_pArbeit = std::make_unique<GeordneteArbeit<std::vector<FARB_TREFFER>, std::vector<int>>>(
+        GeordneteArbeitZahl(nArbeiter),
+        [this](std::vector<FARB_TREFFER>&& treffer, std::vector<int>&& anteile) {
+            for (std::size_t i = 0; i < treffer.size() && i < anteile.size(); ++i) {
+                if (anteile[i] >= 0 && anteile[i] >= m_nSchwelle) {
+                    treffer[i].nAnteil = quint8(std::min(anteile[i], 100));
+                    m_treffer.push_back(std::move(treffer[i]));
+                }
             }
         });
 }
 
 CDlgSearchNachFarben::~CDlgSearchNachFarben()
 {
+    m_stapel.clear();
     m_pArbeit->Verwerfen();
 }
 
@@ -323,26 +327,52 @@ void CDlgSearchNachFarben::Abtasten(const CBild& bild)
     else if (pKuvo
         && pKuvo->ReadThumbnailOhneWechsel(bild, gehalten) != IBildDokument::ThumbnailStatus::Gelesen)
         gehalten = QImage();
-    FileThumbnail::Input datei;
-    datei.path = bild.GetBildPath();
-    datei.storedSize = bild.GetBildSize();
-    datei.intern = CBild::IsThumbnailIntern();
-    datei.askAbovePixels = 0;
+    Probe probe;
+    probe.treffer = std::move(treffer);
+    probe.gehalten = std::move(gehalten);
+    probe.blob = std::move(blob);
+    probe.datei.path = bild.GetBildPath();
+    probe.datei.storedSize = bild.GetBildSize();
+    probe.datei.intern = CBild::IsThumbnailIntern();
+    probe.datei.askAbovePixels = 0;
+    m_stapel.push_back(std::move(probe));
+    if (m_stapel.size() >= kStapel)
+        Losschicken();
+}
 
+void CDlgSearchNachFarben::Losschicken()
+{
+    if (m_stapel.empty())
+        return;
+    std::vector<FARB_TREFFER> treffer;
+    treffer.reserve(m_stapel.size());
+    for (Probe& probe : m_stapel)
+        treffer.push_back(std::move(probe.treffer));
     m_pArbeit->Starten(std::move(treffer),
-        [pTabelle = std::shared_ptr<const FarbTabelle>(m_pTabelle), gehalten, blob, datei]() -> int {
-            QImage thumbnail = gehalten;
-            if (thumbnail.isNull() && !blob.isEmpty() && !ThumbnailBlob::Decode(blob, thumbnail))
-                thumbnail = QImage();
-            if (thumbnail.isNull()) {
-                // No usable stored thumbnail: made from the file for this search only.
-                FileThumbnail::Result made = FileThumbnail::Make(datei);
-                if (made.reason != FileThumbnail::Reason::Made)
-                    return -1;
-                thumbnail = std::move(made.thumbnail);
+        [pTabelle = std::shared_ptr<const FarbTabelle>(m_pTabelle), stapel = std::move(m_stapel)] {
+            std::vector<int> anteile;
+            anteile.reserve(stapel.size());
+            for (const Probe& probe : stapel) {
+                QImage thumbnail = probe.gehalten;
+                if (thumbnail.isNull() && !probe.blob.isEmpty()
+                    && !ThumbnailBlob::Decode(probe.blob, thumbnail))
+                    thumbnail = QImage();
+                if (thumbnail.isNull()) {
+                    // No usable stored thumbnail: made from the file for this search only.
+                    FileThumbnail::Result made = FileThumbnail::Make(probe.datei);
+                    thumbnail = std::move(made.thumbnail);
+                }
+                anteile.push_back(thumbnail.isNull() ? -1 : pTabelle->Anteil(thumbnail));
             }
-            return pTabelle->Anteil(thumbnail);
+            return anteile;
         });
+    m_stapel.clear();
+}
+
+void CDlgSearchNachFarben::Abwarten()
+{
+    Losschicken();
+    m_pArbeit->AllesAbholen();
 }
 
 bool CDlgSearchNachFarben::AddRecordIfMatch(CBild* pBild)
@@ -360,7 +390,7 @@ bool CDlgSearchNachFarben::MatchPicture(const CBild& bild)
 
 void CDlgSearchNachFarben::ShowResult()
 {
-    m_pArbeit->AllesAbholen();
+    Abwarten();
     CBildArray* pListe = dienste().pListe;
     if (pListe)
         pListe->DeleteAll(true);

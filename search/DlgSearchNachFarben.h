@@ -9,8 +9,8 @@
 // search over several databases that is the one being walked), or, for a shown picture,
 // the one it holds. A missing or damaged thumbnail is made from the picture file in memory
 // only: a search never writes a database and never touches the shown list's thumbnail budget.
-// Blobs are read on the GUI thread; decoding and counting run on workers (GeordneteArbeit)
-// against one 2 MiB pass table (FarbTabelle) filled at OK.
+// Blobs are read on the GUI thread; decoding and counting run on workers (GeordneteArbeit, in
+// batches of a few dozen thumbnails) against one 2 MiB pass table (FarbTabelle) filled at OK.
 //
 // Hits are small records (database key of origin, picture key, share). ShowResult replaces the
 // shown list in every scope: the hits by share, largest first, each read again through the
@@ -21,13 +21,16 @@
 // GUI thread only; the object lives for one search.
 
 #include "core/db/BasisSearch.h"
+#include "core/image/FileThumbnail.h"
 #include "core/image/RGBtoHLS.h"
 #include "search/FarbFenster.h"
 #include "search/GeordneteArbeit.h"
 #include "search/SearchDialogBase.h"
 #include "ui/anschluss/SuchDialogAnschluss.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtGui/QImage>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,7 +64,7 @@ public:
 
     /// Waits for the pictures still being read and takes their results (ShowResult does it
     /// first; tests look at the results before).
-    void Abwarten() { m_pArbeit->AllesAbholen(); }
+    void Abwarten();
 
     // ---- CBasisSearch ----
     /// Samples `pBild` (taken and deleted) and keeps a hit record when it passes.
@@ -113,7 +116,23 @@ private:
     int m_nSchwelle = 15;
     std::vector<FARB_TREFFER> m_treffer;
     std::shared_ptr<FarbTabelle> m_pTabelle;
-    std::unique_ptr<GeordneteArbeit<FARB_TREFFER, int>> m_pArbeit;
+    /// A picture to sample: what was read of its thumbnail on the GUI thread, and its file
+    /// for a thumbnail made in memory when there is none.
+    struct Probe
+    {
+        FARB_TREFFER treffer;
+        QImage gehalten;
+        QByteArray blob;
+        FileThumbnail::Input datei;
+    };
+    /// Pictures go to the workers in batches of this many: one hand-over per batch, not per
+    /// thumbnail of a few dozen microseconds.
+    static constexpr std::size_t kStapel = 32;
+    /// Starts the batch gathered so far.
+    void Losschicken();
+
+    std::vector<Probe> m_stapel;
+    std::unique_ptr<GeordneteArbeit<std::vector<FARB_TREFFER>, std::vector<int>>> m_pArbeit;
 
     QWidget* m_pFlaeche[3] = {};
     QRadioButton* m_pVerwenden[2] = {};
