@@ -12,7 +12,7 @@
 //     key, decoded and counted against the pass table (filled in the timed run: once per
 //     search), on one thread. Goal: at most 1.2 times the reference.
 // farbsuche_alle_kerne/ours: the blobs read on the calling thread, decoded and counted on one
-//     worker per core. Goal: at most 0.4 times.
+//     worker per core in batches of 32, as the dialog hands them over. Goal: at most 0.4 times.
 // .../reference: a plain sqlite3 loop over the same keys whose blobs Qt's reader decodes
 //     (QImage::loadFromData): the decode floor of any colour search over stored thumbnails.
 //
@@ -262,18 +262,30 @@ void farbeOurs(benchmark::State& state, int nArbeiter)
         pTabelle->Fuellen(blauFenster(), nArbeiter > 0);
         std::shared_ptr<const FarbTabelle> tabelle = pTabelle;
         treffer = 0;
-        GeordneteArbeit<int, int> arbeit(
-            nArbeiter, [&treffer](int&&, int&& anteil) { treffer += anteil >= 15; });
+        // As the dialog hands them over: batches of 32 blobs read here, decoded and counted
+        // on the workers.
+        GeordneteArbeit<int, int> arbeit(nArbeiter, [&treffer](int&&, int&& n) { treffer += n; });
+        std::vector<QByteArray> stapel;
+        const auto losschicken = [&] {
+            arbeit.Starten(0, [tabelle, blobs = std::move(stapel)] {
+                int n = 0;
+                for (const QByteArray& blob : blobs) {
+                    QImage img;
+                    n += ThumbnailBlob::Decode(blob, img) && tabelle->Anteil(img) >= 15;
+                }
+                return n;
+            });
+            stapel.clear();
+        };
         for (int k = 1; k <= kThumbnails; ++k) {
             QByteArray blob;
             db.GetRecSetThumbnail()->Read(k, blob);
-            arbeit.Starten(int(k), [tabelle, blob] {
-                QImage img;
-                if (!ThumbnailBlob::Decode(blob, img))
-                    return -1;
-                return tabelle->Anteil(img);
-            });
+            stapel.push_back(std::move(blob));
+            if (stapel.size() == 32)
+                losschicken();
         }
+        if (!stapel.empty())
+            losschicken();
         arbeit.AllesAbholen();
     }
     if (Planted("count"))

@@ -67,12 +67,30 @@ protected:
         return pDlg;
     }
 
+    // The camera pictures are made once, before any test of the suite starts a thread: the
+    // exiv2 program is started by fork, which the thread checker allows only then.
+    static void SetUpTestSuite()
+    {
+        s_pDateien = new TempTree;
+        if (!QStandardPaths::findExecutable(u"exiv2"_s).isEmpty())
+            s_kameraBilder = new QList<std::pair<QString, QString>>(kameraBilderMachen());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_kameraBilder;
+        s_kameraBilder = nullptr;
+        delete s_pDateien;
+        s_pDateien = nullptr;
+    }
+    static inline TempTree* s_pDateien = nullptr;
+    static inline QList<std::pair<QString, QString>>* s_kameraBilder = nullptr;
+
     /// A JPEG made with QImage, tagged by the exiv2 program with `befehle` (none: no metadata).
-    QString jpeg(const QString& name, const QStringList& befehle)
+    static QString jpeg(const QString& name, const QStringList& befehle)
     {
         QImage bild(48, 32, QImage::Format_RGB32);
         bild.fill(QColor(30, 90, 160));
-        const QString path = m_tmp.file(name);
+        const QString path = s_pDateien->file(name);
         EXPECT_TRUE(bild.save(path, "JPEG", 90));
         if (befehle.isEmpty())
             return path;
@@ -88,7 +106,7 @@ protected:
     }
 
     /// The fixture pictures in read order: name and file.
-    QList<std::pair<QString, QString>> kameraBilder()
+    static QList<std::pair<QString, QString>> kameraBilderMachen()
     {
         QList<std::pair<QString, QString>> b;
         const auto blende
@@ -114,8 +132,7 @@ protected:
         b.append(
             { u"f2.8 ohne"_s, jpeg(u"ohne.jpg"_s, { blende("28/10"), u"set Exif.Photo.Flash Short 16"_s }) });
         b.append({ u"leer"_s, jpeg(u"leer.jpg"_s, {}) });
-        const QString kaputt = m_tmp.file(u"kaputt.jpg"_s);
-        m_tmp.write(u"kaputt.jpg"_s, QByteArray("Dies ist kein Bild."));
+        const QString kaputt = s_pDateien->write(u"kaputt.jpg"_s, QByteArray("Dies ist kein Bild."));
         b.append({ u"kaputt"_s, kaputt });
         return b;
     }
@@ -194,9 +211,9 @@ TEST_F(DlgSearchBilddatenTest, EveryOpeningStartsEmptyWithUndAndFlashEgal)
 
 TEST_F(DlgSearchBilddatenTest, FindsTaggedCameraPicturesByEveryKindOfCriterion)
 {
-    if (QStandardPaths::findExecutable(u"exiv2"_s).isEmpty())
+    if (!s_kameraBilder)
         GTEST_SKIP() << "the exiv2 program is not installed";
-    const auto bilder = kameraBilder();
+    const auto bilder = *s_kameraBilder;
     struct Fall
     {
         const char* name;
