@@ -48,8 +48,8 @@ public:
 
     /// Reads a number as the dialog's edits take it: every ',' becomes '.'; a text with '/'
     /// or '\' is a fraction (numerator before the first such character, denominator after
-    /// it); each part, or the whole text, may hold only the digits and "+-." and converts as
-    /// a decimal number, an empty part to 0. False for any other character and for a
+    /// it); numerator and denominator, or the whole text, may hold only the digits and "+-."
+    /// and convert as decimal numbers, an empty one to 0. False for any other character and for a
     /// denominator of 0; `pWert` is then untouched. Blanks around the text are ignored.
     static bool LeseZahl(const QString& strText, double* pWert);
     /// Upper case per character: the text keeps its length ("ß" stays).

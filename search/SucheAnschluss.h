@@ -6,6 +6,7 @@
 // (CSuchBefehle) runs the command's road: hint 13, the dialog, the walk over the database,
 // the dialog's result step, hint 11. So far the text search "Bilder suchen" (32776) is built;
 // the other search rows stay visible and disabled.
+// The camera-data search (32871) and the colour search (32870) are attached as well.
 //
 // The dialogs reach the document only through SuchDienste, which the attach fills from the
 // frame services and the document's database and list; tests fill it with their own.
