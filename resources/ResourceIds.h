@@ -1266,5 +1266,40 @@ constexpr int IDC_TT_ZU = 2565; // "-"
 constexpr int IDC_TT_INFOTIP = 2567;
 constexpr int IDC_TT_GRUPPE = 2614; // "Suchkriterium"
 constexpr int IDC_TT_ABBRECHEN = 1338; // the management's "Abbrechen"
+// The camera-data search "Bilder aus den Bilddaten suchen" and the colour search "Bilder nach
+// Farben durchsuchen" (search/), and their messages.
+constexpr int IDD_SEARCH_BILDDATEN = 221;
+constexpr int IDC_BD_BLENDE_VON = 1583; // "von" / "bis" edits: Blende 1583/1584,
+constexpr int IDC_BD_BLENDE_BIS = 1584; // Belichtungszeit 1585/1586, Brennweite (Kleinbild)
+constexpr int IDC_BD_BELICHTUNG_VON = 1585; // 1587/1588, Brennweite (Digital) 1589/1590, ISO
+constexpr int IDC_BD_BELICHTUNG_BIS = 1586; // 1602/1603
+constexpr int IDC_BD_BRENNWEITE_KB_VON = 1587;
+constexpr int IDC_BD_BRENNWEITE_KB_BIS = 1588;
+constexpr int IDC_BD_BRENNWEITE_VON = 1589;
+constexpr int IDC_BD_BRENNWEITE_BIS = 1590;
+constexpr int IDC_BD_MODELL = 1591;
+constexpr int IDC_BD_HERSTELLER = 1592;
+constexpr int IDC_BD_ISO_VON = 1602;
+constexpr int IDC_BD_ISO_BIS = 1603;
+constexpr int IDC_BD_SPALTE_VON = 1593; // column labels "von", "bis", "Beispiele" in RGB(0, 0, 128)
+constexpr int IDC_BD_SPALTE_BIS = 1594;
+constexpr int IDC_BD_SPALTE_BEISPIELE = 1595;
+constexpr int IDC_BD_BLITZ_EGAL = 1596; // "egal", "mit Blitz", "ohne Blitz"
+constexpr int IDC_BD_BLITZ_MIT = 1597;
+constexpr int IDC_BD_BLITZ_OHNE = 1598;
+constexpr int IDD_SEARCH_FARBEN = 218;
+constexpr int IDC_SF_FARBE1 = 1556; // the place of swatch 1, painted by the dialog
+constexpr int IDC_SF_AUSWAHL1 = 1557; // "Auswählen"
+constexpr int IDC_SF_FARBE2 = 1558;
+constexpr int IDC_SF_AUSWAHL2 = 1559;
+constexpr int IDC_SF_VORSCHAU = 1580; // the place of the preview
+constexpr int IDC_SF_HAEUFIGKEIT = 1563; // radios 1563 to 1567: threshold choice 0 to 4
+constexpr int IDC_SF_FARBABWEICHUNG = 1568; // radios 1568 to 1572: hue tolerance choice 0 to 4
+constexpr int IDC_SF_HELLIGKEIT = 1573; // radios 1573 to 1577: lightness tolerance choice 0 to 4
+constexpr int IDC_SF_VERWENDEN1 = 1578; // "Diese Farbe verwenden"
+constexpr int IDC_SF_VERWENDEN2 = 1579;
+constexpr int IDS_KEINE_BILDER_GEFUNDEN = 335; // "Keine Bilder gefunden"
+constexpr int IDS_WERT_UNERLAUBT = 338; // "Der eingegebene Wert ist unerlaubt"
+constexpr int IDS_VON_GROESSER_BIS = 339; // "Der Wert im Feld 'von' muß kleiner gleich ..."
 
 } // namespace Res

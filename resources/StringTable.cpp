@@ -152,6 +152,8 @@ constexpr Entry kStrings[] = {
         u"Wenn diese Option nicht angekreuzt wird, so werden die Bilder als Verknüpfung in die Datenbank "
         u"aufgenommen.\nWenn dann die Originalbilder gelöscht werden, so kann die Datenbank sie nicht mehr "
         u"anzeigen !" },
+    { 338, u"Der eingegebene Wert ist unerlaubt" },
+    { 339, u"Der Wert im Feld 'von' muß kleiner gleich dem Wert im Feld 'bis' sein" },
     { 340, u"Interne Informationen" },
     { 341,
         u"Die Bildatei: '%s' ist sehr groß !\n\nBildbreite: %d Pixel,   Bildhoehe: %d Pixel.\n\nDer "

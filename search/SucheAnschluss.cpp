@@ -6,6 +6,8 @@
 #include "search/DlgSearch.h"
 #include "search/DlgTextTreeAuswahl.h"
 #include "search/DlgTextTreeVerwaltung.h"
+#include "search/DlgSearchBilddaten.h"
+#include "search/DlgSearchNachFarben.h"
 #include "ui/DatenbankWahl.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
@@ -21,6 +23,13 @@ CSucheBefehle::~CSucheBefehle() = default;
 void CSucheBefehle::Anschliessen(ISuchAnschluss& suche)
 {
     suche.SetzeSuchDialog(Res::ID_BILDER_SUCHEN, [this](QWidget* pParent) { return NeueTextSuche(pParent); });
+    suche.SetzeSuchDialog(Res::ID_SUCHEN_BILDDATEN,
+        [this](QWidget* pParent) -> std::unique_ptr<ISuchDialog> {
+            return std::make_unique<CDlgSearchBilddaten>(m_dienste, pParent);
+        });
+    suche.SetzeSuchDialog(Res::ID_SUCHEN_FARBEN, [this](QWidget* pParent) -> std::unique_ptr<ISuchDialog> {
+        return std::make_unique<CDlgSearchNachFarben>(m_dienste, pParent);
+    });
 }
 
 std::unique_ptr<ISuchDialog> CSucheBefehle::NeueTextSuche(QWidget* pParent) const
@@ -54,6 +63,7 @@ SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschlu
 {
     SuchDienste dienste;
     dienste.pListe = anschluss.pListe;
+    dienste.pKuvo = anschluss.pKuvo;
     CKuvo* pKuvo = anschluss.pKuvo;
     dienste.datenbankName = [pKuvo] { return pKuvo && pKuvo->IsOpen() ? pKuvo->GetName() : QString(); };
     dienste.anzahlMarkiert = [&rahmen] { return rahmen.MarkierteBilder().size(); };

@@ -8,6 +8,7 @@
 // the other search rows stay visible and disabled. The keyword management (32902) attaches as a
 // plain command; the keyword chooser of the text pane's "S" is offered to the shell through
 // CSucheBefehle::SchluesselwortAuswahl.
+// The camera-data search (32871) and the colour search (32870) are attached as well.
 //
 // The dialogs reach the document only through SuchDienste, which the attach fills from the
 // frame services and the document's database and list; tests fill it with their own.
@@ -59,6 +60,10 @@ struct SuchDienste
     /// Called after the keyword management closed: the keyword tree file may have come into
     /// being, so the text pane shows or hides its keyword rows. Unset: nothing.
     std::function<void()> schluesselwoerterGeaendert;
+    /// The document's database access object (borrowed): the colour search reads stored
+    /// thumbnails and its hits through it. Unset: no thumbnail is read from a database and
+    /// no hit can be shown.
+    CKuvo* pKuvo = nullptr;
 };
 
 /// What the window hands the library besides the frame services.

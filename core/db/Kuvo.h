@@ -311,6 +311,10 @@ public:
     bool WriteThumbnailJpeg(const CBild& bild, bool bInsert);
     /// True when the open database holds a thumbnail row of `nKey`.
     bool ExistsThumbnail(qint64 nKey);
+    /// The stored thumbnail blob of `nKey` in the open database as it stands (ThumbnailBlob
+    /// decodes it, on any thread). False, with `blob` empty, when nothing is open or there
+    /// is no row. Never writes.
+    bool ReadThumbnailBlob(qint64 nKey, QByteArray& blob);
 
     // ---- records and picture files (KuvoBild.cpp) --------------------------------------
     // A picture names its database by slot 7: empty for the open database, else a

@@ -164,3 +164,9 @@ bool CKuvo::ExistsThumbnail(qint64 nKey)
 {
     return IsOpen() && m_engine->existsThumbnail(nKey);
 }
+
+bool CKuvo::ReadThumbnailBlob(qint64 nKey, QByteArray& blob)
+{
+    blob.clear();
+    return IsOpen() && m_engine->readThumbnail(nKey, blob);
+}

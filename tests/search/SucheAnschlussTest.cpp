@@ -113,7 +113,17 @@ TEST_F(SucheAnschlussTest, AttachesTheTextSearchWhoseDialogCountsTheFramesSelect
     anschluss.pListe = &m_liste;
     const std::unique_ptr<CSucheBefehle> pSuche = AttachSearch(dienste, befehle, suche, anschluss);
     ASSERT_NE(pSuche, nullptr);
-    EXPECT_EQ(suche.fabriken.keys(), QList<unsigned> { unsigned(Res::ID_BILDER_SUCHEN) });
+    EXPECT_EQ(suche.fabriken.keys(),
+        (QList<unsigned> { unsigned(Res::ID_BILDER_SUCHEN), unsigned(Res::ID_SUCHEN_FARBEN),
+            unsigned(Res::ID_SUCHEN_BILDDATEN) }));
+    for (unsigned nID : { unsigned(Res::ID_SUCHEN_FARBEN), unsigned(Res::ID_SUCHEN_BILDDATEN) }) {
+        const std::unique_ptr<ISuchDialog> pSuchDialog = suche.fabriken.value(nID)(&rahmen);
+        auto* pWidget = dynamic_cast<SearchDialogBase*>(pSuchDialog.get());
+        ASSERT_NE(pWidget, nullptr) << nID;
+        EXPECT_EQ(pWidget->Template(),
+            nID == unsigned(Res::ID_SUCHEN_FARBEN) ? Res::IDD_SEARCH_FARBEN : Res::IDD_SEARCH_BILDDATEN);
+        EXPECT_EQ(pWidget->parentWidget(), &rahmen);
+    }
     EXPECT_FALSE(suche.sortieren);
     EXPECT_EQ(befehle.ids, QList<unsigned> { unsigned(Res::ID_SCHLUESSELWORTVERWALTUNG) });
 

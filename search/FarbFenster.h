@@ -1,0 +1,98 @@
+#pragma once
+// The colour test of the colour search ("Bilder nach Farben durchsuchen"): the window around the
+// chosen colour in hue, lightness and saturation (0 .. 240, CRGBtoHLS), the rule a pixel passes
+// by, and the share of a thumbnail's pixels that pass.
+//
+// A thumbnail has up to 40,000 pixels and a search reads every thumbnail of a database, so a
+// pixel never pays for an HLS conversion: FarbTabelle holds one bit per 24-bit colour (2 MiB),
+// filled from the window once per search, and a pixel costs one lookup. The table and the rule
+// give the same answer for every colour (the tests compare them).
+//
+// FarbFenster and the rule are plain values; a filled FarbTabelle is read-only and may be read
+// by any number of threads at once.
+
+#include "core/image/RGBtoHLS.h"
+
+#include <QtCore/QtGlobal>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QImage;
+
+/// The accepted window: hue (may wrap round: low above high), lightness and saturation,
+/// each bound included.
+struct FarbFenster
+{
+    std::uint16_t hueLow = 0;
+    std::uint16_t hueHigh = 0;
+    std::uint16_t lightnessLow = 0;
+    std::uint16_t lightnessHigh = 0;
+    std::uint16_t saturationLow = 0;
+    std::uint16_t saturationHigh = 0;
+
+    /// The window around `farbe` with hue tolerance `nFarbToleranz` and lightness tolerance
+    /// `nHellToleranz`: hue h ± th wrapping at 240, lightness clamped to 0 .. 240, saturation
+    /// always ± 50 clamped to 0 .. 240.
+    static FarbFenster Berechne(const HLSDATEN& farbe, int nFarbToleranz, int nHellToleranz);
+
+    /// Pixels of this saturation or less are greys: they skip the hue test.
+    static constexpr int GRAU_SAETTIGUNG = 5;
+
+    /// The rule: the hue within the window (unless a grey), lightness and saturation within
+    /// theirs.
+    bool Passt(const HLSDATEN& pixel) const;
+    /// The rule for a colour value (red in bits 0-7, CRGBtoHLS's order).
+    bool PasstFarbe(std::uint32_t colorref) const;
+};
+
+/// The rule for every 24-bit colour, one bit each, and per cell of 512 colours whether all,
+/// none or some of them pass.
+class FarbTabelle
+{
+public:
+    /// An empty table: no colour passes.
+    FarbTabelle();
+    /// Fills the table from `fenster`; with `bParallel` on one thread per core (joined before
+    /// it returns).
+    void Fuellen(const FarbFenster& fenster, bool bParallel = true);
+    /// Whether the colour `rgb` (QRgb: 0xAARRGGBB, alpha ignored) passes.
+    bool Passt(quint32 rgb) const
+    {
+        const quint32 i = Index(rgb);
+        const quint8 zelle = m_zellen[i >> 9];
+        if (zelle != GEMISCHT)
+            return zelle;
+        return (m_bits[i >> 6] >> (i & 63)) & 1u;
+    }
+    /// The passing pixels of `bild` (any format; alpha ignored).
+    qint64 ZaehleTreffer(const QImage& bild) const;
+    /// Share of passing pixels in percent, cut to an integer: passing × 100 ÷ (w × h);
+    /// 0 for an empty picture.
+    int Anteil(const QImage& bild) const;
+
+private:
+    /// The bit of a colour. The channels' bits are interleaved (Z order), so colours that lie
+    /// close together, as neighbouring pixels mostly do, share cache lines of the table.
+    static quint32 Index(quint32 rgb)
+    {
+        return s_verteilt[(rgb >> 16) & 0xFF] << 2 | s_verteilt[(rgb >> 8) & 0xFF] << 1
+            | s_verteilt[rgb & 0xFF];
+    }
+    /// Bit k of a byte moved to bit 3k.
+    static const std::array<quint32, 256> s_verteilt;
+    /// A cell: the 512 colours that share the top five bits of each channel (512 bits in a
+    /// row of the table). Most cells lie wholly inside or outside the window; a pixel of
+    /// such a cell is answered from the cells' table (32 KiB, which stays in the cache).
+    static constexpr quint8 GEMISCHT = 2;
+
+    std::vector<std::uint64_t> m_bits;
+    std::vector<quint8> m_zellen; ///< 0 no colour passes, 1 every colour, GEMISCHT some
+};
+
+/// The tables of the dialog's three radio groups, by choice 0 .. 4.
+namespace FarbStufen {
+inline constexpr int kSchwelle[5] = { 25, 20, 15, 10, 5 }; ///< "Häufigkeit der Farbe", percent
+inline constexpr int kFarbToleranz[5] = { 10, 20, 30, 40, 50 }; ///< "Farbabweichung"
+inline constexpr int kHellToleranz[5] = { 10, 30, 50, 70, 90 }; ///< "Helligkeitsabweichung"
+} // namespace FarbStufen
