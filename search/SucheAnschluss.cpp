@@ -4,10 +4,10 @@
 #include "core/db/Kuvo.h"
 #include "resources/ResourceIds.h"
 #include "search/DlgSearch.h"
-#include "search/DlgTextTreeAuswahl.h"
-#include "search/DlgTextTreeVerwaltung.h"
 #include "search/DlgSearchBilddaten.h"
 #include "search/DlgSearchNachFarben.h"
+#include "search/DlgTextTreeAuswahl.h"
+#include "search/DlgTextTreeVerwaltung.h"
 #include "ui/DatenbankWahl.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
@@ -23,10 +23,9 @@ CSucheBefehle::~CSucheBefehle() = default;
 void CSucheBefehle::Anschliessen(ISuchAnschluss& suche)
 {
     suche.SetzeSuchDialog(Res::ID_BILDER_SUCHEN, [this](QWidget* pParent) { return NeueTextSuche(pParent); });
-    suche.SetzeSuchDialog(Res::ID_SUCHEN_BILDDATEN,
-        [this](QWidget* pParent) -> std::unique_ptr<ISuchDialog> {
-            return std::make_unique<CDlgSearchBilddaten>(m_dienste, pParent);
-        });
+    suche.SetzeSuchDialog(Res::ID_SUCHEN_BILDDATEN, [this](QWidget* pParent) -> std::unique_ptr<ISuchDialog> {
+        return std::make_unique<CDlgSearchBilddaten>(m_dienste, pParent);
+    });
     suche.SetzeSuchDialog(Res::ID_SUCHEN_FARBEN, [this](QWidget* pParent) -> std::unique_ptr<ISuchDialog> {
         return std::make_unique<CDlgSearchNachFarben>(m_dienste, pParent);
     });

@@ -10,9 +10,9 @@
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "ui/dialogs/MsgBoxLoeschen.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/doc/KorvinaxRahmen.h"
+#include "ui/dialogs/MsgBoxLoeschen.h"
 #include "ui/work/LongOperationPump.h"
 
 #include <QtCore/QFileInfo>

@@ -13,13 +13,13 @@
 #include "imaging/PropertyListe.h"
 #include "resources/ResourceIds.h"
 #include "shell/befehle/MainFrameBefehle.h"
-#include "ui/dialogs/MsgBoxLoeschen.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/views/BildView.h"
 #include "tests/shell/AppFixture.h"
 #include "tests/shell/DialogSchritte.h"
 #include "tests/support/Screenshot.h"
 #include "ui/controls/NeuListCtrl.h"
+#include "ui/dialogs/MsgBoxLoeschen.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>

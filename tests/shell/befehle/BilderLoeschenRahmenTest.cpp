@@ -9,13 +9,13 @@
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "resources/ResourceIds.h"
-#include "ui/dialogs/MsgBoxLoeschen.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/MyStatusBar.h"
 #include "shell/views/BildView.h"
 #include "tests/shell/AppFixture.h"
 #include "tests/shell/DialogSchritte.h"
 #include "tests/support/Screenshot.h"
+#include "ui/dialogs/MsgBoxLoeschen.h"
 
 #include <QtGui/QAction>
 #include <QtTest/QTest>

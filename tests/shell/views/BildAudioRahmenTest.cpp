@@ -10,13 +10,13 @@
 #include "core/record/Bild.h"
 #include "core/util/UtilAudio.h"
 #include "resources/ResourceIds.h"
-#include "ui/dialogs/MsgBoxLoeschen.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/views/AudioSymbol.h"
 #include "shell/views/BildView.h"
 #include "tests/shell/AppFixture.h"
 #include "tests/shell/DialogSchritte.h"
 #include "tests/support/Screenshot.h"
+#include "ui/dialogs/MsgBoxLoeschen.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
