@@ -73,10 +73,10 @@ struct Anzeige
 /// size in the fitting modes.
 Anzeige Berechne(int nModus, QSize bild, QSize flaeche);
 
-/// The part of `ziel` (the whole displayed picture, in area coordinates) that lies inside
+/// The piece of `ziel` (the whole displayed picture, in area coordinates) that lies inside
 /// `sichtbar`, as the source rectangle of the picture of `bild` it shows (whole pixels, widened
 /// to the next pixel at each edge) and the target rectangle that source maps to. Empty
-/// rectangles when nothing is visible. Painting only this part keeps an enlargement's cost at
+/// rectangles when nothing is visible. Painting only this piece keeps an enlargement's cost at
 /// the size of the area, however large the enlargement.
 struct Ausschnitt
 {
