@@ -180,6 +180,9 @@ bool ganzUtf8(const QStringList& lines)
     return !lines.isEmpty() && StoredText::encode(lines.first()).startsWith(StoredText::kUtf8Mark);
 }
 
+/// How many lines ahead the encoder asks for a line's characters.
+constexpr qsizetype kVoraus = 16;
+
 /// The bytes of lines [von, bis) into `out` (emptied first), the mark in front of a UTF-8 file.
 void kodieren(const QStringList& lines, qsizetype von, qsizetype bis, bool utf8, QByteArray& out)
 {
@@ -202,6 +205,15 @@ void kodieren(const QStringList& lines, qsizetype von, qsizetype bis, bool utf8,
     qsizetype pos = 0;
     for (qsizetype i = von; i < bis; ++i) {
         const QString& line = lines[i];
+#ifdef __SSE2__
+        // A tree's lines lie scattered on the heap (added and sorted over the years): fetching
+        // a few lines ahead keeps the loop from waiting on memory for every line.
+        if (i + kVoraus < bis) {
+            const QString& spaeter = lines[i + kVoraus];
+            _mm_prefetch(reinterpret_cast<const char*>(spaeter.constData()), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(spaeter.constData() + spaeter.size()), _MM_HINT_T0);
+        }
+#endif
         rest -= line.size() + 2;
         if (direkt(line, reinterpret_cast<uchar*>(out.data() + pos))) {
             pos += line.size();
