@@ -202,6 +202,7 @@ void kodieren(const QStringList& lines, qsizetype von, qsizetype bis, bool utf8,
     for (qsizetype i = von; i < bis; ++i)
         rest += lines[i].size() + 2;
     out.resize(rest);
+    char* ziel = out.data(); // taken again whenever `out` grows
     qsizetype pos = 0;
     for (qsizetype i = von; i < bis; ++i) {
         const QString& line = lines[i];
@@ -215,17 +216,19 @@ void kodieren(const QStringList& lines, qsizetype von, qsizetype bis, bool utf8,
         }
 #endif
         rest -= line.size() + 2;
-        if (direkt(line, reinterpret_cast<uchar*>(out.data() + pos))) {
+        if (direkt(line, reinterpret_cast<uchar*>(ziel + pos))) {
             pos += line.size();
         } else {
             const QByteArray bytes = StoredText::encode(line);
-            if (out.size() < pos + bytes.size() + 2 + rest)
+            if (out.size() < pos + bytes.size() + 2 + rest) {
                 out.resize(pos + bytes.size() + 2 + rest);
-            std::memcpy(out.data() + pos, bytes.constData(), size_t(bytes.size()));
+                ziel = out.data();
+            }
+            std::memcpy(ziel + pos, bytes.constData(), size_t(bytes.size()));
             pos += bytes.size();
         }
-        out[pos++] = '\r';
-        out[pos++] = '\n';
+        ziel[pos++] = '\r';
+        ziel[pos++] = '\n';
     }
     out.truncate(pos);
 }
