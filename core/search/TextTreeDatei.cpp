@@ -11,8 +11,13 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace TextTreeDatei {
 
@@ -61,19 +66,61 @@ bool hatUtf8Paar(const uchar* p, qsizetype n)
     return false;
 }
 
+/// False when the character at `i` (at least U+0080) would not store as its own Latin-1 byte:
+/// it lies outside Windows-1252's shared range, or it is a UTF-8 lead byte followed by a
+/// continuation byte.
+bool hoherBuchstabeDirekt(const char16_t* quelle, qsizetype i, qsizetype n)
+{
+    const char16_t c = quelle[i];
+    if (!gleichesByte(c))
+        return false;
+    return !(c >= 0xC2 && c <= 0xF4 && i + 1 < n && quelle[i + 1] >= 0x80 && quelle[i + 1] <= 0xBF);
+}
+
 /// Writes the stored bytes of `line` at `ziel` when the codec would write exactly its
 /// Latin-1 bytes (every character has the same byte in Windows-1252, and no UTF-8 lead byte is
 /// followed by a continuation byte); false otherwise, with `ziel` partly written.
 bool direkt(const QString& line, uchar* ziel)
 {
     const char16_t* quelle = reinterpret_cast<const char16_t*>(line.constData());
-    uchar vorher = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char16_t c = quelle[i];
-        if (!gleichesByte(c) || (vorher >= 0xC2 && vorher <= 0xF4 && c >= 0x80 && c <= 0xBF))
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Eight characters at a time: packed to bytes and stored, their high bits or-ed together
+    // (any bit above the low byte means a character beyond Latin-1). Only the rare characters
+    // from U+0080 on are looked at one by one.
+    if (n >= 8) {
+        __m128i alle = _mm_setzero_si128();
+        const auto acht = [&](qsizetype at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quelle + at));
+            alle = _mm_or_si128(alle, v);
+            const __m128i bytes = _mm_packus_epi16(v, v);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(ziel + at), bytes);
+            unsigned hoch = unsigned(_mm_movemask_epi8(bytes)) & 0xFFu;
+            while (hoch) {
+                if (!hoherBuchstabeDirekt(quelle, at + std::countr_zero(hoch), n))
+                    return false;
+                hoch &= hoch - 1;
+            }
+            return true;
+        };
+        for (; i + 8 <= n; i += 8) {
+            if (!acht(i))
+                return false;
+        }
+        // The last characters as the eight that end the line, overlapping what was written.
+        if (i < n && !acht(n - 8))
             return false;
-        vorher = uchar(c);
-        ziel[i] = vorher;
+        return _mm_movemask_epi8(
+                   _mm_cmpeq_epi8(_mm_and_si128(alle, _mm_set1_epi16(short(0xFF00))), _mm_setzero_si128()))
+            == 0xFFFF;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = quelle[i];
+        if (c >= 0x80 && !hoherBuchstabeDirekt(quelle, i, n))
+            return false;
+        ziel[i] = uchar(c);
     }
     return true;
 }
@@ -133,6 +180,9 @@ bool ganzUtf8(const QStringList& lines)
     return !lines.isEmpty() && StoredText::encode(lines.first()).startsWith(StoredText::kUtf8Mark);
 }
 
+/// How many lines ahead the encoder asks for a line's characters.
+constexpr qsizetype kVoraus = 16;
+
 /// The bytes of lines [von, bis) into `out` (emptied first), the mark in front of a UTF-8 file.
 void kodieren(const QStringList& lines, qsizetype von, qsizetype bis, bool utf8, QByteArray& out)
 {
@@ -152,21 +202,33 @@ void kodieren(const QStringList& lines, qsizetype von, qsizetype bis, bool utf8,
     for (qsizetype i = von; i < bis; ++i)
         rest += lines[i].size() + 2;
     out.resize(rest);
+    char* ziel = out.data(); // taken again whenever `out` grows
     qsizetype pos = 0;
     for (qsizetype i = von; i < bis; ++i) {
         const QString& line = lines[i];
+#ifdef __SSE2__
+        // A tree's lines lie scattered on the heap (added and sorted over the years): fetching
+        // a few lines ahead keeps the loop from waiting on memory for every line.
+        if (i + kVoraus < bis) {
+            const QString& spaeter = lines[i + kVoraus];
+            _mm_prefetch(reinterpret_cast<const char*>(spaeter.constData()), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(spaeter.constData() + spaeter.size()), _MM_HINT_T0);
+        }
+#endif
         rest -= line.size() + 2;
-        if (direkt(line, reinterpret_cast<uchar*>(out.data() + pos))) {
+        if (direkt(line, reinterpret_cast<uchar*>(ziel + pos))) {
             pos += line.size();
         } else {
             const QByteArray bytes = StoredText::encode(line);
-            if (out.size() < pos + bytes.size() + 2 + rest)
+            if (out.size() < pos + bytes.size() + 2 + rest) {
                 out.resize(pos + bytes.size() + 2 + rest);
-            std::memcpy(out.data() + pos, bytes.constData(), size_t(bytes.size()));
+                ziel = out.data();
+            }
+            std::memcpy(ziel + pos, bytes.constData(), size_t(bytes.size()));
             pos += bytes.size();
         }
-        out[pos++] = '\r';
-        out[pos++] = '\n';
+        ziel[pos++] = '\r';
+        ziel[pos++] = '\n';
     }
     out.truncate(pos);
 }

@@ -1,6 +1,7 @@
 #include "core/search/TextTreeDatei.h"
 
 #include "platform/ini/PrivateProfile.h"
+#include "platform/values/StoredText.h"
 #include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/DateiGroessenGrenze.h"
@@ -96,6 +97,26 @@ TEST_F(TextTreeDateiTest, LongAndDeepLinesSurviveASave)
     ASSERT_TRUE(TextTreeDatei::ReadTextTree(pfad, gelesen));
     EXPECT_EQ(gelesen, lines);
     EXPECT_TRUE(m_feedback.shown.isEmpty());
+}
+
+// Every line of a Windows-1252 file is stored as the stored-text codec stores it alone, wherever
+// in a short or long line the character that needs care stands: one beyond Windows-1252, one
+// that differs from Latin-1, or a pair that would read as UTF-8.
+TEST_F(TextTreeDateiTest, EachLineStoresAsTheCodecStoresIt)
+{
+    const QString besondere[] = { u"\u00e4"_s, u"\u00ff"_s, u"\u20ac"_s, u"\u0085"_s, u"\u4e2d"_s,
+        u"\uff0c"_s, u"\u00c3\u00a4"_s, u"\u00f4\u00bf"_s, u"\u00c3"_s, u"\u00c1\u00a4"_s };
+    for (const QString& besonders : besondere) {
+        for (qsizetype laenge = besonders.size(); laenge <= 26; ++laenge) {
+            for (qsizetype pos = 0; pos + besonders.size() <= laenge; ++pos) {
+                QString line(laenge, u'a');
+                line.replace(pos, besonders.size(), besonders);
+                SCOPED_TRACE(line.toStdString());
+                EXPECT_EQ(TextTreeDatei::Encode({ u"Auto"_s, line }),
+                    "Auto\r\n" + StoredText::encode(line) + "\r\n");
+            }
+        }
+    }
 }
 
 TEST_F(TextTreeDateiTest, OnlyAMissingFileReadsAsAnEmptyTree)
