@@ -220,19 +220,24 @@ bool CKuvo::ReadAll(CBildArray& liste, qint64 nSelectKey)
     return true;
 }
 
-bool CKuvo::ReadAllEntry(ReadAllEntryFunc pCallback, void* pUser)
+bool CKuvo::ReadAllEntry(ReadAllEntryFunc pCallback, void* pUser, bool bOhneDateisuche)
 {
     CSignal sig("CKuvo::ReadAllEntry", __FILE__, __LINE__);
     if (!IsOpen())
         return false;
     const int n = GetAnzahl();
+    const QString strOrdner = CUtilPfad::AddSeparator(m_strVerzeichnis);
     int i = 0;
     RecordPath pfad;
     for (bool bZeile = m_engine->walkFirst(DatabaseEngine::Walk::Paths); bZeile && m_engine->walkPath(pfad);
          bZeile = m_engine->walkNext(), ++i) {
         QString strPfad = pfad.fileName;
-        if (strPfad.isEmpty())
-            strPfad = GetBildPath(QString(), pfad.key, pfad.extension);
+        if (strPfad.isEmpty()) {
+            if (!bOhneDateisuche)
+                strPfad = GetBildPath(QString(), pfad.key, pfad.extension);
+            else if (pfad.key != 0 && !m_strVerzeichnis.isEmpty())
+                strPfad = strOrdner + GetRelativeBildPath(pfad.key, pfad.extension);
+        }
         int nIndex = i;
         if (pCallback)
             pCallback(&nIndex, &strPfad, pfad.key, pUser);
