@@ -118,6 +118,14 @@ bool readFolder(const QString& folder, std::vector<OrdnerEintrag>& entries, dev_
     while (const dirent* e = ::readdir(dir)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
             continue;
+        // The entry's type from the folder itself spares a stat per file (a store folder
+        // holds a thousand); only links and file systems that give no type are asked.
+        if (e->d_type == DT_REG || e->d_type == DT_DIR) {
+            entries.push_back({ QFile::decodeName(e->d_name), e->d_type == DT_DIR });
+            continue;
+        }
+        if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK)
+            continue;
         struct stat st;
         if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
