@@ -61,6 +61,8 @@ bool CDatenbankPruefung::Durchlauf(int nModus, IDurchlaufAnzeige* pAnzeige)
     if (!m_kuvo.IsOpen())
         return false;
     m_nAnzahl = m_kuvo.GetAnzahl();
+    if (nModus == MODUS_WAISEN)
+        m_referenziert.reserve(m_nAnzahl);
     // The orphan pass matches the paths against the found files itself, case twins included,
     // so it needs no look-up in the file system per record.
     const bool bGanz = m_kuvo.ReadAllEntry(&CDatenbankPruefung::EinDatensatz, this, nModus == MODUS_WAISEN);

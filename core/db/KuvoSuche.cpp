@@ -40,6 +40,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <climits>
+#include <cstdio>
 
 namespace {
 
@@ -235,8 +236,14 @@ bool CKuvo::ReadAllEntry(ReadAllEntryFunc pCallback, void* pUser, bool bOhneDate
         if (strPfad.isEmpty()) {
             if (!bOhneDateisuche)
                 strPfad = GetBildPath(QString(), pfad.key, pfad.extension);
-            else if (pfad.key != 0 && !m_strVerzeichnis.isEmpty())
-                strPfad = strOrdner + GetRelativeBildPath(pfad.key, pfad.extension);
+            else if (pfad.key != 0 && !m_strVerzeichnis.isEmpty()) {
+                // GetRelativeBildPath's "%04lld/%04lld." in one allocation.
+                char ziffern[48];
+                const int nZiffern = std::snprintf(ziffern, sizeof ziffern, "%04lld/%04lld.",
+                    qlonglong(pfad.key / 1000), qlonglong(pfad.key % 1000));
+                strPfad.reserve(strOrdner.size() + nZiffern + pfad.extension.size());
+                strPfad.append(strOrdner).append(QLatin1StringView(ziffern, nZiffern)).append(pfad.extension);
+            }
         }
         int nIndex = i;
         if (pCallback)
