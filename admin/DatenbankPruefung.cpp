@@ -24,12 +24,23 @@ namespace {
 
 // The path as QDir::cleanPath makes it, without its cost for the paths that are clean already
 // (every store path and nearly every stored file name).
+// One scan over the parts between slashes: an empty part after the first (a doubled or
+// trailing slash), "." or ".." sends the path through QDir::cleanPath, which leaves a clean
+// path as it is.
 QString sauber(const QString& strPfad)
 {
-    if (strPfad.contains(u"//") || strPfad.contains(u"/./") || strPfad.contains(u"/../")
-        || strPfad.endsWith(u"/.") || strPfad.endsWith(u"/..") || strPfad.startsWith(u"./")
-        || strPfad.startsWith(u"../") || (strPfad.size() > 1 && strPfad.endsWith(u'/')))
-        return QDir::cleanPath(strPfad);
+    const qsizetype n = strPfad.size();
+    const QChar* p = strPfad.constData();
+    qsizetype nAnfang = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && p[i] != u'/')
+            continue;
+        const qsizetype nLaenge = i - nAnfang;
+        if ((nLaenge == 0 && nAnfang > 0) || (nLaenge == 1 && p[nAnfang] == u'.')
+            || (nLaenge == 2 && p[nAnfang] == u'.' && p[nAnfang + 1] == u'.'))
+            return QDir::cleanPath(strPfad);
+        nAnfang = i + 1;
+    }
     return strPfad;
 }
 
@@ -50,7 +61,11 @@ bool CDatenbankPruefung::Durchlauf(int nModus, IDurchlaufAnzeige* pAnzeige)
     if (!m_kuvo.IsOpen())
         return false;
     m_nAnzahl = m_kuvo.GetAnzahl();
-    const bool bGanz = m_kuvo.ReadAllEntry(&CDatenbankPruefung::EinDatensatz, this);
+    if (nModus == MODUS_WAISEN)
+        m_referenziert.reserve(m_nAnzahl);
+    // The orphan pass matches the paths against the found files itself, case twins included,
+    // so it needs no look-up in the file system per record.
+    const bool bGanz = m_kuvo.ReadAllEntry(&CDatenbankPruefung::EinDatensatz, this, nModus == MODUS_WAISEN);
     m_pAnzeige = nullptr;
     if (nModus == MODUS_WAISEN)
         EntferneReferenzierte(m_dateien, m_referenziert);

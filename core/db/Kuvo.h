@@ -415,7 +415,12 @@ public:
     using ReadAllEntryFunc = void (*)(int* pnIndex, QString* pstrPfad, qint64 nKey, void* pUser);
     /// Walks every record of the open database with `pCallback`; creates nothing. False
     /// when no database is open, and when a damaged file ended the walk early (shown).
-    bool ReadAllEntry(ReadAllEntryFunc pCallback, void* pUser);
+    /// With `bOhneDateisuche` a record without Dateiname gets its store path as it is
+    /// spelt (folder + GetRelativeBildPath), without the file-system look-up GetBildPath
+    /// makes for a case twin: for callers that match the paths against a file list
+    /// themselves, where one call to the file system per record would cost more than
+    /// the whole walk.
+    bool ReadAllEntry(ReadAllEntryFunc pCallback, void* pUser, bool bOhneDateisuche = false);
     /// Runs `search` over its scope (CBasisSearch, core/db/BasisSearch.h). Scope 1 walks the
     /// open database (slot 7 empty); 2 closes it and walks each chosen registered database
     /// (slot 7 = its key; message 298 when none is chosen); 5 walks each chosen folder

@@ -40,6 +40,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <climits>
+#include <cstdio>
 
 namespace {
 
@@ -220,19 +221,30 @@ bool CKuvo::ReadAll(CBildArray& liste, qint64 nSelectKey)
     return true;
 }
 
-bool CKuvo::ReadAllEntry(ReadAllEntryFunc pCallback, void* pUser)
+bool CKuvo::ReadAllEntry(ReadAllEntryFunc pCallback, void* pUser, bool bOhneDateisuche)
 {
     CSignal sig("CKuvo::ReadAllEntry", __FILE__, __LINE__);
     if (!IsOpen())
         return false;
     const int n = GetAnzahl();
+    const QString strOrdner = CUtilPfad::AddSeparator(m_strVerzeichnis);
     int i = 0;
     RecordPath pfad;
     for (bool bZeile = m_engine->walkFirst(DatabaseEngine::Walk::Paths); bZeile && m_engine->walkPath(pfad);
          bZeile = m_engine->walkNext(), ++i) {
         QString strPfad = pfad.fileName;
-        if (strPfad.isEmpty())
-            strPfad = GetBildPath(QString(), pfad.key, pfad.extension);
+        if (strPfad.isEmpty()) {
+            if (!bOhneDateisuche)
+                strPfad = GetBildPath(QString(), pfad.key, pfad.extension);
+            else if (pfad.key != 0 && !m_strVerzeichnis.isEmpty()) {
+                // GetRelativeBildPath's "%04lld/%04lld." in one allocation.
+                char ziffern[48];
+                const int nZiffern = std::snprintf(ziffern, sizeof ziffern, "%04lld/%04lld.",
+                    qlonglong(pfad.key / 1000), qlonglong(pfad.key % 1000));
+                strPfad.reserve(strOrdner.size() + nZiffern + pfad.extension.size());
+                strPfad.append(strOrdner).append(QLatin1StringView(ziffern, nZiffern)).append(pfad.extension);
+            }
+        }
         int nIndex = i;
         if (pCallback)
             pCallback(&nIndex, &strPfad, pfad.key, pUser);

@@ -70,24 +70,25 @@ Teile split(const QString& path, bool windows)
     return t;
 }
 
-// Upper case per character, so the length never changes ("ß" stays one character).
-QString upperSameLength(QStringView text)
+// True when the suffix of a file name (".jpg"), upper-cased per character (so "ß" stays one
+// character), stands in `list` (".JPG;.PNG;") as a whole entry with its ';', not as the tail
+// of a longer one (".PG" must not match ".JPG;"). No copy: the folder search asks once per file.
+bool inExtensionList(const QString& list, QStringView suffix)
 {
-    QString result(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        result[i] = text[i].toUpper();
-    return result;
-}
-
-// True when `entry` (".JPG;") stands in `list` as a whole entry, not as the tail of a
-// longer one (".PG;" must not match ".JPG;").
-bool inExtensionList(const QString& list, const QString& entry)
-{
+    const qsizetype n = suffix.size();
     qsizetype from = 0;
-    while ((from = list.indexOf(entry, from)) >= 0) {
-        if (from == 0 || list[from - 1] == u';')
-            return true;
-        ++from;
+    while (from < list.size()) {
+        qsizetype end = list.indexOf(u';', from);
+        if (end < 0)
+            end = list.size();
+        if (end - from == n && end < list.size()) {
+            bool gleich = true;
+            for (qsizetype i = 0; gleich && i < n; ++i)
+                gleich = list[from + i] == suffix[i].toUpper();
+            if (gleich)
+                return true;
+        }
+        from = end + 1;
     }
     return false;
 }
@@ -117,6 +118,14 @@ bool readFolder(const QString& folder, std::vector<OrdnerEintrag>& entries, dev_
     inode = self.st_ino;
     while (const dirent* e = ::readdir(dir)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        // The entry's type from the folder itself spares a stat per file (a store folder
+        // holds a thousand); only links and file systems that give no type are asked.
+        if (e->d_type == DT_REG || e->d_type == DT_DIR) {
+            entries.push_back({ QFile::decodeName(e->d_name), e->d_type == DT_DIR });
+            continue;
+        }
+        if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK)
             continue;
         struct stat st;
         if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -173,7 +182,7 @@ void searchFolder(const QString& folder, DATEISUCHE& suche, DateiSucheMelder& me
             const qsizetype dot = e.name.lastIndexOf(u'.');
             if (dot < 0)
                 continue;
-            if (!inExtensionList(list, upperSameLength(QStringView(e.name).mid(dot)) + u';'))
+            if (!inExtensionList(list, QStringView(e.name).mid(dot)))
                 continue;
         }
         if (suche.pErgebnis)
