@@ -362,7 +362,7 @@ QString CDrucken::FeldText(const CBild& bild, quint32 nCode, bool bThumbnail)
     case FELD_RECHTE:
         return wertliste(u"RECHTE"_s, bild.m_nRechte);
     case FELD_THESAURUS:
-        return m_dokument.thesaurusText ? m_dokument.thesaurusText(bild) : QString();
+        return m_dokument.thesaurusText ? m_dokument.thesaurusText(bild) : CaptionLines::ThesaurusText(bild);
     default:
         return QString();
     }

@@ -61,7 +61,7 @@ QString HtmlKopfFeldText(const CBild* pBild, quint32 nCode, const QString& strJp
     case FELD_RECHTE:
         return wertliste(u"RECHTE"_s, pBild->m_nRechte);
     case FELD_THESAURUS:
-        return quellen.thesaurusText ? quellen.thesaurusText(*pBild) : QString();
+        return quellen.thesaurusText ? quellen.thesaurusText(*pBild) : CaptionLines::ThesaurusText(*pBild);
     default:
         return QString();
     }

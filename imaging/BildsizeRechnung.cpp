@@ -181,33 +181,13 @@ QRect CBildsizeRechnung::MittigerAusschnitt(int w, int h, int a, int b)
 
 CBildsizeRechnung::Flaeche CBildsizeRechnung::GedrehteFlaeche(QSize quelle, double dWinkel)
 {
-    // The corner arithmetic of CUtilBitmap::RotateBitmap, so that the area is where it drew.
-    const double width = quelle.width(), height = quelle.height();
-    const double theta = dWinkel * 2.0 * std::numbers::pi / 360.0;
-    const double cosine = std::cos(theta), sine = std::sin(theta);
-    const double halfWidth = std::round(width / 2.0), halfHeight = std::round(height / 2.0);
-    QPointF corners[3] = { { -halfWidth, -halfHeight }, { width - halfWidth, -halfHeight },
-        { -halfWidth, height - halfHeight } };
-    for (QPointF& corner : corners) {
-        const double x = corner.x(), y = corner.y();
-        corner = QPointF(cosine * x + sine * y + width / 2.0, cosine * y - sine * x + height / 2.0);
-    }
-    double overX = 0, overY = 0;
-    for (const QPointF& corner : corners) {
-        if (corner.x() < 0)
-            overX = -corner.x();
-        else if (corner.x() > width)
-            overX = corner.x() - width;
-        if (corner.y() < 0)
-            overY = -corner.y();
-        else if (corner.y() > height)
-            overY = corner.y() - height;
-    }
+    // Where CUtilBitmap::RotateBitmap draws, from its own placement.
+    const CUtilBitmap::RotatedPlacement p = CUtilBitmap::PlaceRotated(quelle, dWinkel);
     Flaeche f;
-    f.ursprung = corners[0] + QPointF(overX, overY);
-    f.kanteX = corners[1] - corners[0];
-    f.kanteY = corners[2] - corners[0];
-    f.groesse = QSize(int(width) + int(std::lround(2 * overX)), int(height) + int(std::lround(2 * overY)));
+    f.ursprung = p.origin;
+    f.kanteX = p.edgeX;
+    f.kanteY = p.edgeY;
+    f.groesse = p.size;
     return f;
 }
 

@@ -1241,11 +1241,9 @@ QImage CUtilBitmap::CopyBitmapRect(
     return result.convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage CUtilBitmap::RotateBitmap(const QImage& image, double angle, Argb background)
+CUtilBitmap::RotatedPlacement CUtilBitmap::PlaceRotated(QSize source, double angle)
 {
-    if (image.isNull())
-        return {};
-    const double width = image.width(), height = image.height();
+    const double width = source.width(), height = source.height();
     const double theta = angle * 2.0 * std::numbers::pi / 360.0;
     const double cosine = std::cos(theta), sine = std::sin(theta);
     // The picture centred on the origin (by half its size, rounded), three corners
@@ -1270,19 +1268,31 @@ QImage CUtilBitmap::RotateBitmap(const QImage& image, double angle, Argb backgro
         else if (corner.y() > height)
             overY = corner.y() - height;
     }
-    for (QPointF& corner : corners)
-        corner += QPointF(overX, overY);
-    const int newWidth = int(width) + int(std::lround(2 * overX));
-    const int newHeight = int(height) + int(std::lround(2 * overY));
-    QImage result = NewBitmap(newWidth, newHeight, QImage::Format_ARGB32_Premultiplied);
+    RotatedPlacement placement;
+    placement.origin = corners[0] + QPointF(overX, overY);
+    placement.edgeX = corners[1] - corners[0];
+    placement.edgeY = corners[2] - corners[0];
+    placement.size
+        = QSize(int(width) + int(std::lround(2 * overX)), int(height) + int(std::lround(2 * overY)));
+    return placement;
+}
+
+QImage CUtilBitmap::RotateBitmap(const QImage& image, double angle, Argb background)
+{
+    if (image.isNull())
+        return {};
+    const double width = image.width(), height = image.height();
+    const RotatedPlacement placement = PlaceRotated(image.size(), angle);
+    QImage result
+        = NewBitmap(placement.size.width(), placement.size.height(), QImage::Format_ARGB32_Premultiplied);
     if (result.isNull())
         return result;
     result.fill(background.toQColor());
     QPainter painter(&result);
     SetGraphicsQuality(painter);
-    painter.setTransform(QTransform((corners[1].x() - corners[0].x()) / width,
-        (corners[1].y() - corners[0].y()) / width, (corners[2].x() - corners[0].x()) / height,
-        (corners[2].y() - corners[0].y()) / height, corners[0].x(), corners[0].y()));
+    painter.setTransform(
+        QTransform(placement.edgeX.x() / width, placement.edgeX.y() / width, placement.edgeY.x() / height,
+            placement.edgeY.y() / height, placement.origin.x(), placement.origin.y()));
     painter.drawImage(QPointF(0, 0), image);
     painter.end();
     return result.convertToFormat(QImage::Format_ARGB32);

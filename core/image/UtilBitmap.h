@@ -71,6 +71,7 @@
 #include "platform/values/ColorRef.h"
 
 #include <QtCore/QList>
+#include <QtCore/QPointF>
 #include <QtCore/QRect>
 #include <QtCore/QSize>
 #include <QtCore/QString>
@@ -260,6 +261,16 @@ public:
     /// A new ARGB picture holding `image` turned by `angle` degrees (positive turns
     /// counter-clockwise on the screen) on `background`; never smaller than the picture.
     static QImage RotateBitmap(const QImage& image, double angle, Argb background);
+    /// Where RotateBitmap puts a picture of size `source` turned by `angle`: the picture's
+    /// origin and its two edge vectors in the turned picture's pixels, and that picture's size.
+    struct RotatedPlacement
+    {
+        QPointF origin;
+        QPointF edgeX;
+        QPointF edgeY;
+        QSize size;
+    };
+    static RotatedPlacement PlaceRotated(QSize source, double angle);
     /// A new opaque ARGB picture of `image` fitted into `box`: every pixel that is not
     /// fully opaque becomes `background` (not blended).
     static QImage KonvertToBitmap(const QImage& image, const QSize& box, Argb background);
