@@ -94,6 +94,7 @@ void CDlgUndo::AktualisiereBilder()
 
     m_bilder.assign(m_eintraege.size(), nullptr);
     m_stand = { pListe, nListe, m_nEintragsStand, strOffen };
+    m_bBereinigt = false;
     if (!pListe || m_eintraege.empty())
         return;
     ++m_nDurchlaeufe;
@@ -125,6 +126,9 @@ void CDlgUndo::AktualisiereBilder()
 
 void CDlgUndo::EntferneOhneBild()
 {
+    if (m_bBereinigt)
+        return;
+    m_bBereinigt = true;
     size_t nZiel = 0;
     for (size_t i = 0; i < m_eintraege.size(); ++i) {
         if (!m_bilder[i])

@@ -114,7 +114,8 @@ private:
     QString OffenerKey() const;
     /// Brings m_bilder up to date with the shown list (one pass, only after a change).
     void AktualisiereBilder();
-    /// Deletes the entries whose picture is not shown (after AktualisiereBilder).
+    /// Deletes the entries whose picture is not shown (after AktualisiereBilder); nothing when
+    /// that was done since the last pass.
     void EntferneOhneBild();
     void EintraegeGeaendert() { ++m_nEintragsStand; }
 
@@ -130,6 +131,8 @@ private:
         quint64 nEintraege = 0;
         QString strOffen;
     } m_stand;
+    /// The entries without a picture were dropped since the last pass.
+    bool m_bBereinigt = true;
     quint64 m_nDurchlaeufe = 0;
     int m_nAnzUndo = 100;
     bool m_bMitBilderUndo = true;
