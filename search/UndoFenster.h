@@ -5,7 +5,7 @@
 // - opening: cuts the store to the newest AnzUndo, drops the entries whose picture left the
 //   shown list, fills the list (item i = entry i), shows the count (989), takes the window
 //   rectangle of the last opening in this run, and selects and focuses the newest entry,
-//   scrolled to the top of the visible part;
+//   scrolled to the top of the list's view;
 // - OK: an empty list does nothing; without a selection message 1341; otherwise question 988
 //   (yes / no / cancel) with the number selected: cancel stays, no closes, yes takes the
 //   selected entries back (CDlgUndo::Rueckgaengig) and closes;
