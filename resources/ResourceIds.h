@@ -1302,4 +1302,21 @@ constexpr int IDS_KEINE_BILDER_GEFUNDEN = 335; // "Keine Bilder gefunden"
 constexpr int IDS_WERT_UNERLAUBT = 338; // "Der eingegebene Wert ist unerlaubt"
 constexpr int IDS_VON_GROESSER_BIS = 339; // "Der Wert im Feld 'von' muß kleiner gleich ..."
 
+// The undo list (dialog 356) and its entry texts.
+constexpr int IDD_UNDO = 356; // "Alle ausgewählten Änderungen rückgängig machen"
+constexpr int IDC_UNDO_TITEL = 1310;
+constexpr int IDC_UNDO_LISTE = 1075;
+constexpr int IDC_UNDO_ANZAHL = 2959;
+constexpr int IDS_UNDO_BESCHREIBUNG = 730; // "Beschreibung (%s):  %s"; 731-734 the other texts
+constexpr int IDS_UNDO_SORTNR = 735; // "Sortiernummer (%s):  %d"
+constexpr int IDS_UNDO_KURZFASSUNG = 736; // "Kurzfassung (%s):  %s"
+constexpr int IDS_UNDO_ALT = 737;
+constexpr int IDS_UNDO_NEU = 738;
+constexpr int IDS_UNDO_JA = 739;
+constexpr int IDS_UNDO_NEIN = 740;
+constexpr int IDS_UNDO_DATEINAME = 741; // "Dateiname:  %s"
+constexpr int IDS_UNDO_DATENBANKNAME = 742; // "Datenbankname:  %s"
+constexpr int IDS_UNDO_FRAGE = 988; // "Sollen die ausgewählten Änderungen (Anzahl=%d) ..."
+constexpr int IDS_UNDO_ANZAHL = 989; // "Anzahl der Listeneinträge: %d"
+
 } // namespace Res

@@ -8,6 +8,7 @@
 #include "search/DlgSearchNachFarben.h"
 #include "search/DlgTextTreeAuswahl.h"
 #include "search/DlgTextTreeVerwaltung.h"
+#include "search/DlgUndo.h"
 #include "ui/DatenbankWahl.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
@@ -15,6 +16,8 @@
 
 CSucheBefehle::CSucheBefehle(SuchDienste dienste)
     : m_dienste(std::move(dienste))
+    , m_pUndo(std::make_unique<CDlgUndo>(
+          UndoDienste { .pListe = m_dienste.pListe, .pKuvo = m_dienste.pKuvo, .hinweis = {} }))
 {
 }
 
@@ -89,5 +92,13 @@ std::unique_ptr<CSucheBefehle> AttachSearch(
     CSucheBefehle* p = pSuche.get();
     befehle.SetzeBefehl(
         Res::ID_SCHLUESSELWORTVERWALTUNG, [p, &rahmen] { p->Schluesselwortverwaltung(rahmen.Rahmen()); });
+    // The undo list: enabled while entries of shown pictures remain, checked again after hint
+    // 13 has stored pending edits (which may add one).
+    p->UndoListe().SetHinweis([&rahmen](int nHint) { rahmen.Hinweis(nHint); });
+    befehle.SetzeFreigabe(Res::ID_RUECKGAENGIG, [p] { return p->UndoListe().CheckUndoList(); });
+    befehle.SetzeDokumentDialog(Res::ID_RUECKGAENGIG, [p](QWidget* pParent) {
+        CDlgUndo& undo = p->UndoListe();
+        return undo.CheckUndoList() && undo.DoModal(pParent) == QDialog::Accepted;
+    });
     return pSuche;
 }

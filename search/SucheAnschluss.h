@@ -23,6 +23,7 @@
 #include <optional>
 
 class CBildArray;
+class CDlgUndo;
 class CKuvo;
 class IBefehlsAnschluss;
 class IDatenbankWahl;
@@ -100,8 +101,13 @@ public:
 
     const SuchDienste& Dienste() const { return m_dienste; }
 
+    /// The undo list: the store of recent text changes for the window's life (made with the
+    /// shown list and database of the services) and its dialog of command 32945.
+    CDlgUndo& UndoListe() { return *m_pUndo; }
+
 private:
     SuchDienste m_dienste;
+    std::unique_ptr<CDlgUndo> m_pUndo;
 };
 
 /// The services of the dialogs, filled from the frame and the document: the shown list, the
@@ -111,7 +117,8 @@ SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschlu
 
 /// Attaches the search library. `anschluss.pKuvo` and `pListe` must be set; the interfaces
 /// and the document must outlive the result, which the caller keeps for the window's life.
-/// The keyword management (32902) attaches through `befehle`; the library's other commands (the
+/// The keyword management (32902) and the undo list (32945, with its enable test) attach
+/// through `befehle`; the library's other commands (the
 /// spelling check, search and replace) will attach there once they are built.
 std::unique_ptr<CSucheBefehle> AttachSearch(
     IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, ISuchAnschluss& suche, SucheAnschluss anschluss);

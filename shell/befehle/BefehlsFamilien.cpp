@@ -3,6 +3,7 @@
 #include "core/services/ViewHints.h"
 #include "shell/befehle/BefehlsTabelle.h"
 #include "ui/anschluss/RahmenDienste.h"
+#include "ui/frame/CmdUI.h"
 #include "ui/frame/CommandMap.h"
 
 #include <QtCore/QtGlobal>
@@ -99,6 +100,18 @@ void CBefehlsFamilien::SetzeFenster(unsigned nID, Fenster fenster)
         f.zeigen(m_rahmen.Rahmen());
         if (zeileVon(nID).danach == HinweisDanach::Auswahl)
             m_rahmen.AuswahlHinweis();
+    });
+}
+
+void CBefehlsFamilien::SetzeFreigabe(unsigned nID, Freigabe freigabe)
+{
+    const BEFEHL_ZEILE* pZeile = CBefehlsTabelle::Zeile(nID);
+    if (!pZeile || pZeile->regel != Regel::Eigen) {
+        qCritical("command %u gets an enable test, but its row has a rule of its own", nID);
+        return;
+    }
+    m_map.OnUpdateCommandUI(nID, [this, nID, freigabe = std::move(freigabe)](CCmdUI& cmdUI) {
+        cmdUI.Enable(m_map.HasCommand(nID) && (!freigabe || freigabe()));
     });
 }
 

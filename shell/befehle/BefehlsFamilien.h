@@ -30,6 +30,7 @@ public:
     void SetzeBildDialog(unsigned nID, BildDialog dialog) override;
     void SetzeDokumentDialog(unsigned nID, DokumentDialog dialog) override;
     void SetzeFenster(unsigned nID, Fenster fenster) override;
+    void SetzeFreigabe(unsigned nID, Freigabe freigabe) override;
 
     /// The window attached for `nID`, or null.
     const Fenster* GetFenster(unsigned nID) const;

@@ -1340,5 +1340,6 @@ CParamAnschluss CMainFrame::ParamAnschluss()
     };
     a.setThumbnailIntern = [this](bool bIntern) { m_app.SetThumbnailIntern(bIntern); };
     a.seiten = m_paramSeiten;
+    a.undoEinstellungenLesen = m_undoEinstellungenLesen;
     return a;
 }

@@ -114,6 +114,14 @@ public:
     /// What the settings sheet (command 32775) is handed: the frame's services and the pages
     /// the feature libraries attached.
     CParamAnschluss ParamAnschluss();
+    /// What the general settings page calls after the undo settings changed (the undo list
+    /// re-reads them); the feature list sets it.
+    void SetUndoEinstellungenLesen(std::function<void()> lesen)
+    {
+        m_undoEinstellungenLesen = std::move(lesen);
+    }
+    /// The attached feature libraries (null before they are attached).
+    CFeatures* Features() const { return m_pFeatures.get(); }
     CBefehlsFamilien& Familien() { return *m_pFamilien; }
     /// The acquisition library's side of drops (not owned; null: drops are dropped).
     void SetErfassung(IErfassungsAnschluss* pErfassung) { m_pErfassung = pErfassung; }
@@ -293,6 +301,7 @@ private:
     std::unique_ptr<CFeatures> m_pFeatures;
     /// The settings pages the feature libraries attached.
     ParamSeitenFabriken m_paramSeiten;
+    std::function<void()> m_undoEinstellungenLesen;
     CMetafileTest m_metafile;
     /// The style of the menus (their icons); a child of the frame.
     CMenuStil* m_pMenuStil = nullptr;

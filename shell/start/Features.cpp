@@ -4,10 +4,12 @@
 #include "export/ExportAnschluss.h"
 #include "imaging/ImagingAnschluss.h"
 #include "presentation/PresentationAnschluss.h"
+#include "search/DlgUndo.h"
 #include "search/SucheAnschluss.h"
 
 #include "core/db/Kuvo.h"
 #include "core/record/Bild.h"
+#include "core/record/UndoData.h"
 #include "core/services/UiServices.h"
 #include "core/util/UtilUmgebung.h"
 #include "presentation/UeberblendungUmgebung.h"
@@ -58,7 +60,9 @@ public:
 class CAlleFeatures final : public CFeatures
 {
 public:
+    ~CAlleFeatures() override;
     void AnsichtenGebaut(CMainFrame& rahmen) override;
+    CDlgUndo* UndoListe() override { return suche ? &suche->UndoListe() : nullptr; }
 
     CVollbildAbsender vollbildAbsender;
     CVollbildVorHauptfenster vollbildVorHauptfenster;
@@ -159,6 +163,13 @@ void VollbildStandardMitKommandozeile(CPresentationBefehle& presentation, CKorvi
     }
 }
 
+CAlleFeatures::~CAlleFeatures()
+{
+    // The undo records stop going to the undo list before it dies with the search library.
+    if (CKorvinaxApp* pApp = CKorvinaxApp::Instance())
+        pApp->SetUndoZiel({});
+}
+
 void CAlleFeatures::AnsichtenGebaut(CMainFrame& rahmen)
 {
     // The picture view opens the full-screen window on hint 10 while "Vollbild" is ticked,
@@ -242,6 +253,13 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
             pText->Layout();
     };
     features->suche = AttachSearch(rahmen, rahmen.BefehlsAnschluss(), rahmen.SuchAnschluss(), suche);
+    // The undo list keeps the undo records of the core for the window's life, and re-reads its
+    // settings when the general settings page changed them.
+    CDlgUndo* pUndo = &features->suche->UndoListe();
+    if (CKorvinaxApp* pApp = CKorvinaxApp::Instance())
+        pApp->SetUndoZiel(
+            [pUndo](std::unique_ptr<CUndoData> pDaten) { pUndo->AddUndoData(std::move(pDaten)); });
+    rahmen.SetUndoEinstellungenLesen([pUndo] { pUndo->ReadSettings(); });
 
     // Export: the web gallery and printing, on the program's one printer.
     ExportDienste exportDienste;

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class CDlgUndo;
 class CKorvinaxDoc;
 class CMainFrame;
 
@@ -24,6 +25,8 @@ public:
     /// Called once the frame has built its zoom bar and views, which come after its commands
     /// (and so after AttachFeatures): the features attach to them here.
     virtual void AnsichtenGebaut(CMainFrame& rahmen) = 0;
+    /// The undo list of the window (the search library's), or null without it.
+    virtual CDlgUndo* UndoListe() { return nullptr; }
 };
 
 /// Attaches every feature library to `rahmen` (whose command attachments must exist); the

@@ -206,7 +206,10 @@ bool CKorvinaxApp::InitInstance()
     Dienste([this](CoreServices& s) {
         s.start.thumbnailIntern = CIniFile::GetProgramInt(Write::Intern) != 0;
         s.start.commandLineReadOnly = m_cmdInfo.m_bReadOnly;
-        s.features.undoSink = [this](std::unique_ptr<CUndoData> pUndo) { NimmUndo(std::move(pUndo)); };
+        s.features.undoSink = [this](std::unique_ptr<CUndoData> pUndo) {
+            if (m_undoZiel)
+                m_undoZiel(std::move(pUndo));
+        };
         s.features.unsharpMask = &imaging::UnsharpMask;
     });
 
@@ -316,16 +319,6 @@ int CKorvinaxApp::ExitInstance()
     // it lies.
     CUtilUmgebung::DeleteWritableIniCopies();
     return 0;
-}
-
-void CKorvinaxApp::NimmUndo(std::unique_ptr<CUndoData> pUndo)
-{
-    if (!pUndo)
-        return;
-    m_undoRecords.push_back(std::move(pUndo));
-    const auto nMax = std::size_t(qMax(0, CIniFile::GetProgramInt(SettingsKeys::Undo::AnzUndo)));
-    while (m_undoRecords.size() > nMax)
-        m_undoRecords.pop_front();
 }
 
 void CKorvinaxApp::OnFileNew()

@@ -118,8 +118,10 @@ public:
     void SetThumbnailZelle(QSize zelle) { m_thumbnailZelle = zelle; }
     /// Switches how thumbnails are made ([Write] Intern) for the whole process.
     void SetThumbnailIntern(bool bIntern);
-    /// The undo records the core delivered, oldest first, for the undo list.
-    const std::deque<std::unique_ptr<CUndoData>>& UndoRecords() const { return m_undoRecords; }
+    /// Where the undo records the core delivers go: the undo list of the main window, which
+    /// sets it when it attaches and takes it away (empty) before it dies. Without one a
+    /// record is dropped.
+    void SetUndoZiel(std::function<void(std::unique_ptr<CUndoData>)> ziel) { m_undoZiel = std::move(ziel); }
 
     const QString& GetIniFolder() const { return m_strIniFolder; }
     const QString& GetProgDir() const { return m_strProgDir; }
@@ -135,8 +137,6 @@ private:
     void SetzeProfil(const QString& strPfad);
     /// Installs `edit` applied to the current set.
     void Dienste(const std::function<void(CoreServices&)>& edit);
-    /// Takes a delivered undo record; keeps the newest [Undo] AnzUndo.
-    void NimmUndo(std::unique_ptr<CUndoData> pUndo);
     /// The shell command: the document, the main window, and the first update of the
     /// document (the current database, or the named file's folder).
     bool ProcessShellCommand();
@@ -148,7 +148,7 @@ private:
     // as the scope, because an installed set may still point at them.
     std::vector<std::unique_ptr<PrivateProfile>> m_profile;
     CKorvinaxRueckmeldung m_rueckmeldung;
-    std::deque<std::unique_ptr<CUndoData>> m_undoRecords;
+    std::function<void(std::unique_ptr<CUndoData>)> m_undoZiel;
     // Declared after everything the set points at that must outlive it, and before the
     // document and the window, which die first.
     std::optional<CoreServices::Scope> m_dienste;

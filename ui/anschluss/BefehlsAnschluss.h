@@ -60,6 +60,14 @@ public:
     virtual void SetzeDokumentDialog(unsigned nID, DokumentDialog dialog) = 0;
     virtual void SetzeFenster(unsigned nID, Fenster fenster) = 0;
 
+    /// The enable test of a command whose row's rule is Eigen: the command is enabled while
+    /// it has a handler and `freigabe` answers true. The frame asks it whenever it decides
+    /// (a menu opening, the idle timer), so it must be cheap. An empty function leaves only
+    /// the handler test. Rows of another rule keep their rule (the frame reports the
+    /// attempt). An attachment that offers no tests keeps this default, which does nothing.
+    using Freigabe = std::function<bool()>;
+    virtual void SetzeFreigabe(unsigned /*nID*/, Freigabe /*freigabe*/) { }
+
 protected:
     ~IBefehlsAnschluss() = default;
 };

@@ -575,6 +575,42 @@ TEST_F(Familien, PictureDialogsNeedAPictureAndTheSortNumbersAWritableDatabase)
     EXPECT_FALSE(m_map.HasCommand(32811));
 }
 
+// A library's own enable test reaches only rows whose rule is Eigen, and a row without a handler
+// stays off whatever its test says.
+TEST_F(Familien, AnEnableTestDecidesOnlyAnOwnRuleRowWithAHandler)
+{
+    struct Merker : CCmdUI
+    {
+        using CCmdUI::CCmdUI;
+        void Enable(bool bOn) override
+        {
+            an = bOn;
+            CCmdUI::Enable(bOn);
+        }
+        bool an = false;
+    };
+    const auto frage = [this](unsigned nID) {
+        Merker ui(nID, nullptr);
+        EXPECT_TRUE(ui.DoUpdate(m_map, true));
+        return ui.an;
+    };
+    bool bFrei = true;
+    int nFragen = 0;
+    m_pFamilien->SetzeFreigabe(32945, [&] {
+        ++nFragen;
+        return bFrei;
+    });
+    EXPECT_FALSE(frage(32945)) << "no handler yet";
+    m_pFamilien->SetzeDokumentDialog(32945, [](QWidget*) { return true; });
+    EXPECT_TRUE(frage(32945));
+    bFrei = false;
+    EXPECT_FALSE(frage(32945));
+    EXPECT_EQ(nFragen, 2) << "asked only while the row has a handler";
+    // "Gruppentexte" follows its rule (a selection): an own test is refused.
+    m_pFamilien->SetzeFreigabe(32813, [] { return true; });
+    EXPECT_FALSE(m_map.HasUpdate(32813));
+}
+
 TEST_F(Familien, VisibleWindowsGetTheIdleUpdateInTheFramesOrder)
 {
     QStringList log;
@@ -698,8 +734,7 @@ TEST_F(Rahmen, EveryRowAFeatureLibraryOwnsHasAHandlerOnceAttached)
                 32959, 32966, 32967 } },
         { BefehlsBesitzer::Export, { 32788, 32839, 32846, 32859, 32873, 32874 } },
         { BefehlsBesitzer::Presentation, { 32860, 32886, 32930, 32947, 32951 } },
-        { BefehlsBesitzer::Search,
-            { 32807, 32813, 32867, 32868, 32878, 32910, 32914, 32916, 32935, 32938, 32945 } },
+        { BefehlsBesitzer::Search, { 32807, 32813, 32867, 32868, 32878, 32910, 32914, 32916, 32935, 32938 } },
     };
     for (const Bibliothek& b : bibliotheken) {
         SCOPED_TRACE(CBefehlsTabelle::Name(b.besitzer));

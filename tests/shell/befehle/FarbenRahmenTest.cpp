@@ -9,9 +9,11 @@
 #include "core/record/Bild.h"
 #include "imaging/DlgBBFarben.h"
 #include "resources/ResourceIds.h"
+#include "search/DlgUndo.h"
 #include "shell/befehle/MainFrameBefehle.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/MyStatusBar.h"
+#include "shell/start/Features.h"
 #include "shell/views/BildView.h"
 #include "tests/platform/wmf/WmfTestDatei.h"
 #include "tests/shell/AppFixture.h"
@@ -174,7 +176,7 @@ TEST_F(FarbenRahmenTest, TheColourDialogStoresARedCopyAsANewPictureAndLeavesTheS
     EXPECT_TRUE(ausgabe(u"exiv2"_s, { u"-pa"_s, strNeu }).contains(u"Tester"_s))
         << qPrintable(ausgabe(u"exiv2"_s, { u"-pa"_s, strNeu }));
     EXPECT_EQ(sha256(strQuelle), quellHash);
-    EXPECT_TRUE(m_pApp->UndoRecords().empty());
+    EXPECT_EQ(pFrame->Features()->UndoListe()->GetAnzahl(), 0);
     beenden();
 }
 

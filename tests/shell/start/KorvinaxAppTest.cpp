@@ -15,9 +15,11 @@
 #include "platform/ini/PrivateProfile.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "search/DlgUndo.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/DBComboBox.h"
 #include "shell/frame/MainFrame.h"
+#include "shell/start/Features.h"
 #include "shell/start/StartAnschluss.h"
 #include "tests/shell/AppFixture.h"
 #include "tests/support/Screenshot.h"
@@ -210,15 +212,19 @@ TEST_F(KorvinaxAppTest, StartOptionsReachTheCoreThroughTheInstalledSet)
     EXPECT_TRUE(m_pApp->IsShiftBeimStart());
     EXPECT_EQ(m_pApp->GetThumbnailZelle(), QSize(200, 200));
 
-    // Undo records are kept for the undo list, the newest [Undo] AnzUndo of them.
-    for (qint64 nKey = 1; nKey <= 3; ++nKey) {
-        auto pUndo = std::make_unique<CUndoData>();
-        pUndo->m_nKey = nKey;
-        s.features.undoSink(std::move(pUndo));
+    // Undo records go to the main window's undo list, which runs up to one and a half times
+    // [Undo] AnzUndo and then keeps the newest AnzUndo of them.
+    CDlgUndo* pUndo = m_pApp->Hauptfenster()->Features()->UndoListe();
+    ASSERT_NE(pUndo, nullptr);
+    for (qint64 nKey = 1; nKey <= 4; ++nKey) {
+        auto pDaten = std::make_unique<CUndoData>();
+        pDaten->m_nKey = nKey;
+        pDaten->m_strNeu[0] = u"neu"_s;
+        s.features.undoSink(std::move(pDaten));
     }
-    ASSERT_EQ(m_pApp->UndoRecords().size(), 2U);
-    EXPECT_EQ(m_pApp->UndoRecords().front()->m_nKey, 2);
-    EXPECT_EQ(m_pApp->UndoRecords().back()->m_nKey, 3);
+    ASSERT_EQ(pUndo->GetAnzahl(), 2);
+    EXPECT_EQ(pUndo->GetEintrag(0).m_nKey, 3);
+    EXPECT_EQ(pUndo->GetEintrag(1).m_nKey, 4);
     beenden();
 }
 
