@@ -3,6 +3,7 @@
 // dialog's settings, change handler and painted places.
 
 #include "search/DlgSearchNachFarben.h"
+#include "core/image/ThumbnailBlob.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "resources/ResourceIds.h"
@@ -11,10 +12,14 @@
 #include "tests/support/Screenshot.h"
 
 #include <QtGui/QImage>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QRadioButton>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace suchtest;
@@ -194,6 +199,141 @@ TEST(FarbTabelle, ShareIsAnIntegerPercentOfThePixels)
     grauBild.setPixelColor(2, 0, QColor(100, 101, 100));
     grauBild.setPixelColor(3, 0, QColor(100, 100, 102));
     EXPECT_EQ(grauTabelle.Anteil(grauBild), 100);
+}
+
+/// Colours right at the edges of the blue window (hue 130 .. 190, lightness 70 .. 170,
+/// saturation 190 .. 240) and a few far from it, with the rule's answer.
+struct Randfarbe
+{
+    const char* name;
+    QColor farbe;
+    bool bPasst;
+};
+const Randfarbe kBlauRaender[] = {
+    { "lightness 70", QColor(0, 0, 148), true },
+    { "lightness 69", QColor(0, 0, 147), false },
+    { "pure blue", QColor(0, 0, 255), true },
+    { "lightness 170", QColor(107, 107, 255), true },
+    { "lightness 171", QColor(108, 108, 255), false },
+    { "hue 130", QColor(0, 194, 255), true },
+    { "hue 129", QColor(0, 195, 255), false },
+    { "hue 190", QColor(194, 0, 255), true },
+    { "hue 191", QColor(195, 0, 255), false },
+    { "saturation 190", QColor(23, 23, 200), true },
+    { "saturation 189", QColor(24, 24, 200), false },
+    { "grey", QColor(128, 128, 128), false },
+    { "red", QColor(255, 0, 0), false },
+    { "black", QColor(0, 0, 0), false },
+    { "white", QColor(255, 255, 255), false },
+};
+
+FarbFenster blauFenster()
+{
+    HLSDATEN blau;
+    CRGBtoHLS::RGBtoHLS(colorref(QColor(0, 0, 255)), blau);
+    return FarbFenster::Berechne(blau, 30, 50);
+}
+
+/// The edge colour of pixel (x, y) in the count fixtures: every colour appears at row starts,
+/// row ends and on both sides of every multiple of 4, 8 and 16 of some width.
+int randIndex(int x, int y)
+{
+    return (x * 5 + y * 3 + x / 7) % int(std::size(kBlauRaender));
+}
+
+TEST(FarbTabelle, CountsEveryPassingPixelWhateverTheWidthFormatOrRowLayout)
+{
+    const FarbFenster w = blauFenster();
+    for (const Randfarbe& r : kBlauRaender)
+        ASSERT_EQ(w.PasstFarbe(colorref(r.farbe)), r.bPasst) << r.name << ": the fixture's own premise";
+    FarbTabelle tabelle;
+    tabelle.Fuellen(w, false);
+
+    for (const int nBreite : { 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 160, 1031 }) {
+        SCOPED_TRACE(nBreite);
+        constexpr int nHoehe = 3;
+        QImage bild(nBreite, nHoehe, QImage::Format_RGB32);
+        qint64 nErwartet = 0;
+        for (int y = 0; y < nHoehe; ++y)
+            for (int x = 0; x < nBreite; ++x) {
+                const Randfarbe& r = kBlauRaender[randIndex(x, y)];
+                bild.setPixelColor(x, y, r.farbe);
+                nErwartet += r.bPasst;
+            }
+        EXPECT_EQ(tabelle.ZaehleTreffer(bild), nErwartet) << "RGB32";
+
+        // Alpha never counts: the same colours with every kind of alpha byte.
+        QImage alpha = bild.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < nHoehe; ++y) {
+            auto* pZeile = reinterpret_cast<quint32*>(alpha.scanLine(y));
+            for (int x = 0; x < nBreite; ++x)
+                pZeile[x] = (pZeile[x] & 0xFFFFFFu) | (quint32((x * 37 + y * 101) & 0xFF) << 24);
+        }
+        EXPECT_EQ(tabelle.ZaehleTreffer(alpha), nErwartet) << "ARGB32";
+
+        for (const QImage::Format format : { QImage::Format_RGB888, QImage::Format_ARGB32_Premultiplied,
+                 QImage::Format_RGBA8888, QImage::Format_Indexed8 })
+            EXPECT_EQ(tabelle.ZaehleTreffer(bild.convertToFormat(format)), nErwartet) << format;
+
+        // Rows wider than the picture, their spare pixels of a passing colour: only the
+        // picture's own pixels count.
+        const int nZeile = (nBreite + 3) * 4;
+        std::vector<quint32> puffer(std::size_t(nZeile / 4 * nHoehe), 0xFF0000FFu);
+        for (int y = 0; y < nHoehe; ++y)
+            std::memcpy(puffer.data() + y * (nZeile / 4), bild.constScanLine(y), std::size_t(nBreite) * 4);
+        const QImage gepolstert(
+            reinterpret_cast<const uchar*>(puffer.data()), nBreite, nHoehe, nZeile, QImage::Format_RGB32);
+        EXPECT_EQ(tabelle.ZaehleTreffer(gepolstert), nErwartet) << "padded rows";
+    }
+
+    // Solid pictures of each edge colour: all or nothing.
+    for (const Randfarbe& r : kBlauRaender) {
+        QImage voll(37, 5, QImage::Format_RGB32);
+        voll.fill(r.farbe);
+        EXPECT_EQ(tabelle.ZaehleTreffer(voll), r.bPasst ? 37 * 5 : 0) << r.name;
+        EXPECT_EQ(tabelle.Anteil(voll), r.bPasst ? 100 : 0) << r.name;
+    }
+}
+
+TEST(FarbTabelle, CountOfDecodedThumbnailsIsThePixelRulesCount)
+{
+    // JPEG thumbnails as the database stores them: gradients and their noise put pixels on
+    // both sides of every edge of the window, many of them in mixed cells of the table.
+    struct Fall
+    {
+        const char* name;
+        FarbFenster fenster;
+        QColor von, bis;
+        qint64 nGepinnt;
+    };
+    HLSDATEN grau;
+    CRGBtoHLS::RGBtoHLS(colorref(QColor(128, 128, 128)), grau);
+    const Fall faelle[] = {
+        { "blue over blue", blauFenster(), QColor(0, 40, 120), QColor(160, 120, 255), 648 },
+        { "blue over red", blauFenster(), QColor(255, 40, 0), QColor(40, 0, 255), 6171 },
+        { "grey over greys", FarbFenster::Berechne(grau, 10, 50), QColor(40, 40, 48), QColor(230, 220, 220),
+            2551 },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QImage gemalt(160, 120, QImage::Format_RGB32);
+        QPainter p(&gemalt);
+        QLinearGradient verlauf(0, 0, 160, 120);
+        verlauf.setColorAt(0, f.von);
+        verlauf.setColorAt(1, f.bis);
+        p.fillRect(gemalt.rect(), verlauf);
+        p.end();
+        QImage bild;
+        ASSERT_TRUE(ThumbnailBlob::Decode(ThumbnailBlob::EncodeJpeg(gemalt, 80), bild));
+        qint64 nRegel = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                nRegel += f.fenster.PasstFarbe(colorref(bild.pixelColor(x, y)));
+        FarbTabelle tabelle;
+        tabelle.Fuellen(f.fenster);
+        EXPECT_EQ(tabelle.ZaehleTreffer(bild), nRegel);
+        EXPECT_EQ(nRegel, f.nGepinnt) << "the decoder's pixels as they were when the count was pinned";
+    }
 }
 
 class DlgSearchNachFarbenTest : public SuchDialogFixture
