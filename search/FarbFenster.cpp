@@ -7,8 +7,18 @@
 #include <thread>
 #include <vector>
 
+// The count's AVX2 path: built where the compiler can target one function at it; the
+// processor is asked at run time.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define KORVINAX_FARBE_AVX2 1
+#else
+#define KORVINAX_FARBE_AVX2 0
+#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if KORVINAX_FARBE_AVX2
+#include <immintrin.h>
 #endif
 
 FarbFenster FarbFenster::Berechne(const HLSDATEN& farbe, int nFarbToleranz, int nHellToleranz)
@@ -76,10 +86,10 @@ public:
                 }
                 const bool bLs = l >= f.lightnessLow && l <= f.lightnessHigh && s >= f.saturationLow
                     && s <= f.saturationHigh;
-                // A grey (or near-grey) colour skips the hue test.
-                m_lichtSaettigung[std::size_t(d) * 512 + std::size_t(sum)] = !bLs ? 0
-                    : s <= FarbFenster::GRAU_SAETTIGUNG                           ? 1
-                                                                                  : 2;
+                quint8 code = 0;
+                if (bLs) // a grey (or near-grey) colour skips the hue test
+                    code = s <= FarbFenster::GRAU_SAETTIGUNG ? 1 : 2;
+                m_lichtSaettigung[std::size_t(d) * 512 + std::size_t(sum)] = code;
             }
         for (int d = 1; d < 256; ++d)
             for (int k = 0; k <= d; ++k)
@@ -129,7 +139,7 @@ private:
 
 FarbTabelle::FarbTabelle()
     : m_bits(std::size_t(1) << 18, 0)
-    , m_zellen(std::size_t(1) << 15, 0)
+    , m_zellen((std::size_t(1) << 15) + 3, 0)
 {
 }
 
@@ -166,7 +176,7 @@ void FarbTabelle::Fuellen(const FarbFenster& fenster, bool bParallel)
             });
     }
     // The cells: eight words each.
-    for (std::size_t z = 0; z < m_zellen.size(); ++z) {
+    for (std::size_t z = 0; z < (std::size_t(1) << 15); ++z) {
         const std::uint64_t* pWort = m_bits.data() + 8 * z;
         bool bAlle = true;
         bool bKeine = true;
@@ -178,11 +188,50 @@ void FarbTabelle::Fuellen(const FarbFenster& fenster, bool bParallel)
     }
 }
 
-qint64 FarbTabelle::ZaehleZeile(const quint32* pZeile, int n) const
+#if KORVINAX_FARBE_AVX2
+// Eight pixels a step: their cell numbers in one vector, their cells in one gather (four bytes
+// from each number's place, hence the table's three spare bytes at its end). A step with a
+// pixel of a mixed cell is answered pixel by pixel.
+__attribute__((target("avx2"))) qint64 FarbTabelle::ZaehleZeileAvx2(const quint32* p, int n) const
+{
+    const int* const pZellen = reinterpret_cast<const int*>(m_zellen.data());
+    const __m256i rot = _mm256_set1_epi32(0x7C00);
+    const __m256i gruen = _mm256_set1_epi32(0x3E0);
+    const __m256i blau = _mm256_set1_epi32(0x1F);
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m256i gemischt = _mm256_set1_epi32(GEMISCHT);
+    // At most 1 per lane and step: the lanes cannot overflow for any row a QImage can have.
+    __m256i summe = _mm256_setzero_si256();
+    qint64 nTreffer = 0;
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + x));
+        const __m256i z = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(c, 9), rot),
+                                              _mm256_and_si256(_mm256_srli_epi32(c, 6), gruen)),
+            _mm256_and_si256(_mm256_srli_epi32(c, 3), blau));
+        const __m256i zelle = _mm256_and_si256(_mm256_i32gather_epi32(pZellen, z, 1), byte);
+        if (_mm256_testz_si256(zelle, gemischt)) [[likely]] {
+            summe = _mm256_add_epi32(summe, zelle);
+        } else {
+            for (int i = 0; i < 8; ++i)
+                nTreffer += Passt(p[x + i]);
+        }
+    }
+    for (; x < n; ++x)
+        nTreffer += Passt(p[x]);
+    alignas(32) quint32 teile[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(teile), summe);
+    for (const quint32 t : teile)
+        nTreffer += t;
+    return nTreffer;
+}
+#endif
+
+qint64 FarbTabelle::ZaehleZeileBasis(const quint32* pZeile, int n) const
 {
     // In pieces whose cell numbers fit a buffer on the stack: first the numbers, eight pixels
-    // at a step where the processor has vectors, then one lookup each. Pixels of mixed cells
-    // (about one in a hundred in photographs) take the bit table.
+    // at a step on processors with SSE2 (every x86-64), then one lookup each. Pixels of mixed
+    // cells (about one in a hundred in photographs) take the bit table.
     constexpr int kStueck = 512;
     alignas(16) quint16 zellen[kStueck];
     const quint8* const pZellen = m_zellen.data();
@@ -222,16 +271,28 @@ qint64 FarbTabelle::ZaehleZeile(const quint32* pZeile, int n) const
     return nTreffer;
 }
 
-qint64 FarbTabelle::ZaehleTreffer(const QImage& bild) const
+qint64 FarbTabelle::ZaehleTreffer(const QImage& bild, Befehlssatz satz) const
 {
     if (bild.isNull())
         return 0;
     QImage rgb = bild;
     if (rgb.format() != QImage::Format_RGB32 && rgb.format() != QImage::Format_ARGB32)
         rgb = rgb.convertToFormat(QImage::Format_RGB32);
+    auto zaehleZeile = &FarbTabelle::ZaehleZeileBasis;
+#if KORVINAX_FARBE_AVX2
+    static const bool bAvx2 = __builtin_cpu_supports("avx2");
+    if (bAvx2 && satz == Befehlssatz::Bester)
+        zaehleZeile = &FarbTabelle::ZaehleZeileAvx2;
+#else
+    Q_UNUSED(satz);
+#endif
+    // Rows by their stride: no call into the image per row.
+    const uchar* pZeile = rgb.constBits();
+    const qsizetype nStride = rgb.bytesPerLine();
+    const int w = rgb.width();
     qint64 n = 0;
-    for (int y = 0; y < rgb.height(); ++y)
-        n += ZaehleZeile(reinterpret_cast<const quint32*>(rgb.constScanLine(y)), rgb.width());
+    for (int y = rgb.height(); y > 0; --y, pZeile += nStride)
+        n += (this->*zaehleZeile)(reinterpret_cast<const quint32*>(pZeile), w);
     return n;
 }
 

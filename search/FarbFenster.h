@@ -64,9 +64,14 @@ public:
             return zelle;
         return Bit(rgb);
     }
+    /// Which processor instructions the count may use; every choice gives the same count.
+    enum class Befehlssatz {
+        Bester, ///< the fastest this processor has (AVX2 where present)
+        Basis, ///< those of every processor of its family (SSE2 on x86-64)
+    };
     /// The passing pixels of `bild` (any format; alpha ignored). RGB32 and ARGB32 pictures
     /// (what thumbnails decode to) are read in place; others are converted to RGB32 once.
-    qint64 ZaehleTreffer(const QImage& bild) const;
+    qint64 ZaehleTreffer(const QImage& bild, Befehlssatz satz = Befehlssatz::Bester) const;
     /// Share of passing pixels in percent, cut to an integer: passing × 100 ÷ (w × h);
     /// 0 for an empty picture.
     int Anteil(const QImage& bild) const;
@@ -88,13 +93,15 @@ private:
         const quint32 stelle = Stelle(rgb);
         return (m_bits[std::size_t(Zelle(rgb)) * 8 + (stelle >> 6)] >> (stelle & 63)) & 1u;
     }
-    /// Counts one row of `n` RGB32/ARGB32 pixels.
-    qint64 ZaehleZeile(const quint32* pZeile, int n) const;
+    /// Count one row of `n` RGB32/ARGB32 pixels.
+    qint64 ZaehleZeileBasis(const quint32* pZeile, int n) const;
+    qint64 ZaehleZeileAvx2(const quint32* pZeile, int n) const;
 
     static constexpr quint8 GEMISCHT = 2;
 
     std::vector<std::uint64_t> m_bits;
-    std::vector<quint8> m_zellen; ///< 0 no colour passes, 1 every colour, GEMISCHT some
+    /// 0 no colour passes, 1 every colour, GEMISCHT some; three spare bytes at the end.
+    std::vector<quint8> m_zellen;
 };
 
 /// The tables of the dialog's three radio groups, by choice 0 .. 4.

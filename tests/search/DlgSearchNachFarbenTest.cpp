@@ -120,9 +120,12 @@ TEST(FarbFenster, PixelRuleTestsHueOnlyForColoursNotForGreys)
 
 TEST(FarbTabelle, GivesTheRulesAnswerForEveryColourAndRandomOnes)
 {
-    // Every 24-bit colour against one wrapping window (its corners among them).
-    {
-        const FarbFenster w = FarbFenster::Berechne(hls(0, 120, 240), 10, 50);
+    // Every 24-bit colour against a wrapping window (its corners among them) and a grey's
+    // window, where near-greys of every hue pass.
+    HLSDATEN grau;
+    CRGBtoHLS::RGBtoHLS(colorref(QColor(128, 128, 128)), grau);
+    for (const FarbFenster& w :
+        { FarbFenster::Berechne(hls(0, 120, 240), 10, 50), FarbFenster::Berechne(grau, 10, 50) }) {
         FarbTabelle tabelle;
         tabelle.Fuellen(w);
         qint64 nFalsch = 0;
@@ -234,6 +237,15 @@ FarbFenster blauFenster()
     return FarbFenster::Berechne(blau, 30, 50);
 }
 
+/// The count of `tabelle` over `bild` on every instruction set; they must agree.
+qint64 zaehle(const FarbTabelle& tabelle, const QImage& bild)
+{
+    const qint64 n = tabelle.ZaehleTreffer(bild, FarbTabelle::Befehlssatz::Basis);
+    EXPECT_EQ(tabelle.ZaehleTreffer(bild, FarbTabelle::Befehlssatz::Bester), n)
+        << "the fastest count differs";
+    return n;
+}
+
 /// The edge colour of pixel (x, y) in the count fixtures: every colour appears at row starts,
 /// row ends and on both sides of every multiple of 4, 8 and 16 of some width.
 int randIndex(int x, int y)
@@ -260,7 +272,7 @@ TEST(FarbTabelle, CountsEveryPassingPixelWhateverTheWidthFormatOrRowLayout)
                 bild.setPixelColor(x, y, r.farbe);
                 nErwartet += r.bPasst;
             }
-        EXPECT_EQ(tabelle.ZaehleTreffer(bild), nErwartet) << "RGB32";
+        EXPECT_EQ(zaehle(tabelle, bild), nErwartet) << "RGB32";
 
         // Alpha never counts: the same colours with every kind of alpha byte.
         QImage alpha = bild.convertToFormat(QImage::Format_ARGB32);
@@ -269,11 +281,11 @@ TEST(FarbTabelle, CountsEveryPassingPixelWhateverTheWidthFormatOrRowLayout)
             for (int x = 0; x < nBreite; ++x)
                 pZeile[x] = (pZeile[x] & 0xFFFFFFu) | (quint32((x * 37 + y * 101) & 0xFF) << 24);
         }
-        EXPECT_EQ(tabelle.ZaehleTreffer(alpha), nErwartet) << "ARGB32";
+        EXPECT_EQ(zaehle(tabelle, alpha), nErwartet) << "ARGB32";
 
         for (const QImage::Format format : { QImage::Format_RGB888, QImage::Format_ARGB32_Premultiplied,
                  QImage::Format_RGBA8888, QImage::Format_Indexed8 })
-            EXPECT_EQ(tabelle.ZaehleTreffer(bild.convertToFormat(format)), nErwartet) << format;
+            EXPECT_EQ(zaehle(tabelle, bild.convertToFormat(format)), nErwartet) << format;
 
         // Rows wider than the picture, their spare pixels of a passing colour: only the
         // picture's own pixels count.
@@ -283,14 +295,14 @@ TEST(FarbTabelle, CountsEveryPassingPixelWhateverTheWidthFormatOrRowLayout)
             std::memcpy(puffer.data() + y * (nZeile / 4), bild.constScanLine(y), std::size_t(nBreite) * 4);
         const QImage gepolstert(
             reinterpret_cast<const uchar*>(puffer.data()), nBreite, nHoehe, nZeile, QImage::Format_RGB32);
-        EXPECT_EQ(tabelle.ZaehleTreffer(gepolstert), nErwartet) << "padded rows";
+        EXPECT_EQ(zaehle(tabelle, gepolstert), nErwartet) << "padded rows";
     }
 
     // Solid pictures of each edge colour: all or nothing.
     for (const Randfarbe& r : kBlauRaender) {
         QImage voll(37, 5, QImage::Format_RGB32);
         voll.fill(r.farbe);
-        EXPECT_EQ(tabelle.ZaehleTreffer(voll), r.bPasst ? 37 * 5 : 0) << r.name;
+        EXPECT_EQ(zaehle(tabelle, voll), r.bPasst ? 37 * 5 : 0) << r.name;
         EXPECT_EQ(tabelle.Anteil(voll), r.bPasst ? 100 : 0) << r.name;
     }
 }
@@ -331,7 +343,7 @@ TEST(FarbTabelle, CountOfDecodedThumbnailsIsThePixelRulesCount)
                 nRegel += f.fenster.PasstFarbe(colorref(bild.pixelColor(x, y)));
         FarbTabelle tabelle;
         tabelle.Fuellen(f.fenster);
-        EXPECT_EQ(tabelle.ZaehleTreffer(bild), nRegel);
+        EXPECT_EQ(zaehle(tabelle, bild), nRegel);
         EXPECT_EQ(nRegel, f.nGepinnt) << "the decoder's pixels as they were when the count was pinned";
     }
 }
