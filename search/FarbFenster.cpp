@@ -229,7 +229,7 @@ __attribute__((target("avx2"))) qint64 FarbTabelle::ZaehleZeileAvx2(const quint3
 
 qint64 FarbTabelle::ZaehleZeileBasis(const quint32* pZeile, int n) const
 {
-    // In pieces whose cell numbers fit a buffer on the stack: first the numbers, eight pixels
+    // In runs whose cell numbers fit a buffer on the stack: first the numbers, eight pixels
     // at a step on processors with SSE2 (every x86-64), then one lookup each. Pixels of mixed
     // cells (about one in a hundred in photographs) take the bit table.
     constexpr int kStueck = 512;
