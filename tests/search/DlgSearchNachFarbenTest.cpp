@@ -12,8 +12,6 @@
 #include "tests/support/Screenshot.h"
 
 #include <QtGui/QImage>
-#include <QtGui/QLinearGradient>
-#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QRadioButton>
 #include <cstring>
@@ -321,20 +319,24 @@ TEST(FarbTabelle, CountOfDecodedThumbnailsIsThePixelRulesCount)
     HLSDATEN grau;
     CRGBtoHLS::RGBtoHLS(colorref(QColor(128, 128, 128)), grau);
     const Fall faelle[] = {
-        { "blue over blue", blauFenster(), QColor(0, 40, 120), QColor(160, 120, 255), 648 },
-        { "blue over red", blauFenster(), QColor(255, 40, 0), QColor(40, 0, 255), 6171 },
+        { "blue over blue", blauFenster(), QColor(0, 40, 120), QColor(160, 120, 255), 645 },
+        { "blue over red", blauFenster(), QColor(255, 40, 0), QColor(40, 0, 255), 5829 },
         { "grey over greys", FarbFenster::Berechne(grau, 10, 50), QColor(40, 40, 48), QColor(230, 220, 220),
-            2551 },
+            2268 },
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
+        // The diagonal gradient set pixel by pixel: Qt's painter would fill it on threads of
+        // its own, which the thread checker cannot see into.
         QImage gemalt(160, 120, QImage::Format_RGB32);
-        QPainter p(&gemalt);
-        QLinearGradient verlauf(0, 0, 160, 120);
-        verlauf.setColorAt(0, f.von);
-        verlauf.setColorAt(1, f.bis);
-        p.fillRect(gemalt.rect(), verlauf);
-        p.end();
+        for (int y = 0; y < gemalt.height(); ++y)
+            for (int x = 0; x < gemalt.width(); ++x) {
+                const int t = x + y; // 0 .. 278
+                const auto mische = [t](int a, int b) { return a + (b - a) * t / 278; };
+                gemalt.setPixel(x, y,
+                    qRgb(mische(f.von.red(), f.bis.red()), mische(f.von.green(), f.bis.green()),
+                        mische(f.von.blue(), f.bis.blue())));
+            }
         QImage bild;
         ASSERT_TRUE(ThumbnailBlob::Decode(ThumbnailBlob::EncodeJpeg(gemalt, 80), bild));
         qint64 nRegel = 0;
