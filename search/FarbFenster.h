@@ -5,8 +5,9 @@
 //
 // A thumbnail has up to 40,000 pixels and a search reads every thumbnail of a database, so a
 // pixel never pays for an HLS conversion: FarbTabelle holds one bit per 24-bit colour (2 MiB),
-// filled from the window once per search, and a pixel costs one lookup. The table and the rule
-// give the same answer for every colour (the tests compare them).
+// filled from the window once per search, and a pixel costs one lookup in a table of cells
+// that stays in the first-level cache. The table and the rule give the same answer for every
+// colour (the tests compare them).
 //
 // FarbFenster and the rule are plain values; a filled FarbTabelle is read-only and may be read
 // by any number of threads at once.
@@ -14,7 +15,6 @@
 #include "core/image/RGBtoHLS.h"
 
 #include <QtCore/QtGlobal>
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -59,35 +59,49 @@ public:
     /// Whether the colour `rgb` (QRgb: 0xAARRGGBB, alpha ignored) passes.
     bool Passt(quint32 rgb) const
     {
-        const quint32 i = Index(rgb);
-        const quint8 zelle = m_zellen[i >> 9];
+        const quint8 zelle = m_zellen[Zelle(rgb)];
         if (zelle != GEMISCHT)
             return zelle;
-        return (m_bits[i >> 6] >> (i & 63)) & 1u;
+        return Bit(rgb);
     }
-    /// The passing pixels of `bild` (any format; alpha ignored).
-    qint64 ZaehleTreffer(const QImage& bild) const;
+    /// Which processor instructions the count may use; every choice gives the same count.
+    enum class Befehlssatz {
+        Bester, ///< the fastest this processor has (AVX2 where present)
+        Basis, ///< those of every processor of its family (SSE2 on x86-64)
+    };
+    /// The passing pixels of `bild` (any format; alpha ignored). RGB32 and ARGB32 pictures
+    /// (what thumbnails decode to) are read in place; others are converted to RGB32 once.
+    qint64 ZaehleTreffer(const QImage& bild, Befehlssatz satz = Befehlssatz::Bester) const;
     /// Share of passing pixels in percent, cut to an integer: passing × 100 ÷ (w × h);
     /// 0 for an empty picture.
     int Anteil(const QImage& bild) const;
 
 private:
-    /// The bit of a colour. The channels' bits are interleaved (Z order), so colours that lie
-    /// close together, as neighbouring pixels mostly do, share cache lines of the table.
-    static quint32 Index(quint32 rgb)
+    /// A cell: the 512 colours that share the top five bits of each channel, numbered
+    /// red, green, blue from the top (15 bits). Its bits lie in one row of eight words of
+    /// m_bits. Most cells lie wholly inside or outside the window, so nearly every pixel is
+    /// answered from the cells' table (32 KiB); the number comes from shifts alone, which the
+    /// count works out for several pixels in one vector step.
+    static quint32 Zelle(quint32 rgb)
     {
-        return s_verteilt[(rgb >> 16) & 0xFF] << 2 | s_verteilt[(rgb >> 8) & 0xFF] << 1
-            | s_verteilt[rgb & 0xFF];
+        return ((rgb >> 9) & 0x7C00) | ((rgb >> 6) & 0x3E0) | ((rgb >> 3) & 0x1F);
     }
-    /// Bit k of a byte moved to bit 3k.
-    static const std::array<quint32, 256> s_verteilt;
-    /// A cell: the 512 colours that share the top five bits of each channel (512 bits in a
-    /// row of the table). Most cells lie wholly inside or outside the window; a pixel of
-    /// such a cell is answered from the cells' table (32 KiB, which stays in the cache).
+    /// The colour's bit within its cell: the low three bits of red, green and blue.
+    static quint32 Stelle(quint32 rgb) { return ((rgb >> 10) & 0x1C0) | ((rgb >> 5) & 0x38) | (rgb & 7); }
+    bool Bit(quint32 rgb) const
+    {
+        const quint32 stelle = Stelle(rgb);
+        return (m_bits[std::size_t(Zelle(rgb)) * 8 + (stelle >> 6)] >> (stelle & 63)) & 1u;
+    }
+    /// Count one row of `n` RGB32/ARGB32 pixels.
+    qint64 ZaehleZeileBasis(const quint32* pZeile, int n) const;
+    qint64 ZaehleZeileAvx2(const quint32* pZeile, int n) const;
+
     static constexpr quint8 GEMISCHT = 2;
 
     std::vector<std::uint64_t> m_bits;
-    std::vector<quint8> m_zellen; ///< 0 no colour passes, 1 every colour, GEMISCHT some
+    /// 0 no colour passes, 1 every colour, GEMISCHT some; three spare bytes at the end.
+    std::vector<quint8> m_zellen;
 };
 
 /// The tables of the dialog's three radio groups, by choice 0 .. 4.

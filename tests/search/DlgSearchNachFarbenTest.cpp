@@ -3,6 +3,7 @@
 // dialog's settings, change handler and painted places.
 
 #include "search/DlgSearchNachFarben.h"
+#include "core/image/ThumbnailBlob.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "resources/ResourceIds.h"
@@ -13,8 +14,10 @@
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QRadioButton>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace suchtest;
@@ -115,9 +118,12 @@ TEST(FarbFenster, PixelRuleTestsHueOnlyForColoursNotForGreys)
 
 TEST(FarbTabelle, GivesTheRulesAnswerForEveryColourAndRandomOnes)
 {
-    // Every 24-bit colour against one wrapping window (its corners among them).
-    {
-        const FarbFenster w = FarbFenster::Berechne(hls(0, 120, 240), 10, 50);
+    // Every 24-bit colour against a wrapping window (its corners among them) and a grey's
+    // window, where near-greys of every hue pass.
+    HLSDATEN grau;
+    CRGBtoHLS::RGBtoHLS(colorref(QColor(128, 128, 128)), grau);
+    for (const FarbFenster& w :
+        { FarbFenster::Berechne(hls(0, 120, 240), 10, 50), FarbFenster::Berechne(grau, 10, 50) }) {
         FarbTabelle tabelle;
         tabelle.Fuellen(w);
         qint64 nFalsch = 0;
@@ -194,6 +200,154 @@ TEST(FarbTabelle, ShareIsAnIntegerPercentOfThePixels)
     grauBild.setPixelColor(2, 0, QColor(100, 101, 100));
     grauBild.setPixelColor(3, 0, QColor(100, 100, 102));
     EXPECT_EQ(grauTabelle.Anteil(grauBild), 100);
+}
+
+/// Colours right at the edges of the blue window (hue 130 .. 190, lightness 70 .. 170,
+/// saturation 190 .. 240) and a few far from it, with the rule's answer.
+struct Randfarbe
+{
+    const char* name;
+    QColor farbe;
+    bool bPasst;
+};
+const Randfarbe kBlauRaender[] = {
+    { "lightness 70", QColor(0, 0, 148), true },
+    { "lightness 69", QColor(0, 0, 147), false },
+    { "pure blue", QColor(0, 0, 255), true },
+    { "lightness 170", QColor(107, 107, 255), true },
+    { "lightness 171", QColor(108, 108, 255), false },
+    { "hue 130", QColor(0, 194, 255), true },
+    { "hue 129", QColor(0, 195, 255), false },
+    { "hue 190", QColor(194, 0, 255), true },
+    { "hue 191", QColor(195, 0, 255), false },
+    { "saturation 190", QColor(23, 23, 200), true },
+    { "saturation 189", QColor(24, 24, 200), false },
+    { "grey", QColor(128, 128, 128), false },
+    { "red", QColor(255, 0, 0), false },
+    { "black", QColor(0, 0, 0), false },
+    { "white", QColor(255, 255, 255), false },
+};
+
+FarbFenster blauFenster()
+{
+    HLSDATEN blau;
+    CRGBtoHLS::RGBtoHLS(colorref(QColor(0, 0, 255)), blau);
+    return FarbFenster::Berechne(blau, 30, 50);
+}
+
+/// The count of `tabelle` over `bild` on every instruction set; they must agree.
+qint64 zaehle(const FarbTabelle& tabelle, const QImage& bild)
+{
+    const qint64 n = tabelle.ZaehleTreffer(bild, FarbTabelle::Befehlssatz::Basis);
+    EXPECT_EQ(tabelle.ZaehleTreffer(bild, FarbTabelle::Befehlssatz::Bester), n)
+        << "the fastest count differs";
+    return n;
+}
+
+/// The edge colour of pixel (x, y) in the count fixtures: every colour appears at row starts,
+/// row ends and on both sides of every multiple of 4, 8 and 16 of some width.
+int randIndex(int x, int y)
+{
+    return (x * 5 + y * 3 + x / 7) % int(std::size(kBlauRaender));
+}
+
+TEST(FarbTabelle, CountsEveryPassingPixelWhateverTheWidthFormatOrRowLayout)
+{
+    const FarbFenster w = blauFenster();
+    for (const Randfarbe& r : kBlauRaender)
+        ASSERT_EQ(w.PasstFarbe(colorref(r.farbe)), r.bPasst) << r.name << ": the fixture's own premise";
+    FarbTabelle tabelle;
+    tabelle.Fuellen(w, false);
+
+    for (const int nBreite : { 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 160, 1031 }) {
+        SCOPED_TRACE(nBreite);
+        constexpr int nHoehe = 3;
+        QImage bild(nBreite, nHoehe, QImage::Format_RGB32);
+        qint64 nErwartet = 0;
+        for (int y = 0; y < nHoehe; ++y)
+            for (int x = 0; x < nBreite; ++x) {
+                const Randfarbe& r = kBlauRaender[randIndex(x, y)];
+                bild.setPixelColor(x, y, r.farbe);
+                nErwartet += r.bPasst;
+            }
+        EXPECT_EQ(zaehle(tabelle, bild), nErwartet) << "RGB32";
+
+        // Alpha never counts: the same colours with every kind of alpha byte.
+        QImage alpha = bild.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < nHoehe; ++y) {
+            auto* pZeile = reinterpret_cast<quint32*>(alpha.scanLine(y));
+            for (int x = 0; x < nBreite; ++x)
+                pZeile[x] = (pZeile[x] & 0xFFFFFFu) | (quint32((x * 37 + y * 101) & 0xFF) << 24);
+        }
+        EXPECT_EQ(zaehle(tabelle, alpha), nErwartet) << "ARGB32";
+
+        for (const QImage::Format format : { QImage::Format_RGB888, QImage::Format_ARGB32_Premultiplied,
+                 QImage::Format_RGBA8888, QImage::Format_Indexed8 })
+            EXPECT_EQ(zaehle(tabelle, bild.convertToFormat(format)), nErwartet) << format;
+
+        // Rows wider than the picture, their spare pixels of a passing colour: only the
+        // picture's own pixels count.
+        const int nZeile = (nBreite + 3) * 4;
+        std::vector<quint32> puffer(std::size_t(nZeile / 4 * nHoehe), 0xFF0000FFu);
+        for (int y = 0; y < nHoehe; ++y)
+            std::memcpy(puffer.data() + y * (nZeile / 4), bild.constScanLine(y), std::size_t(nBreite) * 4);
+        const QImage gepolstert(
+            reinterpret_cast<const uchar*>(puffer.data()), nBreite, nHoehe, nZeile, QImage::Format_RGB32);
+        EXPECT_EQ(zaehle(tabelle, gepolstert), nErwartet) << "padded rows";
+    }
+
+    // Solid pictures of each edge colour: all or nothing.
+    for (const Randfarbe& r : kBlauRaender) {
+        QImage voll(37, 5, QImage::Format_RGB32);
+        voll.fill(r.farbe);
+        EXPECT_EQ(zaehle(tabelle, voll), r.bPasst ? 37 * 5 : 0) << r.name;
+        EXPECT_EQ(tabelle.Anteil(voll), r.bPasst ? 100 : 0) << r.name;
+    }
+}
+
+TEST(FarbTabelle, CountOfDecodedThumbnailsIsThePixelRulesCount)
+{
+    // JPEG thumbnails as the database stores them: gradients and their noise put pixels on
+    // both sides of every edge of the window, many of them in mixed cells of the table.
+    struct Fall
+    {
+        const char* name;
+        FarbFenster fenster;
+        QColor von, bis;
+        qint64 nGepinnt;
+    };
+    HLSDATEN grau;
+    CRGBtoHLS::RGBtoHLS(colorref(QColor(128, 128, 128)), grau);
+    const Fall faelle[] = {
+        { "blue over blue", blauFenster(), QColor(0, 40, 120), QColor(160, 120, 255), 645 },
+        { "blue over red", blauFenster(), QColor(255, 40, 0), QColor(40, 0, 255), 5829 },
+        { "grey over greys", FarbFenster::Berechne(grau, 10, 50), QColor(40, 40, 48), QColor(230, 220, 220),
+            2268 },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        // The diagonal gradient set pixel by pixel: Qt's painter would fill it on threads of
+        // its own, which the thread checker cannot see into.
+        QImage gemalt(160, 120, QImage::Format_RGB32);
+        for (int y = 0; y < gemalt.height(); ++y)
+            for (int x = 0; x < gemalt.width(); ++x) {
+                const int t = x + y; // 0 .. 278
+                const auto mische = [t](int a, int b) { return a + (b - a) * t / 278; };
+                gemalt.setPixel(x, y,
+                    qRgb(mische(f.von.red(), f.bis.red()), mische(f.von.green(), f.bis.green()),
+                        mische(f.von.blue(), f.bis.blue())));
+            }
+        QImage bild;
+        ASSERT_TRUE(ThumbnailBlob::Decode(ThumbnailBlob::EncodeJpeg(gemalt, 80), bild));
+        qint64 nRegel = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                nRegel += f.fenster.PasstFarbe(colorref(bild.pixelColor(x, y)));
+        FarbTabelle tabelle;
+        tabelle.Fuellen(f.fenster);
+        EXPECT_EQ(zaehle(tabelle, bild), nRegel);
+        EXPECT_EQ(nRegel, f.nGepinnt) << "the decoder's pixels as they were when the count was pinned";
+    }
 }
 
 class DlgSearchNachFarbenTest : public SuchDialogFixture
