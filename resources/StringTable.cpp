@@ -230,6 +230,8 @@ constexpr Entry kStrings[] = {
     { 618, u"RAM Laufwerk" },
     { 626, u"Bitte warten ..." },
     { 627, u"%d * %d" },
+    { 630, u"Achtung: Es werden nur die markierten Zeilen verwendert ! Maximal %d Zeilen !" },
+    { 631, u"Achtung: Es werden nur die markierten Zeilen verwendert !" },
     { 628, u"Bilde Druckseiten ..." },
     { 629, u"Datum ist falsch" },
     { 644, u"Der eingegebene Wert ist nicht erlaubt.\nEs wird der vorhergehende Wert wieder eingetragen." },
@@ -626,6 +628,12 @@ constexpr Entry kStrings[] = {
     { 9853, u"Die Datenbank \"%s\" ist schreibgeschützt." },
     { 9870, u"Der Druck ist fehlgeschlagen.\n%s" },
     { 9871, u"Es ist kein Drucker eingerichtet." },
+    { 9900,
+        u"Für den Thesaurus ist kein Verzeichnis eingestellt (Einstellungen, Pfade).\nDer Thesaurus "
+        u"kann nicht gespeichert werden." },
+    { 9901,
+        u"Im Thesaurus sind alle Nummern bis %d vergeben.\nNeue Begriffe können nicht gespeichert "
+        u"werden." },
     { 9960, u"Bild %s\nkann nicht kopiert werden: %s" },
     { 9961, u"%d Bilder liegen außerhalb der angegebenen Bildgröße und wurden nicht importiert." },
     { 9962, u"Es sind %d Bilder markiert. In die Zwischenablage passen höchstens %d Bilder." },
