@@ -183,6 +183,13 @@ bool CDlgThesaurusAuswahl::InitDialog()
     m_pHinweis->setText(m_bSuchmodus ? StringTable::load(Res::IDS_THESAURUS_HINWEIS)
                                      : StringTable::format(Res::IDS_THESAURUS_HINWEIS_MAX, { kMaxIds }));
 
+    m_pGruppe->hide();
+    Knopf(Res::IDC_TH_SUCHEN)->setVisible(m_bSuchmodus);
+    if (m_bNurWort)
+        m_pListe->setMaximumWidth(180);
+    // The row without "Suchen ..." needs less room.
+    layout()->invalidate();
+    setMinimumSize(QSize(kMinBreite, kMinHoehe).expandedTo(layout()->minimumSize()));
     const QRect gespeichert = CFensterPosition::RestoreWindowRect(kAuswahlAbschnitt, nullptr);
     if (gespeichert.left() != SettingsKeys::MissingWindowPos && gespeichert.isValid())
         resize(gespeichert.size().expandedTo(minimumSize()));
@@ -190,11 +197,6 @@ bool CDlgThesaurusAuswahl::InitDialog()
         resize(QSize(720, 460).expandedTo(minimumSize()));
     if (parentWidget())
         move(parentWidget()->window()->geometry().center() - rect().center());
-
-    m_pGruppe->hide();
-    Knopf(Res::IDC_TH_SUCHEN)->setVisible(m_bSuchmodus);
-    if (m_bNurWort)
-        m_pListe->setMaximumWidth(180);
 
     QString strPfad;
     QStringList keys;
