@@ -11,13 +11,15 @@
 #include "platform/values/StoredText.h"
 #include "resources/ResourceIds.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -37,17 +39,6 @@ QString ausKeyWortIni(const QString& ini)
         return {};
     const QString name = QString::fromLatin1(SettingsKeys::KeyWortIni);
     return ini.left(ini.size() - name.size()) + QString::fromLatin1(SettingsKeys::ThesaurusTxt);
-}
-
-/// The profile the lookups read through, one per thread and file: it keeps the parsed file
-/// and parses again only when the file changed, so a caption asking for ten ids reads no
-/// bytes.
-const PrivateProfile& lookupProfil(const QString& path)
-{
-    thread_local std::unique_ptr<PrivateProfile> profil;
-    if (!profil || profil->filePath() != path)
-        profil = std::make_unique<PrivateProfile>(path);
-    return *profil;
 }
 
 enum class Lesen { Fehlt, Gelesen, Fehler };
@@ -96,6 +87,73 @@ void eintraege(const IniDocument& doc, QStringList& keys, QStringList& values)
         values.append(IniDocument::trimBlanks(QStringView(zeile).mid(gleich + 1)).toString());
     }
 }
+
+/// What the lookups read: the terms of one file by key, kept per thread while the file stays
+/// the same, so that a caption asking for ten ids costs one look at the file's times and ten
+/// hash lookups. The file is read again when its identity, size or times change; while its
+/// modification time is younger than two seconds (a coarse clock may hide a rewrite) its bytes
+/// are read and compared on every look.
+class Nachschlagen
+{
+public:
+    const QHash<QString, QString>& begriffe(const QString& path)
+    {
+        struct stat st
+        {
+        };
+        const QByteArray native = QFile::encodeName(path);
+        Stempel jetzt;
+        if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+            jetzt = { true, quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec };
+        }
+        if (path == m_pfad && jetzt == m_stempel && !m_knapp)
+            return m_begriffe;
+
+        QByteArray bytes;
+        if (jetzt.da) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                bytes = file.readAll();
+        }
+        if (path != m_pfad || bytes != m_bytes || !m_geladen) {
+            m_begriffe.clear();
+            QStringList keys;
+            QStringList values;
+            eintraege(IniDocument(bytes), keys, values);
+            m_begriffe.reserve(keys.size());
+            for (qsizetype i = 0; i < keys.size(); ++i)
+                m_begriffe.insert(keys[i], values[i]);
+            m_bytes = std::move(bytes);
+        }
+        m_pfad = path;
+        m_stempel = jetzt;
+        m_geladen = true;
+        constexpr qint64 spanne = 2'000'000'000; // ns, far above any clock tick
+        m_knapp = jetzt.da && QDateTime::currentMSecsSinceEpoch() * 1'000'000 - jetzt.mtime < spanne;
+        return m_begriffe;
+    }
+
+private:
+    struct Stempel
+    {
+        bool da = false;
+        quint64 geraet = 0;
+        quint64 inode = 0;
+        qint64 groesse = 0;
+        qint64 mtime = 0;
+        qint64 ctime = 0;
+        bool operator==(const Stempel&) const = default;
+    };
+
+    QString m_pfad;
+    Stempel m_stempel;
+    bool m_knapp = false;
+    bool m_geladen = false;
+    QByteArray m_bytes;
+    QHash<QString, QString> m_begriffe;
+};
 
 int vergebenBis(const IniDocument& doc)
 {
@@ -188,14 +246,14 @@ void GetThesaurusText(const quint16* ids, int count, QString& out, bool withBlan
     const QString path = GetThesaurusFileName();
     if (path.isEmpty() || !ids || count <= 0)
         return;
-    const PrivateProfile& ini = lookupProfil(path);
-    const QString section = abschnitt();
+    thread_local Nachschlagen nachschlagen;
+    const QHash<QString, QString>& begriffe = nachschlagen.begriffe(path);
     CMySortArray texte;
     texte.reserve(count);
     for (int i = 0; i < count; ++i) {
-        QString text = ini.GetString(section, QString::number(ids[i]));
+        const QString text = begriffe.value(QString::number(ids[i]));
         if (!text.isEmpty())
-            texte.append(std::move(text));
+            texte.append(text);
         else if (ids[i] == LEER_ID)
             texte.append(QString::fromLatin1(SettingsKeys::LeerSuchbegriff));
     }

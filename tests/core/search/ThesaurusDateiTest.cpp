@@ -107,6 +107,9 @@ TEST_F(ThesaurusDateiTest, LookupsSeeAChangedFile)
     EXPECT_EQ(text({ 5 }), u"Auto\r\n"_s);
     schreibe("[Thesaurus]\r\n5=Autos\r\n");
     EXPECT_EQ(text({ 5 }), u"Autos\r\n"_s);
+    // Same size within the same clock tick: only the bytes tell.
+    schreibe("[Thesaurus]\r\n5=Bahns\r\n");
+    EXPECT_EQ(text({ 5 }), u"Bahns\r\n"_s);
     QFile::remove(datei());
     EXPECT_EQ(text({ 5 }), QString());
 }
