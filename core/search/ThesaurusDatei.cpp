@@ -270,6 +270,13 @@ void GetThesaurusText(const quint16* ids, int count, QString& out, bool withBlan
         out.replace(u"|"_s, u" | "_s);
 }
 
+QString GetThesaurusText(const QList<quint16>& ids)
+{
+    QString out;
+    GetThesaurusText(ids.constData(), int(ids.size()), out, true);
+    return out;
+}
+
 int IdAusSchluessel(const QString& key)
 {
     const QStringView text = IniDocument::trimBlanks(key);

@@ -54,6 +54,9 @@ QString GetThesaurusFileName();
 /// case, each followed by CR LF; ids without a term are dropped, except LEER_ID, which is shown
 /// as "[*LEER*]". With `withBlanks`, every "|" is shown as " | ". Empty without a file.
 void GetThesaurusText(const quint16* ids, int count, QString& out, bool withBlanks);
+/// The same for a picture's ids with " | " between the levels: what the full-screen captions,
+/// the print and the HTML export show.
+QString GetThesaurusText(const QList<quint16>& ids);
 
 /// The id a key of the section names: its decimal digits (blanks around them allowed) as a
 /// number from 1 to MAX_ID; 0 for anything else.
