@@ -80,7 +80,7 @@ CDlgThesaurusAuswahl::CDlgThesaurusAuswahl(QWidget* parent)
     m_pBaum = new CNeuTreeCtrl(this);
     m_pBaum->setObjectName(ctlName(Res::IDC_TT_BAUM));
 
-    // The keyword chooser's search group: part of the layout, never shown here.
+    // The keyword chooser's search group: in the layout, never shown here.
     m_pGruppe = new QGroupBox(u"Suchkriterium"_s, this);
     m_pGruppe->setObjectName(ctlName(Res::IDC_TT_GRUPPE));
     m_pUnd = new QRadioButton(u"Alle Begriffe müssen vorhanden sein (UND)"_s, m_pGruppe);

@@ -336,7 +336,7 @@ TEST_F(ThesaurusTest, TheListDecidesWhatOkTakes)
     }
 }
 
-// The search checks exactly the terms whose full path matches; the folders are part of it.
+// The search checks exactly the terms whose full path matches, the folders included.
 TEST_F(ThesaurusTest, TheSearchMatchesFullPaths)
 {
     schreibe(
