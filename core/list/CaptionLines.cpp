@@ -3,7 +3,6 @@
 #include "core/ini/IniFile.h"
 #include "core/list/Bilddatenhelper.h"
 #include "core/record/Bild.h"
-#include "core/search/ThesaurusDatei.h"
 #include "core/util/FormatDatum.h"
 #include "core/util/UtilDatum.h"
 #include "resources/ResourceIds.h"
@@ -66,8 +65,7 @@ QString FeldText(const CBild* pBild, quint32 nCode, const QString* pDateiname, c
     case FELD_RECHTE:
         return wertliste(u"RECHTE", pBild->m_nRechte);
     case FELD_THESAURUS:
-        return sources.thesaurusText ? sources.thesaurusText(*pBild)
-                                     : ThesaurusDatei::GetThesaurusText(pBild->m_Thesaurus);
+        return sources.thesaurusText ? sources.thesaurusText(*pBild) : QString();
     default:
         return QString();
     }

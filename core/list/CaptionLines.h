@@ -4,8 +4,8 @@
 // The full-screen window, the slide show and film making draw these lines; the settings page
 // "Vollbild" edits the values and lists the same default order.
 //
-// Value-list texts come from CBilddatenhelper and thesaurus texts from ThesaurusDatei unless the
-// caller gives its own source.
+// Value-list texts come from CBilddatenhelper unless the caller gives its own source, thesaurus
+// texts only from a source the caller gives (the thesaurus belongs to the search code).
 //
 // Any thread: GetBildtextZeilen only reads its arguments and what its sources give.
 
@@ -60,7 +60,7 @@ Settings readSettings(const PrivateProfile& ini);
 
 /// Where GetBildtextZeilen takes the texts it cannot read from the picture. A missing function
 /// gives: value lists from CBilddatenhelper::GetKeyWortText (the value-list file of the program
-/// INI); thesaurus texts from ThesaurusDatei::GetThesaurusText.
+/// INI); no thesaurus text.
 struct Sources
 {
     std::function<QString(const QString& strSection, int nCode)> keyWortText;

@@ -4,9 +4,6 @@
 
 #include "core/search/ThesaurusDatei.h"
 
-#include "core/list/CaptionLines.h"
-#include "core/record/Bild.h"
-
 #include "platform/ini/PrivateProfile.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
@@ -301,22 +298,6 @@ TEST_F(ThesaurusDateiTest, RefusedSaves)
     }
     EXPECT_FALSE(QFile::exists(ohneOrdner));
     QFile::setPermissions(datei(), QFile::ReadOwner | QFile::WriteOwner);
-}
-
-} // namespace
-
-namespace {
-
-// Captions show a picture's terms from the file when their caller gives no source of its own.
-TEST_F(ThesaurusDateiTest, CaptionsShowThePicturesTerms)
-{
-    schreibe(kDrei);
-    CBild bild;
-    bild.m_Thesaurus = { 9, 3, 4 };
-    QStringList zeilen;
-    CaptionLines::GetBildtextZeilen(&bild, { 262144, u"262144"_s, QString(), 255, 0 }, nullptr, zeilen);
-    EXPECT_EQ(zeilen, QStringList { u"Natur | Bäume | Eiche\r\nNatur | Tiere\r\n"_s });
-    EXPECT_EQ(ThesaurusDatei::GetThesaurusText(bild.m_Thesaurus), zeilen.value(0));
 }
 
 } // namespace
