@@ -1319,5 +1319,7 @@ constexpr int IDS_THESAURUS_HINWEIS = 631;
 constexpr int IDS_THESAURUS_KEIN_ORDNER = 9900;
 /// Every id up to %d has been issued: new terms cannot be saved.
 constexpr int IDS_THESAURUS_VOLL = 9901;
+/// No keyword folder set: the chooser has no thesaurus to show.
+constexpr int IDS_THESAURUS_KEIN_ORDNER_AUSWAHL = 9902;
 
 } // namespace Res

@@ -629,11 +629,12 @@ constexpr Entry kStrings[] = {
     { 9870, u"Der Druck ist fehlgeschlagen.\n%s" },
     { 9871, u"Es ist kein Drucker eingerichtet." },
     { 9900,
-        u"Für den Thesaurus ist kein Verzeichnis eingestellt (Einstellungen, Pfade).\nDer Thesaurus "
-        u"kann nicht gespeichert werden." },
+        u"Für den Thesaurus ist kein Globales Verzeichnis eingestellt (Einstellungen, Verzeichnisse).\nDer "
+        u"Thesaurus kann nicht gespeichert werden." },
     { 9901,
         u"Im Thesaurus sind alle Nummern bis %d vergeben.\nNeue Begriffe können nicht gespeichert "
         u"werden." },
+    { 9902, u"Für den Thesaurus ist kein Globales Verzeichnis eingestellt (Einstellungen, Verzeichnisse)." },
     { 9960, u"Bild %s\nkann nicht kopiert werden: %s" },
     { 9961, u"%d Bilder liegen außerhalb der angegebenen Bildgröße und wurden nicht importiert." },
     { 9962, u"Es sind %d Bilder markiert. In die Zwischenablage passen höchstens %d Bilder." },

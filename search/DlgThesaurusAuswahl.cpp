@@ -203,8 +203,11 @@ bool CDlgThesaurusAuswahl::InitDialog()
     QStringList values;
     // Without a keyword folder or with an unreadable file (message 278 shown) the dialog ends
     // cancelled: an OK on an empty tree would take every term from the caller's picture.
-    if (!CThesaurusBaum::ReadThesaurus(*m_pBaum, strPfad, keys, values, m_bSuchmodus))
+    if (!CThesaurusBaum::ReadThesaurus(*m_pBaum, strPfad, keys, values, m_bSuchmodus)) {
+        if (strPfad.isEmpty())
+            ProgMessageBox(CRueckmeldung::ART_AUSRUFEZEICHEN, Res::IDS_THESAURUS_KEIN_ORDNER_AUSWAHL);
         return false;
+    }
 
     QSet<QString> ids;
     for (const qint64 id : std::as_const(m_arIds))

@@ -54,7 +54,8 @@ public:
     bool m_bNurWort = false;
 
     /// The opening steps: reads the tree and checks the ids of m_arIds. False when the
-    /// dialog must end cancelled. DoModal runs it; tests call it directly.
+    /// dialog must end cancelled: no keyword folder set (says so) or a file that cannot be
+    /// read (message 278). DoModal runs it; tests call it directly.
     bool InitDialog();
     /// InitDialog, then the dialog: QDialog::Accepted or Rejected.
     int DoModal();

@@ -160,6 +160,7 @@ TEST_F(ThesaurusTest, WithoutAKeywordFolderNothingIsReadOrSaved)
     dlg.m_arIds = { 5 };
     EXPECT_FALSE(dlg.InitDialog());
     EXPECT_EQ(dlg.m_arIds, QList<qint64> { 5 });
+    EXPECT_EQ(boxen().value(1), StringTable::load(Res::IDS_THESAURUS_KEIN_ORDNER_AUSWAHL));
     EXPECT_EQ(TempTree::read(datei()), QByteArray("[Thesaurus]\r\n5=Auto\r\n"));
 }
 
