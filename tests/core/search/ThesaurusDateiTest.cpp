@@ -23,6 +23,13 @@ namespace {
 
 const QByteArray kDrei = "[Thesaurus]\r\n3=Natur|Tiere\r\n5=Auto\r\n9=Natur|B\xE4ume|Eiche\r\n";
 
+/// `text` as Windows' wide profile functions write it: UTF-16 LE behind its mark.
+QByteArray utf16(const QString& text)
+{
+    return QByteArray("\xFF\xFE", 2)
+        + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+}
+
 class ThesaurusDateiTest : public CoreServicesFixture
 {
 protected:
@@ -232,6 +239,9 @@ TEST_F(ThesaurusDateiTest, SavesKeepTheRestOfTheFile)
             "\xEF\xBB\xBF[Thesaurus]\r\n1=A\r\n2=B\xC3\xA4ume\r\n", { 1, 2 } },
         { "Greek behind its own mark", QByteArray(), { 1 }, { u"Ελλάδα"_s },
             "[Thesaurus]\r\n1=\xEF\xBB\xBF\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1\r\n", { 1 } },
+        { "a UTF-16 file stays UTF-16", utf16(u"[Andere]\r\nx=1\r\n[Thesaurus]\r\n1=A\r\n"_s), { 1, 0 },
+            { u"A"_s, u"Bäume"_s }, utf16(u"[Andere]\r\nx=1\r\n[Thesaurus]\r\n1=A\r\n2=Bäume\r\n"_s),
+            { 1, 2 } },
         { "a line break becomes a blank", QByteArray(), { 1 }, { u"A\nB"_s }, "[Thesaurus]\r\n1=A B\r\n",
             { 1 } },
     };
