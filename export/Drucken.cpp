@@ -11,6 +11,7 @@
 #include "core/list/Bilddatenhelper.h"
 #include "core/list/CaptionLines.h"
 #include "core/record/Bild.h"
+#include "core/search/ThesaurusDatei.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilUmgebung.h"
 #include "resources/ResourceIds.h"
@@ -362,7 +363,8 @@ QString CDrucken::FeldText(const CBild& bild, quint32 nCode, bool bThumbnail)
     case FELD_RECHTE:
         return wertliste(u"RECHTE"_s, bild.m_nRechte);
     case FELD_THESAURUS:
-        return m_dokument.thesaurusText ? m_dokument.thesaurusText(bild) : CaptionLines::ThesaurusText(bild);
+        return m_dokument.thesaurusText ? m_dokument.thesaurusText(bild)
+                                        : ThesaurusDatei::GetThesaurusText(bild.m_Thesaurus);
     default:
         return QString();
     }

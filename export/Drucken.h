@@ -45,7 +45,7 @@ public:
         QString strDBName; ///< display name of the open database; empty: none
         /// Value-list text of a code (empty function: CBilddatenhelper::GetKeyWortText).
         std::function<QString(const QString& strSection, int nCode)> keyWortText;
-        /// Thesaurus text of a picture (empty function: CaptionLines::ThesaurusText).
+        /// Thesaurus text of a picture (empty function: ThesaurusDatei::GetThesaurusText).
         std::function<QString(const CBild& bild)> thesaurusText;
     };
 

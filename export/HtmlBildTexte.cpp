@@ -3,6 +3,7 @@
 #include "core/list/Bilddatenhelper.h"
 #include "core/list/CaptionLines.h"
 #include "core/record/Bild.h"
+#include "core/search/ThesaurusDatei.h"
 #include "core/util/UtilDatum.h"
 #include "export/HtmlText.h"
 #include "resources/StringTable.h"
@@ -61,7 +62,8 @@ QString HtmlKopfFeldText(const CBild* pBild, quint32 nCode, const QString& strJp
     case FELD_RECHTE:
         return wertliste(u"RECHTE"_s, pBild->m_nRechte);
     case FELD_THESAURUS:
-        return quellen.thesaurusText ? quellen.thesaurusText(*pBild) : CaptionLines::ThesaurusText(*pBild);
+        return quellen.thesaurusText ? quellen.thesaurusText(*pBild)
+                                     : ThesaurusDatei::GetThesaurusText(pBild->m_Thesaurus);
     default:
         return QString();
     }

@@ -2,9 +2,8 @@
 // The texts a picture brings to the gallery: the caption under its thumbnail and the header lines
 // above it on its page, both truncated and escaped as the pages write them.
 //
-// Value-list texts come from CBilddatenhelper unless the caller gives its own source; thesaurus
-// texts only from a source the caller gives (the thesaurus belongs to the search code: until it
-// offers one, code 262144 gives an empty line).
+// Value-list texts come from CBilddatenhelper and thesaurus texts from ThesaurusDatei unless the
+// caller gives its own source.
 //
 // Main thread (reads the picture's texts and the value-list file).
 

@@ -4,6 +4,7 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/record/Bild.h"
+#include "core/search/ThesaurusDatei.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "platform/ini/PrivateProfile.h"
 #include "presentation/VollbildSymbole.h"
@@ -134,7 +135,10 @@ QImage CVollbildBild::Berechne(CBild& bild, QSize client, const QRect& bildRect,
 QString CVollbildBild::BildText(const CBild* pBild) const
 {
     QStringList zeilen;
-    CaptionLines::GetBildtextZeilen(pBild, m_einstellungen.caption, nullptr, zeilen);
+    CaptionLines::Sources quellen;
+    quellen.thesaurusText
+        = [](const CBild& bild) { return ThesaurusDatei::GetThesaurusText(bild.m_Thesaurus); };
+    CaptionLines::GetBildtextZeilen(pBild, m_einstellungen.caption, nullptr, zeilen, quellen);
     QString text = zeilen.join(u'\n');
     while (text.endsWith(u'\n') || text.endsWith(u'\r'))
         text.chop(1);

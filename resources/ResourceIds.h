@@ -1318,5 +1318,24 @@ constexpr int IDS_UNDO_DATEINAME = 741; // "Dateiname:  %s"
 constexpr int IDS_UNDO_DATENBANKNAME = 742; // "Datenbankname:  %s"
 constexpr int IDS_UNDO_FRAGE = 988; // "Sollen die ausgewählten Änderungen (Anzahl=%d) ..."
 constexpr int IDS_UNDO_ANZAHL = 989; // "Anzahl der Listeneinträge: %d"
+// The thesaurus: its chooser "Thesaurusauswahl" and search "Suchen im Thesaurus" (search/), the
+// file's messages (core/search/ThesaurusDatei.h). The chooser's tree, list, note and buttons have
+// the keyword chooser's numbers (IDC_TT_*).
+constexpr int IDD_THESAURUS_AUSWAHL = 305;
+constexpr int IDC_TH_SUCHEN = 3102; // "Suchen ...", search use only
+constexpr int IDD_SUCHEN_THESAURUS = 314;
+constexpr int IDC_STH_TEXT = 2542; // "Suchen nach"
+constexpr int IDC_STH_CASE = 2547; // "Groß-/Kleinschreibung beachten"
+constexpr int IDC_STH_HINWEIS = 1310;
+/// "Achtung: Es werden nur die markierten Zeilen verwendert ! Maximal %d Zeilen !"
+constexpr int IDS_THESAURUS_HINWEIS_MAX = 630;
+/// "Achtung: Es werden nur die markierten Zeilen verwendert !"
+constexpr int IDS_THESAURUS_HINWEIS = 631;
+/// No keyword folder set: the thesaurus has no file to be saved to.
+constexpr int IDS_THESAURUS_KEIN_ORDNER = 9900;
+/// Every id up to %d has been issued: new terms cannot be saved.
+constexpr int IDS_THESAURUS_VOLL = 9901;
+/// No keyword folder set: the chooser has no thesaurus to show.
+constexpr int IDS_THESAURUS_KEIN_ORDNER_AUSWAHL = 9902;
 
 } // namespace Res

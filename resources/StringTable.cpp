@@ -232,6 +232,8 @@ constexpr Entry kStrings[] = {
     { 627, u"%d * %d" },
     { 628, u"Bilde Druckseiten ..." },
     { 629, u"Datum ist falsch" },
+    { 630, u"Achtung: Es werden nur die markierten Zeilen verwendert ! Maximal %d Zeilen !" },
+    { 631, u"Achtung: Es werden nur die markierten Zeilen verwendert !" },
     { 644, u"Der eingegebene Wert ist nicht erlaubt.\nEs wird der vorhergehende Wert wieder eingetragen." },
     { 649, u"Die Datenbank: '%s' konnte nicht komprimiert werden." },
     { 651, u"Keine Fehler bei der Komprimierung aufgetreten." },
@@ -643,6 +645,13 @@ constexpr Entry kStrings[] = {
     { 9853, u"Die Datenbank \"%s\" ist schreibgeschützt." },
     { 9870, u"Der Druck ist fehlgeschlagen.\n%s" },
     { 9871, u"Es ist kein Drucker eingerichtet." },
+    { 9900,
+        u"Für den Thesaurus ist kein Globales Verzeichnis eingestellt (Einstellungen, Verzeichnisse).\nDer "
+        u"Thesaurus kann nicht gespeichert werden." },
+    { 9901,
+        u"Im Thesaurus sind alle Nummern bis %d vergeben.\nNeue Begriffe können nicht gespeichert "
+        u"werden." },
+    { 9902, u"Für den Thesaurus ist kein Globales Verzeichnis eingestellt (Einstellungen, Verzeichnisse)." },
     { 9960, u"Bild %s\nkann nicht kopiert werden: %s" },
     { 9961, u"%d Bilder liegen außerhalb der angegebenen Bildgröße und wurden nicht importiert." },
     { 9962, u"Es sind %d Bilder markiert. In die Zwischenablage passen höchstens %d Bilder." },

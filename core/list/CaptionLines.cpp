@@ -3,7 +3,6 @@
 #include "core/ini/IniFile.h"
 #include "core/list/Bilddatenhelper.h"
 #include "core/record/Bild.h"
-#include "core/search/ThesaurusDatei.h"
 #include "core/util/FormatDatum.h"
 #include "core/util/UtilDatum.h"
 #include "resources/ResourceIds.h"
@@ -66,7 +65,7 @@ QString FeldText(const CBild* pBild, quint32 nCode, const QString* pDateiname, c
     case FELD_RECHTE:
         return wertliste(u"RECHTE", pBild->m_nRechte);
     case FELD_THESAURUS:
-        return sources.thesaurusText ? sources.thesaurusText(*pBild) : ThesaurusText(*pBild);
+        return sources.thesaurusText ? sources.thesaurusText(*pBild) : QString();
     default:
         return QString();
     }
@@ -84,13 +83,6 @@ Settings readSettings(const PrivateProfile& ini)
     s.maxChars = CIniFile::GetInt(ini, VOLLBILD::MAX_CHAR);
     s.dateFormat = CIniFile::GetInt(ini, VOLLBILD::DatumFormat);
     return s;
-}
-
-QString ThesaurusText(const CBild& bild)
-{
-    QString text;
-    ThesaurusDatei::GetThesaurusText(bild.m_Thesaurus.constData(), int(bild.m_Thesaurus.size()), text, true);
-    return text;
 }
 
 void GetBildtextZeilen(const CBild* pBild, const Settings& settings, const QString* pDateiname,

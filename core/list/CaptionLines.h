@@ -60,16 +60,12 @@ Settings readSettings(const PrivateProfile& ini);
 
 /// Where GetBildtextZeilen takes the texts it cannot read from the picture. A missing function
 /// gives: value lists from CBilddatenhelper::GetKeyWortText (the value-list file of the program
-/// INI); thesaurus texts from ThesaurusText.
+/// INI); no thesaurus text.
 struct Sources
 {
     std::function<QString(const QString& strSection, int nCode)> keyWortText;
     std::function<QString(const CBild& bild)> thesaurusText;
 };
-
-/// The texts of the picture's thesaurus numbers from the shared thesaurus file: sorted, one per
-/// line (CR LF after each), levels shown as " | ".
-QString ThesaurusText(const CBild& bild);
 
 /// Appends the caption lines of `pBild` to `zeilen`: the fields of `settings.order` (reading
 /// stops at the first empty field) whose bit is set in `settings.checkFlags`, each cut to

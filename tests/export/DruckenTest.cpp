@@ -325,6 +325,24 @@ TEST_F(DruckenTest, CaptionLinesFollowCodesOrderAndLimits)
     }
 }
 
+// Without a source of its own the thesaurus line holds the picture's terms from the shared
+// "Thesaurus.txt".
+TEST_F(DruckenTest, TheThesaurusLineComesFromTheSharedFile)
+{
+    PrivateProfile programm(m_tmp.write(
+        u"Korvinax.ini"_s, "[SharedPath]\r\nTextTreePath=" + m_tmp.mkdir(u"geteilt"_s).toUtf8() + "\r\n"));
+    changeServices([&](CoreServices& s) { s.document.programProfile = &programm; });
+    m_tmp.write(u"geteilt/Thesaurus.txt"_s, "[Thesaurus]\r\n3=Natur|Tiere\r\n9=Natur|B\xE4ume|Eiche\r\n");
+    CBild bild(CBild::Fuellen::AusDatensatz);
+    bild.m_Thesaurus = { 9, 3 };
+    CDrucken drucken;
+    drucken.SetDokument(dokument());
+    PrivateProfile profil(ini({ u"Unterschrift=262144"_s, u"Sort=262144"_s }));
+    drucken.ReadThumbnailSettings(profil);
+    drucken.BuildUnterschrift(bild, false);
+    EXPECT_EQ(drucken.GetZeilen(), QStringList { u"Natur | Bäume | Eiche\r\nNatur | Tiere\r\n"_s });
+}
+
 // The header names the open database in full, however long; two databases leave it out.
 TEST_F(DruckenTest, HeaderNamesTheDatabase)
 {

@@ -5,6 +5,9 @@
 #include "core/record/Bild.h"
 #include "export/HtmlBildTexte.h"
 #include "export/HtmlEinstellungen.h"
+#include "platform/ini/PrivateProfile.h"
+#include "tests/support/CoreServicesFixture.h"
+#include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +236,30 @@ TEST(HtmlText, NavExText)
     const HTMLNAVEX zurueck = HTMLNAVEX::Lesen(ex.Text());
     EXPECT_EQ(zurueck.strTooltip, u"a"_s);
     EXPECT_EQ(zurueck.strReferenz, u"b"_s);
+}
+
+} // namespace
+
+namespace {
+
+class HtmlThesaurusTest : public CoreServicesFixture
+{
+};
+
+// Without a source of its own the thesaurus line holds the picture's terms from the shared
+// "Thesaurus.txt", escaped like every header line.
+TEST_F(HtmlThesaurusTest, TheThesaurusLineComesFromTheSharedFile)
+{
+    TempTree tmp;
+    PrivateProfile ini(tmp.write(
+        u"Korvinax.ini"_s, "[SharedPath]\r\nTextTreePath=" + tmp.mkdir(u"geteilt"_s).toUtf8() + "\r\n"));
+    changeServices([&](CoreServices& s) { s.document.programProfile = &ini; });
+    tmp.write(u"geteilt/Thesaurus.txt"_s, "[Thesaurus]\r\n3=Natur & Tiere\r\n9=Natur|B\xE4ume\r\n");
+    CBild bild;
+    bild.m_Thesaurus = { 9, 3 };
+    QStringList zeilen;
+    HtmlBildueberschrift(&bild, 262144, u"262144"_s, u"pic7.jpg"_s, QString(), 255, zeilen);
+    EXPECT_EQ(zeilen, QStringList { u"Natur &amp; Tiere\r\nNatur | B&auml;ume\r\n"_s });
 }
 
 } // namespace

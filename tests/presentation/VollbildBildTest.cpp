@@ -219,6 +219,21 @@ TEST_F(VollbildBildTest, ALongDescriptionIsCutAfterItsLastBlankWithDots)
     EXPECT_EQ(renderer.BildText(pBild.get()), strLang.left(250) + u"..."_s);
 }
 
+// The thesaurus line holds the picture's terms from the shared "Thesaurus.txt", sorted, with
+// " | " between the levels; ids without a term are left out.
+TEST_F(VollbildBildTest, TheThesaurusLineShowsThePicturesTerms)
+{
+    changeServices([this](CoreServices& s) { s.document.programProfile = m_ini.get(); });
+    m_ini->WriteString(u"SharedPath"_s, u"TextTreePath"_s, m_tree.mkdir(u"geteilt"_s));
+    m_tree.write(u"geteilt/Thesaurus.txt"_s, "[Thesaurus]\r\n3=Natur|Tiere\r\n9=Natur|B\xE4ume|Eiche\r\n");
+    auto pBild = Bild(Einfarbig({ 80, 60 }, Qt::blue));
+    pBild->m_Thesaurus = { 9, 4, 3 };
+    Setze("CHECKFLAGS", 262144);
+    Setze("SORTIERREIHENFOLGE", u"262144"_s);
+    const CVollbildBild renderer(VollbildEinstellungen::Lesen(m_ini.get()));
+    EXPECT_EQ(renderer.BildText(pBild.get()), u"Natur | Bäume | Eiche\r\nNatur | Tiere"_s);
+}
+
 TEST_F(VollbildBildTest, ThePictureNumberIsGreenAtTheBottomRightIn30Points)
 {
     auto pBild = Bild(Einfarbig({ 800, 600 }, Qt::blue));
