@@ -1302,4 +1302,11 @@ constexpr int IDS_KEINE_BILDER_GEFUNDEN = 335; // "Keine Bilder gefunden"
 constexpr int IDS_WERT_UNERLAUBT = 338; // "Der eingegebene Wert ist unerlaubt"
 constexpr int IDS_VON_GROESSER_BIS = 339; // "Der Wert im Feld 'von' muß kleiner gleich ..."
 
+// The group texts of the marked pictures (search library).
+constexpr int IDS_GRUPPENTEXTE_TITEL = 237; // "Gruppentexte für alle %d markierten Bilder"
+constexpr int IDS_ALLE_EINTRAEGE_DES_FELDES = 1503; // "Alle Einträge des Feldes %s"
+constexpr int IDS_GRUPPENTEXTE_LEEREN = 9890; // differing fields now empty (names, count): clear them?
+constexpr int IDS_GRUPPENTEXTE_NICHT_GESPEICHERT = 9891; // one picture not written (key, description)
+constexpr int IDS_GRUPPENTEXTE_VERWORFEN = 9892; // the COMMIT failed
+
 } // namespace Res

@@ -8,6 +8,7 @@
 #include "search/DlgSearchNachFarben.h"
 #include "search/DlgTextTreeAuswahl.h"
 #include "search/DlgTextTreeVerwaltung.h"
+#include "search/GruppentexteAnschluss.h"
 #include "ui/DatenbankWahl.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
@@ -89,5 +90,6 @@ std::unique_ptr<CSucheBefehle> AttachSearch(
     CSucheBefehle* p = pSuche.get();
     befehle.SetzeBefehl(
         Res::ID_SCHLUESSELWORTVERWALTUNG, [p, &rahmen] { p->Schluesselwortverwaltung(rahmen.Rahmen()); });
+    AttachGruppentexte(befehle, p->Dienste());
     return pSuche;
 }
