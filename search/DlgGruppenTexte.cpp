@@ -1,10 +1,12 @@
 #include "search/DlgGruppenTexte.h"
 
 #include "core/db/Kuvo.h"
+#include "core/db/TexteSchreiber.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
+#include "core/record/UndoData.h"
 #include "core/search/TextTreeDatei.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
@@ -26,6 +28,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -449,6 +452,13 @@ bool CDlgGruppenTexte::Schreiben()
     if (!m_pKuvo->BeginTransaction())
         return false;
     std::vector<Vorher> geschrieben;
+    unsigned nSpalten = m_bGeaendert[KURZFASSUNG] ? CTexteSchreiber::MARKER : 0;
+    for (size_t i = 0; i < felder.size(); ++i)
+        if (m_bGeaendert[i])
+            nSpalten |= 1u << felder[i].nSlot;
+    CTexteSchreiber schreiber(*m_pKuvo, nSpalten);
+    // The bar moves in about a hundred steps: each step repaints it.
+    const size_t nSchritt = std::max<size_t>(1, markiert.size() / 100);
     std::array<QString, TEXT_FELDER> neu;
     for (size_t k = 0; k < markiert.size(); ++k) {
         CBild* pBild = markiert[k];
@@ -473,19 +483,28 @@ bool CDlgGruppenTexte::Schreiben()
                 if (m_bGeaendert[i])
                     pBild->SetText(neu[i], felder[i].nSlot);
             pBild->m_nFlags = nFlags;
-            // The write's own boxes are held: each failure becomes one line of the list.
+            auto pUndo = std::make_unique<CUndoData>();
+            for (int i = 0; i < CUndoData::TEXT_ANZAHL; ++i)
+                pUndo->m_strAlt[size_t(i)] = vorher.texte[size_t(i)];
+            pUndo->m_nSortAlt = pBild->m_nSort;
+            pUndo->m_nMarkerAlt = (vorher.nFlags & CBild::FLAG_MARKED) ? 1 : 0;
+            // The boxes of a write through CKuvo::UpdateBild are held: each failure becomes
+            // one line of the list.
             MessageHold halten;
-            if (m_pKuvo->UpdateBild(*pBild)) {
+            if (schreiber.Schreiben(*pBild, std::move(pUndo))) {
                 geschrieben.push_back(std::move(vorher));
             } else {
                 zurueck(vorher);
-                rueck.AddFehlerZeile(
-                    mitGrund(StringTable::format(Res::IDS_GRUPPENTEXTE_NICHT_GESPEICHERT,
-                                 { pBild->m_nKey, pBild->GetText(CBild::TEXT_BESCHREIBUNG) }),
-                        halten));
+                QString strZeile = mitGrund(StringTable::format(Res::IDS_GRUPPENTEXTE_NICHT_GESPEICHERT,
+                                                { pBild->m_nKey, pBild->GetText(CBild::TEXT_BESCHREIBUNG) }),
+                    halten);
+                if (!schreiber.Fehler().isEmpty())
+                    strZeile += u' ' + schreiber.Fehler();
+                rueck.AddFehlerZeile(strZeile);
             }
         }
-        m_pFortschritt->setValue(int(k + 1));
+        if ((k + 1) % nSchritt == 0 || k + 1 == markiert.size())
+            m_pFortschritt->setValue(int(k + 1));
     }
     bool bOk = true;
     {
