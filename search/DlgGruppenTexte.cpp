@@ -49,7 +49,7 @@ QString zuFeldText(QString strText)
     return strText;
 }
 
-/// The six texts and the flags of one picture before OK changed it.
+/// The texts of the changed fields and the flags of one picture before OK changed it.
 struct Vorher
 {
     CBild* pBild;
@@ -57,11 +57,13 @@ struct Vorher
     quint32 nFlags;
 };
 
-void zurueck(const Vorher& v)
+/// Puts back the fields `geaendert` names and the flags.
+void zurueck(const Vorher& v, const std::array<bool, CDlgGruppenTexte::TEXT_FELDER + 1>& geaendert)
 {
     const auto& felder = CDlgGruppenTexte::Felder();
     for (size_t i = 0; i < felder.size(); ++i)
-        v.pBild->SetText(v.texte[i], felder[i].nSlot);
+        if (geaendert[i])
+            v.pBild->SetText(v.texte[i], felder[i].nSlot);
     v.pBild->m_nFlags = v.nFlags;
 }
 
@@ -466,8 +468,9 @@ bool CDlgGruppenTexte::Schreiben()
         for (size_t i = 0; i < neu.size(); ++i) {
             if (!m_bGeaendert[i])
                 continue;
-            const QString strAlt = pBild->GetText(felder[i].nSlot);
-            neu[i] = (m_nModus == 0 ? m_csText[i] : strAlt + u' ' + m_csText[i]).trimmed();
+            const QStringView strAlt = pBild->TextView(felder[i].nSlot);
+            neu[i]
+                = m_nModus == 0 ? m_csText[i].trimmed() : (strAlt.toString() + u' ' + m_csText[i]).trimmed();
             bAnders = bAnders || neu[i] != strAlt;
         }
         quint32 nFlags = pBild->m_nFlags;
@@ -476,16 +479,19 @@ bool CDlgGruppenTexte::Schreiben()
             bAnders = bAnders || nFlags != pBild->m_nFlags;
         }
         if (bAnders) {
+            // The undo record gets the old values of the written columns; the writer takes
+            // the others from the picture, where they stay as they are.
             Vorher vorher { pBild, {}, pBild->m_nFlags };
-            for (size_t i = 0; i < neu.size(); ++i)
-                vorher.texte[i] = pBild->GetText(felder[i].nSlot);
-            for (size_t i = 0; i < neu.size(); ++i)
-                if (m_bGeaendert[i])
-                    pBild->SetText(neu[i], felder[i].nSlot);
-            pBild->m_nFlags = nFlags;
             auto pUndo = std::make_unique<CUndoData>();
-            for (int i = 0; i < CUndoData::TEXT_ANZAHL; ++i)
-                pUndo->m_strAlt[size_t(i)] = vorher.texte[size_t(i)];
+            for (size_t i = 0; i < neu.size(); ++i) {
+                if (!m_bGeaendert[i])
+                    continue;
+                vorher.texte[i] = pBild->GetText(felder[i].nSlot);
+                if (felder[i].nSlot < CUndoData::TEXT_ANZAHL)
+                    pUndo->m_strAlt[size_t(felder[i].nSlot)] = vorher.texte[i];
+                pBild->SetText(neu[i], felder[i].nSlot);
+            }
+            pBild->m_nFlags = nFlags;
             pUndo->m_nSortAlt = pBild->m_nSort;
             pUndo->m_nMarkerAlt = (vorher.nFlags & CBild::FLAG_MARKED) ? 1 : 0;
             // The boxes of a write through CKuvo::UpdateBild are held: each failure becomes
@@ -494,7 +500,7 @@ bool CDlgGruppenTexte::Schreiben()
             if (schreiber.Schreiben(*pBild, std::move(pUndo))) {
                 geschrieben.push_back(std::move(vorher));
             } else {
-                zurueck(vorher);
+                zurueck(vorher, m_bGeaendert);
                 QString strZeile = mitGrund(StringTable::format(Res::IDS_GRUPPENTEXTE_NICHT_GESPEICHERT,
                                                 { pBild->m_nKey, pBild->GetText(CBild::TEXT_BESCHREIBUNG) }),
                     halten);
@@ -512,7 +518,7 @@ bool CDlgGruppenTexte::Schreiben()
         if (!m_pKuvo->CommitTransaction()) {
             // Nothing of it is stored: the pictures in memory show what the database holds.
             for (const Vorher& vorher : geschrieben)
-                zurueck(vorher);
+                zurueck(vorher, m_bGeaendert);
             rueck.AddFehlerZeile(mitGrund(StringTable::load(Res::IDS_GRUPPENTEXTE_VERWORFEN), halten));
             bOk = false;
         }

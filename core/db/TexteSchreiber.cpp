@@ -8,6 +8,7 @@
 
 #include <QtCore/QByteArray>
 #include <array>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace {
@@ -108,6 +109,13 @@ bool CTexteSchreiber::Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt)
         return false;
     if (pAlt) {
         pAlt->SetNeu(bild);
+        // What this writer does not write is stored as it is.
+        for (int slot = 0; slot < CUndoData::TEXT_ANZAHL; ++slot)
+            if (!(m_nFelder & (1u << slot)))
+                pAlt->m_strAlt[size_t(slot)] = pAlt->m_strNeu[size_t(slot)];
+        if (!(m_nFelder & MARKER))
+            pAlt->m_nMarkerAlt = pAlt->m_nMarkerNeu;
+        pAlt->m_nSortAlt = pAlt->m_nSortNeu;
         CUndoData::Deliver(std::move(pAlt));
     }
     return true;

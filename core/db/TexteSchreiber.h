@@ -42,8 +42,10 @@ public:
     CTexteSchreiber& operator=(const CTexteSchreiber&) = delete;
 
     /// Writes `bild` (its marker flag goes into the option string first). `pAlt` carries the
-    /// stored values before the change (m_strAlt, m_nSortAlt, m_nMarkerAlt); the new ones are
-    /// taken from `bild`. False when the row could not be written or no longer exists.
+    /// stored values before the change of the columns this writer writes (m_strAlt of those
+    /// slots, m_nMarkerAlt with MARKER); the new values, and the old ones of every column it
+    /// leaves alone, are taken from `bild`. False when the row could not be written or no
+    /// longer exists.
     bool Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt);
     /// Why the last Schreiben failed; empty when the library gave no text (a missing row)
     /// or CKuvo::UpdateBild reported it itself.

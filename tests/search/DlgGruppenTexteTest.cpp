@@ -365,6 +365,9 @@ TEST_F(DlgGruppenTexteTest, OnlyPicturesThatChangeAreWrittenAndGiveUndoRecords)
         EXPECT_EQ(m_undo[i]->m_nKey, qint64(i + 4));
         EXPECT_EQ(m_undo[i]->m_strAlt[CBild::TEXT_HERKUNFT], u"Ostia"_s);
         EXPECT_EQ(m_undo[i]->m_strNeu[CBild::TEXT_HERKUNFT], u"Rom"_s);
+        // What the edit left alone is the same on both sides.
+        EXPECT_EQ(m_undo[i]->m_strAlt[CBild::TEXT_BESCHREIBUNG], u"Bild %1"_s.arg(i + 4));
+        EXPECT_EQ(m_undo[i]->m_strNeu[CBild::TEXT_BESCHREIBUNG], u"Bild %1"_s.arg(i + 4));
         EXPECT_TRUE(m_undo[i]->IsGeaendert());
     }
     QStringList erwartet(10, u"'Rom'"_s);
@@ -528,4 +531,40 @@ TEST_F(DlgGruppenTexteTest, ZoomEditsTheLastFocusedField)
     }
     pDlg->OkKnopf()->click();
     EXPECT_EQ(spalte(u"replace(Bemerkung, char(13, 10), '|')"_s), QStringList(2, u"'alt|Nord'"_s));
+}
+
+// A picture a search over several databases brought from another one is written into its own
+// database, beside the pictures of the open one.
+TEST_F(DlgGruppenTexteTest, APictureOfAnotherDatabaseIsWrittenThere)
+{
+    datenbank({ { u"Rom"_s, u"Ostia"_s, {} } });
+    const QString strOrdner = m_tmp.mkdir(u"andere"_s) + u'/';
+    const QString strAndere = CKuvo::MakeDatenbankFileName(strOrdner, true);
+    ASSERT_TRUE(CKuvo::CreateDatenbank(strAndere, 36, u"Andere"_s, true, QString(), true));
+    {
+        CKuvoSQLite db;
+        ASSERT_TRUE(db.Open(strAndere, false, false));
+        CBild bild;
+        bild.SetText(u"Neapel"_s, CBild::TEXT_BESCHREIBUNG);
+        bild.SetExtention(u"jpg");
+        ASSERT_GT(db.AddBild(bild), 0);
+    }
+    const QString strKey = registrieren(u"andere"_s, u"Andere"_s);
+    std::unique_ptr<CBild> pFremd = m_kuvo.ReadBild(strKey, 1);
+    ASSERT_NE(pFremd, nullptr);
+    pFremd->m_nFlags |= CBild::FLAG_SELECTED;
+    m_liste.Add(pFremd.release());
+
+    auto pDlg = oeffnen();
+    EXPECT_EQ(pDlg->windowTitle(), u"Gruppentexte für alle 2 markierten Bilder"_s);
+    zeile(*pDlg, CDlgGruppenTexte::HERKUNFT)->setText(u"Italien"_s);
+    pDlg->OkKnopf()->click();
+    EXPECT_EQ(pDlg->result(), QDialog::Accepted);
+    EXPECT_TRUE(m_feedback.meldungen.isEmpty()) << qPrintable(m_feedback.meldungen.join(u'\n'));
+    EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ u"'Italien'"_s }));
+    m_strDatei = strAndere;
+    EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ u"'Italien'"_s }));
+    EXPECT_EQ(spalte(u"Beschreibung"_s), QStringList({ u"'Neapel'"_s }));
+    EXPECT_EQ(m_undo.size(), 2u);
+    EXPECT_TRUE(m_kuvo.IsOpenName(QString())) << "the open database stays open";
 }
