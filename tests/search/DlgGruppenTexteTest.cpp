@@ -568,3 +568,35 @@ TEST_F(DlgGruppenTexteTest, APictureOfAnotherDatabaseIsWrittenThere)
     EXPECT_EQ(m_undo.size(), 2u);
     EXPECT_TRUE(m_kuvo.IsOpenName(QString())) << "the open database stays open";
 }
+
+// Another program reading the file holds its lock through the COMMIT: nothing is stored, the
+// pictures in memory keep what the file holds, the error list says so once, and the dialog stays
+// open for another try.
+TEST_F(DlgGruppenTexteTest, ACommitThatFailsKeepsEverythingAsStored)
+{
+    datenbank({ { u"Strand"_s, u"Rimini"_s, {} }, { u"Berg"_s, u"Alpen"_s, {} } });
+    sqlite3* pLeser = nullptr;
+    ASSERT_EQ(sqlite3_open(m_strDatei.toUtf8().constData(), &pLeser), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(pLeser, "BEGIN; SELECT count(*) FROM [TEXT];", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto pDlg = oeffnen();
+    zeile(*pDlg, CDlgGruppenTexte::HERKUNFT)->setText(u"Rom"_s);
+    pDlg->OkKnopf()->click();
+    EXPECT_TRUE(pDlg->isVisible());
+    ASSERT_EQ(m_feedback.meldungen.size(), 1);
+    EXPECT_TRUE(m_feedback.meldungen.front().startsWith(
+        u"Liste:\n\nDie Gruppentexte wurden nicht gespeichert: die Datenbank hat die Änderungen verworfen."_s))
+        << qPrintable(m_feedback.meldungen.front());
+    EXPECT_EQ(m_liste.GetAt(0)->GetText(CBild::TEXT_HERKUNFT), u"Rimini"_s);
+    EXPECT_EQ(m_liste.GetAt(1)->GetText(CBild::TEXT_HERKUNFT), u"Alpen"_s);
+    sqlite3_exec(pLeser, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(pLeser);
+    EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ u"'Rimini'"_s, u"'Alpen'"_s }));
+
+    // Once the reader is gone, OK stores it.
+    m_feedback.meldungen.clear();
+    pDlg->OkKnopf()->click();
+    EXPECT_EQ(pDlg->result(), QDialog::Accepted);
+    EXPECT_TRUE(m_feedback.meldungen.isEmpty()) << qPrintable(m_feedback.meldungen.join(u'\n'));
+    EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ u"'Rom'"_s, u"'Rom'"_s }));
+}
