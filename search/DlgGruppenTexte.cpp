@@ -523,6 +523,9 @@ bool CDlgGruppenTexte::Schreiben()
             bOk = false;
         }
     }
+    // Only what is stored can be taken back.
+    if (bOk)
+        schreiber.Abgeben();
     rueck.ZeigeFehlerListe();
     return bOk;
 }

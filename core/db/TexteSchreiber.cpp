@@ -116,7 +116,14 @@ bool CTexteSchreiber::Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt)
         if (!(m_nFelder & MARKER))
             pAlt->m_nMarkerAlt = pAlt->m_nMarkerNeu;
         pAlt->m_nSortAlt = pAlt->m_nSortNeu;
-        CUndoData::Deliver(std::move(pAlt));
+        m_undo.push_back(std::move(pAlt));
     }
     return true;
+}
+
+void CTexteSchreiber::Abgeben()
+{
+    for (std::unique_ptr<CUndoData>& pUndo : m_undo)
+        CUndoData::Deliver(std::move(pUndo));
+    m_undo.clear();
 }

@@ -7,12 +7,13 @@
 // (CKuvo::BeginTransaction / CommitTransaction). The additional data and the other columns
 // stay as stored.
 //
-// Each written picture hands its undo record to the undo list (CUndoData::Deliver) once its
-// row is written: the old values come from the caller, who read them from the picture before
-// changing it (the shown pictures hold what is stored: the text pane stores its edits first).
-// A picture of another database, or any picture while the open database is not a writable
-// SQLite one, goes through CKuvo::UpdateBild instead, with that function's messages and undo
-// record.
+// The undo record of each written picture is kept until the caller's COMMIT has succeeded:
+// Abgeben then hands them to the undo list (CUndoData::Deliver), so a transaction that was
+// rolled back leaves no entry for a change that was never stored. The old values come from the
+// caller, who read them from the picture before changing it (the shown pictures hold what is
+// stored: the text pane stores its edits first). A picture of another database, or any picture
+// while the open database is not a writable SQLite one, goes through CKuvo::UpdateBild instead,
+// with that function's messages and undo record.
 //
 // Failures show no box: Schreiben returns false and Fehler() tells why (the library's text),
 // so the caller can list them. The object borrows the database access object and lives for
@@ -20,6 +21,7 @@
 
 #include <QtCore/QString>
 #include <memory>
+#include <vector>
 
 class CBild;
 class CKuvo;
@@ -47,6 +49,9 @@ public:
     /// leaves alone, are taken from `bild`. False when the row could not be written or no
     /// longer exists.
     bool Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt);
+    /// Hands the kept undo records to the undo list, in the order written (after the COMMIT).
+    void Abgeben();
+
     /// Why the last Schreiben failed; empty when the library gave no text (a missing row)
     /// or CKuvo::UpdateBild reported it itself.
     const QString& Fehler() const { return m_strFehler; }
@@ -57,4 +62,5 @@ private:
     sqlite3_stmt* m_pUpdate = nullptr;
     unsigned m_nFelder;
     QString m_strFehler;
+    std::vector<std::unique_ptr<CUndoData>> m_undo;
 };

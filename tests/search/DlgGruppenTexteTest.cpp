@@ -589,6 +589,7 @@ TEST_F(DlgGruppenTexteTest, ACommitThatFailsKeepsEverythingAsStored)
         << qPrintable(m_feedback.meldungen.front());
     EXPECT_EQ(m_liste.GetAt(0)->GetText(CBild::TEXT_HERKUNFT), u"Rimini"_s);
     EXPECT_EQ(m_liste.GetAt(1)->GetText(CBild::TEXT_HERKUNFT), u"Alpen"_s);
+    EXPECT_TRUE(m_undo.empty()) << "nothing stored, nothing to take back";
     sqlite3_exec(pLeser, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(pLeser);
     EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ u"'Rimini'"_s, u"'Alpen'"_s }));
@@ -599,4 +600,5 @@ TEST_F(DlgGruppenTexteTest, ACommitThatFailsKeepsEverythingAsStored)
     EXPECT_EQ(pDlg->result(), QDialog::Accepted);
     EXPECT_TRUE(m_feedback.meldungen.isEmpty()) << qPrintable(m_feedback.meldungen.join(u'\n'));
     EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ u"'Rom'"_s, u"'Rom'"_s }));
+    EXPECT_EQ(m_undo.size(), 2u);
 }
