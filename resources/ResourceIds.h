@@ -1337,5 +1337,11 @@ constexpr int IDS_THESAURUS_KEIN_ORDNER = 9900;
 constexpr int IDS_THESAURUS_VOLL = 9901;
 /// No keyword folder set: the chooser has no thesaurus to show.
 constexpr int IDS_THESAURUS_KEIN_ORDNER_AUSWAHL = 9902;
+// The group texts of the marked pictures (search library).
+constexpr int IDS_GRUPPENTEXTE_TITEL = 237; // "Gruppentexte für alle %d markierten Bilder"
+constexpr int IDS_ALLE_EINTRAEGE_DES_FELDES = 1503; // "Alle Einträge des Feldes %s"
+constexpr int IDS_GRUPPENTEXTE_LEEREN = 9890; // differing fields now empty (names, count): clear them?
+constexpr int IDS_GRUPPENTEXTE_NICHT_GESPEICHERT = 9891; // one picture not written (key, description)
+constexpr int IDS_GRUPPENTEXTE_VERWORFEN = 9892; // the COMMIT failed
 
 } // namespace Res

@@ -74,6 +74,7 @@ constexpr Entry kStrings[] = {
     { 230, u"Lösche Dateien ..." },
     { 234, u"Bildanzeige" },
     { 235, u"Aktive Bitmaps = %d\r\nAktive Miniaturbilder = %d\r\n" },
+    { 237, u"Gruppentexte für alle %d markierten Bilder" },
     { 238, u"Miniaturbild kann nicht aus der Datenbank gelesen werden." },
     { 239, u"Neue Eigenschaft kann nicht gesetzt werden." },
     { 240, u"Suche Bilddateien in %s ..." },
@@ -454,6 +455,7 @@ constexpr Entry kStrings[] = {
     { 1341, u"Es ist kein Eintrag ausgewählt." },
     { 1491, u"Hinweis: Mit gedrückter ALT-Taste können die Bilder verschoben werden." },
     { 1492, u"Hinweis: Die Bilder werden verschoben." },
+    { 1503, u"Alle Einträge des Feldes %s" },
     { 2000, u"Den Eintrag des Feldes Beschreibung in die anderen Textfelder kopieren." },
     { 2001, u"Inhalt aller Felder löschen" },
     { 2002, u"Suche beginnen" },
@@ -645,6 +647,11 @@ constexpr Entry kStrings[] = {
     { 9853, u"Die Datenbank \"%s\" ist schreibgeschützt." },
     { 9870, u"Der Druck ist fehlgeschlagen.\n%s" },
     { 9871, u"Es ist kein Drucker eingerichtet." },
+    { 9890,
+        u"Diese Felder hatten in den markierten Bildern verschiedene Texte und sind jetzt leer:\n%s\n\n"
+        u"Sollen sie in allen %d markierten Bildern geleert werden?" },
+    { 9891, u"Die Texte des Bildes %I64d (\"%s\") wurden nicht gespeichert." },
+    { 9892, u"Die Gruppentexte wurden nicht gespeichert: die Datenbank hat die Änderungen verworfen." },
     { 9900,
         u"Für den Thesaurus ist kein Globales Verzeichnis eingestellt (Einstellungen, Verzeichnisse).\nDer "
         u"Thesaurus kann nicht gespeichert werden." },

@@ -9,6 +9,7 @@
 #include "search/DlgTextTreeAuswahl.h"
 #include "search/DlgTextTreeVerwaltung.h"
 #include "search/DlgUndo.h"
+#include "search/GruppentexteAnschluss.h"
 #include "ui/DatenbankWahl.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
@@ -100,5 +101,6 @@ std::unique_ptr<CSucheBefehle> AttachSearch(
         CDlgUndo& undo = p->UndoListe();
         return undo.CheckUndoList() && undo.DoModal(pParent) == QDialog::Accepted;
     });
+    AttachGruppentexte(befehle, p->Dienste());
     return pSuche;
 }

@@ -1,6 +1,8 @@
 #include "core/db/Kuvo.h"
 
 #include "core/db/KuvoIni.h"
+#include "core/db/KuvoSQLite.h"
+#include "core/db/SqliteEngine.h"
 #include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
@@ -334,6 +336,13 @@ bool CKuvo::IsOpen() const
 bool CKuvo::IsOpenName(QStringView strKey) const
 {
     return IsOpen() && (strKey.isEmpty() || strKey.compare(m_strKey, Qt::CaseInsensitive) == 0);
+}
+
+sqlite3* CKuvo::GetSQLiteVerbindung() const
+{
+    if (m_kind != EngineKind::Sqlite || !m_engine || !m_engine->isOpen())
+        return nullptr;
+    return static_cast<SqliteEngine&>(*m_engine).sqlite().GetVerbindung();
 }
 
 bool CKuvo::OpenDatenbank(const QString& strKey, bool bLeise)

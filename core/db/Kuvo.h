@@ -49,6 +49,7 @@ class CKuvo;
 class CKuvoIniDatenbank;
 struct JetBildZeile;
 class QImage;
+struct sqlite3;
 
 /// The record of a database folder's info file "Korvinax.info" (section "Info").
 struct DB_INFO
@@ -163,6 +164,10 @@ public:
     bool IsOpen() const;
     /// Open, and `strKey` is empty or the open database's key (without regard to case).
     bool IsOpenName(QStringView strKey) const;
+    /// The connection of the open SQLite database, for a bulk writer of the core that runs
+    /// its own prepared statements inside this object's transaction (core/db/TexteSchreiber.h);
+    /// null while no SQLite database is open. Borrowed until the database closes.
+    sqlite3* GetSQLiteVerbindung() const;
     /// Makes `strKey` current in the registry, opens it and selects it in the database
     /// selector. An empty key leaves the registry alone and opens the current database.
     /// `bLeise` as for Open.

@@ -120,3 +120,11 @@ bool MessageHold::isHolding()
 {
     return g_pHold != nullptr;
 }
+
+QStringList MessageHold::heldTexts() const
+{
+    QStringList texte;
+    for (const auto& box : m_held)
+        texte.append(box.second);
+    return texte;
+}

@@ -22,6 +22,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <utility>
 
 class CRueckmeldung
@@ -121,6 +122,10 @@ public:
 
     /// True while any hold lives and has not been released.
     static bool isHolding();
+
+    /// The texts of the boxes this hold keeps so far, in order (for a caller that turns
+    /// them into lines of the error list before the hold dies).
+    QStringList heldTexts() const;
 
 private:
     friend class CRueckmeldung;

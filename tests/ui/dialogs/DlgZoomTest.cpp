@@ -150,3 +150,22 @@ TEST_F(DlgZoomTest, TheWindowKeepsItsSizeInTheZoomSection)
     auto dlg = oeffne(u"Haus"_s);
     EXPECT_EQ(dlg->size(), QSize(610, 333));
 }
+
+// A stored text of 300 characters is shown whole; OK refuses it until it is cut to 255.
+TEST_F(DlgZoomTest, ALongerTextIsShownButTakenOnlyAt255)
+{
+    const QString lang(300, u'a');
+    auto dlg = oeffne(lang);
+    EXPECT_EQ(dlg->Edit()->toPlainText(), lang);
+    dlg->Edit()->moveCursor(QTextCursor::End);
+    QTest::keyClick(dlg->Edit(), Qt::Key_Backspace);
+    ASSERT_TRUE(dlg->OkKnopf()->isEnabled());
+    dlg->OkKnopf()->click();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(m_feedback.meldungen, QStringList({ u"2:Geben Sie nicht mehr als 255 Zeichen ein."_s }));
+    for (int i = 0; i < 299 - 255; ++i)
+        QTest::keyClick(dlg->Edit(), Qt::Key_Backspace);
+    dlg->OkKnopf()->click();
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(dlg->m_csText, QString(255, u'a'));
+}

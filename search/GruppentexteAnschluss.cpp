@@ -1,0 +1,17 @@
+#include "search/GruppentexteAnschluss.h"
+
+#include "resources/ResourceIds.h"
+#include "search/DlgGruppenTexte.h"
+#include "search/SucheAnschluss.h"
+#include "ui/anschluss/BefehlsAnschluss.h"
+
+void AttachGruppentexte(IBefehlsAnschluss& befehle, const SuchDienste& dienste)
+{
+    befehle.SetzeDokumentDialog(Res::ID_GRUPPENTEXTE, [&dienste](QWidget* pParent) {
+        CDlgGruppenTexte dlg(pParent);
+        dlg.m_pBilder = dienste.pListe;
+        dlg.m_pKuvo = dienste.pKuvo;
+        dlg.m_pHauptfenster = dienste.hauptfenster ? dienste.hauptfenster() : nullptr;
+        return dlg.DoModal() == QDialog::Accepted;
+    });
+}
