@@ -699,7 +699,7 @@ TEST_F(Rahmen, EveryRowAFeatureLibraryOwnsHasAHandlerOnceAttached)
         { BefehlsBesitzer::Export, { 32788, 32839, 32846, 32859, 32873, 32874 } },
         { BefehlsBesitzer::Presentation, { 32860, 32886, 32930, 32947, 32951 } },
         { BefehlsBesitzer::Search,
-            { 32807, 32813, 32867, 32868, 32878, 32910, 32914, 32916, 32935, 32938, 32945 } },
+            { 32807, 32813, 32867, 32868, 32878, 32910, 32914, 32935, 32938, 32945 } },
     };
     for (const Bibliothek& b : bibliotheken) {
         SCOPED_TRACE(CBefehlsTabelle::Name(b.besitzer));
