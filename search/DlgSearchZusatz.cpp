@@ -167,7 +167,7 @@ CDlgSearchZusatz::CDlgSearchZusatz(const SuchDienste& dienste, QWidget* pParent)
     m_pThesaurus = zusBenannt(new QPlainTextEdit(thesaurus), Res::IDC_ZUS_THESAURUS);
     m_pThesaurus->setReadOnly(true);
     m_pThesaurus->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_pThesaurus->setFixedHeight(m_pThesaurus->fontMetrics().lineSpacing() * 4 + 12);
+    m_pThesaurus->setMinimumHeight(m_pThesaurus->fontMetrics().lineSpacing() * 4 + 12);
     auto* pAuswahl = zusKnopf(Res::IDC_ZUS_THESAURUS_WAHL, u"Auswahl ..."_s, thesaurus);
     auto* thesVerknuepfung = new QGroupBox(u"Verknüpfung"_s, thesaurus);
     m_pThesUnd = zusBenannt(new QRadioButton(u"UND"_s, thesVerknuepfung), Res::IDC_ZUS_THES_UND);
