@@ -216,7 +216,8 @@ CDlgSearchZusatz::CDlgSearchZusatz(const SuchDienste& dienste, QWidget* pParent)
     auto* sortGruppe = new QButtonGroup(this);
     auto* sortLayout = new QVBoxLayout(sortierung);
     for (int i = 0; i < 12; ++i) {
-        m_pSort[i] = zusBenannt(new QRadioButton(zusText(kZusSortTexte[i]), sortierung), Res::IDC_ZUS_SORT0 + i);
+        m_pSort[i]
+            = zusBenannt(new QRadioButton(zusText(kZusSortTexte[i]), sortierung), Res::IDC_ZUS_SORT0 + i);
         sortGruppe->addButton(m_pSort[i], i);
         sortLayout->addWidget(m_pSort[i]);
     }
