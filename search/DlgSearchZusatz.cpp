@@ -431,10 +431,12 @@ void CDlgSearchZusatz::OnThesaurusAuswahl()
         = m_thesaurusAuswahl ? m_thesaurusAuswahl(this, ids) : std::nullopt;
     if (!wahl)
         return;
-    // Every id is kept, as 16 bits (the chooser hands out nothing larger).
+    // Every id is kept; one that no picture can hold (outside 1 to 65535) would only be
+    // stored and searched in vain.
     m_kriterien.m_thesaurus.clear();
     for (qint64 nId : wahl->ids)
-        m_kriterien.m_thesaurus.append(quint16(nId));
+        if (nId >= 1 && nId <= 65535)
+            m_kriterien.m_thesaurus.append(quint16(nId));
     QString strText = wahl->text;
     strText.replace(u"\r\n"_s, u"\n"_s);
     if (strText.endsWith(u'\n'))

@@ -301,6 +301,11 @@ TEST_F(DlgSearchZusatzTest, TheThesaurusChooserReplacesTheIdsOnOkOnly)
 
     klick(*pDlg, 1);
     EXPECT_EQ(search("Thesaurus"), u"101,102,103,104,105,106,107,108,109,110,111,112,65535"_s);
+
+    // An id no picture can hold is not kept.
+    m_antwort = CDlgSearchZusatz::ThesaurusWahl { { 0, 5, 70000 }, u"Auto"_s };
+    klick(*pDlg, Res::IDC_ZUS_THESAURUS_WAHL);
+    EXPECT_EQ(pDlg->Kriterien().m_thesaurus, QList<quint16> { 5 });
 }
 
 TEST_F(DlgSearchZusatzTest, TheThesaurusControlsHaveTheirTips)
