@@ -2,10 +2,12 @@
 //
 // zusatz_codes_thesaurus/ours: CKuvo::Search (scope 1) with a ZusatzSuche asking for picture
 //   type 2, rating 3 and thesaurus id 17 with UND (every picture has a type, a rating and two
-//   thesaurus ids; 250 hits), the rows tested before records are made and the hits read whole
-//   into the shown list, against the sqlite3 shell printing the keys of the TEXTZUSATZ rows
-//   with the same two codes whose Thesaurus text holds the field 17, on the same file (a child
-//   process: both sides are compared by wall time).
+//   thesaurus ids; 125 hits), the rows tested before records are made and the hits read whole
+//   into the shown list, against a plain sqlite3 loop over TEXTZUSATZ on the same file that
+//   reads each row's two codes and Thesaurus text and keeps the keys of the rows with the same
+//   codes whose text holds the field 17.
+// zusatz_shell/ours: the same search, against the sqlite3 shell printing the keys of those rows
+//   (a child process: both sides are compared by wall time).
 //
 // The database is made once per run through the program's own engine. With
 // KORVINAX_BENCH_KUVO_DIR naming a folder it is kept there and made only when missing.
@@ -21,11 +23,13 @@
 #include "core/record/Bild.h"
 #include "core/search/ZusatzSuche.h"
 
+#include <QtCore/QByteArrayView>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -157,6 +161,40 @@ void zusatzOurs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBilder);
 }
 
+void zusatzLoopReference(benchmark::State& state)
+{
+    Umgebung& u = basis();
+    sqlite3* pDB = nullptr;
+    sqlite3_open_v2(QFile::encodeName(u.strDatei).constData(), &pDB, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray feld = QByteArray::number(kThesaurus);
+    std::vector<qint64> keys;
+    for (auto _ : state) {
+        keys.clear();
+        sqlite3_stmt* p = nullptr;
+        sqlite3_prepare_v2(
+            pDB, "SELECT ID, Bildtyp, Bewertung, Thesaurus FROM [TEXTZUSATZ] ORDER BY ID", -1, &p, nullptr);
+        while (sqlite3_step(p) == SQLITE_ROW) {
+            if (sqlite3_column_int(p, 1) != kBildtyp || sqlite3_column_int(p, 2) != kBewertung)
+                continue;
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(p, 3));
+            const QByteArrayView text(t, t ? sqlite3_column_bytes(p, 3) : 0);
+            for (QByteArrayView rest = text; !rest.isEmpty();) {
+                const qsizetype komma = rest.indexOf(',');
+                const QByteArrayView f = komma < 0 ? rest : rest.first(komma);
+                if (f == feld) {
+                    keys.push_back(sqlite3_column_int64(p, 0));
+                    break;
+                }
+                rest = komma < 0 ? QByteArrayView() : rest.sliced(komma + 1);
+            }
+        }
+        sqlite3_finalize(p);
+    }
+    sqlite3_close(pDB);
+    Check(state, keysRichtig(keys), "the sqlite3 loop found other rows");
+    state.SetItemsProcessed(state.iterations() * kBilder);
+}
+
 void zusatzReference(benchmark::State& state)
 {
     Umgebung& u = basis();
@@ -187,10 +225,13 @@ void zusatzReference(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    benchmark::RegisterBenchmark("zusatz_codes_thesaurus/ours", zusatzOurs)
+    benchmark::RegisterBenchmark("zusatz_codes_thesaurus/ours", zusatzOurs)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("zusatz_codes_thesaurus/reference", zusatzLoopReference)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("zusatz_shell/ours", zusatzOurs)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("zusatz_codes_thesaurus/reference", zusatzReference)
+    benchmark::RegisterBenchmark("zusatz_shell/reference", zusatzReference)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     return RunRegisteredBenchmarks(argc, argv);
