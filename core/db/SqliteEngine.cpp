@@ -495,11 +495,38 @@ public:
     sqlite3_value** argv = nullptr; ///< while the test runs
     /// The additional-data row of a key (null: none); empty while the walk has no reader.
     std::function<sqlite3_stmt*(qint64 key)> zusatz;
+    /// A walk over the additional-data table passes its twelve columns (Signatur ...
+    /// Thesaurus, in the reader's order) from this argument on; -1: it does not.
+    int zusatzArg = -1;
 
-    bool hasAdditionalData() const override { return zusatzZeile() != nullptr; }
-    COleDateTime erfDatum() const override { return zusatzErfDatum(zusatzZeile()); }
-    quint8 code(Code code) const override { return zusatzCode(zusatzZeile(), code); }
-    QList<quint16> thesaurus() const override { return zusatzThesaurus(zusatzZeile()); }
+    bool hasAdditionalData() const override { return zusatzArg >= 0 || zusatzZeile() != nullptr; }
+    COleDateTime erfDatum() const override
+    {
+        if (zusatzArg >= 0) {
+            qsizetype size = 0;
+            const char* text = zusatzWert(4, size);
+            return CRecSetSQLite::DecodeDatum(text, int(size));
+        }
+        return zusatzErfDatum(zusatzZeile());
+    }
+    quint8 code(Code code) const override
+    {
+        const int i = int(code);
+        if (zusatzArg >= 0)
+            return argv && i >= 0 && i < 6
+                ? TableRules::codeFromStored(sqlite3_value_int64(argv[zusatzArg + 5 + i]))
+                : 0;
+        return zusatzCode(zusatzZeile(), code);
+    }
+    QList<quint16> thesaurus() const override
+    {
+        if (zusatzArg >= 0) {
+            qsizetype size = 0;
+            const char* text = zusatzWert(11, size);
+            return CRecSetTextZusatzSQLite::DecodeThesaurusNummern(text, int(size));
+        }
+        return zusatzThesaurus(zusatzZeile());
+    }
 
 protected:
     const char* spalte(int column, qsizetype& size) const override
@@ -516,9 +543,30 @@ protected:
         sqlite3_value* v = wert(column);
         return v ? sqlite3_value_int64(v) : 0;
     }
-    QString zusatzText(int slot) const override { return zusatzSpaltenText(zusatzZeile(), slot); }
+    QString zusatzText(int slot) const override
+    {
+        if (zusatzArg >= 0) {
+            if (slot < CBild::TEXT_SIGNATUR || slot > CBild::TEXT_ERFBEMERKUNG)
+                return QString();
+            qsizetype size = 0;
+            const char* text = zusatzWert(slot - CBild::TEXT_SIGNATUR, size);
+            return text ? bisNul(StoredText::decode(text, size)) : QString();
+        }
+        return zusatzSpaltenText(zusatzZeile(), slot);
+    }
 
 private:
+    /// The text of additional-data column `i` (0: Signatur ... 11: Thesaurus) as passed;
+    /// null for NULL.
+    const char* zusatzWert(int i, qsizetype& size) const
+    {
+        size = 0;
+        if (!argv)
+            return nullptr;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[zusatzArg + i]));
+        size = text ? sqlite3_value_bytes(argv[zusatzArg + i]) : 0;
+        return text;
+    }
     // Placing the reader on the row it stands on already costs no step.
     sqlite3_stmt* zusatzZeile() const { return zusatz && argv ? zusatz(key()) : nullptr; }
     sqlite3_value* wert(int column) const
@@ -542,10 +590,28 @@ struct SqliteEngine::ZeilenTest
     RowTest test;
     ArgumentAnsicht ansicht;
 
-    /// The condition for the walk's select, from `test.parts`: the function with the key and
-    /// the columns those values need. Fills ansicht.index.
-    QByteArray bedingung()
+    /// True when the walk goes over the additional-data table: the test accepts only rows
+    /// that have additional data and reads nothing of the picture row but its key.
+    bool ueberZusatz() const
     {
+        return test.onlyWithAdditionalData && (test.parts & ~quint32(RecordView::TEIL_ZUSATZ)) == 0;
+    }
+
+    /// The condition for the walk's select, from `test.parts`: the function with the key and
+    /// the columns those values need; with `bUeberZusatz` (only when ueberZusatz()) on the
+    /// columns of TEXTZUSATZ for MoveFirstUeberZusatz. Fills ansicht.index and
+    /// ansicht.zusatzArg.
+    QByteArray bedingung(bool bUeberZusatz)
+    {
+        ansicht.zusatzArg = -1;
+        if (bUeberZusatz) {
+            ansicht.index.fill(-1);
+            ansicht.index[0] = 0;
+            ansicht.zusatzArg = 1;
+            return QByteArray(kName)
+                + "(z.ID, z.Signatur, z.Bestellnummer, z.Benutzername, z.ErfBemerkung, z.ErfDatum, z.Medium, "
+                  "z.Bildtyp, z.Aufnahme, z.Bewertung, z.Fotograf, z.Rechte, z.Thesaurus)";
+        }
         static constexpr const char* kSpalten[16] = { "ID", "Beschreibung", "Herkunft", "Such1", "Such2",
             "Bemerkung", "Dateiname", "Datum", "PixelSize", "Bildbreite", "Bildhoehe", "Extention", "Option1",
             "Option2", "Memo1", "Sort" };
@@ -847,7 +913,11 @@ bool SqliteEngine::walkFirst(Walk walk)
             };
         }
     }
-    if (!text->MoveFirst(bTest ? m_zeilenTest->bedingung() : QByteArray())) {
+    // A test that accepts only pictures with additional data walks that table: the other
+    // pictures are never read.
+    const bool bUeberZusatz = bTest && m_db->GetRecSetTextZusatz() && m_zeilenTest->ueberZusatz();
+    const QByteArray bedingung = bTest ? m_zeilenTest->bedingung(bUeberZusatz) : QByteArray();
+    if (!(bUeberZusatz ? text->MoveFirstUeberZusatz(bedingung) : text->MoveFirst(bedingung))) {
         m_damage = text->GetCursorFehler();
         return false;
     }

@@ -96,6 +96,17 @@ private:
     const RecordView& m_zeile;
 };
 
+// A picture without additional data, as a view or record shows it.
+class ZusatzLeereFelder
+{
+public:
+    QString text(int) const { return QString(); }
+    COleDateTime datum() const { return COleDateTime::Null(); }
+    COleDateTime erfDatum() const { return COleDateTime::Null(); }
+    quint8 code(Code) const { return 0; }
+    QList<quint16> thesaurus() const { return {}; }
+};
+
 } // namespace
 
 // The fifteen criteria, for a record and for a row alike, in their order; each counts only
@@ -350,6 +361,14 @@ bool ZusatzSuche::MatchRow(const RecordView& row)
         return false;
     m_angenommeneZeile = row.key();
     return true;
+}
+
+bool ZusatzSuche::MatchesOnlyRowsWithAdditionalData() const
+{
+    const ZusatzSuchKriterien& k = m_kriterien;
+    if (k.m_quelleVon.isValid() || k.m_quelleBis.isValid())
+        return false;
+    return Pruefe(ZusatzLeereFelder()) == k.m_umdrehen;
 }
 
 quint32 ZusatzSuche::RowParts() const

@@ -119,6 +119,10 @@ public:
     bool MatchRow(const RecordView& row) override;
     /// The additional data, and the picture date when a source date is given.
     quint32 RowParts() const override;
+    /// True when a picture without additional data (empty texts, no capture date, codes 0,
+    /// no thesaurus ids) fails the test, inverted as asked, and no source date is asked
+    /// (the picture date is not additional data). Meaningful after PrepareSearch.
+    bool MatchesOnlyRowsWithAdditionalData() const override;
 
 protected:
     ZusatzSuchKriterien m_kriterien;
