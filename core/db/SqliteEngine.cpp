@@ -594,7 +594,10 @@ struct SqliteEngine::ZeilenTest
     /// that have additional data and reads nothing of the picture row but its key.
     bool ueberZusatz() const
     {
-        return test.onlyWithAdditionalData && (test.parts & ~quint32(RecordView::TEIL_ZUSATZ)) == 0;
+        constexpr quint32 kZusatzTeile = RecordView::TEIL_ZUSATZ | RecordView::TextTeil(CBild::TEXT_SIGNATUR)
+            | RecordView::TextTeil(CBild::TEXT_BESTELLNUMMER) | RecordView::TextTeil(CBild::TEXT_BENUTZERNAME)
+            | RecordView::TextTeil(CBild::TEXT_ERFBEMERKUNG);
+        return test.onlyWithAdditionalData && (test.parts & ~kZusatzTeile) == 0;
     }
 
     /// The condition for the walk's select, from `test.parts`: the function with the key and
@@ -608,9 +611,18 @@ struct SqliteEngine::ZeilenTest
             ansicht.index.fill(-1);
             ansicht.index[0] = 0;
             ansicht.zusatzArg = 1;
-            return QByteArray(kName)
-                + "(z.ID, z.Signatur, z.Bestellnummer, z.Benutzername, z.ErfBemerkung, z.ErfDatum, z.Medium, "
-                  "z.Bildtyp, z.Aufnahme, z.Bewertung, z.Fotograf, z.Rechte, z.Thesaurus)";
+            // The four texts only when asked for by their slots: the function's arguments
+            // are read for every row, and most rows are dropped.
+            static constexpr const char* kTexte[4]
+                = { "z.Signatur", "z.Bestellnummer", "z.Benutzername", "z.ErfBemerkung" };
+            QByteArray sql = QByteArray(kName) + "(z.ID";
+            for (int i = 0; i < 4; ++i) {
+                sql += ", ";
+                sql += (test.parts & RecordView::TextTeil(CBild::TEXT_SIGNATUR + i)) ? kTexte[i] : "NULL";
+            }
+            return sql
+                + ", z.ErfDatum, z.Medium, z.Bildtyp, z.Aufnahme, z.Bewertung, z.Fotograf, z.Rechte, "
+                  "z.Thesaurus)";
         }
         static constexpr const char* kSpalten[16] = { "ID", "Beschreibung", "Herkunft", "Such1", "Such2",
             "Bemerkung", "Dateiname", "Datum", "PixelSize", "Bildbreite", "Bildhoehe", "Extention", "Option1",

@@ -109,51 +109,50 @@ public:
 
 } // namespace
 
-// The fifteen criteria, for a record and for a row alike, in their order; each counts only
-// when given.
+// The numbers (1 to 15, in their order) of the criteria the user gave.
+std::vector<int> ZusatzSuche::GegebeneKriterien() const
+{
+    const ZusatzSuchKriterien& k = m_kriterien;
+    const bool gegeben[15] = { !k.m_signatur.isEmpty(), !k.m_bestellnummer.isEmpty(),
+        !k.m_benutzername.isEmpty(), !k.m_erfBemerkung.isEmpty(), k.m_erfVon.isValid(), k.m_erfBis.isValid(),
+        k.m_quelleVon.isValid(), k.m_quelleBis.isValid(), k.m_bildtyp != 0, k.m_aufnahme != 0,
+        k.m_bewertung != 0, k.m_fotograf != 0, k.m_rechte != 0, k.m_medium != 0, !k.m_thesaurus.isEmpty() };
+    std::vector<int> liste;
+    for (int n = 1; n <= 15; ++n)
+        if (gegeben[n - 1])
+            liste.push_back(n);
+    return liste;
+}
+
+// The fifteen criteria, for a record and for a row alike: only the given ones are asked,
+// in their order.
 template<typename Felder> bool ZusatzSuche::Pruefe(const Felder& felder) const
 {
     const ZusatzSuchKriterien& k = m_kriterien;
-    const QString* const texte[4]
-        = { &k.m_signatur, &k.m_bestellnummer, &k.m_benutzername, &k.m_erfBemerkung };
-    const std::pair<quint8, Code> codes[5] = { { k.m_bildtyp, Code::Bildtyp },
-        { k.m_aufnahme, Code::Aufnahme }, { k.m_bewertung, Code::Bewertung },
-        { k.m_fotograf, Code::Fotograf }, { k.m_rechte, Code::Rechte } };
-
-    const auto kriterium = [&](int n, bool& bGegeben) -> bool {
-        if (n <= 4) {
-            if (!(bGegeben = !texte[n - 1]->isEmpty()))
-                return false;
-            return CSearchHelper::Match(m_ausdruecke[n - 1], felder.text(kZusatzTextSlots[n - 1]));
-        }
+    const auto haelt = [&](int n) -> bool {
         switch (n) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+            return CSearchHelper::Match(m_ausdruecke[n - 1], felder.text(kZusatzTextSlots[n - 1]));
         case 5:
         case 6: {
-            const COleDateTime& grenze = n == 5 ? k.m_erfVon : k.m_erfBis;
-            if (!(bGegeben = grenze.isValid()))
-                return false;
             const COleDateTime erf = felder.erfDatum();
             if (!erf.isValid())
                 return false;
-            return n == 5 ? ganzerTag(erf) >= ganzerTag(grenze) : ganzerTag(erf) <= ganzerTag(grenze);
+            return n == 5 ? ganzerTag(erf) >= ganzerTag(k.m_erfVon) : ganzerTag(erf) <= ganzerTag(k.m_erfBis);
         }
         case 7:
         case 8: {
-            const COleDateTime& grenze = n == 7 ? k.m_quelleVon : k.m_quelleBis;
-            if (!(bGegeben = grenze.isValid()))
-                return false;
             const COleDateTime datum = felder.datum();
             if (!datum.isValid())
                 return false;
-            return n == 7 ? datum >= grenze : datum <= grenze;
+            return n == 7 ? datum >= k.m_quelleVon : datum <= k.m_quelleBis;
         }
         case 14:
-            if (!(bGegeben = k.m_medium != 0))
-                return false;
             return (felder.code(Code::Medium) & k.m_medium) != 0;
         case 15: {
-            if (!(bGegeben = !k.m_thesaurus.isEmpty()))
-                return false;
             const auto ids = felder.thesaurus();
             const auto vorhanden = [&](quint16 nId) {
                 return ids.isEmpty() ? nId == ThesaurusDatei::LEER_ID : ids.contains(nId);
@@ -164,33 +163,27 @@ template<typename Felder> bool ZusatzSuche::Pruefe(const Felder& felder) const
         }
         default: {
             // 9 to 13: the value-list codes.
-            const auto& [nCode, art] = codes[n - 9];
-            if (!(bGegeben = nCode != 0))
-                return false;
-            const quint8 nBild = felder.code(art);
+            static constexpr Code kArten[5]
+                = { Code::Bildtyp, Code::Aufnahme, Code::Bewertung, Code::Fotograf, Code::Rechte };
+            const quint8 codes[5] = { k.m_bildtyp, k.m_aufnahme, k.m_bewertung, k.m_fotograf, k.m_rechte };
+            const quint8 nCode = codes[n - 9];
+            const quint8 nBild = felder.code(kArten[n - 9]);
             return nBild == nCode || (nCode == LEER_CODE && nBild == 0);
         }
         }
     };
 
+    // Fixed at PrepareSearch, so a walk does not work it out per row.
+    std::vector<int> eigene;
+    if (!m_bVorbereitet)
+        eigene = GegebeneKriterien();
+    const std::vector<int>& gegeben = m_bVorbereitet ? m_gegeben : eigene;
     if (!k.m_oder) {
         // UND: every given criterion holds; the first failure decides.
-        for (int n = 1; n <= 15; ++n) {
-            bool bGegeben = false;
-            if (!kriterium(n, bGegeben) && bGegeben)
-                return false;
-        }
-        return true;
+        return std::all_of(gegeben.cbegin(), gegeben.cend(), haelt);
     }
     // ODER: the first that holds decides; none given matches every picture.
-    bool bEinesGegeben = false;
-    for (int n = 1; n <= 15; ++n) {
-        bool bGegeben = false;
-        if (kriterium(n, bGegeben))
-            return true;
-        bEinesGegeben = bEinesGegeben || bGegeben;
-    }
-    return !bEinesGegeben;
+    return gegeben.empty() || std::any_of(gegeben.cbegin(), gegeben.cend(), haelt);
 }
 
 ZusatzSuche::ZusatzSuche(CBildArray& angezeigte)
@@ -296,6 +289,8 @@ void ZusatzSuche::PrepareSearch()
         = { &k.m_signatur, &k.m_bestellnummer, &k.m_benutzername, &k.m_erfBemerkung };
     for (int i = 0; i < 4; ++i)
         CSearchHelper::Compile(*texte[i], m_ausdruecke[i], true);
+    m_gegeben = GegebeneKriterien();
+    m_bVorbereitet = true;
 }
 
 void ZusatzSuche::InitResultArray()
@@ -375,6 +370,11 @@ quint32 ZusatzSuche::RowParts() const
 {
     const ZusatzSuchKriterien& k = m_kriterien;
     quint32 teile = RecordView::TEIL_ZUSATZ;
+    const QString* const texte[4]
+        = { &k.m_signatur, &k.m_bestellnummer, &k.m_benutzername, &k.m_erfBemerkung };
+    for (int i = 0; i < 4; ++i)
+        if (!texte[i]->isEmpty())
+            teile |= RecordView::TextTeil(kZusatzTextSlots[i]);
     if (k.m_quelleVon.isValid() || k.m_quelleBis.isValid())
         teile |= RecordView::TEIL_DATUM;
     return teile;

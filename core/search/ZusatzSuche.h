@@ -97,8 +97,9 @@ public:
     /// The ids as stored: decimal numbers joined by ",".
     static QString ThesaurusIdsAlsText(const QList<quint16>& ids);
 
-    /// Compiles the four search texts (case aside), takes the sort request from the criteria
-    /// and calls InitResultArray.
+    /// Compiles the four search texts (case aside), fixes which criteria are given (the
+    /// criteria must not change afterwards, "Suchergebnis umdrehen" aside), takes the sort
+    /// request from the criteria and calls InitResultArray.
     void PrepareSearch();
     /// Only the first time: takes the shown list as the result list; for scopes 1, 2 and 5
     /// deletes its pictures and clears the saved list (scopes 3 and 4 filter it in place).
@@ -129,6 +130,7 @@ protected:
 
 private:
     template<typename Felder> bool Pruefe(const Felder& felder) const;
+    std::vector<int> GegebeneKriterien() const;
 
     CBildArray& m_angezeigte;
     CBildArray* m_pErgebnis = nullptr;
@@ -137,6 +139,9 @@ private:
     bool m_sortAufsteigend = false;
     // Compiled at PrepareSearch: Signatur, Bestellnummer, Benutzername, ErfBemerkung.
     CSearchHelper::Ausdruck m_ausdruecke[4];
+    // The given criteria (1 to 15) as PrepareSearch found them.
+    std::vector<int> m_gegeben;
+    bool m_bVorbereitet = false;
     // The key of the row MatchRow accepted last, until its record arrives.
     std::optional<qint64> m_angenommeneZeile;
 };

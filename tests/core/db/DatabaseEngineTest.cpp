@@ -277,6 +277,35 @@ TEST_F(DatabaseEngines, SqliteTestsTheRowsInsideItsWalk)
     ASSERT_EQ(gegangen.size(), 2);
     EXPECT_TRUE(gegangen[0].startsWith(u"9 [Wald|"_qs)) << gegangen[0].toStdString();
     EXPECT_TRUE(gegangen[1].startsWith(u"12 [Berg|"_qs)) << gegangen[1].toStdString();
+
+    // A test that accepts only pictures with additional data is shown those only (their
+    // texts when asked by slot), and its hits are whole records.
+    zusatz.clear();
+    test.parts = RecordView::TEIL_ZUSATZ | RecordView::TextTeil(CBild::TEXT_ERFBEMERKUNG);
+    test.onlyWithAdditionalData = true;
+    ASSERT_TRUE(engine->testNextWalk(test));
+    gegangen.clear();
+    for (bool bZeile = engine->walkFirst(DatabaseEngine::Walk::Tested); bZeile; bZeile = engine->walkNext()) {
+        CBild bild;
+        ASSERT_TRUE(engine->walkRecord(bild));
+        gegangen.append(beschreibe(bild));
+    }
+    EXPECT_FALSE(engine->walkEnd().hasMessage());
+    EXPECT_EQ(zusatz, QStringList { u"7 zusatz=1 [|Scan] codes=1,6 thes=5,7 erf=1"_qs });
+    EXPECT_TRUE(gegangen.isEmpty());
+    test.accepts = [&](const RecordView& zeile) { return zeile.code(RecordView::Code::Bildtyp) == 2; };
+    ASSERT_TRUE(engine->testNextWalk(test));
+    gegangen.clear();
+    for (bool bZeile = engine->walkFirst(DatabaseEngine::Walk::Tested); bZeile; bZeile = engine->walkNext()) {
+        CBild bild;
+        ASSERT_TRUE(engine->walkRecord(bild));
+        gegangen.append(beschreibe(bild));
+    }
+    EXPECT_FALSE(engine->walkEnd().hasMessage());
+    EXPECT_EQ(gegangen,
+        QStringList { u"7 [Hafen|Kiel|Boot|Meer|Abend||K=1;F=3;|Notiz|S-7|B-1|Anna|Scan] 700x768 jpeg sort=4 "
+                      "frames=3 flags=%1 codes=1,2,3,4,5,6 thes=5,7"_qs.arg(
+                          CBild::FLAG_MARKED | CBild::FLAG_ZUSATZDATEN) });
     engine->close();
 
     EXPECT_FALSE(makeEngine(EngineKind::Jet)->testNextWalk(test));
