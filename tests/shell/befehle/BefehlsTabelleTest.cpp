@@ -661,13 +661,13 @@ TEST_F(Rahmen, RowsWithoutHandlerStayOffWhateverTheirRule)
             ohne[CBefehlsTabelle::Name(zeile.besitzer)].append(QString::number(zeile.nID));
         }
     }
-    // The extended search's rule holds (a database is open), but its handler comes later.
+    // The word list's rule holds (a database is open), but its handler comes later.
     EXPECT_TRUE(m_pFrame->RegelErfuellt(Regel::Offen));
-    EXPECT_FALSE(m_pFrame->Aktion(Res::ID_BILDER_SUCHEN_ERWEITERT)->isEnabled());
+    EXPECT_FALSE(m_pFrame->Aktion(Res::ID_WORTLISTE)->isEnabled());
     // A library attaches its handler: the row follows its rule.
-    m_pFrame->BefehlsAnschluss().SetzeBefehl(Res::ID_BILDER_SUCHEN_ERWEITERT, [] {});
+    m_pFrame->BefehlsAnschluss().SetzeBefehl(Res::ID_WORTLISTE, [] {});
     pBefehle->AktualisiereAlle();
-    EXPECT_TRUE(m_pFrame->Aktion(Res::ID_BILDER_SUCHEN_ERWEITERT)->isEnabled());
+    EXPECT_TRUE(m_pFrame->Aktion(Res::ID_WORTLISTE)->isEnabled());
 
     std::cout << "Rows still without handler, per owner:\n";
     for (const auto& [besitzer, ids] : ohne)
