@@ -1343,5 +1343,32 @@ constexpr int IDS_ALLE_EINTRAEGE_DES_FELDES = 1503; // "Alle Einträge des Felde
 constexpr int IDS_GRUPPENTEXTE_LEEREN = 9890; // differing fields now empty (names, count): clear them?
 constexpr int IDS_GRUPPENTEXTE_NICHT_GESPEICHERT = 9891; // one picture not written (key, description)
 constexpr int IDS_GRUPPENTEXTE_VERWORFEN = 9892; // the COMMIT failed
+// The extended search "Bilder suchen (erweiterte Suche)" (search/) and its tips.
+constexpr int IDD_SEARCH_ZUSATZ = 306;
+constexpr int IDC_ZUS_SIGNATUR = 2693; // the four green fields that take the search syntax
+constexpr int IDC_ZUS_BESTELLNUMMER = 2694;
+constexpr int IDC_ZUS_BENUTZERNAME = 2695;
+constexpr int IDC_ZUS_BEMERKUNG = 2698;
+constexpr int IDC_ZUS_ERF_VON = 2720; // "Datum von" (ERFASSUNGSDATEN)
+constexpr int IDC_ZUS_ERF_BIS = 2697;
+constexpr int IDC_ZUS_QUELLE_VON = 2721; // "Datum von" (QUELLE)
+constexpr int IDC_ZUS_QUELLE_BIS = 2699;
+constexpr int IDC_ZUS_THESAURUS = 2701; // read-only: the lines of the chosen ids
+constexpr int IDC_ZUS_THESAURUS_WAHL = 2703; // "Auswahl ..."
+constexpr int IDC_ZUS_DIA = 2704; // medium checks 2704 to 2706: Dia, Foto, Großdia
+constexpr int IDC_ZUS_FOTO = 2705;
+constexpr int IDC_ZUS_GROSSDIA = 2706;
+constexpr int IDC_ZUS_BILDTYP = 2707; // value-list combos 2707 to 2711
+constexpr int IDC_ZUS_AUFNAHME = 2708;
+constexpr int IDC_ZUS_BEWERTUNG = 2709;
+constexpr int IDC_ZUS_FOTOGRAF = 2710;
+constexpr int IDC_ZUS_RECHTE = 2711;
+constexpr int IDC_ZUS_SORT0 = 2722; // sort radios 2722 to 2733: radio 0 to 11
+constexpr int IDC_ZUS_THES_UND = 1278;
+constexpr int IDC_ZUS_THES_ODER = 1279;
+constexpr int IDS_TIP_THES_UND = 2005; // "Verknüpfung aller Thesauruszeilen mit UND"
+constexpr int IDS_TIP_THES_ODER = 2006;
+constexpr int IDS_TIP_THES_AUSWAHL = 2007; // "Neue Thesauruszeilen auswählen"
+constexpr int IDS_TIP_THES_ZEILEN = 2008; // "Ausgewählte Thesauruszeilen"
 
 } // namespace Res

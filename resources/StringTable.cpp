@@ -461,6 +461,10 @@ constexpr Entry kStrings[] = {
     { 2002, u"Suche beginnen" },
     { 2003, u"Name der aktuellen Datenbank" },
     { 2004, u"Auswahl der Datenbanken für die Suche" },
+    { 2005, u"Verknüpfung aller Thesauruszeilen mit UND" },
+    { 2006, u"Verknüpfung aller Thesauruszeilen mit ODER" },
+    { 2007, u"Neue Thesauruszeilen auswählen" },
+    { 2008, u"Ausgewählte Thesauruszeilen" },
     { 2015,
         u"Soll die Datenbank verdichtet werden ?\nDadurch wird die Datenbankdatei verkleinert.\n\nACHTUNG: "
         u"Dieser Vorgang kann mehrere Minuten dauern." },

@@ -6,6 +6,7 @@
 #include "search/DlgSearch.h"
 #include "search/DlgSearchBilddaten.h"
 #include "search/DlgSearchNachFarben.h"
+#include "search/DlgSearchZusatz.h"
 #include "search/DlgTextTreeAuswahl.h"
 #include "search/DlgTextTreeVerwaltung.h"
 #include "search/DlgUndo.h"
@@ -33,6 +34,10 @@ void CSucheBefehle::Anschliessen(ISuchAnschluss& suche)
     suche.SetzeSuchDialog(Res::ID_SUCHEN_FARBEN, [this](QWidget* pParent) -> std::unique_ptr<ISuchDialog> {
         return std::make_unique<CDlgSearchNachFarben>(m_dienste, pParent);
     });
+    suche.SetzeSuchDialog(
+        Res::ID_BILDER_SUCHEN_ERWEITERT, [this](QWidget* pParent) -> std::unique_ptr<ISuchDialog> {
+            return std::make_unique<CDlgSearchZusatz>(m_dienste, pParent);
+        });
 }
 
 std::unique_ptr<ISuchDialog> CSucheBefehle::NeueTextSuche(QWidget* pParent) const

@@ -69,6 +69,10 @@ public:
     /// table: views show none and the records come without them, marked
     /// CBild::FLAG_OHNE_ZUSATZ. True by default.
     virtual bool NeedsAdditionalData() const { return true; }
+    /// True when MatchRow never accepts a row without additional data (its criteria ask
+    /// for values only an additional-data row can hold): a walk may then leave such rows
+    /// untested. False by default.
+    virtual bool MatchesOnlyRowsWithAdditionalData() const { return false; }
 
     /// Scopes 3 and 4: false for a shown picture that is to leave the shown list. Must
     /// neither delete nor keep `bild`.

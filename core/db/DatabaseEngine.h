@@ -118,6 +118,9 @@ public:
     {
         std::function<bool(const RecordView& row)> accepts;
         quint32 parts = 0;
+        /// The test never accepts a picture without additional data: an engine may then
+        /// walk only the pictures that have them (and call `accepts` for those only).
+        bool onlyWithAdditionalData = false;
     };
     /// Asks the next walkFirst of a Tested or Texts walk to run `test` itself, where the
     /// rows are read:

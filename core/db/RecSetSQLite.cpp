@@ -46,6 +46,11 @@ constexpr const char* kTextSelectById
 constexpr const char* kTextSelectAll
     = "SELECT ID, Beschreibung, Herkunft, Such1, Such2, Bemerkung, Dateiname, Datum, PixelSize, Bildbreite, "
       "Bildhoehe, Extention, Option1, Option2, Memo1, Sort FROM [TEXT]";
+// The same columns, walked over the additional-data table (see MoveFirstUeberZusatz).
+constexpr const char* kTextSelectUeberZusatz
+    = "SELECT [TEXT].ID, Beschreibung, Herkunft, Such1, Such2, Bemerkung, Dateiname, Datum, PixelSize, "
+      "Bildbreite, Bildhoehe, Extention, Option1, Option2, Memo1, Sort FROM [TEXTZUSATZ] AS z CROSS JOIN "
+      "[TEXT] ON [TEXT].ID = z.ID";
 constexpr const char* kTextUpdate
     = "UPDATE [TEXT] SET Beschreibung\t= ?1, Herkunft\t\t= ?2, Such1\t\t\t= ?3, Such2\t\t\t= ?4, "
       "Bemerkung\t\t= ?5, Dateiname\t\t= ?6, Datum\t\t\t= ?7, PixelSize\t\t= ?8, Bildbreite\t\t= ?9, "
@@ -457,6 +462,21 @@ bool CRecSetTextSQLite::MoveFirst(const QByteArray& bedingung)
     auto pCursor = std::make_unique<SqlStatement>(m_pDB, sql.constData());
     if (!pCursor->ok()) {
         // A schema that cannot be read is damage, not an empty table.
+        m_strCursorFehler = pCursor->errorText();
+        return false;
+    }
+    m_pCursor = std::move(pCursor);
+    return Schritt();
+}
+
+bool CRecSetTextSQLite::MoveFirstUeberZusatz(const QByteArray& bedingung)
+{
+    Finalize();
+    // CROSS JOIN keeps TEXTZUSATZ the outer loop: the condition runs on each of its rows
+    // before the picture row is sought, and the rows come in its key order.
+    const QByteArray sql = QByteArray(kTextSelectUeberZusatz) + " WHERE " + bedingung;
+    auto pCursor = std::make_unique<SqlStatement>(m_pDB, sql.constData());
+    if (!pCursor->ok()) {
         m_strCursorFehler = pCursor->errorText();
         return false;
     }

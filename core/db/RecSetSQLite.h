@@ -126,6 +126,10 @@ public:
     /// The same over the rows for which `bedingung` holds: an SQL condition of the
     /// program's own (never outside input) on the table's columns.
     bool MoveFirst(const QByteArray& bedingung);
+    /// The same over the rows that have an additional-data row, walked in key order from
+    /// that table (the other rows are never read): `bedingung` is a condition of the
+    /// program's own on the columns of TEXTZUSATZ, qualified as "z." (z.ID, z.Bildtyp ...).
+    bool MoveFirstUeberZusatz(const QByteArray& bedingung);
     /// Steps the cursor. True when a row came; at the end, and when the step failed, the
     /// cursor is reset and false returned (also without a started cursor).
     bool MoveNext();

@@ -34,7 +34,9 @@ public:
         TEIL_SORT = 1u << 21, ///< sort()
         TEIL_EXTENSION = 1u << 22, ///< extension()
         /// the additional data: slots 9 to 12, hasAdditionalData(), erfDatum(), code(),
-        /// thesaurus()
+        /// thesaurus(). A walk over the pictures with additional data only
+        /// (CBasisSearch::MatchesOnlyRowsWithAdditionalData) gives the texts of slots 9 to 12
+        /// only when their text bits are asked as well.
         TEIL_ZUSATZ = 1u << 23,
         TEIL_ALLES = (1u << 24) - 1,
     };

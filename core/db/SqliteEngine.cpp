@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sqlite3.h>
@@ -285,6 +286,22 @@ public:
     /// not be read; true otherwise.
     bool read(qint64 key, CBild& bild, std::array<QString, 4>* texts)
     {
+        bool ok = true;
+        sqlite3_stmt* p = place(key, ok);
+        if (!p) {
+            // No row is no additional data; a failing read is a damaged file.
+            bild.m_nFlags &= ~CBild::FLAG_ZUSATZDATEN;
+            return ok;
+        }
+        CRecSetTextZusatzSQLite::DecodeRow(p, 1, bild, texts);
+        return true;
+    }
+
+    /// Places the statement on the row of `key` and returns it (columns as in kSelect),
+    /// valid until the reader is asked for another key. Null when the key has no row, or
+    /// when the row could not be read (`ok` false then, error() telling why).
+    sqlite3_stmt* place(qint64 key, bool& ok)
+    {
         int rc = SQLITE_ROW;
         if (m_onRow && m_rowKey < key && key - m_rowKey <= (m_ab ? kUeberspringen : 1)) {
             if (m_ab)
@@ -306,13 +323,8 @@ public:
                 m_error = m_stmt->errorText();
             m_stmt->reset();
         }
-        if (!m_onRow || m_rowKey != key) {
-            // No row is no additional data; a failing read is a damaged file.
-            bild.m_nFlags &= ~CBild::FLAG_ZUSATZDATEN;
-            return m_onRow || rc == SQLITE_DONE;
-        }
-        CRecSetTextZusatzSQLite::DecodeRow(m_stmt->get(), 1, bild, texts);
-        return true;
+        ok = m_onRow || rc == SQLITE_DONE;
+        return m_onRow && m_rowKey == key ? m_stmt->get() : nullptr;
     }
 
     /// The library's text of the last read that failed.
@@ -357,6 +369,37 @@ private:
 };
 
 namespace {
+
+// The additional data of a row view read straight from the reader's row (the columns of its
+// select: ID, the four texts, ErfDatum, the six codes, Thesaurus), by the rules
+// CRecSetTextZusatzSQLite::DecodeRow applies to a record. Null: the picture has none.
+QString zusatzSpaltenText(sqlite3_stmt* p, int slot)
+{
+    if (!p || slot < CBild::TEXT_SIGNATUR || slot > CBild::TEXT_ERFBEMERKUNG)
+        return QString();
+    const int column = 1 + slot - CBild::TEXT_SIGNATUR;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(p, column));
+    return text ? bisNul(StoredText::decode(text, sqlite3_column_bytes(p, column))) : QString();
+}
+COleDateTime zusatzErfDatum(sqlite3_stmt* p)
+{
+    if (!p)
+        return COleDateTime::Null();
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(p, 5));
+    return CRecSetSQLite::DecodeDatum(text, text ? sqlite3_column_bytes(p, 5) : 0);
+}
+quint8 zusatzCode(sqlite3_stmt* p, RecordView::Code code)
+{
+    const int i = int(code);
+    return p && i >= 0 && i < 6 ? TableRules::codeFromStored(sqlite3_column_int64(p, 6 + i)) : 0;
+}
+QList<quint16> zusatzThesaurus(sqlite3_stmt* p)
+{
+    if (!p)
+        return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(p, 12));
+    return CRecSetTextZusatzSQLite::DecodeThesaurusNummern(text, text ? sqlite3_column_bytes(p, 12) : 0);
+}
 
 // The values of a row view, read from the columns of the walk's select (in the order of
 // CRecSetTextSQLite::FillBild's selects: ID, the six texts, Datum, PixelSize, width,
@@ -441,19 +484,49 @@ private:
 
 // The row a test sees inside the walk's statement, before the library reads its other
 // columns: the arguments of the test function, the columns the test asked for. Columns not
-// asked for read as empty; the additional data as none (a test that needs them is not run
-// here).
+// asked for read as empty. The additional data come from the reader's row of the key, which
+// `zusatz` places (a statement of its own on the same connection, stepped from inside the
+// function); without it, as none.
 class ArgumentAnsicht final : public SpaltenAnsicht
 {
 public:
     /// Argument index of each column of the select; -1: not passed.
     std::array<int, 16> index {};
     sqlite3_value** argv = nullptr; ///< while the test runs
+    /// The additional-data row of a key (null: none); empty while the walk has no reader.
+    std::function<sqlite3_stmt*(qint64 key)> zusatz;
+    /// A walk over the additional-data table passes its twelve columns (Signatur ...
+    /// Thesaurus, in the reader's order) from this argument on; -1: it does not.
+    int zusatzArg = -1;
 
-    bool hasAdditionalData() const override { return false; }
-    COleDateTime erfDatum() const override { return COleDateTime::Null(); }
-    quint8 code(Code) const override { return 0; }
-    QList<quint16> thesaurus() const override { return {}; }
+    bool hasAdditionalData() const override { return zusatzArg >= 0 || zusatzZeile() != nullptr; }
+    COleDateTime erfDatum() const override
+    {
+        if (zusatzArg >= 0) {
+            qsizetype size = 0;
+            const char* text = zusatzWert(4, size);
+            return CRecSetSQLite::DecodeDatum(text, int(size));
+        }
+        return zusatzErfDatum(zusatzZeile());
+    }
+    quint8 code(Code code) const override
+    {
+        const int i = int(code);
+        if (zusatzArg >= 0)
+            return argv && i >= 0 && i < 6
+                ? TableRules::codeFromStored(sqlite3_value_int64(argv[zusatzArg + 5 + i]))
+                : 0;
+        return zusatzCode(zusatzZeile(), code);
+    }
+    QList<quint16> thesaurus() const override
+    {
+        if (zusatzArg >= 0) {
+            qsizetype size = 0;
+            const char* text = zusatzWert(11, size);
+            return CRecSetTextZusatzSQLite::DecodeThesaurusNummern(text, int(size));
+        }
+        return zusatzThesaurus(zusatzZeile());
+    }
 
 protected:
     const char* spalte(int column, qsizetype& size) const override
@@ -470,9 +543,32 @@ protected:
         sqlite3_value* v = wert(column);
         return v ? sqlite3_value_int64(v) : 0;
     }
-    QString zusatzText(int) const override { return QString(); }
+    QString zusatzText(int slot) const override
+    {
+        if (zusatzArg >= 0) {
+            if (slot < CBild::TEXT_SIGNATUR || slot > CBild::TEXT_ERFBEMERKUNG)
+                return QString();
+            qsizetype size = 0;
+            const char* text = zusatzWert(slot - CBild::TEXT_SIGNATUR, size);
+            return text ? bisNul(StoredText::decode(text, size)) : QString();
+        }
+        return zusatzSpaltenText(zusatzZeile(), slot);
+    }
 
 private:
+    /// The text of additional-data column `i` (0: Signatur ... 11: Thesaurus) as passed;
+    /// null for NULL.
+    const char* zusatzWert(int i, qsizetype& size) const
+    {
+        size = 0;
+        if (!argv)
+            return nullptr;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[zusatzArg + i]));
+        size = text ? sqlite3_value_bytes(argv[zusatzArg + i]) : 0;
+        return text;
+    }
+    // Placing the reader on the row it stands on already costs no step.
+    sqlite3_stmt* zusatzZeile() const { return zusatz && argv ? zusatz(key()) : nullptr; }
     sqlite3_value* wert(int column) const
     {
         const int i = column >= 0 && column < int(index.size()) ? index[size_t(column)] : -1;
@@ -494,10 +590,40 @@ struct SqliteEngine::ZeilenTest
     RowTest test;
     ArgumentAnsicht ansicht;
 
-    /// The condition for the walk's select, from `test.parts`: the function with the key and
-    /// the columns those values need. Fills ansicht.index.
-    QByteArray bedingung()
+    /// True when the walk goes over the additional-data table: the test accepts only rows
+    /// that have additional data and reads nothing of the picture row but its key.
+    bool ueberZusatz() const
     {
+        constexpr quint32 kZusatzTeile = RecordView::TEIL_ZUSATZ | RecordView::TextTeil(CBild::TEXT_SIGNATUR)
+            | RecordView::TextTeil(CBild::TEXT_BESTELLNUMMER) | RecordView::TextTeil(CBild::TEXT_BENUTZERNAME)
+            | RecordView::TextTeil(CBild::TEXT_ERFBEMERKUNG);
+        return test.onlyWithAdditionalData && (test.parts & ~kZusatzTeile) == 0;
+    }
+
+    /// The condition for the walk's select, from `test.parts`: the function with the key and
+    /// the columns those values need; with `bUeberZusatz` (only when ueberZusatz()) on the
+    /// columns of TEXTZUSATZ for MoveFirstUeberZusatz. Fills ansicht.index and
+    /// ansicht.zusatzArg.
+    QByteArray bedingung(bool bUeberZusatz)
+    {
+        ansicht.zusatzArg = -1;
+        if (bUeberZusatz) {
+            ansicht.index.fill(-1);
+            ansicht.index[0] = 0;
+            ansicht.zusatzArg = 1;
+            // The four texts only when asked for by their slots: the function's arguments
+            // are read for every row, and most rows are dropped.
+            static constexpr const char* kTexte[4]
+                = { "z.Signatur", "z.Bestellnummer", "z.Benutzername", "z.ErfBemerkung" };
+            QByteArray sql = QByteArray(kName) + "(z.ID";
+            for (int i = 0; i < 4; ++i) {
+                sql += ", ";
+                sql += (test.parts & RecordView::TextTeil(CBild::TEXT_SIGNATUR + i)) ? kTexte[i] : "NULL";
+            }
+            return sql
+                + ", z.ErfDatum, z.Medium, z.Bildtyp, z.Aufnahme, z.Bewertung, z.Fotograf, z.Rechte, "
+                  "z.Thesaurus)";
+        }
         static constexpr const char* kSpalten[16] = { "ID", "Beschreibung", "Herkunft", "Such1", "Such2",
             "Bemerkung", "Dateiname", "Datum", "PixelSize", "Bildbreite", "Bildhoehe", "Extention", "Option1",
             "Option2", "Memo1", "Sort" };
@@ -559,12 +685,18 @@ public:
     }
 
     /// Forgets what was looked up of the row before.
-    void next() { m_zusatzKey.reset(); }
+    void next()
+    {
+        m_zusatzKey.reset();
+        m_platziertKey.reset();
+    }
 
     bool hasAdditionalData() const override
     {
         if (m_engine.m_cache)
             return cacheRow() != nullptr;
+        if (platziert())
+            return platzierteZeile() != nullptr;
         const CBild* b = gelesen();
         return b && (b->m_nFlags & CBild::FLAG_ZUSATZDATEN);
     }
@@ -574,6 +706,8 @@ public:
             const QByteArrayView date = m_engine.m_cache->bytes(*z, 4);
             return CRecSetSQLite::DecodeDatum(date.data(), int(date.size()));
         }
+        if (platziert())
+            return zusatzErfDatum(platzierteZeile());
         const CBild* b = gelesen();
         return b ? b->m_ErfDatum : COleDateTime::Null();
     }
@@ -582,6 +716,8 @@ public:
         const auto i = size_t(code);
         if (const AdditionalDataCache::Row* z = cacheRow())
             return i < z->codes.size() ? z->codes[i] : 0;
+        if (platziert())
+            return zusatzCode(platzierteZeile(), code);
         const CBild* b = gelesen();
         if (!b)
             return 0;
@@ -595,6 +731,8 @@ public:
             const QByteArrayView t = m_engine.m_cache->bytes(*z, 5);
             return CRecSetTextZusatzSQLite::DecodeThesaurusNummern(t.data(), int(t.size()));
         }
+        if (platziert())
+            return zusatzThesaurus(platzierteZeile());
         const CBild* b = gelesen();
         return b ? b->m_Thesaurus : QList<quint16>();
     }
@@ -618,6 +756,8 @@ protected:
     {
         if (const AdditionalDataCache::Row* z = cacheRow())
             return bisNul(m_engine.m_cache->text(*z, slot - CBild::TEXT_SIGNATUR));
+        if (platziert())
+            return zusatzSpaltenText(platzierteZeile(), slot);
         const CBild* b = gelesen();
         return b ? b->GetText(slot) : QString();
     }
@@ -651,9 +791,32 @@ private:
         return m_zusatz.get();
     }
 
+    // A Tested walk without the cache reads the date, the codes and the thesaurus numbers
+    // a test asks for straight from the reader's row: most rows of a search are dropped, and
+    // decoding the whole row into a record for each would cost more than the test. The texts
+    // still come through a record (gelesen), read from the same row.
+    bool platziert() const
+    {
+        return !m_engine.m_cache && m_engine.m_walk == Walk::Tested && m_engine.m_reader && row();
+    }
+    /// The reader's statement on this row's additional data; null when there is none (or it
+    /// could not be read: the record of a hit tells). Valid while the walk stands here.
+    sqlite3_stmt* platzierteZeile() const
+    {
+        const qint64 k = key();
+        if (m_platziertKey != k) {
+            bool ok = true;
+            m_platziert = m_engine.m_reader->place(k, ok);
+            m_platziertKey = k;
+        }
+        return m_platziert;
+    }
+
     SqliteEngine& m_engine;
     mutable std::optional<qint64> m_zusatzKey; ///< the key m_zusatz was read for
     mutable std::unique_ptr<CBild> m_zusatz;
+    mutable std::optional<qint64> m_platziertKey; ///< the key m_platziert was placed for
+    mutable sqlite3_stmt* m_platziert = nullptr;
 };
 
 SqliteEngine::SqliteEngine(const QString& dbKey)
@@ -722,8 +885,9 @@ qint64 SqliteEngine::countEstimate()
 
 bool SqliteEngine::testNextWalk(RowTest test)
 {
-    // A test of the additional data would read them inside the walk's statement.
-    if (!m_zeilenTest || !test.accepts || (test.parts & RecordView::TEIL_ZUSATZ))
+    // A test of the additional data reads them inside the walk's statement, through the
+    // reader that walkFirst makes before the statement's first step.
+    if (!m_zeilenTest || !test.accepts)
         return false;
     m_zeilenTest->test = std::move(test);
     m_testAngemeldet = true;
@@ -746,7 +910,26 @@ bool SqliteEngine::walkFirst(Walk walk)
     CRecSetTextSQLite* text = m_db->GetRecSetText();
     if (!text)
         return false;
-    if (!text->MoveFirst(bTest ? m_zeilenTest->bedingung() : QByteArray())) {
+    // A Tested walk's reader is made before the first step: a test inside the statement
+    // reads the additional data through it from the first row on.
+    if (walk == Walk::Tested && m_db->GetRecSetTextZusatz())
+        m_reader = std::make_unique<AdditionalDataReader>(m_db->GetVerbindung(), m_zusatzAb);
+    if (m_zeilenTest) {
+        m_zeilenTest->ansicht.zusatz = {};
+        // Only a test that asked for the additional data sees them.
+        if (bTest && m_reader && (m_zeilenTest->test.parts & RecordView::TEIL_ZUSATZ)) {
+            AdditionalDataReader* reader = m_reader.get();
+            m_zeilenTest->ansicht.zusatz = [reader](qint64 key) {
+                bool ok = true;
+                return reader->place(key, ok);
+            };
+        }
+    }
+    // A test that accepts only pictures with additional data walks that table: the other
+    // pictures are never read.
+    const bool bUeberZusatz = bTest && m_db->GetRecSetTextZusatz() && m_zeilenTest->ueberZusatz();
+    const QByteArray bedingung = bTest ? m_zeilenTest->bedingung(bUeberZusatz) : QByteArray();
+    if (!(bUeberZusatz ? text->MoveFirstUeberZusatz(bedingung) : text->MoveFirst(bedingung))) {
         m_damage = text->GetCursorFehler();
         return false;
     }
@@ -756,7 +939,7 @@ bool SqliteEngine::walkFirst(Walk walk)
         if (cache->read(m_file))
             m_cache = std::move(cache);
     }
-    if ((walk == Walk::Records || walk == Walk::Tested) && !m_cache && m_db->GetRecSetTextZusatz())
+    if (walk == Walk::Records && !m_cache && m_db->GetRecSetTextZusatz())
         m_reader = std::make_unique<AdditionalDataReader>(m_db->GetVerbindung(), m_zusatzAb);
     return true;
 }
@@ -856,8 +1039,10 @@ DbError SqliteEngine::walkEnd()
 {
     m_cache.reset();
     m_reader.reset();
-    if (m_zeilenTest)
+    if (m_zeilenTest) {
         m_zeilenTest->test = {};
+        m_zeilenTest->ansicht.zusatz = {};
+    }
     m_testAngemeldet = false;
     if (m_view)
         m_view->next();

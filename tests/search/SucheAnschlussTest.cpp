@@ -115,13 +115,15 @@ TEST_F(SucheAnschlussTest, AttachesTheTextSearchWhoseDialogCountsTheFramesSelect
     ASSERT_NE(pSuche, nullptr);
     EXPECT_EQ(suche.fabriken.keys(),
         (QList<unsigned> { unsigned(Res::ID_BILDER_SUCHEN), unsigned(Res::ID_SUCHEN_FARBEN),
-            unsigned(Res::ID_SUCHEN_BILDDATEN) }));
-    for (unsigned nID : { unsigned(Res::ID_SUCHEN_FARBEN), unsigned(Res::ID_SUCHEN_BILDDATEN) }) {
+            unsigned(Res::ID_SUCHEN_BILDDATEN), unsigned(Res::ID_BILDER_SUCHEN_ERWEITERT) }));
+    const std::pair<unsigned, int> vorlagen[] = { { Res::ID_SUCHEN_FARBEN, Res::IDD_SEARCH_FARBEN },
+        { Res::ID_SUCHEN_BILDDATEN, Res::IDD_SEARCH_BILDDATEN },
+        { Res::ID_BILDER_SUCHEN_ERWEITERT, Res::IDD_SEARCH_ZUSATZ } };
+    for (const auto& [nID, nVorlage] : vorlagen) {
         const std::unique_ptr<ISuchDialog> pSuchDialog = suche.fabriken.value(nID)(&rahmen);
         auto* pWidget = dynamic_cast<SearchDialogBase*>(pSuchDialog.get());
         ASSERT_NE(pWidget, nullptr) << nID;
-        EXPECT_EQ(pWidget->Template(),
-            nID == unsigned(Res::ID_SUCHEN_FARBEN) ? Res::IDD_SEARCH_FARBEN : Res::IDD_SEARCH_BILDDATEN);
+        EXPECT_EQ(pWidget->Template(), nVorlage);
         EXPECT_EQ(pWidget->parentWidget(), &rahmen);
     }
     EXPECT_FALSE(suche.sortieren);

@@ -245,9 +245,67 @@ TEST_F(DatabaseEngines, SqliteTestsTheRowsInsideItsWalk)
     ASSERT_TRUE(engine->testNextWalk(test));
     EXPECT_FALSE(engine->walkFirst(DatabaseEngine::Walk::Tested));
     EXPECT_FALSE(engine->walkEnd().hasMessage());
-    // A test of the additional data is left to the caller.
-    test.parts |= RecordView::TEIL_ZUSATZ;
-    EXPECT_FALSE(engine->testNextWalk(test));
+    // A test of the additional data runs inside the walk too and sees them as the records
+    // carry them (only key 7 has a row); the walk then stands on the rows it accepted.
+    QStringList zusatz;
+    test.parts = RecordView::TEIL_ZUSATZ;
+    test.accepts = [&](const RecordView& zeile) {
+        QStringList thes;
+        for (quint16 nId : zeile.thesaurus())
+            thes.append(QString::number(nId));
+        zusatz.append(QStringLiteral("%1 zusatz=%2 [%3|%4] codes=%5,%6 thes=%7 erf=%8")
+                          .arg(zeile.key())
+                          .arg(zeile.hasAdditionalData())
+                          .arg(zeile.text(CBild::TEXT_SIGNATUR), zeile.text(CBild::TEXT_ERFBEMERKUNG))
+                          .arg(zeile.code(RecordView::Code::Medium))
+                          .arg(zeile.code(RecordView::Code::Rechte))
+                          .arg(thes.join(u','))
+                          .arg(zeile.erfDatum().isNull()));
+        return zeile.key() != 7;
+    };
+    ASSERT_TRUE(engine->testNextWalk(test));
+    gegangen.clear();
+    for (bool bZeile = engine->walkFirst(DatabaseEngine::Walk::Tested); bZeile; bZeile = engine->walkNext()) {
+        CBild bild;
+        ASSERT_TRUE(engine->walkRecord(bild));
+        gegangen.append(beschreibe(bild));
+    }
+    EXPECT_FALSE(engine->walkEnd().hasMessage());
+    EXPECT_EQ(zusatz,
+        QStringList({ u"7 zusatz=1 [S-7|Scan] codes=1,6 thes=5,7 erf=1"_qs,
+            u"9 zusatz=0 [|] codes=0,0 thes= erf=1"_qs, u"12 zusatz=0 [|] codes=0,0 thes= erf=1"_qs }));
+    ASSERT_EQ(gegangen.size(), 2);
+    EXPECT_TRUE(gegangen[0].startsWith(u"9 [Wald|"_qs)) << gegangen[0].toStdString();
+    EXPECT_TRUE(gegangen[1].startsWith(u"12 [Berg|"_qs)) << gegangen[1].toStdString();
+
+    // A test that accepts only pictures with additional data is shown those only (their
+    // texts when asked by slot), and its hits are whole records.
+    zusatz.clear();
+    test.parts = RecordView::TEIL_ZUSATZ | RecordView::TextTeil(CBild::TEXT_ERFBEMERKUNG);
+    test.onlyWithAdditionalData = true;
+    ASSERT_TRUE(engine->testNextWalk(test));
+    gegangen.clear();
+    for (bool bZeile = engine->walkFirst(DatabaseEngine::Walk::Tested); bZeile; bZeile = engine->walkNext()) {
+        CBild bild;
+        ASSERT_TRUE(engine->walkRecord(bild));
+        gegangen.append(beschreibe(bild));
+    }
+    EXPECT_FALSE(engine->walkEnd().hasMessage());
+    EXPECT_EQ(zusatz, QStringList { u"7 zusatz=1 [|Scan] codes=1,6 thes=5,7 erf=1"_qs });
+    EXPECT_TRUE(gegangen.isEmpty());
+    test.accepts = [&](const RecordView& zeile) { return zeile.code(RecordView::Code::Bildtyp) == 2; };
+    ASSERT_TRUE(engine->testNextWalk(test));
+    gegangen.clear();
+    for (bool bZeile = engine->walkFirst(DatabaseEngine::Walk::Tested); bZeile; bZeile = engine->walkNext()) {
+        CBild bild;
+        ASSERT_TRUE(engine->walkRecord(bild));
+        gegangen.append(beschreibe(bild));
+    }
+    EXPECT_FALSE(engine->walkEnd().hasMessage());
+    EXPECT_EQ(gegangen,
+        QStringList { u"7 [Hafen|Kiel|Boot|Meer|Abend||K=1;F=3;|Notiz|S-7|B-1|Anna|Scan] 700x768 jpeg sort=4 "
+                      "frames=3 flags=%1 codes=1,2,3,4,5,6 thes=5,7"_qs.arg(
+                          CBild::FLAG_MARKED | CBild::FLAG_ZUSATZDATEN) });
     engine->close();
 
     EXPECT_FALSE(makeEngine(EngineKind::Jet)->testNextWalk(test));

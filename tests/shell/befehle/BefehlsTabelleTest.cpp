@@ -697,13 +697,13 @@ TEST_F(Rahmen, RowsWithoutHandlerStayOffWhateverTheirRule)
             ohne[CBefehlsTabelle::Name(zeile.besitzer)].append(QString::number(zeile.nID));
         }
     }
-    // The extended search's rule holds (a database is open), but its handler comes later.
+    // The word list's rule holds (a database is open), but its handler comes later.
     EXPECT_TRUE(m_pFrame->RegelErfuellt(Regel::Offen));
-    EXPECT_FALSE(m_pFrame->Aktion(Res::ID_BILDER_SUCHEN_ERWEITERT)->isEnabled());
+    EXPECT_FALSE(m_pFrame->Aktion(Res::ID_WORTLISTE)->isEnabled());
     // A library attaches its handler: the row follows its rule.
-    m_pFrame->BefehlsAnschluss().SetzeBefehl(Res::ID_BILDER_SUCHEN_ERWEITERT, [] {});
+    m_pFrame->BefehlsAnschluss().SetzeBefehl(Res::ID_WORTLISTE, [] {});
     pBefehle->AktualisiereAlle();
-    EXPECT_TRUE(m_pFrame->Aktion(Res::ID_BILDER_SUCHEN_ERWEITERT)->isEnabled());
+    EXPECT_TRUE(m_pFrame->Aktion(Res::ID_WORTLISTE)->isEnabled());
 
     std::cout << "Rows still without handler, per owner:\n";
     for (const auto& [besitzer, ids] : ohne)
@@ -734,7 +734,7 @@ TEST_F(Rahmen, EveryRowAFeatureLibraryOwnsHasAHandlerOnceAttached)
                 32959, 32966, 32967 } },
         { BefehlsBesitzer::Export, { 32788, 32839, 32846, 32859, 32873, 32874 } },
         { BefehlsBesitzer::Presentation, { 32860, 32886, 32930, 32947, 32951 } },
-        { BefehlsBesitzer::Search, { 32807, 32867, 32868, 32878, 32910, 32914, 32916, 32935, 32938 } },
+        { BefehlsBesitzer::Search, { 32807, 32867, 32868, 32878, 32910, 32914, 32935, 32938 } },
     };
     for (const Bibliothek& b : bibliotheken) {
         SCOPED_TRACE(CBefehlsTabelle::Name(b.besitzer));

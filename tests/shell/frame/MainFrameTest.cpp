@@ -173,7 +173,9 @@ TEST_F(MainFrameTest, MenusOfferEveryCommandButOnlyTheBuiltOnesAreAvailable)
     ASSERT_NE(pFrame->Aktion(32776), nullptr);
     EXPECT_TRUE(pFrame->Aktion(32776)->isEnabled());
     ASSERT_NE(pFrame->Aktion(32916), nullptr);
-    EXPECT_FALSE(pFrame->Aktion(32916)->isEnabled());
+    EXPECT_TRUE(pFrame->Aktion(32916)->isEnabled());
+    ASSERT_NE(pFrame->Aktion(32867), nullptr);
+    EXPECT_FALSE(pFrame->Aktion(32867)->isEnabled());
     // The buttons have their states from the start: the shown list is empty.
     ASSERT_NE(pFrame->Aktion(32785), nullptr);
     EXPECT_FALSE(pFrame->Aktion(32785)->isEnabled());
