@@ -7,6 +7,8 @@
 #include "core/services/ViewHints.h"
 #include "resources/ResourceIds.h"
 #include "search/DlgGruppenTexte.h"
+#include "search/MyListBox.h"
+#include "search/UndoFenster.h"
 #include "shell/befehle/MainFrameBefehle.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/views/BildView.h"
@@ -21,6 +23,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QTextCursor>
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 
@@ -123,6 +126,56 @@ TEST_F(GruppentexteHauptfensterTest, CtrlGGivesTheMarkedPicturesOneOrigin)
     EXPECT_EQ(feld(1004)->text(), u"Ostia"_s) << "not marked";
     EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ u"Rom"_s, u"Rom"_s, u"Rom"_s, u"Ostia"_s }));
     EXPECT_EQ(spalte(u"Beschreibung"_s).front(), u"Bild 1 am Meer"_s) << "the pane's edit was stored first";
+    beenden();
+}
+
+// One group edit is one entry per changed picture in the undo list, and one run of
+// "Rückgängig ..." takes them all back, in the database and in the pane.
+TEST_F(GruppentexteHauptfensterTest, AGroupEditIsTakenBackInOneUndoRun)
+{
+    starteMitVierBildern();
+    CKorvinaxDoc* pDoc = m_pApp->Dokument();
+    ASSERT_NE(m_pFrame->NavigiereBild(0), nullptr);
+    for (qsizetype i = 0; i < 3; ++i)
+        pDoc->SetMarkiert(*pDoc->GetBilder().GetAt(i), true);
+    pDoc->UpdateAllViews(nullptr, ViewHint::AUSWAHL, HintObjekt { pDoc->GetBilder().GetAt(0) });
+    aktualisiere();
+    QAction* pRueckgaengig = m_pFrame->Aktion(Res::ID_RUECKGAENGIG);
+    ASSERT_NE(pRueckgaengig, nullptr);
+    EXPECT_FALSE(pRueckgaengig->isEnabled()) << "nothing changed yet";
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CDlgGruppenTexte>("Gruppentexte: Herkunft", [](CDlgGruppenTexte& d) {
+            QTest::keyClicks(d.findChild<QLineEdit*>(u"ctl_1004"_s), u"Rom"_s);
+            DialogSchritte::Druecken(d.OkKnopf());
+        });
+        QTest::keyClick(m_pFrame->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return schritte.Fertig(); }, 15000))
+            << qPrintable(schritte.Offen());
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(spalte(u"Herkunft"_s), QStringList({ u"Rom"_s, u"Rom"_s, u"Rom"_s, u"Ostia"_s }));
+    aktualisiere();
+    ASSERT_TRUE(pRueckgaengig->isEnabled());
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CUndoFenster>("Rückgängig: die Gruppentexte", [](CUndoFenster& d) {
+            EXPECT_EQ(d.Anzahl()->text(), u"Anzahl der Listeneinträge: 3"_s);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE(d.Liste()->GetItemText(i).contains(u"Herkunft (Neu):  Rom"_s)) << i;
+            d.Liste()->selectAll();
+            DialogSchritte::Druecken(d.OkKnopf());
+        });
+        pRueckgaengig->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join(u"\n---\n"_s));
+    EXPECT_TRUE(boxen[0].contains(u"(Anzahl=3)"_s)) << qPrintable(boxen[0]);
+    EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ QString(), QString(), QString(), u"Ostia"_s }));
+    EXPECT_EQ(feld(1004)->text(), QString()) << "the pane shows the stored text again";
+    aktualisiere();
+    EXPECT_FALSE(pRueckgaengig->isEnabled()) << "the list is empty";
     beenden();
 }
 
