@@ -10,16 +10,19 @@
 #include "resources/ResourceIds.h"
 #include "search/BilddatenhelperDlg.h"
 #include "search/DlgSearchZusatz.h"
+#include "search/DlgThesaurusAuswahl.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/MyStatusBar.h"
 #include "tests/shell/AppFixture.h"
 #include "tests/shell/DialogSchritte.h"
 #include "tests/support/Screenshot.h"
+#include "ui/tree/NeuTreeCtrl.h"
 
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -138,6 +141,54 @@ TEST_F(ErweiterteSucheTest, TheMenuCommandFillsTheGridWithTheMatchingPictures)
         nullptr);
     EXPECT_TRUE(gezeigt().isEmpty());
     EXPECT_EQ(pane144(), u"0"_s);
+}
+
+// A term picked in the thesaurus chooser ("Auswahl ...") with a rating: the pictures rated
+// "sehr gut" that carry "Auto" (the odd multiples of 3 below 20), the stored term shown as text.
+TEST_F(ErweiterteSucheTest, ATermChosenInTheThesaurusFindsItsPictures)
+{
+    archiv();
+    ASSERT_TRUE(starten());
+    CMainFrame* pFrame = m_pApp->Hauptfenster();
+    pFrame->resize(1100, 760);
+    pFrame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pFrame));
+    pFrame->AktualisiereMenue();
+    QAction* pAktion = pFrame->Aktion(Res::ID_BILDER_SUCHEN_ERWEITERT);
+    ASSERT_TRUE(pAktion->isEnabled());
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CDlgSearchZusatz>("Erweiterte Suche: Auswahl", [](CDlgSearchZusatz& d) {
+            EXPECT_EQ(static_cast<QPlainTextEdit*>(ctl(d, Res::IDC_ZUS_THESAURUS))->toPlainText(),
+                u"Natur | Bäume"_s)
+                << "the stored term as text";
+            auto* pBewertung = static_cast<QComboBox*>(ctl(d, Res::IDC_ZUS_BEWERTUNG));
+            pBewertung->setCurrentIndex(pBewertung->findText(u"sehr gut"_s));
+            static_cast<QRadioButton*>(ctl(d, Res::IDC_ZUS_SORT0))->click();
+            DialogSchritte::Druecken(static_cast<QPushButton*>(ctl(d, Res::IDC_ZUS_THESAURUS_WAHL)));
+        });
+        schritte.Bei<CDlgThesaurusAuswahl>("Thesaurusauswahl", [](CDlgThesaurusAuswahl& d) {
+            EXPECT_TRUE(d.m_bSuchmodus);
+            d.Baum()->SetCheck(d.Baum()->CheckByData(u"17"_s), false);
+            ASSERT_NE(d.Baum()->CheckByData(u"4"_s), nullptr);
+            d.ListeNeuAufbauen();
+            ASSERT_EQ(d.Liste()->count(), 1);
+            EXPECT_EQ(d.Liste()->item(0)->text(), u"Auto"_s);
+            SaveScreenshot(d, u"suche-erweitert-thesaurus"_s);
+            DialogSchritte::Druecken(d.Knopf(1));
+        });
+        schritte.Bei<CDlgSearchZusatz>("Erweiterte Suche: suchen", [](CDlgSearchZusatz& d) {
+            EXPECT_EQ(static_cast<QPlainTextEdit*>(ctl(d, Res::IDC_ZUS_THESAURUS))->toPlainText(), u"Auto"_s);
+            EXPECT_EQ(d.Kriterien().m_thesaurus, QList<quint16> { 4 });
+            DialogSchritte::Druecken(static_cast<QPushButton*>(ctl(d, 1)));
+        });
+        pAktion->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
+    EXPECT_EQ(gezeigt(), (QList<qint64> { 3, 9, 15 }));
+    EXPECT_EQ(iniWert(u"Search"_s, u"Thesaurus"_s), u"4"_s);
 }
 
 } // namespace
