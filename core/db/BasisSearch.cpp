@@ -24,6 +24,11 @@ quint32 CBasisSearch::RowParts() const
     return RecordView::TEIL_ALLES;
 }
 
+quint32 CBasisSearch::RowAdditionalParts() const
+{
+    return RecordView::ZUSATZ_ALLE;
+}
+
 bool CBasisSearch::Search(CMyWaitCursor& warten)
 {
     CSignal sig("CBasisSearch::Search", __FILE__, __LINE__);

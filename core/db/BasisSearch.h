@@ -64,6 +64,9 @@ public:
     /// What MatchRow reads of a row (RecordView::Teil): a walk may then read only those
     /// columns of the rows it drops. Everything by default.
     virtual quint32 RowParts() const;
+    /// Which additional-data values MatchRow reads (RecordView::ZusatzTeil) when RowParts()
+    /// holds TEIL_ZUSATZ. All of them by default.
+    virtual quint32 RowAdditionalParts() const;
     /// Whether the rows' additional data (slots 9 to 12, ErfDatum, the six codes, the
     /// thesaurus numbers) are tested or kept. False lets a walk skip the additional-data
     /// table: views show none and the records come without them, marked

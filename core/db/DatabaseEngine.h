@@ -20,6 +20,7 @@
 // Main thread only, like CKuvo.
 
 #include "core/db/DbResult.h"
+#include "core/db/RecordView.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
@@ -31,7 +32,6 @@
 
 class CBild;
 class QImage;
-class RecordView;
 struct DB_EINTRAG;
 struct DB_INFO;
 
@@ -121,6 +121,9 @@ public:
         /// The test never accepts a picture without additional data: an engine may then
         /// walk only the pictures that have them (and call `accepts` for those only).
         bool onlyWithAdditionalData = false;
+        /// Which additional-data values `accepts` reads (RecordView::ZusatzTeil), when
+        /// `parts` holds TEIL_ZUSATZ.
+        quint32 additionalParts = RecordView::ZUSATZ_ALLE;
     };
     /// Asks the next walkFirst of a Tested or Texts walk to run `test` itself, where the
     /// rows are read:

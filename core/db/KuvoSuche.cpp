@@ -156,7 +156,7 @@ template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, 
                                        bTreffer = pTitel->MatchRow(zeile);
                                        return bTreffer || fortschritt.due();
                                    },
-            pTitel->RowParts(), pTitel->MatchesOnlyRowsWithAdditionalData() });
+            pTitel->RowParts(), pTitel->MatchesOnlyRowsWithAdditionalData(), pTitel->RowAdditionalParts() });
     for (bool bZeile = m_engine->walkFirst(walk); bZeile; bZeile = m_engine->walkNext()) {
         if (!bImEngine) {
             ++i;

@@ -42,6 +42,17 @@ public:
     };
     static constexpr quint32 TextTeil(int slot) { return 1u << slot; }
 
+    /// Which additional-data values a test of TEIL_ZUSATZ reads (a mask of these): a walk
+    /// that knows it may leave the others unread, so they read as none (null date, code 0,
+    /// no thesaurus numbers). The texts of slots 9 to 12 go by their text bits.
+    enum ZusatzTeil : quint32 {
+        ZUSATZ_ERFDATUM = 1u << 0, ///< erfDatum()
+        ZUSATZ_THESAURUS = 1u << 7, ///< thesaurus()
+        ZUSATZ_ALLE = (1u << 8) - 1,
+    };
+    /// The bit of code(code).
+    static constexpr quint32 ZusatzCodeTeil(Code code) { return 1u << (1 + int(code)); }
+
     virtual ~RecordView() = default;
 
     /// The picture key.

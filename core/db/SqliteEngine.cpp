@@ -620,9 +620,21 @@ struct SqliteEngine::ZeilenTest
                 sql += ", ";
                 sql += (test.parts & RecordView::TextTeil(CBild::TEXT_SIGNATUR + i)) ? kTexte[i] : "NULL";
             }
-            return sql
-                + ", z.ErfDatum, z.Medium, z.Bildtyp, z.Aufnahme, z.Bewertung, z.Fotograf, z.Rechte, "
-                  "z.Thesaurus)";
+            // The same for ErfDatum, the six codes and Thesaurus: a NULL reads as none.
+            static constexpr const char* kWerte[8] = { "z.ErfDatum", "z.Medium", "z.Bildtyp", "z.Aufnahme",
+                "z.Bewertung", "z.Fotograf", "z.Rechte", "z.Thesaurus" };
+            static constexpr quint32 kWertTeile[8]
+                = { RecordView::ZUSATZ_ERFDATUM, RecordView::ZusatzCodeTeil(RecordView::Code::Medium),
+                      RecordView::ZusatzCodeTeil(RecordView::Code::Bildtyp),
+                      RecordView::ZusatzCodeTeil(RecordView::Code::Aufnahme),
+                      RecordView::ZusatzCodeTeil(RecordView::Code::Bewertung),
+                      RecordView::ZusatzCodeTeil(RecordView::Code::Fotograf),
+                      RecordView::ZusatzCodeTeil(RecordView::Code::Rechte), RecordView::ZUSATZ_THESAURUS };
+            for (int i = 0; i < 8; ++i) {
+                sql += ", ";
+                sql += (test.additionalParts & kWertTeile[i]) ? kWerte[i] : "NULL";
+            }
+            return sql + ')';
         }
         static constexpr const char* kSpalten[16] = { "ID", "Beschreibung", "Herkunft", "Such1", "Such2",
             "Bemerkung", "Dateiname", "Datum", "PixelSize", "Bildbreite", "Bildhoehe", "Extention", "Option1",

@@ -379,3 +379,20 @@ quint32 ZusatzSuche::RowParts() const
         teile |= RecordView::TEIL_DATUM;
     return teile;
 }
+
+quint32 ZusatzSuche::RowAdditionalParts() const
+{
+    const ZusatzSuchKriterien& k = m_kriterien;
+    quint32 teile = 0;
+    if (k.m_erfVon.isValid() || k.m_erfBis.isValid())
+        teile |= RecordView::ZUSATZ_ERFDATUM;
+    const std::pair<quint8, Code> codes[6] = { { k.m_medium, Code::Medium }, { k.m_bildtyp, Code::Bildtyp },
+        { k.m_aufnahme, Code::Aufnahme }, { k.m_bewertung, Code::Bewertung },
+        { k.m_fotograf, Code::Fotograf }, { k.m_rechte, Code::Rechte } };
+    for (const auto& [nCode, code] : codes)
+        if (nCode != 0)
+            teile |= RecordView::ZusatzCodeTeil(code);
+    if (!k.m_thesaurus.isEmpty())
+        teile |= RecordView::ZUSATZ_THESAURUS;
+    return teile;
+}

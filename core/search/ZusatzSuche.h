@@ -120,6 +120,8 @@ public:
     bool MatchRow(const RecordView& row) override;
     /// The additional data, and the picture date when a source date is given.
     quint32 RowParts() const override;
+    /// Only the values of the given criteria.
+    quint32 RowAdditionalParts() const override;
     /// True when a picture without additional data (empty texts, no capture date, codes 0,
     /// no thesaurus ids) fails the test, inverted as asked, and no source date is asked
     /// (the picture date is not additional data). Meaningful after PrepareSearch.

@@ -306,6 +306,55 @@ TEST_F(DatabaseEngines, SqliteTestsTheRowsInsideItsWalk)
         QStringList { u"7 [Hafen|Kiel|Boot|Meer|Abend||K=1;F=3;|Notiz|S-7|B-1|Anna|Scan] 700x768 jpeg sort=4 "
                       "frames=3 flags=%1 codes=1,2,3,4,5,6 thes=5,7"_qs.arg(
                           CBild::FLAG_MARKED | CBild::FLAG_ZUSATZDATEN) });
+    // A test that names the additional-data values it reads is given those; the others read
+    // as none. Its hits are still whole records.
+    const auto sieht = [&](quint32 additionalParts) {
+        zusatz.clear();
+        test.parts = RecordView::TEIL_ZUSATZ;
+        test.additionalParts = additionalParts;
+        test.accepts = [&](const RecordView& zeile) {
+            QStringList thes;
+            for (quint16 nId : zeile.thesaurus())
+                thes.append(QString::number(nId));
+            zusatz.append(QStringLiteral("%1 codes=%2,%3,%4 thes=%5 erf=%6")
+                              .arg(zeile.key())
+                              .arg(zeile.code(RecordView::Code::Medium))
+                              .arg(zeile.code(RecordView::Code::Bildtyp))
+                              .arg(zeile.code(RecordView::Code::Rechte))
+                              .arg(thes.join(u','))
+                              .arg(zeile.erfDatum().isNull()));
+            return true;
+        };
+        EXPECT_TRUE(engine->testNextWalk(test));
+        gegangen.clear();
+        for (bool bZeile = engine->walkFirst(DatabaseEngine::Walk::Tested); bZeile;
+             bZeile = engine->walkNext()) {
+            CBild bild;
+            EXPECT_TRUE(engine->walkRecord(bild));
+            gegangen.append(beschreibe(bild));
+        }
+        EXPECT_FALSE(engine->walkEnd().hasMessage());
+        EXPECT_EQ(gegangen.size(), 1);
+        EXPECT_TRUE(gegangen.value(0).endsWith(u"codes=1,2,3,4,5,6 thes=5,7"_qs))
+            << gegangen.value(0).toStdString();
+        return zusatz;
+    };
+    const struct
+    {
+        quint32 teile;
+        const char* gesehen;
+    } nurGefragte[] = {
+        { RecordView::ZusatzCodeTeil(RecordView::Code::Bildtyp), "7 codes=0,2,0 thes= erf=1" },
+        { RecordView::ZusatzCodeTeil(RecordView::Code::Medium)
+                | RecordView::ZusatzCodeTeil(RecordView::Code::Rechte) | RecordView::ZUSATZ_THESAURUS,
+            "7 codes=1,0,6 thes=5,7 erf=1" },
+        { RecordView::ZUSATZ_ERFDATUM, "7 codes=0,0,0 thes= erf=1" },
+        { RecordView::ZUSATZ_ALLE, "7 codes=1,2,6 thes=5,7 erf=1" },
+    };
+    for (const auto& fall : nurGefragte) {
+        SCOPED_TRACE(fall.gesehen);
+        EXPECT_EQ(sieht(fall.teile), QStringList { QString::fromUtf8(fall.gesehen) });
+    }
     engine->close();
 
     EXPECT_FALSE(makeEngine(EngineKind::Jet)->testNextWalk(test));
