@@ -454,6 +454,7 @@ bool CDlgGruppenTexte::Schreiben()
     if (!m_pKuvo->BeginTransaction())
         return false;
     std::vector<Vorher> geschrieben;
+    geschrieben.reserve(markiert.size());
     unsigned nSpalten = m_bGeaendert[KURZFASSUNG] ? CTexteSchreiber::MARKER : 0;
     for (size_t i = 0; i < felder.size(); ++i)
         if (m_bGeaendert[i])
@@ -462,6 +463,13 @@ bool CDlgGruppenTexte::Schreiben()
     // The bar moves in about a hundred steps: each step repaints it.
     const size_t nSchritt = std::max<size_t>(1, markiert.size() / 100);
     std::array<QString, TEXT_FELDER> neu;
+    // Replacing gives every picture the same text: trimmed once.
+    std::array<QString, TEXT_FELDER> getrimmt;
+    for (size_t i = 0; i < getrimmt.size(); ++i)
+        if (m_bGeaendert[i])
+            getrimmt[i] = m_csText[i].trimmed();
+    // The old texts of a group are often the same: each distinct one is copied once.
+    std::array<QString, TEXT_FELDER> letzteAlt;
     for (size_t k = 0; k < markiert.size(); ++k) {
         CBild* pBild = markiert[k];
         bool bAnders = false;
@@ -470,7 +478,7 @@ bool CDlgGruppenTexte::Schreiben()
                 continue;
             const QStringView strAlt = pBild->TextView(felder[i].nSlot);
             neu[i]
-                = m_nModus == 0 ? m_csText[i].trimmed() : (strAlt.toString() + u' ' + m_csText[i]).trimmed();
+                = m_nModus == 0 ? getrimmt[i] : (strAlt.toString() + u' ' + m_csText[i]).trimmed();
             bAnders = bAnders || neu[i] != strAlt;
         }
         quint32 nFlags = pBild->m_nFlags;
@@ -486,7 +494,10 @@ bool CDlgGruppenTexte::Schreiben()
             for (size_t i = 0; i < neu.size(); ++i) {
                 if (!m_bGeaendert[i])
                     continue;
-                vorher.texte[i] = pBild->GetText(felder[i].nSlot);
+                if (const QStringView strAlt = pBild->TextView(felder[i].nSlot);
+                    letzteAlt[i].isNull() || letzteAlt[i] != strAlt)
+                    letzteAlt[i] = strAlt.toString();
+                vorher.texte[i] = letzteAlt[i];
                 if (felder[i].nSlot < CUndoData::TEXT_ANZAHL)
                     pUndo->m_strAlt[size_t(felder[i].nSlot)] = vorher.texte[i];
                 pBild->SetText(neu[i], felder[i].nSlot);

@@ -34,6 +34,7 @@ CTexteSchreiber::CTexteSchreiber(CKuvo& kuvo, unsigned nFelder)
     : m_kuvo(kuvo)
     , m_nFelder(nFelder)
 {
+    m_nParameterVonSlot.fill(-1);
     if (m_kuvo.IsReadOnly())
         return;
     m_pDB = m_kuvo.GetSQLiteVerbindung();
@@ -46,9 +47,13 @@ CTexteSchreiber::CTexteSchreiber(CKuvo& kuvo, unsigned nFelder)
         ++nParameter;
         sql += QByteArray(pszSpalte) + " = ?" + QByteArray::number(nParameter);
     };
-    for (const Spalte& spalte : kSpalten)
-        if (m_nFelder & (1u << spalte.nSlot))
-            setze(spalte.pszName);
+    for (const Spalte& spalte : kSpalten) {
+        if (!(m_nFelder & (1u << spalte.nSlot)))
+            continue;
+        if (spalte.nSlot < int(m_nParameterVonSlot.size()))
+            m_nParameterVonSlot[size_t(spalte.nSlot)] = nParameter;
+        setze(spalte.pszName);
+    }
     if (m_nFelder & MARKER) {
         setze("Option1");
         setze("Option2");
@@ -75,27 +80,38 @@ bool CTexteSchreiber::Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt)
     if (!m_pUpdate || !m_kuvo.IsOpenName(bild.TextView(CBild::TEXT_DBKEY)))
         return m_kuvo.UpdateBild(bild);
 
-    // The bytes live until the step is done: bound without a copy.
-    std::array<QByteArray, std::size(kSpalten) + 2> werte;
+    // The bytes live in m_werte until the next picture: bound without a copy.
+    static_assert(std::size(kSpalten) + 2 <= std::tuple_size_v<decltype(m_werte)>);
     size_t n = 0;
+    const auto wert = [this, &n](QStringView text) {
+        Wert& w = m_werte[n++];
+        if (!w.bGueltig || w.strText != text) {
+            w.strText = text.toString();
+            w.bytes = StoredText::encode(w.strText);
+            w.bGueltig = true;
+        }
+    };
     for (const Spalte& spalte : kSpalten)
         if (m_nFelder & (1u << spalte.nSlot))
-            werte[n++] = StoredText::encode(bild.TextView(spalte.nSlot).toString());
+            wert(bild.TextView(spalte.nSlot));
     if (m_nFelder & MARKER) {
         bild.SetOption(u"K=", (bild.m_nFlags & CBild::FLAG_MARKED) ? QStringView(u"1") : QStringView(u"0"));
         QStringView option1;
         QStringView option2;
         CRecSetSQLite::SplitOption(bild.TextView(CBild::TEXT_OPTION), option1, option2);
-        werte[n++] = StoredText::encode(option1.toString());
-        werte[n++] = StoredText::encode(option2.toString());
+        wert(option1);
+        wert(option2);
     }
     sqlite3_reset(m_pUpdate);
     bool bOk = true;
     for (size_t i = 0; i < n; ++i)
+    {
+        const QByteArray& bytes = m_werte[i].bytes;
         bOk = bOk
-            && sqlite3_bind_text(m_pUpdate, int(i + 1), werte[i].isNull() ? "" : werte[i].constData(),
-                   int(werte[i].size()), SQLITE_STATIC)
+            && sqlite3_bind_text(m_pUpdate, int(i + 1), bytes.isNull() ? "" : bytes.constData(),
+                   int(bytes.size()), SQLITE_STATIC)
                 == SQLITE_OK;
+    }
     bOk = bOk && sqlite3_bind_int64(m_pUpdate, int(n + 1), bild.m_nKey) == SQLITE_OK;
     bOk = bOk && sqlite3_step(m_pUpdate) == SQLITE_DONE;
     if (!bOk) {
@@ -108,6 +124,15 @@ bool CTexteSchreiber::Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt)
     if (!bZeile)
         return false;
     if (pAlt) {
+        // The written texts are those just bound, the others often those of the picture
+        // before: offered to SetNeu to share, which copies from the picture what differs.
+        const CUndoData* pVorige = m_undo.empty() ? nullptr : m_undo.back().get();
+        for (size_t slot = 0; slot < m_nParameterVonSlot.size(); ++slot) {
+            if (m_nParameterVonSlot[slot] >= 0)
+                pAlt->m_strNeu[slot] = m_werte[size_t(m_nParameterVonSlot[slot])].strText;
+            else if (pVorige)
+                pAlt->m_strNeu[slot] = pVorige->m_strNeu[slot];
+        }
         pAlt->SetNeu(bild);
         // What this writer does not write is stored as it is.
         for (int slot = 0; slot < CUndoData::TEXT_ANZAHL; ++slot)

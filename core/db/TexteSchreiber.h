@@ -19,7 +19,9 @@
 // so the caller can list them. The object borrows the database access object and lives for
 // one bulk write, on the main thread.
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -63,4 +65,15 @@ private:
     unsigned m_nFelder;
     QString m_strFehler;
     std::vector<std::unique_ptr<CUndoData>> m_undo;
+    /// The last text bound to each parameter and its stored bytes: a group edit gives many
+    /// pictures the same text, which is then encoded once and shared with their undo records.
+    struct Wert
+    {
+        bool bGueltig = false;
+        QString strText;
+        QByteArray bytes;
+    };
+    std::array<Wert, 8> m_werte;
+    /// The parameter of the text slot `nSlot` when it is written (else -1).
+    std::array<int, 5> m_nParameterVonSlot {};
 };

@@ -5,8 +5,10 @@
 
 void CUndoData::SetNeu(CBild& bild)
 {
+    // A text the caller already put in holds the picture's text: kept without a copy.
     for (int slot = 0; slot < TEXT_ANZAHL; ++slot)
-        m_strNeu[size_t(slot)] = bild.GetText(slot);
+        if (QString& strNeu = m_strNeu[size_t(slot)]; strNeu.isNull() || strNeu != bild.TextView(slot))
+            strNeu = bild.GetText(slot);
     m_nSortNeu = bild.m_nSort;
     m_nMarkerNeu = (bild.m_nFlags & CBild::FLAG_MARKED) ? 1 : 0;
     m_nKey = bild.m_nKey;

@@ -375,6 +375,45 @@ TEST_F(DlgGruppenTexteTest, OnlyPicturesThatChangeAreWrittenAndGiveUndoRecords)
     EXPECT_EQ(spalte(u"Herkunft"_s), erwartet);
 }
 
+// Neighbouring pictures with equal and with differing texts, in mode Hinzufügen: every row and
+// every undo record holds that picture's own old and new texts, also where the picture before
+// had others.
+TEST_F(DlgGruppenTexteTest, EachUndoRecordHoldsItsOwnPicturesTexts)
+{
+    datenbank({
+        { u"Hafen"_s, u"Genua"_s, u"alt"_s },
+        { u"Hafen"_s, u"Genua"_s, u"alt"_s },
+        { u"Berg"_s, u"Genua"_s, u"älter"_s },
+        { u"Hafen"_s, u"Rimini"_s, QString() },
+        { u"Hafen"_s, u"Rimini"_s, u"alt"_s },
+    });
+    auto pDlg = oeffnen();
+    pDlg->findChild<QRadioButton*>(u"ctl_1279"_s)->click();
+    QTest::keyClicks(pDlg->Edit(CDlgGruppenTexte::BEMERKUNG), u"neu"_s);
+    pDlg->OkKnopf()->click();
+    ASSERT_EQ(pDlg->result(), QDialog::Accepted);
+    const QStringList alt = { u"alt"_s, u"alt"_s, u"älter"_s, QString(), u"alt"_s };
+    const QStringList beschreibung = { u"Hafen"_s, u"Hafen"_s, u"Berg"_s, u"Hafen"_s, u"Hafen"_s };
+    const QStringList herkunft = { u"Genua"_s, u"Genua"_s, u"Genua"_s, u"Rimini"_s, u"Rimini"_s };
+    ASSERT_EQ(m_undo.size(), size_t(alt.size()));
+    QStringList zeilen;
+    for (qsizetype i = 0; i < alt.size(); ++i) {
+        SCOPED_TRACE(i);
+        const CUndoData& undo = *m_undo[size_t(i)];
+        const QString neu = (alt[i] + u" neu"_s).trimmed();
+        EXPECT_EQ(undo.m_nKey, qint64(i + 1));
+        EXPECT_EQ(undo.m_strAlt[CBild::TEXT_BEMERKUNG], alt[i]);
+        EXPECT_EQ(undo.m_strNeu[CBild::TEXT_BEMERKUNG], neu);
+        EXPECT_EQ(undo.m_strAlt[CBild::TEXT_BESCHREIBUNG], beschreibung[i]);
+        EXPECT_EQ(undo.m_strNeu[CBild::TEXT_BESCHREIBUNG], beschreibung[i]);
+        EXPECT_EQ(undo.m_strAlt[CBild::TEXT_HERKUNFT], herkunft[i]);
+        EXPECT_EQ(undo.m_strNeu[CBild::TEXT_HERKUNFT], herkunft[i]);
+        // Stored as Windows-1252 bytes: "ä" is one byte E4.
+        zeilen.append(u"'"_s + QString::fromLatin1(neu.toLatin1().toHex().toUpper()) + u"'"_s);
+    }
+    EXPECT_EQ(spalte(u"hex(Bemerkung) "_s), zeilen);
+}
+
 // A picture whose row is gone cannot be written: it keeps its old values in memory, the others
 // are written, and the error list names it once at the end.
 TEST_F(DlgGruppenTexteTest, AFailedWriteGoesToTheErrorListAndTheRestIsWritten)
