@@ -477,8 +477,7 @@ bool CDlgGruppenTexte::Schreiben()
             if (!m_bGeaendert[i])
                 continue;
             const QStringView strAlt = pBild->TextView(felder[i].nSlot);
-            neu[i]
-                = m_nModus == 0 ? getrimmt[i] : (strAlt.toString() + u' ' + m_csText[i]).trimmed();
+            neu[i] = m_nModus == 0 ? getrimmt[i] : (strAlt.toString() + u' ' + m_csText[i]).trimmed();
             bAnders = bAnders || neu[i] != strAlt;
         }
         quint32 nFlags = pBild->m_nFlags;

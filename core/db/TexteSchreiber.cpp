@@ -104,8 +104,7 @@ bool CTexteSchreiber::Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt)
     }
     sqlite3_reset(m_pUpdate);
     bool bOk = true;
-    for (size_t i = 0; i < n; ++i)
-    {
+    for (size_t i = 0; i < n; ++i) {
         const QByteArray& bytes = m_werte[i].bytes;
         bOk = bOk
             && sqlite3_bind_text(m_pUpdate, int(i + 1), bytes.isNull() ? "" : bytes.constData(),
