@@ -3,6 +3,7 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/SettingsKeys.h"
 #include "resources/ResourceIds.h"
+#include "search/AuswahlRahmen.h"
 #include "search/DlgTextTreeVerwaltung.h"
 #include "search/TextTreeLaden.h"
 #include "ui/dialogs/ControlName.h"
@@ -24,12 +25,6 @@ namespace {
 
 const QString kAuswahlAbschnitt = u"AuswahlTextTree"_s;
 
-struct AuswahlKnopf
-{
-    int nId;
-    const char16_t* text;
-};
-
 // The bottom row from the left; "Abbrechen" stands apart at the right.
 constexpr AuswahlKnopf kAuswahlZeile[] = {
     { CRueckmeldung::IDOK, u"OK" },
@@ -48,88 +43,20 @@ CDlgTextTreeAuswahl::CDlgTextTreeAuswahl(QWidget* parent)
 {
     setObjectName(u"dlg_%1"_s.arg(Res::IDD_TEXTTREE_AUSWAHL));
     setWindowTitle(u"Schlüsselwörter auswählen"_s);
-    setMinimumSize(kMinBreite, kMinHoehe);
     setSizeGripEnabled(true);
 
-    m_pBaum = new CNeuTreeCtrl(this);
-    m_pBaum->setObjectName(ctlName(Res::IDC_TT_BAUM));
+    const CAuswahlRahmen rahmen
+        = CAuswahlRahmen::Bauen(*this, kAuswahlZeile, u"Alle Schlüsselwörter müssen vorhanden sein (UND)"_s,
+            u"Mindestens ein Schlüsselwort muß vorhanden sein (ODER)"_s, true,
+            u"Achtung: Es werden nur die markierten Wörter verwendert !"_s, QSize(kMinBreite, kMinHoehe));
+    m_pBaum = rahmen.pBaum;
     m_pBaum->SetSeparator(u"/"_s);
-
-    m_pGruppe = new QGroupBox(u"Suchkriterium"_s, this);
-    m_pGruppe->setObjectName(ctlName(Res::IDC_TT_GRUPPE));
-    m_pUnd = new QRadioButton(u"Alle Schlüsselwörter müssen vorhanden sein (UND)"_s, m_pGruppe);
-    m_pUnd->setObjectName(ctlName(Res::IDC_TT_UND));
-    m_pOder = new QRadioButton(u"Mindestens ein Schlüsselwort muß vorhanden sein (ODER)"_s, m_pGruppe);
-    m_pOder->setObjectName(ctlName(Res::IDC_TT_ODER));
-    auto* gruppe = new QVBoxLayout(m_pGruppe);
-    gruppe->addWidget(m_pUnd);
-    gruppe->addWidget(m_pOder);
-
-    m_pListe = new QListWidget(this);
-    m_pListe->setObjectName(ctlName(Res::IDC_TT_LISTE));
-    m_pListe->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_pListe->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto* hinweis = new QLabel(u"Achtung: Es werden nur die markierten Wörter verwendert !"_s, this);
-    hinweis->setObjectName(ctlName(Res::IDC_TT_TITEL));
-    hinweis->setWordWrap(true);
-
-    for (const AuswahlKnopf& def : kAuswahlZeile) {
-        auto* knopf = new QPushButton(QString::fromUtf16(def.text), this);
-        knopf->setObjectName(ctlName(def.nId));
-        // Each button as wide as its text: the row makes the dialog wide enough for all.
-        knopf->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        m_knoepfe.append(knopf);
-    }
-    Knopf(CRueckmeldung::IDOK)->setDefault(true);
-
-    // Layout: the tree with the search group under it on the left, the list with its note on
-    // the right, the buttons in a row below; 5 pixels to the edges, 8 between buttons.
-    auto* links = new QVBoxLayout;
-    links->setSpacing(5);
-    links->addWidget(m_pBaum, 1);
-    links->addWidget(m_pGruppe);
-    auto* rechts = new QVBoxLayout;
-    rechts->setSpacing(5);
-    rechts->addWidget(m_pListe, 1);
-    rechts->addWidget(hinweis);
-    auto* oben = new QHBoxLayout;
-    oben->setSpacing(5);
-    oben->addLayout(links, 1);
-    oben->addLayout(rechts, 1);
-    auto* zeile = new QHBoxLayout;
-    zeile->setSpacing(8);
-    for (QPushButton* knopf : std::as_const(m_knoepfe)) {
-        if (knopf == Knopf(CRueckmeldung::IDCANCEL))
-            zeile->addStretch(1);
-        zeile->addWidget(knopf);
-    }
-    auto* alles = new QVBoxLayout(this);
-    alles->setContentsMargins(5, 5, 5, 5);
-    alles->setSpacing(5);
-    alles->addLayout(oben, 1);
-    alles->addLayout(zeile);
-    // Never smaller than the German texts need: an explicit minimum would override the
-    // layout's own.
-    setMinimumSize(QSize(kMinBreite, kMinHoehe).expandedTo(alles->minimumSize()));
-
-    connect(Knopf(CRueckmeldung::IDOK), &QPushButton::clicked, this, &CDlgTextTreeAuswahl::accept);
-    connect(Knopf(CRueckmeldung::IDCANCEL), &QPushButton::clicked, this, &CDlgTextTreeAuswahl::reject);
-    connect(Knopf(Res::IDC_TT_NICHTS_MARKIEREN), &QPushButton::clicked, this, [this] {
-        m_pBaum->SetCheckRecursive(nullptr, false, 0);
-        ListeNeuAufbauen();
-    });
-    connect(Knopf(Res::IDC_TT_ALLE_AUF), &QPushButton::clicked, this,
-        [this] { m_pBaum->ExpandRecursive(nullptr, CNeuTreeCtrl::AUFKLAPPEN, true); });
-    connect(Knopf(Res::IDC_TT_ALLE_ZU), &QPushButton::clicked, this,
-        [this] { m_pBaum->ExpandRecursive(nullptr, CNeuTreeCtrl::ZUKLAPPEN, true); });
-    connect(Knopf(Res::IDC_TT_AUF), &QPushButton::clicked, this, [this] {
-        if (QTreeWidgetItem* item = m_pBaum->GetSelectedItem())
-            m_pBaum->ExpandRecursive(item, CNeuTreeCtrl::AUFKLAPPEN, true);
-    });
-    connect(Knopf(Res::IDC_TT_ZU), &QPushButton::clicked, this, [this] {
-        if (QTreeWidgetItem* item = m_pBaum->GetSelectedItem())
-            m_pBaum->ExpandRecursive(item, CNeuTreeCtrl::ZUKLAPPEN, true);
-    });
+    m_pGruppe = rahmen.pGruppe;
+    m_pUnd = rahmen.pUnd;
+    m_pOder = rahmen.pOder;
+    m_pListe = rahmen.pListe;
+    m_knoepfe = rahmen.knoepfe;
+    rahmen.Verbinden(*this, [this] { ListeNeuAufbauen(); });
     connect(m_pBaum, &CNeuTreeCtrl::TreeCheck, this, &CDlgTextTreeAuswahl::ListeNeuAufbauen);
     connect(m_pBaum, &QTreeWidget::itemSelectionChanged, this, &CDlgTextTreeAuswahl::KnoepfeAktualisieren);
 }
@@ -138,12 +65,7 @@ CDlgTextTreeAuswahl::~CDlgTextTreeAuswahl() = default;
 
 QPushButton* CDlgTextTreeAuswahl::Knopf(int nId) const
 {
-    const QString name = ctlName(nId);
-    for (QPushButton* knopf : m_knoepfe) {
-        if (knopf->objectName() == name)
-            return knopf;
-    }
-    return nullptr;
+    return CAuswahlRahmen::Knopf(m_knoepfe, nId);
 }
 
 bool CDlgTextTreeAuswahl::InitDialog()

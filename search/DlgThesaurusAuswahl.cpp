@@ -7,6 +7,7 @@
 #include "core/util/MyStringArrays.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "search/AuswahlRahmen.h"
 #include "search/DlgSuchenThesaurus.h"
 #include "search/ThesaurusBaum.h"
 #include "ui/dialogs/ControlName.h"
@@ -28,12 +29,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kAuswahlAbschnitt = u"AuswahlTextTree"_s;
-
-struct AuswahlKnopf
-{
-    int nId;
-    const char16_t* text;
-};
 
 // The bottom row from the left; "Abbrechen" stands apart at the right.
 constexpr AuswahlKnopf kAuswahlZeile[] = {
@@ -77,85 +72,18 @@ CDlgThesaurusAuswahl::CDlgThesaurusAuswahl(QWidget* parent)
     setWindowTitle(u"Thesaurusauswahl"_s);
     setSizeGripEnabled(true);
 
-    m_pBaum = new CNeuTreeCtrl(this);
-    m_pBaum->setObjectName(ctlName(Res::IDC_TT_BAUM));
-
-    // The keyword chooser's search group: in the layout, never shown here.
-    m_pGruppe = new QGroupBox(u"Suchkriterium"_s, this);
-    m_pGruppe->setObjectName(ctlName(Res::IDC_TT_GRUPPE));
-    m_pUnd = new QRadioButton(u"Alle Begriffe müssen vorhanden sein (UND)"_s, m_pGruppe);
-    m_pUnd->setObjectName(ctlName(Res::IDC_TT_UND));
-    m_pOder = new QRadioButton(u"Mindestens ein Begriff muß vorhanden sein (ODER)"_s, m_pGruppe);
-    m_pOder->setObjectName(ctlName(Res::IDC_TT_ODER));
-    auto* gruppe = new QVBoxLayout(m_pGruppe);
-    gruppe->addWidget(m_pUnd);
-    gruppe->addWidget(m_pOder);
-    m_pGruppe->hide();
-
-    m_pListe = new QListWidget(this);
-    m_pListe->setObjectName(ctlName(Res::IDC_TT_LISTE));
-    m_pListe->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_pListe->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_pHinweis = new QLabel(this);
-    m_pHinweis->setObjectName(ctlName(Res::IDC_TT_TITEL));
-    m_pHinweis->setWordWrap(true);
-
-    for (const AuswahlKnopf& def : kAuswahlZeile) {
-        auto* knopf = new QPushButton(QString::fromUtf16(def.text), this);
-        knopf->setObjectName(ctlName(def.nId));
-        knopf->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        m_knoepfe.append(knopf);
-    }
-    Knopf(CRueckmeldung::IDOK)->setDefault(true);
-
-    // The tree on the left, the list with its note on the right, each half the width; the
-    // buttons in a row below, 8 pixels apart.
-    auto* links = new QVBoxLayout;
-    links->setSpacing(5);
-    links->addWidget(m_pBaum, 1);
-    links->addWidget(m_pGruppe);
-    auto* rechts = new QVBoxLayout;
-    rechts->setSpacing(5);
-    rechts->addWidget(m_pListe, 1);
-    rechts->addWidget(m_pHinweis);
-    auto* oben = new QHBoxLayout;
-    oben->setSpacing(5);
-    oben->addLayout(links, 1);
-    oben->addLayout(rechts, 1);
-    auto* zeile = new QHBoxLayout;
-    zeile->setSpacing(8);
-    for (QPushButton* knopf : std::as_const(m_knoepfe)) {
-        if (knopf == Knopf(CRueckmeldung::IDCANCEL))
-            zeile->addStretch(1);
-        zeile->addWidget(knopf);
-    }
-    auto* alles = new QVBoxLayout(this);
-    alles->setContentsMargins(5, 5, 5, 5);
-    alles->setSpacing(5);
-    alles->addLayout(oben, 1);
-    alles->addLayout(zeile);
-    // Never smaller than the German texts need: an explicit minimum would override the
-    // layout's own.
-    setMinimumSize(QSize(kMinBreite, kMinHoehe).expandedTo(alles->minimumSize()));
-
-    connect(Knopf(CRueckmeldung::IDOK), &QPushButton::clicked, this, &CDlgThesaurusAuswahl::accept);
-    connect(Knopf(CRueckmeldung::IDCANCEL), &QPushButton::clicked, this, &CDlgThesaurusAuswahl::reject);
-    connect(Knopf(Res::IDC_TT_NICHTS_MARKIEREN), &QPushButton::clicked, this, [this] {
-        m_pBaum->SetCheckRecursive(nullptr, false, 0);
-        ListeNeuAufbauen();
-    });
-    connect(Knopf(Res::IDC_TT_ALLE_AUF), &QPushButton::clicked, this,
-        [this] { m_pBaum->ExpandRecursive(nullptr, CNeuTreeCtrl::AUFKLAPPEN, true); });
-    connect(Knopf(Res::IDC_TT_ALLE_ZU), &QPushButton::clicked, this,
-        [this] { m_pBaum->ExpandRecursive(nullptr, CNeuTreeCtrl::ZUKLAPPEN, true); });
-    connect(Knopf(Res::IDC_TT_AUF), &QPushButton::clicked, this, [this] {
-        if (QTreeWidgetItem* item = m_pBaum->GetSelectedItem())
-            m_pBaum->ExpandRecursive(item, CNeuTreeCtrl::AUFKLAPPEN, true);
-    });
-    connect(Knopf(Res::IDC_TT_ZU), &QPushButton::clicked, this, [this] {
-        if (QTreeWidgetItem* item = m_pBaum->GetSelectedItem())
-            m_pBaum->ExpandRecursive(item, CNeuTreeCtrl::ZUKLAPPEN, true);
-    });
+    // The keyword chooser's frame; its search group is never shown here.
+    const CAuswahlRahmen rahmen = CAuswahlRahmen::Bauen(*this, kAuswahlZeile,
+        u"Alle Begriffe müssen vorhanden sein (UND)"_s, u"Mindestens ein Begriff muß vorhanden sein (ODER)"_s,
+        false, QString(), QSize(kMinBreite, kMinHoehe));
+    m_pBaum = rahmen.pBaum;
+    m_pGruppe = rahmen.pGruppe;
+    m_pUnd = rahmen.pUnd;
+    m_pOder = rahmen.pOder;
+    m_pListe = rahmen.pListe;
+    m_pHinweis = rahmen.pHinweis;
+    m_knoepfe = rahmen.knoepfe;
+    rahmen.Verbinden(*this, [this] { ListeNeuAufbauen(); });
     connect(Knopf(Res::IDC_TH_SUCHEN), &QPushButton::clicked, this, &CDlgThesaurusAuswahl::OnSuchen);
     connect(m_pBaum, &CNeuTreeCtrl::TreeCheck, this, &CDlgThesaurusAuswahl::ListeNeuAufbauen);
     connect(m_pBaum, &QTreeWidget::itemSelectionChanged, this, &CDlgThesaurusAuswahl::KnoepfeAktualisieren);
@@ -165,12 +93,7 @@ CDlgThesaurusAuswahl::~CDlgThesaurusAuswahl() = default;
 
 QPushButton* CDlgThesaurusAuswahl::Knopf(int nId) const
 {
-    const QString name = ctlName(nId);
-    for (QPushButton* knopf : m_knoepfe) {
-        if (knopf->objectName() == name)
-            return knopf;
-    }
-    return nullptr;
+    return CAuswahlRahmen::Knopf(m_knoepfe, nId);
 }
 
 bool CDlgThesaurusAuswahl::InitDialog()
