@@ -10,23 +10,14 @@
 
 namespace TextTreeLaden {
 
-namespace {
-
-/// What one parent holds, by folded label: its folders, and the labels of its words.
-struct Kinder
+QTreeWidgetItem* NeuesItem(
+    bool bCheckBoxen, const QString& label, int typ, const QString& daten, QTreeWidgetItem* parent)
 {
-    QHash<QString, QTreeWidgetItem*> ordner;
-    QSet<QString> woerter;
-};
-
-/// A keyword item with the pictures CNeuTreeCtrl::InsertItemWithData gives folders (0, 1)
-/// and words (2) of label flags 0, made outside the tree: the branch joins the tree whole.
-QTreeWidgetItem* neu(bool bCheckBoxen, const QString& label, int typ, QTreeWidgetItem* parent)
-{
-    auto daten = std::make_unique<TREE_ITEMDATEN>();
-    daten->nTyp = typ;
+    auto record = std::make_unique<TREE_ITEMDATEN>();
+    record->nTyp = typ;
+    record->strDaten = daten;
     const bool ordner = typ == TREE_ITEMDATEN::TYP_ORDNER;
-    auto* item = new CNeuTreeItem(label, std::move(daten), ordner ? 0 : 2, ordner ? 1 : 2);
+    auto* item = new CNeuTreeItem(label, std::move(record), ordner ? 0 : 2, ordner ? 1 : 2);
     if (bCheckBoxen) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
@@ -34,6 +25,8 @@ QTreeWidgetItem* neu(bool bCheckBoxen, const QString& label, int typ, QTreeWidge
     parent->addChild(item);
     return item;
 }
+
+namespace {
 
 /// Folders first, then by label without regard to case (CNeuTreeCtrl::SortRecursive's order).
 bool vor(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
@@ -45,17 +38,27 @@ bool vor(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
     return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
 }
 
-/// Sorts the children of `item` and everything below it; the item is not in a tree yet.
-void sortieren(QTreeWidgetItem* item)
+} // namespace
+
+void Sortieren(QTreeWidgetItem* item)
 {
     QList<QTreeWidgetItem*> kinder = item->takeChildren();
     std::stable_sort(kinder.begin(), kinder.end(), vor);
     for (QTreeWidgetItem* kind : std::as_const(kinder)) {
         if (kind->childCount() > 0)
-            sortieren(kind);
+            Sortieren(kind);
     }
     item->addChildren(kinder);
 }
+
+namespace {
+
+/// What one parent holds, by folded label: its folders, and the labels of its words.
+struct Kinder
+{
+    QHash<QString, QTreeWidgetItem*> ordner;
+    QSet<QString> woerter;
+};
 
 void zeilenVon(const QTreeWidgetItem* eltern, const QString& prefix, QStringList& zeilen)
 {
@@ -86,7 +89,7 @@ void Laden(CNeuTreeCtrl& baum, const QStringList& lines)
             Kinder& k = kinder[parent];
             QTreeWidgetItem*& ordner = k.ordner[label.toCaseFolded()];
             if (!ordner)
-                ordner = neu(bCheckBoxen, label, TREE_ITEMDATEN::TYP_ORDNER, parent);
+                ordner = NeuesItem(bCheckBoxen, label, TREE_ITEMDATEN::TYP_ORDNER, QString(), parent);
             parent = ordner;
             start = slash + 1;
         }
@@ -98,9 +101,9 @@ void Laden(CNeuTreeCtrl& baum, const QStringList& lines)
             schluessel += u'1';
         }
         k.woerter.insert(schluessel);
-        neu(bCheckBoxen, label, TREE_ITEMDATEN::TYP_BLATT, parent);
+        NeuesItem(bCheckBoxen, label, TREE_ITEMDATEN::TYP_BLATT, QString(), parent);
     }
-    sortieren(&wurzel);
+    Sortieren(&wurzel);
     // Joined behind what the tree holds already, if anything, which is then sorted with it.
     const bool bLeer = baum.topLevelItemCount() == 0;
     baum.addTopLevelItems(wurzel.takeChildren());

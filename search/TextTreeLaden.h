@@ -25,6 +25,15 @@ void Laden(CNeuTreeCtrl& baum, const QStringList& lines);
 /// an empty folder is a line of its own.
 QStringList Zeilen(const CNeuTreeCtrl& baum);
 
+/// A tree item with the pictures CNeuTreeCtrl::InsertItemWithData gives folders (0, 1) and
+/// leaves (2) of label flags 0, data text `daten`, added to `parent` outside the tree, so that a
+/// branch can join the tree whole. Shared with the thesaurus tree.
+QTreeWidgetItem* NeuesItem(
+    bool bCheckBoxen, const QString& label, int typ, const QString& daten, QTreeWidgetItem* parent);
+/// Sorts the children of `item` and everything below it: folders first, then by label without
+/// regard to case (CNeuTreeCtrl::SortRecursive's order); the item is not in a tree yet.
+void Sortieren(QTreeWidgetItem* item);
+
 /// The labels of `item`'s folders and its own label joined by "/"; empty for null.
 QString VollerPfad(const QTreeWidgetItem* item);
 

@@ -2,6 +2,7 @@
 
 #include "core/ini/SettingsKeys.h"
 #include "core/search/ThesaurusDatei.h"
+#include "search/TextTreeLaden.h"
 #include "ui/tree/NeuTreeCtrl.h"
 #include "ui/tree/NeuTreeItem.h"
 
@@ -22,45 +23,6 @@ struct Kinder
     QHash<QString, QTreeWidgetItem*> ordner;
     QSet<QString> begriffe;
 };
-
-/// An item with the pictures CNeuTreeCtrl::InsertItemWithData gives folders (0, 1) and leaves
-/// (2) of item flags 0, made outside the tree: the branch joins the tree whole.
-QTreeWidgetItem* neu(
-    bool bCheckBoxen, const QString& label, int typ, const QString& daten, QTreeWidgetItem* parent)
-{
-    auto record = std::make_unique<TREE_ITEMDATEN>();
-    record->nTyp = typ;
-    record->strDaten = daten;
-    const bool ordner = typ == TREE_ITEMDATEN::TYP_ORDNER;
-    auto* item = new CNeuTreeItem(label, std::move(record), ordner ? 0 : 2, ordner ? 1 : 2);
-    if (bCheckBoxen) {
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-    }
-    parent->addChild(item);
-    return item;
-}
-
-/// Folders first, then by label without regard to case (CNeuTreeCtrl::SortRecursive's order).
-bool vor(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
-{
-    const bool ordnerA = CNeuTreeItem::DatenVon(a)->nTyp == TREE_ITEMDATEN::TYP_ORDNER;
-    const bool ordnerB = CNeuTreeItem::DatenVon(b)->nTyp == TREE_ITEMDATEN::TYP_ORDNER;
-    if (ordnerA != ordnerB)
-        return ordnerA;
-    return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
-}
-
-void sortieren(QTreeWidgetItem* item)
-{
-    QList<QTreeWidgetItem*> kinder = item->takeChildren();
-    std::stable_sort(kinder.begin(), kinder.end(), vor);
-    for (QTreeWidgetItem* kind : std::as_const(kinder)) {
-        if (kind->childCount() > 0)
-            sortieren(kind);
-    }
-    item->addChildren(kinder);
-}
 
 void blaetter(
     QTreeWidgetItem* eltern, const QString& prefix, QList<QTreeWidgetItem*>& items, QStringList& pfade)
@@ -104,7 +66,8 @@ bool CThesaurusBaum::ReadThesaurus(
             const QString label = zeile.mid(start, t - start);
             QTreeWidgetItem*& ordner = kinder[parent].ordner[label.toCaseFolded()];
             if (!ordner)
-                ordner = neu(bCheckBoxen, label, TREE_ITEMDATEN::TYP_ORDNER, QString(), parent);
+                ordner = TextTreeLaden::NeuesItem(
+                    bCheckBoxen, label, TREE_ITEMDATEN::TYP_ORDNER, QString(), parent);
             parent = ordner;
             start = t + 1;
         }
@@ -116,13 +79,13 @@ bool CThesaurusBaum::ReadThesaurus(
             schluessel += u'1';
         }
         k.begriffe.insert(schluessel);
-        neu(bCheckBoxen, label, TREE_ITEMDATEN::TYP_BLATT, keys[n], parent);
+        TextTreeLaden::NeuesItem(bCheckBoxen, label, TREE_ITEMDATEN::TYP_BLATT, keys[n], parent);
     }
     if (bMitLeer) {
-        neu(bCheckBoxen, QString::fromLatin1(SettingsKeys::LeerSuchbegriff), TREE_ITEMDATEN::TYP_BLATT,
-            QString::number(ThesaurusDatei::LEER_ID), &wurzel);
+        TextTreeLaden::NeuesItem(bCheckBoxen, QString::fromLatin1(SettingsKeys::LeerSuchbegriff),
+            TREE_ITEMDATEN::TYP_BLATT, QString::number(ThesaurusDatei::LEER_ID), &wurzel);
     }
-    sortieren(&wurzel);
+    TextTreeLaden::Sortieren(&wurzel);
     baum.addTopLevelItems(wurzel.takeChildren());
     baum.SetModified(false);
     return true;
