@@ -1,7 +1,7 @@
 // The group texts on 10,000 marked pictures: OK of CDlgGruppenTexte with a new origin for all
-// of them (mode Ersetzen), every picture written through CKuvo::UpdateBild with its undo record
-// in one transaction, against a plain sqlite3 loop that binds the same values of the TEXT row
-// to one prepared UPDATE [TEXT] per picture in one transaction on the same file.
+// of them (mode Ersetzen), every picture written with its undo record in one transaction,
+// against a plain sqlite3 loop that binds the same values of the TEXT row to one prepared
+// UPDATE [TEXT] per picture in one transaction on the same file.
 //
 // Each run gives every picture another origin ("Rom 1", "Rom 2", ...), so each run writes all
 // of them; the dialog's opening walk and the typing are outside the timed part. Afterwards the

@@ -29,6 +29,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -521,6 +522,24 @@ bool CDlgGruppenTexte::Schreiben()
         }
         if ((k + 1) % nSchritt == 0 || k + 1 == markiert.size())
             m_pFortschritt->setValue(int(k + 1));
+    }
+    // The pictures the writer kept for the end: those it could not write are put back.
+    std::unordered_map<const CBild*, QString> nicht;
+    schreiber.Abschliessen(
+        [&nicht](CBild& bild, const QString& strFehler) { nicht.emplace(&bild, strFehler); });
+    if (!nicht.empty()) {
+        std::erase_if(geschrieben, [&](const Vorher& vorher) {
+            const auto it = nicht.find(vorher.pBild);
+            if (it == nicht.end())
+                return false;
+            zurueck(vorher, m_bGeaendert);
+            QString strZeile = StringTable::format(Res::IDS_GRUPPENTEXTE_NICHT_GESPEICHERT,
+                { vorher.pBild->m_nKey, vorher.pBild->GetText(CBild::TEXT_BESCHREIBUNG) });
+            if (!it->second.isEmpty())
+                strZeile += u' ' + it->second;
+            rueck.AddFehlerZeile(strZeile);
+            return true;
+        });
     }
     bool bOk = true;
     {

@@ -8,8 +8,10 @@
 
 #include <QtCore/QByteArray>
 #include <array>
+#include <charconv>
 #include <iterator>
 #include <sqlite3.h>
+#include <unordered_set>
 
 namespace {
 
@@ -39,13 +41,13 @@ CTexteSchreiber::CTexteSchreiber(CKuvo& kuvo, unsigned nFelder)
         return;
     m_pDB = m_kuvo.GetSQLiteVerbindung();
     // Only the columns the edit changes: the others keep what is stored.
-    QByteArray sql = "UPDATE [TEXT] SET ";
+    QByteArray setzen;
     int nParameter = 0;
-    const auto setze = [&sql, &nParameter](const char* pszSpalte) {
+    const auto setze = [&setzen, &nParameter](const char* pszSpalte) {
         if (nParameter > 0)
-            sql += ", ";
+            setzen += ", ";
         ++nParameter;
-        sql += QByteArray(pszSpalte) + " = ?" + QByteArray::number(nParameter);
+        setzen += QByteArray(pszSpalte) + " = ?" + QByteArray::number(nParameter);
     };
     for (const Spalte& spalte : kSpalten) {
         if (!(m_nFelder & (1u << spalte.nSlot)))
@@ -62,7 +64,9 @@ CTexteSchreiber::CTexteSchreiber(CKuvo& kuvo, unsigned nFelder)
         m_pDB = nullptr;
         return;
     }
-    sql += " WHERE ID = ?" + QByteArray::number(nParameter + 1);
+    m_setzen = "UPDATE [TEXT] SET " + setzen;
+    m_nWerte = size_t(nParameter);
+    const QByteArray sql = m_setzen + " WHERE ID = ?" + QByteArray::number(nParameter + 1);
     if (m_pDB && sqlite3_prepare_v2(m_pDB, sql.constData(), -1, &m_pUpdate, nullptr) != SQLITE_OK)
         m_pUpdate = nullptr;
 }
@@ -70,6 +74,57 @@ CTexteSchreiber::CTexteSchreiber(CKuvo& kuvo, unsigned nFelder)
 CTexteSchreiber::~CTexteSchreiber()
 {
     sqlite3_finalize(m_pUpdate);
+}
+
+size_t CTexteSchreiber::Ansichten(const CBild& bild, Ansicht& ansichten) const
+{
+    static_assert(std::size(kSpalten) + 2 <= std::tuple_size_v<Ansicht>);
+    size_t n = 0;
+    for (const Spalte& spalte : kSpalten)
+        if (m_nFelder & (1u << spalte.nSlot))
+            ansichten[n++] = bild.TextView(spalte.nSlot);
+    if (m_nFelder & MARKER) {
+        CRecSetSQLite::SplitOption(bild.TextView(CBild::TEXT_OPTION), ansichten[n], ansichten[n + 1]);
+        n += 2;
+    }
+    return n;
+}
+
+void CTexteSchreiber::Setzen(Werte& werte, const Ansicht& ansichten, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        Wert& w = werte[i];
+        if (!w.bGueltig || w.strText != ansichten[i]) {
+            w.strText = ansichten[i].toString();
+            w.bytes = StoredText::encode(w.strText);
+            w.bGueltig = true;
+        }
+    }
+}
+
+bool CTexteSchreiber::ZeileSchreiben(const Ansicht& ansichten, size_t n, qint64 nKey)
+{
+    // The bytes live in m_werte until the next picture: bound without a copy.
+    Setzen(m_werte, ansichten, n);
+    sqlite3_reset(m_pUpdate);
+    bool bOk = true;
+    for (size_t i = 0; i < n; ++i) {
+        const QByteArray& bytes = m_werte[i].bytes;
+        bOk = bOk
+            && sqlite3_bind_text(m_pUpdate, int(i + 1), bytes.isNull() ? "" : bytes.constData(),
+                   int(bytes.size()), SQLITE_STATIC)
+                == SQLITE_OK;
+    }
+    bOk = bOk && sqlite3_bind_int64(m_pUpdate, int(n + 1), nKey) == SQLITE_OK;
+    bOk = bOk && sqlite3_step(m_pUpdate) == SQLITE_DONE;
+    if (!bOk) {
+        m_strFehler = QString::fromUtf8(sqlite3_errmsg(m_pDB));
+        sqlite3_reset(m_pUpdate);
+        return false;
+    }
+    const bool bZeile = sqlite3_changes(m_pDB) == 1;
+    sqlite3_reset(m_pUpdate);
+    return bZeile;
 }
 
 bool CTexteSchreiber::Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt)
@@ -80,74 +135,140 @@ bool CTexteSchreiber::Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt)
     if (!m_pUpdate || !m_kuvo.IsOpenName(bild.TextView(CBild::TEXT_DBKEY)))
         return m_kuvo.UpdateBild(bild);
 
-    // The bytes live in m_werte until the next picture: bound without a copy.
-    static_assert(std::size(kSpalten) + 2 <= std::tuple_size_v<decltype(m_werte)>);
-    size_t n = 0;
-    const auto wert = [this, &n](QStringView text) {
-        Wert& w = m_werte[n++];
-        if (!w.bGueltig || w.strText != text) {
-            w.strText = text.toString();
-            w.bytes = StoredText::encode(w.strText);
-            w.bGueltig = true;
-        }
-    };
-    for (const Spalte& spalte : kSpalten)
-        if (m_nFelder & (1u << spalte.nSlot))
-            wert(bild.TextView(spalte.nSlot));
-    if (m_nFelder & MARKER) {
+    if (m_nFelder & MARKER)
         bild.SetOption(u"K=", (bild.m_nFlags & CBild::FLAG_MARKED) ? QStringView(u"1") : QStringView(u"0"));
-        QStringView option1;
-        QStringView option2;
-        CRecSetSQLite::SplitOption(bild.TextView(CBild::TEXT_OPTION), option1, option2);
-        wert(option1);
-        wert(option2);
+    Ansicht ansichten;
+    const size_t n = Ansichten(bild, ansichten);
+    // The values of the first picture decide which ones are written together.
+    bool bNotieren = m_notiert.empty();
+    if (bNotieren) {
+        Setzen(m_gemeinsam, ansichten, n);
+    } else {
+        bNotieren = true;
+        for (size_t i = 0; i < n && bNotieren; ++i)
+            bNotieren = m_gemeinsam[i].strText == ansichten[i];
     }
-    sqlite3_reset(m_pUpdate);
-    bool bOk = true;
-    for (size_t i = 0; i < n; ++i) {
-        const QByteArray& bytes = m_werte[i].bytes;
-        bOk = bOk
-            && sqlite3_bind_text(m_pUpdate, int(i + 1), bytes.isNull() ? "" : bytes.constData(),
-                   int(bytes.size()), SQLITE_STATIC)
-                == SQLITE_OK;
-    }
-    bOk = bOk && sqlite3_bind_int64(m_pUpdate, int(n + 1), bild.m_nKey) == SQLITE_OK;
-    bOk = bOk && sqlite3_step(m_pUpdate) == SQLITE_DONE;
-    if (!bOk) {
-        m_strFehler = QString::fromUtf8(sqlite3_errmsg(m_pDB));
-        sqlite3_reset(m_pUpdate);
-        return false;
-    }
-    const bool bZeile = sqlite3_changes(m_pDB) == 1;
-    sqlite3_reset(m_pUpdate);
-    if (!bZeile)
+    if (bNotieren)
+        m_notiert.push_back({ &bild, pAlt ? std::ptrdiff_t(m_undo.size()) : -1 });
+    else if (!ZeileSchreiben(ansichten, n, bild.m_nKey))
         return false;
     if (pAlt) {
-        // The written texts are those just bound, the others often those of the picture
-        // before: offered to SetNeu to share, which copies from the picture what differs.
-        const CUndoData* pVorige = m_undo.empty() ? nullptr : m_undo.back().get();
+        // The written texts are shared with the values bound. A text slot this writer leaves
+        // alone stays empty on both sides: the undo list shows and takes back only the slots
+        // whose texts differ, and a group edit makes thousands of records.
+        const Werte& werte = bNotieren ? m_gemeinsam : m_werte;
         for (size_t slot = 0; slot < m_nParameterVonSlot.size(); ++slot) {
             if (m_nParameterVonSlot[slot] >= 0)
-                pAlt->m_strNeu[slot] = m_werte[size_t(m_nParameterVonSlot[slot])].strText;
-            else if (pVorige)
-                pAlt->m_strNeu[slot] = pVorige->m_strNeu[slot];
+                pAlt->m_strNeu[slot] = werte[size_t(m_nParameterVonSlot[slot])].strText;
+            else
+                pAlt->m_strAlt[slot].clear();
         }
-        pAlt->SetNeu(bild);
-        // What this writer does not write is stored as it is.
-        for (int slot = 0; slot < CUndoData::TEXT_ANZAHL; ++slot)
-            if (!(m_nFelder & (1u << slot)))
-                pAlt->m_strAlt[size_t(slot)] = pAlt->m_strNeu[size_t(slot)];
+        pAlt->m_nSortAlt = pAlt->m_nSortNeu = bild.m_nSort;
+        pAlt->m_nMarkerNeu = (bild.m_nFlags & CBild::FLAG_MARKED) ? 1 : 0;
         if (!(m_nFelder & MARKER))
             pAlt->m_nMarkerAlt = pAlt->m_nMarkerNeu;
-        pAlt->m_nSortAlt = pAlt->m_nSortNeu;
+        pAlt->m_nKey = bild.m_nKey;
+        pAlt->m_pBild = &bild;
         m_undo.push_back(std::move(pAlt));
     }
     return true;
 }
 
+bool CTexteSchreiber::GesammeltSchreiben(std::vector<size_t>& fehlend)
+{
+    // The keys go in as one JSON array: the statement walks them and rebuilds each row. A
+    // key takes at most 20 characters and its comma.
+    QByteArray schluessel(qsizetype(m_notiert.size()) * 21 + 2, Qt::Uninitialized);
+    char* p = schluessel.data();
+    char* const pEnde = p + schluessel.size();
+    *p++ = '[';
+    for (const Notiert& notiert : m_notiert) {
+        p = std::to_chars(p, pEnde, notiert.pBild->m_nKey).ptr;
+        *p++ = ',';
+    }
+    p[-1] = ']'; // in place of the last comma: there is at least one key
+    schluessel.truncate(p - schluessel.data());
+    const size_t n = m_nWerte;
+    const QByteArray sql = m_setzen + " WHERE ID IN (SELECT value FROM json_each(?"
+        + QByteArray::number(qsizetype(n) + 1) + "))";
+    sqlite3_stmt* pStmt = nullptr;
+    bool bOk = sqlite3_prepare_v2(m_pDB, sql.constData(), -1, &pStmt, nullptr) == SQLITE_OK;
+    for (size_t i = 0; i < n && bOk; ++i) {
+        const QByteArray& bytes = m_gemeinsam[i].bytes;
+        bOk = sqlite3_bind_text(pStmt, int(i + 1), bytes.isNull() ? "" : bytes.constData(), int(bytes.size()),
+                  SQLITE_STATIC)
+            == SQLITE_OK;
+    }
+    bOk = bOk
+        && sqlite3_bind_text(pStmt, int(n + 1), schluessel.constData(), int(schluessel.size()), SQLITE_STATIC)
+            == SQLITE_OK;
+    bOk = bOk && sqlite3_step(pStmt) == SQLITE_DONE;
+    if (!bOk)
+        m_strFehler = QString::fromUtf8(sqlite3_errmsg(m_pDB));
+    const bool bAlle = bOk && size_t(sqlite3_changes64(m_pDB)) == m_notiert.size();
+    sqlite3_finalize(pStmt);
+    if (!bOk || bAlle)
+        return bOk;
+
+    // Fewer rows than pictures: those whose row is gone are not written (a key listed twice
+    // counts once and is no loss).
+    std::unordered_set<qint64> weg;
+    pStmt = nullptr;
+    if (sqlite3_prepare_v2(m_pDB,
+            "SELECT value FROM json_each(?1) WHERE value NOT IN (SELECT ID FROM [TEXT])", -1, &pStmt, nullptr)
+            == SQLITE_OK
+        && sqlite3_bind_text(pStmt, 1, schluessel.constData(), int(schluessel.size()), SQLITE_STATIC)
+            == SQLITE_OK) {
+        while (sqlite3_step(pStmt) == SQLITE_ROW)
+            weg.insert(sqlite3_column_int64(pStmt, 0));
+    }
+    sqlite3_finalize(pStmt);
+    for (size_t i = 0; i < m_notiert.size(); ++i)
+        if (weg.count(m_notiert[i].pBild->m_nKey))
+            fehlend.push_back(i);
+    return true;
+}
+
+void CTexteSchreiber::Abschliessen(const std::function<void(CBild&, const QString&)>& nichtGeschrieben)
+{
+    if (m_notiert.empty())
+        return;
+    m_strFehler.clear();
+    std::vector<size_t> fehlend;
+    std::vector<QString> gruende;
+    if (!GesammeltSchreiben(fehlend)) {
+        const QString strFehler = m_strFehler;
+        // A refused statement changed nothing. While the transaction stands, each picture is
+        // tried on its own: only those the database refuses stay unwritten. A transaction the
+        // database ended itself (a full disk) takes all of them.
+        const bool bTransaktion = sqlite3_get_autocommit(m_pDB) == 0;
+        for (size_t i = 0; i < m_notiert.size(); ++i) {
+            m_strFehler.clear();
+            if (bTransaktion) {
+                Ansicht ansichten;
+                const size_t n = Ansichten(*m_notiert[i].pBild, ansichten);
+                if (ZeileSchreiben(ansichten, n, m_notiert[i].pBild->m_nKey))
+                    continue;
+            } else {
+                m_strFehler = strFehler;
+            }
+            fehlend.push_back(i);
+            gruende.push_back(m_strFehler);
+        }
+    }
+    for (size_t k = 0; k < fehlend.size(); ++k) {
+        const Notiert& notiert = m_notiert[fehlend[k]];
+        if (notiert.nUndo >= 0)
+            m_undo[size_t(notiert.nUndo)].reset();
+        nichtGeschrieben(*notiert.pBild, k < gruende.size() ? gruende[k] : QString());
+    }
+    m_notiert.clear();
+}
+
 void CTexteSchreiber::Abgeben()
 {
     for (std::unique_ptr<CUndoData>& pUndo : m_undo)
-        CUndoData::Deliver(std::move(pUndo));
+        if (pUndo)
+            CUndoData::Deliver(std::move(pUndo));
     m_undo.clear();
 }

@@ -2,10 +2,14 @@
 // CTexteSchreiber: writes the texts of many pictures of the open database in one go, for the
 // group texts. It writes what a group edit can change, of the five texts Beschreibung to
 // Bemerkung, the memo (keywords) and the option string with the Kurzfassung marker those the
-// edit changed, through one statement prepared once and bound again for each picture, inside
-// the caller's transaction
-// (CKuvo::BeginTransaction / CommitTransaction). The additional data and the other columns
-// stay as stored.
+// edit changed, inside the caller's transaction (CKuvo::BeginTransaction /
+// CommitTransaction). The additional data and the other columns stay as stored.
+//
+// Replacing a text gives every picture the same value: a picture whose written values are
+// those of the first picture kept is only noted, and Abschliessen writes all noted pictures
+// with one statement (the database then rebuilds each row without starting a statement per
+// picture). A picture with other values is written at once by a statement prepared once and
+// bound again for each picture. Either way a picture gets exactly the same bytes.
 //
 // The undo record of each written picture is kept until the caller's COMMIT has succeeded:
 // Abgeben then hands them to the undo list (CUndoData::Deliver), so a transaction that was
@@ -16,12 +20,15 @@
 // with that function's messages and undo record.
 //
 // Failures show no box: Schreiben returns false and Fehler() tells why (the library's text),
-// so the caller can list them. The object borrows the database access object and lives for
-// one bulk write, on the main thread.
+// and Abschliessen names each noted picture it could not write, so the caller can list them.
+// The object borrows the database access object and lives for one bulk write, on the main
+// thread.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringView>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,12 +52,19 @@ public:
     CTexteSchreiber(const CTexteSchreiber&) = delete;
     CTexteSchreiber& operator=(const CTexteSchreiber&) = delete;
 
-    /// Writes `bild` (its marker flag goes into the option string first). `pAlt` carries the
-    /// stored values before the change of the columns this writer writes (m_strAlt of those
-    /// slots, m_nMarkerAlt with MARKER); the new values, and the old ones of every column it
-    /// leaves alone, are taken from `bild`. False when the row could not be written or no
-    /// longer exists.
+    /// Writes `bild` (its marker flag goes into the option string first), or notes it for
+    /// Abschliessen when its values are those of the pictures noted before. `pAlt` carries
+    /// the stored values before the change of the columns this writer writes (m_strAlt of
+    /// those slots, m_nMarkerAlt with MARKER); the new values come from `bild`. Text slots
+    /// the writer leaves alone stay empty on both sides of the record (they are the same).
+    /// False when the row could not be written or no longer exists. A noted picture must
+    /// live, unchanged, until Abschliessen.
     bool Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt);
+    /// Writes the noted pictures, before the COMMIT. `nichtGeschrieben` is called for each of
+    /// them that could not be written (its row is gone, or the database refused it), with the
+    /// library's text or an empty one; their undo records are dropped. When the one statement
+    /// fails, each picture is tried on its own, so only those the database refuses are lost.
+    void Abschliessen(const std::function<void(CBild&, const QString&)>& nichtGeschrieben);
     /// Hands the kept undo records to the undo list, in the order written (after the COMMIT).
     void Abgeben();
 
@@ -59,21 +73,48 @@ public:
     const QString& Fehler() const { return m_strFehler; }
 
 private:
-    CKuvo& m_kuvo;
-    sqlite3* m_pDB = nullptr;
-    sqlite3_stmt* m_pUpdate = nullptr;
-    unsigned m_nFelder;
-    QString m_strFehler;
-    std::vector<std::unique_ptr<CUndoData>> m_undo;
-    /// The last text bound to each parameter and its stored bytes: a group edit gives many
-    /// pictures the same text, which is then encoded once and shared with their undo records.
+    /// A text bound to a parameter and its stored bytes: a group edit gives many pictures the
+    /// same text, which is then encoded once and shared with their undo records.
     struct Wert
     {
         bool bGueltig = false;
         QString strText;
         QByteArray bytes;
     };
-    std::array<Wert, 8> m_werte;
+    using Werte = std::array<Wert, 8>;
+    using Ansicht = std::array<QStringView, 8>;
+    /// The values `bild` gets in the written columns, in parameter order; returns how many.
+    size_t Ansichten(const CBild& bild, Ansicht& ansichten) const;
+    /// Puts the first `n` values into `werte`, each encoded again only when it changed.
+    static void Setzen(Werte& werte, const Ansicht& ansichten, size_t n);
+    /// Binds the values to the statement of one row, the row of `nKey`, and runs it.
+    bool ZeileSchreiben(const Ansicht& ansichten, size_t n, qint64 nKey);
+    /// Runs the one statement over the noted pictures; false when the database refused it.
+    /// `fehlend` gets the positions of the noted pictures whose row is gone.
+    bool GesammeltSchreiben(std::vector<size_t>& fehlend);
+
+    CKuvo& m_kuvo;
+    sqlite3* m_pDB = nullptr;
+    sqlite3_stmt* m_pUpdate = nullptr;
+    unsigned m_nFelder;
+    /// "UPDATE [TEXT] SET" with the written columns, bound as ?1, ?2, ...
+    QByteArray m_setzen;
+    /// How many values a row binds before its key.
+    size_t m_nWerte = 0;
+    QString m_strFehler;
+    /// The kept undo records; an entry is empty once its picture turned out not written.
+    std::vector<std::unique_ptr<CUndoData>> m_undo;
+    /// The values last bound for one row.
+    Werte m_werte;
+    /// The values of the noted pictures, and the pictures with the index of their undo
+    /// record (-1 for none).
+    Werte m_gemeinsam;
+    struct Notiert
+    {
+        CBild* pBild;
+        std::ptrdiff_t nUndo;
+    };
+    std::vector<Notiert> m_notiert;
     /// The parameter of the text slot `nSlot` when it is written (else -1).
     std::array<int, 5> m_nParameterVonSlot {};
 };

@@ -29,7 +29,9 @@ public:
     CUndoData(const CUndoData&) = delete;
     CUndoData& operator=(const CUndoData&) = delete;
 
-    std::array<QString, TEXT_ANZAHL> m_strAlt; ///< stored texts, by slot 0 to 4
+    /// Stored texts, by slot 0 to 4. A writer that changes only some slots may leave the
+    /// others empty here and in m_strNeu: readers use the slots whose two sides differ.
+    std::array<QString, TEXT_ANZAHL> m_strAlt;
     int m_nSortAlt = 0; ///< stored sort number (a missing value as 0)
     int m_nMarkerAlt = 0; ///< number after "K=" in the stored option string
     std::array<QString, TEXT_ANZAHL> m_strNeu; ///< the picture's slots 0 to 4

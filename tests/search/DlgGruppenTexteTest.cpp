@@ -365,9 +365,11 @@ TEST_F(DlgGruppenTexteTest, OnlyPicturesThatChangeAreWrittenAndGiveUndoRecords)
         EXPECT_EQ(m_undo[i]->m_nKey, qint64(i + 4));
         EXPECT_EQ(m_undo[i]->m_strAlt[CBild::TEXT_HERKUNFT], u"Ostia"_s);
         EXPECT_EQ(m_undo[i]->m_strNeu[CBild::TEXT_HERKUNFT], u"Rom"_s);
-        // What the edit left alone is the same on both sides.
-        EXPECT_EQ(m_undo[i]->m_strAlt[CBild::TEXT_BESCHREIBUNG], u"Bild %1"_s.arg(i + 4));
-        EXPECT_EQ(m_undo[i]->m_strNeu[CBild::TEXT_BESCHREIBUNG], u"Bild %1"_s.arg(i + 4));
+        // What the edit left alone is the same on both sides (it may be left empty there).
+        EXPECT_EQ(
+            m_undo[i]->m_strAlt[CBild::TEXT_BESCHREIBUNG], m_undo[i]->m_strNeu[CBild::TEXT_BESCHREIBUNG]);
+        const QString& neu = m_undo[i]->m_strNeu[CBild::TEXT_BESCHREIBUNG];
+        EXPECT_TRUE(neu.isEmpty() || neu == u"Bild %1"_s.arg(i + 4)) << qPrintable(neu);
         EXPECT_TRUE(m_undo[i]->IsGeaendert());
     }
     QStringList erwartet(10, u"'Rom'"_s);
@@ -404,10 +406,14 @@ TEST_F(DlgGruppenTexteTest, EachUndoRecordHoldsItsOwnPicturesTexts)
         EXPECT_EQ(undo.m_nKey, qint64(i + 1));
         EXPECT_EQ(undo.m_strAlt[CBild::TEXT_BEMERKUNG], alt[i]);
         EXPECT_EQ(undo.m_strNeu[CBild::TEXT_BEMERKUNG], neu);
-        EXPECT_EQ(undo.m_strAlt[CBild::TEXT_BESCHREIBUNG], beschreibung[i]);
-        EXPECT_EQ(undo.m_strNeu[CBild::TEXT_BESCHREIBUNG], beschreibung[i]);
-        EXPECT_EQ(undo.m_strAlt[CBild::TEXT_HERKUNFT], herkunft[i]);
-        EXPECT_EQ(undo.m_strNeu[CBild::TEXT_HERKUNFT], herkunft[i]);
+        // The slots the edit left alone: the same on both sides, and never another picture's.
+        EXPECT_EQ(undo.m_strAlt[CBild::TEXT_BESCHREIBUNG], undo.m_strNeu[CBild::TEXT_BESCHREIBUNG]);
+        const QString& neuBeschreibung = undo.m_strNeu[CBild::TEXT_BESCHREIBUNG];
+        EXPECT_TRUE(neuBeschreibung.isEmpty() || neuBeschreibung == beschreibung[i])
+            << qPrintable(neuBeschreibung);
+        EXPECT_EQ(undo.m_strAlt[CBild::TEXT_HERKUNFT], undo.m_strNeu[CBild::TEXT_HERKUNFT]);
+        const QString& neuHerkunft = undo.m_strNeu[CBild::TEXT_HERKUNFT];
+        EXPECT_TRUE(neuHerkunft.isEmpty() || neuHerkunft == herkunft[i]) << qPrintable(neuHerkunft);
         // Stored as Windows-1252 bytes: "ä" is one byte E4.
         zeilen.append(u"'"_s + QString::fromLatin1(neu.toLatin1().toHex().toUpper()) + u"'"_s);
     }
@@ -434,6 +440,40 @@ TEST_F(DlgGruppenTexteTest, AFailedWriteGoesToTheErrorListAndTheRestIsWritten)
     EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ u"'Rom'"_s, u"'Rom'"_s }));
     EXPECT_EQ(m_liste.GetAt(0)->GetText(CBild::TEXT_HERKUNFT), u"Rom"_s);
     EXPECT_EQ(m_liste.GetAt(1)->GetText(CBild::TEXT_HERKUNFT), QString()) << "memory keeps what is stored";
+}
+
+// A row the database refuses (here a trigger of another program): the one statement that
+// writes the replaced text into all pictures fails as a whole, so each picture is tried on its
+// own; the others are stored, the refused one keeps its old values in memory and in the file,
+// its reason is in the error list, and only the stored ones can be taken back.
+TEST_F(DlgGruppenTexteTest, ARowTheDatabaseRefusesIsListedAndTheOthersAreStored)
+{
+    datenbank(
+        { { u"Strand"_s, u"Rimini"_s, {} }, { u"Berg"_s, u"Alpen"_s, {} }, { u"Hafen"_s, u"Genua"_s, {} } });
+    {
+        sqlite3* pDB = nullptr;
+        ASSERT_EQ(sqlite3_open(m_strDatei.toUtf8().constData(), &pDB), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(pDB,
+                      "CREATE TRIGGER sperre BEFORE UPDATE ON [TEXT] WHEN OLD.ID = 2 "
+                      "BEGIN SELECT RAISE(ABORT, 'Zeile gesperrt'); END",
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(pDB);
+    }
+    auto pDlg = oeffnen();
+    zeile(*pDlg, CDlgGruppenTexte::HERKUNFT)->setText(u"Rom"_s);
+    pDlg->OkKnopf()->click();
+    EXPECT_EQ(pDlg->result(), QDialog::Accepted);
+    EXPECT_EQ(m_feedback.meldungen,
+        QStringList(
+            { u"Liste:\n\nDie Texte des Bildes 2 (\"Berg\") wurden nicht gespeichert. Zeile gesperrt"_s }));
+    EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ u"'Rom'"_s, u"'Alpen'"_s, u"'Rom'"_s }));
+    EXPECT_EQ(m_liste.GetAt(1)->GetText(CBild::TEXT_HERKUNFT), u"Alpen"_s);
+    EXPECT_EQ(m_liste.GetAt(2)->GetText(CBild::TEXT_HERKUNFT), u"Rom"_s);
+    ASSERT_EQ(m_undo.size(), 2u);
+    EXPECT_EQ(m_undo[0]->m_nKey, 1);
+    EXPECT_EQ(m_undo[1]->m_nKey, 3);
+    EXPECT_EQ(m_undo[1]->m_strAlt[CBild::TEXT_HERKUNFT], u"Genua"_s);
 }
 
 // "Anzeigen..." lists the distinct values of the field that last had the focus, sorted; the
