@@ -420,60 +420,56 @@ TEST_F(DlgGruppenTexteTest, EachUndoRecordHoldsItsOwnPicturesTexts)
     EXPECT_EQ(spalte(u"hex(Bemerkung) "_s), zeilen);
 }
 
-// A picture whose row is gone cannot be written: it keeps its old values in memory, the others
-// are written, and the error list names it once at the end.
-TEST_F(DlgGruppenTexteTest, AFailedWriteGoesToTheErrorListAndTheRestIsWritten)
+// A row that cannot be written: one that is gone, and one the database refuses (a trigger of
+// another program; the one statement that writes the replaced text into all pictures then fails
+// as a whole, so each picture is tried on its own). Either way the others are stored, the lost
+// one keeps its old values in memory and in the file, the error list names it once at the end,
+// and only the stored ones can be taken back.
+TEST_F(DlgGruppenTexteTest, ARowThatCannotBeWrittenIsListedAndTheOthersAreStored)
 {
-    datenbank({ { u"Strand"_s, {}, {} }, { u"Berg"_s, {}, {} }, { u"Hafen"_s, {}, {} } });
+    struct Fall
     {
-        sqlite3* pDB = nullptr;
-        ASSERT_EQ(sqlite3_open(m_strDatei.toUtf8().constData(), &pDB), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(pDB, "DELETE FROM [TEXT] WHERE ID = 2", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(pDB);
+        const char* name;
+        const char* sql;
+        QString meldung;
+        QStringList herkunft;
+    };
+    const QString strNicht = u"Liste:\n\nDie Texte des Bildes 2 (\"Berg\") wurden nicht gespeichert."_s;
+    const Fall faelle[] = {
+        { "row gone", "DELETE FROM [TEXT] WHERE ID = 2", strNicht, { u"'Rom'"_s, u"'Rom'"_s } },
+        { "row refused",
+            "CREATE TRIGGER sperre BEFORE UPDATE ON [TEXT] WHEN OLD.ID = 2 "
+            "BEGIN SELECT RAISE(ABORT, 'Zeile gesperrt'); END",
+            strNicht + u" Zeile gesperrt"_s, { u"'Rom'"_s, u"'Alpen'"_s, u"'Rom'"_s } },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        datenbank({ { u"Strand"_s, u"Rimini"_s, {} }, { u"Berg"_s, u"Alpen"_s, {} },
+            { u"Hafen"_s, u"Genua"_s, {} } });
+        {
+            sqlite3* pDB = nullptr;
+            ASSERT_EQ(sqlite3_open(m_strDatei.toUtf8().constData(), &pDB), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(pDB, f.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(pDB);
+        }
+        m_feedback.meldungen.clear();
+        auto pDlg = oeffnen();
+        zeile(*pDlg, CDlgGruppenTexte::HERKUNFT)->setText(u"Rom"_s);
+        pDlg->OkKnopf()->click();
+        EXPECT_EQ(pDlg->result(), QDialog::Accepted);
+        EXPECT_EQ(m_feedback.meldungen, QStringList({ f.meldung }));
+        EXPECT_EQ(spalte(u"Herkunft"_s), f.herkunft);
+        EXPECT_EQ(m_liste.GetAt(0)->GetText(CBild::TEXT_HERKUNFT), u"Rom"_s);
+        EXPECT_EQ(m_liste.GetAt(1)->GetText(CBild::TEXT_HERKUNFT), u"Alpen"_s)
+            << "memory keeps what is stored";
+        EXPECT_EQ(m_liste.GetAt(2)->GetText(CBild::TEXT_HERKUNFT), u"Rom"_s);
+        ASSERT_EQ(m_undo.size(), 2u);
+        EXPECT_EQ(m_undo[0]->m_nKey, 1);
+        EXPECT_EQ(m_undo[1]->m_nKey, 3);
+        EXPECT_EQ(m_undo[1]->m_strAlt[CBild::TEXT_HERKUNFT], u"Genua"_s);
+        pDlg.reset();
+        m_kuvo.Close();
     }
-    auto pDlg = oeffnen();
-    zeile(*pDlg, CDlgGruppenTexte::HERKUNFT)->setText(u"Rom"_s);
-    pDlg->OkKnopf()->click();
-    EXPECT_EQ(pDlg->result(), QDialog::Accepted);
-    EXPECT_EQ(m_feedback.meldungen,
-        QStringList({ u"Liste:\n\nDie Texte des Bildes 2 (\"Berg\") wurden nicht gespeichert."_s }));
-    EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ u"'Rom'"_s, u"'Rom'"_s }));
-    EXPECT_EQ(m_liste.GetAt(0)->GetText(CBild::TEXT_HERKUNFT), u"Rom"_s);
-    EXPECT_EQ(m_liste.GetAt(1)->GetText(CBild::TEXT_HERKUNFT), QString()) << "memory keeps what is stored";
-}
-
-// A row the database refuses (here a trigger of another program): the one statement that
-// writes the replaced text into all pictures fails as a whole, so each picture is tried on its
-// own; the others are stored, the refused one keeps its old values in memory and in the file,
-// its reason is in the error list, and only the stored ones can be taken back.
-TEST_F(DlgGruppenTexteTest, ARowTheDatabaseRefusesIsListedAndTheOthersAreStored)
-{
-    datenbank(
-        { { u"Strand"_s, u"Rimini"_s, {} }, { u"Berg"_s, u"Alpen"_s, {} }, { u"Hafen"_s, u"Genua"_s, {} } });
-    {
-        sqlite3* pDB = nullptr;
-        ASSERT_EQ(sqlite3_open(m_strDatei.toUtf8().constData(), &pDB), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(pDB,
-                      "CREATE TRIGGER sperre BEFORE UPDATE ON [TEXT] WHEN OLD.ID = 2 "
-                      "BEGIN SELECT RAISE(ABORT, 'Zeile gesperrt'); END",
-                      nullptr, nullptr, nullptr),
-            SQLITE_OK);
-        sqlite3_close(pDB);
-    }
-    auto pDlg = oeffnen();
-    zeile(*pDlg, CDlgGruppenTexte::HERKUNFT)->setText(u"Rom"_s);
-    pDlg->OkKnopf()->click();
-    EXPECT_EQ(pDlg->result(), QDialog::Accepted);
-    EXPECT_EQ(m_feedback.meldungen,
-        QStringList(
-            { u"Liste:\n\nDie Texte des Bildes 2 (\"Berg\") wurden nicht gespeichert. Zeile gesperrt"_s }));
-    EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ u"'Rom'"_s, u"'Alpen'"_s, u"'Rom'"_s }));
-    EXPECT_EQ(m_liste.GetAt(1)->GetText(CBild::TEXT_HERKUNFT), u"Alpen"_s);
-    EXPECT_EQ(m_liste.GetAt(2)->GetText(CBild::TEXT_HERKUNFT), u"Rom"_s);
-    ASSERT_EQ(m_undo.size(), 2u);
-    EXPECT_EQ(m_undo[0]->m_nKey, 1);
-    EXPECT_EQ(m_undo[1]->m_nKey, 3);
-    EXPECT_EQ(m_undo[1]->m_strAlt[CBild::TEXT_HERKUNFT], u"Genua"_s);
 }
 
 // "Anzeigen..." lists the distinct values of the field that last had the focus, sorted; the
