@@ -20,6 +20,7 @@
 
 #include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
+#include "bench/SammlungsDatenbank.h"
 #include "bench/ThumbnailVorrat.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
@@ -137,15 +138,7 @@ struct Sammlung
         }
         db.Close();
 
-        DB_EINTRAG eintrag;
-        eintrag.m_strDB = QStringLiteral("Verweise");
-        eintrag.m_strPath = strDb;
-        eintrag.m_strReadOnly = QStringLiteral("0");
-        eintrag.m_strNoDup = QStringLiteral("1");
-        eintrag.m_strDAOVersion = QStringLiteral("36");
-        eintrag.m_bSQLite = true;
-        CKuvoIni::AddDB_Eintrag(eintrag);
-        strKey = eintrag.m_strKey;
+        strKey = sammlungRegistrieren(QStringLiteral("Verweise"), strDb, true);
     }
 };
 

@@ -46,15 +46,7 @@ Umgebung& basis()
     QDir().mkpath(strOrdner);
     u.strDatei = CKuvo::MakeDatenbankFileName(strOrdner, true);
     sammlungAnlegen(u.strDatei, kBilder);
-    DB_EINTRAG eintrag;
-    eintrag.m_strDB = QStringLiteral("Bench");
-    eintrag.m_strPath = strOrdner;
-    eintrag.m_strReadOnly = QStringLiteral("0");
-    eintrag.m_strNoDup = QStringLiteral("0");
-    eintrag.m_strDAOVersion = QStringLiteral("36");
-    eintrag.m_bSQLite = true;
-    CKuvoIni::AddDB_Eintrag(eintrag);
-    u.strKey = eintrag.m_strKey;
+    u.strKey = sammlungRegistrieren(QStringLiteral("Bench"), strOrdner);
     return u;
 }
 

@@ -29,6 +29,7 @@
 #include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
 #include "bench/JpegStapel.h"
+#include "bench/SammlungsDatenbank.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoDokument.h"
 #include "core/db/KuvoIni.h"
@@ -144,15 +145,7 @@ void importieren(benchmark::State& state)
         const QString strPfad = ziel.path() + u'/';
         CKuvo::CreateDatenbank(
             CKuvo::MakeDatenbankFileName(strPfad, true), 36, QStringLiteral("Kamera"), true, QString(), true);
-        DB_EINTRAG eintrag;
-        eintrag.m_strDB = QStringLiteral("Kamera");
-        eintrag.m_strPath = ziel.path();
-        eintrag.m_strReadOnly = QStringLiteral("0");
-        eintrag.m_strNoDup = QStringLiteral("0");
-        eintrag.m_strDAOVersion = QStringLiteral("36");
-        eintrag.m_bSQLite = true;
-        CKuvoIni::AddDB_Eintrag(eintrag);
-        CKuvoIni::SetDefaultDB(eintrag.m_strKey);
+        CKuvoIni::SetDefaultDB(sammlungRegistrieren(QStringLiteral("Kamera"), ziel.path()));
         if (!kuvo.Open()) {
             offen = false;
             state.ResumeTiming();

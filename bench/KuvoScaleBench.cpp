@@ -67,15 +67,7 @@ Umgebung& basis()
 
 QString registrieren(const QString& strOrdner, int nBilder)
 {
-    DB_EINTRAG eintrag;
-    eintrag.m_strDB = QStringLiteral("Bench %1").arg(nBilder);
-    eintrag.m_strPath = strOrdner;
-    eintrag.m_strReadOnly = QStringLiteral("0");
-    eintrag.m_strNoDup = QStringLiteral("0");
-    eintrag.m_strDAOVersion = QStringLiteral("36");
-    eintrag.m_bSQLite = true;
-    CKuvoIni::AddDB_Eintrag(eintrag);
-    return eintrag.m_strKey;
+    return sammlungRegistrieren(QStringLiteral("Bench %1").arg(nBilder), strOrdner);
 }
 
 // The largest database: texts as a real collection has them, a date, a size, an option

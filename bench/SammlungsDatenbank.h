@@ -5,6 +5,7 @@
 // program adds gets one. Made once into `strDatei` when that file does not exist yet.
 
 #include "core/db/Kuvo.h"
+#include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
 #include "core/record/Bild.h"
 #include "core/services/CoreServices.h"
@@ -41,6 +42,21 @@ struct SammlungsUmgebung
         services = std::make_unique<CoreServices::Scope>(neue);
     }
 };
+
+/// Enters the SQLite database in `strOrdner` into the program INI as `strName` (writable;
+/// `bNoDup` for "no duplicates") and returns its registry key.
+inline QString sammlungRegistrieren(const QString& strName, const QString& strOrdner, bool bNoDup = false)
+{
+    DB_EINTRAG eintrag;
+    eintrag.m_strDB = strName;
+    eintrag.m_strPath = strOrdner;
+    eintrag.m_strReadOnly = QStringLiteral("0");
+    eintrag.m_strNoDup = bNoDup ? QStringLiteral("1") : QStringLiteral("0");
+    eintrag.m_strDAOVersion = QStringLiteral("36");
+    eintrag.m_bSQLite = true;
+    CKuvoIni::AddDB_Eintrag(eintrag);
+    return eintrag.m_strKey;
+}
 
 inline void sammlungAnlegen(const QString& strDatei, int nBilder)
 {

@@ -16,6 +16,7 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchPaths.h"
 #include "bench/JpegStapel.h"
+#include "bench/SammlungsDatenbank.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
@@ -126,15 +127,8 @@ struct Aufbau
             }
             db.CommitTransaction();
         }
-        DB_EINTRAG eintrag;
-        eintrag.m_strDB = QStringLiteral("Bench");
-        eintrag.m_strPath = tmp.filePath(QStringLiteral("db"));
-        eintrag.m_strReadOnly = QStringLiteral("0");
-        eintrag.m_strNoDup = QStringLiteral("0");
-        eintrag.m_strDAOVersion = QStringLiteral("36");
-        eintrag.m_bSQLite = true;
-        CKuvoIni::AddDB_Eintrag(eintrag);
-        CKuvoIni::SetDefaultDB(eintrag.m_strKey);
+        CKuvoIni::SetDefaultDB(
+            sammlungRegistrieren(QStringLiteral("Bench"), tmp.filePath(QStringLiteral("db"))));
         CKuvo& kuvo = *doc->GetKuvo();
         if (!doc->OpenDatabase()) {
             fehler = QStringLiteral("die Datenbank öffnet nicht");
