@@ -5,6 +5,8 @@
 
 #include <QtGui/QImage>
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -159,10 +161,41 @@ bool CBild::SetText(QStringView text, int slot)
     const qsizetype nul = text.indexOf(kNul);
     if (nul >= 0)
         text.truncate(nul);
+    if (ErsetzeAnOrt(text, slot))
+        return true;
     std::array<QStringView, TEXT_ANZAHL> parts;
     for (int i = 0; i < TEXT_ANZAHL; ++i)
         parts[i] = i == slot ? text : TextView(i);
     return StoreTexte(parts, slot);
+}
+
+bool CBild::ErsetzeAnOrt(QStringView text, int slot)
+{
+    // Only a store this picture alone holds, a text from elsewhere, and a total that needs no
+    // cutting: everything else goes the long way through StoreTexte.
+    if (!m_Texte.isDetached())
+        return false;
+    const QChar* const pAnfang = m_Texte.constData();
+    const std::less<const QChar*> vor;
+    if (!text.isEmpty() && !vor(text.data(), pAnfang) && vor(text.data(), pAnfang + m_Texte.size()))
+        return false;
+    const qsizetype nGroesse = m_Texte.size();
+    const qsizetype nBeginn = m_nTextOffset[size_t(slot)];
+    const qsizetype nRest = nBeginn + TextView(slot).size(); // the slot's NUL and all after it
+    const qsizetype nDelta = text.size() - (nRest - nBeginn);
+    if (nGroesse + nDelta > TEXT_MAX_TOTAL)
+        return false;
+    if (nDelta > 0)
+        m_Texte.resize(nGroesse + nDelta);
+    QChar* p = m_Texte.data();
+    if (nDelta != 0)
+        std::memmove(p + nRest + nDelta, p + nRest, size_t(nGroesse - nRest) * sizeof(QChar));
+    std::copy(text.begin(), text.end(), p + nBeginn);
+    if (nDelta < 0)
+        m_Texte.truncate(nGroesse + nDelta);
+    for (size_t i = size_t(slot) + 1; i < m_nTextOffset.size(); ++i)
+        m_nTextOffset[i] = quint16(m_nTextOffset[i] + nDelta);
+    return true;
 }
 
 bool CBild::SetTexte(std::initializer_list<SlotText> texte)

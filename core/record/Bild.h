@@ -427,6 +427,10 @@ private:
     /// Replaces the store with `parts`, cutting `cutSlot` so the total fits. Returns
     /// false when it had to cut.
     bool StoreTexte(std::array<QStringView, TEXT_ANZAHL> parts, int cutSlot);
+    /// Puts `text` into `slot` inside the present store, without a new one, when the store is
+    /// this picture's alone, `text` lies outside it and nothing has to be cut. False (and
+    /// nothing changed) otherwise.
+    bool ErsetzeAnOrt(QStringView text, int slot);
 
     quint16 m_nThumbBreite = 0;
     quint16 m_nThumbHoehe = 0;

@@ -6,6 +6,7 @@
 #include "tests/support/FakeBildDokument.h"
 
 #include <QtGui/QImage>
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -190,6 +191,35 @@ TEST(BildTest, SetTextReplacesOneSlotAndMovesTheOffsetsBehindIt)
         expectPackedStore(bild);
         for (int slot = 0; slot < CBild::TEXT_ANZAHL; ++slot)
             EXPECT_EQ(bild.TextOffset(slot), offsetsBefore[slot] + (slot > c.slot ? delta : 0)) << slot;
+    }
+}
+
+// A long run of edits, each slot growing, shrinking, keeping its length or emptying in turn,
+// as a user editing the texts of one picture does: after every edit each slot holds what was
+// last put there, and the store stays packed.
+TEST(BildTest, ManyEditsInARowKeepEverySlot)
+{
+    CBild bild;
+    std::array<QString, CBild::TEXT_ANZAHL> erwartet;
+    quint32 zufall = 12345;
+    const auto naechste = [&zufall](quint32 n) {
+        zufall = zufall * 1103515245u + 12345u;
+        return (zufall >> 16) % n;
+    };
+    for (int schritt = 0; schritt < 400; ++schritt) {
+        const int slot = int(naechste(CBild::TEXT_ANZAHL));
+        const qsizetype nAlt = erwartet[size_t(slot)].size();
+        // Longer, shorter, the same length or empty.
+        const qsizetype laengen[] = { nAlt + 1 + qsizetype(naechste(40)), nAlt / 2, nAlt, 0 };
+        const qsizetype nNeu = laengen[naechste(4)];
+        QString text;
+        for (qsizetype i = 0; i < nNeu; ++i)
+            text += QChar(u'a' + char16_t((schritt + i) % 26));
+        ASSERT_TRUE(bild.SetText(text, slot)) << schritt;
+        erwartet[size_t(slot)] = text;
+        for (int i = 0; i < CBild::TEXT_ANZAHL; ++i)
+            ASSERT_EQ(bild.TextView(i), erwartet[size_t(i)]) << "step " << schritt << ", slot " << i;
+        expectPackedStore(bild);
     }
 }
 
