@@ -258,24 +258,6 @@ QString CDlgSearch::GetToolTipText(int nID) const
     return SearchDialogBase::GetToolTipText(nID);
 }
 
-QString CDlgSearch::GetHauptfensterTitel() const
-{
-    QWidget* pFenster = dienste().hauptfenster ? dienste().hauptfenster() : nullptr;
-    return pFenster ? pFenster->windowTitle() : QString();
-}
-
-void CDlgSearch::SetHauptfensterTitel(const QString& strTitel)
-{
-    if (QWidget* pFenster = dienste().hauptfenster ? dienste().hauptfenster() : nullptr)
-        pFenster->setWindowTitle(strTitel);
-}
-
-bool CDlgSearch::IsHauptfensterMinimiert() const
-{
-    QWidget* pFenster = dienste().hauptfenster ? dienste().hauptfenster() : nullptr;
-    return pFenster && pFenster->isMinimized();
-}
-
 void CDlgSearch::OnInitDialog()
 {
     SearchDialogBase::OnInitDialog();

@@ -285,24 +285,6 @@ QString CDlgSearchZusatz::GetToolTipText(int nID) const
     }
 }
 
-QString CDlgSearchZusatz::GetHauptfensterTitel() const
-{
-    QWidget* pFenster = dienste().hauptfenster ? dienste().hauptfenster() : nullptr;
-    return pFenster ? pFenster->windowTitle() : QString();
-}
-
-void CDlgSearchZusatz::SetHauptfensterTitel(const QString& strTitel)
-{
-    if (QWidget* pFenster = dienste().hauptfenster ? dienste().hauptfenster() : nullptr)
-        pFenster->setWindowTitle(strTitel);
-}
-
-bool CDlgSearchZusatz::IsHauptfensterMinimiert() const
-{
-    QWidget* pFenster = dienste().hauptfenster ? dienste().hauptfenster() : nullptr;
-    return pFenster && pFenster->isMinimized();
-}
-
 void CDlgSearchZusatz::OnInitDialog()
 {
     SearchDialogBase::OnInitDialog();

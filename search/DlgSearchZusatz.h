@@ -71,9 +71,9 @@ public:
     QString GetToolTipText(int nID) const override;
 
     // ---- the main window's title while the walk runs (SuchDienste::hauptfenster) ----
-    QString GetHauptfensterTitel() const override;
-    void SetHauptfensterTitel(const QString& strTitel) override;
-    bool IsHauptfensterMinimiert() const override;
+    QString GetHauptfensterTitel() const override { return hauptfensterTitel(); }
+    void SetHauptfensterTitel(const QString& strTitel) override { setzeHauptfensterTitel(strTitel); }
+    bool IsHauptfensterMinimiert() const override { return hauptfensterMinimiert(); }
 
 protected:
     void OnInitDialog() override;

@@ -63,6 +63,29 @@ SearchDialogBase::SearchDialogBase(int nTemplate, CBasisSearch& suche, SuchDiens
 
 SearchDialogBase::~SearchDialogBase() = default;
 
+QWidget* SearchDialogBase::hauptfenster() const
+{
+    return m_dienste.hauptfenster ? m_dienste.hauptfenster() : nullptr;
+}
+
+QString SearchDialogBase::hauptfensterTitel() const
+{
+    QWidget* pFenster = hauptfenster();
+    return pFenster ? pFenster->windowTitle() : QString();
+}
+
+void SearchDialogBase::setzeHauptfensterTitel(const QString& strTitel) const
+{
+    if (QWidget* pFenster = hauptfenster())
+        pFenster->setWindowTitle(strTitel);
+}
+
+bool SearchDialogBase::hauptfensterMinimiert() const
+{
+    QWidget* pFenster = hauptfenster();
+    return pFenster && pFenster->isMinimized();
+}
+
 bool SearchDialogBase::ausfuehren()
 {
     OnInitDialog();

@@ -67,6 +67,14 @@ protected:
     const SuchDienste& dienste() const { return m_dienste; }
     CBasisSearch& suche() const { return m_suche; }
 
+    // The main window (SuchDienste::hauptfenster) while the walk runs: its title and whether
+    // it is minimised, for the searches' own hooks. Without a main window: empty, nothing, no.
+    QString hauptfensterTitel() const;
+    void setzeHauptfensterTitel(const QString& strTitel) const;
+    bool hauptfensterMinimiert() const;
+    /// The main window, or null.
+    QWidget* hauptfenster() const;
+
     void accept() override;
 
 private:

@@ -11,6 +11,7 @@
 #include "core/db/RecordView.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/IniFile.h"
+#include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/CoreServicesFixture.h"
@@ -114,6 +115,32 @@ protected:
         const QString strKey = registrieren(strOrdner, strName);
         CKuvoIni::SetDefaultDB(strKey);
         return strKey;
+    }
+
+    /// anlegenUndAuswaehlen with the picture `machen(a)` gives for each `a` of `angaben`
+    /// (keys 1 ... in that order), then the database opened in m_kuvo.
+    template<typename Angaben, typename Machen>
+    void oeffnenMit(const QString& strOrdner, const QString& strName, const Angaben& angaben, Machen machen)
+    {
+        const QString strKey = anlegenUndAuswaehlen(strOrdner, strName);
+        {
+            CKuvoSQLite db;
+            ASSERT_TRUE(db.Open(CKuvo::MakeDatenbankFileName(ordner(strOrdner), true), false, false));
+            ASSERT_TRUE(db.BeginTransaction());
+            for (const auto& a : angaben)
+                ASSERT_GT(db.AddBild(*machen(a)), 0);
+            ASSERT_TRUE(db.CommitTransaction());
+        }
+        ASSERT_TRUE(m_kuvo.OpenDatenbank(strKey));
+    }
+
+    /// The descriptions of `liste`, in order.
+    static QStringList beschreibungen(const CBildArray& liste)
+    {
+        QStringList ergebnis;
+        for (const CBild* p : liste)
+            ergebnis.append(p->GetText(CBild::TEXT_BESCHREIBUNG));
+        return ergebnis;
     }
 
     FakeRueckmeldung m_fake;

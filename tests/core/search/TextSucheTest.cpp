@@ -237,33 +237,7 @@ protected:
     }
 
     /// The database "Tabelle" holding kBilder (keys 1 ... in table order), open.
-    void tabellenDatenbank()
-    {
-        const QString strPfad = ordner(u"tabelle"_qs);
-        ASSERT_TRUE(QDir().mkpath(strPfad));
-        ASSERT_TRUE(CKuvo::CreateDatenbank(
-            CKuvo::MakeDatenbankFileName(strPfad, true), 36, u"Tabelle"_qs, true, QString(), true));
-        {
-            CKuvoSQLite db;
-            ASSERT_TRUE(db.Open(CKuvo::MakeDatenbankFileName(strPfad, true), false, false));
-            ASSERT_TRUE(db.BeginTransaction());
-            for (const Bildangabe& a : kBilder)
-                ASSERT_GT(db.AddBild(*machBild(a)), 0);
-            ASSERT_TRUE(db.CommitTransaction());
-        }
-        const QString strKey = registrieren(u"tabelle"_qs, u"Tabelle"_qs);
-        CKuvoIni::SetDefaultDB(strKey);
-        ASSERT_TRUE(m_kuvo.OpenDatenbank(strKey));
-    }
-
-    /// Descriptions of the list, in order.
-    static QStringList beschreibungen(const CBildArray& liste)
-    {
-        QStringList ergebnis;
-        for (const CBild* p : liste)
-            ergebnis.append(p->GetText(CBild::TEXT_BESCHREIBUNG));
-        return ergebnis;
-    }
+    void tabellenDatenbank() { oeffnenMit(u"tabelle"_qs, u"Tabelle"_qs, kBilder, machBild); }
 
     EscNach m_esc;
     CMyWaitCursor m_warten;

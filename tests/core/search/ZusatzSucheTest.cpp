@@ -187,32 +187,7 @@ protected:
     }
 
     /// The database "Zusatz" holding kBilder (keys 1 ... in table order), open.
-    void datenbank()
-    {
-        const QString strPfad = ordner(u"zusatz"_qs);
-        ASSERT_TRUE(QDir().mkpath(strPfad));
-        ASSERT_TRUE(CKuvo::CreateDatenbank(
-            CKuvo::MakeDatenbankFileName(strPfad, true), 36, u"Zusatz"_qs, true, QString(), true));
-        {
-            CKuvoSQLite db;
-            ASSERT_TRUE(db.Open(CKuvo::MakeDatenbankFileName(strPfad, true), false, false));
-            ASSERT_TRUE(db.BeginTransaction());
-            for (const Bildangabe& a : kBilder)
-                ASSERT_GT(db.AddBild(*machBild(a)), 0);
-            ASSERT_TRUE(db.CommitTransaction());
-        }
-        const QString strKey = registrieren(u"zusatz"_qs, u"Zusatz"_qs);
-        CKuvoIni::SetDefaultDB(strKey);
-        ASSERT_TRUE(m_kuvo.OpenDatenbank(strKey));
-    }
-
-    static QStringList beschreibungen(const CBildArray& liste)
-    {
-        QStringList ergebnis;
-        for (const CBild* p : liste)
-            ergebnis.append(p->GetText(CBild::TEXT_BESCHREIBUNG));
-        return ergebnis;
-    }
+    void datenbank() { oeffnenMit(u"zusatz"_qs, u"Zusatz"_qs, kBilder, machBild); }
 
     CMyWaitCursor m_warten;
 };
