@@ -21,6 +21,7 @@
 #include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
 #include "bench/SammlungsDatenbank.h"
+#include "bench/SuchLauf.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
@@ -100,39 +101,20 @@ const Suchfall kFaelle[] = {
     { "text_bild9999", "bild 9999", true, bild9999Keys },
 };
 
-bool keysRichtig(std::vector<qint64> keys, const std::vector<qint64>& erwartet)
-{
-    if (Planted("count") && !keys.empty())
-        keys.pop_back();
-    if (Planted("sort") && keys.size() > 1)
-        std::swap(keys.front(), keys.back());
-    return keys == erwartet;
-}
-
 void textOurs(benchmark::State& state, const Suchfall& fall)
 {
     Umgebung& u = basis();
     CKuvo kuvo;
     kuvo.OpenDatenbank(u.strKey);
-    CMyWaitCursor warten;
     std::vector<qint64> keys;
     bool bVortest = false;
-    for (auto _ : state) {
-        auto pListe = std::make_unique<CBildArray>();
-        TextSuche suche(*pListe);
-        (fall.bemerkung ? suche.Kriterien().m_bemerkung : suche.Kriterien().m_beschreibung)
-            = QString::fromUtf8(fall.begriff);
-        suche.PrepareSearch();
-        kuvo.Search(suche, warten);
-        suche.ShowResult();
-        state.PauseTiming();
-        bVortest = suche.PretestsRows();
-        keys.clear();
-        for (const CBild* p : *pListe)
-            keys.push_back(p->m_nKey);
-        pListe.reset();
-        state.ResumeTiming();
-    }
+    suchLaeufe<TextSuche>(
+        state, kuvo,
+        [&fall](TextSuche& suche) {
+            (fall.bemerkung ? suche.Kriterien().m_bemerkung : suche.Kriterien().m_beschreibung)
+                = QString::fromUtf8(fall.begriff);
+        },
+        keys, bVortest);
     Check(state, bVortest, "the search did not test the rows");
     Check(state, keysRichtig(keys, fall.erwartet()),
         std::string("the search found other pictures for ") + fall.begriff);

@@ -15,6 +15,7 @@
 #include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
 #include "bench/SammlungsDatenbank.h"
+#include "bench/SuchLauf.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
@@ -113,43 +114,24 @@ std::vector<qint64> erwarteteKeys()
     return keys;
 }
 
-bool keysRichtig(std::vector<qint64> keys)
-{
-    if (Planted("count") && !keys.empty())
-        keys.pop_back();
-    if (Planted("sort") && keys.size() > 1)
-        std::swap(keys.front(), keys.back());
-    return keys == erwarteteKeys();
-}
-
 void zusatzOurs(benchmark::State& state)
 {
     Umgebung& u = basis();
     CKuvo kuvo;
     kuvo.OpenDatenbank(u.strKey);
-    CMyWaitCursor warten;
     std::vector<qint64> keys;
     bool bVortest = false;
-    for (auto _ : state) {
-        auto pListe = std::make_unique<CBildArray>();
-        ZusatzSuche suche(*pListe);
-        ZusatzSuchKriterien& k = suche.Kriterien();
-        k.m_bildtyp = kBildtyp;
-        k.m_bewertung = kBewertung;
-        k.m_thesaurus = { kThesaurus };
-        suche.PrepareSearch();
-        kuvo.Search(suche, warten);
-        suche.ShowResult();
-        state.PauseTiming();
-        bVortest = suche.PretestsRows();
-        keys.clear();
-        for (const CBild* p : *pListe)
-            keys.push_back(p->m_nKey);
-        pListe.reset();
-        state.ResumeTiming();
-    }
+    suchLaeufe<ZusatzSuche>(
+        state, kuvo,
+        [](ZusatzSuche& suche) {
+            ZusatzSuchKriterien& k = suche.Kriterien();
+            k.m_bildtyp = kBildtyp;
+            k.m_bewertung = kBewertung;
+            k.m_thesaurus = { kThesaurus };
+        },
+        keys, bVortest);
     Check(state, bVortest, "the search did not test the rows");
-    Check(state, keysRichtig(keys), "the search found other pictures");
+    Check(state, keysRichtig(keys, erwarteteKeys()), "the search found other pictures");
     state.SetItemsProcessed(state.iterations() * kBilder);
 }
 
@@ -183,7 +165,7 @@ void zusatzLoopReference(benchmark::State& state)
         sqlite3_finalize(p);
     }
     sqlite3_close(pDB);
-    Check(state, keysRichtig(keys), "the sqlite3 loop found other rows");
+    Check(state, keysRichtig(keys, erwarteteKeys()), "the sqlite3 loop found other rows");
     state.SetItemsProcessed(state.iterations() * kBilder);
 }
 
@@ -209,7 +191,7 @@ void zusatzReference(benchmark::State& state)
         }
         state.ResumeTiming();
     }
-    Check(state, keysRichtig(keys), "the sqlite3 shell found other rows");
+    Check(state, keysRichtig(keys, erwarteteKeys()), "the sqlite3 shell found other rows");
     state.SetItemsProcessed(state.iterations() * kBilder);
 }
 
