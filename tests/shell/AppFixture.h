@@ -8,13 +8,18 @@
 #include "core/db/KuvoSQLite.h"
 #include "core/record/Bild.h"
 #include "platform/ini/PrivateProfile.h"
+#include "shell/befehle/MainFrameBefehle.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/start/KorvinaxApp.h"
 #include "shell/start/StartAnschluss.h"
+#include "shell/views/BildView.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/EnvGuard.h"
 #include "tests/support/TempTree.h"
 
+#include <QtCore/QSize>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <functional>
 #include <gtest/gtest.h>
@@ -159,6 +164,46 @@ protected:
             + "=0\n[Kurzhilfe]\nShow=" + QByteArray::number(nKurzhilfe) + "\n"
             + eintrag(kKey2, strName, strPfad) + zusatz);
         return strPfad;
+    }
+
+    /// The INI with the database "Urlaub" in `strPfad` as the only and current one (registry
+    /// format 2, no tips of the day).
+    void urlaubEintragen(const QString& strPfad)
+    {
+        schreibeIni(QByteArray("[Datenbank]\nVersion=2\nDefaultDB=") + kKey2 + "\n[Datenbank_Alle]\n" + kKey2
+            + "=0\n[Kurzhilfe]\nShow=0\n" + eintrag(kKey2, u"Urlaub"_s, strPfad + u'/'));
+    }
+
+    /// Starts the program with a command file that shows every picture of the current
+    /// database: the main window at `groesse`, shown and active.
+    CMainFrame* starteFenster(QSize groesse = QSize(1100, 760))
+    {
+        const QString strZeigen = m_tmp.write(u"zeigen.cmd"_s, "[CMD]\r\nSHOW=1\r\n");
+        EXPECT_TRUE(starten({ u"-Cmd="_s + strZeigen }));
+        CMainFrame* pFrame = m_pApp->Hauptfenster();
+        pFrame->resize(groesse);
+        pFrame->show();
+        pFrame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(pFrame));
+        return pFrame;
+    }
+
+    /// Clicks cell `k` of the grid, scrolled into view first.
+    void klickeZelle(qsizetype k)
+    {
+        CBildView* pView = m_pApp->Hauptfenster()->BildView();
+        pView->MachSichtbar(k);
+        QTest::mouseClick(pView->viewport(), Qt::LeftButton, {},
+            pView->GetZellRect(k).center() - pView->GetScrollPosition());
+        QApplication::processEvents();
+    }
+
+    /// The main window's action `nID`, after its enable rules ran.
+    QAction* aktion(int nID)
+    {
+        CMainFrame* pFrame = m_pApp->Hauptfenster();
+        pFrame->BefehlsDaten()->AktualisiereAlle();
+        return pFrame->Aktion(nID);
     }
 
     /// The registry section of one database in format 2.

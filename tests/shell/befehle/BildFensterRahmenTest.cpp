@@ -41,34 +41,7 @@ protected:
             bild.save(&puffer, "JPG", 95);
             m_tmp.write(u"Bilder/Urlaub/0000/%1.jpg"_s.arg(i, 4, 10, QLatin1Char('0')), bytes);
         }
-        schreibeIni(QByteArray("[Datenbank]\nVersion=2\nDefaultDB=") + apptest::kKey2 + "\n[Datenbank_Alle]\n"
-            + apptest::kKey2 + "=0\n[Kurzhilfe]\nShow=0\n"
-            + eintrag(apptest::kKey2, u"Urlaub"_s, strPfad + u'/'));
-        m_strZeigen = m_tmp.write(u"zeigen.cmd"_s, "[CMD]\r\nSHOW=1\r\n");
-    }
-    CMainFrame* starteFenster()
-    {
-        EXPECT_TRUE(starten({ u"-Cmd="_s + m_strZeigen }));
-        CMainFrame* pFrame = m_pApp->Hauptfenster();
-        pFrame->resize(1100, 760);
-        pFrame->show();
-        pFrame->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(pFrame));
-        return pFrame;
-    }
-    void klickeZelle(qsizetype k)
-    {
-        CBildView* pView = m_pApp->Hauptfenster()->BildView();
-        pView->MachSichtbar(k);
-        QTest::mouseClick(pView->viewport(), Qt::LeftButton, {},
-            pView->GetZellRect(k).center() - pView->GetScrollPosition());
-        QApplication::processEvents();
-    }
-    QAction* aktion(int nID)
-    {
-        CMainFrame* pFrame = m_pApp->Hauptfenster();
-        pFrame->BefehlsDaten()->AktualisiereAlle();
-        return pFrame->Aktion(nID);
+        urlaubEintragen(strPfad);
     }
     QDialog* bildFenster() { return m_pApp->Hauptfenster()->findChild<QDialog*>(u"dlg_146"_s); }
     /// The colour in the middle of the window's picture area.
@@ -83,8 +56,6 @@ protected:
         return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12
             && std::abs(a.blue() - b.blue()) < 12;
     }
-
-    QString m_strZeigen;
 };
 
 TEST_F(BildFensterRahmenTest, TheMenuOpensTheWindowOnTheSelectedPictureAndItFollowsTheGrid)

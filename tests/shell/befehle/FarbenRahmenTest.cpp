@@ -49,30 +49,10 @@ protected:
         for (int i = 1; i <= nBilder; ++i)
             m_tmp.write(
                 u"Bilder/Urlaub/0000/%1.%2"_s.arg(i, 4, 10, QLatin1Char('0')).arg(strEndung), datei(i));
-        schreibeIni(QByteArray("[Datenbank]\nVersion=2\nDefaultDB=") + apptest::kKey2 + "\n[Datenbank_Alle]\n"
-            + apptest::kKey2 + "=0\n[Kurzhilfe]\nShow=0\n"
-            + eintrag(apptest::kKey2, u"Urlaub"_s, strPfad + u'/'));
-        m_strZeigen = m_tmp.write(u"zeigen.cmd"_s, "[CMD]\r\nSHOW=1\r\n");
+        urlaubEintragen(strPfad);
         return strPfad;
     }
 
-    CMainFrame* starteFenster()
-    {
-        EXPECT_TRUE(starten({ u"-Cmd="_s + m_strZeigen }));
-        CMainFrame* pFrame = m_pApp->Hauptfenster();
-        pFrame->resize(1100, 760);
-        pFrame->show();
-        pFrame->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(pFrame));
-        return pFrame;
-    }
-    void klickeZelle(qsizetype k)
-    {
-        CBildView* pView = m_pApp->Hauptfenster()->BildView();
-        pView->MachSichtbar(k);
-        QTest::mouseClick(pView->viewport(), Qt::LeftButton, {},
-            pView->GetZellRect(k).center() - pView->GetScrollPosition());
-    }
     bool farbenAn()
     {
         CMainFrame* pFrame = m_pApp->Hauptfenster();
@@ -93,8 +73,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
                                            : QByteArray();
     }
-
-    QString m_strZeigen;
 };
 
 TEST_F(FarbenRahmenTest, TheColourDialogStoresARedCopyAsANewPictureAndLeavesTheSourceAsItWas)

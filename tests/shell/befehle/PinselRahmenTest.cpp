@@ -34,14 +34,7 @@ protected:
     CMainFrame* starteFenster()
     {
         iniMitDatenbank(u"Bilder/Urlaub"_s, u"Urlaub"_s, 3);
-        const QString strZeigen = m_tmp.write(u"zeigen.cmd"_s, "[CMD]\r\nSHOW=1\r\n");
-        EXPECT_TRUE(starten({ u"-Cmd="_s + strZeigen }));
-        CMainFrame* pFrame = m_pApp->Hauptfenster();
-        pFrame->resize(1000, 700);
-        pFrame->show();
-        pFrame->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(pFrame));
-        return pFrame;
+        return AppFixture::starteFenster(QSize(1000, 700));
     }
     /// The viewport's pixel at `p` inside cell 0 (cell coordinates).
     QColor zellPixel(QPoint p) const
