@@ -30,23 +30,12 @@ namespace {
 
 constexpr int kBilder = 10000;
 
-struct Umgebung : SammlungsUmgebung
-{
-    QString strDatei;
-    QString strKey;
-};
+using Umgebung = EinzelSammlung;
 
 Umgebung& basis()
 {
     static Umgebung u;
-    if (u.ini)
-        return u;
-    u.einrichten();
-    const QString strOrdner = u.dir.filePath(QStringLiteral("gruppentexte%1").arg(kBilder));
-    QDir().mkpath(strOrdner);
-    u.strDatei = CKuvo::MakeDatenbankFileName(strOrdner, true);
-    sammlungAnlegen(u.strDatei, kBilder);
-    u.strKey = sammlungRegistrieren(QStringLiteral("Bench"), strOrdner);
+    u.einrichten(QStringLiteral("gruppentexte%1").arg(kBilder), kBilder);
     return u;
 }
 

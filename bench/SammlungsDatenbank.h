@@ -16,6 +16,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
+#include <functional>
 #include <memory>
 
 /// Where a benchmark's databases lie (a temporary folder, or KORVINAX_BENCH_KUVO_DIR to keep
@@ -87,3 +88,30 @@ inline void sammlungAnlegen(const QString& strDatei, int nBilder)
     }
     db.CommitTransaction();
 }
+
+/// The environment with one collection database "Bench", registered, in folder `strName` of
+/// the environment. The first call makes the file with `anlegen(strDatei)` when it is not
+/// there (a kept folder keeps it); later calls do nothing.
+struct EinzelSammlung : SammlungsUmgebung
+{
+    QString strDatei;
+    QString strKey;
+
+    void einrichten(const QString& strName, const std::function<void(const QString& strNeu)>& anlegen)
+    {
+        if (ini)
+            return;
+        SammlungsUmgebung::einrichten();
+        const QString strOrdner = dir.filePath(strName);
+        QDir().mkpath(strOrdner);
+        strDatei = CKuvo::MakeDatenbankFileName(strOrdner, true);
+        if (!QFile::exists(strDatei))
+            anlegen(strDatei);
+        strKey = sammlungRegistrieren(QStringLiteral("Bench"), strOrdner);
+    }
+    /// The collection of sammlungAnlegen with `nBilder` pictures.
+    void einrichten(const QString& strName, int nBilder)
+    {
+        einrichten(strName, [nBilder](const QString& strNeu) { sammlungAnlegen(strNeu, nBilder); });
+    }
+};

@@ -46,26 +46,14 @@ namespace {
 
 constexpr int kBilder = 100000;
 
-struct Umgebung : SammlungsUmgebung
-{
-    QString strDatei;
-    QString strKey;
-};
+using Umgebung = EinzelSammlung;
 
 // The database of kBilder pictures: descriptions naming five places in turn, a remark with
 // the picture's number, an additional-data row each.
 Umgebung& basis()
 {
     static Umgebung u;
-    if (u.ini)
-        return u;
-    u.einrichten();
-
-    const QString strOrdner = u.dir.filePath(QStringLiteral("textsuche%1").arg(kBilder));
-    QDir().mkpath(strOrdner);
-    u.strDatei = CKuvo::MakeDatenbankFileName(strOrdner, true);
-    sammlungAnlegen(u.strDatei, kBilder);
-    u.strKey = sammlungRegistrieren(QStringLiteral("Bench"), strOrdner);
+    u.einrichten(QStringLiteral("textsuche%1").arg(kBilder), kBilder);
     return u;
 }
 

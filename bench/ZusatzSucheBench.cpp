@@ -41,11 +41,7 @@ constexpr quint8 kBildtyp = 2;
 constexpr quint8 kBewertung = 3;
 constexpr quint16 kThesaurus = 17;
 
-struct Umgebung : SammlungsUmgebung
-{
-    QString strDatei;
-    QString strKey;
-};
+using Umgebung = EinzelSammlung;
 
 // Picture i (key i + 1): picture type i % 4, rating i % 5, thesaurus ids i % 40 + 1 and
 // (i / 40) % 40 + 1, texts as a collection has them.
@@ -65,17 +61,10 @@ QList<quint16> thesaurusVon(int i)
 Umgebung& basis()
 {
     static Umgebung u;
-    if (u.ini)
-        return u;
-    u.einrichten();
-
-    const QString strOrdner = u.dir.filePath(QStringLiteral("zusatzsuche%1").arg(kBilder));
-    QDir().mkpath(strOrdner);
-    u.strDatei = CKuvo::MakeDatenbankFileName(strOrdner, true);
-    if (!QFile::exists(u.strDatei)) {
-        CKuvo::CreateDatenbank(u.strDatei, 36, QStringLiteral("Bench"), true, QString(), true);
+    u.einrichten(QStringLiteral("zusatzsuche%1").arg(kBilder), [](const QString& strDatei) {
+        CKuvo::CreateDatenbank(strDatei, 36, QStringLiteral("Bench"), true, QString(), true);
         CKuvoSQLite db;
-        db.Open(u.strDatei, false, false);
+        db.Open(strDatei, false, false);
         db.BeginTransaction();
         CBild b;
         for (int i = 0; i < kBilder; ++i) {
@@ -97,8 +86,7 @@ Umgebung& basis()
             db.AddBild(b);
         }
         db.CommitTransaction();
-    }
-    u.strKey = sammlungRegistrieren(QStringLiteral("Bench"), strOrdner);
+    });
     return u;
 }
 

@@ -76,23 +76,22 @@ CTexteSchreiber::~CTexteSchreiber()
     sqlite3_finalize(m_pUpdate);
 }
 
-size_t CTexteSchreiber::Ansichten(const CBild& bild, Ansicht& ansichten) const
+CTexteSchreiber::Ansicht CTexteSchreiber::Ansichten(const CBild& bild) const
 {
     static_assert(std::size(kSpalten) + 2 <= std::tuple_size_v<Ansicht>);
+    Ansicht ansichten;
     size_t n = 0;
     for (const Spalte& spalte : kSpalten)
         if (m_nFelder & (1u << spalte.nSlot))
             ansichten[n++] = bild.TextView(spalte.nSlot);
-    if (m_nFelder & MARKER) {
+    if (m_nFelder & MARKER)
         CRecSetSQLite::SplitOption(bild.TextView(CBild::TEXT_OPTION), ansichten[n], ansichten[n + 1]);
-        n += 2;
-    }
-    return n;
+    return ansichten;
 }
 
-void CTexteSchreiber::Setzen(Werte& werte, const Ansicht& ansichten, size_t n)
+void CTexteSchreiber::Setzen(Werte& werte, const Ansicht& ansichten) const
 {
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < m_nWerte; ++i) {
         Wert& w = werte[i];
         if (!w.bGueltig || w.strText != ansichten[i]) {
             w.strText = ansichten[i].toString();
@@ -102,20 +101,20 @@ void CTexteSchreiber::Setzen(Werte& werte, const Ansicht& ansichten, size_t n)
     }
 }
 
-bool CTexteSchreiber::ZeileSchreiben(const Ansicht& ansichten, size_t n, qint64 nKey)
+bool CTexteSchreiber::ZeileSchreiben(const Ansicht& ansichten, qint64 nKey)
 {
     // The bytes live in m_werte until the next picture: bound without a copy.
-    Setzen(m_werte, ansichten, n);
+    Setzen(m_werte, ansichten);
     sqlite3_reset(m_pUpdate);
     bool bOk = true;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < m_nWerte; ++i) {
         const QByteArray& bytes = m_werte[i].bytes;
         bOk = bOk
             && sqlite3_bind_text(m_pUpdate, int(i + 1), bytes.isNull() ? "" : bytes.constData(),
                    int(bytes.size()), SQLITE_STATIC)
                 == SQLITE_OK;
     }
-    bOk = bOk && sqlite3_bind_int64(m_pUpdate, int(n + 1), nKey) == SQLITE_OK;
+    bOk = bOk && sqlite3_bind_int64(m_pUpdate, int(m_nWerte + 1), nKey) == SQLITE_OK;
     bOk = bOk && sqlite3_step(m_pUpdate) == SQLITE_DONE;
     if (!bOk) {
         m_strFehler = QString::fromUtf8(sqlite3_errmsg(m_pDB));
@@ -137,20 +136,19 @@ bool CTexteSchreiber::Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt)
 
     if (m_nFelder & MARKER)
         bild.SetOption(u"K=", (bild.m_nFlags & CBild::FLAG_MARKED) ? QStringView(u"1") : QStringView(u"0"));
-    Ansicht ansichten;
-    const size_t n = Ansichten(bild, ansichten);
+    const Ansicht ansichten = Ansichten(bild);
     // The values of the first picture decide which ones are written together.
     bool bNotieren = m_notiert.empty();
     if (bNotieren) {
-        Setzen(m_gemeinsam, ansichten, n);
+        Setzen(m_gemeinsam, ansichten);
     } else {
         bNotieren = true;
-        for (size_t i = 0; i < n && bNotieren; ++i)
+        for (size_t i = 0; i < m_nWerte && bNotieren; ++i)
             bNotieren = m_gemeinsam[i].strText == ansichten[i];
     }
     if (bNotieren)
         m_notiert.push_back({ &bild, pAlt ? std::ptrdiff_t(m_undo.size()) : -1 });
-    else if (!ZeileSchreiben(ansichten, n, bild.m_nKey))
+    else if (!ZeileSchreiben(ansichten, bild.m_nKey))
         return false;
     if (pAlt) {
         // The written texts are shared with the values bound. A text slot this writer leaves
@@ -244,10 +242,9 @@ void CTexteSchreiber::Abschliessen(const std::function<void(CBild&, const QStrin
         const bool bTransaktion = sqlite3_get_autocommit(m_pDB) == 0;
         for (size_t i = 0; i < m_notiert.size(); ++i) {
             m_strFehler.clear();
+            const CBild& bild = *m_notiert[i].pBild;
             if (bTransaktion) {
-                Ansicht ansichten;
-                const size_t n = Ansichten(*m_notiert[i].pBild, ansichten);
-                if (ZeileSchreiben(ansichten, n, m_notiert[i].pBild->m_nKey))
+                if (ZeileSchreiben(Ansichten(bild), bild.m_nKey))
                     continue;
             } else {
                 m_strFehler = strFehler;

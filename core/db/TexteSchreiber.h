@@ -83,12 +83,12 @@ private:
     };
     using Werte = std::array<Wert, 8>;
     using Ansicht = std::array<QStringView, 8>;
-    /// The values `bild` gets in the written columns, in parameter order; returns how many.
-    size_t Ansichten(const CBild& bild, Ansicht& ansichten) const;
-    /// Puts the first `n` values into `werte`, each encoded again only when it changed.
-    static void Setzen(Werte& werte, const Ansicht& ansichten, size_t n);
+    /// The values `bild` gets in the written columns, in parameter order (m_nWerte of them).
+    Ansicht Ansichten(const CBild& bild) const;
+    /// Puts the values into `werte`, each encoded again only when it changed.
+    void Setzen(Werte& werte, const Ansicht& ansichten) const;
     /// Binds the values to the statement of one row, the row of `nKey`, and runs it.
-    bool ZeileSchreiben(const Ansicht& ansichten, size_t n, qint64 nKey);
+    bool ZeileSchreiben(const Ansicht& ansichten, qint64 nKey);
     /// Runs the one statement over the noted pictures; false when the database refused it.
     /// `fehlend` gets the positions of the noted pictures whose row is gone.
     bool GesammeltSchreiben(std::vector<size_t>& fehlend);

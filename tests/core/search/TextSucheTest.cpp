@@ -9,6 +9,7 @@
 #include "core/diag/MyWaitCursor.h"
 #include "core/list/BildArray.h"
 #include "tests/core/db/KuvoFixture.h"
+#include "tests/core/search/MatchTabelle.h"
 
 #include <QtCore/QFile>
 #include <climits>
@@ -252,28 +253,7 @@ TEST_F(TextSucheTest, MatchRecordTakesTheCriteriaWithUndAndOder)
         bilder.push_back(machBild(a));
     for (const KriterienFall& fall : kriterienFaelle()) {
         SCOPED_TRACE(fall.name);
-        CBildArray liste;
-        TextSuche suche(liste);
-        fall.setzen(suche.Kriterien());
-        suche.PrepareSearch();
-        std::set<std::string> gefunden, umgedreht;
-        for (size_t i = 0; i < kBilder.size(); ++i) {
-            if (suche.MatchRecord(*bilder[i]))
-                gefunden.insert(kBilder[i].name);
-        }
-        EXPECT_EQ(gefunden, fall.erwartet);
-
-        // "Suchergebnis umdrehen": the filter keeps exactly the others; MatchRecord is not
-        // inverted.
-        suche.Kriterien().m_umdrehen = true;
-        for (size_t i = 0; i < kBilder.size(); ++i) {
-            EXPECT_EQ(suche.MatchRecord(*bilder[i]), fall.erwartet.count(kBilder[i].name) == 1);
-            if (suche.MatchPicture(*bilder[i]))
-                umgedreht.insert(kBilder[i].name);
-        }
-        for (const std::string& name : umgedreht)
-            EXPECT_EQ(fall.erwartet.count(name), 0u) << name;
-        EXPECT_EQ(umgedreht.size() + fall.erwartet.size(), kBilder.size());
+        pruefeMatchFall<TextSuche>(kBilder, bilder, fall.setzen, fall.erwartet);
     }
 }
 

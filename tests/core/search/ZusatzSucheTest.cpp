@@ -8,6 +8,7 @@
 #include "core/list/BildArray.h"
 #include "core/search/ThesaurusDatei.h"
 #include "tests/core/db/KuvoFixture.h"
+#include "tests/core/search/MatchTabelle.h"
 
 #include <QtCore/QFile>
 #include <functional>
@@ -199,28 +200,7 @@ TEST_F(ZusatzSucheTest, MatchRecordTakesTheFifteenCriteriaWithUndAndOder)
         bilder.push_back(machBild(a));
     for (const Fall& fall : faelle()) {
         SCOPED_TRACE(fall.name);
-        CBildArray liste;
-        ZusatzSuche suche(liste);
-        fall.setzen(suche.Kriterien());
-        suche.PrepareSearch();
-        std::set<std::string> gefunden;
-        std::set<std::string> umgedreht;
-        for (size_t i = 0; i < kBilder.size(); ++i) {
-            if (suche.MatchRecord(*bilder[i]))
-                gefunden.insert(kBilder[i].name);
-        }
-        EXPECT_EQ(gefunden, fall.erwartet);
-
-        // "Suchergebnis umdrehen": exactly the others; MatchRecord itself is not inverted.
-        suche.Kriterien().m_umdrehen = true;
-        for (size_t i = 0; i < kBilder.size(); ++i) {
-            EXPECT_EQ(suche.MatchRecord(*bilder[i]), fall.erwartet.count(kBilder[i].name) == 1);
-            if (suche.MatchPicture(*bilder[i]))
-                umgedreht.insert(kBilder[i].name);
-        }
-        for (const std::string& name : umgedreht)
-            EXPECT_EQ(fall.erwartet.count(name), 0u) << name;
-        EXPECT_EQ(umgedreht.size() + fall.erwartet.size(), kBilder.size());
+        pruefeMatchFall<ZusatzSuche>(kBilder, bilder, fall.setzen, fall.erwartet);
     }
 }
 
