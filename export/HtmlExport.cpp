@@ -1,18 +1,20 @@
 #include "export/HtmlExport.h"
 
 #include "core/diag/Rueckmeldung.h"
+#include "core/image/UtilBitmap.h"
 #include "core/ini/IniFile.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
+#include "core/util/UtilPfad.h"
 #include "export/HtmlPageAllg.h"
 #include "export/HtmlPageNavigation.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "ui/work/LongOperationPump.h"
 #include "ui/work/OrderedPipeline.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtGui/QImageReader>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -57,21 +59,18 @@ QString CHtmlExport::GetStartseite() const
     return CHtmlSeiten(m_e, m_bilder, m_nav).GetStartseite();
 }
 
-QString CHtmlExport::KopiereInZiel(const QString& strPfad, bool* pOk) const
+QString CHtmlExport::KopiereInZiel(const QString& strPfad, int* pErrno) const
 {
-    if (pOk)
-        *pOk = false;
+    if (pErrno)
+        *pErrno = 0;
     if (strPfad.trimmed().isEmpty())
         return QString();
     const QString strName = QFileInfo(strPfad).fileName().toLower();
     const QString strZiel = m_e.Zielordner() + strName;
     if (QFileInfo(strPfad).absoluteFilePath() != QFileInfo(strZiel).absoluteFilePath()) {
-        QFile::remove(strZiel);
-        const bool bOk = QFile::copy(strPfad, strZiel);
-        if (pOk)
-            *pOk = bOk;
-    } else if (pOk) {
-        *pOk = true;
+        const int nErrno = CUtilPfad::CopyFileReplace(strPfad, strZiel);
+        if (pErrno)
+            *pErrno = nErrno;
     }
     return strName;
 }
@@ -82,7 +81,7 @@ bool CHtmlExport::ExportBild(CBild* pBild, int nIndex)
         const HtmlBildAuftrag auftrag = Auftrag(*pBild, nIndex);
         const HtmlBildErgebnis ergebnis = HtmlBildMachen(auftrag);
         if (!ergebnis.bOk) {
-            m_fehler.append(auftrag.strQuelle);
+            m_fehler.append(HtmlBildFehlerZeile(auftrag.strQuelle, ergebnis.strFehler));
             return false;
         }
         m_bilder.append(Record(*pBild, auftrag, ergebnis));
@@ -113,16 +112,18 @@ bool CHtmlExport::ExportBild(CBild* pBild, int nIndex)
     for (HTMLNAVEX& ex : m_e.navEx) {
         if (ex.strText.isEmpty() || ex.bAlsText)
             continue;
-        bool bOk = false;
+        int nErrno = 0;
         const QString strQuelle = ex.strText;
-        ex.strText = KopiereInZiel(strQuelle, &bOk);
-        if (!bOk) {
-            Rueckmeldung().ShowFehler(StringTable::format(249, { strQuelle }));
+        ex.strText = KopiereInZiel(strQuelle, &nErrno);
+        if (nErrno != 0) {
+            // The file and the system's words for the failed copy.
+            Rueckmeldung().ShowFehler(
+                StringTable::format(Res::IDS_DATEI_KOPIEREN, { strQuelle, qt_error_string(nErrno) }));
             bErgebnis = false;
             continue;
         }
-        const QSize groesse = QImageReader(m_e.Zielordner() + ex.strText).size();
-        if (!groesse.isValid()) {
+        QSize groesse;
+        if (!CUtilBitmap::GetBildSize(m_e.Zielordner() + ex.strText, groesse)) {
             bErgebnis = false;
             continue;
         }
@@ -203,7 +204,8 @@ int CHtmlExport::ExportiereBilder(const QList<CBild*>& bilder, const std::functi
             m_bilder.append(Record(*bilder.at(n), auftrag, platz.ergebnis));
         } else {
             HtmlBildDateienLoeschen(auftrag);
-            m_fehler.append(auftrag.strQuelle);
+            m_fehler.append(
+                HtmlBildFehlerZeile(auftrag.strQuelle, fehler ? QString() : platz.ergebnis.strFehler));
         }
         nGenommen = n + 1;
         return !fortschritt || fortschritt(nGenommen);
@@ -221,8 +223,8 @@ bool CHtmlExport::SeitenSchreiben()
     CRueckmeldung& rueck = Rueckmeldung();
     if (!m_fehler.isEmpty()) {
         rueck.FehlerListeLeeren();
-        for (const QString& strPfad : std::as_const(m_fehler))
-            rueck.AddFehlerZeile(strPfad);
+        for (const QString& strZeile : std::as_const(m_fehler))
+            rueck.AddFehlerZeile(strZeile);
         rueck.ZeigeFehlerListe(StringTable::load(255));
     }
     const CHtmlSeiten seiten(m_e, m_bilder, m_nav);

@@ -78,6 +78,7 @@ public:
 
     const QString& ErgebnisPfad() const { return m_strErgebnis; }
     const QList<HTMLBILD>& Bilder() const { return m_bilder; }
+    /// The error-list lines of the pictures that failed: file, then reason.
     const QStringList& Fehler() const { return m_fehler; }
     const HtmlEinstellungen& Einstellungen() const { return m_e; }
     /// Pages that could not be written in the last run.
@@ -90,8 +91,9 @@ private:
     HTMLBILD Record(
         const CBild& bild, const HtmlBildAuftrag& auftrag, const HtmlBildErgebnis& ergebnis) const;
     /// Copies a background or extended-navigation file into the target folder under its name in
-    /// lower case; returns that name (empty for an empty path).
-    QString KopiereInZiel(const QString& strPfad, bool* pOk = nullptr) const;
+    /// lower case, replacing what is there; returns that name (empty for an empty path). The
+    /// copy's errno value (0: copied, or nothing to copy) goes to `pErrno`.
+    QString KopiereInZiel(const QString& strPfad, int* pErrno = nullptr) const;
 
     HtmlExportAnschluss m_anschluss;
     ParamDienste m_dienste;

@@ -42,14 +42,25 @@ QLabel* HtmlAllgText(QWidget* pEltern, int nID, const QString& strText = QString
 
 } // namespace
 
+bool HtmlDatenbankDatei(const QString& strName)
+{
+    // Any letter case: databases copied from Windows may spell their names otherwise.
+    return strName.startsWith(u"Korvinax.db"_s, Qt::CaseInsensitive)
+        || strName.compare(u"Korvinax.mdb"_s, Qt::CaseInsensitive) == 0
+        || strName.compare(u"Korvinax.info"_s, Qt::CaseInsensitive) == 0;
+}
+
 bool HtmlOrdnerGeschuetzt(const QString& strOrdner)
 {
     const QString strSauber = QDir::cleanPath(QDir(strOrdner).absolutePath());
     if (strSauber == u"/"_s || strSauber == QDir::cleanPath(QDir::homePath()))
         return true;
     for (QDir dir(strSauber);;) {
-        for (const char* name : { "Korvinax.db", "Korvinax.mdb", "Korvinax.info" })
-            if (QFileInfo::exists(dir.filePath(QString::fromLatin1(name))))
+        // Name filters match without regard to case.
+        const QStringList namen = dir.entryList({ u"Korvinax.*"_s },
+            QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& strName : namen)
+            if (HtmlDatenbankDatei(strName))
                 return true;
         if (!dir.cdUp())
             return false;
@@ -311,20 +322,23 @@ bool CHtmlPageAllg::AlteDateienLoeschen()
     }
     if (dateien.isEmpty())
         return true;
-    // Files of a database or of the home folder are never offered for deletion.
-    if (!strGeschuetzt.isEmpty()) {
-        ProgMessageBox(CRueckmeldung::ART_FEHLER, 9780, { strGeschuetzt });
-        return false;
-    }
     const int nAntwort = ProgMessageBox(CRueckmeldung::ART_JA_NEIN_ABBRECHEN, 254, { int(dateien.size()) });
     window()->activateWindow();
     if (nAntwort == CRueckmeldung::IDCANCEL)
         return false;
-    if (nAntwort == CRueckmeldung::IDYES)
-        for (const QString& strDatei : std::as_const(dateien)) {
-            QFile::setPermissions(strDatei, QFile::permissions(strDatei) | QFileDevice::WriteOwner);
-            QFile::remove(strDatei);
-        }
+    if (nAntwort != CRueckmeldung::IDYES)
+        return true; // "Nein": the files stay, same names are written over
+    // The files of a database's folder or of the home folder are never deleted.
+    if (!strGeschuetzt.isEmpty()) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, 9780, { strGeschuetzt });
+        return false;
+    }
+    for (const QString& strDatei : std::as_const(dateien)) {
+        if (HtmlDatenbankDatei(QFileInfo(strDatei).fileName()))
+            continue;
+        QFile::setPermissions(strDatei, QFile::permissions(strDatei) | QFileDevice::WriteOwner);
+        QFile::remove(strDatei);
+    }
     return true;
 }
 

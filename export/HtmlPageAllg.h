@@ -37,7 +37,8 @@ public:
     void OnAnzeigen();
     /// The checks before the run; false when a message told the user what to change.
     bool PruefeVerzeichnisse();
-    /// Offers to delete the files lying in the folders; false: the run stops.
+    /// Offers to delete the files lying in the folders (refused for a protected folder); false:
+    /// the run stops.
     bool AlteDateienLoeschen();
     /// Takes the typed address into the list (when the box loses the focus).
     void WwwUebernehmen();
@@ -74,6 +75,10 @@ private:
     QLabel* m_pHinweis = nullptr;
 };
 
-/// True when deleting the files of `strOrdner` must be refused: the folder (or one it lies in)
-/// holds a picture database, or it is the home folder or the root.
+/// True when deleting the files of `strOrdner` must be refused ("Ja" to the old files): the
+/// folder (or one it lies in) holds a picture database, or it is the home folder or the root.
+/// Keeping the files and writing over them ("Nein") stays possible.
 bool HtmlOrdnerGeschuetzt(const QString& strOrdner);
+/// True for a picture database's file name ("Korvinax.db" with SQLite's files beside it,
+/// "Korvinax.mdb", "Korvinax.info"), in any letter case: such a file is never deleted.
+bool HtmlDatenbankDatei(const QString& strName);

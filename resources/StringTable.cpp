@@ -634,12 +634,19 @@ constexpr Entry kStrings[] = {
     { 9571,
         u"In der Liste '%s' ist kein Code mehr frei (höchster Code 254).\nDer Eintrag wird nicht "
         u"angelegt." },
+    { 9650, u"%s – %s" },
+    { 9651, u"Die Datei ist nicht vorhanden" },
+    { 9652, u"Das Bild kann nicht gelesen werden" },
+    { 9653, u"Das Bild ist zu groß zum Laden (%d × %d Pixel)" },
+    { 9654, u"Die Datei '%s' kann nicht geschrieben werden" },
+    { 9655, u"Die Kopie '%s' kann nicht angelegt werden" },
     { 9740,
         u"Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. Der alte Wert bleibt erhalten." },
     { 9750, u"Bitte geben Sie eine positive ganze Zahl ein." },
     { 9780,
-        u"Das Verzeichnis '%s' enthält eine Datenbank oder ist ein persönliches Verzeichnis.\nDie Dateien "
-        u"darin werden nicht gelöscht. Bitte wählen Sie ein eigenes Verzeichnis für die HTML-Seiten." },
+        u"Das Verzeichnis '%s' gehört zu einer Datenbank oder ist ein persönliches Verzeichnis.\nDarin "
+        u"werden keine Dateien gelöscht. Mit \"Nein\" bleiben die vorhandenen Dateien erhalten und "
+        u"gleichnamige werden überschrieben; oder wählen Sie ein eigenes Verzeichnis für die HTML-Seiten." },
     { 9781, u"Es wurde kein Bild exportiert, daher wurde keine HTML-Seite erzeugt." },
     { 9782, u"Die HTML-Seite '%s' konnte nicht geschrieben werden." },
     { 9800, u"Erst muss CreateMyWindow aufgerufen werden" },

@@ -8,9 +8,11 @@
 #include "export/HtmlPageAllg.h"
 #include "export/HtmlPageNavigation.h"
 #include "platform/ini/PrivateProfile.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/EnvGuard.h"
+#include "tests/support/MehrfachBilder.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
@@ -111,10 +113,15 @@ TEST_F(HtmlExportTest, EinKaputtesBildLaesstEineLueckeInDenJpegNummern)
         (QStringList { u"navbtnl.jpg"_s, u"navbtnld.jpg"_s, u"navbtno.jpg"_s, u"navbtnr.jpg"_s,
             u"navbtnrd.jpg"_s, u"pic0.jpg"_s, u"pic1.jpg"_s, u"pic3.jpg"_s, u"tn0.jpg"_s, u"tn1.jpg"_s,
             u"tn3.jpg"_s }));
-    // The failed picture is listed under its caption; the pages link the pictures in the subfolder.
+    // The failed picture is listed under its caption with the reason: a German lead, then the
+    // decoder's words; the pages link the pictures in the subfolder.
     ASSERT_FALSE(meldungen.meldungen.isEmpty());
-    EXPECT_EQ(meldungen.meldungen.first(),
-        u"Liste:"_s + StringTable::load(255) + u"\n\n"_s + tree.file(u"quelle/Foto 2.jpg"_s));
+    const QString strListe = meldungen.meldungen.first();
+    const QString strKopf = u"Liste:"_s + StringTable::load(255) + u"\n\n"_s
+        + tree.file(u"quelle/Foto 2.jpg"_s) + u" – "_s + StringTable::load(9652) + u" ("_s;
+    EXPECT_TRUE(strListe.startsWith(strKopf) && strListe.endsWith(u')')
+        && strListe.indexOf(u'\n', strKopf.size()) < 0)
+        << strListe.toStdString();
     const QString strBild2 = QString::fromLatin1(TempTree::read(strWeb + u"/bild2.htm"_s));
     EXPECT_TRUE(strBild2.contains(u"src=\"Bilder/pic3.jpg\" width=\"800\" height=\"558\""_s))
         << strBild2.toStdString();
@@ -231,6 +238,47 @@ TEST_F(HtmlExportTest, NichtGeschriebeneSeitenWerdenGenannt)
     EXPECT_TRUE(QFile::exists(strWeb + u"/bild1.htm"_s));
 }
 
+TEST_F(HtmlExportTest, ErweiterteNavigationsbilder)
+{
+    // An image the program's loader reads (a TIFF) arrives with its size; one that cannot be
+    // copied names the file and the system's words, and the run stops.
+    const QString strTiff = tree.file(u"knopf/Heim.TIF"_s);
+    tree.mkdir(u"knopf"_s);
+    ASSERT_TRUE(mehrfach::SchreibeFarbTiff(strTiff, { 60, 20 }, { Qt::blue }));
+    const QString strFehlt = tree.file(u"knopf/fehlt.png"_s);
+    struct Fall
+    {
+        const char* name;
+        QString quelle;
+        bool ergebnis;
+        QString text; ///< the element's text after the preparation
+        QSize groesse;
+        QStringList boxen;
+    };
+    const Fall faelle[] = {
+        { "TIFF", strTiff, true, u"heim.tif"_s, { 60, 20 }, {} },
+        { "missing", strFehlt, false, u"fehlt.png"_s, {},
+            { StringTable::format(Res::IDS_DATEI_KOPIEREN, { strFehlt, qt_error_string(ENOENT) }) } },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString strWeb = tree.file(u"nav/"_s + QString::fromLatin1(f.name));
+        Setze(u"VerzSeiten"_s, strWeb);
+        Setze(u"EX1"_s, u"50|"_s + f.quelle + u"|0|||0|1"_s);
+        meldungen.shown.clear();
+        auto blatt = Blatt();
+        ASSERT_TRUE(blatt->Allg().PruefeVerzeichnisse());
+        EXPECT_EQ(blatt->ExportBild(nullptr, 0), f.ergebnis);
+        const HTMLNAVEX& ex = blatt->Einstellungen().navEx[0];
+        EXPECT_EQ(ex.strText, f.text);
+        EXPECT_EQ(QSize(ex.nBildBreite, ex.nBildHoehe), f.groesse.isValid() ? f.groesse : QSize(0, 0));
+        QStringList texte;
+        for (const auto& box : std::as_const(meldungen.shown))
+            texte.append(box.second);
+        EXPECT_EQ(texte, f.boxen);
+    }
+}
+
 TEST_F(HtmlExportTest, Verzeichnispruefung)
 {
     struct Fall
@@ -301,25 +349,53 @@ TEST_F(HtmlExportTest, AlteDateien)
         EXPECT_TRUE(QFile::exists(t.file(u"web/bilder/unten/tief.jpg"_s)));
     }
 
-    // A database's folder and the home folder are never emptied, whatever the answer.
-    meldungen.answer = CRueckmeldung::IDYES;
+    // A database's folder, a folder inside it and the home folder are never emptied: "Ja" is
+    // refused, "Nein" keeps the files and goes on, "Abbrechen" stops.
     TempTree t;
     const QString strDb = t.write(u"db/Korvinax.db"_s, "SQLite");
-    t.write(u"heim/.profile"_s, "x");
+    const QString strWeb = t.write(u"db/web/index0.htm"_s, "alt");
+    const QString strWindows = t.write(u"kopie/KORVINAX.DB"_s, "SQLite"); // spelled as on Windows
+    const QString strProfil = t.write(u"heim/.profile"_s, "x");
     const EnvGuard heim("HOME", t.file(u"heim"_s).toUtf8());
-    const QString faelleOrdner[] = { t.file(u"db"_s), t.file(u"heim"_s) };
-    for (const QString& strOrdner : faelleOrdner) {
-        SCOPED_TRACE(strOrdner.toStdString());
-        meldungen.shown.clear();
-        auto blatt = Blatt();
-        blatt->Allg().SeitenEdit()->setText(strOrdner);
-        blatt->Allg().BilderEdit()->clear();
-        EXPECT_FALSE(blatt->Allg().AlteDateienLoeschen());
-        ASSERT_EQ(meldungen.shown.size(), 1);
-        EXPECT_EQ(meldungen.shown.first().second, StringTable::format(9780, { strOrdner + u'/' }));
-    }
-    EXPECT_TRUE(QFile::exists(strDb));
-    EXPECT_TRUE(QFile::exists(t.file(u"heim/.profile"_s)));
+    const QString ordner[] = { t.file(u"db"_s), t.file(u"db/web"_s), t.file(u"kopie"_s), t.file(u"heim"_s) };
+    const Fall antworten[] = {
+        { "Ja", CRueckmeldung::IDYES, false, true },
+        { "Nein", CRueckmeldung::IDNO, true, true },
+        { "Abbrechen", CRueckmeldung::IDCANCEL, false, true },
+    };
+    for (const QString& strOrdner : ordner)
+        for (const Fall& f : antworten) {
+            SCOPED_TRACE(strOrdner.toStdString() + " " + f.name);
+            meldungen.answer = f.antwort;
+            meldungen.shown.clear();
+            auto blatt = Blatt();
+            blatt->Allg().SeitenEdit()->setText(strOrdner);
+            blatt->Allg().BilderEdit()->clear();
+            EXPECT_EQ(blatt->Allg().AlteDateienLoeschen(), f.ergebnis);
+            QStringList texte;
+            for (const auto& box : std::as_const(meldungen.shown))
+                texte.append(box.second);
+            QStringList erwartet { StringTable::format(
+                254, { int(QDir(strOrdner).entryList(QDir::Files | QDir::Hidden).size()) }) };
+            if (f.antwort == CRueckmeldung::IDYES)
+                erwartet.append(StringTable::format(9780, { strOrdner + u'/' }));
+            EXPECT_EQ(texte, erwartet);
+            for (const QString& strDatei : { strDb, strWeb, strWindows, strProfil })
+                EXPECT_TRUE(QFile::exists(strDatei)) << strDatei.toStdString();
+        }
+    EXPECT_EQ(TempTree::read(strDb), "SQLite");
+
+    // A database's own files are known in any letter case.
+    struct Name
+    {
+        const char* name;
+        bool datenbank;
+    };
+    const Name namen[] = { { "Korvinax.db", true }, { "korvinax.DB", true }, { "Korvinax.db-journal", true },
+        { "Korvinax.db-wal", true }, { "KORVINAX.MDB", true }, { "Korvinax.info", true },
+        { "Korvinax.htm", false }, { "index0.htm", false }, { "Korvinax.mdb.bak", false } };
+    for (const Name& n : namen)
+        EXPECT_EQ(HtmlDatenbankDatei(QString::fromLatin1(n.name)), n.datenbank) << n.name;
 }
 
 TEST_F(HtmlExportTest, Adressliste)
