@@ -1,7 +1,9 @@
-// The web gallery through the real main window, offscreen: twelve pictures shown, "HTML Seite
-// erzeugen ..." from the command table, the folders typed into the sheet, the run, and then a
-// real browser loads every page from a loopback server and checks pictures, links and anchors.
-// "HTML Seite anzeigen" hands the start page to the desktop.
+// The web gallery through the real main window, offscreen: twelve pictures shown (three of them
+// TIFFs, one a camera JPEG standing on its side by its Orientation tag), "HTML Seite erzeugen ..."
+// from the command table, the folders typed into the sheet, the run at the pictures' own size, and
+// then a real browser loads every page from a loopback server and checks pictures, links and
+// anchors. "HTML Seite anzeigen" hands the start page to the desktop. A gallery written into a
+// database's folder keeps the files there on "Nein" and never deletes the database on "Ja".
 
 #include "tests/shell/AppFixture.h"
 #include "tests/shell/DialogSchritte.h"
@@ -11,13 +13,17 @@
 #include "export/HtmlExport.h"
 #include "export/HtmlPageAllg.h"
 #include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "tests/support/GalerieBrowser.h"
+#include "tests/support/MehrfachBilder.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtGui/QImage>
+#include <QtGui/QImageReader>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -28,27 +34,58 @@ namespace {
 
 class HtmlGalerieTest : public apptest::AppFixture
 {
+protected:
+    /// From now on the program's questions get `*pAntwort` where the box offers it, and the
+    /// error lists it shows are collected in `listen`.
+    void Aufzeichnen(const int* pAntwort)
+    {
+        m_pApp->Rueckmeldung().SetBoxSeam([this, pAntwort](const CKorvinaxRueckmeldung::BoxAnfrage& anfrage) {
+            boxen.append(anfrage.text);
+            return anfrage.buttons.contains(*pAntwort) ? *pAntwort : anfrage.defaultButton;
+        });
+        m_pApp->Rueckmeldung().SetFehlerListeSeam(
+            [this](const QStringList& zeilen, const QString&, QWidget*) { listen.append(zeilen); });
+    }
+
+    QList<QStringList> listen;
 };
 
 TEST_F(HtmlGalerieTest, ZwoelfBilderAlsGalerieImBrowser)
 {
     if (galerie::BrowserProgramm().isEmpty())
         GTEST_SKIP() << "chromium-headless-shell is not installed (build.sh installs it)";
-    // Captions and header lines from the file name, source copies linked from the pictures.
+    // Captions and header lines from the file name, source copies linked from the pictures, the
+    // pictures at their own size.
     schreibeIni(
         "[HTML]\r\nThumbnailUnterschrift=5\r\nBildUeberschrift=65\r\nBildUeberschriftText=Urlaub am "
-        "\"Meer\" & mehr\r\nMitOriginalbild=1\r\nLinkImBild=1\r\nAnzProZeile=4\r\nZeilenProSeite=2\r\n");
+        "\"Meer\" & mehr\r\nMitOriginalbild=1\r\nLinkImBild=1\r\nAnzProZeile=4\r\nZeilenProSeite=2\r\n"
+        "Originalgroesse=1\r\n");
+    // Pictures 3, 7 and 10 are TIFFs; picture 5 is a 400 × 300 camera JPEG tagged Orientation 6.
+    const QList<int> tiffs { 3, 7, 10 };
+    constexpr int kHochkant = 5;
     QStringList dateien;
+    QList<QSize> groessen;
     for (int i = 0; i < 12; ++i) {
         QImage bild(300 + 40 * i, 200 + 25 * (i % 3), QImage::Format_RGB32);
+        if (i == kHochkant)
+            bild = QImage(400, 300, QImage::Format_RGB32);
         bild.fill(QColor::fromHsv(30 * i, 160, 220));
-        dateien.append(m_tmp.file(u"home/Fotos/Urlaub %1.jpg"_s.arg(i + 1)));
+        groessen.append(bild.size());
+        const bool bTiff = tiffs.contains(i);
+        dateien.append(m_tmp.file(u"home/Fotos/Urlaub %1.%2"_s.arg(i + 1).arg(bTiff ? u"tif"_s : u"jpg"_s)));
         ASSERT_TRUE(QDir().mkpath(QFileInfo(dateien.back()).path()));
-        ASSERT_TRUE(bild.save(dateien.back(), "JPEG", 90));
+        if (bTiff)
+            ASSERT_TRUE(mehrfach::SchreibeFarbTiff(dateien.back(), bild.size(), { bild.pixelColor(0, 0) }));
+        else
+            ASSERT_TRUE(bild.save(dateien.back(), "JPEG", 90));
     }
+    ASSERT_EQ(
+        QProcess::execute(u"exiv2"_s, { u"-M"_s, u"set Exif.Image.Orientation 6"_s, dateien[kHochkant] }), 0);
     ASSERT_TRUE(starten());
     CMainFrame* pFrame = m_pApp->Hauptfenster();
     ASSERT_NE(pFrame, nullptr);
+    const int nAntwort = CRueckmeldung::IDCANCEL;
+    Aufzeichnen(&nAntwort);
     pFrame->OnShowFiles(dateien);
     QApplication::processEvents();
     ASSERT_EQ(m_pApp->Dokument()->GetBilder().GetSize(), 12);
@@ -80,6 +117,21 @@ TEST_F(HtmlGalerieTest, ZwoelfBilderAlsGalerieImBrowser)
     }
     const QString strStart = strSeiten + u"/index0.htm"_s;
     EXPECT_EQ(strHinweis, strStart);
+    // Every picture made it: no error list, no box. Each picture JPEG has its source's size,
+    // the camera JPEG as its pixels are stored (the program never turns by the tag).
+    EXPECT_TRUE(listen.isEmpty()) << listen.value(0).join(u'\n').toStdString();
+    EXPECT_TRUE(boxen.isEmpty()) << boxen.join(u'\n').toStdString();
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(QImageReader(strBilder + u"/pic%1.jpg"_s.arg(i)).size(), groessen[i]) << i;
+    EXPECT_EQ(groessen[kHochkant], QSize(400, 300));
+    const QString strBild5 = QString::fromLatin1(TempTree::read(strSeiten + u"/bild5.htm"_s));
+    EXPECT_TRUE(strBild5.contains(u"pic5.jpg\" width=\"400\" height=\"300\""_s)) << strBild5.toStdString();
+    // An outside reader sees a TIFF's picture as a JPEG of its size.
+    QProcess identify;
+    identify.start(u"identify"_s, { u"-format"_s, u"%m %w %h"_s, strBilder + u"/pic3.jpg"_s });
+    ASSERT_TRUE(identify.waitForFinished(30000));
+    EXPECT_EQ(identify.readAllStandardOutput().trimmed(),
+        u"JPEG %1 %2"_s.arg(groessen[3].width()).arg(groessen[3].height()).toLatin1());
     EXPECT_TRUE(bAnzeigen);
     EXPECT_EQ(desktop.urls, (QList<QUrl> { QUrl::fromLocalFile(strStart) }));
 
@@ -113,6 +165,79 @@ TEST_F(HtmlGalerieTest, ZwoelfBilderAlsGalerieImBrowser)
     EXPECT_EQ(kaputt.fehler,
         (QStringList { u"index0.htm: nicht geladen Bilder%20%231/tn2.jpg"_s,
             u"index0.htm: Bilder%20%231/tn2.jpg gibt 404"_s, u"bild9.htm: Anker fehlt index1.htm#bild9"_s }));
+    beenden();
+}
+
+TEST_F(HtmlGalerieTest, GalerieImDatenbankordner)
+{
+    // The current database "Urlaub" and its folder, where an earlier gallery left its files.
+    const QString strDb = iniMitDatenbank(u"home/Urlaub"_s, u"Urlaub"_s, 0);
+    const QString strDatei = strDb + u"/Korvinax.db"_s;
+    const QString strWeb = strDb + u"/web"_s;
+    const QString strAlt = m_tmp.write(u"home/Urlaub/web/alt.htm"_s, "alt");
+    QStringList dateien;
+    for (int i = 0; i < 3; ++i) {
+        QImage bild(200, 150, QImage::Format_RGB32);
+        bild.fill(QColor::fromHsv(90 * i, 160, 220));
+        dateien.append(m_tmp.file(u"home/Fotos/Bild %1.jpg"_s.arg(i)));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(dateien.back()).path()));
+        ASSERT_TRUE(bild.save(dateien.back(), "JPEG", 90));
+    }
+    ASSERT_TRUE(starten());
+    CMainFrame* pFrame = m_pApp->Hauptfenster();
+    ASSERT_NE(pFrame, nullptr);
+    int nAntwort = CRueckmeldung::IDNO;
+    Aufzeichnen(&nAntwort);
+    pFrame->OnShowFiles(dateien);
+    QApplication::processEvents();
+    ASSERT_EQ(m_pApp->Dokument()->GetBilder().GetSize(), 3);
+    const QByteArray db = TempTree::read(strDatei);
+    ASSERT_FALSE(db.isEmpty());
+
+    // "Nein" into <db>/web keeps the old file and exports; "Ja" into the database's own folder is
+    // refused with the reason and deletes nothing.
+    struct Lauf
+    {
+        const char* name;
+        QString seiten;
+        int antwort;
+        bool exportiert;
+    };
+    const QString strWebStart = strWeb + u"/index0.htm"_s;
+    const Lauf laeufe[] = {
+        { "Nein", strWeb, CRueckmeldung::IDNO, true },
+        { "Ja", strDb, CRueckmeldung::IDYES, false },
+    };
+    for (const Lauf& l : laeufe) {
+        SCOPED_TRACE(l.name);
+        nAntwort = l.antwort;
+        boxen.clear();
+        // The question counts the files lying in the folder; "Ja" is refused for a database's.
+        QStringList erwartet { StringTable::format(
+            254, { int(QDir(l.seiten).entryList(QDir::Files | QDir::Hidden | QDir::System).size()) }) };
+        if (l.antwort == CRueckmeldung::IDYES)
+            erwartet.append(StringTable::format(9780, { l.seiten + u'/' }));
+        QString strHinweis;
+        DialogSchritte schritte;
+        schritte.Bei<CHtmlExport>("HTML Seite erzeugen", [&](CHtmlExport& blatt) {
+            CHtmlPageAllg& allg = blatt.Allg();
+            allg.SeitenEdit()->clear();
+            QTest::keyClicks(allg.SeitenEdit(), l.seiten);
+            allg.BilderEdit()->clear();
+            allg.ErzeugenKnopf()->click();
+            strHinweis = allg.HinweisText()->text();
+            DialogSchritte::Druecken(qobject_cast<QPushButton*>(blatt.AbbrechenKnopf()));
+        });
+        pFrame->Aktion(Res::ID_HTML_SEITE)->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << schritte.Offen().toStdString();
+        EXPECT_EQ(boxen, erwartet);
+        EXPECT_EQ(strHinweis == l.seiten + u"/index0.htm"_s, l.exportiert) << strHinweis.toStdString();
+        EXPECT_TRUE(QFile::exists(strAlt));
+        EXPECT_TRUE(QFile::exists(strWebStart));
+        EXPECT_EQ(TempTree::read(strDatei), db);
+    }
+    EXPECT_FALSE(QFile::exists(strDb + u"/index0.htm"_s));
+    EXPECT_TRUE(listen.isEmpty());
     beenden();
 }
 
