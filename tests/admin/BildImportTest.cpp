@@ -42,11 +42,6 @@ protected:
     QList<int> hinweise;
 };
 
-QString zeile157(const QString& pfad)
-{
-    return StringTable::format(Res::IDS_IMPORT_NICHT_GESPEICHERT, { pfad });
-}
-
 /// The error-list line of a refused file: the path and the reason.
 QString grundZeile(const QString& pfad, const QString& grund)
 {
@@ -117,7 +112,11 @@ TEST_F(BildImportTest, CopyDatabaseStoresEveryReadableFileInListOrder)
     // The failures are listed once, together, and no box was shown per file.
     EXPECT_EQ(m_fake.modalCount(), 0);
     ASSERT_EQ(m_fake.meldungen.size(), 1);
-    EXPECT_EQ(m_fake.meldungen[0], QStringLiteral("Liste:\n\n") + zeile157(text) + u'\n' + zeile157(kopf));
+    const QString format = StringTable::load(Res::IDS_IMPORT_GRUND_FORMAT);
+    EXPECT_EQ(m_fake.meldungen[0],
+        QStringLiteral("Liste:\n\n")
+            + grundZeile(text, format + QStringLiteral(" (Unsupported image format)")) + u'\n'
+            + grundZeile(kopf, format + QStringLiteral(" (JPEG datastream contains no image)")));
     EXPECT_EQ(hinweise, (QList<int> { 13, 11 }));
     EXPECT_EQ(m_fake.progress.first(), QStringLiteral("start 7 Importiere Bilder ..."));
     EXPECT_EQ(m_fake.progress.last(), QStringLiteral("ende"));
@@ -459,6 +458,7 @@ TEST_F(BildImportTest, TheErrorListNamesTheReasonBesideEachRefusedFile)
 {
     oeffnen(true);
     const QByteArray jpegBytes = EncodeImage(Muster({ 64, 48 }, 1), "jpeg", 90);
+    const QByteArray pngBytes = EncodeImage(Muster({ 640, 480 }, 1), "png", -1);
     struct Fall
     {
         const char* name;
@@ -470,9 +470,12 @@ TEST_F(BildImportTest, TheErrorListNamesTheReasonBesideEachRefusedFile)
         { "missing", m_tmp.file(QStringLiteral("src/fehlt.jpg")), Res::IDS_IMPORT_GRUND_FEHLT, nullptr },
         { "empty", m_tmp.write(QStringLiteral("src/leer.jpg"), {}), Res::IDS_IMPORT_GRUND_FORMAT, nullptr },
         { "text named .jpg", m_tmp.write(QStringLiteral("src/text.jpg"), "kein Bild, nur Text\n"),
-            Res::IDS_IMPORT_GRUND_FORMAT, "" },
+            Res::IDS_IMPORT_GRUND_FORMAT, "Unsupported image format" },
         { "JPEG header only", m_tmp.write(QStringLiteral("src/kopf.jpg"), jpegBytes.left(20)),
-            Res::IDS_IMPORT_GRUND_FORMAT, "JPEG" },
+            Res::IDS_IMPORT_GRUND_FORMAT, "JPEG datastream contains no image" },
+        { "PNG cut in its data",
+            m_tmp.write(QStringLiteral("src/halb.png"), pngBytes.left(pngBytes.size() / 2)),
+            Res::IDS_IMPORT_GRUND_DATEN, "Unable to read image data" },
     };
     QStringList pfade;
     for (const Fall& f : faelle)
@@ -489,9 +492,7 @@ TEST_F(BildImportTest, TheErrorListNamesTheReasonBesideEachRefusedFile)
         if (!f.bibliothek) {
             EXPECT_TRUE(rest.isEmpty()) << qPrintable(rest);
         } else {
-            EXPECT_TRUE(rest.startsWith(QStringLiteral(" (")) && rest.endsWith(u')') && rest.size() > 3)
-                << qPrintable(rest);
-            EXPECT_TRUE(rest.contains(QLatin1String(f.bibliothek))) << qPrintable(rest);
+            EXPECT_EQ(rest, QStringLiteral(" (%1)").arg(QLatin1String(f.bibliothek)));
         }
     }
 }
