@@ -14,6 +14,7 @@
 #include "platform/values/StoredText.h"
 #include "resources/ResourceIds.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <utility>
 
@@ -220,8 +221,10 @@ bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringV
     if (kopien) {
         // The store must not keep a record without its picture file: when the file
         // cannot be written, the record goes again.
+        // A file already under the new key's name is not ours to replace.
         const QString path = dokument->MakeBildPath(key, ext);
-        if (path.isEmpty() || !neu->SaveBitmap(path, false, quality)) {
+        if (path.isEmpty() || QFileInfo(path).exists() || QFileInfo(path).isSymLink()
+            || !neu->SaveBitmap(path, false, quality)) {
             dokument->DeleteBild(key, QString());
             return fehlschlag();
         }

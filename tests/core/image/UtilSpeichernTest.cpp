@@ -1516,6 +1516,18 @@ TEST_F(BildSpeichernAddBitmap, UnwritablePictureFileTakesTheRecordBackOut)
     }
 }
 
+// A file already under the new key's name (left by another program) is never replaced: the
+// record goes again and the user is told.
+TEST_F(BildSpeichernAddBitmap, AForeignFileUnderTheNewNameStaysAndTheRecordGoes)
+{
+    const QString fremd = m_tree.write("db/0001/0234.jpg", "fremde Datei");
+    EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), nullptr, {}));
+    EXPECT_EQ(TempTree::read(fremd), QByteArray("fremde Datei"));
+    EXPECT_EQ(m_dokument.deleted, QList<qint64> { 1234 });
+    EXPECT_EQ(messages(), QStringList { "Bild kann nicht in die Datenbank eingefügt werden." });
+    EXPECT_TRUE(m_dokument.appended.empty());
+}
+
 // Without a database that takes the picture, or without a thumbnail, nothing is stored and
 // the user is told so every time.
 TEST_F(BildSpeichernAddBitmap, EveryRefusalStoresNothingAndShowsMessage295)
