@@ -2,6 +2,7 @@
 
 #include "admin/BildKonvertieren.h"
 #include "admin/ImportKopierer.h"
+#include "core/db/ImportReste.h"
 #include "core/db/Kuvo.h"
 #include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
@@ -9,6 +10,7 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/exchange/BildDatenEintrag.h"
 #include "core/exchange/ExportBild.h"
+#include "core/image/BildLesbarkeit.h"
 #include "core/image/FileThumbnail.h"
 #include "core/image/ThumbnailBlob.h"
 #include "core/ini/IniFile.h"
@@ -24,7 +26,6 @@
 #include "ui/work/LongOperationPump.h"
 #include "ui/work/OrderedPipeline.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStorageInfo>
@@ -47,13 +48,13 @@ QString systemText(int nErrno)
     return QString::fromLocal8Bit(std::strerror(nErrno));
 }
 
-// Moves the finished copy into its store path in one step (same file system: the copy
-// lies in the database folder). 0 or the errno value.
-int insZiel(const QString& strKopie, const QString& strZiel)
+// The line of the error list for a file the import refused: the path, the German reason and,
+// where a library said why, its own words after it.
+QString grundZeile(const QString& strPfad, const QString& strGrund, const QString& strBibliothek = {})
 {
-    if (std::rename(QFile::encodeName(strKopie).constData(), QFile::encodeName(strZiel).constData()) != 0)
-        return errno;
-    return 0;
+    const QString grund
+        = strBibliothek.isEmpty() ? strGrund : strGrund + QStringLiteral(" (%1)").arg(strBibliothek);
+    return StringTable::format(Res::IDS_IMPORT_GRUND, { strPfad, grund });
 }
 
 } // namespace
@@ -111,10 +112,12 @@ bool CBildImport::FragePlatz(const QString& strVerzeichnis)
 
 bool CBildImport::ImportEinBild(CBild& bild, const BILDDATEN_EINTRAG* pEintrag, int nSpeichernAls,
     const QString& strQuelle, int nQuality, const KONVERTDATEN* pKonvert, const QString& strKopie,
-    bool& bAbbrechen, QString& strGespeichert)
+    bool& bAbbrechen, QString& strWartend, QString& strZiel)
 {
     bAbbrechen = false;
-    strGespeichert.clear();
+    strWartend.clear();
+    strZiel.clear();
+    CRueckmeldung& rueck = Rueckmeldung();
     const bool bKopien = m_kuvo.IsDuplikate();
     if (bKopien && FragePlatz(m_kuvo.GetVerzeichnis())) {
         bAbbrechen = true;
@@ -133,52 +136,75 @@ bool CBildImport::ImportEinBild(CBild& bild, const BILDDATEN_EINTRAG* pEintrag, 
         bild.SetText(strQuelle, CBild::TEXT_DATEINAME);
 
     const qint64 nKey = m_kuvo.AddBild(bild);
-    if (nKey == 0)
+    if (nKey == 0) {
+        rueck.AddFehlerZeile(grundZeile(strQuelle, StringTable::load(Res::IDS_IMPORT_GRUND_EINTRAG)));
         return false;
+    }
     if (!bKopien)
         return true;
 
-    auto zurueck = [&] {
+    auto zurueck = [&](const QString& strZeile) {
+        rueck.AddFehlerZeile(strZeile);
         m_kuvo.DeleteBild(nKey, QString());
         bild.m_nKey = 0;
         return false;
     };
     QString strFehler;
-    const QString strZiel = m_kuvo.MakeBildPath(nKey, strExt, &strFehler);
-    if (strZiel.isEmpty()) {
-        if (!strFehler.isEmpty())
-            Rueckmeldung().AddFehlerZeile(strFehler);
-        return zurueck();
-    }
+    const QString strStore = m_kuvo.MakeBildPath(nKey, strExt, &strFehler);
+    if (strStore.isEmpty())
+        return zurueck(grundZeile(
+            strQuelle, strFehler.isEmpty() ? StringTable::load(Res::IDS_IMPORT_GRUND_SPEICHERN) : strFehler));
+    // A file under the new key's name (left by another program, or by a run before whose record
+    // was lost) is not ours to replace.
+    if (QFileInfo(strStore).exists() || QFileInfo(strStore).isSymLink())
+        return zurueck(
+            grundZeile(strQuelle, StringTable::format(Res::IDS_IMPORT_GRUND_ZIEL_VORHANDEN, { strStore })));
 
+    // The file waits beside the store until its record is committed.
+    const QString strNeu = ImportReste::wartendName(m_kuvo.GetVerzeichnis(), nKey, strExt);
+    QFile::remove(strNeu);
     bool bOk = false;
     if (strExt.compare(quellExtension(strQuelle), Qt::CaseInsensitive) != 0) {
         // Another type: the one road that decodes the whole picture.
         bOk = (bild.GetBitmap() || bild.LoadBitmap(strQuelle, false))
-            && bild.SaveBitmap(strZiel, false, nQuality);
+            && bild.SaveBitmap(strNeu, false, nQuality);
     } else if (pKonvert) {
         bOk = (bild.GetBitmap() || bild.LoadBitmap(strQuelle, false))
-            && SaveBildKonvertiert(bild, strZiel, *pKonvert, strQuelle) && m_kuvo.UpdateBildSize(bild);
+            && SaveBildKonvertiert(bild, strNeu, *pKonvert, strQuelle) && m_kuvo.UpdateBildSize(bild);
     } else {
-        const int nFehler = strKopie.isEmpty() ? CUtilPfad::CopyFileReplace(strQuelle, strZiel)
-                                               : insZiel(strKopie, strZiel);
-        bOk = nFehler == 0;
-        if (!bOk) {
+        int nFehler = 0;
+        if (strKopie.isEmpty())
+            nFehler = CUtilPfad::CopyFileReplace(strQuelle, strNeu);
+        else if (std::rename(QFile::encodeName(strKopie).constData(), QFile::encodeName(strNeu).constData())
+            != 0)
+            nFehler = errno;
+        if (nFehler != 0) {
             DEBUG_MELDUNG("Fehler bei CopyFile: %d", nFehler);
-            Rueckmeldung().AddFehlerZeile(
+            bild.FreeBitmap();
+            QFile::remove(strNeu);
+            return zurueck(
                 StringTable::format(Res::IDS_IMPORT_NICHT_KOPIERT, { strQuelle, systemText(nFehler) }));
         }
+        bOk = true;
     }
     bild.FreeBitmap();
     if (!bOk) {
-        QFile::remove(strZiel);
-        return zurueck();
+        QFile::remove(strNeu);
+        return zurueck(grundZeile(strQuelle, StringTable::load(Res::IDS_IMPORT_GRUND_SPEICHERN)));
     }
-    strGespeichert = strZiel;
+    strWartend = strNeu;
+    strZiel = strStore;
     return true;
 }
 
 // ---- the run ------------------------------------------------------------------------------
+
+// The thumbnail stage's result: the thumbnail, or why there is none in the decoder's words.
+struct Vorschau
+{
+    FileThumbnail::Result bild;
+    QString bibliothek; ///< what the decoder said of a file it could not read; empty when it was read
+};
 
 // One file on its way through the pipeline, from its send to its take.
 struct CBildImport::Platz
@@ -188,7 +214,7 @@ struct CBildImport::Platz
     bool leer = false; ///< empty path: passed over
     Weg weg = Weg::Kopie;
     QString kopie; ///< temporary copy in the database folder, while it may exist
-    FileThumbnail::Result thumbnail;
+    Vorschau vorschau;
     CImportKopierer::Ergebnis metadaten;
 };
 
@@ -227,7 +253,15 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
     // Every temporary name handed out and not yet moved or removed.
     QStringList kopienOffen;
     std::vector<std::unique_ptr<CBild>> batchBilder;
-    QStringList batchDateien;
+    // The store files of the batch under way, waiting for its commit.
+    struct Wartend
+    {
+        QString wartend;
+        QString ziel;
+        QString quelle;
+        CBild* bild = nullptr;
+    };
+    std::vector<Wartend> batchDateien;
     bool bTransaktion = false;
     int nImBatch = 0;
     // Stopped by the user (Esc, or no to a low-space question): the status line says so.
@@ -241,11 +275,11 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
         nImBatch = 0;
         if (!m_kuvo.CommitTransaction()) {
             // Rolled back: its records are gone, so their files go too.
-            for (const QString& strDatei : std::as_const(batchDateien))
-                QFile::remove(strDatei);
+            for (const Wartend& w : batchDateien)
+                QFile::remove(w.wartend);
             for (const auto& pBild : batchBilder)
-                rueck.AddFehlerZeile(StringTable::format(
-                    Res::IDS_IMPORT_NICHT_GESPEICHERT, { pBild->GetText(CBild::TEXT_HERKUNFT) }));
+                rueck.AddFehlerZeile(grundZeile(
+                    pBild->GetText(CBild::TEXT_HERKUNFT), StringTable::load(Res::IDS_IMPORT_GRUND_COMMIT)));
             ergebnis.fehler += int(batchBilder.size());
             batchBilder.clear();
             batchDateien.clear();
@@ -253,7 +287,31 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
             return false;
         }
         ++ergebnis.transaktionen;
+        // The records are committed: now their files take their store names. One that cannot
+        // (its name taken meanwhile) takes its record out again.
+        for (const Wartend& w : batchDateien) {
+            const int nFehler = ImportReste::einsetzen(w.wartend, w.ziel);
+            if (nFehler == 0) {
+                if (!audioKopieren && m_umgebung.audioKopierer)
+                    audioKopieren = m_umgebung.audioKopierer();
+                if (audioKopieren)
+                    audioKopieren(w.quelle, w.ziel);
+                continue;
+            }
+            QFile::remove(w.wartend);
+            m_kuvo.DeleteBild(w.bild->m_nKey, QString());
+            rueck.AddFehlerZeile(nFehler == EEXIST
+                    ? grundZeile(
+                        w.quelle, StringTable::format(Res::IDS_IMPORT_GRUND_ZIEL_VORHANDEN, { w.ziel }))
+                    : StringTable::format(Res::IDS_IMPORT_NICHT_KOPIERT, { w.quelle, systemText(nFehler) }));
+            ++ergebnis.fehler;
+            for (auto& pBild : batchBilder)
+                if (pBild.get() == w.bild)
+                    pBild.reset();
+        }
         for (auto& pBild : batchBilder) {
+            if (!pBild)
+                continue;
             CBild* p = pBild.release();
             m_liste.Add(p);
             p->LimitThumbnails();
@@ -264,8 +322,9 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
         return true;
     };
 
-    auto fehler = [&](const QString& strPfad) {
-        rueck.AddFehlerZeile(StringTable::format(Res::IDS_IMPORT_NICHT_GESPEICHERT, { strPfad }));
+    auto fehler = [&](const QString& strZeile) {
+        if (!strZeile.isEmpty())
+            rueck.AddFehlerZeile(strZeile);
         ++ergebnis.fehler;
     };
 
@@ -279,18 +338,28 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
                 platz.kopie.clear();
             }
         };
-        if (pFehler || platz.thumbnail.reason != FileThumbnail::Reason::Made || platz.metadaten.fehler != 0) {
-            if (platz.metadaten.fehler != 0)
-                rueck.AddFehlerZeile(StringTable::format(
-                    Res::IDS_IMPORT_NICHT_KOPIERT, { strPfad, systemText(platz.metadaten.fehler) }));
+        if (pFehler || platz.vorschau.bild.reason != FileThumbnail::Reason::Made
+            || platz.metadaten.fehler != 0) {
             entsorgen();
-            fehler(strPfad);
+            if (pFehler)
+                fehler(grundZeile(strPfad, StringTable::load(Res::IDS_IMPORT_GRUND_UNERWARTET)));
+            else if (platz.vorschau.bild.reason == FileThumbnail::Reason::Missing)
+                fehler(grundZeile(strPfad, StringTable::load(Res::IDS_IMPORT_GRUND_FEHLT)));
+            else if (platz.vorschau.bild.reason == FileThumbnail::Reason::Unreadable)
+                fehler(grundZeile(
+                    strPfad, StringTable::load(Res::IDS_IMPORT_GRUND_FORMAT), platz.vorschau.bibliothek));
+            else if (platz.vorschau.bild.reason != FileThumbnail::Reason::Made)
+                fehler(grundZeile(
+                    strPfad, StringTable::load(Res::IDS_IMPORT_GRUND_DATEN), platz.vorschau.bibliothek));
+            else
+                fehler(StringTable::format(
+                    Res::IDS_IMPORT_NICHT_KOPIERT, { strPfad, systemText(platz.metadaten.fehler) }));
             return true;
         }
         auto pBild = std::make_unique<CBild>();
-        pBild->SetBildSize(platz.thumbnail.pictureSize.width(), platz.thumbnail.pictureSize.height());
-        pBild->AdoptThumbnail(std::move(platz.thumbnail.thumbnail));
-        platz.thumbnail = {};
+        pBild->SetBildSize(platz.vorschau.bild.pictureSize.width(), platz.vorschau.bild.pictureSize.height());
+        pBild->AdoptThumbnail(std::move(platz.vorschau.bild.thumbnail));
+        platz.vorschau = {};
         pBild->TakeFileMetadata(platz.metadaten.metadaten);
         platz.metadaten = {};
         PrepareImportedBild(pBild.get());
@@ -302,35 +371,33 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
         if (!bTransaktion) {
             if (!m_kuvo.BeginTransaction()) {
                 entsorgen();
-                fehler(strPfad);
+                fehler(grundZeile(strPfad, StringTable::load(Res::IDS_IMPORT_GRUND_EINTRAG)));
                 ergebnis.abgebrochen = true;
                 return false;
             }
             bTransaktion = true;
         }
         bool bAbbrechen = false;
-        QString strGespeichert;
+        QString strWartend;
+        QString strZiel;
         const BILDDATEN_EINTRAG* pEintrag = pEintraege ? pEintraege->GetAt(n) : nullptr;
         const bool bOk = ImportEinBild(*pBild, pEintrag, nSpeichernAls, strPfad, nQuality, pKonvert,
-            platz.kopie, bAbbrechen, strGespeichert);
+            platz.kopie, bAbbrechen, strWartend, strZiel);
         if (!platz.kopie.isEmpty() && !QFile::exists(platz.kopie))
-            kopienOffen.removeOne(platz.kopie); // moved into the store
+            kopienOffen.removeOne(platz.kopie); // moved to its waiting name
         entsorgen();
         if (!bOk) {
-            fehler(strPfad);
+            // ImportEinBild listed why; a stop at the low-space question is the user's.
+            fehler(bAbbrechen ? grundZeile(strPfad, StringTable::load(Res::IDS_IMPORT_GRUND_ABGEBROCHEN))
+                              : QString());
             if (bAbbrechen) {
                 ergebnis.abgebrochen = true;
                 bVomBenutzerBeendet = true;
             }
             return !bAbbrechen;
         }
-        if (!strGespeichert.isEmpty()) {
-            batchDateien.append(strGespeichert);
-            if (!audioKopieren && m_umgebung.audioKopierer)
-                audioKopieren = m_umgebung.audioKopierer();
-            if (audioKopieren)
-                audioKopieren(strPfad, strGespeichert);
-        }
+        if (!strWartend.isEmpty())
+            batchDateien.push_back({ strWartend, strZiel, strPfad, pBild.get() });
         pBild->FreeBitmap();
         batchBilder.push_back(std::move(pBild));
         if (++nImBatch >= m_nBatch)
@@ -342,8 +409,6 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
     // one worker. At most two files per decoding worker are in flight.
     LongOperationPump pumpe(m_umgebung.eingabeFenster);
     OrderedPipeline<Platz> pipeline(pumpe, { m_nThreads, CImportKopierer::kThreads });
-    const QString strKopieStamm
-        = strVerzeichnis + QStringLiteral(".import-%1-").arg(QCoreApplication::applicationPid());
     const bool bIntern = CBild::IsThumbnailIntern();
     pipeline.send = [&](int n, Platz& platz, OrderedPipeline<Platz>::Jobs& jobs) {
         const QString& strPfad = pfade[n];
@@ -360,11 +425,21 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
         input.path = strPfad;
         input.intern = bIntern;
         jobs.add(
-            0, [input] { return FileThumbnail::Make(input); }, &Platz::thumbnail);
+            0,
+            [input] {
+                Vorschau v { FileThumbnail::Make(input), {} };
+                // A file that is there but could not be read: the decoder says why.
+                const QFileInfo info(input.path);
+                if (v.bild.reason != FileThumbnail::Reason::Made
+                    && v.bild.reason != FileThumbnail::Reason::Missing && info.isFile() && info.size() > 0)
+                    v.bibliothek = BildLesbarkeit::Pruefen(input.path);
+                return v;
+            },
+            &Platz::vorschau);
         CImportKopierer::Auftrag auftrag;
         auftrag.quelle = strPfad;
         if (platz.weg == Platz::Weg::Kopie) {
-            platz.kopie = strKopieStamm + QString::number(n) + QStringLiteral(".tmp");
+            platz.kopie = ImportReste::kopieName(strVerzeichnis, n);
             auftrag.ziel = platz.kopie;
             kopienOffen.append(platz.kopie);
         }

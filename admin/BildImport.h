@@ -7,16 +7,20 @@
 // maker runs); the copy stage (CImportKopierer) copies each file to a temporary name inside
 // the database folder and reads its metadata items. Nothing decodes a file at full size unless it is
 // converted (another save-as type or a KONVERTDATEN). The GUI thread takes the results in list order: it
-// fills the record, adds it, renames the copy to its store path and commits one transaction per batch once
-// every file of the batch is in place. So the database never holds a record whose file is incomplete, and a
-// batch that is rolled back takes its files with it. At most two jobs per core are in flight, which bounds
-// the thumbnails held.
+// fills the record, adds it, renames the copy to a waiting name that carries the new key
+// (core/db/ImportReste.h) and commits one transaction per batch once every file of the batch is
+// complete; only then do the files take their store names, never over an existing file. So the
+// database never holds a record whose file is incomplete, a batch that is rolled back takes its files
+// with it, and a run that is killed leaves no store file without its record: what it left beside the
+// store is cleared when the database is next opened for writing. At most two jobs per core are in
+// flight, which bounds the thumbnails held.
 //
 // The run happens inside the one pump of long operations (ui/work/LongOperationPump), on which the
 // pipeline waits for its workers: paint
 // events are served, user input is kept out, Esc is seen through the core's feedback
 // (CRueckmeldung::IsAbbruch) and stops the run once the batch under way is committed.
-// Failures go into the application's error list, shown once at the end; pictures left out
+// Failures go into the application's error list, shown once at the end, one line per file with
+// the reason (and the decoder's or the system's own words where they say more); pictures left out
 // by the pixel-area bounds are no failures and are counted in the status bar.
 //
 // GUI thread only. The object borrows the database access object and the shown list of
@@ -100,14 +104,16 @@ public:
 
     /// Stores one picture that is loaded (it holds its bitmap, or at least its thumbnail,
     /// size and metadata): fills the texts from `pEintrag`, adds the record and writes its
-    /// store file; `strKopie`, when not empty, is a complete copy of the source in the
-    /// database folder that is renamed into place instead of writing anything. On any
-    /// failure the record is deleted again and false comes back; `bAbbrechen` is set when
-    /// the user asked to stop at the low-space question. `strGespeichert` receives the
-    /// store file written (empty for a linked database).
+    /// file under its waiting name; `strKopie`, when not empty, is a complete copy of the
+    /// source in the database folder that is renamed instead of writing anything. The
+    /// caller moves `strWartend` to `strZiel` (ImportReste::einsetzen) once the record is
+    /// committed; both stay empty for a linked database. A store name that is taken already
+    /// is refused, never overwritten. On any failure the record is deleted again, the reason
+    /// is listed in the error list and false comes back; `bAbbrechen` is set (and nothing
+    /// listed) when the user asked to stop at the low-space question.
     bool ImportEinBild(CBild& bild, const BILDDATEN_EINTRAG* pEintrag, int nSpeichernAls,
         const QString& strQuelle, int nQuality, const KONVERTDATEN* pKonvert, const QString& strKopie,
-        bool& bAbbrechen, QString& strGespeichert);
+        bool& bAbbrechen, QString& strWartend, QString& strZiel);
 
 private:
     struct Platz;

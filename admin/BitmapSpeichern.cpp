@@ -10,8 +10,11 @@
 #include "core/record/BildServices.h"
 #include "core/services/DocumentServices.h"
 #include "core/services/ViewHints.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtGui/QImage>
 #include <memory>
 
@@ -50,10 +53,17 @@ CBild* CBitmapSpeichern::FromHBITMAP(
                 bGespeichert = true;
                 if (m_kuvo.IsDuplikate()) {
                     const QString strZiel = m_kuvo.MakeBildPath(pBild->m_nKey, pBild->GetExtention());
-                    bGespeichert = !strZiel.isEmpty() && pBild->SaveBitmap(strZiel, false, nQuality);
+                    // A file already under the new key's name is not ours to replace.
+                    const bool bBelegt = !strZiel.isEmpty()
+                        && (QFileInfo(strZiel).exists() || QFileInfo(strZiel).isSymLink());
+                    if (bBelegt)
+                        rueck.AddFehlerZeile(
+                            StringTable::format(Res::IDS_IMPORT_GRUND_ZIEL_VORHANDEN, { strZiel }));
+                    bGespeichert
+                        = !strZiel.isEmpty() && !bBelegt && pBild->SaveBitmap(strZiel, false, nQuality);
                     if (!bGespeichert) {
                         // No record without its file.
-                        if (!strZiel.isEmpty())
+                        if (!strZiel.isEmpty() && !bBelegt)
                             QFile::remove(strZiel);
                         m_kuvo.DeleteBild(pBild->m_nKey, QString());
                         pBild->m_nKey = 0;

@@ -5,6 +5,7 @@
 #include "core/image/UtilSpeichern.h"
 #include "core/ini/IniFile.h"
 #include "core/record/Bild.h"
+#include "core/record/BildServices.h"
 #include "imaging/DlgBildEigenschaftDetail.h"
 #include "platform/exif/PropertyItems.h"
 #include "platform/values/StoredText.h"
@@ -279,6 +280,11 @@ bool CDlgBildEigenschaft::OnInitDialog()
     }
     m_pSchreiben->setEnabled(
         QFileInfo(m_pBild->GetBildPath()).suffix().compare(u"gif"_s, Qt::CaseInsensitive) != 0);
+    // As the editing dialogs: no new picture without a database that takes it.
+    if (QWidget* pImport = findChild<QWidget*>(ctlName(Res::IDC_BB_IMPORT))) {
+        IBildDokument* pDokument = BildServices::GetDokument();
+        pImport->setEnabled(pDokument && pDokument->IsDatenbankWritable());
+    }
     return true;
 }
 

@@ -155,6 +155,18 @@ constexpr int IDS_NUR_ANZEIGEN_WARNUNG = 2900; // "ACHTUNG:  Wenn Sie diese Opti
 constexpr int IDS_IMPORT_NICHT_KOPIERT = 9960;
 /// "%d Bilder liegen außerhalb der angegebenen Bildgröße und wurden nicht importiert."
 constexpr int IDS_IMPORT_GEFILTERT = 9961;
+/// "Bild %s\nkann nicht gespeichert werden: %s" (the path, the reason; a library's own words after it)
+constexpr int IDS_IMPORT_GRUND = 9620;
+// The reasons of the import's error list.
+constexpr int IDS_IMPORT_GRUND_FEHLT = 9621; // "Die Datei ist nicht vorhanden."
+constexpr int IDS_IMPORT_GRUND_FORMAT = 9622; // "Das Dateiformat ist unbekannt oder ..."
+constexpr int IDS_IMPORT_GRUND_DATEN = 9623; // "Die Bilddaten sind beschädigt ..."
+constexpr int IDS_IMPORT_GRUND_EINTRAG = 9624; // "Der Datenbankeintrag kann nicht angelegt werden."
+constexpr int IDS_IMPORT_GRUND_ZIEL_VORHANDEN = 9625; // "Die Zieldatei %s ist schon vorhanden ..." (path)
+constexpr int IDS_IMPORT_GRUND_SPEICHERN = 9626; // "Die Bilddatei kann nicht im Datenbankordner ..."
+constexpr int IDS_IMPORT_GRUND_COMMIT = 9627; // "Die Datenbank hat die Einträge nicht übernommen."
+constexpr int IDS_IMPORT_GRUND_UNERWARTET = 9628; // "Beim Lesen der Datei ist ein unerwarteter ..."
+constexpr int IDS_IMPORT_GRUND_ABGEBROCHEN = 9629; // "Der Import wurde vor diesem Bild abgebrochen."
 /// "Es sind %d Bilder markiert. In die Zwischenablage passen höchstens %d Bilder." (marked, the most)
 constexpr int IDS_ZWISCHENABLAGE_ZU_VIELE = 9962;
 

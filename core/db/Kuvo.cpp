@@ -1,5 +1,6 @@
 #include "core/db/Kuvo.h"
 
+#include "core/db/ImportReste.h"
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
 #include "core/db/SqliteEngine.h"
@@ -213,8 +214,12 @@ bool CKuvo::Open(bool bLeise)
         if (!(QFileInfo(strDatei).permissions() & QFileDevice::WriteOwner))
             m_bReadOnly = true;
         bOk = OpenEngine(strDatei, bExklusiv);
-        if (bOk && !m_bReadOnly)
+        if (bOk && !m_bReadOnly) {
             UpdateInfoFile(eintrag.m_cDaoVersion);
+            // An import killed midway left its copies beside the store.
+            if (m_bDuplikate)
+                ImportReste::aufraeumen(*this);
+        }
     } else if (!bLeise) {
         // A folder copied without its database file, or an entry whose engine does not
         // match the file there: the user learns which file is missing.

@@ -14,6 +14,7 @@
 #include "platform/values/StoredText.h"
 #include "resources/ResourceIds.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <utility>
 
@@ -164,9 +165,14 @@ void CBild::TakeFileMetadata(const GdiBitmap& metadata)
 
 bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringView extension, bool turned)
 {
+    // Every failure says so: a button that does nothing would leave the user guessing.
+    auto fehlschlag = [] {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_BILD_EINFUEGEN);
+        return false;
+    };
     IBildDokument* dokument = BildServices::GetDokument();
     if (!dokument || !dokument->IsDatenbankWritable())
-        return false;
+        return fehlschlag();
     dokument->UpdateAllViews(ViewHint::TEXTE_SPEICHERN);
     const int quality = CIniFile::GetProgramInt(SettingsKeys::Write::BitmapQuality);
 
@@ -192,11 +198,6 @@ bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringV
     neu->SetExtention(extension.isEmpty() ? QStringView(u"jpg") : extension);
     const QString ext = neu->GetExtention();
 
-    auto fehlschlag = [] {
-        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_BILD_EINFUEGEN);
-        return false;
-    };
-
     const bool kopien = dokument->KeepsCopies();
     if (!kopien) {
         // A linking database: the user puts the file where it is to stay.
@@ -209,7 +210,7 @@ bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringV
 
     neu->MakeThumbnail();
     if (!neu->HasThumbnail())
-        return false;
+        return fehlschlag();
 
     const qint64 key = dokument->AddBild(*neu);
     neu->LimitThumbnails();
@@ -220,8 +221,10 @@ bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringV
     if (kopien) {
         // The store must not keep a record without its picture file: when the file
         // cannot be written, the record goes again.
+        // A file already under the new key's name is not ours to replace.
         const QString path = dokument->MakeBildPath(key, ext);
-        if (path.isEmpty() || !neu->SaveBitmap(path, false, quality)) {
+        if (path.isEmpty() || QFileInfo(path).exists() || QFileInfo(path).isSymLink()
+            || !neu->SaveBitmap(path, false, quality)) {
             dokument->DeleteBild(key, QString());
             return fehlschlag();
         }

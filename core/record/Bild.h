@@ -400,9 +400,9 @@ public:
     /// "jpg", cut to 4 characters. The metadata are fitted to the new picture
     /// (CUtilSpeichern::CopyPropertyItemsToCopy; `turned`: it was turned or mirrored).
     /// The caller keeps its bitmap unchanged. On success the new record joins the shown
-    /// list. False without a writable database, without a thumbnail (no message), and
-    /// when the record or its picture file cannot be stored: then message 295 and
-    /// nothing is left behind (no row, no file).
+    /// list. False without a writable database, without a thumbnail, and when the record
+    /// or its picture file cannot be stored: every failure shows message 295 and leaves
+    /// nothing behind (no row, no file).
     static bool AddBitmapAsNewBild(
         const struct GdiBitmap& bitmap, CBild* pSource, QStringView extension, bool turned = false);
 

@@ -3,16 +3,22 @@
 
 #include "admin/BildImport.h"
 #include "admin/BildKonvertieren.h"
+#include "core/db/ImportReste.h"
 #include "core/exchange/BildDatenEintrag.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/util/UtilDatum.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "tests/admin/ImportFixture.h"
+#include "tests/support/TestPaths.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QImageReader>
 #include <QtGui/QImageWriter>
+#include <csignal>
 
 using namespace importtest;
 
@@ -36,9 +42,20 @@ protected:
     QList<int> hinweise;
 };
 
-QString zeile157(const QString& pfad)
+/// The error-list line of a refused file: the path and the reason.
+QString grundZeile(const QString& pfad, const QString& grund)
 {
-    return StringTable::format(Res::IDS_IMPORT_NICHT_GESPEICHERT, { pfad });
+    return StringTable::format(Res::IDS_IMPORT_GRUND, { pfad, grund });
+}
+
+/// The answer of the sqlite3 shell to `sql` on the database file `datei`.
+QString sqlite3(const QString& datei, const QString& sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), { datei, sql });
+    if (!p.waitForFinished(60000))
+        return QStringLiteral("(sqlite3 hängt)");
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 // A camera folder with the usual trouble: an EXIF date, a description item, a PNG, the same
@@ -95,7 +112,11 @@ TEST_F(BildImportTest, CopyDatabaseStoresEveryReadableFileInListOrder)
     // The failures are listed once, together, and no box was shown per file.
     EXPECT_EQ(m_fake.modalCount(), 0);
     ASSERT_EQ(m_fake.meldungen.size(), 1);
-    EXPECT_EQ(m_fake.meldungen[0], QStringLiteral("Liste:\n\n") + zeile157(text) + u'\n' + zeile157(kopf));
+    const QString format = StringTable::load(Res::IDS_IMPORT_GRUND_FORMAT);
+    EXPECT_EQ(m_fake.meldungen[0],
+        QStringLiteral("Liste:\n\n")
+            + grundZeile(text, format + QStringLiteral(" (Unsupported image format)")) + u'\n'
+            + grundZeile(kopf, format + QStringLiteral(" (JPEG datastream contains no image)")));
     EXPECT_EQ(hinweise, (QList<int> { 13, 11 }));
     EXPECT_EQ(m_fake.progress.first(), QStringLiteral("start 7 Importiere Bilder ..."));
     EXPECT_EQ(m_fake.progress.last(), QStringLiteral("ende"));
@@ -377,31 +398,103 @@ TEST_F(BildImportTest, NothingHappensWithoutAWritableDatabase)
 
 namespace {
 
-// A store file that cannot be put in place (a folder stands where it belongs, as a full
-// disk would fail it): the record goes again, the reason is listed once with the others,
-// no box is shown and no temporary copy is left.
-TEST_F(BildImportTest, AStoreFileThatCannotBePlacedLeavesNeitherRecordNorCopy)
+// A store name that is taken already (a folder, or a file of another program or of a run whose
+// record was lost) is never overwritten: the picture is refused with the reason, its record goes
+// again, the list is shown once without a box per file and no temporary copy is left.
+TEST_F(BildImportTest, AStoreNameThatIsTakenIsNeitherOverwrittenNorRecorded)
 {
+    struct Fall
+    {
+        const char* name;
+        bool ordner; ///< a folder stands at the store name, else a foreign file
+    };
+    const Fall faelle[] = { { "folder", true }, { "file", false } };
     oeffnen(true);
-    QStringList pfade;
-    for (int i = 0; i < 3; ++i)
-        pfade.append(jpeg(QStringLiteral("src/%1.jpg").arg(i), { 32, 24 }, i));
-    m_tmp.mkdir(QStringLiteral("db/0000/0002.jpg"));
-    const auto ergebnis = importieren(pfade);
-    EXPECT_EQ(ergebnis.gespeichert, 2);
-    EXPECT_EQ(ergebnis.fehler, 1);
-    const auto gelesen = records();
-    ASSERT_EQ(gelesen.size(), 2u);
-    EXPECT_EQ(gelesen[0]->GetText(CBild::TEXT_HERKUNFT), pfade[0]);
-    EXPECT_EQ(gelesen[1]->GetText(CBild::TEXT_HERKUNFT), pfade[2]);
-    EXPECT_EQ(m_fake.modalCount(), 0);
-    ASSERT_EQ(m_fake.meldungen.size(), 1);
-    EXPECT_TRUE(m_fake.meldungen[0].contains(zeile157(pfade[1])));
-    EXPECT_TRUE(m_fake.meldungen[0].contains(
-        StringTable::format(Res::IDS_IMPORT_NICHT_KOPIERT, { pfade[1], QString() }).section(u':', 0, 0)));
-    EXPECT_EQ(storeDateien().size(), 2);
+    int nVergeben = 0; // keys handed out so far: each run takes three
+    size_t nVorher = 0;
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        m_fake.meldungen.clear();
+        QStringList pfade;
+        for (int i = 0; i < 3; ++i)
+            pfade.append(jpeg(QStringLiteral("src/%1/%2.jpg").arg(fall.name).arg(i), { 32, 24 }, i));
+        // The second file of the run gets this key.
+        const QString rel = CKuvo::GetRelativeBildPath(nVergeben + 2, QStringLiteral("jpg"));
+        const QString belegt = m_tmp.file(QStringLiteral("db/") + rel);
+        const QByteArray fremd = "fremde Datei, kein Bild der Datenbank";
+        if (fall.ordner)
+            m_tmp.mkdir(QStringLiteral("db/") + rel);
+        else
+            m_tmp.write(QStringLiteral("db/") + rel, fremd);
+        const auto ergebnis = importieren(pfade);
+        nVergeben += 3;
+        EXPECT_EQ(ergebnis.gespeichert, 2);
+        EXPECT_EQ(ergebnis.fehler, 1);
+        const auto gelesen = records();
+        ASSERT_EQ(gelesen.size(), nVorher + 2);
+        EXPECT_EQ(gelesen[nVorher]->GetText(CBild::TEXT_HERKUNFT), pfade[0]);
+        EXPECT_EQ(gelesen[nVorher + 1]->GetText(CBild::TEXT_HERKUNFT), pfade[2]);
+        nVorher = gelesen.size();
+        EXPECT_EQ(fall.ordner, QFileInfo(belegt).isDir());
+        if (!fall.ordner) {
+            EXPECT_EQ(TempTree::read(belegt), fremd);
+        }
+        EXPECT_EQ(m_fake.modalCount(), 0);
+        ASSERT_EQ(m_fake.meldungen.size(), 1);
+        EXPECT_EQ(m_fake.meldungen[0],
+            QStringLiteral("Liste:\n\n")
+                + grundZeile(
+                    pfade[1], StringTable::format(Res::IDS_IMPORT_GRUND_ZIEL_VORHANDEN, { belegt })));
+    }
+    // Every record has its own file; the foreign file stays, no temporary copy is left.
+    EXPECT_EQ(storeDateien().size(), 5);
     for (const QString& datei : storeDateien())
         EXPECT_FALSE(datei.contains(QStringLiteral(".import"))) << qPrintable(datei);
+}
+
+// Each refused file stands in the error list with the reason in German and, where a decoder
+// said why, its own words in brackets after it.
+TEST_F(BildImportTest, TheErrorListNamesTheReasonBesideEachRefusedFile)
+{
+    oeffnen(true);
+    const QByteArray jpegBytes = EncodeImage(Muster({ 64, 48 }, 1), "jpeg", 90);
+    const QByteArray pngBytes = EncodeImage(Muster({ 640, 480 }, 1), "png", -1);
+    struct Fall
+    {
+        const char* name;
+        QString pfad;
+        int grund;
+        const char* bibliothek; ///< a piece of the decoder's words; null: none
+    };
+    const Fall faelle[] = {
+        { "missing", m_tmp.file(QStringLiteral("src/fehlt.jpg")), Res::IDS_IMPORT_GRUND_FEHLT, nullptr },
+        { "empty", m_tmp.write(QStringLiteral("src/leer.jpg"), {}), Res::IDS_IMPORT_GRUND_FORMAT, nullptr },
+        { "text named .jpg", m_tmp.write(QStringLiteral("src/text.jpg"), "kein Bild, nur Text\n"),
+            Res::IDS_IMPORT_GRUND_FORMAT, "Unsupported image format" },
+        { "JPEG header only", m_tmp.write(QStringLiteral("src/kopf.jpg"), jpegBytes.left(20)),
+            Res::IDS_IMPORT_GRUND_FORMAT, "JPEG datastream contains no image" },
+        { "PNG cut in its data",
+            m_tmp.write(QStringLiteral("src/halb.png"), pngBytes.left(pngBytes.size() / 2)),
+            Res::IDS_IMPORT_GRUND_DATEN, "Unable to read image data" },
+    };
+    QStringList pfade;
+    for (const Fall& f : faelle)
+        pfade.append(f.pfad);
+    const auto ergebnis = importieren(pfade);
+    EXPECT_EQ(ergebnis.fehler, int(std::size(faelle)));
+    ASSERT_EQ(m_fake.meldungen.size(), 1);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString anfang = grundZeile(f.pfad, StringTable::load(f.grund));
+        const qsizetype n = m_fake.meldungen[0].indexOf(anfang);
+        ASSERT_GE(n, 0) << qPrintable(m_fake.meldungen[0]);
+        const QString rest = m_fake.meldungen[0].mid(n + anfang.size()).section(u'\n', 0, 0);
+        if (!f.bibliothek) {
+            EXPECT_TRUE(rest.isEmpty()) << qPrintable(rest);
+        } else {
+            EXPECT_EQ(rest, QStringLiteral(" (%1)").arg(QLatin1String(f.bibliothek)));
+        }
+    }
 }
 
 TEST_F(BildImportTest, AStoreFolderThatCannotBeMadeIsListedOnceNotAsABoxPerFile)
@@ -422,8 +515,178 @@ TEST_F(BildImportTest, AStoreFolderThatCannotBeMadeIsListedOnceNotAsABoxPerFile)
         = StringTable::format(Res::IDS_VERZEICHNIS_ANLEGEN, { m_tmp.file(QStringLiteral("db/0000")) });
     EXPECT_EQ(m_fake.meldungen[0].count(ordner), 4) << qPrintable(m_fake.meldungen[0]);
     for (const QString& pfad : pfade)
-        EXPECT_TRUE(m_fake.meldungen[0].contains(zeile157(pfad)));
+        EXPECT_TRUE(m_fake.meldungen[0].contains(grundZeile(pfad, ordner)))
+            << qPrintable(m_fake.meldungen[0]);
     EXPECT_EQ(storeDateien(), QStringList { QStringLiteral("0000") });
+}
+
+// ---- a run that is killed ----------------------------------------------------------------
+
+// Reads the child's lines until `zeile` comes; false when the child ends or takes too long.
+bool warteAufZeile(QProcess& kind, const QByteArray& zeile)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 180000) {
+        while (kind.canReadLine())
+            if (kind.readLine().trimmed() == zeile)
+                return true;
+        if (kind.state() == QProcess::NotRunning)
+            return false;
+        kind.waitForReadyRead(500);
+    }
+    return false;
+}
+
+// A child imports 200 pictures and is killed (SIGKILL) after the first picture, inside the
+// third batch and after the last picture before its final commit. The next writable open
+// leaves every file of the store with its record and every record with its own file, and the
+// next run, which hands out the rolled-back keys again, overwrites nothing.
+TEST_F(BildImportTest, AKilledRunLeavesNoStoreFileWithoutItsRecord)
+{
+    oeffnen(true);
+    const QString quellen = m_tmp.mkdir(QStringLiteral("src"));
+    for (int i = 0; i < 200; ++i)
+        jpeg(QStringLiteral("src/%1.jpg").arg(i, 3, 10, QLatin1Char('0')), { 40, 30 }, i);
+    const QString datenbank = CKuvo::MakeDatenbankFileName(m_tmp.file(QStringLiteral("db")) + u'/', true);
+    m_kuvo.Close();
+
+    struct Punkt
+    {
+        int halt; ///< the child is killed once it has taken this many pictures
+        int festgeschrieben; ///< the pictures committed by then: whole batches of 32
+    };
+    const Punkt punkte[] = { { 1, 0 }, { 70, 64 }, { 200, 192 } };
+    size_t nVorher = 0;
+    for (const Punkt& punkt : punkte) {
+        SCOPED_TRACE(punkt.halt);
+        QProcess kind;
+        kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        kind.start(testpaths::besideTestProgram(QStringLiteral(KORVINAX_IMPORTKIND)),
+            { m_tmp.file(QStringLiteral("Korvinax.ini")), quellen, QString::number(punkt.halt) });
+        ASSERT_TRUE(kind.waitForStarted(30000));
+        ASSERT_TRUE(warteAufZeile(kind, "halt"));
+        ::kill(pid_t(kind.processId()), SIGKILL);
+        ASSERT_TRUE(kind.waitForFinished(30000));
+        EXPECT_EQ(kind.exitStatus(), QProcess::CrashExit);
+
+        // The killed run left its files beside the store, never under a store name.
+        QStringList reste;
+        for (const QString& datei : storeDateien())
+            if (datei.startsWith(QStringLiteral(".import-")))
+                reste.append(datei);
+        EXPECT_FALSE(reste.isEmpty());
+
+        ASSERT_TRUE(m_kuvo.Open());
+        ASSERT_FALSE(m_kuvo.IsReadOnly());
+        const auto gelesen = records();
+        EXPECT_EQ(gelesen.size(), nVorher + size_t(punkt.festgeschrieben));
+        nVorher = gelesen.size();
+        QStringList erwartet;
+        for (const auto& pBild : gelesen) {
+            const QString rel = CKuvo::GetRelativeBildPath(pBild->m_nKey, pBild->GetExtention());
+            erwartet.append(rel);
+            // Its own picture: no later run wrote over it.
+            EXPECT_EQ(TempTree::read(m_tmp.file(QStringLiteral("db/") + rel)),
+                TempTree::read(pBild->GetText(CBild::TEXT_HERKUNFT)))
+                << qPrintable(rel);
+        }
+        erwartet.sort();
+        EXPECT_EQ(storeDateien(), erwartet);
+        EXPECT_EQ(sqlite3(datenbank, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        m_kuvo.Close();
+    }
+}
+
+// What killed runs left in the database folder, as the next writable open finds it: a file
+// whose record was committed takes its store name (unless that is taken); everything else of
+// a finished run of this computer goes; files of a running program, of another computer and
+// every other file stay, and a read-only open touches nothing.
+TEST_F(BildImportTest, TheNextWritableOpenFinishesOrRemovesOnlyTheLeftoversOfEndedRuns)
+{
+    oeffnen(true);
+    const QString verzeichnis = m_tmp.file(QStringLiteral("db")) + u'/';
+    // A process that has ended: its number names no process any more.
+    qint64 nTot = 0;
+    {
+        QProcess p;
+        p.start(QStringLiteral("true"), {});
+        ASSERT_TRUE(p.waitForStarted());
+        nTot = p.processId();
+        ASSERT_TRUE(p.waitForFinished());
+    }
+    const QString eigen = QStringLiteral("-%1@").arg(QCoreApplication::applicationPid());
+    auto vonTotem = [&](QString name) { return name.replace(eigen, QStringLiteral("-%1@").arg(nTot)); };
+    auto vonAnderemRechner = [&](QString name) {
+        return vonTotem(name).replace(
+            QRegularExpression(QStringLiteral("@[^~]*~")), QStringLiteral("@anderswo~"));
+    };
+
+    // Two committed records, one of whose store names is taken by a foreign file.
+    QStringList pfade = { jpeg(QStringLiteral("src/a.jpg"), { 20, 20 }, 1),
+        jpeg(QStringLiteral("src/b.jpg"), { 20, 20 }, 2) };
+    ASSERT_EQ(importieren(pfade).gespeichert, 2);
+    const QString fertigA = m_kuvo.GetBildPath(QString(), m_liste[0]->m_nKey, QStringLiteral("jpg"));
+    const QString fertigB = m_kuvo.GetBildPath(QString(), m_liste[1]->m_nKey, QStringLiteral("jpg"));
+    ASSERT_TRUE(QFile::remove(fertigA));
+    ASSERT_TRUE(QFile::remove(fertigB));
+    m_tmp.write(QStringLiteral("db/") + CKuvo::GetRelativeBildPath(m_liste[1]->m_nKey, QStringLiteral("jpg")),
+        "fremd");
+    const qint64 nOhneRecord = m_liste[1]->m_nKey + 10;
+
+    struct Rest
+    {
+        const char* name;
+        QString pfad;
+        QByteArray inhalt;
+        QString danach; ///< where the bytes are after the open; empty: gone
+    };
+    auto warte
+        = [&](qint64 key) { return ImportReste::wartendName(verzeichnis, key, QStringLiteral("jpg")); };
+    const std::vector<Rest> reste = {
+        { "committed record, free store name", vonTotem(warte(m_liste[0]->m_nKey)), "A", fertigA },
+        { "committed record, store name taken", vonTotem(warte(m_liste[1]->m_nKey)), "B",
+            vonTotem(warte(m_liste[1]->m_nKey)) },
+        { "record rolled back", vonTotem(warte(nOhneRecord)), "C", {} },
+        { "copy not yet taken", vonTotem(ImportReste::kopieName(verzeichnis, 7)), "D", {} },
+        { "a running program's file", warte(nOhneRecord), "E", warte(nOhneRecord) },
+        { "another computer's file", vonAnderemRechner(warte(nOhneRecord)), "F",
+            vonAnderemRechner(warte(nOhneRecord)) },
+        { "the user's own file", verzeichnis + QStringLiteral(".importiert.txt"), "G",
+            verzeichnis + QStringLiteral(".importiert.txt") },
+    };
+    m_kuvo.Close();
+    auto anlegen = [&] {
+        for (const Rest& r : reste) {
+            QFile f(r.pfad);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << r.name;
+            f.write(r.inhalt);
+        }
+    };
+    anlegen();
+
+    // Read-only: nothing moves.
+    {
+        CKuvo lesend;
+        ASSERT_TRUE(lesend.OpenExtern(CKuvo::MakeDatenbankFileName(verzeichnis, true), true));
+        ASSERT_TRUE(lesend.IsReadOnly());
+    }
+    for (const Rest& r : reste)
+        EXPECT_EQ(TempTree::read(r.pfad), r.inhalt) << r.name;
+
+    ASSERT_TRUE(m_kuvo.Open());
+    for (const Rest& r : reste) {
+        SCOPED_TRACE(r.name);
+        if (r.danach.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(r.pfad));
+        } else {
+            EXPECT_EQ(TempTree::read(r.danach), r.inhalt);
+            if (r.danach != r.pfad) {
+                EXPECT_FALSE(QFile::exists(r.pfad));
+            }
+        }
+    }
+    EXPECT_EQ(TempTree::read(fertigB), QByteArray("fremd"));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // not leave its record behind.
 
 #include "admin/BitmapSpeichern.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 #include "tests/admin/ImportFixture.h"
 
 #include <QtCore/QFileInfo>
@@ -80,6 +82,17 @@ TEST_F(BitmapSpeichernTest, AStoreFileThatCannotBeWrittenTakesItsRecordAlong)
     // The write's error line was shown once, as the error list.
     ASSERT_EQ(m_fake.meldungen.size(), 1);
     EXPECT_TRUE(m_fake.meldungen[0].startsWith(QStringLiteral("Liste:")));
+
+    // A foreign file under the next key's name stays as it is; the list says why.
+    m_fake.meldungen.clear();
+    const QString fremd = m_tmp.write(QStringLiteral("db/0000/0002.jpg"), "fremde Datei");
+    EXPECT_FALSE(speichern.FromHBITMAP(Muster({ 30, 20 }, 4), u"x"_qs, -2));
+    EXPECT_TRUE(records().empty());
+    EXPECT_EQ(TempTree::read(fremd), QByteArray("fremde Datei"));
+    EXPECT_EQ(m_liste.GetSize(), 0);
+    EXPECT_EQ(m_fake.meldungen,
+        QStringList { QStringLiteral("Liste:\n\n")
+            + StringTable::format(Res::IDS_IMPORT_GRUND_ZIEL_VORHANDEN, { fremd }) });
 }
 
 TEST_F(BitmapSpeichernTest, LinkingDatabaseOrNoneAsksForAFile)

@@ -374,6 +374,29 @@ TEST_F(DlgBildEigenschaftTest, ImportStoresTheEditsInANewPictureDatedByTheDigiti
     EXPECT_EQ(pBild->GetBitmap(), nullptr) << "the dialog loaded it, the dialog frees it";
 }
 
+TEST_F(DlgBildEigenschaftTest, ImportIsOfferedOnlyWhileTheDatabaseTakesNewPictures)
+{
+    m_dok.keepsCopies = true;
+    m_dok.nextKey = 5;
+    CBild* pBild = jpeg(u"nurlesen.jpg"_s, {});
+    for (const bool bSchreibbar : { false, true }) {
+        SCOPED_TRACE(bSchreibbar);
+        m_dok.writable = bSchreibbar;
+        auto dlg = editor(pBild);
+        ASSERT_NE(dlg, nullptr);
+        auto* pImport = dlg->findChild<QPushButton*>(u"ctl_%1"_s.arg(Res::IDC_BB_IMPORT));
+        ASSERT_NE(pImport, nullptr);
+        EXPECT_EQ(pImport->isEnabled(), bSchreibbar);
+        if (!bSchreibbar)
+            SaveScreenshot(*dlg, u"bildeigenschaft_nurlesen"_s);
+        pImport->click(); // a disabled button ignores the click
+        EXPECT_EQ(m_dok.appended.size(), bSchreibbar ? 1u : 0u);
+        EXPECT_EQ(QFile::exists(m_dok.MakeBildPath(5, u"jpg"_s)), bSchreibbar);
+        EXPECT_TRUE(m_feedback.shown.isEmpty()) << qPrintable(m_feedback.shown.value(0).second);
+        dlg->reject();
+    }
+}
+
 TEST_F(DlgBildEigenschaftTest, AGifCannotBeWrittenToAFileButImports)
 {
     m_dok.keepsCopies = true;

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <csignal>
 #include <exiv2/exiv2.hpp>
+#include <functional>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -1515,15 +1516,44 @@ TEST_F(BildSpeichernAddBitmap, UnwritablePictureFileTakesTheRecordBackOut)
     }
 }
 
-TEST_F(BildSpeichernAddBitmap, ReadOnlyDatabaseDoesNothing)
+// A file already under the new key's name (left by another program) is never replaced: the
+// record goes again and the user is told.
+TEST_F(BildSpeichernAddBitmap, AForeignFileUnderTheNewNameStaysAndTheRecordGoes)
 {
-    m_dokument.writable = false;
+    const QString fremd = m_tree.write("db/0001/0234.jpg", "fremde Datei");
     EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), nullptr, {}));
-    changeServices([](CoreServices& s) { s.document.pictureDocument = nullptr; });
-    EXPECT_FALSE(CBild::AddBitmapAsNewBild(bitmapOf(quadrants()), nullptr, {}));
-    EXPECT_TRUE(m_dokument.hints.isEmpty());
-    EXPECT_EQ(m_dokument.addCalls, 0);
-    EXPECT_TRUE(m_meldungen.shown.isEmpty());
+    EXPECT_EQ(TempTree::read(fremd), QByteArray("fremde Datei"));
+    EXPECT_EQ(m_dokument.deleted, QList<qint64> { 1234 });
+    EXPECT_EQ(messages(), QStringList { "Bild kann nicht in die Datenbank eingefügt werden." });
+    EXPECT_TRUE(m_dokument.appended.empty());
+}
+
+// Without a database that takes the picture, or without a thumbnail, nothing is stored and
+// the user is told so every time.
+TEST_F(BildSpeichernAddBitmap, EveryRefusalStoresNothingAndShowsMessage295)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> prepare;
+        GdiBitmap bitmap;
+    };
+    const Case cases[] = {
+        { "no thumbnail", [] {}, GdiBitmap {} },
+        { "read-only database", [this] { m_dokument.writable = false; }, bitmapOf(quadrants()) },
+        { "no database",
+            [this] { changeServices([](CoreServices& s) { s.document.pictureDocument = nullptr; }); },
+            bitmapOf(quadrants()) },
+    };
+    for (const Case& c : cases) {
+        m_meldungen.shown.clear();
+        c.prepare();
+        EXPECT_FALSE(CBild::AddBitmapAsNewBild(c.bitmap, nullptr, {})) << c.name;
+        EXPECT_EQ(messages(), QStringList { "Bild kann nicht in die Datenbank eingefügt werden." }) << c.name;
+        EXPECT_EQ(m_dokument.addCalls, 0) << c.name;
+        EXPECT_TRUE(m_dokument.appended.empty()) << c.name;
+        EXPECT_TRUE(filesBelow(m_dokument.root).isEmpty()) << c.name;
+    }
 }
 
 TEST_F(BildSpeichernAddBitmap, LinkingDatabaseLetsTheUserPlaceTheFile)

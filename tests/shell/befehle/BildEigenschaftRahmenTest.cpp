@@ -23,6 +23,7 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
 #include <QtCore/QProcess>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -104,6 +105,40 @@ protected:
                                            : QByteArray();
     }
 };
+
+// A database file the user may not write (as on a read-only share): the editor still opens,
+// but "Import in Datenbank" is off, and clicking it adds no picture, no row and no file.
+TEST_F(BildEigenschaftRahmenTest, OnAReadOnlyDatabaseTheEditorOffersNoImport)
+{
+    const QString strUrlaub = urlaub();
+    const QString strDb = strUrlaub + u"/Korvinax.db"_s;
+    ASSERT_TRUE(QFile::setPermissions(
+        strDb, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_NE(starteFenster(), nullptr);
+    CKorvinaxDoc* pDoc = m_pApp->Dokument();
+    ASSERT_EQ(pDoc->GetBilder().GetSize(), 4);
+    klickeZelle(0);
+    ASSERT_TRUE(aktion(Res::ID_BILDEIGENSCHAFTEN)->isEnabled());
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CDlgBildEigenschaft>(
+            "Bildeigenschaften: Import aus, Abbrechen", [&](CDlgBildEigenschaft& d) {
+                auto* pImport = d.findChild<QPushButton*>(u"ctl_%1"_s.arg(Res::IDC_BB_IMPORT));
+                ASSERT_NE(pImport, nullptr);
+                EXPECT_FALSE(pImport->isEnabled());
+                SaveScreenshot(d, u"bildeigenschaft_nurlesen_rahmen"_s);
+                QTest::mouseClick(pImport, Qt::LeftButton);
+                DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_2"_s));
+            });
+        aktion(Res::ID_BILDEIGENSCHAFTEN)->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
+    EXPECT_EQ(pDoc->GetBilder().GetSize(), 4);
+    EXPECT_EQ(ausgabe(u"sqlite3"_s, { strDb, u"SELECT count(*) FROM [TEXT]"_s }), u"4"_s);
+    EXPECT_EQ(QDir(strUrlaub + u"/0000"_s).entryList(QDir::Files).size(), 4);
+}
 
 TEST_F(BildEigenschaftRahmenTest, TheEditorImportsAnEditedCopyDatedByItsDigitisedDate)
 {

@@ -16,6 +16,7 @@
 #include "tests/shell/DialogSchritte.h"
 #include "tests/support/Screenshot.h"
 #include "ui/controls/OwnerDrawComboBox.h"
+#include "ui/dialogs/DlgAnzeige.h"
 #include "ui/tree/NeuTreeCtrl.h"
 #include "ui/tree/TreeEdit.h"
 
@@ -28,6 +29,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <deque>
 #include <functional>
@@ -210,6 +212,66 @@ TEST_F(ErsteSchritteTest, ANewUserCreatesADatabaseAndImportsAFolderOfPictures)
     CKuvoIni::ReadDB_Eintrag(eintrag, strKey);
     EXPECT_EQ(eintrag.m_strDB, u"Sommer 2026"_s);
     EXPECT_EQ(pDoc->GetKuvo()->GetAnzahl(), 10);
+    beenden();
+}
+
+// A camera folder with two pictures and two files no reader takes: the import through the main
+// window stores the pictures, and its protocol names each refused file with the German reason and
+// the decoder's own words after it.
+TEST_F(ErsteSchritteTest, TheImportsProtocolNamesWhyEachFileWasRefused)
+{
+    const QString strDatenbank = iniMitDatenbank(u"Bilder/Kamera"_s, u"Kamera"_s, 0);
+    const QString strOrdner = m_tmp.mkdir(u"home/DCIM"_s);
+    for (int i = 0; i < 2; ++i) {
+        QImage bild(320, 240, QImage::Format_RGB32);
+        bild.fill(QColor::fromHsv(90 * i, 200, 220));
+        ASSERT_TRUE(bild.save(strOrdner + u"/IMG_%1.JPG"_s.arg(100 + i), "JPG", 90));
+    }
+    const QString strText = m_tmp.write(u"home/DCIM/IMG_200.JPG"_s, "kein Bild, nur Text\n");
+    const QString strKopf
+        = m_tmp.write(u"home/DCIM/IMG_201.JPG"_s, TempTree::read(strOrdner + u"/IMG_100.JPG"_s).left(20));
+    ASSERT_TRUE(starten());
+    CMainFrame* pFrame = m_pApp->Hauptfenster();
+    pFrame->resize(1100, 760);
+    pFrame->show();
+    pFrame->AktualisiereMenue();
+    QAction* pImport = pFrame->Aktion(Res::ID_BILDER_IMPORTIEREN);
+    ASSERT_NE(pImport, nullptr);
+    ASSERT_TRUE(pImport->isEnabled());
+    QStringList protokoll;
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CDlgImport>("Bilder importieren", [&](CDlgImport& d) {
+            QLineEdit* pOrdner = d.findChild<QLineEdit*>(u"ctl_%1"_s.arg(Res::IDC_IMPORT_VERZEICHNIS));
+            ASSERT_NE(pOrdner, nullptr);
+            pOrdner->setText(strOrdner);
+            DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_1"_s));
+        });
+        // The protocol has no meta-object of its own: it is the next dialog.
+        schritte.Bei<QDialog>("Protokoll", [&](QDialog& d) {
+            ASSERT_NE(dynamic_cast<CDlgAnzeige*>(&d), nullptr) << qPrintable(d.objectName());
+            auto* pListe = d.findChild<QListWidget*>(u"ctl_%1"_s.arg(Res::IDC_ANZEIGE_LISTE));
+            ASSERT_NE(pListe, nullptr);
+            for (int i = 0; i < pListe->count(); ++i)
+                protokoll.append(pListe->item(i)->text());
+            SaveScreenshot(d, u"import_protokoll"_s);
+            d.reject();
+        });
+        pImport->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+    }
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
+    EXPECT_EQ(m_pApp->Dokument()->GetBilder().GetSize(), 2);
+    // The list shows each entry on one line.
+    const QString strAlles = protokoll.join(u'\n');
+    const QString strFormat
+        = u"kann nicht gespeichert werden: Das Dateiformat ist unbekannt oder der Dateikopf ist "
+          u"beschädigt."_s;
+    EXPECT_TRUE(strAlles.contains(u"Bild "_s + strText + u' ' + strFormat + u" (Unsupported image format)"_s))
+        << qPrintable(strAlles);
+    EXPECT_TRUE(strAlles.contains(
+        u"Bild "_s + strKopf + u' ' + strFormat + u" (JPEG datastream contains no image)"_s))
+        << qPrintable(strAlles);
     beenden();
 }
 
