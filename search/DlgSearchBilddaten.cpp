@@ -260,7 +260,10 @@ bool CDlgSearchBilddaten::MatchPicture(const CBild& bild)
 void CDlgSearchBilddaten::ShowResult()
 {
     m_pArbeit->AllesAbholen();
-    if (m_nSearchScope != SEARCH_AKTUELLE_DB && m_nSearchScope != SEARCH_MEHRERE_DB)
+    // Database folders opened by path fill the list as chosen registered databases do; only the
+    // scopes that filter the shown list in place have nothing to add.
+    if (m_nSearchScope != SEARCH_AKTUELLE_DB && m_nSearchScope != SEARCH_MEHRERE_DB
+        && m_nSearchScope != SEARCH_VERZEICHNISSE)
         return;
     CBildArray* pListe = dienste().pListe;
     if (!pListe)

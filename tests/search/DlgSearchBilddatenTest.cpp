@@ -295,6 +295,40 @@ TEST_F(DlgSearchBilddatenTest, ScopesThreeAndFourLeaveTheFilteredListAlone)
     EXPECT_EQ(m_liste.GetSize(), 5);
 }
 
+TEST_F(DlgSearchBilddatenTest, EveryScopeThatReadsDatabasesShowsItsHits)
+{
+    // Scopes 1, 2 and 5 walk databases (5: database folders opened by path) and replace the shown
+    // list with their hits; 3 and 4 filtered the shown list in place and add nothing.
+    const QString lesbar = jpeg(u"bereich.jpg"_s, {});
+    const struct
+    {
+        int nScope;
+        bool ersetzt;
+    } faelle[] = { { SEARCH_AKTUELLE_DB, true }, { SEARCH_MEHRERE_DB, true }, { SEARCH_VERZEICHNISSE, true },
+        { SEARCH_ANGEZEIGTE, false }, { SEARCH_MARKIERTE, false } };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.nScope);
+        m_liste.DeleteAll(true);
+        for (int i = 0; i < 5; ++i)
+            m_liste.Add(new CBild);
+        auto pDlg = oeffnenBD();
+        klick(*pDlg, 1);
+        ASSERT_EQ(pDlg->result(), int(QDialog::Accepted));
+        pDlg->GetSearch().m_nSearchScope = fall.nScope;
+        auto* pBild = new CBild;
+        pBild->SetText(u"Treffer"_s, CBild::TEXT_BESCHREIBUNG);
+        pBild->SetText(lesbar, CBild::TEXT_DATEINAME);
+        pDlg->AddRecordIfMatch(pBild);
+        pDlg->ShowResult();
+        if (fall.ersetzt) {
+            ASSERT_EQ(m_liste.GetSize(), 1);
+            EXPECT_EQ(name(*m_liste.GetAt(0)), u"Treffer"_s);
+        } else {
+            EXPECT_EQ(m_liste.GetSize(), 5);
+        }
+    }
+}
+
 TEST_F(DlgSearchBilddatenTest, ADialogEndedDuringASearchFreesWhatItHeld)
 {
     // Esc or an early end: found pictures and pictures still being read die with the dialog

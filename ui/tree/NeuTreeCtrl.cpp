@@ -875,6 +875,10 @@ void CNeuTreeCtrl::DragEnde(const QPoint& pos)
     QTreeWidgetItem* neuerParent = nullptr;
     if (ziel)
         neuerParent = IsFolderItem(ziel) ? ziel : ziel->parent();
+    // A drop into the folder the item already lies in moves nothing; the name clash below would
+    // only find the item itself.
+    if (neuerParent == item->parent())
+        return;
     const QString label = item->text(0);
     if (FindChild(label, typVon(item), neuerParent)) {
         if (neuerParent)

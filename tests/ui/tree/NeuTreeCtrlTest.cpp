@@ -844,8 +844,11 @@ TEST_F(BaumTest, DropsAreCheckedAndAValidMoveKeepsEveryRecord)
         { "folder onto its own child", u"A"_s, u"A/B/x"_s, "A{B{x} w y z} C{y} z",
             { u"1:Diese Aktion ist unerlaubt"_s }, false, {} },
         { "folder onto itself", u"A"_s, u"A"_s, "A{B{x} w y z} C{y} z", {}, false, {} },
-        { "leaf onto a leaf in its folder", u"A/y"_s, u"A/w"_s, "A{B{x} w y z} C{y} z",
-            { u"1:Ein Eintrag mit dem Namen 'y' ist bereits in 'A' vorhanden."_s }, false, {} },
+        // A drop into the item's own folder moves nothing and reports no clash with itself.
+        { "leaf onto a leaf in its folder", u"A/y"_s, u"A/w"_s, "A{B{x} w y z} C{y} z", {}, false, {} },
+        { "leaf onto its own folder", u"A/y"_s, u"A"_s, "A{B{x} w y z} C{y} z", {}, false, {} },
+        { "top-level leaf onto empty space", u"z"_s, u"<leer>"_s, "A{B{x} w y z} C{y} z", {}, false, {} },
+        { "folder onto a leaf beside it", u"A/B"_s, u"A/w"_s, "A{B{x} w y z} C{y} z", {}, false, {} },
         { "leaf into a folder holding its label", u"A/y"_s, u"C"_s, "A{B{x} w y z} C{y} z",
             { u"1:Ein Eintrag mit dem Namen 'y' ist bereits in 'C' vorhanden."_s }, false, {} },
         { "leaf to the top level holding its label", u"A/z"_s, u"<leer>"_s, "A{B{x} w y z} C{y} z",
