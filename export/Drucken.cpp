@@ -8,7 +8,6 @@
 #include "core/image/UtilBitmap.h"
 #include "core/ini/IniFile.h"
 #include "core/list/BildArray.h"
-#include "core/list/Bilddatenhelper.h"
 #include "core/list/CaptionLines.h"
 #include "core/record/Bild.h"
 #include "core/search/ThesaurusDatei.h"
@@ -160,8 +159,6 @@ void CDrucken::ReadThumbnailSettings(const PrivateProfile& ini)
         if (DruckLabelId(nCode) != 0)
             m_sortCodes.push_back(nCode);
     }
-    // "%d * %d" split at its numbers once, so a caption's size line is two numbers and the parts.
-    m_groesseTeile = StringTable::load(627).split(u"%d"_s);
     m_nMaxCharThumbnail = zahl(SeiteEinrichten::MaxCharThumbnail, 13, 80);
     m_strUnterschriftTextThumbnail = CIniFile::GetString(ini, SeiteEinrichten::UnterschriftTextThumbnail);
     m_nMinFontThumbnail = zahl(SeiteEinrichten::MinFontThumbnail, 2, 8);
@@ -306,68 +303,30 @@ void CDrucken::PlanThumbnailPages()
 QString CDrucken::FeldText(const CBild& bild, quint32 nCode, bool bThumbnail)
 {
     using namespace CaptionLines;
-    auto wertliste = [this](const QString& strSection, int nWert) {
-        return m_dokument.keyWortText ? m_dokument.keyWortText(strSection, nWert)
-                                      : CBilddatenhelper::GetKeyWortText(strSection, nWert);
-    };
-    switch (nCode) {
-    case FELD_FREI:
-        return bThumbnail ? m_strUnterschriftTextThumbnail : m_strUnterschriftText;
-    case FELD_BESCHREIBUNG:
-        return bild.GetText(CBild::TEXT_BESCHREIBUNG);
-    case FELD_HERKUNFT:
-        return bild.GetText(CBild::TEXT_HERKUNFT);
-    case FELD_SUCH1:
-        return bild.GetText(CBild::TEXT_SUCH1);
-    case FELD_SUCH2:
-        return bild.GetText(CBild::TEXT_SUCH2);
-    case FELD_BEMERKUNG:
-        return bild.GetText(CBild::TEXT_BEMERKUNG);
-    case FELD_DATEINAME: {
-        if (!bThumbnail)
-            return bild.GetBildPath();
-        const QString strDatei = bild.GetText(CBild::TEXT_DATEINAME);
-        if (strDatei.isEmpty())
-            return CKuvo::GetRelativeBildPath(bild.m_nKey, bild.GetExtention());
-        // Stored paths may come from Windows: either separator ends the folder.
-        const qsizetype nTrenner = std::max(strDatei.lastIndexOf(u'/'), strDatei.lastIndexOf(u'\\'));
-        return strDatei.mid(nTrenner + 1);
-    }
-    case FELD_GROESSE: {
-        const QSize groesse = bild.GetBildSize();
-        if (m_groesseTeile.size() != 3)
-            return StringTable::format(627, { groesse.width(), groesse.height() });
-        return m_groesseTeile.at(0) + QString::number(groesse.width()) + m_groesseTeile.at(1)
-            + QString::number(groesse.height()) + m_groesseTeile.at(2);
-    }
-    case FELD_DATUM:
-        if (!bild.m_Datum.isValid())
-            return QString();
-        return bild.m_Datum.toQDateTime().toString(u"dd.MM.yyyy  HH:mm:ss"_s);
-    case 512:
+    if (nCode == 512)
         return GetDatenbankName(bild);
-    case FELD_SIGNATUR:
-        return bild.GetText(CBild::TEXT_SIGNATUR);
-    case FELD_BESTELLNUMMER:
-        return bild.GetText(CBild::TEXT_BESTELLNUMMER);
-    case FELD_ERFBEMERKUNG:
-        return bild.GetText(CBild::TEXT_ERFBEMERKUNG);
-    case FELD_BILDTYP:
-        return wertliste(u"BILDTYP"_s, bild.m_nBildtyp);
-    case FELD_AUFNAHME:
-        return wertliste(u"AUFNAHME"_s, bild.m_nAufnahme);
-    case FELD_BEWERTUNG:
-        return wertliste(u"BEWERTUNG"_s, bild.m_nBewertung);
-    case FELD_FOTOGRAF:
-        return wertliste(u"FOTOGRAF"_s, bild.m_nFotograf);
-    case FELD_RECHTE:
-        return wertliste(u"RECHTE"_s, bild.m_nRechte);
-    case FELD_THESAURUS:
-        return m_dokument.thesaurusText ? m_dokument.thesaurusText(bild)
-                                        : ThesaurusDatei::GetThesaurusText(bild.m_Thesaurus);
-    default:
-        return QString();
+    Settings einstellungen;
+    einstellungen.freeText = bThumbnail ? m_strUnterschriftTextThumbnail : m_strUnterschriftText;
+    einstellungen.dateFormat = 0; // "%d.%m.%Y  %H:%M:%S"
+    Sources quellen;
+    quellen.keyWortText = m_dokument.keyWortText;
+    quellen.thesaurusText = m_dokument.thesaurusText ? m_dokument.thesaurusText : [](const CBild& b) {
+        return ThesaurusDatei::GetThesaurusText(b.m_Thesaurus);
+    };
+    // A big picture names its full path; a thumbnail only its file's name, or its place in the
+    // store when the database holds the file.
+    QString strDatei;
+    if (bThumbnail && nCode == FELD_DATEINAME) {
+        strDatei = bild.GetText(CBild::TEXT_DATEINAME);
+        if (strDatei.isEmpty()) {
+            strDatei = CKuvo::GetRelativeBildPath(bild.m_nKey, bild.GetExtention());
+        } else {
+            // Stored paths may come from Windows: either separator ends the folder.
+            const qsizetype nTrenner = std::max(strDatei.lastIndexOf(u'/'), strDatei.lastIndexOf(u'\\'));
+            strDatei = strDatei.mid(nTrenner + 1);
+        }
     }
+    return CaptionLines::FeldText(&bild, nCode, einstellungen, bThumbnail ? &strDatei : nullptr, quellen);
 }
 
 void CDrucken::BuildUnterschrift(const CBild& bild, bool bThumbnail)

@@ -186,7 +186,6 @@ private:
     // Thumbnail-sheet settings.
     quint32 m_nThumbnailUnterschrift = 192;
     std::vector<quint32> m_sortCodes; ///< `Sort` up to its first empty field, known codes only
-    QStringList m_groesseTeile; ///< string 627 split at its two numbers
     int m_nMaxCharThumbnail = 20;
     QString m_strUnterschriftTextThumbnail;
     int m_nMinFontThumbnail = 2;

@@ -62,6 +62,9 @@ public:
 
     /// Worker threads.
     int threadCount() const { return m_queue.threadCount(); }
+    /// The maker's workers that have not ended yet, readable after the maker is gone (see
+    /// WorkQueueBase::workersAlive).
+    std::shared_ptr<const std::atomic<int>> workersAlive() const { return m_queue.workersAlive(); }
     /// Jobs queued and not yet delivered (or cancelled).
     int pendingCount() const { return m_queue.pendingCount(); }
     /// Workers holding a job right now (decoding it or about to post its result); any

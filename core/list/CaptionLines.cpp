@@ -12,10 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace CaptionLines {
 
-namespace {
-
-/// The text of one caption field of `pBild`; empty for codes without a text.
-QString FeldText(const CBild* pBild, quint32 nCode, const QString* pDateiname, const Settings& settings,
+QString FeldText(const CBild* pBild, quint32 nCode, const Settings& settings, const QString* pDateiname,
     const Sources& sources)
 {
     if (nCode == FELD_FREI)
@@ -71,8 +68,6 @@ QString FeldText(const CBild* pBild, quint32 nCode, const QString* pDateiname, c
     }
 }
 
-} // namespace
-
 Settings readSettings(const PrivateProfile& ini)
 {
     using namespace SettingsKeys;
@@ -106,7 +101,7 @@ void GetBildtextZeilen(const CBild* pBild, const Settings& settings, const QStri
         const quint32 nCode = quint32(CUtilDatum::AtoI(strFeld));
         if ((nCode & settings.checkFlags) == 0 || nCode == 0)
             continue;
-        QString strText = FeldText(pBild, nCode, pDateiname, settings, sources);
+        QString strText = FeldText(pBild, nCode, settings, pDateiname, sources);
         if (strText.size() > nMaxChar) {
             strText.truncate(nMaxChar);
             const qsizetype nBlank = strText.lastIndexOf(u' ');

@@ -4,6 +4,10 @@
 // The full-screen window, the slide show and film making draw these lines; the settings page
 // "Vollbild" edits the values and lists the same default order.
 //
+// FeldText is the one place that turns a caption field code into its text: the lines here, the
+// printed captions and the gallery's captions and header lines all take their texts from it and
+// differ only in what they give it (the free text, the date format, the file name they show).
+//
 // Value-list texts come from CBilddatenhelper unless the caller gives its own source, thesaurus
 // texts only from a source the caller gives (the thesaurus belongs to the search code).
 //
@@ -66,6 +70,17 @@ struct Sources
     std::function<QString(const QString& strSection, int nCode)> keyWortText;
     std::function<QString(const CBild& bild)> thesaurusText;
 };
+
+/// The text of caption field `nCode` of `pBild`: 1 `settings.freeText`; 2, 4, 8, 16, 32 the
+/// picture's Beschreibung, Herkunft, Such1, Such2, Bemerkung; 64 `*pDateiname` when given (the
+/// name the caller shows: the gallery's picture file, a printed thumbnail's file name), else the
+/// picture's path; 128 its size with string 627; 256 its date by FormatDatum with
+/// `settings.dateFormat` (empty without a date); 1024, 2048, 4096 Signatur, Bestellnummer,
+/// ErfBemerkung; 8192 .. 131072 the value-list texts of Bildtyp, Aufnahme, Bewertung, Fotograf,
+/// Rechte; 262144 the thesaurus text of `sources`. Empty for 512 (the caller's own) and any
+/// other code. Without a picture (null) only 1 and a given 64 have a text.
+QString FeldText(const CBild* pBild, quint32 nCode, const Settings& settings, const QString* pDateiname,
+    const Sources& sources = {});
 
 /// Appends the caption lines of `pBild` to `zeilen`: the fields of `settings.order` (reading
 /// stops at the first empty field) whose bit is set in `settings.checkFlags`, each cut to

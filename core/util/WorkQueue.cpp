@@ -39,8 +39,14 @@ WorkQueueBase::WorkQueueBase(int threads, std::function<void()> allDelivered)
     });
     const int count = Workers(threads);
     m_workers.reserve(size_t(count));
-    for (int i = 0; i < count; ++i)
-        m_workers.emplace_back([this](std::stop_token stop) { work(std::move(stop)); });
+    for (int i = 0; i < count; ++i) {
+        m_alive->fetch_add(1, std::memory_order_relaxed);
+        m_workers.emplace_back([this, alive = m_alive](std::stop_token stop) {
+            work(std::move(stop));
+            // The last thing the worker does; `alive` outlives the queue.
+            alive->fetch_sub(1, std::memory_order_release);
+        });
+    }
 }
 
 WorkQueueBase::~WorkQueueBase()

@@ -51,6 +51,11 @@ public:
 
     /// Worker threads.
     int threadCount() const { return int(m_workers.size()); }
+    /// This queue's worker threads that have not ended yet: counted up for each worker as it
+    /// is started and down by the worker itself as the last thing it does. The counter stays
+    /// readable after the queue is gone, so a caller (a test) can see that none outlived it,
+    /// whatever other threads the process runs. Any thread.
+    std::shared_ptr<const std::atomic<int>> workersAlive() const { return m_alive; }
     /// Jobs queued and not yet delivered (or cancelled). Owner's thread.
     int pendingCount() const { return m_pending; }
     /// Workers holding a job right now (running it or about to hand in its result); any
@@ -119,6 +124,8 @@ private:
     /// Owner's thread only.
     int m_pending = 0;
     std::atomic<int> m_busy { 0 };
+    /// Shared with every worker, which counts itself down when it ends.
+    std::shared_ptr<std::atomic<int>> m_alive = std::make_shared<std::atomic<int>>(0);
     std::vector<std::jthread> m_workers;
 };
 

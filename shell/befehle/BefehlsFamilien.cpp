@@ -22,16 +22,48 @@ const BEFEHL_ZEILE& zeileVon(unsigned nID)
     return pZeile ? *pZeile : ohne;
 }
 
-/// A handler attached in another family than its row's is a mistake of the attaching
-/// library: said loudly, and wrapped as the row says.
-void pruefeFamilie(unsigned nID, BefehlsFamilie familie)
-{
-    if (const BEFEHL_ZEILE* pZeile = CBefehlsTabelle::Zeile(nID); pZeile && pZeile->familie != familie)
-        qCritical(
-            "command %u is attached in family %d, its row says %d", nID, int(familie), int(pZeile->familie));
-}
-
 } // namespace
+
+/// One library's attachment: passes on what the library owns, refuses the rest.
+class CBefehlsFamilien::CBibliothek final : public IBefehlsAnschluss
+{
+public:
+    CBibliothek(CBefehlsFamilien& familien, BefehlsBesitzer besitzer)
+        : m_familien(familien)
+        , m_besitzer(besitzer)
+    {
+    }
+
+    void SetzeBefehl(unsigned nID, Befehl befehl) override
+    {
+        if (m_familien.PruefeBesitzer(nID, m_besitzer))
+            m_familien.SetzeBefehl(nID, std::move(befehl));
+    }
+    void SetzeBildDialog(unsigned nID, BildDialog dialog) override
+    {
+        if (m_familien.PruefeBesitzer(nID, m_besitzer))
+            m_familien.SetzeBildDialog(nID, std::move(dialog));
+    }
+    void SetzeDokumentDialog(unsigned nID, DokumentDialog dialog) override
+    {
+        if (m_familien.PruefeBesitzer(nID, m_besitzer))
+            m_familien.SetzeDokumentDialog(nID, std::move(dialog));
+    }
+    void SetzeFenster(unsigned nID, Fenster fenster) override
+    {
+        if (m_familien.PruefeBesitzer(nID, m_besitzer))
+            m_familien.SetzeFenster(nID, std::move(fenster));
+    }
+    void SetzeFreigabe(unsigned nID, Freigabe freigabe) override
+    {
+        if (m_familien.PruefeBesitzer(nID, m_besitzer))
+            m_familien.SetzeFreigabe(nID, std::move(freigabe));
+    }
+
+private:
+    CBefehlsFamilien& m_familien;
+    const BefehlsBesitzer m_besitzer;
+};
 
 CBefehlsFamilien::CBefehlsFamilien(CCommandMap& map, IRahmenDienste& rahmen)
     : m_map(map)
@@ -39,15 +71,49 @@ CBefehlsFamilien::CBefehlsFamilien(CCommandMap& map, IRahmenDienste& rahmen)
 {
 }
 
+CBefehlsFamilien::~CBefehlsFamilien() = default;
+
+IBefehlsAnschluss& CBefehlsFamilien::Fuer(BefehlsBesitzer besitzer)
+{
+    std::unique_ptr<CBibliothek>& pBibliothek = m_bibliotheken[besitzer];
+    if (!pBibliothek)
+        pBibliothek = std::make_unique<CBibliothek>(*this, besitzer);
+    return *pBibliothek;
+}
+
+// A handler attached in another family than its row's is a mistake of the attaching
+// library: said loudly, kept for the frame's check, and wrapped as the row says.
+void CBefehlsFamilien::PruefeFamilie(unsigned nID, BefehlsFamilie familie)
+{
+    if (const BEFEHL_ZEILE* pZeile = CBefehlsTabelle::Zeile(nID); pZeile && pZeile->familie != familie) {
+        qCritical(
+            "command %u is attached in family %d, its row says %d", nID, int(familie), int(pZeile->familie));
+        m_verweigert.append(nID);
+    }
+}
+
+// A library that attaches a row of another library would take its command: refused, said
+// loudly and kept for the frame's check.
+bool CBefehlsFamilien::PruefeBesitzer(unsigned nID, BefehlsBesitzer besitzer)
+{
+    const BEFEHL_ZEILE* pZeile = CBefehlsTabelle::Zeile(nID);
+    if (!pZeile || pZeile->besitzer == besitzer)
+        return true;
+    qCritical("command %u is attached by %s, its row belongs to %s; refused", nID,
+        CBefehlsTabelle::Name(besitzer), CBefehlsTabelle::Name(pZeile->besitzer));
+    m_verweigert.append(nID);
+    return false;
+}
+
 void CBefehlsFamilien::SetzeBefehl(unsigned nID, Befehl befehl)
 {
-    pruefeFamilie(nID, BefehlsFamilie::Befehl);
+    PruefeFamilie(nID, BefehlsFamilie::Befehl);
     m_map.OnCommand(nID, std::move(befehl));
 }
 
 void CBefehlsFamilien::SetzeBildDialog(unsigned nID, BildDialog dialog)
 {
-    pruefeFamilie(nID, BefehlsFamilie::BildDialog);
+    PruefeFamilie(nID, BefehlsFamilie::BildDialog);
     if (!dialog) {
         m_map.OnCommand(nID, {});
         return;
@@ -63,7 +129,7 @@ void CBefehlsFamilien::SetzeBildDialog(unsigned nID, BildDialog dialog)
 
 void CBefehlsFamilien::SetzeDokumentDialog(unsigned nID, DokumentDialog dialog)
 {
-    pruefeFamilie(nID, BefehlsFamilie::DokumentDialog);
+    PruefeFamilie(nID, BefehlsFamilie::DokumentDialog);
     if (!dialog) {
         m_map.OnCommand(nID, {});
         return;
@@ -84,7 +150,7 @@ void CBefehlsFamilien::SetzeDokumentDialog(unsigned nID, DokumentDialog dialog)
 
 void CBefehlsFamilien::SetzeFenster(unsigned nID, Fenster fenster)
 {
-    pruefeFamilie(nID, BefehlsFamilie::Fenster);
+    PruefeFamilie(nID, BefehlsFamilie::Fenster);
     if (!fenster.zeigen) {
         m_fenster.remove(nID);
         m_map.OnCommand(nID, {});

@@ -498,7 +498,8 @@ template<typename F> void fuerJeden(const QList<MENU_EINTRAG>& eintraege, F&& f)
     }
 }
 
-QList<BEFEHL_ZEILE> baueZeilen()
+/// The rows the menus, bars and keys give, with their texts and keys, without their facts.
+QHash<unsigned, BEFEHL_ZEILE> zeilenMitPlatz()
 {
     QHash<unsigned, BEFEHL_ZEILE> zeilen;
     const auto zeile = [&zeilen](unsigned nID, const QString& strText) {
@@ -520,11 +521,16 @@ QList<BEFEHL_ZEILE> baueZeilen()
     }
     // The second help-topics command reaches the frame from help windows only.
     zeile(Res::ID_HELP_INDEX, CBefehlsTabelle::TextOhneMenue(Res::ID_HELP_INDEX));
+    return zeilen;
+}
 
+QList<BEFEHL_ZEILE> baueZeilen()
+{
+    QHash<unsigned, BEFEHL_ZEILE> zeilen = zeilenMitPlatz();
     for (const BEFEHL_FAKTEN& f : kFakten) {
         const auto it = zeilen.find(f.nID);
         if (it == zeilen.end())
-            continue;
+            continue; // named by OhnePlatz, the frame does not start with it
         static_cast<BEFEHL_FAKTEN&>(*it) = f;
     }
     QList<BEFEHL_ZEILE> liste;
@@ -558,6 +564,21 @@ Regel CBefehlsTabelle::RegelVon(unsigned nID)
 {
     const BEFEHL_ZEILE* pZeile = Zeile(nID);
     return pZeile ? pZeile->regel : Regel::Immer;
+}
+
+std::span<const BEFEHL_FAKTEN> CBefehlsTabelle::Fakten()
+{
+    return kFakten;
+}
+
+QList<unsigned> CBefehlsTabelle::OhnePlatz(std::span<const BEFEHL_FAKTEN> fakten)
+{
+    static const QHash<unsigned, BEFEHL_ZEILE> mitPlatz = zeilenMitPlatz();
+    QList<unsigned> ids;
+    for (const BEFEHL_FAKTEN& f : fakten)
+        if (!mitPlatz.contains(f.nID))
+            ids.append(f.nID);
+    return ids;
 }
 
 QList<unsigned> CBefehlsTabelle::FremdeUpdates(const CCommandMap& map)

@@ -12,6 +12,10 @@
 // update handler of its own; FremdeUpdates names any other, and the frame refuses to start
 // with one (it would be replaced without a word).
 //
+// A facts row must name a command of a menu, a tool bar or the keys; one that names none
+// would be dropped without a word, so OhnePlatz names it and the frame refuses to start with
+// one, as it does with a foreign update handler.
+//
 // The handlers themselves live in the frame's CCommandMap: a row has a handler exactly
 // when the map has one for its id, and a row without one is disabled whatever its rule.
 // The rows are built once from the command data (CMainFrameBefehle) and are constant.
@@ -23,6 +27,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 #include <QtGui/QKeySequence>
+
+#include <span>
 
 class CCommandMap;
 
@@ -126,6 +132,12 @@ public:
     /// The rows whose rule is not Eigen but which have an update handler in `map`: a handler
     /// the rule's would replace. Empty in a correct program.
     static QList<unsigned> FremdeUpdates(const CCommandMap& map);
+    /// The facts of every command, as written in the table (before the menus, bars and keys
+    /// make rows of them).
+    static std::span<const BEFEHL_FAKTEN> Fakten();
+    /// The ids of the rows of `fakten` that no menu, tool bar or key list names: rows that
+    /// would be lost. Empty in a correct program (the frame refuses to start otherwise).
+    static QList<unsigned> OhnePlatz(std::span<const BEFEHL_FAKTEN> fakten);
     /// Text of a command no menu names (keys and the context-help button): it names the
     /// action and is its tool tip beside the button's picture; empty for the others.
     static QString TextOhneMenue(unsigned nID);

@@ -964,9 +964,14 @@ bool CMainFrame::NurLesen()
 
 // ---- the command table ----------------------------------------------------------------------
 
-IBefehlsAnschluss& CMainFrame::BefehlsAnschluss()
+IBefehlsAnschluss& CMainFrame::BefehlsAnschluss(BefehlsBesitzer besitzer)
 {
-    return *m_pFamilien;
+    return m_pFamilien->Fuer(besitzer);
+}
+
+const QList<unsigned>& CMainFrame::VerweigerteBefehle() const
+{
+    return m_pFamilien->Verweigert();
 }
 
 ISuchAnschluss& CMainFrame::SuchAnschluss()
@@ -1031,6 +1036,17 @@ bool CMainFrame::OnToggleBar(unsigned nID)
     return true;
 }
 
+void CMainFrame::MeldeBefehlsFehler(const char* was, const QList<unsigned>& ids)
+{
+    if (ids.isEmpty())
+        return;
+    QStringList liste;
+    for (const unsigned nID : ids)
+        liste.append(QString::number(nID));
+    qCritical("the command table is wrong: %s: %s", was, qPrintable(liste.join(u' ')));
+    Q_ASSERT_X(false, "CMainFrame", "the command table is wrong (see the log)");
+}
+
 void CMainFrame::InstalliereRegeln()
 {
     // The system-information program is looked for only when the help menu opens.
@@ -1046,6 +1062,9 @@ void CMainFrame::InstalliereRegeln()
             ids.append(QString::number(nID));
         qFatal("own update handlers on rows with a rule: %s", qPrintable(ids.join(u' ')));
     }
+    // A facts row of a command no menu, bar or key list names would be lost without a word.
+    MeldeBefehlsFehler("facts rows of commands without a menu, tool bar or key",
+        CBefehlsTabelle::OhnePlatz(CBefehlsTabelle::Fakten()));
     for (const BEFEHL_ZEILE& zeile : CBefehlsTabelle::Zeilen()) {
         const unsigned nID = zeile.nID;
         const Regel regel = zeile.regel;
@@ -1106,6 +1125,9 @@ void CMainFrame::BaueDatenbankBefehle()
 
     // The feature libraries, each through its one attach function (shell/start/Features.cpp).
     m_pFeatures = AttachFeatures(*this, m_doc);
+    // A library that took another's row or attached in the wrong family is a mistake of
+    // this program.
+    MeldeBefehlsFehler("commands attached against their row (owner or family)", m_pFamilien->Verweigert());
 
     // The settings sheet, also without a database.
     m_befehle.OnCommand(Res::ID_EINSTELLUNGEN, [this] { CParam::Zeige(this, ParamAnschluss(), 0); });

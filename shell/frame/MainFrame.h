@@ -39,6 +39,7 @@ class CBefehlsFamilien;
 class CMenuStil;
 class CCmdUI;
 class IBefehlsAnschluss;
+enum class BefehlsBesitzer;
 class IDatenbankAnschluss;
 class ISuchAnschluss;
 class ITextImportAnschluss;
@@ -101,8 +102,12 @@ public:
     // rule holds and a handler is attached (a row without one stays disabled). Libraries
     // attach their handlers through BefehlsAnschluss() at start-up.
 
-    /// Where a library attaches the handlers of its rows.
-    IBefehlsAnschluss& BefehlsAnschluss();
+    /// Where the library `besitzer` attaches the handlers of its rows; a row of another owner
+    /// is refused.
+    IBefehlsAnschluss& BefehlsAnschluss(BefehlsBesitzer besitzer);
+    /// The commands a library attached in spite of its row (another owner or family), as
+    /// the start-up check found them. Empty in a correct program.
+    const QList<unsigned>& VerweigerteBefehle() const;
     /// Where the search library attaches its dialogs (searches, sorting).
     ISuchAnschluss& SuchAnschluss();
     /// Where the administration library attaches the dialogs and imports of the database
@@ -271,6 +276,9 @@ private:
     void BaueDatenbankBefehle();
     /// One update handler per row of the command table, from its rule.
     void InstalliereRegeln();
+    /// A mistake of the command table or of an attaching library (`ids`, when any): a log
+    /// line, and a failed assertion in a debug build.
+    static void MeldeBefehlsFehler(const char* was, const QList<unsigned>& ids);
     /// 57634 / 57637: the text pane's focused field copies or pastes.
     void TextpaneZwischenablage(bool bEinfuegen);
     /// "Nur markierte Bilder anzeigen": saves the shown list, then keeps only its selected

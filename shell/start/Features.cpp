@@ -222,8 +222,8 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
             pKuvo->SetName(strName);
         rahmen.SetFensterTitel();
     };
-    features->admin = AttachAdmin(rahmen, rahmen.BefehlsAnschluss(), rahmen.DatenbankAnschluss(),
-        rahmen.EinstellungenAnschluss(), std::move(admin));
+    features->admin = AttachAdmin(rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Admin),
+        rahmen.DatenbankAnschluss(), rahmen.EinstellungenAnschluss(), std::move(admin));
     rahmen.SetErfassung(&features->admin->Erfassung());
     rahmen.SetDatenbankWahl(&features->admin->DatenbankWahl());
     // The clipboard commands are enabled by what the clipboard holds, which the library judges.
@@ -234,12 +234,14 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
             .kannEinfuegen = [pErfassung] { return pErfassung->KannEinfuegen(); } });
 
     // Image editing: the dialogs on a copy of the current picture.
-    features->imaging = AttachImaging(rahmen, rahmen.BefehlsAnschluss(), doc.GetBilder());
+    features->imaging
+        = AttachImaging(rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Imaging), doc.GetBilder());
 
     // Presentation and media.
     IKorvinaxView* pAbsender = &features->vollbildAbsender;
-    features->presentation = AttachPresentation(rahmen, rahmen.BefehlsAnschluss(),
-        rahmen.EinstellungenAnschluss(), VollbildVonRahmen(rahmen, doc, pAbsender));
+    features->presentation
+        = AttachPresentation(rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Presentation),
+            rahmen.EinstellungenAnschluss(), VollbildVonRahmen(rahmen, doc, pAbsender));
     rahmen.installEventFilter(&features->vollbildVorHauptfenster);
 
     // Texts, keywords and search: the search dialogs the frame's search commands run.
@@ -252,7 +254,8 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
         if (CTextView* pText = rahmen.TextView())
             pText->Layout();
     };
-    features->suche = AttachSearch(rahmen, rahmen.BefehlsAnschluss(), rahmen.SuchAnschluss(), suche);
+    features->suche = AttachSearch(
+        rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Search), rahmen.SuchAnschluss(), suche);
     // The undo list keeps the undo records of the core for the window's life, and re-reads its
     // settings when the general settings page changed them.
     CDlgUndo* pUndo = &features->suche->UndoListe();
@@ -269,7 +272,8 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
         CKorvinaxApp* pApp = CKorvinaxApp::Instance();
         return pApp ? &pApp->Drucker() : nullptr;
     };
-    features->exportBefehle = AttachExport(rahmen, rahmen.BefehlsAnschluss(), std::move(exportDienste));
+    features->exportBefehle
+        = AttachExport(rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Export), std::move(exportDienste));
 
     return features;
 }

@@ -12,7 +12,6 @@
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QBuffer>
-#include <QtCore/QDir>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
@@ -367,26 +366,14 @@ TEST_F(CancelTest, AReceiverThatCancelsGetsNothingMore)
     EXPECT_EQ(maker.pendingCount(), 0);
 }
 
-/// The threads of this process, as the kernel lists them. The first thread a process
-/// starts may bring a helper of the runtime with it (ThreadSanitizer's), so one thread is
-/// started and joined before the first count.
-int threadsOfProcess()
-{
-    static const bool warm = [] {
-        std::thread([] {}).join();
-        return true;
-    }();
-    Q_UNUSED(warm);
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
-
 TEST_F(CancelTest, NoWorkerOutlivesAMakerDestroyedWhileItDecodes)
 {
-    const int threadsBefore = threadsOfProcess();
     int delivered = 0;
     QObject receiver;
+    std::shared_ptr<const std::atomic<int>> alive;
     {
         auto maker = std::make_unique<CThumbnailMaker>(4);
+        alive = maker->workersAlive();
         QObject::connect(maker.get(), &CThumbnailMaker::thumbnailMade, &receiver,
             [&delivered](qint64, const FileThumbnail::Result&) { ++delivered; });
         for (int i = 0; i < 40; ++i)
@@ -402,7 +389,7 @@ TEST_F(CancelTest, NoWorkerOutlivesAMakerDestroyedWhileItDecodes)
     // Destroyed: no worker runs, starts another decode or delivers anything later.
     const int startedAtEnd = g_decodesStarted.load();
     EXPECT_LT(startedAtEnd, 40);
-    EXPECT_EQ(threadsOfProcess(), threadsBefore);
+    EXPECT_EQ(alive->load(), 0);
     serveEvents(500);
     EXPECT_EQ(g_decodesStarted.load(), startedAtEnd);
     EXPECT_EQ(delivered, 0);
@@ -410,14 +397,17 @@ TEST_F(CancelTest, NoWorkerOutlivesAMakerDestroyedWhileItDecodes)
 
 TEST_F(CancelTest, DestroyingAMakerWithoutCancelAlsoJoinsItsWorkers)
 {
-    const int threadsBefore = threadsOfProcess();
+    // The maker's own workers, counted by themselves: other threads of the process (the
+    // runtime's, Qt's, a checker's) come and go as they like.
+    std::shared_ptr<const std::atomic<int>> alive;
     {
         CThumbnailMaker maker(3);
-        EXPECT_EQ(threadsOfProcess(), threadsBefore + 3);
+        alive = maker.workersAlive();
+        EXPECT_EQ(alive->load(), 3);
         for (int i = 0; i < 6; ++i)
             maker.queue(i, input());
     }
-    EXPECT_EQ(threadsOfProcess(), threadsBefore);
+    EXPECT_EQ(alive->load(), 0);
     // Without a count: as many workers as cores, at least one.
     CThumbnailMaker defaults;
     EXPECT_GE(defaults.threadCount(), 1);

@@ -96,6 +96,59 @@ TEST_F(CaptionLinesTest, BildtextZeilen)
     }
 }
 
+// Every field code, as full screen, printing and the gallery all take it: with the picture, with
+// a file name the caller shows (the gallery's JPEG, a printed thumbnail's name) and without a
+// picture.
+TEST_F(CaptionLinesTest, EveryFieldCodeGivesItsTextForEveryCaption)
+{
+    using namespace CaptionLines;
+    Sources quellen;
+    quellen.keyWortText
+        = [](const QString& section, int nCode) { return section + u'#' + QString::number(nCode); };
+    quellen.thesaurusText = [](const CBild&) { return u"Meer | Strand"_s; };
+    CaptionLines::Settings einstellungen;
+    einstellungen.freeText = u"Sommer 2020"_s;
+    einstellungen.dateFormat = 0;
+    const QString jpg = u"pic0007.jpg"_s;
+
+    const struct
+    {
+        quint32 nCode;
+        QString mitBild; ///< the picture, no file name given
+        QString mitDatei; ///< the picture and `jpg`
+        QString ohneBild; ///< no picture, `jpg` given
+    } faelle[] = {
+        { FELD_FREI, u"Sommer 2020"_s, u"Sommer 2020"_s, u"Sommer 2020"_s },
+        { FELD_BESCHREIBUNG, u"Urlaub am Meer"_s, u"Urlaub am Meer"_s, {} },
+        { FELD_HERKUNFT, u"Archiv"_s, u"Archiv"_s, {} },
+        { FELD_SUCH1, u"Strand"_s, u"Strand"_s, {} },
+        { FELD_SUCH2, u"Sonne"_s, u"Sonne"_s, {} },
+        { FELD_BEMERKUNG, u"Bemerkt"_s, u"Bemerkt"_s, {} },
+        { FELD_DATEINAME, u"/fotos/meer.jpg"_s, jpg, jpg },
+        { FELD_GROESSE, u"640 * 480"_s, u"640 * 480"_s, {} },
+        { FELD_DATUM, u"17.05.2020  14:30:00"_s, u"17.05.2020  14:30:00"_s, {} },
+        { 512, {}, {}, {} }, // the database name is the printed captions' own
+        { FELD_SIGNATUR, u"Sig"_s, u"Sig"_s, {} },
+        { FELD_BESTELLNUMMER, u"B-17"_s, u"B-17"_s, {} },
+        { FELD_ERFBEMERKUNG, u"Erfasst"_s, u"Erfasst"_s, {} },
+        { FELD_BILDTYP, u"BILDTYP#1"_s, u"BILDTYP#1"_s, {} },
+        { FELD_AUFNAHME, u"AUFNAHME#2"_s, u"AUFNAHME#2"_s, {} },
+        { FELD_BEWERTUNG, u"BEWERTUNG#3"_s, u"BEWERTUNG#3"_s, {} },
+        { FELD_FOTOGRAF, u"FOTOGRAF#4"_s, u"FOTOGRAF#4"_s, {} },
+        { FELD_RECHTE, u"RECHTE#5"_s, u"RECHTE#5"_s, {} },
+        { FELD_THESAURUS, u"Meer | Strand"_s, u"Meer | Strand"_s, {} },
+        { 0, {}, {}, {} },
+        { 3, {}, {}, {} }, // two codes at once are no field
+        { 524288, {}, {}, {} },
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.nCode);
+        EXPECT_EQ(FeldText(&m_bild, f.nCode, einstellungen, nullptr, quellen), f.mitBild);
+        EXPECT_EQ(FeldText(&m_bild, f.nCode, einstellungen, &jpg, quellen), f.mitDatei);
+        EXPECT_EQ(FeldText(nullptr, f.nCode, einstellungen, &jpg, quellen), f.ohneBild);
+    }
+}
+
 TEST_F(CaptionLinesTest, WithoutAPictureOnlyTheFreeTextAndAGivenFileNameMakeLines)
 {
     const QString datei = u"/anders/datei.jpg"_s;

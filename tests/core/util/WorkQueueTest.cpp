@@ -191,8 +191,11 @@ TEST(WorkQueueTest, TheDestructorStopsRunningJobsAndJoinsEveryWorker)
     std::atomic<int> laufen { 0 };
     std::atomic<int> beendet { 0 };
     bool delivered = false;
+    std::shared_ptr<const std::atomic<int>> alive;
     {
         WorkQueue<int> queue(3, [&](int&) { delivered = true; });
+        alive = queue.workersAlive();
+        EXPECT_EQ(alive->load(), 3) << "a worker counts from its start";
         for (int i = 0; i < 3; ++i)
             queue.queue([&laufen, &beendet](std::stop_token stop) {
                 ++laufen;
@@ -205,6 +208,7 @@ TEST(WorkQueueTest, TheDestructorStopsRunningJobsAndJoinsEveryWorker)
             queue.queue([&laufen] { return ++laufen; });
         ASSERT_TRUE(waitFor([&] { return laufen == 3; }));
     }
+    EXPECT_EQ(alive->load(), 0) << "no worker outlives the queue";
     EXPECT_EQ(beendet, 3) << "every running job ended before the queue";
     EXPECT_EQ(laufen, 3);
     QCoreApplication::processEvents();

@@ -49,6 +49,8 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -213,6 +215,44 @@ TEST(BefehlsTabelle, EveryCommandOfMenusBarsAndKeysHasARow)
     EXPECT_EQ(CBefehlsTabelle::Zeile(32811)->besitzer, BefehlsBesitzer::Imaging);
     EXPECT_EQ(CBefehlsTabelle::Zeile(32968)->besitzer, BefehlsBesitzer::Update);
     EXPECT_EQ(CBefehlsTabelle::Zeile(57667)->besitzer, BefehlsBesitzer::Help);
+}
+
+// A facts row is written for a command of a menu, a bar or the keys; one for an id none of
+// them names would be dropped without a word, and the frame refuses to start with it.
+TEST(BefehlsTabelle, AFactsRowOfACommandWithoutAPlaceIsNamed)
+{
+    const std::span<const BEFEHL_FAKTEN> echte = CBefehlsTabelle::Fakten();
+    ASSERT_FALSE(echte.empty());
+    EXPECT_EQ(CBefehlsTabelle::OhnePlatz(echte), QList<unsigned>()) << "every row of the program has a place";
+    // Every written row reached the table with its facts.
+    for (const BEFEHL_FAKTEN& f : echte) {
+        const BEFEHL_ZEILE* pZeile = CBefehlsTabelle::Zeile(f.nID);
+        ASSERT_NE(pZeile, nullptr) << f.nID;
+        EXPECT_EQ(pZeile->besitzer, f.besitzer) << f.nID;
+        EXPECT_EQ(pZeile->regel, f.regel) << f.nID;
+    }
+
+    struct Fall
+    {
+        const char* was;
+        QList<unsigned> gepflanzt;
+        QList<unsigned> ohnePlatz;
+    };
+    const Fall faelle[] = {
+        { "a command of the menus", { unsigned(Res::ID_BB_FARBEN) }, {} },
+        { "a key-only command", { 57634U }, {} },
+        { "the help-window-only help topics", { unsigned(Res::ID_HELP_INDEX) }, {} },
+        { "an id nothing names", { 1U }, { 1U } },
+        { "a string number that is no command", { 9680U }, { 9680U } },
+        { "two lost among good ones", { 1U, unsigned(Res::ID_WORTLISTE), 2U }, { 1U, 2U } },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        std::vector<BEFEHL_FAKTEN> fakten(echte.begin(), echte.end());
+        for (const unsigned nID : fall.gepflanzt)
+            fakten.push_back(BEFEHL_FAKTEN { .nID = nID, .besitzer = BefehlsBesitzer::Search });
+        EXPECT_EQ(CBefehlsTabelle::OhnePlatz(fakten), fall.ohnePlatz);
+    }
 }
 
 TEST(BefehlsTabelle, AnOwnUpdateHandlerIsReportedOnARowWithARuleOnly)
@@ -611,6 +651,79 @@ TEST_F(Familien, AnEnableTestDecidesOnlyAnOwnRuleRowWithAHandler)
     EXPECT_FALSE(m_map.HasUpdate(32813));
 }
 
+// A library attaches through its own attachment: a row of another owner is refused and kept,
+// a handler in another family than its row's is attached as the row says and kept as well.
+TEST_F(Familien, ALibraryAttachesOnlyItsOwnRowsAndTheMistakesAreKept)
+{
+    using B = BefehlsBesitzer;
+    enum class Weg { Befehl, BildDialog, DokumentDialog, Fenster };
+    struct Fall
+    {
+        const char* was;
+        B besitzer;
+        unsigned nID;
+        Weg weg;
+        bool bAngehaengt;
+        bool bVerweigert;
+    };
+    const Fall faelle[] = {
+        { "imaging's own picture dialog", B::Imaging, unsigned(Res::ID_BB_FARBEN), Weg::BildDialog, true,
+            false },
+        { "search takes imaging's row", B::Search, unsigned(Res::ID_BB_FARBEN), Weg::BildDialog, false,
+            true },
+        { "a plain command on a foreign row", B::Export, unsigned(Res::ID_WORTLISTE), Weg::Befehl, false,
+            true },
+        { "a foreign window", B::Admin, unsigned(Res::ID_BILDFENSTER), Weg::Fenster, false, true },
+        { "a foreign document dialog", B::Imaging, unsigned(Res::ID_GRUPPENTEXTE), Weg::DokumentDialog, false,
+            true },
+        { "presentation's own window", B::Presentation, unsigned(Res::ID_BILDFENSTER), Weg::Fenster, true,
+            false },
+        { "the wrong family of an own row", B::Imaging, unsigned(Res::ID_BB_FARBEN), Weg::Befehl, true,
+            true },
+        { "a shell row is no library's", B::Presentation, unsigned(Res::ID_NAECHSTES_BILD), Weg::Befehl,
+            false, true },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        CCommandMap map;
+        CBefehlsFamilien familien(map, m_dienste);
+        IBefehlsAnschluss& anschluss = familien.Fuer(fall.besitzer);
+        EXPECT_EQ(&anschluss, &familien.Fuer(fall.besitzer)) << "one attachment per library";
+        switch (fall.weg) {
+        case Weg::Befehl:
+            anschluss.SetzeBefehl(fall.nID, [] {});
+            break;
+        case Weg::BildDialog:
+            anschluss.SetzeBildDialog(fall.nID, [](CBild&, QWidget*) {});
+            break;
+        case Weg::DokumentDialog:
+            anschluss.SetzeDokumentDialog(fall.nID, [](QWidget*) { return true; });
+            break;
+        case Weg::Fenster: {
+            IBefehlsAnschluss::Fenster f;
+            f.zeigen = [](QWidget*) {};
+            anschluss.SetzeFenster(fall.nID, f);
+            break;
+        }
+        }
+        EXPECT_EQ(map.HasCommand(fall.nID), fall.bAngehaengt);
+        EXPECT_EQ(
+            familien.Verweigert(), fall.bVerweigert ? QList<unsigned>({ fall.nID }) : QList<unsigned>());
+    }
+
+    // A foreign library can neither take a handler away nor decide an own-rule row.
+    CCommandMap map;
+    CBefehlsFamilien familien(map, m_dienste);
+    familien.Fuer(B::Search).SetzeDokumentDialog(Res::ID_RUECKGAENGIG, [](QWidget*) { return true; });
+    familien.Fuer(B::Export).SetzeDokumentDialog(Res::ID_RUECKGAENGIG, {});
+    familien.Fuer(B::Export).SetzeFreigabe(Res::ID_RUECKGAENGIG, [] { return false; });
+    EXPECT_TRUE(map.HasCommand(Res::ID_RUECKGAENGIG));
+    EXPECT_FALSE(map.HasUpdate(Res::ID_RUECKGAENGIG));
+    EXPECT_EQ(familien.Verweigert(), QList<unsigned>({ 32945U, 32945U }));
+    familien.Fuer(B::Search).SetzeDokumentDialog(Res::ID_RUECKGAENGIG, {});
+    EXPECT_FALSE(map.HasCommand(Res::ID_RUECKGAENGIG)) << "its owner may";
+}
+
 TEST_F(Familien, VisibleWindowsGetTheIdleUpdateInTheFramesOrder)
 {
     QStringList log;
@@ -700,8 +813,14 @@ TEST_F(Rahmen, RowsWithoutHandlerStayOffWhateverTheirRule)
     // The word list's rule holds (a database is open), but its handler comes later.
     EXPECT_TRUE(m_pFrame->RegelErfuellt(Regel::Offen));
     EXPECT_FALSE(m_pFrame->Aktion(Res::ID_WORTLISTE)->isEnabled());
-    // A library attaches its handler: the row follows its rule.
-    m_pFrame->BefehlsAnschluss().SetzeBefehl(Res::ID_WORTLISTE, [] {});
+    // Another library cannot take the row: refused, and the start-up check names it.
+    EXPECT_EQ(m_pFrame->VerweigerteBefehle(), QList<unsigned>()) << "attached at start-up against their rows";
+    m_pFrame->BefehlsAnschluss(BefehlsBesitzer::Export).SetzeBefehl(Res::ID_WORTLISTE, [] {});
+    pBefehle->AktualisiereAlle();
+    EXPECT_FALSE(m_pFrame->Aktion(Res::ID_WORTLISTE)->isEnabled());
+    EXPECT_EQ(m_pFrame->VerweigerteBefehle(), QList<unsigned>({ unsigned(Res::ID_WORTLISTE) }));
+    // Its library attaches its handler: the row follows its rule.
+    m_pFrame->BefehlsAnschluss(BefehlsBesitzer::Search).SetzeBefehl(Res::ID_WORTLISTE, [] {});
     pBefehle->AktualisiereAlle();
     EXPECT_TRUE(m_pFrame->Aktion(Res::ID_WORTLISTE)->isEnabled());
 

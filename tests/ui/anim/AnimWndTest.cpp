@@ -4,8 +4,8 @@
 #include "tests/support/Screenshot.h"
 #include "ui/anim/AnimBilder.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -280,27 +280,59 @@ TEST(AnimWndTest, StopPlayAgainAndOneTimerPerWindow)
     EXPECT_EQ(wnd->Delay(), 45);
 }
 
+namespace {
+
+/// Counts the timer events an object receives and those that arrive on another thread
+/// than the GUI thread.
+class TickZeuge : public QObject
+{
+public:
+    int ticks = 0;
+    int elsewhere = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer) {
+            ++ticks;
+            if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                ++elsewhere;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 TEST(AnimWndTest, RealTimerAdvancesWithoutAnyThread)
 {
-    // Every tick runs on the GUI thread: the process has no more threads while the
-    // window plays than before it was made.
-    auto threads = [] {
-        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-    };
+    // Every tick runs on the GUI thread: the window's timer lives there, each of its events
+    // arrives there, and while the GUI thread serves no events the animation stands still.
     auto eltern = Eltern(qRgb(10, 10, 10));
-    QApplication::processEvents();
-    const qsizetype vorher = threads();
     CAnimWnd* wnd = CAnimWnd::Create(eltern.get(), 10, true, true, QRect(0, 0, 24, 14));
     ASSERT_TRUE(wnd->LoadStrip(Streifen(13, 1, 20, 10), 13, 13, 1));
+    QTimer* timer = wnd->findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
+    ASSERT_EQ(timer, wnd->Timer());
+    EXPECT_EQ(timer->thread(), QThread::currentThread());
+    TickZeuge zeuge;
+    timer->installEventFilter(&zeuge);
     wnd->SetDelay(5);
     ASSERT_TRUE(wnd->Play(0, -1, 1, 3, kMagenta));
+
+    const int frameBeforeSleep = wnd->CurrentFrame();
+    QThread::msleep(60); // a dozen periods without serving events
+    EXPECT_EQ(wnd->CurrentFrame(), frameBeforeSleep);
+    EXPECT_TRUE(wnd->IsPlaying());
+
     QElapsedTimer uhr;
     uhr.start();
     while (wnd->IsPlaying() && uhr.elapsed() < 20000)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_FALSE(wnd->IsPlaying());
     EXPECT_EQ(wnd->CurrentFrame(), 12);
-    EXPECT_EQ(threads(), vorher);
+    EXPECT_GE(zeuge.ticks, 12);
+    EXPECT_EQ(zeuge.elsewhere, 0);
 }
 
 TEST(AnimWndTest, FramedWindowDrawsTheSunkenFrameAndTheFrames2PixelsInside)
