@@ -634,6 +634,16 @@ constexpr Entry kStrings[] = {
     { 9571,
         u"In der Liste '%s' ist kein Code mehr frei (höchster Code 254).\nDer Eintrag wird nicht "
         u"angelegt." },
+    { 9610,
+        u"Die Datenbank war von einem anderen Programm gesperrt und wurde auch nach %d Sekunden "
+        u"Warten nicht frei." },
+    { 9611,
+        u"%d von %d geänderten Bildern wurden gespeichert. Die eingegebenen Texte bleiben im Dialog "
+        u"stehen: \"OK\" speichert die übrigen Bilder noch einmal, \"Abbrechen\" verwirft die Eingaben." },
+    { 9612, u"Die Texte des Bildes \"%s\" konnten nicht gespeichert werden." },
+    { 9613,
+        u"Sie bleiben beim Bild erhalten und werden beim nächsten Bildwechsel noch einmal "
+        u"gespeichert." },
     { 9740,
         u"Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. Der alte Wert bleibt erhalten." },
     { 9750, u"Bitte geben Sie eine positive ganze Zahl ein." },

@@ -31,7 +31,8 @@
 // read, write), with the library's text after it (core/db/SqlStatement.h), through
 // CRueckmeldung; the other statements report through their results.
 //
-// Main thread only; the connection is opened with the shared cache off.
+// Main thread only; the connection is opened with the shared cache off and waits the
+// program's busy timeout (core/db/SqliteOpen.h) for a lock another process holds.
 
 #include <QtCore/QList>
 #include <QtCore/QString>
