@@ -162,6 +162,7 @@ TEST_F(GruppentexteHauptfensterTest, ALockOfAnotherProgramKeepsTheDialogOpenWith
             }
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(pHerkunft->text(), u"Rom"_s);
+            SaveScreenshot(d, u"gruppentexte-nach-fremder-sperre"_s);
             EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ QString(), QString(), QString(), u"Ostia"_s }));
             DialogSchritte::Druecken(d.OkKnopf());
         });
