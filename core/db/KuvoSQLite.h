@@ -130,7 +130,7 @@ public:
     /// false when no row has the key.
     bool UpdateBildSize(CBild& bild);
     /// Writes back the five texts, sort number and marker (no undo record). True for
-    /// key 0 and when the row was written.
+    /// key 0 and when the row was written; a refused statement shows the write error.
     bool RestoreTexte(CBild& bild);
     /// Writes the picture's record (making an undo record first), then its additional
     /// data when the table exists (inserting the row when there was none), both in one

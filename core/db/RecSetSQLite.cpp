@@ -434,8 +434,10 @@ bool CRecSetTextSQLite::UpdateTexte(CBild& bild)
     if (bild.m_nKey == 0)
         return true;
     SqlStatement stmt(m_pDB, kTextUpdateTexte);
-    if (!stmt.ok())
+    if (!stmt.ok()) {
+        showSqliteError(SqlAction::Write, m_pDB);
         return false;
+    }
     setMarkerOption(bild);
     QStringView option1;
     QStringView option2;
@@ -446,7 +448,12 @@ bool CRecSetTextSQLite::UpdateTexte(CBild& bild)
     ok = stmt.bindText(12, option1) && ok;
     ok = stmt.bindText(13, option2) && ok;
     ok = stmt.bindInt(15, bild.m_nSort) && ok;
-    return ok && stmt.step() == SQLITE_DONE && sqlite3_changes(m_pDB) == 1;
+    // The undo list keeps an entry whose write back fails: the user must hear why.
+    if (!ok || stmt.step() != SQLITE_DONE) {
+        showSqliteError(SqlAction::Write, m_pDB);
+        return false;
+    }
+    return sqlite3_changes(m_pDB) == 1;
 }
 
 bool CRecSetTextSQLite::UpdateSize(const CBild& bild)

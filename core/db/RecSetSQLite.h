@@ -112,7 +112,8 @@ public:
 
     /// Writes back the five texts, the option halves and the sort number (undoing an
     /// edit; no undo record). Sets option "K=" from the marked flag. True for key 0 and
-    /// when exactly one row changed; no message.
+    /// when exactly one row changed; false without a message when no row has the key, and
+    /// with the write error when the database refused the statement (a lock, a trigger).
     bool UpdateTexte(CBild& bild);
 
     /// Writes the picture's pixel size into its row. True for key 0 and when exactly one

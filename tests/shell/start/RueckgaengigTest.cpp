@@ -197,6 +197,9 @@ TEST_F(RueckgaengigTest, RefusedWritesMakeNoEntryAndARefusedTakingBackKeepsIt)
         EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
     }
     QApplication::processEvents();
+    // The question, then the database's refusal: the user is told why the entry stays.
+    ASSERT_EQ(boxen.size(), 2) << qPrintable(boxen.join(u"\n---\n"_s));
+    EXPECT_TRUE(boxen[1].contains(u"verboten"_s)) << qPrintable(boxen[1]);
     EXPECT_EQ(spalte(strDatei, u"Beschreibung"_s), u"Am See;Bild 2;Bild 3"_s);
     EXPECT_EQ(pDoc->GetBilder()[0]->GetText(CBild::TEXT_BESCHREIBUNG), u"Am See"_s);
     EXPECT_EQ(feld(*pText, CTextView::IDC_BESCHREIBUNG)->text(), u"Am See"_s)
