@@ -1355,6 +1355,13 @@ constexpr int IDS_ALLE_EINTRAEGE_DES_FELDES = 1503; // "Alle Einträge des Felde
 constexpr int IDS_GRUPPENTEXTE_LEEREN = 9890; // differing fields now empty (names, count): clear them?
 constexpr int IDS_GRUPPENTEXTE_NICHT_GESPEICHERT = 9891; // one picture not written (key, description)
 constexpr int IDS_GRUPPENTEXTE_VERWORFEN = 9892; // the COMMIT failed
+/// Another program held the database longer than the busy timeout (seconds).
+constexpr int IDS_GRUPPENTEXTE_GESPERRT = 9610;
+/// Not every changed picture was written (written, changed): the dialog stays open.
+constexpr int IDS_GRUPPENTEXTE_TEILWEISE = 9611;
+// The text pane's store that failed (shell/views/TextView.h).
+constexpr int IDS_TEXTE_NICHT_GESPEICHERT = 9612; // the picture's file name
+constexpr int IDS_TEXTE_BLEIBEN_ERHALTEN = 9613; // ... and are written again at the next change
 // The extended search "Bilder suchen (erweiterte Suche)" (search/) and its tips.
 constexpr int IDD_SEARCH_ZUSATZ = 306;
 constexpr int IDC_ZUS_SIGNATUR = 2693; // the four green fields that take the search syntax

@@ -634,6 +634,16 @@ constexpr Entry kStrings[] = {
     { 9571,
         u"In der Liste '%s' ist kein Code mehr frei (höchster Code 254).\nDer Eintrag wird nicht "
         u"angelegt." },
+    { 9610,
+        u"Die Datenbank war von einem anderen Programm gesperrt und wurde auch nach %d Sekunden "
+        u"Warten nicht frei." },
+    { 9611,
+        u"%d von %d geänderten Bildern wurden gespeichert. Die eingegebenen Texte bleiben im Dialog "
+        u"stehen: \"OK\" speichert die übrigen Bilder noch einmal, \"Abbrechen\" verwirft die Eingaben." },
+    { 9612, u"Die Texte des Bildes \"%s\" konnten nicht gespeichert werden." },
+    { 9613,
+        u"Sie bleiben beim Bild erhalten und werden beim nächsten Bildwechsel noch einmal "
+        u"gespeichert." },
     { 9620, u"Bild %s\nkann nicht gespeichert werden: %s" },
     { 9621, u"Die Datei ist nicht vorhanden." },
     { 9622, u"Das Dateiformat ist unbekannt oder der Dateikopf ist beschädigt." },

@@ -1,6 +1,7 @@
 #include "search/DlgGruppenTexte.h"
 
 #include "core/db/Kuvo.h"
+#include "core/db/SqliteOpen.h"
 #include "core/db/TexteSchreiber.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
@@ -471,10 +472,13 @@ bool CDlgGruppenTexte::Schreiben()
             getrimmt[i] = m_csText[i].trimmed();
     // The old texts of a group are often the same: each distinct one is copied once.
     std::array<QString, TEXT_FELDER> letzteAlt;
+    // The pictures this OK must write.
+    int nZuSchreiben = 0;
     for (size_t k = 0; k < markiert.size(); ++k) {
         CBild* pBild = markiert[k];
         bool bAnders = false;
-        for (size_t i = 0; i < neu.size(); ++i) {
+        // A picture an earlier OK stored already holds the typed texts.
+        for (size_t i = 0; i < neu.size() && !m_geschrieben.contains(pBild); ++i) {
             if (!m_bGeaendert[i])
                 continue;
             const QStringView strAlt = pBild->TextView(felder[i].nSlot);
@@ -482,11 +486,12 @@ bool CDlgGruppenTexte::Schreiben()
             bAnders = bAnders || neu[i] != strAlt;
         }
         quint32 nFlags = pBild->m_nFlags;
-        if (m_bGeaendert[KURZFASSUNG]) {
+        if (m_bGeaendert[KURZFASSUNG] && !m_geschrieben.contains(pBild)) {
             nFlags = m_bKurzfassung ? (nFlags | CBild::FLAG_MARKED) : (nFlags & ~CBild::FLAG_MARKED);
             bAnders = bAnders || nFlags != pBild->m_nFlags;
         }
         if (bAnders) {
+            ++nZuSchreiben;
             // The undo record gets the old values of the written columns; the writer takes
             // the others from the picture, where they stay as they are.
             Vorher vorher { pBild, {}, pBild->m_nFlags };
@@ -512,12 +517,16 @@ bool CDlgGruppenTexte::Schreiben()
                 geschrieben.push_back(std::move(vorher));
             } else {
                 zurueck(vorher, m_bGeaendert);
-                QString strZeile = mitGrund(StringTable::format(Res::IDS_GRUPPENTEXTE_NICHT_GESPEICHERT,
-                                                { pBild->m_nKey, pBild->GetText(CBild::TEXT_BESCHREIBUNG) }),
-                    halten);
-                if (!schreiber.Fehler().isEmpty())
-                    strZeile += u' ' + schreiber.Fehler();
-                rueck.AddFehlerZeile(strZeile);
+                // A lock of another process gets one line for all pictures, below.
+                if (!schreiber.Gesperrt()) {
+                    QString strZeile
+                        = mitGrund(StringTable::format(Res::IDS_GRUPPENTEXTE_NICHT_GESPEICHERT,
+                                       { pBild->m_nKey, pBild->GetText(CBild::TEXT_BESCHREIBUNG) }),
+                            halten);
+                    if (!schreiber.Fehler().isEmpty())
+                        strZeile += u' ' + schreiber.Fehler();
+                    rueck.AddFehlerZeile(strZeile);
+                }
             }
         }
         if ((k + 1) % nSchritt == 0 || k + 1 == markiert.size())
@@ -533,6 +542,8 @@ bool CDlgGruppenTexte::Schreiben()
             if (it == nicht.end())
                 return false;
             zurueck(vorher, m_bGeaendert);
+            if (schreiber.Gesperrt())
+                return true;
             QString strZeile = StringTable::format(Res::IDS_GRUPPENTEXTE_NICHT_GESPEICHERT,
                 { vorher.pBild->m_nKey, vorher.pBild->GetText(CBild::TEXT_BESCHREIBUNG) });
             if (!it->second.isEmpty())
@@ -541,6 +552,9 @@ bool CDlgGruppenTexte::Schreiben()
             return true;
         });
     }
+    if (schreiber.Gesperrt())
+        rueck.AddFehlerZeile(
+            StringTable::format(Res::IDS_GRUPPENTEXTE_GESPERRT, { kSqliteBusyTimeoutMs / 1000 }));
     bool bOk = true;
     {
         MessageHold halten;
@@ -553,8 +567,18 @@ bool CDlgGruppenTexte::Schreiben()
         }
     }
     // Only what is stored can be taken back.
-    if (bOk)
+    if (bOk) {
         schreiber.Abgeben();
+        for (const Vorher& vorher : geschrieben)
+            m_geschrieben.insert(vorher.pBild);
+    }
+    // Whatever was not written keeps the dialog open with the typed texts, and the list says
+    // how much was stored.
+    const int nGeschrieben = bOk ? int(geschrieben.size()) : 0;
+    const bool bAlle = nGeschrieben == nZuSchreiben;
+    if (!bAlle)
+        rueck.AddFehlerZeile(
+            StringTable::format(Res::IDS_GRUPPENTEXTE_TEILWEISE, { nGeschrieben, nZuSchreiben }));
     rueck.ZeigeFehlerListe();
-    return bOk;
+    return bAlle;
 }

@@ -20,20 +20,26 @@
 // - Only pictures whose values really change are written, each through CKuvo::UpdateBild
 //   (which hands its undo record to the undo list), all in one transaction whose COMMIT is
 //   checked. A picture whose write fails keeps its old values in memory and gets one line in
-//   the error list; a failed COMMIT puts every picture back and keeps the dialog open. The
-//   error list is shown once at the end.
+//   the error list; a failed COMMIT puts every picture back. A lock of another process that
+//   outlasts the busy timeout gets one line for all pictures, not one each.
+// - When not every changed picture was written, the dialog stays open with the typed texts
+//   and the error list ends with how many were written: OK tries again for the pictures not
+//   yet written (those written stay as they are, so "Hinzufügen" never appends twice), and
+//   "Abbrechen" drops the typing. The error list is shown once at the end.
 //
 // The dialog borrows the shown list and the database access object for its one DoModal.
 // GUI thread only.
 
 #include "core/util/MyStringArrays.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtGui/qrgb.h>
 #include <QtWidgets/QDialog>
 #include <array>
 #include <functional>
 
+class CBild;
 class CBildArray;
 class CKuvo;
 class CMyStaticTitel;
@@ -123,6 +129,9 @@ public:
 
     /// OK: writes the marked pictures (see the overview); stays open when it must.
     void accept() override;
+    /// Whether an OK of this dialog stored texts, also when the dialog then stayed open and was
+    /// cancelled (the views must show them).
+    bool HatGeschrieben() const { return !m_geschrieben.isEmpty(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -150,4 +159,6 @@ private:
     QPushButton* m_pOk = nullptr;
     QProgressBar* m_pFortschritt = nullptr;
     bool m_bFuellen = false;
+    /// The pictures an earlier OK of this dialog stored: a retry leaves them alone.
+    QSet<const CBild*> m_geschrieben;
 };

@@ -16,6 +16,7 @@
 #include <QtCore/QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 
 CDlgUndo::CDlgUndo(UndoDienste dienste)
     : m_dienste(std::move(dienste))
@@ -213,12 +214,22 @@ int CDlgUndo::Rueckgaengig(QList<qsizetype> auswahl)
     auswahl.removeIf([this](qsizetype i) { return i < 0 || i >= GetAnzahl(); });
     AktualisiereBilder();
     int nGeschrieben = 0;
+    // The entries whose write failed: they stay, and so does their picture.
+    QList<qsizetype> bleiben;
     // Newest first: the pictures are known for the whole loop, the entries go afterwards.
     for (auto it = auswahl.crbegin(); it != auswahl.crend(); ++it) {
         const CUndoData& u = GetEintrag(*it);
         CBild* pBild = m_bilder[size_t(*it)];
         if (!pBild)
             continue;
+        // What the picture holds now is what is stored: it comes back when the write fails, so
+        // the text pane never shows texts that are not stored.
+        std::array<QString, CUndoData::TEXT_ANZAHL> texteVorher;
+        for (int slot = 0; slot < CUndoData::TEXT_ANZAHL; ++slot)
+            texteVorher[size_t(slot)] = pBild->GetText(slot);
+        const QString strOptionVorher = pBild->GetText(CBild::TEXT_OPTION);
+        const qint32 nSortVorher = pBild->m_nSort;
+        const quint32 nFlagsVorher = pBild->m_nFlags;
         for (int slot = 0; slot < CUndoData::TEXT_ANZAHL; ++slot)
             if (u.m_strAlt[size_t(slot)] != u.m_strNeu[size_t(slot)])
                 pBild->SetText(u.m_strAlt[size_t(slot)], slot);
@@ -230,9 +241,18 @@ int CDlgUndo::Rueckgaengig(QList<qsizetype> auswahl)
             else
                 pBild->m_nFlags &= ~CBild::FLAG_MARKED;
         }
-        if (m_dienste.pKuvo && m_dienste.pKuvo->RestoreTexte(*pBild))
+        if (m_dienste.pKuvo && m_dienste.pKuvo->RestoreTexte(*pBild)) {
             ++nGeschrieben;
+            continue;
+        }
+        for (int slot = 0; slot < CUndoData::TEXT_ANZAHL; ++slot)
+            pBild->SetText(texteVorher[size_t(slot)], slot);
+        pBild->SetText(strOptionVorher, CBild::TEXT_OPTION);
+        pBild->m_nSort = nSortVorher;
+        pBild->m_nFlags = nFlagsVorher;
+        bleiben.append(*it);
     }
+    auswahl.removeIf([&bleiben](qsizetype i) { return bleiben.contains(i); });
     for (auto it = auswahl.crbegin(); it != auswahl.crend(); ++it) {
         m_eintraege.erase(m_eintraege.begin() + std::ptrdiff_t(*it));
         m_bilder.erase(m_bilder.begin() + std::ptrdiff_t(*it));

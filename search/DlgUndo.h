@@ -91,8 +91,10 @@ public:
     QStringList BuildUndoText(qsizetype i);
     /// Takes back the entries at `auswahl` (any order) from the newest to the oldest: only
     /// the fields each entry changed go back to their old values, written through
-    /// CKuvo::RestoreTexte; every chosen entry is deleted, also when its write failed (the
-    /// database layer reported that). Then hint 14. The number of pictures written.
+    /// CKuvo::RestoreTexte; each entry written is deleted. An entry whose write failed (the
+    /// database layer reported that) stays, and its picture keeps what it held, which is
+    /// what is stored; an entry without a shown picture is deleted. Then hint 14. The number
+    /// of pictures written.
     int Rueckgaengig(QList<qsizetype> auswahl);
 
     int GetAnzUndo() const { return m_nAnzUndo; }

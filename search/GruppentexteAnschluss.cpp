@@ -12,6 +12,7 @@ void AttachGruppentexte(IBefehlsAnschluss& befehle, const SuchDienste& dienste)
         dlg.m_pBilder = dienste.pListe;
         dlg.m_pKuvo = dienste.pKuvo;
         dlg.m_pHauptfenster = dienste.hauptfenster ? dienste.hauptfenster() : nullptr;
-        return dlg.DoModal() == QDialog::Accepted;
+        // Texts stored by an OK after which the dialog stayed open are shown all the same.
+        return dlg.DoModal() == QDialog::Accepted || dlg.HatGeschrieben();
     });
 }

@@ -21,6 +21,7 @@
 
 #include "core/db/Kuvo.h"
 #include "core/db/SqlStatement.h"
+#include "core/db/SqliteOpen.h"
 #include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
@@ -101,8 +102,7 @@ struct Verbindung
 {
     explicit Verbindung(const QString& strDatei)
     {
-        if (sqlite3_open_v2(QFile::encodeName(strDatei).constData(), &pDB, SQLITE_OPEN_READONLY, nullptr)
-            != SQLITE_OK) {
+        if (openSqlite(strDatei, &pDB, SQLITE_OPEN_READONLY) != SQLITE_OK) {
             strFehler = sqliteErrorText(pDB);
             sqlite3_close(pDB);
             pDB = nullptr;
@@ -237,8 +237,7 @@ Kopie kopiereZurueck(
         return Kopie::Fehler;
     }
     sqlite3* pZiel = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(strDatei).constData(), &pZiel, SQLITE_OPEN_READWRITE, nullptr)
-        != SQLITE_OK) {
+    if (openSqlite(strDatei, &pZiel, SQLITE_OPEN_READWRITE) != SQLITE_OK) {
         strFehler = sqliteErrorText(pZiel);
         sqlite3_close(pZiel);
         return Kopie::Fehler;

@@ -2,12 +2,14 @@
 
 #include "core/db/RecSetSQLite.h"
 #include "core/db/SqlStatement.h"
+#include "core/db/SqliteOpen.h"
 #include "core/db/TableRules.h"
 #include "core/diag/Assert.h"
 #include "core/diag/Debug.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
 #include "core/record/Bild.h"
+#include "core/record/UndoData.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
@@ -128,10 +130,7 @@ bool CKuvoSQLite::CreateDatenbank(const QString& strDatei)
 bool CKuvoSQLite::ErzeugeTabellen(const QString& strDatei, bool bNeu, const QString& strName)
 {
     sqlite3* pDB = nullptr;
-    const QByteArray datei = QFile::encodeName(strDatei);
-    if (sqlite3_open_v2(
-            datei.constData(), &pDB, SQLITE_OPEN_READWRITE | (bNeu ? SQLITE_OPEN_CREATE : 0), nullptr)
-        != SQLITE_OK) {
+    if (openSqlite(strDatei, &pDB, SQLITE_OPEN_READWRITE | (bNeu ? SQLITE_OPEN_CREATE : 0)) != SQLITE_OK) {
         showSqliteError(SqlAction::Write, strName, sqliteErrorText(pDB));
         sqlite3_close(pDB);
         return false;
@@ -163,11 +162,10 @@ bool CKuvoSQLite::Open(const QString& strDatei, bool bExklusiv, bool bReadOnly)
 {
     Close();
     sqlite3_enable_shared_cache(0);
-    const QByteArray datei = QFile::encodeName(strDatei);
     // The connection is used by the main thread alone: without the library's mutex every
     // step and every column read of a walk saves a lock and an unlock.
     const int nFlags = (bReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(datei.constData(), &m_pDB, nFlags, nullptr) != SQLITE_OK) {
+    if (openSqlite(strDatei, &m_pDB, nFlags) != SQLITE_OK) {
         MeldeFehler(SqlAction::Open, strDatei);
         Close();
         return false;
@@ -430,8 +428,10 @@ bool CKuvoSQLite::UpdateBild(CBild& bild)
         return false;
     }
     int nChanges = 0;
-    // Update shows its own failure.
-    bool bOk = m_pRecSetText->Update(bild, &nChanges);
+    // Update shows its own failure. Its undo record goes out only once the savepoint is
+    // released: a rolled-back edit cannot be taken back.
+    std::unique_ptr<CUndoData> pUndo;
+    bool bOk = m_pRecSetText->Update(bild, &nChanges, pUndo);
     QString strFehler;
     // No TEXT row: the picture is gone from the database; its edit cannot be kept, and
     // an additional-data row without its record would only be an orphan.
@@ -442,8 +442,11 @@ bool CKuvoSQLite::UpdateBild(CBild& bild)
         strFehler = sqliteErrorText(m_pDB);
         bOk = false;
     }
-    if (bOk && Ausfuehren("RELEASE kuvo_update"))
+    if (bOk && Ausfuehren("RELEASE kuvo_update")) {
+        if (pUndo)
+            CUndoData::Deliver(std::move(pUndo));
         return true;
+    }
     if (bOk)
         strFehler = sqliteErrorText(m_pDB);
     // The library's text is taken before the rollback replaces it.

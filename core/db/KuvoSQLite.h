@@ -31,7 +31,8 @@
 // read, write), with the library's text after it (core/db/SqlStatement.h), through
 // CRueckmeldung; the other statements report through their results.
 //
-// Main thread only; the connection is opened with the shared cache off.
+// Main thread only; the connection is opened with the shared cache off and waits the
+// program's busy timeout (core/db/SqliteOpen.h) for a lock another process holds.
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -129,7 +130,7 @@ public:
     /// false when no row has the key.
     bool UpdateBildSize(CBild& bild);
     /// Writes back the five texts, sort number and marker (no undo record). True for
-    /// key 0 and when the row was written.
+    /// key 0 and when the row was written; a refused statement shows the write error.
     bool RestoreTexte(CBild& bild);
     /// Writes the picture's record (making an undo record first), then its additional
     /// data when the table exists (inserting the row when there was none), both in one

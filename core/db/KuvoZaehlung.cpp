@@ -2,6 +2,7 @@
 
 #include "core/db/JetTabellen.h"
 #include "core/db/Kuvo.h"
+#include "core/db/SqliteOpen.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -14,13 +15,12 @@ qint64 zaehleSqlite(const QString& strDatei)
 {
     sqlite3* db = nullptr;
     // Read-only and without creating: a missing or foreign file never grows a database.
-    const int rc
-        = sqlite3_open_v2(QFile::encodeName(strDatei).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // A writer holding the file briefly must not make the count fail at once: the open waits
+    // for its lock as every connection of the program does.
+    const int rc = openSqlite(strDatei, &db, SQLITE_OPEN_READONLY);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> halter(db, &sqlite3_close);
     if (rc != SQLITE_OK)
         return -1;
-    // A writer holding the file briefly must not make the count fail at once.
-    sqlite3_busy_timeout(db, 2000);
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM [Text]", -1, &stmt, nullptr) != SQLITE_OK)
         return -1;

@@ -368,24 +368,37 @@ bool CRecSetTextSQLite::Update(CBild& bild, int* pnChanges)
     if (bild.m_nKey == 0)
         return true;
 
-    // The stored row gives the undo record's old values; it goes out before anything is
-    // written.
+    std::unique_ptr<CUndoData> pUndo;
+    if (!Update(bild, pnChanges, pUndo))
+        return false;
+    // Only a write that happened can be taken back.
+    if (pUndo)
+        CUndoData::Deliver(std::move(pUndo));
+    return true;
+}
+
+bool CRecSetTextSQLite::Update(CBild& bild, int* pnChanges, std::unique_ptr<CUndoData>& pUndo)
+{
+    pUndo.reset();
+    if (pnChanges)
+        *pnChanges = 0;
+    if (bild.m_nKey == 0)
+        return true;
+
+    // The stored row gives the undo record's old values. A row that cannot be read (a lock
+    // that outlasted the busy timeout, damage) cannot be written either: the write is not
+    // tried, so the user waits for the lock once.
     bool bGespeichert = false;
     {
         SqlStatement select(m_pDB, kTextSelectById);
-        if (select.ok() && select.bindInt64(1, bild.m_nKey) && select.step() == SQLITE_ROW) {
+        const int rc = select.ok() && select.bindInt64(1, bild.m_nKey) ? select.step() : SQLITE_ERROR;
+        if (rc == SQLITE_ROW) {
             HoldRow(select.get());
             bGespeichert = true;
+        } else if (rc != SQLITE_DONE) {
+            showSqliteError(SqlAction::Write, m_pDB);
+            return false;
         }
-    }
-    if (bGespeichert) {
-        auto pUndo = std::make_unique<CUndoData>();
-        pUndo->m_strAlt = { m_strBeschreibung, m_strHerkunft, m_strSuch1, m_strSuch2, m_strBemerkung };
-        pUndo->m_nSortAlt = m_nSort;
-        pUndo->m_nMarkerAlt
-            = CUtilDatum::AtoI(GetOptionValue(QStringView(kOptionMarker), m_strOption1 + m_strOption2));
-        pUndo->SetNeu(bild);
-        CUndoData::Deliver(std::move(pUndo));
     }
 
     SqlStatement stmt(m_pDB, kTextUpdate);
@@ -402,8 +415,17 @@ bool CRecSetTextSQLite::Update(CBild& bild, int* pnChanges)
         showSqliteError(SqlAction::Write, m_pDB);
         return false;
     }
+    const int nChanges = sqlite3_changes(m_pDB);
     if (pnChanges)
-        *pnChanges = sqlite3_changes(m_pDB);
+        *pnChanges = nChanges;
+    if (bGespeichert && nChanges == 1) {
+        pUndo = std::make_unique<CUndoData>();
+        pUndo->m_strAlt = { m_strBeschreibung, m_strHerkunft, m_strSuch1, m_strSuch2, m_strBemerkung };
+        pUndo->m_nSortAlt = m_nSort;
+        pUndo->m_nMarkerAlt
+            = CUtilDatum::AtoI(GetOptionValue(QStringView(kOptionMarker), m_strOption1 + m_strOption2));
+        pUndo->SetNeu(bild);
+    }
     return true;
 }
 
@@ -412,8 +434,10 @@ bool CRecSetTextSQLite::UpdateTexte(CBild& bild)
     if (bild.m_nKey == 0)
         return true;
     SqlStatement stmt(m_pDB, kTextUpdateTexte);
-    if (!stmt.ok())
+    if (!stmt.ok()) {
+        showSqliteError(SqlAction::Write, m_pDB);
         return false;
+    }
     setMarkerOption(bild);
     QStringView option1;
     QStringView option2;
@@ -424,7 +448,12 @@ bool CRecSetTextSQLite::UpdateTexte(CBild& bild)
     ok = stmt.bindText(12, option1) && ok;
     ok = stmt.bindText(13, option2) && ok;
     ok = stmt.bindInt(15, bild.m_nSort) && ok;
-    return ok && stmt.step() == SQLITE_DONE && sqlite3_changes(m_pDB) == 1;
+    // The undo list keeps an entry whose write back fails: the user must hear why.
+    if (!ok || stmt.step() != SQLITE_DONE) {
+        showSqliteError(SqlAction::Write, m_pDB);
+        return false;
+    }
+    return sqlite3_changes(m_pDB) == 1;
 }
 
 bool CRecSetTextSQLite::UpdateSize(const CBild& bild)

@@ -43,6 +43,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class CBild;
+class CUndoData;
 class SqlStatement;
 
 /// What all four record sets share: the borrowed connection and table creation.
@@ -96,17 +97,23 @@ public:
     qint64 Insert(CBild& bild, int* pnChanges = nullptr);
 
     /// Writes every column of the picture's row (except the key). Before writing, the
-    /// stored row is read; when it exists, an undo record with the stored and the new
-    /// texts, sort number and marker goes to CUndoData::Deliver. A picture date with the
-    /// invalid status keeps the stored date. Sets option "K=" from the marked flag
-    /// (this changes `bild`). True for key 0 at once, and whenever the statement ran
-    /// (also when no row has the key: `pnChanges` then receives 0); false with
-    /// the write error when preparing, binding or stepping failed.
+    /// stored row is read; when it exists and the row was written, an undo record with the
+    /// stored and the new texts, sort number and marker goes to CUndoData::Deliver (a
+    /// refused write adds none). A picture date with the invalid status keeps the stored
+    /// date. Sets option "K=" from the marked flag (this changes `bild`). True for key 0 at
+    /// once, and whenever the statement ran (also when no row has the key: `pnChanges`
+    /// then receives 0); false with the write error when the stored row could not be read
+    /// or preparing, binding or stepping failed.
     bool Update(CBild& bild, int* pnChanges = nullptr);
+    /// The same, but the undo record of a written row goes to `pUndo` (empty when none), for
+    /// a caller whose write can still be rolled back: it delivers the record once the write
+    /// is kept.
+    bool Update(CBild& bild, int* pnChanges, std::unique_ptr<CUndoData>& pUndo);
 
     /// Writes back the five texts, the option halves and the sort number (undoing an
     /// edit; no undo record). Sets option "K=" from the marked flag. True for key 0 and
-    /// when exactly one row changed; no message.
+    /// when exactly one row changed; false without a message when no row has the key, and
+    /// with the write error when the database refused the statement (a lock, a trigger).
     bool UpdateTexte(CBild& bild);
 
     /// Writes the picture's pixel size into its row. True for key 0 and when exactly one

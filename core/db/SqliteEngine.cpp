@@ -4,6 +4,7 @@
 #include "core/db/RecSetSQLite.h"
 #include "core/db/RecordView.h"
 #include "core/db/SqlStatement.h"
+#include "core/db/SqliteOpen.h"
 #include "core/db/TableRules.h"
 #include "core/diag/Assert.h"
 #include "core/diag/Debug.h"
@@ -86,7 +87,9 @@ private:
 };
 
 // True when the file cannot be read because another connection holds a lock on it.
-// Opens read-only, so nothing is ever created or changed.
+// Opens read-only, so nothing is ever created or changed. The probe runs after an opening
+// that already waited the program's busy timeout for the lock: it asks whether the lock is
+// there now and does not wait a second time.
 bool lockedByOther(const QString& file)
 {
     sqlite3* db = nullptr;
@@ -122,9 +125,7 @@ public:
         m_last = nullptr;
         sqlite3* db = nullptr;
         // Read here and closed again: no other thread ever sees it.
-        bool ok = sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
-                      SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
-            == SQLITE_OK;
+        bool ok = openSqlite(file, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) == SQLITE_OK;
         if (ok) {
             // One pass from the first row to the last: a page is never read twice, so a
             // small cache does, and the walk's peak memory stays the records'.

@@ -115,8 +115,10 @@ bool CTexteSchreiber::ZeileSchreiben(const Ansicht& ansichten, qint64 nKey)
                 == SQLITE_OK;
     }
     bOk = bOk && sqlite3_bind_int64(m_pUpdate, int(m_nWerte + 1), nKey) == SQLITE_OK;
-    bOk = bOk && sqlite3_step(m_pUpdate) == SQLITE_DONE;
+    const int rc = bOk ? sqlite3_step(m_pUpdate) : SQLITE_ERROR;
+    bOk = bOk && rc == SQLITE_DONE;
     if (!bOk) {
+        MerkeSperre(rc);
         m_strFehler = QString::fromUtf8(sqlite3_errmsg(m_pDB));
         sqlite3_reset(m_pUpdate);
         return false;
@@ -133,6 +135,12 @@ bool CTexteSchreiber::Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt)
         return true;
     if (!m_pUpdate || !m_kuvo.IsOpenName(bild.TextView(CBild::TEXT_DBKEY)))
         return m_kuvo.UpdateBild(bild);
+    if (m_bGesperrt) {
+        // The lock outlasted the busy timeout once: every further picture would wait as long
+        // again, and the database stays as it is for all of them.
+        m_strFehler = m_strSperre;
+        return false;
+    }
 
     if (m_nFelder & MARKER)
         bild.SetOption(u"K=", (bild.m_nFlags & CBild::FLAG_MARKED) ? QStringView(u"1") : QStringView(u"0"));
@@ -200,9 +208,12 @@ bool CTexteSchreiber::GesammeltSchreiben(std::vector<size_t>& fehlend)
     bOk = bOk
         && sqlite3_bind_text(pStmt, int(n + 1), schluessel.constData(), int(schluessel.size()), SQLITE_STATIC)
             == SQLITE_OK;
-    bOk = bOk && sqlite3_step(pStmt) == SQLITE_DONE;
-    if (!bOk)
+    const int rc = bOk ? sqlite3_step(pStmt) : SQLITE_ERROR;
+    bOk = bOk && rc == SQLITE_DONE;
+    if (!bOk) {
+        MerkeSperre(rc);
         m_strFehler = QString::fromUtf8(sqlite3_errmsg(m_pDB));
+    }
     const bool bAlle = bOk && size_t(sqlite3_changes64(m_pDB)) == m_notiert.size();
     sqlite3_finalize(pStmt);
     if (!bOk || bAlle)
@@ -238,8 +249,9 @@ void CTexteSchreiber::Abschliessen(const std::function<void(CBild&, const QStrin
         const QString strFehler = m_strFehler;
         // A refused statement changed nothing. While the transaction stands, each picture is
         // tried on its own: only those the database refuses stay unwritten. A transaction the
-        // database ended itself (a full disk) takes all of them.
-        const bool bTransaktion = sqlite3_get_autocommit(m_pDB) == 0;
+        // database ended itself (a full disk) takes all of them, and so does a lock of
+        // another process that outlasted the busy timeout (each try would wait that long).
+        const bool bTransaktion = sqlite3_get_autocommit(m_pDB) == 0 && !m_bGesperrt;
         for (size_t i = 0; i < m_notiert.size(); ++i) {
             m_strFehler.clear();
             const CBild& bild = *m_notiert[i].pBild;
@@ -260,6 +272,15 @@ void CTexteSchreiber::Abschliessen(const std::function<void(CBild&, const QStrin
         nichtGeschrieben(*notiert.pBild, k < gruende.size() ? gruende[k] : QString());
     }
     m_notiert.clear();
+}
+
+void CTexteSchreiber::MerkeSperre(int rc)
+{
+    const int nPrimaer = rc & 0xff;
+    if (nPrimaer != SQLITE_BUSY && nPrimaer != SQLITE_LOCKED)
+        return;
+    m_bGesperrt = true;
+    m_strSperre = QString::fromUtf8(sqlite3_errmsg(m_pDB));
 }
 
 void CTexteSchreiber::Abgeben()

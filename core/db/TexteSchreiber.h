@@ -21,6 +21,8 @@
 //
 // Failures show no box: Schreiben returns false and Fehler() tells why (the library's text),
 // and Abschliessen names each noted picture it could not write, so the caller can list them.
+// A lock of another process that outlasts the busy timeout ends the writing (Gesperrt()):
+// the user waits for it once, not once per picture.
 // The object borrows the database access object and lives for one bulk write, on the main
 // thread.
 
@@ -71,6 +73,10 @@ public:
     /// Why the last Schreiben failed; empty when the library gave no text (a missing row)
     /// or CKuvo::UpdateBild reported it itself.
     const QString& Fehler() const { return m_strFehler; }
+    /// True once a write met a lock of another connection that outlasted the busy timeout
+    /// (core/db/SqliteOpen.h). From then on Schreiben and Abschliessen write nothing more to
+    /// the open database and wait no more: each picture fails at once with the lock's text.
+    bool Gesperrt() const { return m_bGesperrt; }
 
 private:
     /// A text bound to a parameter and its stored bytes: a group edit gives many pictures the
@@ -92,6 +98,8 @@ private:
     /// Runs the one statement over the noted pictures; false when the database refused it.
     /// `fehlend` gets the positions of the noted pictures whose row is gone.
     bool GesammeltSchreiben(std::vector<size_t>& fehlend);
+    /// Notes a step result that tells of another connection's lock.
+    void MerkeSperre(int rc);
 
     CKuvo& m_kuvo;
     sqlite3* m_pDB = nullptr;
@@ -102,6 +110,9 @@ private:
     /// How many values a row binds before its key.
     size_t m_nWerte = 0;
     QString m_strFehler;
+    bool m_bGesperrt = false;
+    /// The library's text of the lock.
+    QString m_strSperre;
     /// The kept undo records; an entry is empty once its picture turned out not written.
     std::vector<std::unique_ptr<CUndoData>> m_undo;
     /// The values last bound for one row.

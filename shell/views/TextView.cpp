@@ -1,6 +1,7 @@
 #include "shell/views/TextView.h"
 
 #include "core/db/Kuvo.h"
+#include "core/diag/Rueckmeldung.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/record/Bild.h"
@@ -28,6 +29,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -299,6 +301,10 @@ void CTextView::OnUpdate(IKorvinaxView* /*pSender*/, int nHint, const HintObjekt
 
     if (nHint == ViewHint::TEXTE_SPEICHERN)
         return;
+    // Another picture: what failed before is due again at the next store.
+    if (objekt.pBild != m_pBild)
+        for (Offen& offen : m_offen)
+            offen.bFaellig = true;
     m_pBild = objekt.pBild;
     if (m_pBild && (nHint == ViewHint::BILD || nHint == ViewHint::AUSWAHL || nHint == ViewHint::DIASHOW)) {
         ShowTexte();
@@ -335,8 +341,14 @@ bool CTextView::Schreiben(CBild& bild)
 
 void CTextView::Speichern()
 {
+    if (SpeichernAktuelles())
+        OffeneSpeichern();
+}
+
+bool CTextView::SpeichernAktuelles()
+{
     if (!m_pBild || !m_bFelderAktiv || m_bFelderReadOnly)
-        return;
+        return true;
     CBild& bild = *m_pBild;
     bool bGeaendert = false;
     for (const TextFeld& feld : m_texte) {
@@ -364,10 +376,73 @@ void CTextView::Speichern()
     if (bGeaendert)
         bild.m_nFlags |= FLAG_UNGESPEICHERT;
     // A picture of no database keeps its texts in memory for a later import.
-    if (bild.m_nKey == 0)
-        return;
-    if ((bild.m_nFlags & FLAG_UNGESPEICHERT) && Schreiben(bild))
+    if (bild.m_nKey == 0 || !(bild.m_nFlags & FLAG_UNGESPEICHERT))
+        return true;
+    // Failed since the pane last changed picture and nothing typed since: the next change
+    // tries again, so the user is not made to wait and told twice for one click.
+    const QString strDB = bild.GetText(CBild::TEXT_DBKEY);
+    const auto offen = std::find_if(m_offen.begin(), m_offen.end(),
+        [&](const Offen& o) { return o.nKey == bild.m_nKey && o.strDB == strDB; });
+    if (offen != m_offen.end() && !offen->bFaellig && !bGeaendert)
+        return true;
+    return SchreibenOderMerken(bild);
+}
+
+bool CTextView::SchreibenOderMerken(CBild& bild)
+{
+    bool bOk = false;
+    QStringList grund;
+    {
+        // The database layer's own box becomes part of the one box below.
+        MessageHold halten;
+        bOk = Schreiben(bild);
+        grund = halten.heldTexts();
+    }
+    const QString strDB = bild.GetText(CBild::TEXT_DBKEY);
+    const auto offen = std::find_if(m_offen.begin(), m_offen.end(),
+        [&](const Offen& o) { return o.nKey == bild.m_nKey && o.strDB == strDB; });
+    if (bOk) {
         bild.m_nFlags &= ~FLAG_UNGESPEICHERT;
+        if (offen != m_offen.end())
+            m_offen.erase(offen);
+        return true;
+    }
+    if (offen == m_offen.end())
+        m_offen.push_back({ strDB, bild.m_nKey, false });
+    // Nothing is tried again before the next change of picture: each try may wait as long.
+    for (Offen& o : m_offen)
+        o.bFaellig = false;
+    QStringList zeilen { StringTable::format(
+        Res::IDS_TEXTE_NICHT_GESPEICHERT, { bild.GetText(CBild::TEXT_DATEINAME) }) };
+    zeilen += grund;
+    zeilen.append(StringTable::load(Res::IDS_TEXTE_BLEIBEN_ERHALTEN));
+    Rueckmeldung().ProgMessageBox(CRueckmeldung::ART_AUSRUFEZEICHEN, zeilen.join(u"\n\n"_s));
+    return false;
+}
+
+void CTextView::OffeneSpeichern()
+{
+    for (size_t i = 0; i < m_offen.size();) {
+        const Offen offen = m_offen[i];
+        if (!offen.bFaellig) {
+            ++i;
+            continue;
+        }
+        CBild* pBild = nullptr;
+        for (CBild* p : m_doc.GetBilder())
+            if (p->m_nKey == offen.nKey && (p->m_nFlags & FLAG_UNGESPEICHERT)
+                && p->TextView(CBild::TEXT_DBKEY) == offen.strDB) {
+                pBild = p;
+                break;
+            }
+        // Left the list, or stored meanwhile (shown and left again).
+        if (!pBild) {
+            m_offen.erase(m_offen.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        if (!SchreibenOderMerken(*pBild))
+            return;
+    }
 }
 
 QString CTextView::FeldText(const TextFeld& feld) const

@@ -21,6 +21,10 @@
 // its texts read-only; a picture of no database (key 0, shown from disk) takes typed texts
 // into the record in memory and is never written.
 //
+// A write that fails (another program holds the database longer than the busy timeout) shows
+// one box: the texts stay with the picture in the shown list and are written again at the
+// next change of picture, until they are stored or the picture leaves the list.
+//
 // What the pane needs of the main window, its other windows and the dialogs of the keyword
 // subsystem comes in as CTextView::Anschluss; what it announces (the current picture for the
 // picture window, the property-detail and the picture-audio windows) goes out by the signal
@@ -34,6 +38,7 @@
 #include <QtWidgets/QWidget>
 #include <array>
 #include <functional>
+#include <vector>
 
 class CAnimWnd;
 class CBild;
@@ -228,6 +233,28 @@ private:
     QLineEdit* m_pDatum = nullptr;
     QLineEdit* m_pBildgroesse = nullptr;
     QLineEdit* m_pBildanzahl = nullptr;
+
+    /// Stores the edits of the current picture; false when its write failed.
+    bool SpeichernAktuelles();
+    /// Writes `bild`. A failure keeps it among the open pictures (not due) and shows one box
+    /// that names it; true when it was stored.
+    bool SchreibenOderMerken(CBild& bild);
+    /// Writes the due open pictures that the shown list still holds; stops at the first
+    /// failure (a lock would make each of them wait as long again).
+    void OffeneSpeichern();
+
+    /// A picture whose texts could not be stored (a lock of another program, a full disk).
+    /// Named by database and picture key, never by pointer: the shown list may be replaced
+    /// meanwhile. Its texts stay in the picture of the shown list (FLAG_UNGESPEICHERT); it is
+    /// due again once the pane has shown another picture since the failure, so one change of
+    /// picture (TEXTE_SPEICHERN, then AUSWAHL) tries each write once and shows one box.
+    struct Offen
+    {
+        QString strDB;
+        qint64 nKey = 0;
+        bool bFaellig = false;
+    };
+    std::vector<Offen> m_offen;
 
     CBild* m_pBild = nullptr;
     bool m_bFelderAktiv = false;

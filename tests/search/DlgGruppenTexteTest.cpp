@@ -9,18 +9,22 @@
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
+#include "core/db/SqliteOpen.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "core/record/UndoData.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "search/DlgGruppenTexteAnzeigen.h"
 #include "search/DlgTextTreeAuswahl.h"
 #include "tests/support/FakeKuvoDokument.h"
+#include "tests/support/ForeignSqliteLock.h"
 #include "tests/support/KuvoTestFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"
 #include "ui/dialogs/DlgZoom.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
@@ -435,12 +439,14 @@ TEST_F(DlgGruppenTexteTest, ARowThatCannotBeWrittenIsListedAndTheOthersAreStored
         QStringList herkunft;
     };
     const QString strNicht = u"Liste:\n\nDie Texte des Bildes 2 (\"Berg\") wurden nicht gespeichert."_s;
+    const QString strZwei = StringTable::format(Res::IDS_GRUPPENTEXTE_TEILWEISE, { 2, 3 });
     const Fall faelle[] = {
-        { "row gone", "DELETE FROM [TEXT] WHERE ID = 2", strNicht, { u"'Rom'"_s, u"'Rom'"_s } },
+        { "row gone", "DELETE FROM [TEXT] WHERE ID = 2", strNicht + u'\n' + strZwei,
+            { u"'Rom'"_s, u"'Rom'"_s } },
         { "row refused",
             "CREATE TRIGGER sperre BEFORE UPDATE ON [TEXT] WHEN OLD.ID = 2 "
             "BEGIN SELECT RAISE(ABORT, 'Zeile gesperrt'); END",
-            strNicht + u" Zeile gesperrt"_s, { u"'Rom'"_s, u"'Alpen'"_s, u"'Rom'"_s } },
+            strNicht + u" Zeile gesperrt\n"_s + strZwei, { u"'Rom'"_s, u"'Alpen'"_s, u"'Rom'"_s } },
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -456,7 +462,11 @@ TEST_F(DlgGruppenTexteTest, ARowThatCannotBeWrittenIsListedAndTheOthersAreStored
         auto pDlg = oeffnen();
         zeile(*pDlg, CDlgGruppenTexte::HERKUNFT)->setText(u"Rom"_s);
         pDlg->OkKnopf()->click();
-        EXPECT_EQ(pDlg->result(), QDialog::Accepted);
+        // Not every picture was written: the dialog stays open with the typed text.
+        EXPECT_TRUE(pDlg->isVisible());
+        EXPECT_NE(pDlg->result(), QDialog::Accepted);
+        EXPECT_EQ(zeile(*pDlg, CDlgGruppenTexte::HERKUNFT)->text(), u"Rom"_s);
+        EXPECT_TRUE(pDlg->HatGeschrieben());
         EXPECT_EQ(m_feedback.meldungen, QStringList({ f.meldung }));
         EXPECT_EQ(spalte(u"Herkunft"_s), f.herkunft);
         EXPECT_EQ(m_liste.GetAt(0)->GetText(CBild::TEXT_HERKUNFT), u"Rom"_s);
@@ -470,6 +480,109 @@ TEST_F(DlgGruppenTexteTest, ARowThatCannotBeWrittenIsListedAndTheOthersAreStored
         pDlg.reset();
         m_kuvo.Close();
     }
+}
+
+// Another program holds the database with BEGIN EXCLUSIVE while OK writes 50 pictures. A lock
+// shorter than the busy timeout is waited for and everything is stored; a longer one stores
+// nothing, after one wait, and the dialog stays open with the typed text and one message; once
+// the lock is gone, OK stores all of them.
+TEST_F(DlgGruppenTexteTest, ALockOfAnotherProgramIsWaitedForOrKeepsTheTypedTexts)
+{
+    struct Fall
+    {
+        const char* name;
+        int haltenMs; // 0: until the test has seen the result
+    };
+    const Fall faelle[] = { { "held for one second", 1000 }, { "held longer than the busy timeout", 0 } };
+    ASSERT_GT(kSqliteBusyTimeoutMs, 1000) << "the short lock must fit into the wait";
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QList<BildVorlage> vorlagen;
+        for (int i = 1; i <= 50; ++i)
+            vorlagen.append({ u"Bild %1"_s.arg(i), u"Ort %1"_s.arg(i), {} });
+        datenbank(vorlagen);
+        m_feedback.meldungen.clear();
+        auto pDlg = oeffnen();
+        zeile(*pDlg, CDlgGruppenTexte::HERKUNFT)->setText(u"Rom"_s);
+        const QStringList vorher = spalte(u"Herkunft"_s);
+
+        ForeignSqliteLock sperre(m_strDatei, f.haltenMs);
+        ASSERT_TRUE(sperre.gesperrt());
+        QElapsedTimer uhr;
+        uhr.start();
+        pDlg->OkKnopf()->click();
+        const qint64 nDauer = uhr.elapsed();
+
+        if (f.haltenMs > 0) {
+            EXPECT_EQ(pDlg->result(), QDialog::Accepted);
+            EXPECT_TRUE(m_feedback.meldungen.isEmpty()) << qPrintable(m_feedback.meldungen.join(u'\n'));
+            EXPECT_EQ(spalte(u"Herkunft"_s), QStringList(50, u"'Rom'"_s));
+            EXPECT_EQ(m_undo.size(), 50u);
+            m_kuvo.Close();
+            continue;
+        }
+        // Still held: the write gave up after the busy timeout, once, not once per picture.
+        EXPECT_TRUE(sperre.laeuft());
+        EXPECT_GE(nDauer, kSqliteBusyTimeoutMs - 100);
+        EXPECT_LT(nDauer, 3 * kSqliteBusyTimeoutMs);
+        EXPECT_TRUE(pDlg->isVisible());
+        EXPECT_NE(pDlg->result(), QDialog::Accepted);
+        EXPECT_FALSE(pDlg->HatGeschrieben());
+        EXPECT_EQ(zeile(*pDlg, CDlgGruppenTexte::HERKUNFT)->text(), u"Rom"_s);
+        EXPECT_EQ(m_feedback.meldungen,
+            QStringList({ u"Liste:\n\n"_s
+                + StringTable::format(Res::IDS_GRUPPENTEXTE_GESPERRT, { kSqliteBusyTimeoutMs / 1000 }) + u'\n'
+                + StringTable::format(Res::IDS_GRUPPENTEXTE_TEILWEISE, { 0, 50 }) }));
+        EXPECT_TRUE(m_undo.empty()) << "nothing stored, nothing to take back";
+        EXPECT_EQ(m_liste.GetAt(0)->GetText(CBild::TEXT_HERKUNFT), u"Ort 1"_s)
+            << "memory keeps what is stored";
+        sperre.release();
+        EXPECT_EQ(spalte(u"Herkunft"_s), vorher);
+
+        // The lock is gone: OK stores the text still typed.
+        m_feedback.meldungen.clear();
+        pDlg->OkKnopf()->click();
+        EXPECT_EQ(pDlg->result(), QDialog::Accepted);
+        EXPECT_TRUE(m_feedback.meldungen.isEmpty()) << qPrintable(m_feedback.meldungen.join(u'\n'));
+        EXPECT_EQ(spalte(u"Herkunft"_s), QStringList(50, u"'Rom'"_s));
+        EXPECT_EQ(m_undo.size(), 50u);
+        pDlg.reset();
+        m_kuvo.Close();
+    }
+}
+
+// After an OK that stored only some pictures, the next OK writes the others alone: in mode
+// "Hinzufügen" a picture stored before never gets the text twice.
+TEST_F(DlgGruppenTexteTest, ARetryAfterAPartialWriteAppendsOnlyToThePicturesNotYetStored)
+{
+    datenbank({ { u"Strand"_s, u"Rimini"_s, {} }, { u"Berg"_s, u"Alpen"_s, {} } });
+    sqlite3* pDB = nullptr;
+    ASSERT_EQ(sqlite3_open(m_strDatei.toUtf8().constData(), &pDB), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(pDB,
+                  "CREATE TRIGGER sperre BEFORE UPDATE ON [TEXT] WHEN OLD.ID = 2 "
+                  "BEGIN SELECT RAISE(ABORT, 'Zeile gesperrt'); END",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    auto pDlg = oeffnen();
+    pDlg->findChild<QRadioButton*>(u"ctl_%1"_s.arg(CDlgGruppenTexte::IDC_HINZUFUEGEN))->click();
+    zeile(*pDlg, CDlgGruppenTexte::HERKUNFT)->setText(u"Nord"_s);
+    pDlg->OkKnopf()->click();
+    EXPECT_TRUE(pDlg->isVisible());
+    EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ u"'Rimini Nord'"_s, u"'Alpen'"_s }));
+    ASSERT_EQ(m_feedback.meldungen.size(), 1);
+    EXPECT_TRUE(
+        m_feedback.meldungen.front().endsWith(StringTable::format(Res::IDS_GRUPPENTEXTE_TEILWEISE, { 1, 2 })))
+        << qPrintable(m_feedback.meldungen.front());
+
+    ASSERT_EQ(sqlite3_exec(pDB, "DROP TRIGGER sperre", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(pDB);
+    m_feedback.meldungen.clear();
+    pDlg->OkKnopf()->click();
+    EXPECT_EQ(pDlg->result(), QDialog::Accepted);
+    EXPECT_TRUE(m_feedback.meldungen.isEmpty()) << qPrintable(m_feedback.meldungen.join(u'\n'));
+    EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ u"'Rimini Nord'"_s, u"'Alpen Nord'"_s }));
+    EXPECT_EQ(m_liste.GetAt(0)->GetText(CBild::TEXT_HERKUNFT), u"Rimini Nord"_s);
+    EXPECT_EQ(m_undo.size(), 2u);
 }
 
 // "Anzeigen..." lists the distinct values of the field that last had the focus, sorted; the

@@ -114,6 +114,9 @@ public:
         ASSERT_TRUE(m_kuvo.UpdateBild(*p));
     }
 
+    /// Writes shown picture `nKey` as it is, as an edit does; false when the write failed.
+    bool speichern(qint64 nKey) { return m_kuvo.UpdateBild(*bild(nKey)); }
+
     /// A record of picture `nKey` changing the description from "alt" to `strNeu`, made from
     /// `pBild` (a picture alive during the call, as the database layer hands it).
     static std::unique_ptr<CUndoData> datensatz(qint64 nKey, const QString& strNeu, CBild* pBild = nullptr)
@@ -135,6 +138,22 @@ public:
                 u"SELECT group_concat(%1, ';') FROM (SELECT %1 FROM [TEXT] ORDER BY ID)"_s.arg(strSpalte) });
         EXPECT_TRUE(p.waitForFinished(10000));
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    /// Runs `strSql` on the file with the sqlite3 program (another process, as a user's tool).
+    void sql(const QString& strSql) const
+    {
+        QProcess p;
+        p.start(u"sqlite3"_s, { m_strDatei, strSql });
+        EXPECT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), 0) << qPrintable(QString::fromUtf8(p.readAllStandardError()));
+    }
+    /// A trigger that refuses every write giving picture `nKey` the description `strText`.
+    void verbiete(qint64 nKey, const QString& strText) const
+    {
+        sql(u"CREATE TRIGGER sperre BEFORE UPDATE ON [TEXT] WHEN NEW.ID = %1 AND NEW.Beschreibung = '%2' "
+            "BEGIN SELECT RAISE(ABORT, 'verboten'); END"_s.arg(nKey)
+                .arg(strText));
     }
 
     /// The open dialog over the store, its opening steps done.
@@ -356,6 +375,9 @@ TEST_F(DlgUndoTest, TakingBackRestoresOnlyTheFieldsOfTheChosenEntriesNewestFirst
         const char* beschreibung; // of pictures 1;2 afterwards
         const char* herkunft;
         QList<qint64> bleiben;
+        /// Runs before the entries are taken back (a trigger that refuses a write back).
+        std::function<void(DlgUndoTest&)> sperre = nullptr;
+        int geschrieben = -1; // -1: every chosen entry
     };
     urlaub(2);
     const Fall faelle[] = {
@@ -384,9 +406,32 @@ TEST_F(DlgUndoTest, TakingBackRestoresOnlyTheFieldsOfTheChosenEntriesNewestFirst
                 t.aendern(2, CBild::TEXT_BESCHREIBUNG, u"n"_s);
             },
             { 2 }, "Bild 1;m", "Rom;Ort 2", { 2, 1 } },
+        { "a write the database refuses makes no entry",
+            [](DlgUndoTest& t) {
+                t.aendern(1, CBild::TEXT_BESCHREIBUNG, u"A"_s);
+                t.verbiete(1, u"B"_s);
+                t.bild(1)->SetText(u"B"_s, CBild::TEXT_BESCHREIBUNG);
+                EXPECT_FALSE(t.speichern(1));
+                t.bild(1)->SetText(u"A"_s, CBild::TEXT_BESCHREIBUNG);
+            },
+            { 0 }, "Bild 1;Bild 2", "Ort 1;Ort 2", {} },
+        { "a refused write back keeps the picture and the entry",
+            [](DlgUndoTest& t) {
+                t.aendern(1, CBild::TEXT_BESCHREIBUNG, u"A"_s);
+                t.aendern(1, CBild::TEXT_HERKUNFT, u"B"_s);
+            },
+            { 1 }, "A;Bild 2", "B;Ort 2", { 1, 1 }, [](DlgUndoTest& t) { t.verbiete(1, u"A"_s); }, 0 },
+        { "of two pictures only the refused one stays",
+            [](DlgUndoTest& t) {
+                t.aendern(1, CBild::TEXT_BESCHREIBUNG, u"A"_s);
+                t.aendern(2, CBild::TEXT_BESCHREIBUNG, u"C"_s);
+            },
+            { 0, 1 }, "A;Bild 2", "Ort 1;Ort 2", { 1 }, [](DlgUndoTest& t) { t.verbiete(1, u"Bild 1"_s); },
+            1 },
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
+        sql(u"DROP TRIGGER IF EXISTS sperre"_s);
         for (qint64 nKey = 1; nKey <= 2; ++nKey) {
             CBild* p = bild(nKey);
             p->SetText(u"Bild %1"_s.arg(nKey), CBild::TEXT_BESCHREIBUNG);
@@ -396,12 +441,19 @@ TEST_F(DlgUndoTest, TakingBackRestoresOnlyTheFieldsOfTheChosenEntriesNewestFirst
         m_pUndo->Kuerzen(0);
         m_hinweise.clear();
         f.aenderungen(*this);
+        if (f.sperre)
+            f.sperre(*this);
         const int nGeschrieben = m_pUndo->Rueckgaengig(f.auswahl);
-        EXPECT_EQ(nGeschrieben, f.auswahl.size());
+        EXPECT_EQ(nGeschrieben, f.geschrieben < 0 ? f.auswahl.size() : f.geschrieben);
         EXPECT_EQ(spalte(u"Beschreibung"_s), QString::fromUtf8(f.beschreibung));
         EXPECT_EQ(spalte(u"Herkunft"_s), QString::fromUtf8(f.herkunft));
-        EXPECT_EQ(bild(1)->GetText(CBild::TEXT_HERKUNFT), spalte(u"Herkunft"_s).section(u';', 0, 0))
-            << "the shown picture holds what was written";
+        for (qint64 nKey = 1; nKey <= 2; ++nKey) {
+            for (const auto& [slot, strSpalte] : { std::pair { CBild::TEXT_BESCHREIBUNG, u"Beschreibung"_s },
+                     { CBild::TEXT_HERKUNFT, u"Herkunft"_s } })
+                EXPECT_EQ(
+                    bild(nKey)->GetText(slot), spalte(strSpalte).section(u';', int(nKey - 1), int(nKey - 1)))
+                    << "the shown picture " << nKey << " holds what is stored";
+        }
         EXPECT_EQ(keys(), f.bleiben);
         EXPECT_EQ(m_hinweise, QList<int> { ViewHint::TEXTE_NEU });
     }

@@ -3,12 +3,16 @@
 // shown, the file left as it was, and the same answers from several threads at once.
 
 #include "core/db/KuvoZaehlung.h"
+#include "core/db/SqliteOpen.h"
 #include "tests/core/db/KuvoFixture.h"
+#include "tests/support/ForeignSqliteLock.h"
 #include "tests/support/TestPaths.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFileInfo>
+#include <functional>
 #include <future>
+#include <string_view>
 #include <vector>
 
 using namespace kuvotest;
@@ -17,6 +21,11 @@ namespace {
 
 class KuvoZaehlungTest : public KuvoFixture
 {
+public:
+    // The case tables reach the fixture through a reference.
+    using KuvoFixture::ordner;
+    CKuvo& kuvo() { return m_kuvo; }
+
 protected:
     static QByteArray pruefsumme(const QString& strDatei)
     {
@@ -108,3 +117,49 @@ TEST_F(KuvoZaehlungTest, WorkersCountSideBySideWhileTheDatabaseIsOpenHere)
 }
 
 } // namespace
+
+// Another program holds the file with BEGIN EXCLUSIVE for one second, shorter than the busy
+// timeout every connection of the program shares: the count, the opening, a read and a write
+// of the open database wait for it instead of failing at once.
+TEST_F(KuvoZaehlungTest, EveryConnectionWaitsForAShortLockOfAnotherProgram)
+{
+    ASSERT_GT(kSqliteBusyTimeoutMs, 1000) << "the lock must end within the wait";
+    const QString strKey = anlegenUndAuswaehlen(u"urlaub"_qs, u"Urlaub"_qs, 3);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString strDatei = CKuvo::MakeDatenbankFileName(ordner(u"urlaub"_qs), true);
+    struct Fall
+    {
+        const char* name;
+        std::function<bool(KuvoZaehlungTest&)> tun;
+    };
+    const Fall faelle[] = {
+        { "count",
+            [](KuvoZaehlungTest& t) {
+                return KuvoZaehlung::ZaehleBilder(t.ordner(u"urlaub"_qs), true) == 3;
+            } },
+        { "open", [strKey](KuvoZaehlungTest& t) { return t.kuvo().OpenDatenbank(strKey); } },
+        { "read", [](KuvoZaehlungTest& t) { return t.kuvo().ReadBild(QString(), 2) != nullptr; } },
+        { "write",
+            [](KuvoZaehlungTest& t) {
+                const std::unique_ptr<CBild> pBild = t.kuvo().ReadBild(QString(), 2);
+                if (!pBild)
+                    return false;
+                pBild->SetText(u"Neu"_qs, CBild::TEXT_BESCHREIBUNG);
+                return t.kuvo().UpdateBild(*pBild);
+            } },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (std::string_view(f.name) != "open")
+            ASSERT_TRUE(m_kuvo.OpenDatenbank(strKey));
+        else
+            m_kuvo.Close();
+        m_fake.meldungen.clear();
+        ForeignSqliteLock sperre(strDatei, 1000);
+        ASSERT_TRUE(sperre.gesperrt());
+        EXPECT_TRUE(f.tun(*this));
+        EXPECT_TRUE(m_fake.meldungen.isEmpty()) << qPrintable(m_fake.meldungen.join(u'\n'));
+    }
+    Verbindung v(strDatei, SQLITE_OPEN_READONLY);
+    EXPECT_EQ(v.zeilen("SELECT Beschreibung FROM [TEXT] WHERE ID = 2"), QStringList { u"Neu"_qs });
+}

@@ -419,7 +419,7 @@ TEST_F(RecSetSQLite, DateTextsEncodeAndDecode)
     EXPECT_TRUE(CRecSetSQLite::DecodeDatum(nullptr, 0).isNull());
 }
 
-TEST_F(RecSetSQLite, UpdateHandsOutUndoRecordWithTheStoredValuesBeforeWriting)
+TEST_F(RecSetSQLite, UpdateHandsOutUndoRecordWithTheStoredValuesOnceWritten)
 {
     auto pBild = beispiel();
     pBild->SetText(u"K=1;"_qs, CBild::TEXT_OPTION);
@@ -429,7 +429,8 @@ TEST_F(RecSetSQLite, UpdateHandsOutUndoRecordWithTheStoredValuesBeforeWriting)
     ASSERT_TRUE(m_Undo.empty()); // adding is no change to undo
 
     RohDB roh(m_strDatei);
-    // The sink sees the file before the update: what it records is really the old row.
+    // The sink sees the file after the update: only a stored write is handed on, and the
+    // record still carries the old row's values.
     QByteArray beschreibungBeiAbgabe;
     changeServices([&](CoreServices& s) {
         s.features.undoSink = [&](std::unique_ptr<CUndoData> p) {
@@ -447,7 +448,7 @@ TEST_F(RecSetSQLite, UpdateHandsOutUndoRecordWithTheStoredValuesBeforeWriting)
 
     ASSERT_EQ(m_Undo.size(), 1u);
     const CUndoData& u = *m_Undo.front();
-    EXPECT_EQ(beschreibungBeiAbgabe, "Beschreibung");
+    EXPECT_EQ(beschreibungBeiAbgabe, "neu");
     EXPECT_EQ(u.m_strAlt[0], u"Beschreibung"_qs);
     EXPECT_EQ(u.m_strAlt[1], u"Herkunft"_qs);
     EXPECT_EQ(u.m_strAlt[4], u"Bemerkung"_qs);
@@ -479,6 +480,37 @@ TEST_F(RecSetSQLite, UpdateHandsOutUndoRecordWithTheStoredValuesBeforeWriting)
     pBild->SetBildSize(640, 480);
     EXPECT_TRUE(m_DB.UpdateBildSize(*pBild));
     EXPECT_EQ(roh.wert("SELECT Bildbreite || 'x' || Bildhoehe FROM [TEXT] WHERE ID=?1", nKey), "640x480");
+}
+
+// A write the database refuses (a trigger of the text row, of the additional data, which
+// takes the text row back with it) fails, leaves the row as stored and hands on no record.
+TEST_F(RecSetSQLite, ARefusedUpdateHandsOnNoUndoRecord)
+{
+    const char* const faelle[] = {
+        "CREATE TRIGGER sperre BEFORE UPDATE ON [TEXT] BEGIN SELECT RAISE(ABORT, 'nein'); END",
+        "CREATE TRIGGER sperre BEFORE UPDATE ON [TEXTZUSATZ] BEGIN SELECT RAISE(ABORT, 'nein'); END",
+    };
+    for (const char* pszSperre : faelle) {
+        SCOPED_TRACE(pszSperre);
+        auto pBild = beispiel();
+        const qint64 nKey = m_DB.AddBild(*pBild);
+        ASSERT_GT(nKey, 0);
+        pBild->SetText(u"Zusatz"_qs, CBild::TEXT_SIGNATUR);
+        ASSERT_TRUE(m_DB.UpdateBild(*pBild));
+        m_Undo.clear();
+        RohDB roh(m_strDatei);
+        ASSERT_TRUE(roh.exec(pszSperre));
+
+        pBild->SetText(u"abgelehnt"_qs, CBild::TEXT_BESCHREIBUNG);
+        pBild->SetText(u"auch abgelehnt"_qs, CBild::TEXT_SIGNATUR);
+        EXPECT_FALSE(m_DB.UpdateBild(*pBild));
+        EXPECT_TRUE(m_Undo.empty()) << "a write that never happened cannot be taken back";
+        EXPECT_EQ(roh.wert("SELECT Beschreibung FROM [TEXT] WHERE ID=?1", nKey), "Beschreibung");
+        EXPECT_EQ(m_Fake.modalCount(), 1) << qPrintable(m_Fake.meldungen.join(u'\n'));
+        ASSERT_TRUE(roh.exec("DROP TRIGGER sperre"));
+        m_Fake.meldungen.clear();
+        m_Fake.shown.clear();
+    }
 }
 
 TEST_F(RecSetSQLite, UpdateOfAMissingRowWritesNothingAndFails)

@@ -3,18 +3,22 @@
 // marked picture's text pane and the database; "Vergrößerte Feldansicht ..." edits the remark
 // of the current picture with its lines kept.
 
+#include "core/db/SqliteOpen.h"
 #include "core/record/Bild.h"
 #include "core/services/ViewHints.h"
 #include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 #include "search/DlgGruppenTexte.h"
 #include "search/MyListBox.h"
 #include "search/UndoFenster.h"
 #include "shell/befehle/MainFrameBefehle.h"
 #include "shell/doc/KorvinaxDoc.h"
+#include "shell/services/KorvinaxRueckmeldung.h"
 #include "shell/views/BildView.h"
 #include "shell/views/TextView.h"
 #include "tests/shell/AppFixture.h"
 #include "tests/shell/DialogSchritte.h"
+#include "tests/support/ForeignSqliteLock.h"
 #include "tests/support/Screenshot.h"
 #include "ui/dialogs/DlgZoom.h"
 
@@ -26,6 +30,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -126,6 +131,54 @@ TEST_F(GruppentexteHauptfensterTest, CtrlGGivesTheMarkedPicturesOneOrigin)
     EXPECT_EQ(feld(1004)->text(), u"Ostia"_s) << "not marked";
     EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ u"Rom"_s, u"Rom"_s, u"Rom"_s, u"Ostia"_s }));
     EXPECT_EQ(spalte(u"Beschreibung"_s).front(), u"Bild 1 am Meer"_s) << "the pane's edit was stored first";
+    beenden();
+}
+
+// Another program holds the database longer than the busy timeout when OK is pressed: nothing
+// is stored, the dialog stays open with the typed origin and one list says so. Once the lock is
+// gone, the same OK stores it.
+TEST_F(GruppentexteHauptfensterTest, ALockOfAnotherProgramKeepsTheDialogOpenWithTheTypedText)
+{
+    starteMitVierBildern();
+    CKorvinaxDoc* pDoc = m_pApp->Dokument();
+    ASSERT_NE(m_pFrame->NavigiereBild(0), nullptr);
+    for (qsizetype i = 0; i < 3; ++i)
+        pDoc->SetMarkiert(*pDoc->GetBilder().GetAt(i), true);
+    pDoc->UpdateAllViews(nullptr, ViewHint::AUSWAHL, HintObjekt { pDoc->GetBilder().GetAt(0) });
+    aktualisiere();
+    QList<QStringList> listen;
+    m_pApp->Rueckmeldung().SetFehlerListeSeam(
+        [&](const QStringList& zeilen, const QString&, QWidget*) { listen.append(zeilen); });
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CDlgGruppenTexte>("Gruppentexte unter einer fremden Sperre", [&](CDlgGruppenTexte& d) {
+            auto* pHerkunft = d.findChild<QLineEdit*>(u"ctl_1004"_s);
+            QTest::keyClicks(pHerkunft, u"Rom"_s);
+            {
+                ForeignSqliteLock sperre(m_strOrdner + u"/Korvinax.db"_s);
+                ASSERT_TRUE(sperre.gesperrt());
+                d.OkKnopf()->click();
+                EXPECT_TRUE(sperre.laeuft()) << "held longer than the wait";
+            }
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(pHerkunft->text(), u"Rom"_s);
+            SaveScreenshot(d, u"gruppentexte-nach-fremder-sperre"_s);
+            EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ QString(), QString(), QString(), u"Ostia"_s }));
+            DialogSchritte::Druecken(d.OkKnopf());
+        });
+        QTest::keyClick(m_pFrame->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return schritte.Fertig(); }, 30000))
+            << qPrintable(schritte.Offen());
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 15000));
+    }
+    QApplication::processEvents();
+    const QList<QStringList> gezeigt { { StringTable::format(
+                                             Res::IDS_GRUPPENTEXTE_GESPERRT, { kSqliteBusyTimeoutMs / 1000 }),
+        StringTable::format(Res::IDS_GRUPPENTEXTE_TEILWEISE, { 0, 3 }) } };
+    EXPECT_EQ(listen, gezeigt);
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
+    EXPECT_EQ(spalte(u"Herkunft"_s), QStringList({ u"Rom"_s, u"Rom"_s, u"Rom"_s, u"Ostia"_s }));
+    EXPECT_EQ(feld(1004)->text(), u"Rom"_s);
     beenden();
 }
 

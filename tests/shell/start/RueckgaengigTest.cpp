@@ -8,6 +8,7 @@
 #include "core/record/Bild.h"
 #include "core/services/ViewHints.h"
 #include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 #include "search/DlgUndo.h"
 #include "search/MyListBox.h"
 #include "search/UndoFenster.h"
@@ -18,6 +19,7 @@
 #include "shell/views/TextView.h"
 #include "tests/shell/AppFixture.h"
 #include "tests/shell/DialogSchritte.h"
+#include "tests/support/ForeignSqliteLock.h"
 
 #include <QtCore/QProcess>
 #include <QtGui/QAction>
@@ -117,6 +119,92 @@ TEST_F(RueckgaengigTest, TextEditsInThePaneAreTakenBackThroughTheMenu)
     pFrame->BefehlsDaten()->AktualisiereAlle();
     EXPECT_FALSE(pRueckgaengig->isEnabled()) << "the list is empty";
     EXPECT_EQ(pFrame->Features()->UndoListe()->GetAnzahl(), 0);
+    beenden();
+}
+
+// What the database refuses is never an entry, and an entry whose write back is refused stays:
+// an edit of the pane while another program holds the database longer than the busy timeout
+// shows one box and makes no entry until it is stored at the next change of picture; a taking
+// back that a trigger refuses leaves the entry, the pane and the file as they were.
+TEST_F(RueckgaengigTest, RefusedWritesMakeNoEntryAndARefusedTakingBackKeepsIt)
+{
+    const QString strDatei
+        = CKuvo::MakeDatenbankFileName(iniMitDatenbank(u"Bilder/Urlaub"_s, u"Urlaub"_s, 3) + u'/', true);
+    ASSERT_TRUE(starten());
+    CMainFrame* pFrame = m_pApp->Hauptfenster();
+    CKorvinaxDoc* pDoc = m_pApp->Dokument();
+    pFrame->resize(1100, 760);
+    pFrame->show();
+    pFrame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pFrame));
+    CTextView* pText = pFrame->TextView();
+    for (qint64 nKey = 1; nKey <= 3; ++nKey)
+        pDoc->GetBilder().Add(pDoc->GetKuvo()->ReadBild(QString(), nKey).release());
+    pDoc->UpdateAllViews(nullptr, ViewHint::LISTE);
+    pFrame->NavigiereBild(0);
+    QApplication::processEvents();
+    QAction* pRueckgaengig = pFrame->Aktion(Res::ID_RUECKGAENGIG);
+    CDlgUndo* pUndo = pFrame->Features()->UndoListe();
+
+    tippen(feld(*pText, CTextView::IDC_BESCHREIBUNG), u"Am See"_s);
+    {
+        ForeignSqliteLock sperre(strDatei);
+        ASSERT_TRUE(sperre.gesperrt());
+        pFrame->NavigiereBild(2);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join(u"\n---\n"_s));
+    EXPECT_TRUE(boxen[0].startsWith(StringTable::format(
+        Res::IDS_TEXTE_NICHT_GESPEICHERT, { pDoc->GetBilder()[0]->GetText(CBild::TEXT_DATEINAME) })))
+        << qPrintable(boxen[0]);
+    EXPECT_TRUE(boxen[0].endsWith(StringTable::load(Res::IDS_TEXTE_BLEIBEN_ERHALTEN)))
+        << qPrintable(boxen[0]);
+    EXPECT_EQ(spalte(strDatei, u"Beschreibung"_s), u"Bild 1;Bild 2;Bild 3"_s);
+    EXPECT_EQ(pUndo->GetAnzahl(), 0) << "nothing stored, nothing to take back";
+    pFrame->BefehlsDaten()->AktualisiereAlle();
+    EXPECT_FALSE(pRueckgaengig->isEnabled());
+
+    // The lock is gone: the next picture stores the kept text, and now it can be taken back.
+    boxen.clear();
+    pFrame->NavigiereBild(2);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
+    EXPECT_EQ(spalte(strDatei, u"Beschreibung"_s), u"Am See;Bild 2;Bild 3"_s);
+    ASSERT_EQ(pUndo->GetAnzahl(), 1);
+
+    // A trigger refuses the old description: the entry stays, and so do the pane and the file.
+    {
+        QProcess p;
+        p.start(u"sqlite3"_s,
+            { strDatei,
+                u"CREATE TRIGGER sperre BEFORE UPDATE ON [TEXT] WHEN NEW.Beschreibung = 'Bild 1' "
+                "BEGIN SELECT RAISE(ABORT, 'verboten'); END"_s });
+        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_EQ(p.exitCode(), 0);
+    }
+    pFrame->NavigiereBild(0);
+    QApplication::processEvents();
+    ASSERT_EQ(pText->GetBild(), pDoc->GetBilder()[0]);
+    pFrame->BefehlsDaten()->AktualisiereAlle();
+    ASSERT_TRUE(pRueckgaengig->isEnabled());
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CUndoFenster>("Rückgängig: abgelehnt", [&](CUndoFenster& d) {
+            d.Liste()->selectAll();
+            DialogSchritte::Druecken(d.OkKnopf());
+        });
+        pRueckgaengig->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+    }
+    QApplication::processEvents();
+    // The question, then the database's refusal: the user is told why the entry stays.
+    ASSERT_EQ(boxen.size(), 2) << qPrintable(boxen.join(u"\n---\n"_s));
+    EXPECT_TRUE(boxen[1].contains(u"verboten"_s)) << qPrintable(boxen[1]);
+    EXPECT_EQ(spalte(strDatei, u"Beschreibung"_s), u"Am See;Bild 2;Bild 3"_s);
+    EXPECT_EQ(pDoc->GetBilder()[0]->GetText(CBild::TEXT_BESCHREIBUNG), u"Am See"_s);
+    EXPECT_EQ(feld(*pText, CTextView::IDC_BESCHREIBUNG)->text(), u"Am See"_s)
+        << "the pane shows what is stored";
+    EXPECT_EQ(pUndo->GetAnzahl(), 1) << "the entry can be taken back later";
     beenden();
 }
 

@@ -10,7 +10,10 @@
 #include "core/record/Bild.h"
 #include "core/record/UndoData.h"
 #include "core/search/TextTreeDatei.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 #include "tests/shell/DokumentFixture.h"
+#include "tests/support/ForeignSqliteLock.h"
 #include "tests/support/Screenshot.h"
 #include "ui/anim/AnimWnd.h"
 
@@ -357,6 +360,53 @@ TEST_F(TextViewTest, StoringWhenThePictureIsLeft)
         if (fall.pruefen)
             fall.pruefen(*this);
     }
+}
+
+// Another program holds the database longer than the busy timeout while the user clicks another
+// picture (the picture view sends TEXTE_SPEICHERN, then AUSWAHL): one try, one box that says
+// the texts are kept. They stay with the picture and are stored at the next change of picture
+// once the lock is gone, without a second box.
+TEST_F(TextViewTest, AStoreUnderAForeignLockShowsOneBoxAndIsRetriedAtTheNextChange)
+{
+    datenbank();
+    pane();
+    hinweis(ViewHint::AUSWAHL, bild(0));
+    tippen(1000, u"Am See"_s);
+    auto pSperre = std::make_unique<ForeignSqliteLock>(doc().GetKuvo()->GetDatenbankFileName());
+    ASSERT_TRUE(pSperre->gesperrt());
+    m_fake.meldungen.clear();
+    m_fake.shown.clear();
+
+    hinweis(ViewHint::TEXTE_SPEICHERN);
+    hinweis(ViewHint::AUSWAHL, bild(1));
+
+    EXPECT_EQ(m_schreibvorgaenge, QList<qint64> { 1 }) << "one click waits for the lock once";
+    ASSERT_EQ(m_fake.modalCount(), 1) << qPrintable(m_fake.meldungen.join(u'\n'));
+    const QString strBox = m_fake.shown.front().second;
+    EXPECT_TRUE(strBox.startsWith(
+        StringTable::format(Res::IDS_TEXTE_NICHT_GESPEICHERT, { bild(0)->GetText(CBild::TEXT_DATEINAME) })))
+        << qPrintable(strBox);
+    EXPECT_TRUE(strBox.endsWith(StringTable::load(Res::IDS_TEXTE_BLEIBEN_ERHALTEN))) << qPrintable(strBox);
+    EXPECT_EQ(bild(0)->GetText(CBild::TEXT_BESCHREIBUNG), u"Am See"_s) << "the typing stays with the picture";
+    EXPECT_NE(bild(0)->m_nFlags & CTextView::FLAG_UNGESPEICHERT, 0u);
+    EXPECT_EQ(m_nUndo, 0);
+    EXPECT_EQ(edit(1000)->text(), u"Bild 2"_s);
+    pSperre.reset();
+    EXPECT_EQ(gespeichert(1)->GetText(CBild::TEXT_BESCHREIBUNG), u"Bild 1"_s);
+
+    // The next change of picture stores it.
+    m_fake.meldungen.clear();
+    m_fake.shown.clear();
+    hinweis(ViewHint::TEXTE_SPEICHERN);
+    hinweis(ViewHint::AUSWAHL, bild(2));
+    EXPECT_EQ(m_schreibvorgaenge, (QList<qint64> { 1, 1 }));
+    EXPECT_EQ(m_fake.modalCount(), 0) << qPrintable(m_fake.meldungen.join(u'\n'));
+    EXPECT_EQ(gespeichert(1)->GetText(CBild::TEXT_BESCHREIBUNG), u"Am See"_s);
+    EXPECT_EQ(bild(0)->m_nFlags & CTextView::FLAG_UNGESPEICHERT, 0u);
+    EXPECT_EQ(m_nUndo, 1);
+    // Stored once: a later change tries nothing more.
+    hinweis(ViewHint::AUSWAHL, bild(1));
+    EXPECT_EQ(m_schreibvorgaenge, (QList<qint64> { 1, 1 }));
 }
 
 // Typing stops at 255 characters; a longer stored text may still shrink.
