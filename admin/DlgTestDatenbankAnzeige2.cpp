@@ -24,6 +24,7 @@ CDlgTestDatenbankAnzeige2::CDlgTestDatenbankAnzeige2(
     setWindowTitle(u"Ergebnis"_s);
 
     auto* text = new QLabel(StringTable::load(nTextId), this);
+    m_pText = text;
     text->setObjectName(ctlName(Res::IDC_TEST_ERGEBNIS_TEXT));
     text->setWordWrap(true);
 
@@ -101,4 +102,10 @@ void CDlgTestDatenbankAnzeige2::OnLoeschen()
     }
     if (m_pListe->topLevelItemCount() == 0)
         m_pLoeschen->setEnabled(false);
+}
+
+void CDlgTestDatenbankAnzeige2::SetHinweis(const QString& strHinweis)
+{
+    if (!strHinweis.isEmpty())
+        m_pText->setText(m_pText->text() + u"\n\n"_s + strHinweis);
 }
