@@ -38,14 +38,19 @@ CDlgTestDatenbankAnzeige2::CDlgTestDatenbankAnzeige2(
     m_pListe->setUniformRowHeights(true);
     m_pListe->setHeaderLabels(
         bFehler ? QStringList { u"Dateiname"_s, u"Fehler"_s } : QStringList { u"Dateiname"_s });
-    m_pListe->setMinimumSize(560, 240);
+    // The reason and the decoder's words need room beside the path; a cell's tip shows the
+    // whole text where it is still cut.
+    m_pListe->setMinimumSize(bFehler ? 900 : 560, 240);
     QList<QTreeWidgetItem*> zeilen;
     zeilen.reserve(pfade.size());
     for (qsizetype i = 0; i < pfade.size(); ++i) {
         QStringList spalten { pfade.at(i) };
         if (bFehler)
             spalten.append(fehler.value(i));
-        zeilen.append(new QTreeWidgetItem(spalten));
+        auto* zeile = new QTreeWidgetItem(spalten);
+        for (int nSpalte = 0; nSpalte < spalten.size(); ++nSpalte)
+            zeile->setToolTip(nSpalte, spalten.at(nSpalte));
+        zeilen.append(zeile);
     }
     m_pListe->addTopLevelItems(zeilen);
     m_pListe->selectAll();
