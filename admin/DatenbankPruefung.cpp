@@ -3,7 +3,6 @@
 #include "admin/TestMelder.h"
 #include "core/db/Kuvo.h"
 #include "core/diag/MyWaitCursor.h"
-#include "core/image/BildLesbarkeit.h"
 #include "core/util/UtilPfad.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
@@ -172,40 +171,74 @@ void CDatenbankPruefung::EntferneReferenzierte(QStringList& dateien, const QStri
 }
 
 bool CDatenbankPruefung::Lesbarkeit(const QStringList& pfade,
-    const std::function<bool(int i, const QString& fehler)>& nimm,
-    const std::function<bool(QFuture<QString>& future)>& warte)
+    const std::function<bool(int i, const BildLesbarkeit::Ergebnis& ergebnis)>& nimm,
+    const std::function<bool(QFuture<BildLesbarkeit::Ergebnis>& future)>& warte, QSize anzeige)
 {
     QThreadPool* pPool = QThreadPool::globalInstance();
     const qsizetype nFenster = std::max(2, 2 * QThread::idealThreadCount());
-    std::deque<QFuture<QString>> laufend;
+    std::deque<QFuture<BildLesbarkeit::Ergebnis>> laufend;
     qsizetype nNaechster = 0;
     bool bWeiter = true;
     for (int i = 0; bWeiter && i < pfade.size(); ++i) {
         while (nNaechster < pfade.size() && qsizetype(laufend.size()) < nFenster) {
             const QString strPfad = pfade.at(nNaechster++);
-            auto pVersprechen = std::make_shared<QPromise<QString>>();
+            auto pVersprechen = std::make_shared<QPromise<BildLesbarkeit::Ergebnis>>();
             laufend.push_back(pVersprechen->future());
             pVersprechen->start();
-            pPool->start([pVersprechen, strPfad] {
-                pVersprechen->addResult(BildLesbarkeit::Pruefen(strPfad));
+            pPool->start([pVersprechen, strPfad, anzeige] {
+                pVersprechen->addResult(BildLesbarkeit::untersuchen(strPfad, anzeige));
                 pVersprechen->finish();
             });
         }
-        QFuture<QString>& vorne = laufend.front();
+        QFuture<BildLesbarkeit::Ergebnis>& vorne = laufend.front();
         if (!vorne.isFinished() && !warte(vorne)) {
             bWeiter = false;
             break;
         }
         vorne.waitForFinished();
-        const QString fehler = vorne.result();
+        const BildLesbarkeit::Ergebnis ergebnis = vorne.result();
         laufend.pop_front();
-        if (!nimm(i, fehler))
+        if (!nimm(i, ergebnis))
             bWeiter = false;
     }
     // The workers hold only their copies; those already given out finish before we return.
-    for (QFuture<QString>& f : laufend)
+    for (QFuture<BildLesbarkeit::Ergebnis>& f : laufend)
         f.waitForFinished();
     return bWeiter;
+}
+
+QString CDatenbankPruefung::FehlerText(const BildLesbarkeit::Ergebnis& ergebnis)
+{
+    using BildLesbarkeit::Grund;
+    int nGrund = Res::IDS_TEST_GRUND_BESCHAEDIGT;
+    switch (ergebnis.grund) {
+    case Grund::Lesbar:
+        return QString();
+    case Grund::DateiFehlt:
+        nGrund = Res::IDS_TEST_GRUND_DATEI_FEHLT;
+        break;
+    case Grund::DateiLeer:
+        nGrund = Res::IDS_TEST_GRUND_DATEI_LEER;
+        break;
+    case Grund::NichtZuOeffnen:
+        nGrund = Res::IDS_TEST_GRUND_NICHT_ZU_OEFFNEN;
+        break;
+    case Grund::Beschaedigt:
+        nGrund = Res::IDS_TEST_GRUND_BESCHAEDIGT;
+        break;
+    case Grund::UnbekanntesFormat:
+        nGrund = Res::IDS_TEST_GRUND_FORMAT;
+        break;
+    case Grund::ZuGross:
+        nGrund = Res::IDS_TEST_GRUND_ZU_GROSS;
+        break;
+    }
+    const QString strGrund = StringTable::load(nGrund);
+    // The library's words stay as it wrote them: they are what a search for the fault finds.
+    if (ergebnis.bibliothek.isEmpty() || ergebnis.text.isEmpty())
+        return strGrund;
+    return StringTable::format(
+        Res::IDS_TEST_GRUND_MIT_MELDUNG, { strGrund, ergebnis.bibliothek, ergebnis.text });
 }
 
 bool CDatenbankPruefung::StillerTest(ITestMelder& melder)
@@ -245,14 +278,14 @@ bool CDatenbankPruefung::StillerTest(ITestMelder& melder)
         m_eintraege.clear();
         Lesbarkeit(
             pfade,
-            [&](int i, const QString& fehler) {
-                if (!fehler.isEmpty()) {
+            [&](int i, const BildLesbarkeit::Ergebnis& ergebnis) {
+                if (!ergebnis.isLesbar()) {
                     melder.Fehler(StringTable::format(Res::IDS_TEST_KEINE_BILDDATEI, { pfade.at(i) }));
                     bErgebnis = false;
                 }
                 return true;
             },
-            [](QFuture<QString>& f) {
+            [](QFuture<BildLesbarkeit::Ergebnis>& f) {
                 f.waitForFinished();
                 return true;
             });

@@ -16,7 +16,10 @@
 // GUI thread; the readability workers get copies of the paths and share nothing else. The
 // database access object is borrowed and must stay open during a pass.
 
+#include "core/image/BildLesbarkeit.h"
+
 #include <QtCore/QList>
+#include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
@@ -71,13 +74,18 @@ public:
     static void EntferneReferenzierte(QStringList& dateien, const QStringList& referenziert);
 
     /// Decodes `pfade` on the global thread pool, at most two per core at once, and hands
-    /// each result to `nimm` in list order on the calling thread (empty text: readable).
-    /// `warte` waits until the future it is given is finished and returns false to stop the
-    /// run (then `nimm` is called no more); files already handed to a worker are waited for
-    /// before the return. False when stopped by `warte` or `nimm`.
+    /// each result to `nimm` in list order on the calling thread. With a valid `anzeige` size
+    /// each readable picture comes with its copy fitted into it, made by the worker from its
+    /// own decode (the caller only draws it). `warte` waits until the future it is given is
+    /// finished and returns false to stop the run (then `nimm` is called no more); files
+    /// already handed to a worker are waited for before the return. False when stopped by
+    /// `warte` or `nimm`.
     static bool Lesbarkeit(const QStringList& pfade,
-        const std::function<bool(int i, const QString& fehler)>& nimm,
-        const std::function<bool(QFuture<QString>& future)>& warte);
+        const std::function<bool(int i, const BildLesbarkeit::Ergebnis& ergebnis)>& nimm,
+        const std::function<bool(QFuture<BildLesbarkeit::Ergebnis>& future)>& warte, QSize anzeige = QSize());
+    /// The line of the error list for a file that is not readable: a German lead naming the
+    /// reason, then the decoding library's own words when it gave any.
+    static QString FehlerText(const BildLesbarkeit::Ergebnis& ergebnis);
 
     /// The three checks without any window, as the archive runs them. Reports progress and
     /// problem lines to `melder`, never repairs, shows or deletes anything. True when no check

@@ -19,7 +19,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QFutureWatcher>
-#include <QtGui/QImageReader>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
@@ -33,9 +32,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// How often a pass serves the pump (paint, timers, Esc) and how often the display changes.
+// How often a pass serves the pump (paint, timers, Esc).
 constexpr int kPollMs = 20;
-constexpr int kBildMs = 100;
 
 QCheckBox* checkBox(QWidget* parent, int nId, const QString& text)
 {
@@ -283,9 +281,11 @@ bool CDlgDatenbankTest::EintraegeTesten()
             p.append(e.strPfad);
         return p;
     };
+    const QString strNichtAusgefuehrt = NichtAusgefuehrt(SCHRITT_EINTRAEGE);
     if (!ohneDatei.isEmpty()) {
         CDlgTestDatenbankAnzeige dlg(
             this, Res::IDS_TEST_DATEIEN_FEHLEN, pfade(ohneDatei), CDlgTestDatenbankAnzeige::AKTION_LOESCHEN);
+        dlg.SetHinweis(strNichtAusgefuehrt);
         if (dlg.DoModal() == QDialog::Accepted)
             EintraegeLoeschen(ohneDatei);
     }
@@ -300,6 +300,7 @@ bool CDlgDatenbankTest::EintraegeTesten()
     if (!nochDa.isEmpty()) {
         CDlgTestDatenbankAnzeige dlg(
             this, Res::IDS_TEST_INKONSISTENT, pfade(nochDa), CDlgTestDatenbankAnzeige::AKTION_NEU_ERSTELLEN);
+        dlg.SetHinweis(strNichtAusgefuehrt);
         if (dlg.DoModal() == QDialog::Accepted)
             ThumbnailsNeuErstellen(nochDa);
     }
@@ -403,6 +404,7 @@ bool CDlgDatenbankTest::WaisenTesten()
         return true;
     CDlgTestDatenbankAnzeige2 dlg(this, Res::IDS_TEST_WAISEN, waisen, {},
         [this](const QString& strPfad, bool bPapierkorb) { return DateiLoeschen(strPfad, bPapierkorb); });
+    dlg.SetHinweis(NichtAusgefuehrt(SCHRITT_WAISEN));
     dlg.DoModal();
     return false;
 }
@@ -425,24 +427,24 @@ bool CDlgDatenbankTest::LesbarkeitTesten()
     Texte(StringTable::load(Res::IDS_TEST_TESTE_BILD));
     m_pProgress->setRange(0, nAnzahl);
     m_pProgress->setValue(0);
-    const bool bAnzeige = m_pBildanzeige->isChecked();
+    // With the display the workers also fit each picture into it from their own decode; here
+    // it is only drawn.
+    const QSize anzeige = m_pBildanzeige->isChecked() ? m_pAnzeige->contentsRect().size() : QSize();
     QStringList fehlerPfade;
     QStringList fehlerTexte;
     bool bOk = false;
     LongOperationPump pumpe(this);
     m_pPumpe = &pumpe;
-    m_bildUhr.invalidate();
     pumpe.run([&] {
         bOk = CDatenbankPruefung::Lesbarkeit(
             pfade,
-            [&](int i, const QString& fehler) {
+            [&](int i, const BildLesbarkeit::Ergebnis& ergebnis) {
                 const int n = i + 1;
-                if (!fehler.isEmpty()) {
+                if (!ergebnis.isLesbar()) {
                     fehlerPfade.append(pfade.at(i));
-                    fehlerTexte.append(fehler);
-                } else if (bAnzeige && (!m_bildUhr.isValid() || m_bildUhr.elapsed() >= kBildMs)) {
-                    BildZeigen(pfade.at(i));
-                    m_bildUhr.start();
+                    fehlerTexte.append(CDatenbankPruefung::FehlerText(ergebnis));
+                } else if (!ergebnis.anzeige.isNull()) {
+                    BildZeigen(ergebnis.anzeige);
                 }
                 if (!m_uhr.isValid() || m_uhr.elapsed() >= CKuvo::GetFortschrittIntervall() || n == nAnzahl) {
                     m_pObjekt->setText(pfade.at(i));
@@ -451,9 +453,9 @@ bool CDlgDatenbankTest::LesbarkeitTesten()
                 }
                 return !Abbruch();
             },
-            [&](QFuture<QString>& future) {
+            [&](QFuture<BildLesbarkeit::Ergebnis>& future) {
                 // The watcher posts an event when the file is done, which ends the wait.
-                QFutureWatcher<QString> waechter;
+                QFutureWatcher<BildLesbarkeit::Ergebnis> waechter;
                 waechter.setFuture(future);
                 while (!future.isFinished()) {
                     pumpe.waitForEvents(kPollMs);
@@ -462,7 +464,8 @@ bool CDlgDatenbankTest::LesbarkeitTesten()
                         return false;
                 }
                 return true;
-            });
+            },
+            anzeige);
     });
     m_pPumpe = nullptr;
     m_pObjekt->clear();
@@ -475,20 +478,22 @@ bool CDlgDatenbankTest::LesbarkeitTesten()
     return false;
 }
 
-void CDlgDatenbankTest::BildZeigen(const QString& strPfad)
+void CDlgDatenbankTest::BildZeigen(const QImage& bild)
 {
-    QImageReader reader(strPfad);
-    reader.setAutoTransform(true);
-    const QSize bereich = m_pAnzeige->contentsRect().size();
-    QSize groesse = reader.size();
-    if (groesse.isValid() && !bereich.isEmpty()) {
-        groesse.scale(bereich, Qt::KeepAspectRatio);
-        reader.setScaledSize(groesse);
-    }
-    const QImage bild = reader.read();
-    if (bild.isNull())
-        return;
-    m_pAnzeige->setPixmap(
-        QPixmap::fromImage(bild.scaled(bereich, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_pAnzeige->setPixmap(QPixmap::fromImage(bild));
+    // Drawn now: the pass serves paint events only every few files.
     m_pAnzeige->repaint();
+}
+
+QString CDlgDatenbankTest::NichtAusgefuehrt(int nSchritt) const
+{
+    // The later checks the user ticked that the run now leaves out.
+    QStringList namen;
+    if (nSchritt < SCHRITT_WAISEN && m_pWaisen->isChecked() && m_pWaisen->isEnabled())
+        namen.append(u"– "_s + StringTable::load(Res::IDS_TEST_NAME_WAISEN));
+    if (nSchritt < SCHRITT_LESBARKEIT && m_pLesbarkeit->isChecked())
+        namen.append(u"– "_s + StringTable::load(Res::IDS_TEST_NAME_LESBARKEIT));
+    if (namen.isEmpty())
+        return QString();
+    return StringTable::format(Res::IDS_TEST_NICHT_AUSGEFUEHRT, { namen.join(u'\n') });
 }

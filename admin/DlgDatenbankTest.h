@@ -4,7 +4,9 @@
 // compact (CKuvo::RepairAndCompact), entries without picture files or thumbnail rows, picture
 // files in the database folder without entries, and whether every picture file decodes. A step
 // that finds problems shows them in its result dialog (CDlgTestDatenbankAnzeige,
-// CDlgTestDatenbankAnzeige2) and ends the run; when every step passed, message 244 says so.
+// CDlgTestDatenbankAnzeige2) and ends the run, naming there the ticked checks it leaves out;
+// when every step passed, message 244 says so. With "Mit Bildanzeige" every picture that
+// reads is drawn, from the copy the check's worker made of its own decode.
 //
 // The checks themselves are CDatenbankPruefung (admin/DatenbankPruefung.h), shared with the
 // archive's silent run. Here they run on the GUI thread inside the one pump
@@ -29,6 +31,7 @@ class CBildArray;
 class CKuvo;
 class LongOperationPump;
 class QCheckBox;
+class QImage;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -89,8 +92,13 @@ private:
     void ThumbnailsNeuErstellen(const QList<TestEintrag>& eintraege);
     /// Deletes `strPfad` and its audio file when they lie inside the database folder.
     bool DateiLoeschen(const QString& strPfad, bool bPapierkorb);
-    /// Shows `strPfad` scaled into the display area.
-    void BildZeigen(const QString& strPfad);
+    /// Draws `bild` (already fitted into the display area by the check's worker) at once.
+    void BildZeigen(const QImage& bild);
+    /// The steps of a run, in their order.
+    enum Schritt { SCHRITT_EINTRAEGE = 2, SCHRITT_WAISEN = 3, SCHRITT_LESBARKEIT = 4 };
+    /// The note for a result list of step `nSchritt`, which ends the run: the ticked checks
+    /// after it that do not run (empty when there are none).
+    QString NichtAusgefuehrt(int nSchritt) const;
     void Fortschritt(int n, int nAnzahl);
     void Texte(const QString& aktion, const QString& objekt = QString(), const QString& zaehler = QString());
 
@@ -112,8 +120,7 @@ private:
     LongOperationPump* m_pPumpe = nullptr;
     /// The clock of the progress updates, shared by all passes of a run.
     QElapsedTimer m_uhr;
-    /// When the pump last served events, and when a picture was last shown.
+    /// When the pump last served events.
     QElapsedTimer m_pollUhr;
-    QElapsedTimer m_bildUhr;
     bool m_bAbbruch = false;
 };

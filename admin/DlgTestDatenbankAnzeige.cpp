@@ -22,6 +22,7 @@ CDlgTestDatenbankAnzeige::CDlgTestDatenbankAnzeige(
     setWindowTitle(u"Ergebnis"_s);
 
     auto* text = new QLabel(StringTable::load(nTextId), this);
+    m_pText = text;
     text->setObjectName(ctlName(Res::IDC_TEST_ERGEBNIS_TEXT));
     text->setWordWrap(true);
 
@@ -68,3 +69,9 @@ CDlgTestDatenbankAnzeige::CDlgTestDatenbankAnzeige(
 }
 
 CDlgTestDatenbankAnzeige::~CDlgTestDatenbankAnzeige() = default;
+
+void CDlgTestDatenbankAnzeige::SetHinweis(const QString& strHinweis)
+{
+    if (!strHinweis.isEmpty())
+        m_pText->setText(m_pText->text() + u"\n\n"_s + strHinweis);
+}

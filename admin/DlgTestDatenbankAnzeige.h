@@ -30,10 +30,14 @@ public:
 
     int DoModal() { return exec(); }
 
+    /// Adds `strHinweis` below the text, after an empty line (nothing when it is empty).
+    void SetHinweis(const QString& strHinweis);
+
     QTreeWidget* Liste() const { return m_pListe; }
     QPushButton* JaKnopf() const { return m_pJa; }
 
 private:
+    QLabel* m_pText = nullptr;
     QTreeWidget* m_pListe = nullptr;
     QPushButton* m_pJa = nullptr;
 };

@@ -24,6 +24,7 @@ CDlgTestDatenbankAnzeige2::CDlgTestDatenbankAnzeige2(
     setWindowTitle(u"Ergebnis"_s);
 
     auto* text = new QLabel(StringTable::load(nTextId), this);
+    m_pText = text;
     text->setObjectName(ctlName(Res::IDC_TEST_ERGEBNIS_TEXT));
     text->setWordWrap(true);
 
@@ -37,14 +38,19 @@ CDlgTestDatenbankAnzeige2::CDlgTestDatenbankAnzeige2(
     m_pListe->setUniformRowHeights(true);
     m_pListe->setHeaderLabels(
         bFehler ? QStringList { u"Dateiname"_s, u"Fehler"_s } : QStringList { u"Dateiname"_s });
-    m_pListe->setMinimumSize(560, 240);
+    // The reason and the decoder's words need room beside the path; a cell's tip shows the
+    // whole text where it is still cut.
+    m_pListe->setMinimumSize(bFehler ? 900 : 560, 240);
     QList<QTreeWidgetItem*> zeilen;
     zeilen.reserve(pfade.size());
     for (qsizetype i = 0; i < pfade.size(); ++i) {
         QStringList spalten { pfade.at(i) };
         if (bFehler)
             spalten.append(fehler.value(i));
-        zeilen.append(new QTreeWidgetItem(spalten));
+        auto* zeile = new QTreeWidgetItem(spalten);
+        for (int nSpalte = 0; nSpalte < spalten.size(); ++nSpalte)
+            zeile->setToolTip(nSpalte, spalten.at(nSpalte));
+        zeilen.append(zeile);
     }
     m_pListe->addTopLevelItems(zeilen);
     m_pListe->selectAll();
@@ -101,4 +107,10 @@ void CDlgTestDatenbankAnzeige2::OnLoeschen()
     }
     if (m_pListe->topLevelItemCount() == 0)
         m_pLoeschen->setEnabled(false);
+}
+
+void CDlgTestDatenbankAnzeige2::SetHinweis(const QString& strHinweis)
+{
+    if (!strHinweis.isEmpty())
+        m_pText->setText(m_pText->text() + u"\n\n"_s + strHinweis);
 }

@@ -14,6 +14,7 @@
 #include <QtWidgets/QDialog>
 #include <functional>
 
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 
@@ -34,6 +35,9 @@ public:
 
     int DoModal() { return exec(); }
 
+    /// Adds `strHinweis` below the text, after an empty line (nothing when it is empty).
+    void SetHinweis(const QString& strHinweis);
+
     /// "Löschen ...": see the overview.
     void OnLoeschen();
 
@@ -41,6 +45,7 @@ public:
     QPushButton* LoeschenKnopf() const { return m_pLoeschen; }
 
 private:
+    QLabel* m_pText = nullptr;
     Loescher m_loescher;
     QTreeWidget* m_pListe = nullptr;
     QPushButton* m_pLoeschen = nullptr;

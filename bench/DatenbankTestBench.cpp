@@ -180,12 +180,12 @@ void BM_lesbarkeit_ours(benchmark::State& state)
         nFehler = 0;
         CDatenbankPruefung::Lesbarkeit(
             u.jpegs,
-            [&](int, const QString& fehler) {
+            [&](int, const BildLesbarkeit::Ergebnis& ergebnis) {
                 ++nGelesen;
-                nFehler += !fehler.isEmpty();
+                nFehler += !ergebnis.isLesbar();
                 return true;
             },
-            [](QFuture<QString>& f) {
+            [](QFuture<BildLesbarkeit::Ergebnis>& f) {
                 f.waitForFinished();
                 return true;
             });

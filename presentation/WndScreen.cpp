@@ -140,10 +140,10 @@ bool CWndScreen::CreateFenster(bool bDiaShow, int nStart, CBild* pBild)
     const QScreen* pScreen = QGuiApplication::primaryScreen();
     const int nDpiY = pScreen ? qRound(pScreen->logicalDotsPerInchY()) : 96;
     m_pRenderer = std::make_unique<CVollbildBild>(VollbildEinstellungen::Lesen(ini, nDpiY));
-    return Oeffnen(pBild, ini);
+    return Oeffnen(pBild, ini, SchonerModus(ini));
 }
 
-bool CWndScreen::Oeffnen(CBild* pBild, PrivateProfile* ini)
+bool CWndScreen::Oeffnen(CBild* pBild, PrivateProfile* ini, int nSchonerModus)
 {
     const QRect rect = FensterRect(ini);
     if (rect.isEmpty()) {
@@ -179,7 +179,7 @@ bool CWndScreen::Oeffnen(CBild* pBild, PrivateProfile* ini)
         m_pTimer->Starten(m_nZeit, false);
         m_bTimerLaeuft = true;
     }
-    StarteSchoner(ini);
+    StarteSchoner(nSchonerModus);
     return true;
 }
 
@@ -252,7 +252,12 @@ void CWndScreen::OnTimer()
         }
     }
     m_pBildVorher = pNeu;
+    // The same picture shown again by the timer (a one-picture show, a repeat of the random
+    // order) is a new showing: its own sound plays from the beginning again.
+    const bool bWieder = pNeu == m_pBild;
     SetzeBild(pNeu);
+    if (bWieder)
+        PlayBildSound();
     BerechneBitmaps();
     if (m_bGeschlossen)
         return;
@@ -602,6 +607,12 @@ void CWndScreen::mousePressEvent(QMouseEvent* event)
         Navigiere(2);
 }
 
+void CWndScreen::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Qt's default would take the second press for another click and page once more.
+    event->accept();
+}
+
 void CWndScreen::wheelEvent(QWheelEvent* event)
 {
     const QPoint winkel = event->angleDelta();
@@ -664,11 +675,14 @@ void CWndScreen::closeEvent(QCloseEvent* event)
         m_anschluss.diaShowBeendet();
 }
 
-void CWndScreen::StarteSchoner(PrivateProfile* ini)
+int CWndScreen::SchonerModus(PrivateProfile* ini)
 {
-    // A command-file show reads the key from its own INI, like the others.
-    const int nModus = ini ? CIniFile::GetInt(*ini, SettingsKeys::Allgemein::ScreenSaver)
-                           : SettingsKeys::Allgemein::ScreenSaver.defaultValue;
+    return ini ? CIniFile::GetInt(*ini, SettingsKeys::Allgemein::ScreenSaver)
+               : SettingsKeys::Allgemein::ScreenSaver.defaultValue;
+}
+
+void CWndScreen::StarteSchoner(int nModus)
+{
     // The saver ends the window with an Esc of its own, so it closes as by the user's key.
     m_pSchoner = std::make_unique<CScreenSaverUtil>(
         nModus, m_bDiaShow ? u"DiaShow"_s : u"Vollbild"_s,

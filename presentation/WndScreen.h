@@ -11,7 +11,8 @@
 // right corner, painted with the screen picture); a manual one (`Manuell`) pages by keys and
 // buttons like the plain window. The timers come from the Anschluss's clock (DiaTakt.h).
 // Started from a command file (CreateFensterStandard, in WndScreenStandard.cpp) the window
-// reads the show's own settings file beside the program INI, never instead of it.
+// reads the show's own settings file beside the program INI, never instead of it; its
+// screen-saver mode comes from that file too.
 //
 // Transitions: a show's change (or a wheel pan) with transitions allowed computes the frames
 // from the old screen picture to the new one on the long-operation pump; keys pressed meanwhile
@@ -26,7 +27,9 @@
 // window manager, which would ignore the trimmed size.
 //
 // Keys reach this window only, while it has the focus; other programs keep theirs. The
-// picture's own sound starts when the shown picture changes, never at a paint.
+// picture's own sound starts when the shown picture changes, or when the show's timer shows the
+// same picture again (one picture, or random order), never at a paint. A double click pages
+// once, by its first press.
 //
 // Memory: a picture's full bitmap that the window loaded is freed when the window moves on to
 // another picture or closes; one the record held before stays. In sequential order the next
@@ -247,6 +250,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    /// The second press of a double click: nothing (its first press paged already).
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -274,12 +279,14 @@ private:
     /// Flips the short-version mark of the current picture and draws the marker again.
     void KurzfassungUmschalten();
     QString NummerText() const;
-    /// Starts the screen-saver guard after [Allgemein] ScreenSaver of `ini` (null: the default).
-    void StarteSchoner(PrivateProfile* ini);
+    /// [Allgemein] ScreenSaver of `ini` (null: the default).
+    static int SchonerModus(PrivateProfile* ini);
+    /// Starts the screen-saver guard in `nModus` ([Allgemein] ScreenSaver).
+    void StarteSchoner(int nModus);
     /// The common part of CreateFenster and CreateFensterStandard once the settings are read:
-    /// places and shows the window (`ini` gives the monitor), shows the first picture and
-    /// starts the show's music and timer.
-    bool Oeffnen(CBild* pBild, PrivateProfile* ini);
+    /// places and shows the window (`ini` gives the monitor), shows the first picture, starts
+    /// the show's music and timer and the screen-saver guard in `nSchonerModus`.
+    bool Oeffnen(CBild* pBild, PrivateProfile* ini, int nSchonerModus);
     /// Reads a command-file slide show's keys of its settings file `showIni` into the members
     /// and `einstellungen`.
     void LeseStandardDiaShow(PrivateProfile& showIni, VollbildEinstellungen& einstellungen, int nDpiY);

@@ -4,7 +4,8 @@
 //
 // The show's settings file is never made the program's profile: anything that reads the
 // program INI meanwhile (another window, a crash handler) keeps reading the program's own
-// file. Of the program INI the window takes only where it stands (MONITOR, CUSTOMDIMENSION).
+// file. Of the program INI the window takes only where it stands (MONITOR, CUSTOMDIMENSION);
+// the screen-saver mode ([Allgemein] ScreenSaver) is the show file's when one is named.
 
 #include "presentation/WndScreen.h"
 
@@ -89,6 +90,8 @@ bool CWndScreen::CreateFensterStandard(bool bDiaShow, CBild* pBild, KommandoShow
         m_nMinMhz = D::MinMhzDiaShow.defaultValue;
     }
 
+    // A show with a settings file of its own takes the screen-saver mode from there too.
+    int nSchonerModus = SchonerModus(ini);
     if (!kommando.strIni.isEmpty()) {
         DEBUG_MELDUNG("INI-Datei aus der Kommandodatei = %s", qUtf8Printable(kommando.strIni));
         DEBUG_MELDUNG("Standard INI-Datei = %s", qUtf8Printable(ini ? ini->filePath() : QString()));
@@ -98,13 +101,14 @@ bool CWndScreen::CreateFensterStandard(bool bDiaShow, CBild* pBild, KommandoShow
             LeseStandardDiaShow(showIni, einstellungen, nDpiY);
         else
             m_bBildAudio = CIniFile::GetInt(showIni, V::BILDAUDIO) != 0;
+        nSchonerModus = SchonerModus(&showIni);
     }
     if (m_bDiaShow)
         UebernimmKommando(kommando, einstellungen);
     if (!kommando.strFont.isEmpty())
         StandardSchrift(kommando.strFont, einstellungen.font, nDpiY);
     m_pRenderer = std::make_unique<CVollbildBild>(std::move(einstellungen));
-    return Oeffnen(pBild, ini);
+    return Oeffnen(pBild, ini, nSchonerModus);
 }
 
 void CWndScreen::LeseStandardDiaShow(PrivateProfile& showIni, VollbildEinstellungen& einstellungen, int nDpiY)

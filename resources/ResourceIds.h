@@ -997,6 +997,17 @@ constexpr int IDS_TEST_EINLESEN = 395; // "Einlesen ..."
 constexpr int IDS_TEST_TESTE_BILD = 396; // "Teste Bild ..."
 constexpr int IDS_TEST_LOESCHEN = 397; // "Löschen ..."
 constexpr int IDS_TEST_LESEFEHLER = 399; // "Die unten stehenden Dateien lieferten einen Fehler"
+constexpr int IDS_TEST_NICHT_AUSGEFUEHRT
+    = 9670; // the checks a result list ended the run before (their names)
+constexpr int IDS_TEST_NAME_WAISEN = 9671; // "Bilddateien ohne Eintrag in der Datenbank"
+constexpr int IDS_TEST_NAME_LESBARKEIT = 9672; // "Lesbarkeit der Bilddateien"
+constexpr int IDS_TEST_GRUND_DATEI_FEHLT = 9673; // why a file is not readable: ...
+constexpr int IDS_TEST_GRUND_DATEI_LEER = 9674;
+constexpr int IDS_TEST_GRUND_NICHT_ZU_OEFFNEN = 9675;
+constexpr int IDS_TEST_GRUND_BESCHAEDIGT = 9676;
+constexpr int IDS_TEST_GRUND_FORMAT = 9677;
+constexpr int IDS_TEST_GRUND_ZU_GROSS = 9678;
+constexpr int IDS_TEST_GRUND_MIT_MELDUNG = 9679; // the reason, the library and its words
 constexpr int IDS_TEST_REPARIEREN = 609; // "Reparieren ..."
 /// "Die Datenbank: '%s' ist inkonsistent. Datei: '%s', Key: %I64d" (name, path, key)
 constexpr int IDS_TEST_DB_INKONSISTENT = 660;

@@ -12,6 +12,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
+#include <QtGui/QPixmap>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -257,15 +258,173 @@ TEST_F(DlgDatenbankTestTest, EachCheckListsExactlyItsDamage)
         EXPECT_EQ(e.text, StringTable::load(Res::IDS_TEST_LESEFEHLER));
         EXPECT_EQ(e.zeilen, (QStringList { m_pfade.at(2), m_pfade.at(4), m_pfade.at(6), strAussenKaputt }));
         EXPECT_EQ(e.nSpalten, 2);
-        EXPECT_EQ(e.fehler.at(0), u"Premature end of JPEG file"_s);
-        for (const QString& f : e.fehler)
-            EXPECT_FALSE(f.isEmpty());
+        // A German reason first, then the decoder's own words.
+        const QString strBeschaedigt = u"Bilddaten beschädigt oder unvollständig (Meldung von libjpeg: "_s;
+        ASSERT_EQ(e.fehler.size(), 4);
+        EXPECT_EQ(e.fehler.at(0), strBeschaedigt + u"Premature end of JPEG file)"_s);
+        EXPECT_TRUE(e.fehler.at(1).startsWith(strBeschaedigt)) << qPrintable(e.fehler.at(1));
+        EXPECT_EQ(e.fehler.at(2), u"Datei ist leer"_s);
+        EXPECT_EQ(e.fehler.at(3), e.fehler.at(0));
         EXPECT_FALSE(e.bLoeschenSichtbar);
     }
     // Nothing of it was deleted.
     EXPECT_TRUE(QFile::exists(strAussen));
     EXPECT_TRUE(QFile::exists(strAussenKaputt));
     EXPECT_EQ(sqlite3(u"SELECT count(*) FROM [TEXT]"_s), u"10"_s);
+}
+
+// A step whose list ends the run says there which of the ticked checks after it did not run:
+// the user would otherwise take the run for a full test.
+TEST_F(DlgDatenbankTestTest, AListThatEndsTheRunNamesTheTickedChecksLeftOut)
+{
+    anlegen({ Eintrag { Jpeg(1) }, Eintrag { Jpeg(2) }, Eintrag { Jpeg(3) }, Eintrag { Jpeg(4) } });
+    const QString strWaisen = u"– "_s + StringTable::load(Res::IDS_TEST_NAME_WAISEN);
+    const QString strLesbarkeit = u"– "_s + StringTable::load(Res::IDS_TEST_NAME_LESBARKEIT);
+    const auto hinweis = [](const QStringList& namen) {
+        return u"\n\n"_s + StringTable::format(Res::IDS_TEST_NICHT_AUSGEFUEHRT, { namen.join(u'\n') });
+    };
+    struct Fall
+    {
+        const char* name;
+        std::function<void()> schaden; ///< what goes wrong before this run
+        bool bLesbarkeit; ///< the readability check is ticked
+        QList<int> listen; ///< the text numbers of the lists shown, in order
+        QString hinweis; ///< what each of them says below its text
+    };
+    const QString datei1 = m_pfade.at(1);
+    const QString waise = m_strOrdner + u"0009/0999.jpg"_s;
+    const Fall faelle[] = {
+        { "a missing file and a missing thumbnail row, every check ticked",
+            [&] {
+                QFile::remove(datei1);
+                ASSERT_EQ(sqlite3(u"DELETE FROM [THUMBNAIL] WHERE ID = %1"_s.arg(m_keys.at(3))), QString());
+            },
+            true, { Res::IDS_TEST_DATEIEN_FEHLEN, Res::IDS_TEST_INKONSISTENT },
+            hinweis({ strWaisen, strLesbarkeit }) },
+        { "the same, readability not ticked", [] {}, false,
+            { Res::IDS_TEST_DATEIEN_FEHLEN, Res::IDS_TEST_INKONSISTENT }, hinweis({ strWaisen }) },
+        { "an orphan file",
+            [&] {
+                m_tmp.write(datei1.mid(m_tmp.path().size() + 1), Jpeg(1));
+                CBild bild;
+                bild.m_nKey = m_keys.at(3);
+                QImage klein(16, 12, QImage::Format_RGB32);
+                klein.fill(Qt::darkGreen);
+                ASSERT_TRUE(m_kuvo.WriteThumbnail(bild, klein));
+                m_tmp.write(waise.mid(m_tmp.path().size() + 1), Jpeg(9));
+            },
+            true, { Res::IDS_TEST_WAISEN }, hinweis({ strLesbarkeit }) },
+        { "an unreadable file: nothing comes after",
+            [&] {
+                QFile::remove(waise);
+                m_tmp.write(m_pfade.at(2).mid(m_tmp.path().size() + 1), JpegAbgeschnitten());
+            },
+            true, { Res::IDS_TEST_LESEFEHLER }, QString() },
+    };
+    bool bScreenshot = false;
+    for (const Fall& f : faelle) {
+        f.schaden();
+        m_ergebnisse.clear();
+        auto dlg = dialog();
+        dlg->Reparieren()->setChecked(false);
+        dlg->Lesbarkeit()->setChecked(f.bLesbarkeit);
+        dlg->EnableStates();
+        ASSERT_TRUE(dlg->Waisen()->isChecked() && dlg->Waisen()->isEnabled()) << f.name;
+        DialogSchritte schritte;
+        for (qsizetype i = 0; i < f.listen.size(); ++i) {
+            schritte.Bei<QDialog>("Ergebnis", [&, i](QDialog& d) {
+                if (auto* a = qobject_cast<CDlgTestDatenbankAnzeige*>(&d))
+                    m_ergebnisse.append(lies(*a));
+                else if (auto* b = qobject_cast<CDlgTestDatenbankAnzeige2*>(&d))
+                    m_ergebnisse.append(lies(*b));
+                if (i == 0 && !f.hinweis.isEmpty() && !bScreenshot)
+                    bScreenshot = SaveScreenshot(d, u"test-ergebnis-nicht-ausgefuehrt"_s);
+                DialogSchritte::Druecken(knopf(d, CRueckmeldung::IDCANCEL));
+            });
+        }
+        EXPECT_FALSE(dlg->OnTesten()) << f.name;
+        EXPECT_TRUE(schritte.Fertig()) << f.name << ": " << qPrintable(schritte.Offen());
+        ASSERT_EQ(m_ergebnisse.size(), f.listen.size()) << f.name;
+        for (qsizetype i = 0; i < f.listen.size(); ++i)
+            EXPECT_EQ(m_ergebnisse.at(i).text, StringTable::load(f.listen.at(i)) + f.hinweis) << f.name;
+    }
+    EXPECT_TRUE(bScreenshot);
+}
+
+/// Notes what the display area paints: each new picture painted is one drawing, with the colour
+/// in its middle.
+class Zeichnungen : public QObject
+{
+public:
+    explicit Zeichnungen(QLabel* pLabel)
+        : m_pLabel(pLabel)
+    {
+        pLabel->installEventFilter(this);
+    }
+    bool eventFilter(QObject* pObjekt, QEvent* pEreignis) override
+    {
+        if (pObjekt == m_pLabel && pEreignis->type() == QEvent::Paint) {
+            const QPixmap bild = m_pLabel->pixmap();
+            if (!bild.isNull() && bild.cacheKey() != m_nLetzter) {
+                m_nLetzter = bild.cacheKey();
+                farben.append(bild.toImage().pixelColor(bild.width() / 2, bild.height() / 2));
+                groessen.append(bild.size());
+            }
+        }
+        return false;
+    }
+    QList<QColor> farben;
+    QList<QSize> groessen;
+
+private:
+    QLabel* m_pLabel;
+    qint64 m_nLetzter = 0;
+};
+
+// "Mit Bildanzeige" draws every picture that reads, fitted into the display area, from the copy
+// the check's worker made; the files that do not read are never drawn.
+TEST_F(DlgDatenbankTestTest, WithTheDisplayEveryReadablePictureIsDrawnFromItsCheck)
+{
+    // The middle of each test photo is an ellipse of a colour of its own.
+    const auto mitte = [](int nSaat) { return QColor::fromHsv((nSaat * 47) % 360, 255, 200); };
+    anlegen({ Eintrag { Jpeg(1) }, Eintrag { Jpeg(2, 1600, 1200) }, Eintrag { JpegAbgeschnitten() },
+        Eintrag { EncodeImage(Foto(120, 160, 5), "png", -1), true, QString(), u"png"_s },
+        Eintrag { QByteArray() }, Eintrag { Jpeg(6, 40, 30) }, Eintrag { Jpeg(7) } });
+    const QList<int> lesbar { 1, 2, 5, 6, 7 };
+    for (const bool bAnzeige : { true, false }) {
+        m_ergebnisse.clear();
+        auto dlg = dialog();
+        nurPruefung(*dlg, dlg->Lesbarkeit());
+        dlg->Bildanzeige()->setChecked(bAnzeige);
+        auto* pAnzeige = dlg->findChild<QLabel*>(u"ctl_%1"_s.arg(Res::IDC_TEST_ANZEIGE));
+        ASSERT_NE(pAnzeige, nullptr);
+        const QSize bereich = pAnzeige->contentsRect().size();
+        Zeichnungen zeichnungen(pAnzeige);
+        DialogSchritte schritte;
+        abbrechenBei(schritte, 1);
+        EXPECT_FALSE(dlg->OnTesten());
+        ASSERT_EQ(m_ergebnisse.size(), 1);
+        EXPECT_EQ(m_ergebnisse.at(0).zeilen, (QStringList { m_pfade.at(2), m_pfade.at(4) }));
+        if (!bAnzeige) {
+            EXPECT_TRUE(zeichnungen.farben.isEmpty()) << "without the display nothing is drawn";
+            continue;
+        }
+        ASSERT_EQ(zeichnungen.farben.size(), lesbar.size()) << "one drawing per readable picture";
+        for (qsizetype i = 0; i < lesbar.size(); ++i) {
+            const QColor ist = zeichnungen.farben.at(i);
+            const QColor soll = mitte(lesbar.at(i));
+            EXPECT_LT(std::abs(ist.red() - soll.red()) + std::abs(ist.green() - soll.green())
+                    + std::abs(ist.blue() - soll.blue()),
+                40)
+                << "picture " << lesbar.at(i) << ": " << qPrintable(ist.name()) << " for "
+                << qPrintable(soll.name());
+            // Fitted into the area, its aspect ratio kept: it fills one direction.
+            const QSize g = zeichnungen.groessen.at(i);
+            EXPECT_TRUE(g.width() <= bereich.width() && g.height() <= bereich.height()) << lesbar.at(i);
+            EXPECT_TRUE(g.width() == bereich.width() || g.height() == bereich.height()) << lesbar.at(i);
+        }
+        EXPECT_TRUE(SaveScreenshot(*dlg, u"datenbank-test-bildanzeige"_s));
+    }
 }
 
 TEST_F(DlgDatenbankTestTest, ACleanDatabasePassesAndTheCounterEndsOnTheLastRecord)

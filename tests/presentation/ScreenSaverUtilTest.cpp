@@ -87,11 +87,15 @@ protected:
     }
 
     /// Opens a slide show or a plain full screen on the first picture with [Allgemein]
-    /// ScreenSaver `nModus`.
-    CWndScreen* Oeffne(bool bDiaShow, int nModus)
+    /// ScreenSaver `nModus`. With `bKommando` the show comes from a command file whose own
+    /// settings file holds `nModus`, while the program INI says the opposite.
+    CWndScreen* Oeffne(bool bDiaShow, int nModus, bool bKommando = false)
     {
-        CIniFile::WriteInt(*m_ini, SettingsKeys::Allgemein::ScreenSaver, nModus);
+        CIniFile::WriteInt(
+            *m_ini, SettingsKeys::Allgemein::ScreenSaver, bKommando ? int(nModus == 0) : nModus);
         CWndScreen::Anschluss a;
+        a.bereitMelden = [] {};
+        a.prozessorMHz = [] { return 3000u; };
         a.pIni = m_ini.get();
         a.pBilder = &m_liste;
         a.neuerTimer = m_uhr.Fabrik();
@@ -104,7 +108,16 @@ protected:
         m_nIndex = 0;
         m_geschlossen.clear();
         auto* p = new CWndScreen(std::move(a));
-        EXPECT_TRUE(p->CreateFenster(bDiaShow, 1, m_liste[0]));
+        if (bKommando) {
+            CWndScreen::KommandoShow kommando;
+            kommando.nDia = -3000; // no transitions
+            kommando.strIni = m_tree.write(u"show.ini"_s,
+                "[Allgemein]\r\nScreenSaver=" + QByteArray::number(nModus)
+                    + "\r\n[DIASHOW]\r\nMitSound=0\r\n");
+            EXPECT_TRUE(p->CreateFensterStandard(bDiaShow, m_liste[0], kommando));
+        } else {
+            EXPECT_TRUE(p->CreateFenster(bDiaShow, 1, m_liste[0]));
+        }
         return p;
     }
 
@@ -193,18 +206,21 @@ TEST_F(ScreenSaverTest, OtherModesCloseTheWindowWithinASecondOfTheSaverStarting)
         bool bSignal; ///< ActiveChanged(true) is sent
         bool bGetActive; ///< what GetActive answers
         bool bZu; ///< closed at 1100 ms
+        bool bKommando = false; ///< a command-file show: mode 1 in its own INI, 0 in the program's
     };
     const Fall faelle[] = {
         { "ActiveChanged, slide show", true, true, false, true },
         { "ActiveChanged, plain full screen", false, true, false, true },
         { "GetActive only", true, false, true, true },
         { "the saver stays off", true, false, false, false },
+        { "ActiveChanged, command-file show", true, true, false, true, true },
+        { "ActiveChanged, command-file picture", false, true, false, true, true },
     };
     for (const Fall& f : faelle) {
         SchonerFakes fakes(true, false);
         fakes.freedesktop.bAktiv = f.bGetActive;
         const qint64 nStart = m_uhr.Jetzt();
-        QPointer<CWndScreen> w = Oeffne(f.bDiaShow, 1);
+        QPointer<CWndScreen> w = Oeffne(f.bDiaShow, 1, f.bKommando);
         if (f.bSignal) {
             // Once a second proxy on the window's connection hears the signal, so has the guard.
             CScreenSaverDienst spion(QDBusConnection::sessionBus());

@@ -179,6 +179,13 @@ TEST_F(WndScreenTest, KeysAndButtonsPageThroughTheListAndEscCloses)
     const auto taste = [](Qt::Key key) { return [key](CWndScreen& s) { QTest::keyClick(&s, key); }; };
     const auto maus
         = [](Qt::MouseButton knopf) { return [knopf](CWndScreen& s) { QTest::mouseClick(&s, knopf); }; };
+    // Through the window system, as a user's double click comes: press, release, then a second
+    // press that Qt delivers as the double click.
+    const auto doppelt = [](Qt::MouseButton knopf) {
+        return [knopf](CWndScreen& s) {
+            QTest::mouseDClick(s.windowHandle(), knopf, Qt::NoModifier, QPoint(800, 600));
+        };
+    };
     const Fall faelle[] = {
         { "Page Down", taste(Qt::Key_PageDown), 2, "nav 2" },
         { "Right", taste(Qt::Key_Right), 3, "nav 2" },
@@ -191,6 +198,8 @@ TEST_F(WndScreenTest, KeysAndButtonsPageThroughTheListAndEscCloses)
         { "Left", taste(Qt::Key_Left), 1, "nav 1" },
         { "right button", maus(Qt::RightButton), 2, "nav 2" },
         { "left button", maus(Qt::LeftButton), 1, "nav 1" },
+        { "left double click moves once", doppelt(Qt::LeftButton), 0, "nav 1" },
+        { "right double click moves once", doppelt(Qt::RightButton), 1, "nav 2" },
         { "K flips the mark", taste(Qt::Key_K), 1, "hint 14" },
     };
     for (const Fall& f : faelle) {
@@ -805,6 +814,57 @@ TEST_F(DiaShowTest, AShowWithMusicSendsTheUsedFoldersFilesWithTheRandomFlag)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QMutexLocker lock(&journal->mutex);
     EXPECT_EQ(journal->pAktuell, nullptr) << "the music ends with the window";
+}
+
+// A picture the timer shows again is shown anew: its sound starts again from the beginning,
+// while paints in between start nothing.
+TEST_F(DiaShowTest, APictureTheTimerShowsAgainPlaysItsSoundAgain)
+{
+    Dia("Zeit", 1000);
+    Dia("MitSound", 2);
+    struct Fall
+    {
+        const char* name;
+        int nBilder;
+        int nRandom;
+        QList<qsizetype> zufall; ///< what the random navigation gives, in turn
+        const char* log; ///< sounds played and stopped, with the clock
+    };
+    const Fall faelle[] = {
+        { "one picture in order", 1, 0, {},
+            "0: play bild0.wav, 1000: play bild0.wav, 2000: play bild0.wav, "
+            "3000: play bild0.wav" },
+        { "random order with a repeat", 2, 1, { 0, 0, 1, 1 },
+            "0: play bild0.wav, 1000: play bild0.wav, 2000: play bild1.wav, 3000: play bild1.wav" },
+    };
+    for (const Fall& f : faelle) {
+        Leeren();
+        for (int k = 0; k < f.nBilder; ++k)
+            Neu({ 80, 60 }, QColor(60 * k, 90, 200), true);
+        Dia("Random", f.nRandom);
+        m_zufall = f.zufall;
+        const qint64 nStart = m_uhr.Jetzt();
+        ZOOM_INFO zoom;
+        zoom.bOriginalMaxBildschirm = 1;
+        CWndScreen::Anschluss a = Anschluss(zoom);
+        a.neuerTimer = m_uhr.Fabrik();
+        qint64 nSoundEnde = 0;
+        a.bildSoundSpielen = [this, nStart, &nSoundEnde](const QString& strDatei) {
+            m_log.append(u"%1: play %2"_s.arg(m_uhr.Jetzt() - nStart).arg(QFileInfo(strDatei).fileName()));
+            nSoundEnde = m_uhr.Jetzt() + 300;
+        };
+        a.bildSoundStoppen = [this, nStart] { m_log.append(u"%1: stop"_s.arg(m_uhr.Jetzt() - nStart)); };
+        a.bildSoundLaeuft = [this, &nSoundEnde] { return m_uhr.Jetzt() < nSoundEnde; };
+        m_nIndex = 0;
+        m_log.clear();
+        auto* w = new CWndScreen(std::move(a));
+        ASSERT_TRUE(w->CreateFenster(true, 1, m_liste[0])) << f.name;
+        m_uhr.Bis(nStart + 3500, [w] { w->grab(); });
+        w->grab();
+        EXPECT_EQ(m_log.filter(QRegularExpression(u"play|stop"_s)).join(u", "_s).toStdString(), f.log)
+            << f.name;
+        delete w;
+    }
 }
 
 TEST_F(DiaShowTest, APictureSoundHoldsThePictureUntilItEnds)

@@ -4,7 +4,9 @@
 
 #include "admin/DlgDatenbankTest.h"
 #include "admin/DlgTestDatenbankAnzeige.h"
+#include "admin/DlgTestDatenbankAnzeige2.h"
 #include "core/db/Kuvo.h"
+#include "core/diag/Rueckmeldung.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "resources/ResourceIds.h"
@@ -13,12 +15,15 @@
 #include "tests/shell/AppFixture.h"
 #include "tests/shell/DialogSchritte.h"
 #include "tests/support/ImageBytes.h"
+#include "tests/support/Screenshot.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
@@ -149,6 +154,127 @@ TEST_F(DatenbankTestFensterTest, ACleanDatabasePassesAndEntriesWithoutFilesAreDe
             << tabelle;
     EXPECT_EQ(sqlite3(u"SELECT count(*) FROM [TEXT]"_s), u"2"_s);
     EXPECT_EQ(pDoc->GetBilder().GetSize(), 0);
+    beenden();
+}
+
+/// Counts what the display area paints: each new picture painted is one drawing, with the
+/// colour in its middle.
+class Zeichnungen : public QObject
+{
+public:
+    void beobachte(QLabel* pLabel)
+    {
+        m_pLabel = pLabel;
+        pLabel->installEventFilter(this);
+    }
+    bool eventFilter(QObject* pObjekt, QEvent* pEreignis) override
+    {
+        if (pObjekt == m_pLabel && pEreignis->type() == QEvent::Paint) {
+            const QPixmap bild = m_pLabel->pixmap();
+            if (!bild.isNull() && bild.cacheKey() != m_nLetzter) {
+                m_nLetzter = bild.cacheKey();
+                farben.append(bild.toImage().pixelColor(bild.width() / 2, bild.height() / 2));
+            }
+        }
+        return false;
+    }
+    QList<QColor> farben;
+
+private:
+    QLabel* m_pLabel = nullptr;
+    qint64 m_nLetzter = 0;
+};
+
+// "Mit Bildanzeige" draws each picture that reads, and the unreadable one is listed with a German
+// reason before the decoder's words; a run that a list ends says there which checks it left out.
+TEST_F(DatenbankTestFensterTest, TheDisplayDrawsEachReadablePictureAndAStoppedRunNamesWhatDidNotRun)
+{
+    urlaub(false);
+    // Picture 3 is cut off.
+    const QString strKaputt = m_strOrdner + CKuvo::GetRelativeBildPath(3, u"jpg"_s);
+    {
+        QFile datei(strKaputt);
+        ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(datei.resize(datei.size() / 2));
+    }
+    ASSERT_TRUE(starten());
+    CKorvinaxDoc* pDoc = m_pApp->Dokument();
+    ASSERT_TRUE(pDoc->GetKuvo()->IsOpen());
+    thumbnails(*pDoc->GetKuvo());
+    QAction* pTest = m_pApp->Hauptfenster()->Aktion(Res::ID_DATENBANK_TESTEN);
+    ASSERT_NE(pTest, nullptr);
+
+    Zeichnungen zeichnungen;
+    bool bWaisen = false;
+    const auto testen = [&](DialogSchritte& schritte, bool bAnzeige) {
+        schritte.Bei<CDlgDatenbankTest>("Test der Datenbank", [&, bAnzeige](CDlgDatenbankTest& d) {
+            d.Reparieren()->setChecked(false);
+            bWaisen = d.Waisen()->isChecked() && d.Waisen()->isEnabled();
+            EXPECT_TRUE(d.Dateien()->isChecked());
+            EXPECT_TRUE(d.Lesbarkeit()->isChecked());
+            d.Bildanzeige()->setChecked(bAnzeige);
+            zeichnungen.beobachte(d.findChild<QLabel*>(u"ctl_%1"_s.arg(Res::IDC_TEST_ANZEIGE)));
+            QTimer::singleShot(0, &d, [&d] {
+                d.Testen()->click();
+                d.reject();
+            });
+        });
+    };
+
+    {
+        DialogSchritte schritte;
+        QStringList zeilen;
+        QStringList fehler;
+        testen(schritte, true);
+        schritte.Bei<CDlgTestDatenbankAnzeige2>("399", [&](CDlgTestDatenbankAnzeige2& d) {
+            for (int i = 0; i < d.Liste()->topLevelItemCount(); ++i) {
+                zeilen.append(d.Liste()->topLevelItem(i)->text(0));
+                fehler.append(d.Liste()->topLevelItem(i)->text(1));
+            }
+            SaveScreenshot(d, u"datenbank-test-lesefehler"_s);
+            DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_%1"_s.arg(CRueckmeldung::IDCANCEL)));
+        });
+        pTest->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+        EXPECT_EQ(zeilen, QStringList { strKaputt });
+        ASSERT_EQ(fehler.size(), 1);
+        EXPECT_TRUE(
+            fehler.at(0).startsWith(u"Bilddaten beschädigt oder unvollständig (Meldung von libjpeg: "_s))
+            << qPrintable(fehler.at(0));
+        // Pictures 1, 2 and 4, each once, in the order of the database.
+        ASSERT_EQ(zeichnungen.farben.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QColor soll = QColor::fromHsv(QList<int> { 1, 2, 4 }.at(i) * 60, 200, 200);
+            const QColor ist = zeichnungen.farben.at(i);
+            EXPECT_LT(std::abs(ist.red() - soll.red()) + std::abs(ist.green() - soll.green())
+                    + std::abs(ist.blue() - soll.blue()),
+                40)
+                << i << ": " << qPrintable(ist.name()) << " for " << qPrintable(soll.name());
+        }
+    }
+
+    // Picture 2 vanishes: the list of missing files ends the run and names what did not run.
+    QFile::remove(m_strOrdner + CKuvo::GetRelativeBildPath(2, u"jpg"_s));
+    {
+        DialogSchritte schritte;
+        QString text;
+        testen(schritte, true);
+        schritte.Bei<CDlgTestDatenbankAnzeige>("270", [&](CDlgTestDatenbankAnzeige& d) {
+            text = d.findChild<QLabel*>(u"ctl_%1"_s.arg(Res::IDC_TEST_ERGEBNIS_TEXT))->text();
+            DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_%1"_s.arg(CRueckmeldung::IDCANCEL)));
+        });
+        zeichnungen.farben.clear();
+        pTest->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+        QStringList namen;
+        if (bWaisen)
+            namen.append(u"– "_s + StringTable::load(Res::IDS_TEST_NAME_WAISEN));
+        namen.append(u"– "_s + StringTable::load(Res::IDS_TEST_NAME_LESBARKEIT));
+        EXPECT_EQ(text,
+            StringTable::load(Res::IDS_TEST_DATEIEN_FEHLEN) + u"\n\n"_s
+                + StringTable::format(Res::IDS_TEST_NICHT_AUSGEFUEHRT, { namen.join(u'\n') }));
+        EXPECT_TRUE(zeichnungen.farben.isEmpty()) << "the readability check did not run";
+    }
     beenden();
 }
 

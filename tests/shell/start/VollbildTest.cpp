@@ -1,8 +1,8 @@
 // The full-screen window through the real main window, offscreen on a fake 1600 x 1200
 // screen: "Als Vollbild anzeigen" with "Vollbild" ticked opens it on the current picture, its
-// keys move the main window's selection, Esc closes it and the picture view shows the picture
-// where it stopped, without opening the window again. The two slide-show commands run a show
-// over the main window's navigation.
+// keys and a double click move the main window's selection, Esc closes it and the picture view shows the
+// picture where it stopped, without opening the window again. The two slide-show commands run a show over the
+// main window's navigation.
 
 #include "tests/shell/AppFixture.h"
 
@@ -85,6 +85,15 @@ TEST_F(VollbildTest, ShowAsFullScreenOpensTheWindowAndEscBringsThePictureBack)
             < 30;
     };
     EXPECT_TRUE(nahe(mitte(), farben[0])) << qPrintable(mitte().name());
+
+    // A double click pages once, by its first press (through the window system, as a user's
+    // comes): the right button on to the second picture, the left one back to the first.
+    QTest::mouseDClick(pFenster->windowHandle(), Qt::RightButton, Qt::NoModifier, QPoint(800, 600));
+    EXPECT_TRUE(nahe(mitte(), farben[1])) << qPrintable(mitte().name());
+    EXPECT_EQ(doc.GetErstesMarkiertesBild(), doc.GetBilder()[1]);
+    QTest::mouseDClick(pFenster->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(800, 600));
+    EXPECT_TRUE(nahe(mitte(), farben[0])) << qPrintable(mitte().name());
+    EXPECT_EQ(doc.GetErstesMarkiertesBild(), doc.GetBilder()[0]);
 
     // Page Down moves the main window's selection along.
     QTest::keyClick(pFenster, Qt::Key_PageDown);
