@@ -1337,6 +1337,10 @@ constexpr int IDS_THESAURUS_KEIN_ORDNER = 9900;
 constexpr int IDS_THESAURUS_VOLL = 9901;
 /// No keyword folder set: the chooser has no thesaurus to show.
 constexpr int IDS_THESAURUS_KEIN_ORDNER_AUSWAHL = 9902;
+/// One line of the thesaurus file cannot be decoded (path, line number): left out until saved.
+constexpr int IDS_THESAURUS_ZEILE_BESCHAEDIGT = 9630;
+/// Several lines of the thesaurus file cannot be decoded (path, their numbers).
+constexpr int IDS_THESAURUS_ZEILEN_BESCHAEDIGT = 9631;
 // The group texts of the marked pictures (search library).
 constexpr int IDS_GRUPPENTEXTE_TITEL = 237; // "Gruppentexte für alle %d markierten Bilder"
 constexpr int IDS_ALLE_EINTRAEGE_DES_FELDES = 1503; // "Alle Einträge des Feldes %s"

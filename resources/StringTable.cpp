@@ -634,6 +634,14 @@ constexpr Entry kStrings[] = {
     { 9571,
         u"In der Liste '%s' ist kein Code mehr frei (höchster Code 254).\nDer Eintrag wird nicht "
         u"angelegt." },
+    { 9630,
+        u"In der Thesaurusdatei \"%s\" ist Zeile %d beschädigt und kann nicht gelesen werden.\nDer "
+        u"Begriff dieser Zeile fehlt im Thesaurus. Die Datei bleibt unverändert, solange der Thesaurus "
+        u"nicht gespeichert wird." },
+    { 9631,
+        u"In der Thesaurusdatei \"%s\" sind die Zeilen %s beschädigt und können nicht gelesen werden.\n"
+        u"Die Begriffe dieser Zeilen fehlen im Thesaurus. Die Datei bleibt unverändert, solange der "
+        u"Thesaurus nicht gespeichert wird." },
     { 9740,
         u"Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. Der alte Wert bleibt erhalten." },
     { 9750, u"Bitte geben Sie eine positive ganze Zahl ein." },
