@@ -130,6 +130,10 @@ constexpr int IDS_DATENBANK_NICHT_GELOESCHT = 9344;
 /// "Beim Speichern von "%s" wurden nicht alle Bildeigenschaften übernommen. Es fehlen: %s" (the file, the
 /// items' names)
 constexpr int IDS_EIGENSCHAFTEN_FEHLEN = 9420;
+/// Items left out of a saved file and items cut to the form of their tag (file, both lists).
+constexpr int IDS_EIGENSCHAFTEN_GEKUERZT = 9632;
+/// "keine": an empty list of items in 9632.
+constexpr int IDS_EIGENSCHAFTEN_KEINE = 9633;
 constexpr int IDS_EIGENSCHAFT_NICHT_GESETZT = 239; // "Neue Eigenschaft kann nicht gesetzt werden."
 // The tree control's refusals.
 /// "Ein Eintrag mit dem Namen '%s' ist bereits vorhanden." (label)

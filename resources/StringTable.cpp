@@ -642,6 +642,10 @@ constexpr Entry kStrings[] = {
         u"In der Thesaurusdatei \"%s\" sind die Zeilen %s beschädigt und können nicht gelesen werden.\n"
         u"Die Begriffe dieser Zeilen fehlen im Thesaurus. Die Datei bleibt unverändert, solange der "
         u"Thesaurus nicht gespeichert wird." },
+    { 9632,
+        u"Beim Speichern von \"%s\" wurden nicht alle Bildeigenschaften unverändert übernommen.\n"
+        u"Ausgelassen: %s\nAuf die vorgeschriebene Form gekürzt: %s" },
+    { 9633, u"keine" },
     { 9740,
         u"Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. Der alte Wert bleibt erhalten." },
     { 9750, u"Bitte geben Sie eine positive ganze Zahl ein." },
