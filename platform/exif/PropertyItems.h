@@ -27,11 +27,10 @@ PropertyItemList readFromBuffer(const QByteArray& fileBytes);
 /// MaxSampleValue become SHORT values there, or are left out when they do not fit or differ
 /// between the samples (libtiff refuses to open such a file). The embedded thumbnail's
 /// items (its JPEG bytes and the tags of its directory) are passed over in a TIFF file: they
-/// would make a second image directory without a size. ASCII items written into a TIFF file
-/// end in a NUL, added where the item lacks it.
-/// Every item is first brought into the form of its tag (fitToTag): items that cannot be
-/// are left out and listed, items cut to it are written cut and their ids come back in
-/// `cut` (when given; in item order).
+/// would make a second image directory without a size. Every item is first brought into the
+/// form of its tag (fitToTag; an ASCII item ends in its NUL in every format): items that
+/// cannot be are left out and listed, items cut to it are written cut and their ids come
+/// back in `cut` (when given; in item order).
 /// Returns false, with `fileBytes` untouched, only when the bytes are no picture whose
 /// metadata can be written at all.
 bool writeEachToBuffer(QByteArray& fileBytes, const PropertyItemList& items, QList<quint32>& leftOut,
