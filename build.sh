@@ -21,7 +21,7 @@ PACKAGES=(
   mdbtools-dev fonts-dejavu-core fonts-liberation2
   libx11-dev
   xvfb
-  imagemagick libtiff-tools poppler-utils
+  imagemagick libimage-exiftool-perl libtiff-tools poppler-utils
   chromium-headless-shell
   libavformat-dev libavcodec-dev libswresample-dev qt6-multimedia-dev pulseaudio pulseaudio-utils ffmpeg
   dbus-daemon

@@ -1,6 +1,7 @@
 // Picture-property files (".krd") from outside: the reader must stay inside the bytes and
 // refuse what does not fit, and what it accepts must survive being written back: the
-// file the writer makes of the items reads again as the same items.
+// file the writer makes of the items reads again as the same items. Every item brought into
+// the form of its tag is in that form.
 //
 // Smoke run: korvinax_fuzz_krd -runs=2000 <empty dir> fuzz/corpus/krd
 
@@ -30,6 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (saved.size() != bytes.size() || CBildEigenschaftDatei::Pack(*again) != saved)
         std::abort();
+
+    // The form of each item's tag: an item brought into it stays as it is when checked again.
+    for (const PropertyItem& item : *items) {
+        PropertyItem fitted = item;
+        if (PropertyItems::fitToTag(fitted) == PropertyItems::Form::Refused)
+            continue;
+        PropertyItem again = fitted;
+        if (PropertyItems::fitToTag(again) != PropertyItems::Form::Fits || again != fitted)
+            std::abort();
+    }
 
     // Importing into a picture: never more items than were read, never the thumbnail data.
     GdiBitmap bitmap;

@@ -130,6 +130,10 @@ constexpr int IDS_DATENBANK_NICHT_GELOESCHT = 9344;
 /// "Beim Speichern von "%s" wurden nicht alle Bildeigenschaften übernommen. Es fehlen: %s" (the file, the
 /// items' names)
 constexpr int IDS_EIGENSCHAFTEN_FEHLEN = 9420;
+/// Items left out of a saved file and items cut to the form of their tag (file, both lists).
+constexpr int IDS_EIGENSCHAFTEN_GEKUERZT = 9632;
+/// "keine": an empty list of items in 9632.
+constexpr int IDS_EIGENSCHAFTEN_KEINE = 9633;
 constexpr int IDS_EIGENSCHAFT_NICHT_GESETZT = 239; // "Neue Eigenschaft kann nicht gesetzt werden."
 // The tree control's refusals.
 /// "Ein Eintrag mit dem Namen '%s' ist bereits vorhanden." (label)
@@ -1360,6 +1364,10 @@ constexpr int IDS_THESAURUS_KEIN_ORDNER = 9900;
 constexpr int IDS_THESAURUS_VOLL = 9901;
 /// No keyword folder set: the chooser has no thesaurus to show.
 constexpr int IDS_THESAURUS_KEIN_ORDNER_AUSWAHL = 9902;
+/// One line of the thesaurus file cannot be decoded (path, line number): left out until saved.
+constexpr int IDS_THESAURUS_ZEILE_BESCHAEDIGT = 9630;
+/// Several lines of the thesaurus file cannot be decoded (path, their numbers).
+constexpr int IDS_THESAURUS_ZEILEN_BESCHAEDIGT = 9631;
 // The group texts of the marked pictures (search library).
 constexpr int IDS_GRUPPENTEXTE_TITEL = 237; // "Gruppentexte für alle %d markierten Bilder"
 constexpr int IDS_ALLE_EINTRAEGE_DES_FELDES = 1503; // "Alle Einträge des Feldes %s"

@@ -670,6 +670,18 @@ constexpr Entry kStrings[] = {
     { 9677, u"Unbekanntes oder nicht unterstütztes Bildformat" },
     { 9678, u"Bild zu groß für den verfügbaren Speicher" },
     { 9679, u"%s (Meldung von %s: %s)" },
+    { 9630,
+        u"In der Thesaurusdatei \"%s\" ist Zeile %d beschädigt und kann nicht gelesen werden.\nDer "
+        u"Begriff dieser Zeile fehlt im Thesaurus. Die Datei bleibt unverändert, solange der Thesaurus "
+        u"nicht gespeichert wird." },
+    { 9631,
+        u"In der Thesaurusdatei \"%s\" sind die Zeilen %s beschädigt und können nicht gelesen werden.\n"
+        u"Die Begriffe dieser Zeilen fehlen im Thesaurus. Die Datei bleibt unverändert, solange der "
+        u"Thesaurus nicht gespeichert wird." },
+    { 9632,
+        u"Beim Speichern von \"%s\" wurden nicht alle Bildeigenschaften unverändert übernommen.\n"
+        u"Ausgelassen: %s\nAuf die vorgeschriebene Form gekürzt: %s" },
+    { 9633, u"keine" },
     { 9740,
         u"Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. Der alte Wert bleibt erhalten." },
     { 9750, u"Bitte geben Sie eine positive ganze Zahl ein." },

@@ -7,9 +7,12 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/services/UiServices.h"
+#include "platform/exif/PropertyItems.h"
 #include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QStringList>
 #include <QtCore/QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -39,6 +42,27 @@ void zeigeDateifehler(const QString& path, const QString& fehler)
 {
     // Up to 1,024 characters of the file system's text, as the program always showed.
     ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_DATEI_SCHREIBFEHLER, { path, fehler.left(1024) });
+}
+
+QString tagNamen(const QList<quint32>& ids)
+{
+    if (ids.isEmpty())
+        return StringTable::load(Res::IDS_EIGENSCHAFTEN_KEINE);
+    QStringList namen;
+    for (quint32 id : ids)
+        namen.append(PropertyItems::tagName(id));
+    return namen.join(QStringLiteral(", "));
+}
+
+// One message naming the items left out of the file and those cut to the form of their tag.
+void meldeAngepasst(const QString& path, const QList<quint32>& ausgelassen, const QList<quint32>& gekuerzt)
+{
+    if (!gekuerzt.isEmpty())
+        ProgMessageBox(CRueckmeldung::ART_AUSRUFEZEICHEN, Res::IDS_EIGENSCHAFTEN_GEKUERZT,
+            { path, tagNamen(ausgelassen), tagNamen(gekuerzt) });
+    else if (!ausgelassen.isEmpty())
+        ProgMessageBox(CRueckmeldung::ART_AUSRUFEZEICHEN, Res::IDS_EIGENSCHAFTEN_FEHLEN,
+            { path, tagNamen(ausgelassen) });
 }
 
 void putU32(QByteArray& out, quint32 value)
@@ -152,8 +176,8 @@ std::optional<PropertyItemList> CBildEigenschaftDatei::Unpack(const QByteArray& 
 
 int CBildEigenschaftDatei::WriteBildPropertyFile(QString& path, const GdiBitmap* bitmap)
 {
-    const PropertyItemList items = CUtilSpeichern::GetAllPropertyItems(bitmap);
-    if (items.isEmpty())
+    const PropertyItemList alle = CUtilSpeichern::GetAllPropertyItems(bitmap);
+    if (alle.isEmpty())
         return SCHREIBEN_NICHTS;
     if (path.isEmpty()) {
         if (dateiDialog())
@@ -163,9 +187,30 @@ int CBildEigenschaftDatei::WriteBildPropertyFile(QString& path, const GdiBitmap*
     }
     merkeDatei(path);
 
+    // Each item in the form of its tag, as in a picture file: the file is read again by other
+    // programs and by the picture writers.
+    PropertyItemList items;
+    QList<quint32> ausgelassen;
+    QList<quint32> gekuerzt;
+    for (PropertyItem item : alle) {
+        switch (PropertyItems::fitToTag(item)) {
+        case PropertyItems::Form::Refused:
+            ausgelassen.append(item.id);
+            continue;
+        case PropertyItems::Form::Cut:
+            gekuerzt.append(item.id);
+            break;
+        case PropertyItems::Form::Fits:
+            break;
+        }
+        items.append(item);
+    }
+
     QString fehler;
     if (AtomicFile::replace(path, Pack(items), &fehler) != QFileDevice::NoError)
         zeigeDateifehler(path, fehler);
+    else
+        meldeAngepasst(path, ausgelassen, gekuerzt);
     return SCHREIBEN_OK;
 }
 

@@ -63,7 +63,9 @@ public:
 
     /// Exports the items of `bitmap` to `path` (empty: the save dialog asks, starting at
     /// [Property] File; the chosen path comes back). Remembers the path in [Property]
-    /// File. The file is replaced in one step; a write error shows string 276.
+    /// File. The file is replaced in one step; a write error shows string 276. Each item is
+    /// written in the form of its tag (PropertyItems::fitToTag): items cut to it or left out
+    /// are named in one message (9632, or 9420 when none was cut).
     static int WriteBildPropertyFile(QString& path, const GdiBitmap* bitmap);
     /// Imports the items of the file at `path` (empty: the open dialog asks) into
     /// `bitmap` (CUtil::SetPropertyItems, which drops the embedded thumbnail data).

@@ -66,12 +66,14 @@ std::pair<double, double> resolutionOf(const PropertyItemList& items)
 }
 
 // The picture's file bytes with as many of its items as the format holds; the ids of the
-// items left out come back in `leftOut`. A file that would not load again with its items
+// items left out come back in `leftOut`, those cut to the form of their tag in `cut`. A file
+// that would not load again with its items
 // goes without any.
 CUtilSpeichern::Status encodeWithItems(const GdiBitmap& bitmap, int typ, CBildEncoder::Parameter parameter,
-    QByteArray& bytes, QList<quint32>& leftOut)
+    QByteArray& bytes, QList<quint32>& leftOut, QList<quint32>& cut)
 {
     leftOut.clear();
+    cut.clear();
     const bool withItems = carriesMetadata(typ) && !bitmap.properties.isEmpty();
     if (withItems && typ == CBildEncoder::TYP_TIFF && parameter.dpiX <= 0 && parameter.dpiY <= 0) {
         // The TIFF writer owns the resolution tags: it records the items' resolution itself.
@@ -84,10 +86,12 @@ CUtilSpeichern::Status encodeWithItems(const GdiBitmap& bitmap, int typ, CBildEn
         return status;
     QByteArray written = bytes;
     QList<quint32> missing;
-    if (PropertyItems::writeEachToBuffer(written, bitmap.properties, missing)
+    QList<quint32> shortened;
+    if (PropertyItems::writeEachToBuffer(written, bitmap.properties, missing, &shortened)
         && CBildEncoder::IsReadable(written, typ, bitmap.image.size())) {
         bytes = written;
         leftOut = missing;
+        cut = shortened;
         return status;
     }
     for (const PropertyItem& item : bitmap.properties) {
@@ -97,15 +101,24 @@ CUtilSpeichern::Status encodeWithItems(const GdiBitmap& bitmap, int typ, CBildEn
     return status;
 }
 
-// Error line 9420 naming the items a saved file lacks.
-void reportLeftOut(const QString& name, const QList<quint32>& leftOut)
+QString tagNames(const QList<quint32>& ids)
 {
-    if (leftOut.isEmpty())
-        return;
+    if (ids.isEmpty())
+        return StringTable::load(Res::IDS_EIGENSCHAFTEN_KEINE);
     QStringList names;
-    for (quint32 id : leftOut)
+    for (quint32 id : ids)
         names.append(PropertyItems::tagName(id));
-    addFehlerZeile(Res::IDS_EIGENSCHAFTEN_FEHLEN, { name, names.join(QStringLiteral(", ")) });
+    return names.join(QStringLiteral(", "));
+}
+
+// One error line naming the items a saved file lacks (9420), or, when items were cut to the
+// form of their tag, those left out and those cut (9632).
+void reportLeftOut(const QString& name, const QList<quint32>& leftOut, const QList<quint32>& cut)
+{
+    if (!cut.isEmpty())
+        addFehlerZeile(Res::IDS_EIGENSCHAFTEN_GEKUERZT, { name, tagNames(leftOut), tagNames(cut) });
+    else if (!leftOut.isEmpty())
+        addFehlerZeile(Res::IDS_EIGENSCHAFTEN_FEHLEN, { name, tagNames(leftOut) });
 }
 
 CUtilSpeichern::Status statusOfFileError(QFileDevice::FileError error)
@@ -197,14 +210,15 @@ bool CUtilSpeichern::SaveImageToFile(
 
     QByteArray bytes;
     QList<quint32> leftOut;
-    Status s = encodeWithItems(*bitmap, typ, parameter, bytes, leftOut);
+    QList<quint32> cut;
+    Status s = encodeWithItems(*bitmap, typ, parameter, bytes, leftOut, cut);
     if (s == Status::Ok)
         s = writeFileReplacing(path, bytes);
     if (s != Status::Ok) {
         // Once more through a redrawn copy: cures pictures whose pixel layout an encoder
         // rejects.
         if (const std::optional<GdiBitmap> copy = CloneBitmap(*bitmap)) {
-            s = encodeWithItems(*copy, typ, parameter, bytes, leftOut);
+            s = encodeWithItems(*copy, typ, parameter, bytes, leftOut, cut);
             if (s == Status::Ok)
                 s = writeFileReplacing(path, bytes);
         }
@@ -213,7 +227,7 @@ bool CUtilSpeichern::SaveImageToFile(
         addFehlerZeile(
             Res::IDS_BILD_NICHT_GESPEICHERT, { path, QString::fromLatin1(CBildEncoder::StatusName(s)) });
     if (s == Status::Ok && report)
-        reportLeftOut(path, leftOut);
+        reportLeftOut(path, leftOut, cut);
     return result(s);
 }
 
@@ -307,15 +321,16 @@ bool CUtilSpeichern::SaveEncoded(QStringView extension, QIODevice& stream, const
     }
     QByteArray bytes;
     QList<quint32> leftOut;
+    QList<quint32> cut;
     Status s = bitmap.image.isNull() ? Status::InvalidParameter
-                                     : encodeWithItems(bitmap, typ, parameter, bytes, leftOut);
+                                     : encodeWithItems(bitmap, typ, parameter, bytes, leftOut, cut);
     if (s == Status::Ok && !AtomicFile::writeAll(stream, bytes))
         s = Status::Win32Error;
     if (s != Status::Ok && report)
         addFehlerZeile(
             Res::IDS_BILD_NICHT_GESPEICHERT, { name, QString::fromLatin1(CBildEncoder::StatusName(s)) });
     if (s == Status::Ok && report)
-        reportLeftOut(name, leftOut);
+        reportLeftOut(name, leftOut, cut);
     return result(s);
 }
 

@@ -167,7 +167,33 @@ int vergebenBis(const IniDocument& doc)
     eintraege(doc, keys, values);
     for (const QString& key : std::as_const(keys))
         hoechste = std::max(hoechste, IdAusSchluessel(key));
+    // A line that cannot be decoded may still hold a term's id ahead of its damage: that id
+    // is never issued again.
+    for (const IniDocument::DamagedLine& zeile : doc.damagedLines()) {
+        const qsizetype gleich = zeile.start.indexOf(u'=');
+        if (gleich > 0)
+            hoechste = std::max(hoechste, IdAusSchluessel(zeile.start.left(gleich)));
+    }
     return hoechste;
+}
+
+/// Tells the user once which lines of the file cannot be decoded; they are left out of what was
+/// read, and the file stays as it is until the terms are saved.
+void meldeBeschaedigt(const QString& path, const IniDocument& doc)
+{
+    const QList<IniDocument::DamagedLine> zeilen = doc.damagedLines();
+    if (zeilen.isEmpty())
+        return;
+    if (zeilen.size() == 1) {
+        ProgMessageBox(CRueckmeldung::ART_AUSRUFEZEICHEN, Res::IDS_THESAURUS_ZEILE_BESCHAEDIGT,
+            { path, zeilen[0].number });
+        return;
+    }
+    QStringList nummern;
+    for (const IniDocument::DamagedLine& zeile : zeilen)
+        nummern.append(QString::number(zeile.number));
+    ProgMessageBox(CRueckmeldung::ART_AUSRUFEZEICHEN, Res::IDS_THESAURUS_ZEILEN_BESCHAEDIGT,
+        { path, nummern.join(u", "_s) });
 }
 
 /// The line end a file's first line has (CR LF for a file without one), as new lines get it.
@@ -298,9 +324,12 @@ bool ReadSection(const QString& path, QStringList& keys, QStringList& values)
     switch (lies(path, bytes, fehler)) {
     case Lesen::Fehlt:
         return true;
-    case Lesen::Gelesen:
-        eintraege(IniDocument(bytes), keys, values);
+    case Lesen::Gelesen: {
+        const IniDocument doc(bytes);
+        eintraege(doc, keys, values);
+        meldeBeschaedigt(path, doc);
         return true;
+    }
     case Lesen::Fehler:
         break;
     }

@@ -66,11 +66,14 @@ int IdAusSchluessel(const QString& key);
 /// the key is the text before the first "=", the value all of the rest, both trimmed. Comment
 /// lines (";") and lines without "=" are skipped, and so is a key that came before (lookups
 /// see only its first entry). A missing file gives true and nothing. A file that exists but
-/// cannot be read shows message 278 (path, system text) and gives false.
+/// cannot be read shows message 278 (path, system text) and gives false. Lines of a UTF-16
+/// file that cannot be decoded (a stray byte) are left out and named in one message (9630 or
+/// 9631: path, line numbers); the lines after them read right and the file is not touched.
 bool ReadSection(const QString& path, QStringList& keys, QStringList& values);
 
 /// The highest id ever issued in `path`: the larger of the mark and the highest id among the
-/// section's keys; 0 for a missing or unreadable file.
+/// section's keys (and the ids that lines which cannot be decoded show ahead of their damage);
+/// 0 for a missing or unreadable file.
 int VergebenBis(const QString& path);
 
 /// Gives every entry of `ids` that is no id (0 or out of range) or repeats an earlier entry

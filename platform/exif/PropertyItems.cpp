@@ -23,6 +23,7 @@
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QtEndian>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <exiv2/exiv2.hpp>
 #include <mutex>
@@ -282,6 +283,176 @@ std::optional<PropertyItem> asTiffShort(const PropertyItem& item)
     return PropertyItem { item.id, PropertyItem::TypeShort, bytes };
 }
 
+// The form the tag tables give an item: its type (0: any) and its number of elements
+// (0: any).
+struct TagForm
+{
+    quint16 type = 0;
+    int count = 0;
+};
+
+std::optional<TagForm> formOf(const Exiv2::ExifKey& key)
+{
+    static std::mutex mutex;
+    static QHash<QString, std::optional<TagForm>> cache;
+    const QString name = QString::fromStdString(key.key());
+    const std::lock_guard<std::mutex> lock(mutex);
+    const auto cached = cache.constFind(name);
+    if (cached != cache.constEnd())
+        return *cached;
+    std::optional<TagForm> form;
+    try {
+        for (const Exiv2::TagInfo* info = Exiv2::ExifTags::tagList(key.groupName());
+             info && info->tag_ != 0xFFFF; ++info) {
+            if (info->tag_ != key.tag())
+                continue;
+            TagForm f;
+            const int type = int(info->typeId_);
+            if (type >= PropertyItem::TypeByte && type <= 12)
+                f.type = quint16(type);
+            else if (type == int(Exiv2::comment))
+                f.type = PropertyItem::TypeUndefined; // a character code and the text
+            f.count = info->count_ > 0 ? info->count_ : 0;
+            form = f;
+            break;
+        }
+    } catch (const std::exception&) {
+    }
+    cache.insert(name, form);
+    return form;
+}
+
+// Tags whose count the tables give for the widest case only.
+bool hasVariableCount(quint32 id)
+{
+    return id == 0x012D || id == 0x5031; // TransferFunction: 256 values per sample
+}
+
+// Tags the standard lets be SHORT or LONG; the tables give LONG.
+bool isShortOrLong(quint32 id)
+{
+    switch (id) {
+    case 0x0100: // ImageWidth
+    case 0x0101: // ImageLength
+    case 0x0116: // RowsPerStrip
+    case 0x5020: // the thumbnail's ImageWidth
+    case 0x5021: // the thumbnail's ImageLength
+    case 0x502B: // the thumbnail's RowsPerStrip
+    case Tag::PixelXDimension:
+    case Tag::PixelYDimension:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDateTag(quint32 id)
+{
+    return id == Tag::DateTime || id == Tag::DateTimeOriginal || id == Tag::DateTimeDigitized
+        || id == 0x5033; // the thumbnail's DateTime
+}
+
+// "YYYY:MM:DD HH:MM:SS" with each field in its range or blank, as EXIF defines a date.
+bool isExifDate(const QByteArray& text)
+{
+    if (text.size() != 19)
+        return false;
+    static const char pattern[] = "0000:00:00 00:00:00";
+    for (int i = 0; i < 19; ++i) {
+        const char c = text[i];
+        if (pattern[i] == '0' ? !(std::isdigit(uchar(c)) || c == ' ') : c != pattern[i])
+            return false;
+    }
+    struct Field
+    {
+        int at;
+        int width;
+        int min;
+        int max;
+    };
+    static constexpr Field fields[] = { { 0, 4, 0, 9999 }, { 5, 2, 1, 12 }, { 8, 2, 1, 31 }, { 11, 2, 0, 23 },
+        { 14, 2, 0, 59 }, { 17, 2, 0, 59 } };
+    for (const Field& f : fields) {
+        const QByteArray part = text.mid(f.at, f.width);
+        if (part.trimmed().isEmpty())
+            continue;
+        bool ok = false;
+        const int value = part.toInt(&ok);
+        if (!ok || part.contains(' ') || value < f.min || value > f.max)
+            return false;
+    }
+    return true;
+}
+
+// The elements of an integer or rational item as numbers (rationals as numerator and
+// denominator); nullopt for other types.
+std::optional<QList<qint64>> numbersOf(const PropertyItem& item)
+{
+    if (item.type != PropertyItem::TypeRational && item.type != PropertyItem::TypeSRational)
+        return integerElements(item);
+    QList<qint64> values;
+    const char* data = item.value.constData();
+    for (qsizetype pos = 0; pos + 4 <= item.value.size(); pos += 4) {
+        if (item.type == PropertyItem::TypeRational)
+            values.append(qFromLittleEndian<quint32>(data + pos));
+        else
+            values.append(qFromLittleEndian<qint32>(data + pos));
+    }
+    return values;
+}
+
+// `values` in `type` (an integer or rational type); nullopt when one does not fit it.
+std::optional<QByteArray> numbersAs(const QList<qint64>& values, quint16 type)
+{
+    qint64 min = 0;
+    qint64 max = 0;
+    int size = 0;
+    switch (type) {
+    case PropertyItem::TypeByte:
+        max = 0xFF, size = 1;
+        break;
+    case 6: // signed byte
+        min = -0x80, max = 0x7F, size = 1;
+        break;
+    case PropertyItem::TypeShort:
+        max = 0xFFFF, size = 2;
+        break;
+    case 8: // signed short
+        min = -0x8000, max = 0x7FFF, size = 2;
+        break;
+    case PropertyItem::TypeLong:
+    case PropertyItem::TypeRational:
+        max = 0xFFFFFFFFLL, size = 4;
+        break;
+    case PropertyItem::TypeSLong:
+    case PropertyItem::TypeSRational:
+        min = -0x80000000LL, max = 0x7FFFFFFF, size = 4;
+        break;
+    default:
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    for (qint64 v : values) {
+        if (v < min || v > max)
+            return std::nullopt;
+        char buf[4];
+        qToLittleEndian(quint32(v), buf);
+        bytes.append(buf, size);
+    }
+    return bytes;
+}
+
+bool isRationalType(quint16 type)
+{
+    return type == PropertyItem::TypeRational || type == PropertyItem::TypeSRational;
+}
+
+bool isIntegerType(quint16 type)
+{
+    return type == PropertyItem::TypeByte || type == 6 || type == PropertyItem::TypeShort || type == 8
+        || type == PropertyItem::TypeLong || type == PropertyItem::TypeSLong;
+}
+
 // The properties of an XMP packet as sorted "key=value" lines; nullopt when it does not parse.
 std::optional<QStringList> xmpProperties(const QByteArray& packet)
 {
@@ -501,6 +672,85 @@ bool isValid(const PropertyItem& item)
     return size > 0 && item.value.size() % size == 0;
 }
 
+Form fitToTag(PropertyItem& item)
+{
+    if (!isValid(item))
+        return Form::Refused;
+    if (item.id == Tag::ThumbnailData || item.id == Tag::JpegComment || isSeparateMetadataTag(item.id))
+        return Form::Fits;
+    initialiseOnce();
+    const std::optional<Exiv2::ExifKey> key = keyOf(item.id);
+    const TagForm form = key ? formOf(*key).value_or(TagForm {}) : TagForm {};
+
+    const bool shortForLong = item.type == PropertyItem::TypeShort && form.type == PropertyItem::TypeLong
+        && isShortOrLong(item.id);
+    if (form.type != 0 && item.type != form.type && !shortForLong) {
+        if ((isIntegerType(item.type) && isIntegerType(form.type))
+            || (isRationalType(item.type) && isRationalType(form.type))) {
+            // The same numbers in the tag's own type, where each of them fits it.
+            const std::optional<QList<qint64>> numbers = numbersOf(item);
+            const std::optional<QByteArray> bytes = numbers ? numbersAs(*numbers, form.type) : std::nullopt;
+            if (!bytes)
+                return Form::Refused;
+            item.type = form.type;
+            item.value = *bytes;
+        } else if ((item.type == PropertyItem::TypeByte || item.type == PropertyItem::TypeUndefined)
+            && (form.type == PropertyItem::TypeByte || form.type == PropertyItem::TypeUndefined)) {
+            item.type = form.type;
+        } else if (item.id == Tag::UserComment && item.type == PropertyItem::TypeAscii) {
+            // A comment is a character code and the text: 7-bit text as "ASCII", anything else
+            // under the code "undefined", its bytes unchanged.
+            QByteArray text = item.value.left(
+                item.value.indexOf('\0') < 0 ? item.value.size() : item.value.indexOf('\0'));
+            const bool plain
+                = std::all_of(text.cbegin(), text.cend(), [](char c) { return uchar(c) < 0x80; });
+            item.type = PropertyItem::TypeUndefined;
+            item.value = (plain ? QByteArray("ASCII\0\0\0", 8) : QByteArray(8, '\0')) + text;
+            return Form::Fits;
+        } else {
+            return Form::Refused;
+        }
+    }
+
+    if (item.type == PropertyItem::TypeAscii) {
+        // One text ending in a NUL: what follows the first NUL is no part of it.
+        const qsizetype nul = item.value.indexOf('\0');
+        QByteArray text = nul < 0 ? item.value : item.value.left(nul);
+        bool cut = nul >= 0
+            && std::any_of(item.value.cbegin() + nul, item.value.cend(), [](char c) { return c != '\0'; });
+        if (isDateTag(item.id)) {
+            if (text.size() > 19 && isExifDate(text.left(19))) {
+                text.truncate(19);
+                cut = true;
+            }
+            if (!isExifDate(text))
+                return Form::Refused;
+        } else if (form.count > 0 && !hasVariableCount(item.id)) {
+            if (text.size() < form.count - 1)
+                return Form::Refused;
+            if (text.size() > form.count - 1) {
+                text.truncate(form.count - 1);
+                cut = true;
+            }
+        }
+        if (text.isEmpty())
+            return Form::Refused;
+        item.value = text + '\0';
+        return cut ? Form::Cut : Form::Fits;
+    }
+
+    if (form.count > 0 && !hasVariableCount(item.id)) {
+        const qsizetype count = item.value.size() / elementSize(item.type);
+        if (count < form.count)
+            return Form::Refused;
+        if (count > form.count) {
+            item.value.truncate(form.count * elementSize(item.type));
+            return Form::Cut;
+        }
+    }
+    return Form::Fits;
+}
+
 PropertyItemList read(const QString& path)
 {
     initialiseOnce();
@@ -526,19 +776,31 @@ PropertyItemList readFromBuffer(const QByteArray& fileBytes)
     }
 }
 
-bool writeEachToBuffer(QByteArray& fileBytes, const PropertyItemList& items, QList<quint32>& leftOut)
+bool writeEachToBuffer(
+    QByteArray& fileBytes, const PropertyItemList& items, QList<quint32>& leftOut, QList<quint32>* cut)
 {
     leftOut.clear();
+    if (cut)
+        cut->clear();
     if (fileBytes.isEmpty())
         return false;
     initialiseOnce();
     QSet<quint32> missing;
+    QSet<quint32> shortened;
     PropertyItemList valid;
-    for (const PropertyItem& item : items) {
-        if (isValid(item))
-            valid.append(item);
-        else
+    for (PropertyItem item : items) {
+        // Nothing is written that breaks the form of its tag.
+        switch (fitToTag(item)) {
+        case Form::Refused:
             missing.insert(item.id);
+            continue;
+        case Form::Cut:
+            shortened.insert(item.id);
+            break;
+        case Form::Fits:
+            break;
+        }
+        valid.append(item);
     }
     QByteArray result;
     // What each item should read back as, and the items the writer owns, which are only
@@ -614,9 +876,6 @@ bool writeEachToBuffer(QByteArray& fileBytes, const PropertyItemList& items, QLi
                 // without a size, which other readers refuse: a TIFF file goes without it.
                 if (isTiffLayoutTag(item.id) || isThumbnailItem(item.id))
                     continue;
-                // TIFF readers require the NUL at the end of an ASCII value.
-                if (item.type == PropertyItem::TypeAscii && !item.value.endsWith('\0'))
-                    item.value.append('\0');
                 if (isTiffWriterTag(item.id)) {
                     ownedByWriter.append(item);
                     continue;
@@ -675,6 +934,13 @@ bool writeEachToBuffer(QByteArray& fileBytes, const PropertyItemList& items, QLi
             leftOut.append(item.id);
         }
     }
+    if (cut) {
+        cut->clear();
+        for (const PropertyItem& item : items) {
+            if (shortened.contains(item.id) && !missing.contains(item.id) && !cut->contains(item.id))
+                cut->append(item.id);
+        }
+    }
     fileBytes = result;
     return true;
 }
@@ -687,7 +953,8 @@ bool writeToBuffer(QByteArray& fileBytes, const PropertyItemList& items)
     }
     QByteArray bytes = fileBytes;
     QList<quint32> leftOut;
-    if (!writeEachToBuffer(bytes, items, leftOut) || !leftOut.isEmpty())
+    QList<quint32> cut;
+    if (!writeEachToBuffer(bytes, items, leftOut, &cut) || !leftOut.isEmpty() || !cut.isEmpty())
         return false;
     fileBytes = bytes;
     return true;

@@ -27,11 +27,14 @@ PropertyItemList readFromBuffer(const QByteArray& fileBytes);
 /// MaxSampleValue become SHORT values there, or are left out when they do not fit or differ
 /// between the samples (libtiff refuses to open such a file). The embedded thumbnail's
 /// items (its JPEG bytes and the tags of its directory) are passed over in a TIFF file: they
-/// would make a second image directory without a size. ASCII items written into a TIFF file
-/// end in a NUL, added where the item lacks it.
+/// would make a second image directory without a size. Every item is first brought into the
+/// form of its tag (fitToTag; an ASCII item ends in its NUL in every format): items that
+/// cannot be are left out and listed, items cut to it are written cut and their ids come
+/// back in `cut` (when given; in item order).
 /// Returns false, with `fileBytes` untouched, only when the bytes are no picture whose
 /// metadata can be written at all.
-bool writeEachToBuffer(QByteArray& fileBytes, const PropertyItemList& items, QList<quint32>& leftOut);
+bool writeEachToBuffer(QByteArray& fileBytes, const PropertyItemList& items, QList<quint32>& leftOut,
+    QList<quint32>* cut = nullptr);
 
 /// A short name of the item `id` for messages: the tag's name and its number
 /// ("Make (0x010F)"), or the number alone.
@@ -42,13 +45,31 @@ QString tagName(quint32 id);
 /// on any failure the original stays untouched and false comes back.
 bool write(const QString& path, const PropertyItemList& items);
 /// The same for a file held in memory; the changed file comes back in `fileBytes`. All or
-/// nothing: an item that cannot be held, or that does not read back, fails the write
+/// nothing: an item that cannot be held, that would have to be cut to the form of its tag,
+/// or that does not read back, fails the write
 /// (items that writeEachToBuffer passes over without listing them are passed over here too).
 bool writeToBuffer(QByteArray& fileBytes, const PropertyItemList& items);
 
 /// True when `item` can be held and written: a known type (1 to 12) and a value whose
 /// length is a whole number of that type's elements.
 bool isValid(const PropertyItem& item);
+
+/// How an item stands to the form its tag defines.
+enum class Form {
+    Fits, ///< as the tag defines, or brought to it without losing anything
+    Cut, ///< shortened to the form: text behind the first NUL, values beyond the tag's count
+    Refused, ///< cannot be brought into the form: never written
+};
+/// Brings `item` into the form the EXIF and TIFF tag tables give its tag: its type (an
+/// integer or rational of another type becomes the tag's type where every value fits it;
+/// BYTE and UNDEFINED stand for each other; an ASCII UserComment gets its character code),
+/// its count, and for ASCII one text ending in a NUL; the dates (DateTime,
+/// DateTimeOriginal, DateTimeDigitized) exactly "YYYY:MM:DD HH:MM:SS" with their NUL, each
+/// field in its range or blank. Items of unknown tags keep their type and count; ASCII
+/// ones still end in their NUL. Items that are not tags of a directory (the thumbnail's
+/// JPEG bytes, XMP, IPTC, the JPEG comment) fit as they are. An item of no known type or
+/// with a length that does not fit it is refused.
+Form fitToTag(PropertyItem& item);
 
 /// Numeric tag ids the program's code names. EXIF, TIFF and GPS ids are the public tag
 /// numbers (GPS tags 0 to 31 keep their own numbers); the 0x50xx ids stand for the

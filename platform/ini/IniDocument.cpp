@@ -68,36 +68,75 @@ void IniDocument::parseBytes(const QByteArray& bytes, qsizetype pos)
 
 void IniDocument::parseUtf16(const QByteArray& bytes)
 {
-    // The code units after the byte-order mark, kept as they are (an unpaired surrogate
-    // survives); a last odd byte cannot be a unit and is kept apart.
-    const qsizetype units = (bytes.size() - 2) / 2;
-    if ((bytes.size() - 2) % 2 != 0)
-        m_oddByte = bytes.right(1);
-    QString text(units, Qt::Uninitialized);
-    const auto* src = reinterpret_cast<const uchar*>(bytes.constData()) + 2;
-    for (qsizetype i = 0; i < units; ++i)
-        text[i] = QChar(m_encoding == Encoding::Utf16Le ? qFromLittleEndian<quint16>(src + 2 * i)
-                                                        : qFromBigEndian<quint16>(src + 2 * i));
+    // Lines are found in the bytes, not in code units read from the start: one stray byte
+    // would shift every unit behind it and garble the rest of the file. A line ends at a
+    // line feed unit in the current alignment, or at CR LF one byte off it, which is
+    // where a stray byte in the line puts it. A line of an odd number of bytes cannot be
+    // decoded: it is kept as its bytes (written back unchanged) and marked damaged, and
+    // the lines after it read right in their new alignment. Every unit is kept as it is
+    // (an unpaired surrogate survives); a last byte behind the last whole unit of the
+    // file is kept apart.
+    const bool little = m_encoding == Encoding::Utf16Le;
+    const auto* src = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    const auto unitAt = [src, little](qsizetype at) {
+        return little ? qFromLittleEndian<quint16>(src + at) : qFromBigEndian<quint16>(src + at);
+    };
+    const auto textOf = [&unitAt](qsizetype from, qsizetype units) {
+        QString text(units, Qt::Uninitialized);
+        for (qsizetype i = 0; i < units; ++i)
+            text[i] = QChar(unitAt(from + 2 * i));
+        return text;
+    };
+
     bool styleKnown = false;
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        const qsizetype nl = text.indexOf(QLatin1Char('\n'), pos);
-        if (nl < 0) {
-            m_lines.append(makeLine(text.mid(pos), Eol::None));
+    qsizetype pos = 2;
+    while (pos < size) {
+        qsizetype end = -1; // where the line's bytes end
+        qsizetype next = -1; // where the next line begins
+        bool crlf = false;
+        for (qsizetype at = pos; at + 1 < size; ++at) {
+            if ((at - pos) % 2 == 0) {
+                if (unitAt(at) != u'\n')
+                    continue;
+                end = at;
+                next = at + 2;
+                crlf = end - pos >= 2 && unitAt(end - 2) == u'\r';
+                if (crlf)
+                    end -= 2;
+                break;
+            }
+            if (at + 3 < size && unitAt(at) == u'\r' && unitAt(at + 2) == u'\n') {
+                end = at;
+                next = at + 4;
+                crlf = true;
+                break;
+            }
+        }
+        if (end < 0) {
+            // The last line, without a line ending.
+            if ((size - pos) % 2 != 0)
+                m_oddByte = bytes.right(1);
+            if (size - pos >= 2)
+                m_lines.append(makeLine(textOf(pos, (size - pos) / 2), Eol::None));
             break;
         }
-        qsizetype end = nl;
-        Eol eol = Eol::Lf;
-        if (end > pos && text[end - 1] == QLatin1Char('\r')) {
-            --end;
-            eol = Eol::CrLf;
-        }
+        const Eol eol = crlf ? Eol::CrLf : Eol::Lf;
         if (!styleKnown) {
             m_newline = eol;
             styleKnown = true;
         }
-        m_lines.append(makeLine(text.mid(pos, end - pos), eol));
-        pos = nl + 1;
+        if ((end - pos) % 2 == 0) {
+            m_lines.append(makeLine(textOf(pos, (end - pos) / 2), eol));
+        } else {
+            Line line;
+            line.raw = bytes.mid(pos, end - pos);
+            line.text = textOf(pos, (end - pos) / 2);
+            line.kind = Kind::Damaged;
+            line.eol = eol;
+            m_lines.append(line);
+        }
+        pos = next;
     }
 }
 
@@ -382,6 +421,15 @@ QStringList IniDocument::distinctNames(qsizetype begin, qsizetype end, Kind kind
     return names;
 }
 
+QList<IniDocument::DamagedLine> IniDocument::damagedLines() const
+{
+    QList<DamagedLine> lines;
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].kind == Kind::Damaged)
+            lines.append({ i + 1, m_lines[i].text });
+    return lines;
+}
+
 QStringList IniDocument::sectionNames() const
 {
     return distinctNames(0, m_lines.size(), Kind::Section);
@@ -403,7 +451,7 @@ QStringList IniDocument::sectionLines(QStringView section) const
         return lines;
     const qsizetype end = sectionEnd(header);
     for (qsizetype i = header + 1; i < end; ++i)
-        if (m_lines[i].kind != Kind::Blank)
+        if (m_lines[i].kind != Kind::Blank && m_lines[i].kind != Kind::Damaged)
             lines.append(trimBlanks(m_lines[i].text).toString());
     return lines;
 }

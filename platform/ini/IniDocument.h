@@ -14,6 +14,9 @@
 // A file that starts with a byte-order mark keeps its encoding: UTF-8 (EF BB BF)
 // lines are UTF-8, and UTF-16 files (FF FE little-endian, FE FF big-endian, as the
 // Windows profile functions write them) are read and written in UTF-16 throughout.
+// A UTF-16 line of an odd number of bytes (a stray byte inside it) cannot be decoded:
+// it is kept as its bytes, is no header, key or text of any read, and damagedLines()
+// names it; the lines after it read right.
 //
 // Line kinds (leading and trailing blanks of a line never matter):
 //   "[name]"     section header; the name runs to the last "]" and is trimmed
@@ -59,6 +62,17 @@ public:
 
     bool isEmpty() const { return m_lines.isEmpty(); }
 
+    /// A line that could not be decoded: its number (1 for the first line of the file) and
+    /// the code units of its start as far as they read from the line's own beginning (the
+    /// text up to a stray byte reads right, what follows it does not).
+    struct DamagedLine
+    {
+        qsizetype number = 0;
+        QString start;
+    };
+    /// The lines of a UTF-16 file that cannot be decoded, in file order.
+    QList<DamagedLine> damagedLines() const;
+
     /// The trimmed value of the first `key` in the first `section`; nullopt when
     /// either is missing. An entry with nothing after "=" gives an empty text.
     std::optional<QString> value(QStringView section, QStringView key) const;
@@ -94,7 +108,7 @@ public:
     static int profileInt(QStringView value, int defaultValue);
 
 private:
-    enum class Kind : quint8 { Blank, Comment, Section, Entry, Other };
+    enum class Kind : quint8 { Blank, Comment, Section, Entry, Other, Damaged };
     enum class Eol : quint8 { None, Lf, CrLf };
 
     struct Line

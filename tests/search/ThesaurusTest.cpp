@@ -143,6 +143,37 @@ TEST_F(ThesaurusTest, TheFileLoadsAsATreeOfIds)
     EXPECT_TRUE(boxen().isEmpty());
 }
 
+// A UTF-16 file as the wide profile functions write it, with one stray byte in a term's line:
+// the tree lacks only that term, the chooser offers the rest, one message names the line, and
+// neither loading nor a cancelled chooser writes the file.
+TEST_F(ThesaurusTest, AStrayByteInAUtf16FileCostsOnlyItsTerm)
+{
+    const QString text
+        = u"[Thesaurus]\r\n5=Auto\r\n3=Natur|Tiere\r\n9=Natur|Bäume|Eiche\r\n7=Städte|Köln\r\n"_s;
+    QByteArray bytes = QByteArray("\xFF\xFE", 2)
+        + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+    const QString tiere = u"Tiere"_s;
+    bytes.insert(bytes.indexOf(QByteArray(reinterpret_cast<const char*>(tiere.utf16()), 10)) + 3, '\x42');
+    schreibe(bytes);
+
+    CNeuTreeCtrl baum;
+    ASSERT_TRUE(laden(baum));
+    EXPECT_EQ(gestalt(baum),
+        (QStringList { u"F:Natur"_s, u"F:Natur|Bäume"_s, u"W:Natur|Bäume|Eiche=9"_s, u"F:Städte"_s,
+            u"W:Städte|Köln=7"_s, u"W:Auto=5"_s }));
+    ASSERT_EQ(boxen().size(), 1);
+    EXPECT_TRUE(
+        boxen()[0].startsWith(u"In der Thesaurusdatei \""_s + datei() + u"\" ist Zeile 3 beschädigt"_s))
+        << boxen()[0].toStdString();
+
+    const std::unique_ptr<CDlgThesaurusAuswahl> dlg = auswahl({ 9 }, false);
+    EXPECT_EQ(boxen().size(), 2);
+    dlg->reject();
+    QFile f(datei());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+}
+
 // Without a keyword folder there is nothing to read or save: both refuse, the chooser ends
 // cancelled, nothing is written anywhere.
 TEST_F(ThesaurusTest, WithoutAKeywordFolderNothingIsReadOrSaved)

@@ -2,6 +2,7 @@
 
 #include "core/Util.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/image/BildEigenschaftDatei.h"
 #include "core/image/BildEncoder.h"
 #include "core/image/KonvertPlugin.h"
 #include "core/ini/IniFile.h"
@@ -623,6 +624,49 @@ Lauf laufe(const QString& program, const QStringList& arguments)
     return lauf;
 }
 
+// Readers stricter than ours take `path` without an error or a warning: ImageMagick with
+// warnings as errors, libtiff's tiffinfo (TIFF files), and exiftool's validation, which
+// checks every tag's type, count and date form (its minor notes on style and its notes on
+// recommended tags the file does not have are allowed).
+void expectStrictReadersTake(const QString& path)
+{
+    const bool tiff = path.endsWith(QLatin1String(".tif"));
+    const struct
+    {
+        const char* program;
+        QStringList arguments;
+        bool tiffOnly;
+    } leser[] = {
+        { "identify", { QStringLiteral("-regard-warnings"), path }, false },
+        { "tiffinfo", { path }, true },
+        { "exiftool",
+            { QStringLiteral("-validate"), QStringLiteral("-warning"), QStringLiteral("-error"),
+                QStringLiteral("-a"), path },
+            false },
+    };
+    for (const auto& l : leser) {
+        if (l.tiffOnly && !tiff)
+            continue;
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(l.program));
+        if (program.isEmpty()) {
+            ADD_FAILURE() << l.program << " is not installed (build.sh installs it)";
+            continue;
+        }
+        const Lauf lauf = laufe(program, l.arguments);
+        EXPECT_TRUE(lauf.gestartet) << l.program;
+        EXPECT_EQ(lauf.exitCode, 0) << l.program << ": " << qPrintable(lauf.ausgabe);
+        EXPECT_FALSE(lauf.ausgabe.contains(QLatin1String("rror")))
+            << l.program << " " << qPrintable(path) << ": " << qPrintable(lauf.ausgabe);
+        for (const QString& zeile : lauf.ausgabe.split(QLatin1Char('\n'))) {
+            // Tags the file lacks are no fault of the items that were written.
+            EXPECT_FALSE(zeile.contains(QLatin1String("arning")) && !zeile.contains(QLatin1String("[minor]"))
+                && !zeile.contains(QLatin1String("Missing required"))
+                && !zeile.startsWith(QLatin1String("Validate")))
+                << l.program << " " << qPrintable(path) << ": " << qPrintable(lauf.ausgabe);
+        }
+    }
+}
+
 } // namespace
 
 // A camera JPEG whose EXIF carries an embedded thumbnail, as `exiv2 -it` puts it there, saved
@@ -660,27 +704,111 @@ TEST_F(UtilSpeichern, CameraJpegWithThumbnailSavedAsTiffPassesStrictReaders)
         EXPECT_EQ(after.count(key) ? after.at(key) : std::string("(fehlt)"), before.at(key)) << key;
     }
 
-    const struct
-    {
-        const char* program;
-        QStringList arguments;
-    } leser[] = {
-        { "identify", { QStringLiteral("-regard-warnings"), tiff } },
-        { "tiffinfo", { tiff } },
+    expectStrictReadersTake(tiff);
+}
+
+// A property file as a fuzzer makes it (texts with a second text behind their NUL, dates of
+// 21 bytes, numbers in the wrong type or count), imported into a PNG picture and saved as
+// TIFF and as JPEG: the strict readers take both files, what could be cut to its tag's form
+// is, the rest is left out, and one line names both. Exported again, the property file holds
+// the items in their form and one message says the same.
+TEST_F(UtilSpeichern, FuzzerMadePropertyFileSavedAsTiffPassesStrictReaders)
+{
+    namespace Tag = PropertyItems::Tag;
+    const auto raw = [](quint32 id, quint16 type, const QByteArray& bytes) {
+        return PropertyItem { id, type, bytes };
     };
-    for (const auto& l : leser) {
-        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(l.program));
-        if (program.isEmpty()) {
-            ADD_FAILURE() << l.program << " is not installed (build.sh installs it)";
-            continue;
+    const auto number = [](quint32 value, int size) {
+        char buf[4];
+        qToLittleEndian(value, buf);
+        return QByteArray(buf, size);
+    };
+    const QByteArray rational = number(1, 4) + number(250, 4);
+    const PropertyItemList fuzzed {
+        raw(Tag::DateTimeOriginal, PropertyItem::TypeAscii, QByteArray("2019:07:14 18:30:05\0Z", 21)),
+        raw(Tag::DateTimeDigitized, PropertyItem::TypeAscii, QByteArray("2019:07\0:14 18:30:055", 21)),
+        raw(Tag::DateTime, PropertyItem::TypeAscii, QByteArray("2019:13:40 25:61:61\0", 20)),
+        raw(Tag::EquipMake, PropertyItem::TypeAscii, QByteArray("Can\0on\0", 7)),
+        raw(Tag::EquipModel, PropertyItem::TypeAscii, "EOS"),
+        raw(Tag::Orientation, PropertyItem::TypeLong, number(6, 4)),
+        raw(0x829A, PropertyItem::TypeRational, rational + rational), // ExposureTime, two values
+        raw(0x9204, PropertyItem::TypeRational, number(0, 4) + number(1, 4)), // ExposureBiasValue
+        raw(0x9209, PropertyItem::TypeByte, number(16, 1)), // Flash
+        raw(0x9000, PropertyItem::TypeByte, "0230"), // ExifVersion
+        raw(0x0000, PropertyItem::TypeByte, "\x02\x02\x00"), // GPSVersionID, three bytes of four
+        raw(Tag::GpsLatitudeRef, PropertyItem::TypeAscii, QByteArray("North\0", 6)),
+        raw(Tag::GpsLatitude, PropertyItem::TypeRational,
+            number(53, 4) + number(1, 4) + number(32, 4) + number(1, 4) + number(1234, 4) + number(100, 4)),
+        raw(Tag::Artist, PropertyItem::TypeShort, number(5, 2)),
+        raw(Tag::UserComment, PropertyItem::TypeAscii, QByteArray("Hafen\0", 6)),
+    };
+    const QString krd = m_tree.write("bilder/gefuzzt.krd", CBildEigenschaftDatei::Pack(fuzzed));
+    QImage png = photo(96, 64);
+    const QString pngPfad = m_bilder + "/bild.png";
+    ASSERT_TRUE(png.save(pngPfad, "PNG"));
+    std::unique_ptr<GdiBitmap> bitmap = CUtil::LoadBitmapFile(pngPfad);
+    ASSERT_NE(bitmap, nullptr);
+    QString pfad = krd;
+    CBildEigenschaftDatei::ReadBildPropertyFile(pfad, bitmap.get());
+    ASSERT_EQ(bitmap->properties.size(), fuzzed.size());
+    ASSERT_TRUE(m_meldungen.shown.isEmpty());
+
+    const QString erwartet
+        = "\" wurden nicht alle Bildeigenschaften unverändert übernommen.\nAusgelassen: "
+          "DateTimeDigitized (0x9004), DateTime (0x0132), GPSVersionID (0x0000), Artist "
+          "(0x013B)\nAuf die vorgeschriebene Form gekürzt: DateTimeOriginal (0x9003), Make "
+          "(0x010F), ExposureTime (0x829A), GPSLatitudeRef (0x0001)";
+    for (const char* datei : { "gefuzzt.tif", "gefuzzt.jpg" }) {
+        m_meldungen.fehlerListe.clear();
+        const QString ziel = m_bilder + "/" + datei;
+        ASSERT_TRUE(CUtil::SaveImage(ziel, bitmap.get(), nullptr, 90)) << datei;
+        ASSERT_EQ(m_meldungen.fehlerListe.size(), 1) << datei;
+        EXPECT_EQ(m_meldungen.fehlerListe[0], "Beim Speichern von \"" + ziel + erwartet) << datei;
+        expectStrictReadersTake(ziel);
+
+        const PropertyItemList back = PropertyItems::read(ziel);
+        const struct
+        {
+            quint32 id;
+            QByteArray value; // empty: left out
+        } erwartetZurueck[] = {
+            { Tag::DateTimeOriginal, QByteArray("2019:07:14 18:30:05\0", 20) },
+            { Tag::EquipMake, QByteArray("Can\0", 4) },
+            { Tag::EquipModel, QByteArray("EOS\0", 4) },
+            { Tag::Orientation, number(6, 2) },
+            { 0x829A, rational },
+            { Tag::GpsLatitudeRef, QByteArray("N\0", 2) },
+            { Tag::UserComment, QByteArray("ASCII\0\0\0Hafen", 13) },
+            { Tag::DateTimeDigitized, {} },
+            { Tag::DateTime, {} },
+            { Tag::Artist, {} },
+        };
+        for (const auto& e : erwartetZurueck) {
+            const PropertyItem* item = find(back, e.id);
+            if (e.value.isEmpty()) {
+                EXPECT_EQ(item, nullptr) << datei << " " << e.id;
+            } else {
+                ASSERT_NE(item, nullptr) << datei << " " << e.id;
+                EXPECT_EQ(item->value, e.value) << datei << " " << e.id;
+            }
         }
-        const Lauf lauf = laufe(program, l.arguments);
-        EXPECT_TRUE(lauf.gestartet) << l.program;
-        EXPECT_EQ(lauf.exitCode, 0) << l.program << ": " << qPrintable(lauf.ausgabe);
-        EXPECT_FALSE(lauf.ausgabe.contains(QLatin1String("rror")))
-            << l.program << ": " << qPrintable(lauf.ausgabe);
-        EXPECT_FALSE(lauf.fehler.contains(QLatin1String("arning")))
-            << l.program << ": " << qPrintable(lauf.ausgabe);
+    }
+
+    // Exported as a property file: the items in their form, named once.
+    QString export_ = m_bilder + "/wieder.krd";
+    EXPECT_EQ(CBildEigenschaftDatei::WriteBildPropertyFile(export_, bitmap.get()),
+        CBildEigenschaftDatei::SCHREIBEN_OK);
+    ASSERT_EQ(m_meldungen.shown.size(), 1);
+    EXPECT_EQ(m_meldungen.shown[0].first, int(CRueckmeldung::ART_AUSRUFEZEICHEN));
+    EXPECT_EQ(m_meldungen.shown[0].second, "Beim Speichern von \"" + export_ + erwartet);
+    const std::optional<PropertyItemList> gespeichert
+        = CBildEigenschaftDatei::Unpack(TempTree::read(export_));
+    ASSERT_TRUE(gespeichert.has_value());
+    EXPECT_EQ(gespeichert->size(), fuzzed.size() - 4);
+    for (PropertyItem item : *gespeichert) {
+        const PropertyItem vorher = item;
+        EXPECT_EQ(PropertyItems::fitToTag(item), PropertyItems::Form::Fits) << item.id;
+        EXPECT_EQ(item, vorher) << item.id;
     }
 }
 

@@ -149,6 +149,61 @@ TEST_F(ThesaurusDateiTest, SectionReadWhole)
     EXPECT_TRUE(m_feedback.shown.isEmpty());
 }
 
+// A UTF-16 thesaurus with one stray byte in a term's line, as a damaged copy or transfer leaves
+// it: that line is left out and named once, every other term reads right, the lookups see them
+// too, the damaged term's id is never issued again, and reading writes nothing.
+TEST_F(ThesaurusDateiTest, StrayByteInAUtf16FileCostsOnlyItsLine)
+{
+    const QString begriffe = u"; Begriffe\r\n[Thesaurus]\r\n3=Natur|Tiere\r\n42=Natur|Bäume|Eiche\r\n"
+                             u"5=Städte|Köln\r\n7=Ελλάδα|Αθήνα\r\n9=Auto\r\n"_s;
+    QByteArray bytes = utf16(begriffe);
+    // An odd byte in the middle of "Bäume" of line 4.
+    bytes.insert(bytes.indexOf(QByteArray("B\0", 2),
+                     bytes.indexOf(QByteArray("4\0"
+                                              "2\0",
+                         4)))
+            + 3,
+        '\x7F');
+    schreibe(bytes);
+
+    QStringList keys;
+    QStringList values;
+    ASSERT_TRUE(ThesaurusDatei::ReadSection(datei(), keys, values));
+    EXPECT_EQ(keys, QStringList({ u"3"_s, u"5"_s, u"7"_s, u"9"_s }));
+    EXPECT_EQ(values, QStringList({ u"Natur|Tiere"_s, u"Städte|Köln"_s, u"Ελλάδα|Αθήνα"_s, u"Auto"_s }));
+    ASSERT_EQ(m_feedback.shown.size(), 1);
+    EXPECT_EQ(m_feedback.shown[0].first, int(CRueckmeldung::ART_AUSRUFEZEICHEN));
+    EXPECT_EQ(m_feedback.shown[0].second,
+        u"In der Thesaurusdatei \"%1\" ist Zeile 4 beschädigt und kann nicht gelesen werden.\nDer Begriff "
+        u"dieser Zeile fehlt im Thesaurus. Die Datei bleibt unverändert, solange der Thesaurus nicht "
+        u"gespeichert wird."_s.arg(datei()));
+    EXPECT_EQ(inhalt(), bytes);
+
+    EXPECT_EQ(text({ 9, 3, 7, 5 }), u"Auto\r\nNatur | Tiere\r\nStädte | Köln\r\nΕλλάδα | Αθήνα\r\n"_s);
+    EXPECT_EQ(text({ 42 }), QString());
+    EXPECT_EQ(ThesaurusDatei::VergebenBis(datei()), 42);
+    EXPECT_EQ(m_feedback.shown.size(), 1) << "lookups and id counts do not repeat the message";
+    EXPECT_EQ(inhalt(), bytes);
+
+    // Two damaged lines are named in one message; the save that follows keeps the file UTF-16
+    // and does not give the lost term's id to a new one.
+    bytes.insert(bytes.indexOf(QByteArray("A\0u\0", 4)) + 1, '\x01');
+    schreibe(bytes);
+    keys.clear();
+    values.clear();
+    ASSERT_TRUE(ThesaurusDatei::ReadSection(datei(), keys, values));
+    EXPECT_EQ(keys, QStringList({ u"3"_s, u"5"_s, u"7"_s }));
+    ASSERT_EQ(m_feedback.shown.size(), 2);
+    EXPECT_TRUE(m_feedback.shown[1].second.contains(u"sind die Zeilen 4, 7 beschädigt"_s))
+        << m_feedback.shown[1].second.toStdString();
+    QList<int> ids { 3, 5, 7, 0 };
+    ASSERT_TRUE(ThesaurusDatei::SpeichereBegriffe(datei(), ids, values + QStringList { u"Neu"_s }));
+    EXPECT_EQ(ids, QList<int>({ 3, 5, 7, 43 }));
+    EXPECT_EQ(inhalt(),
+        utf16(u"; Begriffe\r\n[Thesaurus]\r\n3=Natur|Tiere\r\n"
+              u"5=Städte|Köln\r\n7=Ελλάδα|Αθήνα\r\n43=Neu\r\n"_s));
+}
+
 TEST_F(ThesaurusDateiTest, MissingAndUnreadableFiles)
 {
     QStringList keys;

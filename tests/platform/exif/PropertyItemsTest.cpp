@@ -214,6 +214,109 @@ TEST(PropertyItems, OtherMetadataOfTheFileSurvives)
     EXPECT_TRUE(bytes.contains("Kommentar"));
 }
 
+// Items as a fuzzer or a careless program makes them, against the form of their tag: what
+// fits stays, what can be brought into the form without loss is, what can be cut to it is
+// cut, and the rest is refused. Each case is also written into a JPEG file, which holds the
+// item as fitted or lists it.
+TEST(PropertyItems, FitToTagBringsItemsIntoTheFormOfTheirTag)
+{
+    using PropertyItems::Form;
+    namespace Tag = PropertyItems::Tag;
+    const auto raw = [](quint32 id, quint16 type, const QByteArray& bytes) {
+        return PropertyItem { id, type, bytes };
+    };
+    const auto number = [](quint32 value, int size) {
+        char buf[4];
+        qToLittleEndian(value, buf);
+        return QByteArray(buf, size);
+    };
+    struct Case
+    {
+        const char* name;
+        PropertyItem item;
+        Form form;
+        PropertyItem fitted; // the item as written; ignored when refused
+    };
+    const Case cases[] = {
+        { "a date as it should be", ascii(Tag::DateTimeOriginal, "2019:07:14 18:30:05"), Form::Fits,
+            ascii(Tag::DateTimeOriginal, "2019:07:14 18:30:05") },
+        { "a date without its NUL", raw(Tag::DateTime, 2, "2019:07:14 18:30:05"), Form::Fits,
+            ascii(Tag::DateTime, "2019:07:14 18:30:05") },
+        { "a date with NULs to spare", raw(Tag::DateTime, 2, QByteArray("2019:07:14 18:30:05\0\0\0", 22)),
+            Form::Fits, ascii(Tag::DateTime, "2019:07:14 18:30:05") },
+        { "a date of 21 bytes, a byte behind its NUL",
+            raw(Tag::DateTimeOriginal, 2, QByteArray("2019:07:14 18:30:05\0Z", 21)), Form::Cut,
+            ascii(Tag::DateTimeOriginal, "2019:07:14 18:30:05") },
+        { "a date of 21 bytes, the NUL inside",
+            raw(Tag::DateTimeDigitized, 2, QByteArray("2019:07\0:14 18:30:055", 21)), Form::Refused, {} },
+        { "a date with text after it", ascii(Tag::DateTime, "2019:07:14 18:30:05 Uhr"), Form::Cut,
+            ascii(Tag::DateTime, "2019:07:14 18:30:05") },
+        { "a date out of range", ascii(Tag::DateTime, "2019:13:40 25:61:61"), Form::Refused, {} },
+        { "an unknown date in blanks", ascii(Tag::DateTimeOriginal, "    :  :     :  :  "), Form::Fits,
+            ascii(Tag::DateTimeOriginal, "    :  :     :  :  ") },
+        { "a date of another form", ascii(Tag::DateTimeOriginal, "14.07.2019 18:30"), Form::Refused, {} },
+        { "a text with a second text behind its NUL", raw(Tag::EquipMake, 2, QByteArray("Can\0on\0", 7)),
+            Form::Cut, ascii(Tag::EquipMake, "Can") },
+        { "an empty text", raw(Tag::EquipModel, 2, QByteArray("\0", 1)), Form::Refused, {} },
+        { "a reference letter written out", ascii(Tag::GpsLatitudeRef, "North"), Form::Cut,
+            ascii(Tag::GpsLatitudeRef, "N") },
+        { "a SHORT tag as LONG", raw(Tag::Orientation, 4, number(6, 4)), Form::Fits,
+            raw(Tag::Orientation, 3, number(6, 2)) },
+        { "a SHORT tag as a LONG too large", raw(Tag::Orientation, 4, number(70000, 4)), Form::Refused, {} },
+        { "a SHORT tag as BYTE", raw(0x9209, 1, number(1, 1)), Form::Fits, raw(0x9209, 3, number(1, 2)) },
+        { "a SHORT tag with two values", raw(Tag::Orientation, 3, number(1, 2) + number(8, 2)), Form::Cut,
+            raw(Tag::Orientation, 3, number(1, 2)) },
+        { "a dimension as SHORT", raw(Tag::PixelXDimension, 3, number(640, 2)), Form::Fits,
+            raw(Tag::PixelXDimension, 3, number(640, 2)) },
+        { "a RATIONAL with two values", raw(0x829A, 5, rationals({ { 1, 250 }, { 1, 125 } })), Form::Cut,
+            raw(0x829A, 5, rationals({ { 1, 250 } })) },
+        { "a SRATIONAL tag as RATIONAL", raw(0x9204, 5, rationals({ { 1, 3 } })), Form::Fits,
+            raw(0x9204, 10, rationals({ { 1, 3 } })) },
+        { "a RATIONAL tag as SRATIONAL below zero", raw(0x829D, 10, rationals({ { 0xFFFFFFFF, 10 } })),
+            Form::Refused, {} },
+        { "three GPS coordinates of four", raw(Tag::GpsLatitude, 5, rationals({ { 52, 1 }, { 31, 1 } })),
+            Form::Refused, {} },
+        { "a version of three bytes", raw(0x0000, 1, "\x02\x02\x00"), Form::Refused, {} },
+        { "an UNDEFINED version as BYTE", raw(0x9000, 1, "0230"), Form::Fits, raw(0x9000, 7, "0230") },
+        { "a text tag as SHORT", raw(Tag::Artist, 3, number(5, 2)), Form::Refused, {} },
+        { "a type no tag has", raw(Tag::ImageDescription, 13, "abcd"), Form::Refused, {} },
+        { "a comment as ASCII", ascii(Tag::UserComment, "Hafen"), Form::Fits,
+            raw(Tag::UserComment, 7, QByteArray("ASCII\0\0\0Hafen", 13)) },
+        { "a comment of other bytes as ASCII", ascii(Tag::UserComment, "K\xC3\xB6ln"), Form::Fits,
+            raw(Tag::UserComment, 7, QByteArray(8, '\0') + "K\xC3\xB6ln") },
+        { "a tag no table knows keeps its form", raw(0xC7FF, 4, number(3, 4) + number(4, 4)), Form::Fits,
+            raw(0xC7FF, 4, number(3, 4) + number(4, 4)) },
+        { "XMP is checked elsewhere", raw(Tag::XmpPacket, 1, "<x/>"), Form::Fits,
+            raw(Tag::XmpPacket, 1, "<x/>") },
+    };
+    for (const Case& c : cases) {
+        PropertyItem item = c.item;
+        EXPECT_EQ(PropertyItems::fitToTag(item), c.form) << c.name;
+        if (c.form != Form::Refused) {
+            EXPECT_EQ(item, c.fitted) << c.name;
+        }
+        if (c.item.id == Tag::XmpPacket)
+            continue;
+
+        QByteArray bytes = jpegBytes();
+        QList<quint32> leftOut;
+        QList<quint32> cut;
+        ASSERT_TRUE(PropertyItems::writeEachToBuffer(bytes, { c.item }, leftOut, &cut)) << c.name;
+        EXPECT_EQ(leftOut.contains(c.item.id), c.form == Form::Refused) << c.name;
+        EXPECT_EQ(cut.contains(c.item.id), c.form == Form::Cut) << c.name;
+        const PropertyItem* back = find(PropertyItems::readFromBuffer(bytes), c.item.id);
+        if (c.form == Form::Refused) {
+            EXPECT_EQ(back, nullptr) << c.name;
+        } else {
+            ASSERT_NE(back, nullptr) << c.name;
+            EXPECT_EQ(*back, c.fitted) << c.name;
+        }
+        // The all-or-nothing write takes only what fits.
+        QByteArray strict = jpegBytes();
+        EXPECT_EQ(PropertyItems::writeToBuffer(strict, { c.item }), c.form == Form::Fits) << c.name;
+    }
+}
+
 TEST(PropertyItems, WriteEachKeepsWhatFitsAndListsTheRest)
 {
     constexpr char kXmp[]

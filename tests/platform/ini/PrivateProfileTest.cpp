@@ -1,5 +1,7 @@
 #include "platform/ini/PrivateProfile.h"
 
+#include "platform/ini/IniDocument.h"
+
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QDir>
@@ -198,6 +200,59 @@ INSTANTIATE_TEST_SUITE_P(Engine, PrivateProfileCases,
             "A", "k", "1" },
         IniCase { "refuseLineBreakInSection", "", writeString("A]\n[B", "k", "1"), false, {}, "B", "k", {} }),
     [](const ::testing::TestParamInfo<IniCase>& p) { return std::string(p.param.name); });
+
+// A stray byte in a line of a UTF-16 file: only that line is lost to the reads, the lines
+// after it read right in their new alignment, and the file's bytes come back unchanged, also
+// around an edit elsewhere.
+TEST(PrivateProfile, Utf16StrayByteCostsOnlyItsLine)
+{
+    const char* text = "; Kopf\r\n[A]\r\nx=1\r\ny=K\xC3\xB6ln \xE2\x80\x93 Dom\r\nz=3\r\n[B]\r\nw=4\r\n";
+    const QStringList linesOfA
+        = { QStringLiteral("x=1"), QStringLiteral("y=K\u00F6ln \u2013 Dom"), QStringLiteral("z=3") };
+    struct Fall
+    {
+        const char* name;
+        bool littleEndian;
+        QList<const char*> marks; // the stray byte goes `offset` bytes into the first occurrence of each
+        int offset;
+        char stray;
+        QList<qsizetype> damaged;
+    };
+    const Fall faelle[] = {
+        { "LE, inside a value", true, { "=K" }, 1, '\x7F', { 4 } },
+        { "BE, inside a value", false, { "=K" }, 1, '\x7F', { 4 } },
+        { "LE, a stray line feed byte", true, { "x=" }, 1, '\n', { 3 } },
+        { "BE, a stray NUL at the line's start", false, { "y=" }, 0, '\0', { 4 } },
+        { "LE, right before the line end", true, { "m\r" }, 2, '\xFF', { 4 } },
+        { "LE, two lines, the alignment comes back twice", true, { "x=", "=K" }, 1, 'Q', { 3, 4 } },
+        { "BE, in a comment", false, { "Ko" }, 1, '\xD8', { 1 } },
+    };
+    for (const Fall& f : faelle) {
+        QByteArray bytes = utf16(f.littleEndian, text);
+        for (const char* mark : f.marks) {
+            const qsizetype at = bytes.indexOf(utf16(f.littleEndian, mark).mid(2));
+            ASSERT_GE(at, 0) << f.name;
+            bytes.insert(at + f.offset, f.stray);
+        }
+        IniDocument doc(bytes);
+        QList<qsizetype> damaged;
+        for (const IniDocument::DamagedLine& line : doc.damagedLines())
+            damaged.append(line.number);
+        EXPECT_EQ(damaged, f.damaged) << f.name;
+        QStringList expectedOfA;
+        for (qsizetype i = 0; i < linesOfA.size(); ++i) {
+            if (!f.damaged.contains(i + 3))
+                expectedOfA.append(linesOfA[i]);
+        }
+        EXPECT_EQ(doc.sectionLines(u"A"), expectedOfA) << f.name;
+        EXPECT_EQ(doc.value(u"B", u"w"), QStringLiteral("4")) << f.name;
+        EXPECT_EQ(doc.sectionNames(), QStringList({ QStringLiteral("A"), QStringLiteral("B") })) << f.name;
+        EXPECT_EQ(doc.toBytes(), bytes) << f.name;
+
+        ASSERT_EQ(doc.setValue(u"B", u"v", u"5"), IniDocument::Edit::Changed) << f.name;
+        EXPECT_EQ(doc.toBytes(), bytes + utf16(f.littleEndian, "v=5\r\n").mid(2)) << f.name;
+    }
+}
 
 TEST(PrivateProfile, IntegersReadAsTheLeadingNumber)
 {

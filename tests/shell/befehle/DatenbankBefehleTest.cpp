@@ -784,6 +784,27 @@ TEST_F(DatenbankBefehleTest, PropertyFilesRoundTripIntoAPictureFileTheUserChoose
     m_strSpeichernAls.clear();
     ASSERT_TRUE(m_map.OnCmdMsg(Res::ID_IMPORT_BILDEIGENSCHAFTEN));
     EXPECT_FALSE(QFile::exists(m_pTmp->file(u"mit-eigenschaften.jpg"_s)));
+
+    // Items out of the form of their tag are exported in it: the date of 21 bytes cut to its
+    // 19 characters and NUL, the text tag of another type left out, both named in one message.
+    markiere({ 0 });
+    const_cast<GdiBitmap*>(pEins->GetBitmap())->properties = {
+        items[0],
+        PropertyItem { 0x9003, PropertyItem::TypeAscii, QByteArray("2004:03:05 14:30:07\0X", 21) },
+        PropertyItem { 0x013B, PropertyItem::TypeShort, QByteArray("\x05\x00", 2) },
+    };
+    m_fake.meldungen.clear();
+    krd.close();
+    ASSERT_TRUE(m_map.OnCmdMsg(Res::ID_EXPORT_BILDEIGENSCHAFTEN));
+    EXPECT_EQ(m_fake.meldungen,
+        QStringList { u"2:Beim Speichern von \""_s + strKrd
+            + u"\" wurden nicht alle Bildeigenschaften unverändert übernommen.\nAusgelassen: Artist "
+              u"(0x013B)\n"
+              u"Auf die vorgeschriebene Form gekürzt: DateTimeOriginal (0x9003)"_s });
+    ASSERT_TRUE(krd.open(QIODevice::ReadOnly));
+    EXPECT_EQ(CBildEigenschaftDatei::Unpack(krd.readAll()),
+        (PropertyItemList { items[0],
+            PropertyItem { 0x9003, PropertyItem::TypeAscii, QByteArray("2004:03:05 14:30:07", 20) } }));
 }
 
 TEST_F(DatenbankBefehleTest, PropertyImportNeedsPropsAndAWritableDatabase)
