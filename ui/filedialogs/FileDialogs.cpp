@@ -261,14 +261,12 @@ void FileDialogs::SetupDialog(QFileDialog& dlg, const FileDialogAnfrage& anfrage
     const QString start = StartOrdner(anfrage);
     dialog->setDirectory(start);
     // A proposed path whose folder is not the start (missing, or a Windows path of old data)
-    // proposes its name in the start folder.
-    if (!anfrage.strDateiname.isEmpty()) {
-        const QString name = QDir::isAbsolutePath(anfrage.strDateiname)
-                && QFileInfo(anfrage.strDateiname).absolutePath() == start
-            ? anfrage.strDateiname
-            : CUtilPfad::IsWindowsPath(anfrage.strDateiname) ? QString()
-                                                             : QFileInfo(anfrage.strDateiname).fileName();
-        if (!name.isEmpty())
+    // proposes its name in the start folder; a Windows path proposes nothing.
+    const QString& vorschlag = anfrage.strDateiname;
+    if (!vorschlag.isEmpty() && !CUtilPfad::IsWindowsPath(vorschlag)) {
+        const QFileInfo info(vorschlag);
+        const bool imStart = QDir::isAbsolutePath(vorschlag) && info.absolutePath() == start;
+        if (const QString name = imStart ? vorschlag : info.fileName(); !name.isEmpty())
             dialog->selectFile(name);
     }
     QString suffix = anfrage.strDefaultSuffix;
