@@ -46,8 +46,16 @@ bool CBild::SaveAs(const QString& path, bool withProperties, bool freeAfterwards
 {
     if (!freeAfterwards && !m_pBitmap)
         return false;
-    if (path.isEmpty())
-        return true;
+    QString target = path;
+    if (target.isEmpty()) {
+        // No path yet: the user chooses it, and may switch the property choice, in the
+        // document's picture save dialog. Without a document or after Cancel nothing is
+        // written, which is not a success.
+        if (IBildDokument* dokument = BildServices::GetDokument())
+            target = dokument->DlgBildSave(withProperties);
+        if (target.isEmpty())
+            return false;
+    }
     if (!MakeBitmap()) {
         ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_BILD_FEHLT);
         return false;
@@ -58,7 +66,8 @@ bool CBild::SaveAs(const QString& path, bool withProperties, bool freeAfterwards
             remembered = CUtilSpeichern::GetAllPropertyItems(m_pBitmap.get());
         CUtilSpeichern::RemoveAllPropertyItems(*m_pBitmap);
     }
-    const bool ok = SaveBitmap(path, false, CIniFile::GetProgramInt(SettingsKeys::SaveOptions::SaveQuality));
+    const bool ok
+        = SaveBitmap(target, false, CIniFile::GetProgramInt(SettingsKeys::SaveOptions::SaveQuality));
     if (!ok)
         ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_FEHLER_BILD_SPEICHERN);
     if (!remembered.isEmpty() && m_pBitmap) {

@@ -356,8 +356,10 @@ public:
     /// an existing file at `path` then stays as it was.
     bool SaveBitmap(const QString& path, bool freeAfterwards, int quality);
 
-    /// Saves the picture to `path`, the file the caller's save dialog chose (empty =
-    /// cancelled: true, nothing saved), at [SaveOptions] SaveQuality. False at once,
+    /// Saves the picture to `path` at [SaveOptions] SaveQuality. An empty `path` is asked
+    /// first with the picture save dialog of the document (IBildDokument::DlgBildSave),
+    /// which may also switch `withProperties`; without a document or when the user cancels,
+    /// nothing is written and the result is false without a message. False at once,
     /// before anything else, when `freeAfterwards` is false and no picture bitmap is held.
     /// Without `withProperties` the file gets no metadata; the held bitmap then keeps
     /// its items except the embedded thumbnail, which is renewed by the thumbnail rule

@@ -390,7 +390,9 @@ void CDatenbankBefehle::EigenschaftenImportieren()
             bool bMitEigenschaften = true;
             strZiel = pDokument->DlgBildSave(bMitEigenschaften);
         }
-        pBild->SaveAs(strZiel, true, false);
+        // Cancelled: nothing to write (an empty path would ask again).
+        if (!strZiel.isEmpty())
+            pBild->SaveAs(strZiel, true, false);
     }
     if (!bGeladen)
         pBild->FreeBitmap();

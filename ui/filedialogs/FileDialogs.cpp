@@ -9,6 +9,10 @@
 #include "platform/ini/PrivateProfile.h"
 #include "resources/StringTable.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QStandardPaths>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 
@@ -55,6 +59,19 @@ FileDialogs::Runner& runner()
 {
     static FileDialogs::Runner s_runner;
     return s_runner;
+}
+
+// The folder each dialog was last accepted in, by OrdnerSchluessel, for the run.
+QHash<QString, QString>& letzteOrdner()
+{
+    static QHash<QString, QString> s_ordner;
+    return s_ordner;
+}
+
+// A folder a dialog can start in: an existing local folder, not a Windows path of old data.
+bool taugtAlsStart(const QString& ordner)
+{
+    return !ordner.isEmpty() && !CUtilPfad::IsWindowsPath(ordner) && QFileInfo(ordner).isDir();
 }
 
 QString ohneEndSeparator(QString path)
@@ -158,6 +175,49 @@ void FileDialogs::ResetFilterIndexes()
         g_nFilterIndex[i] = kStartIndexes[i];
 }
 
+QString FileDialogs::StartOrdner(const FileDialogAnfrage& anfrage)
+{
+    if (taugtAlsStart(anfrage.strStartOrdner))
+        return ohneEndSeparator(QDir::cleanPath(QFileInfo(anfrage.strStartOrdner).absoluteFilePath()));
+    if (!anfrage.strDateiname.isEmpty() && !CUtilPfad::IsWindowsPath(anfrage.strDateiname)
+        && QDir::isAbsolutePath(anfrage.strDateiname)) {
+        const QString ordner = QFileInfo(anfrage.strDateiname).absolutePath();
+        if (taugtAlsStart(ordner))
+            return ordner;
+    }
+    if (const QString letzter = letzteOrdner().value(OrdnerSchluessel(anfrage)); taugtAlsStart(letzter))
+        return letzter;
+    if (const QString bilder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        taugtAlsStart(bilder))
+        return ohneEndSeparator(bilder);
+    return QDir::homePath();
+}
+
+QString FileDialogs::OrdnerSchluessel(const FileDialogAnfrage& anfrage)
+{
+    if (!anfrage.strOrdnerSchluessel.isEmpty())
+        return anfrage.strOrdnerSchluessel;
+    QString schluessel = QString::number(int(anfrage.art)) + u'|' + QString::number(anfrage.nTemplate);
+    if (anfrage.art == FileDialogAnfrage::Ordner)
+        schluessel += u'|' + anfrage.strTitel;
+    return schluessel + u'|' + anfrage.filter.join(u'|');
+}
+
+void FileDialogs::MerkeOrdner(const FileDialogAnfrage& anfrage, const QString& strPfad)
+{
+    if (strPfad.isEmpty() || CUtilPfad::IsWindowsPath(strPfad))
+        return;
+    const QFileInfo info(strPfad);
+    const QString ordner
+        = anfrage.art == FileDialogAnfrage::Ordner ? info.absoluteFilePath() : info.absolutePath();
+    letzteOrdner().insert(OrdnerSchluessel(anfrage), ohneEndSeparator(QDir::cleanPath(ordner)));
+}
+
+void FileDialogs::ResetOrdner()
+{
+    letzteOrdner().clear();
+}
+
 void FileDialogs::SetRunner(Runner runnerFunction)
 {
     runner() = std::move(runnerFunction);
@@ -197,11 +257,18 @@ void FileDialogs::SetupDialog(QFileDialog& dlg, const FileDialogAnfrage& anfrage
         const int index = qBound(1, anfrage.nFilterIndex, int(anfrage.filter.size()));
         dialog->selectNameFilter(anfrage.filter[index - 1]);
     }
-    // Windows paths of old data name nothing here; the dialog then starts where it likes.
-    if (!anfrage.strStartOrdner.isEmpty() && !CUtilPfad::IsWindowsPath(anfrage.strStartOrdner))
-        dialog->setDirectory(anfrage.strStartOrdner);
-    if (!anfrage.strDateiname.isEmpty() && !CUtilPfad::IsWindowsPath(anfrage.strDateiname))
-        dialog->selectFile(anfrage.strDateiname);
+    // Never the process's working folder, which is what the dialog takes without a folder.
+    const QString start = StartOrdner(anfrage);
+    dialog->setDirectory(start);
+    // A proposed path whose folder is not the start (missing, or a Windows path of old data)
+    // proposes its name in the start folder; a Windows path proposes nothing.
+    const QString& vorschlag = anfrage.strDateiname;
+    if (!vorschlag.isEmpty() && !CUtilPfad::IsWindowsPath(vorschlag)) {
+        const QFileInfo info(vorschlag);
+        const bool imStart = QDir::isAbsolutePath(vorschlag) && info.absolutePath() == start;
+        if (const QString name = imStart ? vorschlag : info.fileName(); !name.isEmpty())
+            dialog->selectFile(name);
+    }
     QString suffix = anfrage.strDefaultSuffix;
     if (suffix.startsWith(u'.'))
         suffix.remove(0, 1);
@@ -234,7 +301,10 @@ FileDialogErgebnis FileDialogs::RunDefault(const FileDialogAnfrage& anfrage)
 
 FileDialogErgebnis FileDialogs::run(const FileDialogAnfrage& anfrage)
 {
-    return runner() ? runner()(anfrage) : zeigeQFileDialog(anfrage);
+    FileDialogErgebnis ergebnis = runner() ? runner()(anfrage) : zeigeQFileDialog(anfrage);
+    if (ergebnis.bOk)
+        MerkeOrdner(anfrage, ergebnis.strPfad);
+    return ergebnis;
 }
 
 // ---- The dialogs --------------------------------------------------------------------------
@@ -363,6 +433,8 @@ QString FileDialogs::DlgSaveCopy(const QString& strQuelle, QWidget* pParent)
     anfrage.filter = ConvertFilter(filter);
     anfrage.strDefaultSuffix = ext;
     anfrage.bUeberschreibenFragen = true;
+    // One dialog whatever the type: its filter follows the source.
+    anfrage.strOrdnerSchluessel = QStringLiteral("DlgSaveCopy");
     const FileDialogErgebnis ergebnis = run(anfrage);
     if (!ergebnis.bOk || ergebnis.strPfad.isEmpty())
         return QString();

@@ -11,7 +11,14 @@
 // uses QFileDialog; the picture dialogs with preview and quality controls install their
 // own, tests install a fake.
 //
-// GUI thread only; the remembered indexes and the runner are process-wide and unlocked.
+// No dialog starts in the process's working folder: each starts in the folder its caller
+// names (the folder given, else the folder of the proposed path), else in the folder it
+// was last accepted in during this run, else in the user's picture folder, else in the
+// home folder (StartOrdner). Callers that keep a dialog's last folder in the INI pass it
+// as the folder or path they give.
+//
+// GUI thread only; the remembered indexes, folders and the runner are process-wide and
+// unlocked.
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -34,7 +41,8 @@ struct FileDialogAnfrage
     /// Dialog template of the Windows program (180 picture open with preview, 183 picture
     /// save with quality), 0 for the plain dialogs; a runner picks its dialog by it.
     int nTemplate = 0;
-    /// Folder the dialog starts in (empty = the dialog's own choice).
+    /// Folder the dialog starts in (empty, missing or a Windows path: see
+    /// FileDialogs::StartOrdner).
     QString strStartOrdner;
     /// File name (or full path) the dialog proposes.
     QString strDateiname;
@@ -52,6 +60,9 @@ struct FileDialogAnfrage
     /// Picture save dialog: the INI that "save with all picture properties" is read from and
     /// written to; null = the program INI.
     PrivateProfile* pIni = nullptr;
+    /// Names the dialog whose last folder is remembered; empty = the kind, template and
+    /// filters of the request (see FileDialogs::OrdnerSchluessel).
+    QString strOrdnerSchluessel;
 };
 
 /// What the user did in the dialog.
@@ -93,13 +104,30 @@ public:
     /// Back to the start values (3, 1, 1), as at program start.
     static void ResetFilterIndexes();
 
+    /// The folder the dialog of `anfrage` starts in, an existing folder without trailing "/":
+    /// `strStartOrdner`; else the folder of an absolute `strDateiname`; else the folder the
+    /// same dialog (OrdnerSchluessel) was last accepted in during this run; else the user's
+    /// picture folder; else the home folder. Folders that do not exist and Windows paths of
+    /// old data are passed over.
+    static QString StartOrdner(const FileDialogAnfrage& anfrage);
+    /// Which dialog `anfrage` is, for its remembered folder: `strOrdnerSchluessel` when set,
+    /// else made of the kind, the template, the title of a folder chooser and the filters.
+    static QString OrdnerSchluessel(const FileDialogAnfrage& anfrage);
+    /// Notes that the dialog of `anfrage` was accepted with `strPfad` (a file, or the folder
+    /// chosen by a folder chooser): its folder is where that dialog starts next time.
+    static void MerkeOrdner(const FileDialogAnfrage& anfrage, const QString& strPfad);
+    /// Forgets every remembered folder, as at program start.
+    static void ResetOrdner();
+
     /// Installs the runner that shows the dialogs; an empty function brings back the
-    /// default (QFileDialog).
+    /// default (QFileDialog). Whatever the runner, an accepted answer is noted with
+    /// MerkeOrdner.
     static void SetRunner(Runner runner);
     /// The QFileDialog the default runner shows for `anfrage`, set up but not shown.
     static std::unique_ptr<QFileDialog> CreateDialog(const FileDialogAnfrage& anfrage);
-    /// Sets up `dialog` for `anfrage` as CreateDialog does (mode, filters, start folder,
-    /// proposed name, suffix); the dialogs with extra controls set up themselves with it.
+    /// Sets up `dialog` for `anfrage` as CreateDialog does (mode, filters, start folder from
+    /// StartOrdner, proposed name, suffix); the dialogs with extra controls set up
+    /// themselves with it.
     static void SetupDialog(QFileDialog& dialog, const FileDialogAnfrage& anfrage);
     /// The 1-based index of `filter` among `dialog`'s name filters, or 0. The widget dialog
     /// reports the chosen filter without its pattern part when the details are hidden

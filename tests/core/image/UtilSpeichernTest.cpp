@@ -37,6 +37,7 @@
 #include <memory>
 #include <sys/resource.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1448,9 +1449,10 @@ TEST_F(BildSpeichern, SaveAsWithoutPropertiesWritesNoneButKeepsThemInTheBitmap)
     EXPECT_NE(find(PropertyItems::read(mit), PropertyItems::Tag::Artist), nullptr);
     EXPECT_EQ(bild.bitmap(), nullptr);
 
-    // Keeping the bitmap needs one; an empty path is a cancelled dialog.
+    // Keeping the bitmap needs one; an empty path without a document to ask writes
+    // nothing and is no success.
     EXPECT_FALSE(bild.SaveAs(mit, true, false));
-    EXPECT_TRUE(bild.SaveAs(QString(), true, true));
+    EXPECT_FALSE(bild.SaveAs(QString(), true, true));
     EXPECT_TRUE(m_meldungen.shown.isEmpty());
 
     // A picture that cannot be loaded: message 304.
@@ -1459,6 +1461,68 @@ TEST_F(BildSpeichern, SaveAsWithoutPropertiesWritesNoneButKeepsThemInTheBitmap)
     EXPECT_FALSE(fehlt.SaveAs(m_bilder + "/x.jpg", true, true));
     ASSERT_EQ(m_meldungen.shown.size(), 1);
     EXPECT_EQ(m_meldungen.shown[0].second, "Das Bild ist nicht vorhanden.");
+}
+
+// An empty path asks the document's save dialog, which chooses the file and may switch the
+// property choice; only a written file is a success.
+TEST_F(BildSpeichern, SaveAsWithoutPathAsksTheDocumentsSaveDialog)
+{
+    FakeBildDokument dokument;
+    changeServices([&](CoreServices& s) { s.document.pictureDocument = &dokument; });
+    const QString quelle = m_bilder + "/quelle.jpg";
+    const GdiBitmap quellBitmap = bitmapOf(quadrants(), { ascii(PropertyItems::Tag::Artist, "Anna") });
+    ASSERT_TRUE(CUtilSpeichern::SaveImage(quelle, &quellBitmap, nullptr, 90));
+    // A folder without write permission; root writes there anyway, but not into /proc.
+    QString gesperrt = m_tree.mkdir("gesperrt");
+    ASSERT_TRUE(QFile::setPermissions(gesperrt, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (::geteuid() == 0)
+        gesperrt = "/proc";
+
+    struct Case
+    {
+        const char* name;
+        QString answer; // what the dialog hands back (empty: Cancel)
+        bool withProperties; // the choice in the dialog
+        bool result;
+        const char* format; // what the written file holds; null: nothing written
+        bool artist;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        { "PNG without properties", m_bilder + "/neu.png", false, true, "png", false, {} },
+        { "JPEG with properties", m_bilder + "/neu.jpg", true, true, "jpeg", true, {} },
+        { "cancelled", QString(), true, false, nullptr, false, {} },
+        { "refused folder", gesperrt + "/neu.png", true, false, nullptr, false,
+            { "Fehler beim Speichern des Bildes" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBild bild;
+        bild.SetText(quelle, CBild::TEXT_DATEINAME);
+        dokument.dialogs = 0;
+        dokument.dialogAnswer = c.answer;
+        dokument.dialogWithProperties = c.withProperties;
+        m_meldungen.shown.clear();
+        EXPECT_EQ(bild.SaveAs(QString(), true, true), c.result);
+        EXPECT_EQ(dokument.dialogs, 1);
+        EXPECT_EQ(bild.bitmap(), nullptr) << "freed afterwards";
+        QStringList texts;
+        for (const auto& [art, text] : m_meldungen.shown)
+            texts.append(text);
+        EXPECT_EQ(texts, c.messages);
+        if (!c.format) {
+            EXPECT_FALSE(!c.answer.isEmpty() && QFile::exists(c.answer));
+            continue;
+        }
+        QImageReader reader(c.answer);
+        EXPECT_EQ(reader.format(), QByteArray(c.format));
+        EXPECT_EQ(reader.size(), QSize(64, 48));
+        EXPECT_EQ(find(PropertyItems::read(c.answer), PropertyItems::Tag::Artist) != nullptr, c.artist);
+    }
+    EXPECT_EQ(QDir(m_bilder).entryList(QDir::Files, QDir::Name),
+        (QStringList { "neu.jpg", "neu.png", "quelle.jpg" }));
+    QFile::setPermissions(
+        m_tree.file("gesperrt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(BildSpeichern, SaveAsDialogEndeRemembersTheQualityAndSaves)

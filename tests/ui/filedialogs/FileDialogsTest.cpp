@@ -4,14 +4,22 @@
 #include "core/util/UtilPfad.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/CoreServicesFixture.h"
+#include "tests/support/EnvGuard.h"
 #include "tests/support/RecordingFeedback.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
+#include "ui/filedialogs/BildFileDialoge.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QFileSystemModel>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
@@ -354,6 +362,198 @@ TEST_F(FileDialogsRun, SaveCopyKeepsTheTypeAndCopies)
     cancel();
     EXPECT_TRUE(FileDialogs::DlgSaveCopy(other).isEmpty());
     EXPECT_EQ(anfragen.last().filter, QStringList { u"File (*.xyz) (*.xyz)"_s });
+}
+
+// ---- Start folders, with the dialogs the program shows ---------------------------------------
+
+// Every dialog of the program, shown by the runner the application installs, from a process
+// whose working folder is /tmp, for a user whose home is a temporary folder.
+class FileDialogsStart : public CoreServicesFixture
+{
+protected:
+    void SetUp() override
+    {
+        CoreServicesFixture::SetUp();
+        m_arbeitsOrdner = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(u"/tmp"_s));
+        FileDialogs::ResetFilterIndexes();
+        FileDialogs::ResetOrdner();
+        CBildFileDialoge::Install();
+    }
+    void TearDown() override
+    {
+        FileDialogs::SetRunner({});
+        FileDialogs::ResetOrdner();
+        FileDialogs::ResetFilterIndexes();
+        QDir::setCurrent(m_arbeitsOrdner);
+        CoreServicesFixture::TearDown();
+    }
+
+    /// Opens a dialog with `oeffnen`; once it is in front, notes the folder it shows and
+    /// accepts `waehlen` there as a user does, typing its name into the name field (a folder is
+    /// entered and accepted with the field empty); empty `waehlen`: Cancel. The folder it
+    /// started in.
+    QString zeige(
+        const std::function<void()>& oeffnen, const QString& waehlen, const QString& screenshot = {})
+    {
+        QString start;
+        QTimer timer;
+        timer.setInterval(10);
+        QPointer<QFileDialog> gesehen;
+        int nTicks = 0;
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+            // The dialog counts once it was in front for two ticks: showing it may serve events
+            // before its own loop runs, and a dialog closed then would never leave that loop.
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            const bool neu = dialog != gesehen;
+            gesehen = dialog;
+            if (!dialog || !dialog->isVisible() || neu)
+                return;
+            if (++nTicks > 1) {
+                // Still in front after its answer: the dialog refused it.
+                if (nTicks > 300) {
+                    ADD_FAILURE() << "the dialog did not take " << qPrintable(waehlen);
+                    dialog->reject();
+                }
+                return;
+            }
+            start = dialog->directory().absolutePath();
+            if (!screenshot.isEmpty())
+                SaveScreenshot(*dialog, screenshot);
+            if (waehlen.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+            ASSERT_NE(name, nullptr);
+            const bool ordner = dialog->fileMode() == QFileDialog::Directory;
+            dialog->setDirectory(ordner ? waehlen : QFileInfo(waehlen).absolutePath());
+            name->setText(ordner ? QString() : QFileInfo(waehlen).fileName());
+            static_cast<QDialog*>(dialog)->accept(); // as the dialog's own button does
+        });
+        timer.start();
+        oeffnen();
+        timer.stop();
+        return start;
+    }
+
+    TempTree m_tree;
+    EnvGuard m_home { "HOME", m_tree.mkdir(u"home"_s).toLocal8Bit() };
+    EnvGuard m_xdg { "XDG_CONFIG_HOME", m_tree.mkdir(u"config"_s).toLocal8Bit() };
+    QString m_arbeitsOrdner;
+};
+
+TEST_F(FileDialogsStart, EveryDialogStartsInThePictureOrHomeFolderThenInItsLastFolder)
+{
+    PrivateProfile ini(m_tree.file(u"Korvinax.ini"_s));
+    const QString quelle = m_tree.write(u"quelle/bild.jpg"_s, "jpeg-daten");
+    struct Dialog
+    {
+        const char* name;
+        const char* ziel; // what the user chooses in a folder of its own
+        bool oeffnet; // the file must exist
+        std::function<bool(const QString& gewaehlt)> oeffnen; // true: the dialog answered `gewaehlt`
+    };
+    const Dialog dialoge[] = {
+        { "Bild öffnen", "bild.jpg", true,
+            [](const QString& g) { return FileDialogs::DlgBildOpen(QString()) == g; } },
+        { "Bild speichern", "neu.png", false,
+            [&](const QString& g) { return FileDialogs::DlgBildSave(QString(), ini) == g; } },
+        { "Datei speichern", "liste.txt", false,
+            [](const QString& g) {
+                QString pfad;
+                return FileDialogs::DlgFileSave(pfad, u"Text|*.txt||"_s) == 1 && pfad == g;
+            } },
+        { "Datei öffnen", "daten.info", true,
+            [](const QString& g) {
+                QString pfad;
+                return FileDialogs::DlgFileOpen(pfad, u"Info|*.info||"_s) == 1 && pfad == g;
+            } },
+        { "Ton öffnen", "ton.wav", true,
+            [](const QString& g) { return FileDialogs::DlgWavOpen(QString()) == g; } },
+        { "Kopie speichern", "kopie.jpg", false,
+            [&](const QString& g) { return FileDialogs::DlgSaveCopy(quelle) == g; } },
+        { "Ordner wählen", "", false,
+            [](const QString& g) {
+                QString ordner;
+                return FileDialogs::BrowseForFolder(u"Verzeichnis auswählen"_s, ordner) && ordner == g;
+            } },
+    };
+    const QString home = QDir(m_tree.file(u"home"_s)).absolutePath();
+    for (const bool mitBilderOrdner : { false, true }) {
+        FileDialogs::ResetOrdner();
+        if (mitBilderOrdner)
+            m_tree.mkdir(u"home/Pictures"_s);
+        const QString erwartet = mitBilderOrdner ? home + u"/Pictures"_s : home;
+        for (const Dialog& d : dialoge) {
+            SCOPED_TRACE(
+                std::string(d.name) + (mitBilderOrdner ? " mit Bilderordner" : " ohne Bilderordner"));
+            const QString relativ = u"ablage/%1/%2"_s.arg(mitBilderOrdner).arg(QString::fromUtf8(d.name));
+            const QString ordner = m_tree.mkdir(relativ);
+            const QString gewaehlt = *d.ziel ? ordner + u'/' + QString::fromLatin1(d.ziel) : ordner;
+            if (d.oeffnet)
+                m_tree.write(relativ + u'/' + QString::fromLatin1(d.ziel), "da");
+
+            bool bOk = false;
+            const QString screenshot
+                = mitBilderOrdner && d.name == dialoge[1].name ? u"bild_speichern_start"_s : QString();
+            EXPECT_EQ(zeige([&] { bOk = d.oeffnen(gewaehlt); }, gewaehlt, screenshot).toStdString(),
+                erwartet.toStdString());
+            EXPECT_TRUE(bOk);
+            EXPECT_EQ(zeige([&] { d.oeffnen(gewaehlt); }, QString()).toStdString(), ordner.toStdString())
+                << "the last folder";
+            EXPECT_EQ(zeige([&] { d.oeffnen(gewaehlt); }, QString()).toStdString(), ordner.toStdString())
+                << "Cancel keeps it";
+        }
+    }
+}
+
+// The folder a caller names comes first; a missing one or a Windows path of old data falls
+// back as if none was named.
+TEST_F(FileDialogsStart, TheCallersFolderComesFirstWhenItExists)
+{
+    const QString home = QDir(m_tree.file(u"home"_s)).absolutePath();
+    const QString eigen = m_tree.mkdir(u"eigen"_s);
+    const QString zuletzt = m_tree.mkdir(u"zuletzt"_s);
+    FileDialogAnfrage anfrage;
+    anfrage.art = FileDialogAnfrage::Speichern;
+    anfrage.filter = FileDialogs::ConvertFilter(u"Text|*.txt||"_s);
+    struct Case
+    {
+        const char* what;
+        QString startOrdner;
+        QString dateiname;
+        QString erwartet;
+    };
+    const Case cases[] = {
+        { "nothing named", {}, {}, home },
+        { "a folder", eigen + u'/', {}, eigen },
+        { "a file's folder", {}, eigen + u"/a.txt"_s, eigen },
+        { "a bare name", {}, u"a.txt"_s, home },
+        { "a missing folder", m_tree.file(u"weg"_s), {}, home },
+        { "a file in a missing folder", {}, m_tree.file(u"weg/a.txt"_s), home },
+        { "a Windows folder", u"D:\\Fotos\\"_s, {}, home },
+        { "a Windows file", {}, u"D:\\Fotos\\a.txt"_s, home },
+    };
+    for (const bool gemerkt : { false, true }) {
+        if (gemerkt)
+            FileDialogs::MerkeOrdner(anfrage, zuletzt + u"/b.txt"_s);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (gemerkt ? " after a save" : ""));
+            FileDialogAnfrage a = anfrage;
+            a.strStartOrdner = c.startOrdner;
+            a.strDateiname = c.dateiname;
+            const QString erwartet = gemerkt && c.erwartet == home ? zuletzt : c.erwartet;
+            EXPECT_EQ(FileDialogs::StartOrdner(a).toStdString(), erwartet.toStdString());
+            std::unique_ptr<QFileDialog> dialog = FileDialogs::CreateDialog(a);
+            dialog->setOption(QFileDialog::DontUseNativeDialog);
+            EXPECT_EQ(dialog->directory().absolutePath().toStdString(), erwartet.toStdString());
+        }
+    }
+    // Another dialog keeps its own memory.
+    FileDialogAnfrage andere = anfrage;
+    andere.filter = FileDialogs::ConvertFilter(u"Info|*.info||"_s);
+    EXPECT_EQ(FileDialogs::StartOrdner(andere), home);
 }
 
 } // namespace
