@@ -8,6 +8,9 @@
 //        integer precision, reaching 2.5 r like MagickCore's) and the sharpening
 //        in + depth (in - blur) by vips_subtract, vips_linear and vips_add, cast to 8 bits and
 //        written into memory. Goal <= 1.5.
+//   unsharp_stop                           QGaussFilter::UnsharpMask (radius 1, depth 1) stopped by
+//        its first callback, against the whole run of the same filter: a caller that stops after
+//        the first channel gets its answer early. Goal <= 0.25.
 //   matrix_gamma                            BildAttribute with a colour matrix (saturation, hue,
 //        brightness) and gamma 1.8 against vips_recomb + vips_linear + vips_gamma + cast. Goal <= 1.0.
 //   octree                                  QColorQuantizer::Quantize, octree of 256 colours,
@@ -287,6 +290,41 @@ void UnsharpOurs(benchmark::State& state, float radius, const char* vergleich)
     CheckAtMost(state, abweichung, 4.0, vergleich);
 }
 
+/// Stops at its first call and counts the calls.
+int ErsterAufrufStoppt(std::intptr_t user)
+{
+    ++*reinterpret_cast<int*>(user);
+    return 1;
+}
+
+void UnsharpStopOurs(benchmark::State& state)
+{
+    int nAufrufe = 0;
+    bool ok = true;
+    double zeilen = 0;
+    for (auto _ : state) {
+        QGaussFilter f;
+        f.m_pCallback = &ErsterAufrufStoppt;
+        f.m_lUser = reinterpret_cast<std::intptr_t>(&nAufrufe);
+        nAufrufe = 0;
+        ok = f.UnsharpMask(Foto(), 1.0f, 1.0f).isNull() && ok;
+        zeilen = f.RowsDone();
+    }
+    state.counters["rows_done_share"] = zeilen / kHoehe;
+    Check(state, ok && nAufrufe == 1, "the stopped unsharp mask gave a picture or went on calling");
+    CheckAtMost(state, zeilen / kHoehe, 0.25, "share of the rows done before the stop");
+}
+
+void UnsharpWhole(benchmark::State& state)
+{
+    bool ok = true;
+    for (auto _ : state) {
+        QGaussFilter f;
+        ok = !f.UnsharpMask(Foto(), 1.0f, 1.0f).isNull() && ok;
+    }
+    Check(state, ok, "the unsharp mask gave no picture");
+}
+
 void UnsharpVips(benchmark::State& state, float radius)
 {
     bool ok = true;
@@ -470,6 +508,7 @@ int main(int argc, char** argv)
             [](benchmark::State& s) { UnsharpVips(s, 1.0f); } },
         { "unsharp_r5_vips", [](benchmark::State& s) { UnsharpOurs(s, 5.0f, "sharpened picture r 5"); },
             [](benchmark::State& s) { UnsharpVips(s, 5.0f); } },
+        { "unsharp_stop", UnsharpStopOurs, UnsharpWhole },
         { "matrix_gamma", MatrixOurs, MatrixVips },
         { "octree", OctreeOurs, OctreeMagick },
         { "cube", CubeOurs, GreyVips },

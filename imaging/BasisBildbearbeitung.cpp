@@ -709,8 +709,13 @@ void CBasisBildbearbeitung::OnImport()
     const GdiBitmap* pKopie = GetBitmapKopie();
     if (!pKopie || !m_pBild)
         return;
-    if (CBild::AddBitmapAsNewBild(*pKopie, m_pBild, {}, IstKopieGedreht()) && m_dienste.panesAktualisieren)
+    if (!CBild::AddBitmapAsNewBild(*pKopie, m_pBild, {}, IstKopieGedreht()))
+        return;
+    if (m_dienste.panesAktualisieren)
         m_dienste.panesAktualisieren();
+    // The new picture joined the end of the shown list: the way forward opens when the dialog
+    // stood on the last one.
+    UpdateNavigation();
 }
 
 void CBasisBildbearbeitung::OnDestroy()

@@ -5,6 +5,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -447,6 +448,7 @@ QImage QGaussFilter::UnsharpMask(
     if (rect.isEmpty() || !MakeKernel(radius))
         return QImage();
     m_nStop = 0;
+    m_nRowsDone.store(0, std::memory_order_relaxed);
     QImage result = resultFor(src, rect);
     if (result.isNull())
         return QImage();
@@ -460,35 +462,64 @@ QImage QGaussFilter::UnsharpMask(
     const int bytes = 4 * rect.width();
     const GaussMaske alleKanaele(15);
     const GaussMaske maske(channels);
-    bool zuWenigSpeicher = false;
+    // The callbacks stand for the channels of the two passes and of the combination, in that
+    // order; the bands do all of it at once, so the callbacks are spread over the rows instead:
+    // callback k of n comes once the first k/n of the rows are done.
+    const bool alle = m_kernel.size() < 2;
+    const auto kanaele = [](int set, bool allChannels) {
+        int n = 0;
+        for (int channel = 0; channel < 4; ++channel)
+            n += (set & (1 << channel)) || allChannels ? 1 : 0;
+        return n;
+    };
+    const int nMeldungen = 2 * kanaele(channels, alle) + kanaele(0, true);
+    const int nZeilen = rect.height();
+    int nGemeldet = 0;
+    std::atomic<bool> abbruch { false };
+    const auto fortschritt = [&](int fertig) {
+        while (nGemeldet < nMeldungen
+            && std::int64_t(fertig) * nMeldungen >= std::int64_t(nGemeldet + 1) * nZeilen) {
+            ++nGemeldet;
+            if (report()) {
+                abbruch.store(true, std::memory_order_relaxed);
+                return false;
+            }
+        }
+        return true;
+    };
+    std::atomic<bool> zuWenigSpeicher { false };
     // Each band blurs the rows it needs across (its own rows and h more on each side) into a buffer
     // of its own, then goes down them and combines: the picture is read once and the result written
-    // once, with no picture-sized intermediate.
+    // once, with no picture-sized intermediate. A stop ends the bands running at their next row.
+    bool bGanz = false;
     mitGaussKern(m_kernel, m_nKernelSum, [&](const auto& k) {
-        imaging::RunBands(rect.height(), UnsharpRowsPerBand, m_nThreads, [&](int y0, int y1) {
-            const int q0 = std::max(0, y0 - k.h);
-            const int q1 = std::min(rect.height(), y1 + k.h);
-            const std::unique_ptr<std::uint8_t[]> quer(
-                new (std::nothrow) std::uint8_t[std::size_t(q1 - q0) * std::size_t(bytes)]);
-            if (!quer) {
-                zuWenigSpeicher = true; // only ever set, read after the bands joined
-                return;
-            }
-            for (int q = q0; q < q1; ++q)
-                gaussZeile(in.bits + q * in.stride, quer.get() + std::ptrdiff_t(q - q0) * bytes, rect.width(),
-                    k, alleKanaele);
-            for (int y = y0; y < y1; ++y) {
-                gaussSpalte<true>(quer.get(), bytes, q0, rect.height(), y, bytes, k, in.bits + y * in.stride,
-                    out + y * outStride, maske, combine);
-            }
-        });
+        bGanz = imaging::RunBandsWithProgress(
+            nZeilen, UnsharpRowsPerBand, m_nThreads,
+            [&](int y0, int y1) {
+                const int q0 = std::max(0, y0 - k.h);
+                const int q1 = std::min(nZeilen, y1 + k.h);
+                const std::unique_ptr<std::uint8_t[]> quer(
+                    new (std::nothrow) std::uint8_t[std::size_t(q1 - q0) * std::size_t(bytes)]);
+                if (!quer) {
+                    zuWenigSpeicher.store(true, std::memory_order_relaxed);
+                    return;
+                }
+                for (int q = q0; q < q1; ++q) {
+                    if (abbruch.load(std::memory_order_relaxed))
+                        return;
+                    gaussZeile(in.bits + q * in.stride, quer.get() + std::ptrdiff_t(q - q0) * bytes,
+                        rect.width(), k, alleKanaele);
+                }
+                int y = y0;
+                for (; y < y1 && !abbruch.load(std::memory_order_relaxed); ++y) {
+                    gaussSpalte<true>(quer.get(), bytes, q0, nZeilen, y, bytes, k, in.bits + y * in.stride,
+                        out + y * outStride, maske, combine);
+                }
+                m_nRowsDone.fetch_add(y - y0, std::memory_order_relaxed);
+            },
+            fortschritt);
     });
-    if (zuWenigSpeicher)
-        return QImage();
-    // The callbacks come as for a blur and a combination one channel after the other, now that all
-    // of it is done: the channels of each pass, then each channel of the combination.
-    const bool alle = m_kernel.size() < 2;
-    if (reportChannels(channels, alle) || reportChannels(channels, alle) || reportChannels(0, true))
+    if (!bGanz || zuWenigSpeicher.load(std::memory_order_relaxed))
         return QImage();
     return result;
 }

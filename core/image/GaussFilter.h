@@ -9,13 +9,16 @@
 // keep the source's bytes. The unsharp mask does both passes and the combination band by band (each
 // band blurs the rows it needs across into a buffer of its own). The results are the same bytes for
 // any number of threads. The callback runs on the caller's thread once for each channel of each step
-// (horizontal, vertical, combination) after the bands joined: after its pass for GaussPass, after the
-// whole work for UnsharpMask, whose stop then only gives the null result.
+// (horizontal, vertical, combination). GaussPass calls it after its pass. UnsharpMask, which does the
+// steps together, calls it while the work runs: callback k of n once the first k/n of the rows are
+// done, so a caller can show progress, and a stop ends the work there (the bands running end at their
+// next row) and gives the null result.
 //
 // A filter object is used by one thread at a time; different threads use different objects.
 
 #include <QImage>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +63,10 @@ public:
     /// How many threads the passes use (0, the default: every core). Any count gives the same bytes.
     void SetThreadCount(int threads) { m_nThreads = threads; }
 
+    /// The rows of the area the current or last UnsharpMask has finished: all of them after a whole
+    /// run, those done before the stop after a stopped one. May be read from the callback.
+    int RowsDone() const { return m_nRowsDone.load(std::memory_order_relaxed); }
+
     Callback m_pCallback = &keepGoing;
     std::intptr_t m_lUser = 0;
 
@@ -74,6 +81,7 @@ private:
     std::int64_t m_nKernelSum = 0;
     int m_nStop = 0;
     int m_nThreads = 0;
+    std::atomic<int> m_nRowsDone { 0 }; // added to by the bands, on any thread
 };
 
 namespace imaging {

@@ -3,6 +3,7 @@
 #include "admin/AdminAnschluss.h"
 #include "export/ExportAnschluss.h"
 #include "imaging/ImagingAnschluss.h"
+#include "presentation/DlgBildAnzeige.h"
 #include "presentation/PresentationAnschluss.h"
 #include "search/DlgUndo.h"
 #include "search/SucheAnschluss.h"
@@ -233,9 +234,25 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
             .hatEtwas = [pErfassung] { return pErfassung->HatEtwas(); },
             .kannEinfuegen = [pErfassung] { return pErfassung->KannEinfuegen(); } });
 
-    // Image editing: the dialogs on a copy of the current picture.
-    features->imaging
-        = AttachImaging(rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Imaging), doc.GetBilder());
+    // Image editing: the dialogs on a copy of the current picture. "Vorschau" shows the working
+    // picture in the presentation library's picture window, made with the editing dialog as its
+    // parent: the window keeps a copy of its own and goes with the dialog, and the preview record
+    // empties it when it dies. The presentation library is attached below; the hooks run only
+    // once a dialog is open.
+    ImagingDienste imagingDienste;
+    CAlleFeatures* pFeatures = features.get();
+    imagingDienste.bildfensterZeigen = [pFeatures](CBild& vorschau, QWidget* pParent) {
+        if (!pFeatures->presentation)
+            return;
+        CDlgBildAnzeige& fenster = pFeatures->presentation->BildAnzeige();
+        fenster.ShowModeless(pParent);
+        fenster.SetBild(&vorschau);
+    };
+    imagingDienste.bildfensterOffen = [pFeatures] {
+        return pFeatures->presentation && pFeatures->presentation->BildAnzeige().IstOffen();
+    };
+    features->imaging = AttachImaging(rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Imaging),
+        doc.GetBilder(), std::move(imagingDienste));
 
     // Presentation and media.
     IKorvinaxView* pAbsender = &features->vollbildAbsender;

@@ -2,6 +2,7 @@
 
 #include "tests/core/image/GaussReferenz.h"
 
+#include <QCryptographicHash>
 #include <QRect>
 
 #include <gtest/gtest.h>
@@ -137,6 +138,42 @@ TEST(GaussFilterTest, UnsharpMaskMatchesThePlainLoops)
     }
 }
 
+// The bytes of pictures large enough for many bands, as the filter gave them before its callbacks
+// were spread over the work: any change of schedule must leave every byte where it was.
+TEST(GaussFilterTest, SharpenedBytesStayAsPinned)
+{
+    struct Fall
+    {
+        float radius, depth;
+        int channels;
+        QRect area; // null: the whole picture
+        int threads;
+        const char* sha1;
+    };
+    const Fall faelle[] = {
+        { 1.0f, 1.0f, 7, {}, 0, "41febe4ede6d7f8576255776915e545f74622ff8" },
+        { 1.0f, 1.0f, 7, {}, 1, "41febe4ede6d7f8576255776915e545f74622ff8" },
+        { 5.0f, 0.5f, 15, {}, 0, "3b7adac1fcd6cce7c3a64d31ddcd04ed7218f1e5" },
+        { 0.16f, 1.0f, 7, {}, 3, "6ff64b912aad59669a77d3a8218ac77ed1268b42" }, // 64-bit sums
+        { 2.0f, -0.3f, 5, QRect(100, 50, 300, 350), 0, "83fb11ab88e1e3e5c3430785695b9e6ba15c3862" },
+        { 10.0f, 2.0f, 7, {}, 0, "8a0a46f8cd3890fd7ac2747ebcb4b4b169198ef6" },
+    };
+    const QImage source = noise(640, 480, 31);
+    for (const Fall& f : faelle) {
+        QGaussFilter filter;
+        filter.SetThreadCount(f.threads);
+        const QImage result
+            = filter.UnsharpMask(source, f.radius, f.depth, f.area.isNull() ? nullptr : &f.area, f.channels);
+        ASSERT_EQ(result.size(), source.size());
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (int y = 0; y < result.height(); ++y)
+            hash.addData(
+                QByteArrayView(reinterpret_cast<const char*>(result.constScanLine(y)), result.width() * 4));
+        EXPECT_EQ(hash.result().toHex(), QByteArray(f.sha1))
+            << "r " << f.radius << " channels " << f.channels;
+    }
+}
+
 TEST(GaussFilterTest, UniformPicturesStayAndEdgesClamp)
 {
     const QImage uniform = solid(23, 17, qRgba(200, 10, 128, 77));
@@ -216,6 +253,70 @@ TEST(GaussFilterTest, TheCallbackCountsChannelsAndStops)
         EXPECT_EQ(z.aufrufe, f.aufrufe) << f.radius << " stop " << f.stopBei;
         EXPECT_EQ(!result.isNull(), f.ergebnis) << f.radius << " stop " << f.stopBei;
         EXPECT_TRUE(sameBytes(source, copy));
+    }
+}
+
+/// The rows the filter had finished at each callback; the callback numbered `stopBei` stops it.
+struct Verlauf
+{
+    const QGaussFilter* filter = nullptr;
+    int stopBei = 0; // 0: never stop
+    std::vector<int> zeilen;
+};
+
+int notiere(std::intptr_t user)
+{
+    auto* v = reinterpret_cast<Verlauf*>(user);
+    v->zeilen.push_back(v->filter->RowsDone());
+    return int(v->zeilen.size()) == v->stopBei ? 1 : 0;
+}
+
+// On one thread, where the rows done at a callback are exact: the ten callbacks of a sharpening in
+// blue, green and red come as the rows get done, and a stop leaves the rest of the rows undone; on a
+// camera's 24 megapixels a stop at the first callback returns with at most a quarter of the rows done.
+TEST(GaussFilterTest, TheUnsharpMaskReportsWhileItRunsAndAStopLeavesTheRestUndone)
+{
+    const auto bild = [](int nBreite, int nHoehe) {
+        QImage b(nBreite, nHoehe, QImage::Format_ARGB32);
+        b.fill(qRgba(90, 140, 200, 255));
+        return b;
+    };
+    const QImage kamera = bild(6000, 4000);
+    const QImage hoch = bild(750, 2000);
+    struct Fall
+    {
+        const QImage& foto;
+        int stopBei; // 0: never stop
+    };
+    const Fall faelle[] = { { kamera, 1 }, { hoch, 0 }, { hoch, 4 } };
+    for (const Fall& f : faelle) {
+        const int nZeilen = f.foto.height();
+        QGaussFilter filter;
+        filter.SetThreadCount(1);
+        Verlauf v { &filter, f.stopBei, {} };
+        filter.m_pCallback = &notiere;
+        filter.m_lUser = reinterpret_cast<std::intptr_t>(&v);
+        const QImage result = filter.UnsharpMask(f.foto, 1.0f, 1.0f);
+        const int nAufrufe = f.stopBei == 0 ? 10 : f.stopBei;
+        ASSERT_EQ(int(v.zeilen.size()), nAufrufe) << nZeilen << " rows, stop " << f.stopBei;
+        for (int k = 0; k < nAufrufe; ++k) {
+            // Callback k + 1 of 10 once (k + 1) tenths of the rows are done, and not much later.
+            const int nFaellig = (k + 1) * nZeilen / 10;
+            EXPECT_GE(v.zeilen[std::size_t(k)], nFaellig) << nZeilen << " rows, callback " << k + 1;
+            EXPECT_LE(v.zeilen[std::size_t(k)], nFaellig + nZeilen / 20)
+                << nZeilen << " rows, callback " << k + 1;
+        }
+        if (f.stopBei == 0) {
+            EXPECT_FALSE(result.isNull());
+            EXPECT_EQ(filter.RowsDone(), nZeilen);
+            EXPECT_EQ(result.pixel(375, 1000), f.foto.pixel(375, 1000)) << "a uniform picture stays";
+        } else {
+            EXPECT_TRUE(result.isNull()) << "stop " << f.stopBei;
+            EXPECT_EQ(filter.RowsDone(), v.zeilen.back()) << "nothing after the stop";
+            if (f.stopBei == 1) {
+                EXPECT_LE(filter.RowsDone(), nZeilen / 4);
+            }
+        }
     }
 }
 

@@ -41,6 +41,54 @@ TEST(GaussFilterThreadTest, OneAndEightThreadsGiveTheSameBytes)
         bytes(gaussreferenz::unsharp(small, kern.Kernel(), 1.5f)));
 }
 
+struct Meldungen
+{
+    const QGaussFilter* filter = nullptr;
+    int stopBei = 0; // 0: never stop
+    std::vector<int> zeilen;
+    std::vector<std::thread::id> threads;
+};
+
+int melde(std::intptr_t user)
+{
+    auto* m = reinterpret_cast<Meldungen*>(user);
+    m->zeilen.push_back(m->filter->RowsDone());
+    m->threads.push_back(std::this_thread::get_id());
+    return int(m->zeilen.size()) == m->stopBei ? 1 : 0;
+}
+
+// On eight threads the callbacks come on the caller's thread while the bands run, the rows done
+// only grow, and a stop ends the run with the null result; the same filter then runs whole again.
+TEST(GaussFilterThreadTest, CallbacksComeOnTheCallersThreadAndAStopEndsTheBands)
+{
+    const QImage source = gaussreferenz::noise(900, 1300, 24);
+    QGaussFilter one;
+    one.SetThreadCount(1);
+    const QByteArray expected = bytes(one.UnsharpMask(source, 2.0f, 1.0f));
+    QGaussFilter eight;
+    eight.SetThreadCount(8);
+    for (const int stopBei : { 1, 6, 0 }) {
+        Meldungen m { &eight, stopBei, {}, {} };
+        eight.m_pCallback = &melde;
+        eight.m_lUser = reinterpret_cast<std::intptr_t>(&m);
+        const QImage result = eight.UnsharpMask(source, 2.0f, 1.0f);
+        ASSERT_EQ(int(m.zeilen.size()), stopBei == 0 ? 10 : stopBei);
+        for (std::size_t i = 0; i < m.zeilen.size(); ++i) {
+            EXPECT_EQ(m.threads[i], std::this_thread::get_id());
+            EXPECT_GE(m.zeilen[i], int(i + 1) * source.height() / 10) << "callback " << i + 1;
+            if (i > 0) {
+                EXPECT_GE(m.zeilen[i], m.zeilen[i - 1]);
+            }
+        }
+        if (stopBei == 0) {
+            EXPECT_EQ(eight.RowsDone(), source.height());
+            EXPECT_EQ(bytes(result), expected);
+        } else {
+            EXPECT_TRUE(result.isNull()) << stopBei;
+        }
+    }
+}
+
 // Export workers sharpen side by side, each with its own filter, while the bands share one pool.
 TEST(GaussFilterThreadTest, FiltersOnSeveralThreadsAtOnce)
 {

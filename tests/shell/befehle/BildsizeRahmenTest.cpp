@@ -2,9 +2,10 @@
 // starts on a database "Urlaub" holding one camera JPEG of 4000 x 3000 whose EXIF says Orientation
 // 6 and PixelXDimension 4000 (written by exiv2). The user selects it, opens the size dialog from
 // the menu, picks "1280 * 800 (WXGA) für Bildschirm" and "90° im Uhrzeigersinn", executes, imports
-// the output and exports it as PNG, then leaves with "Abbrechen". The outside readers see the new
-// record at 1280 x 800 (sqlite3), the new file upright with its size in the EXIF (exiv2), the PNG at
-// 1280 x 800; [BildSize] keeps the row.
+// the output (the way forward then leads to it), exports it as PNG and shows it in the picture
+// window ("Vorschau"), then leaves with "Abbrechen", which takes the picture window along. The
+// outside readers see the new record at 1280 x 800 (sqlite3), the new file upright with its size
+// in the EXIF (exiv2), the PNG at 1280 x 800; [BildSize] keeps the row.
 
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
@@ -16,6 +17,7 @@
 #include "shell/views/BildView.h"
 #include "tests/shell/AppFixture.h"
 #include "tests/shell/DialogSchritte.h"
+#include "tests/support/Screenshot.h"
 #include "ui/filedialogs/FileDialogs.h"
 
 #include <QtCore/QBuffer>
@@ -25,6 +27,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -123,8 +126,42 @@ TEST_F(BildsizeRahmenTest, AWxgaCopyTurnedUprightJoinsTheDatabaseAndLeavesAsPng)
                 EXPECT_EQ(d.Arbeitsbild().size(), QSize(3000, 4000));
                 EXPECT_EQ(d.AusgabeGroesse(), QSize(1280, 800));
                 EXPECT_EQ(d.Ausschnitt(), QRect(0, 1062, 3000, 1875));
+                auto* pVor = d.findChild<QPushButton*>(u"ctl_%1"_s.arg(Res::IDC_BB_NAECHSTES));
+                ASSERT_NE(pVor, nullptr);
+                EXPECT_FALSE(pVor->isEnabled()) << "one picture";
                 klick(d, Res::IDC_BB_IMPORT);
+                EXPECT_TRUE(pVor->isEnabled()) << "the imported picture follows";
                 klick(d, Res::IDC_BB_EXPORT);
+
+                // "Vorschau": the picture window, the dialog's own, shows the 16:10 output fitted
+                // to its width, not the 4:3 source, which would fill the area to its bottom.
+                klick(d, Res::IDC_BB_VORSCHAU);
+                QApplication::processEvents();
+                auto* pFenster = d.findChild<QDialog*>(u"dlg_146"_s);
+                ASSERT_NE(pFenster, nullptr);
+                EXPECT_TRUE(pFenster->isVisible());
+                auto* pFlaeche = pFenster->findChild<QWidget*>(u"bildflaeche"_s);
+                ASSERT_NE(pFlaeche, nullptr);
+                const QImage gezeigt = pFlaeche->grab().toImage();
+                ASSERT_GT(gezeigt.height(), 100);
+                const int nBreite = gezeigt.width();
+                const int nHoehe = nBreite * 800 / 1280;
+                const QColor blau(60, 110, 170);
+                const auto nahe = [](const QColor& a, const QColor& b) {
+                    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12
+                        && std::abs(a.blue() - b.blue()) < 12;
+                };
+                for (const QPoint p : { QPoint(nBreite / 2, nHoehe / 2), QPoint(5, nHoehe - 5) })
+                    EXPECT_TRUE(nahe(gezeigt.pixelColor(p), blau))
+                        << qPrintable(gezeigt.pixelColor(p).name());
+                if (nHoehe + 10 < gezeigt.height()) {
+                    const QColor unten = gezeigt.pixelColor(nBreite / 2, gezeigt.height() - 3);
+                    EXPECT_FALSE(nahe(unten, blau)) << qPrintable(unten.name());
+                } else {
+                    ADD_FAILURE() << "the area is too flat to tell 16:10 from 4:3: " << gezeigt.width() << "x"
+                                  << gezeigt.height();
+                }
+                SaveScreenshot(*pFenster, u"bb_bildsize_vorschau"_s);
                 DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_2"_s));
             });
         pGroesse->trigger();
@@ -133,6 +170,8 @@ TEST_F(BildsizeRahmenTest, AWxgaCopyTurnedUprightJoinsTheDatabaseAndLeavesAsPng)
     FileDialogs::SetRunner({});
     QApplication::processEvents();
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
+    for (QWidget* w : QApplication::allWidgets())
+        EXPECT_NE(w->objectName(), u"dlg_146"_s) << "the picture window went with the dialog";
 
     // One more picture in the grid and the pane; the record as sqlite3 reads it.
     ASSERT_EQ(pDoc->GetBilder().GetSize(), 2);

@@ -3,7 +3,10 @@
 // user selects the first, opens the colour dialog from the menu, turns red up fully, computes the
 // copy, imports it and leaves with "Abbrechen". The grid and the panes show a fourth picture; the
 // outside readers (sqlite3, exiv2) see its record and its file; the source is untouched and no
-// undo entry was made. The command's enable rule: off without a selection and on a metafile.
+// undo entry was made. On the last picture, with the picture window open, "Vorschau" moves the
+// window under the dialog and shows the red copy there; after the import the way forward leads to
+// the new picture, and the window goes with the dialog. The command's enable rule: off without a
+// selection and on a metafile.
 
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
@@ -27,6 +30,7 @@
 #include <QtCore/QProcess>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -155,6 +159,93 @@ TEST_F(FarbenRahmenTest, TheColourDialogStoresARedCopyAsANewPictureAndLeavesTheS
         << qPrintable(ausgabe(u"exiv2"_s, { u"-pa"_s, strNeu }));
     EXPECT_EQ(sha256(strQuelle), quellHash);
     EXPECT_EQ(pFrame->Features()->UndoListe()->GetAnzahl(), 0);
+    beenden();
+}
+
+TEST_F(FarbenRahmenTest, ThePreviewShowsTheRedCopyInThePictureWindowWhichGoesWithTheDialog)
+{
+    const QColor farben[] = { QColor(40, 90, 160), QColor(200, 120, 40), QColor(60, 160, 80) };
+    urlaub(
+        3,
+        [&](int i) {
+            QImage bild(320, 240, QImage::Format_RGB32);
+            bild.fill(farben[i - 1]);
+            QByteArray bytes;
+            QBuffer puffer(&bytes);
+            puffer.open(QIODevice::WriteOnly);
+            bild.save(&puffer, "JPG", 95);
+            return bytes;
+        },
+        u"jpg"_s);
+    CMainFrame* pFrame = starteFenster();
+    CKorvinaxDoc* pDoc = m_pApp->Dokument();
+    ASSERT_EQ(pDoc->GetBilder().GetSize(), 3);
+    klickeZelle(2);
+    // The picture window is open beside the main window before the dialog starts.
+    aktion(Res::ID_BILDFENSTER)->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(pFrame->findChild<QDialog*>(u"dlg_146"_s), nullptr);
+    ASSERT_TRUE(farbenAn());
+
+    const auto knopf = [](QWidget& d, int nID) { return d.findChild<QPushButton*>(u"ctl_%1"_s.arg(nID)); };
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CDlgBBFarben>("Farben: Rot +100, Ausführen, Vorschau, Import, >", [&](CDlgBBFarben& d) {
+            ASSERT_EQ(d.GetBild(), pDoc->GetBilder()[2]);
+            ASSERT_NE(knopf(d, Res::IDC_BB_VORSCHAU), nullptr);
+            EXPECT_TRUE(knopf(d, Res::IDC_BB_VORSCHAU)->isEnabled()) << "the picture window is attached";
+            EXPECT_FALSE(knopf(d, Res::IDC_BB_NAECHSTES)->isEnabled()) << "the last picture";
+            d.GetRegler(CDlgBBFarben::ADD_ROT).SetPos(100);
+            QTest::mouseClick(knopf(d, Res::IDC_BB_AUSFUEHREN), Qt::LeftButton);
+            QTest::mouseClick(knopf(d, Res::IDC_BB_VORSCHAU), Qt::LeftButton);
+            QApplication::processEvents();
+
+            // The window now belongs to the dialog and shows the edited copy, not the source.
+            const QDialog* pAlt = pFrame->findChild<QDialog*>(u"dlg_146"_s);
+            EXPECT_TRUE(!pAlt || !pAlt->isVisible()) << "the main window's picture window went";
+            auto* pFenster = d.findChild<QDialog*>(u"dlg_146"_s);
+            ASSERT_NE(pFenster, nullptr);
+            EXPECT_TRUE(pFenster->isVisible());
+            EXPECT_TRUE(pFenster->windowTitle().startsWith(pDoc->GetBilder()[2]->GetBildPath()))
+                << qPrintable(pFenster->windowTitle());
+            auto* pFlaeche = pFenster->findChild<QWidget*>(u"bildflaeche"_s);
+            ASSERT_NE(pFlaeche, nullptr);
+            const QImage gezeigt = pFlaeche->grab().toImage();
+            const QColor mitte = gezeigt.pixelColor(gezeigt.width() / 2, gezeigt.height() / 2);
+            EXPECT_GE(mitte.red(), 245) << qPrintable(mitte.name());
+            EXPECT_NEAR(mitte.green(), farben[2].green(), 8) << qPrintable(mitte.name());
+            EXPECT_NEAR(mitte.blue(), farben[2].blue(), 8) << qPrintable(mitte.name());
+            SaveScreenshot(*pFenster, u"bb_farben_vorschau"_s);
+
+            // The import appends a fourth picture: the way forward opens and leads to it.
+            QTest::mouseClick(knopf(d, Res::IDC_BB_IMPORT), Qt::LeftButton);
+            ASSERT_EQ(pDoc->GetBilder().GetSize(), 4);
+            EXPECT_TRUE(knopf(d, Res::IDC_BB_NAECHSTES)->isEnabled());
+            EXPECT_TRUE(knopf(d, Res::IDC_BB_LETZTES)->isEnabled());
+            QTest::mouseClick(knopf(d, Res::IDC_BB_NAECHSTES), Qt::LeftButton);
+            EXPECT_EQ(d.GetBild(), pDoc->GetBilder()[3]);
+            EXPECT_FALSE(knopf(d, Res::IDC_BB_NAECHSTES)->isEnabled());
+            DialogSchritte::Druecken(knopf(d, 2));
+        });
+        pFrame->Aktion(Res::ID_BB_FARBEN)->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+    }
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
+
+    // No window is left holding the dialog's picture; the picture window opens again on the
+    // current picture.
+    for (QWidget* w : QApplication::allWidgets())
+        EXPECT_NE(w->objectName(), u"dlg_146"_s) << "a picture window outlived its dialog";
+    EXPECT_FALSE(aktion(Res::ID_BILDFENSTER)->isChecked());
+    klickeZelle(0);
+    aktion(Res::ID_BILDFENSTER)->trigger();
+    QApplication::processEvents();
+    auto* pFenster = pFrame->findChild<QDialog*>(u"dlg_146"_s);
+    ASSERT_NE(pFenster, nullptr);
+    EXPECT_TRUE(pFenster->windowTitle().startsWith(pDoc->GetBilder()[0]->GetBildPath()))
+        << qPrintable(pFenster->windowTitle());
     beenden();
 }
 
