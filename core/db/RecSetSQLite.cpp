@@ -638,7 +638,7 @@ std::optional<qint64> CRecSetTextSQLite::NaechsterLesbarerKey()
     qint64 nLesbar = std::numeric_limits<qint64>::min();
     if (m_bZeileSeitAb)
         nLesbar = m_nLetzterKey;
-    else if (m_ab)
+    else if (m_ab && *m_ab > nLesbar)
         nLesbar = *m_ab - 1;
     {
         SqlStatement scan(m_pDB, scanSql.constData());
