@@ -679,7 +679,7 @@ std::optional<qint64> CRecSetTextSQLite::NaechsterLesbarerKey()
     qint64 nSchritt = 1;
     qint64 nTreffer = 0;
     for (;;) {
-        if (nSchritt > std::numeric_limits<qint64>::max() - nFehler)
+        if (nFehler > std::numeric_limits<qint64>::max() - nSchritt)
             return std::nullopt;
         const qint64 nKey = nFehler + nSchritt;
         const Probe p = probieren(nKey);
