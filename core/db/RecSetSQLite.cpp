@@ -1,7 +1,9 @@
 #include "core/db/RecSetSQLite.h"
 
+#include "core/db/LeafRowReader.h"
 #include "core/db/SqlStatement.h"
 #include "core/db/TableRules.h"
+#include "core/diag/Debug.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/record/Bild.h"
 #include "core/record/UndoData.h"
@@ -11,8 +13,10 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <sqlite3.h>
+#include <utility>
 
 // The statement texts below are those the Windows program runs; they are kept to the
 // byte (tabs included) so both programs treat a file alike. Only UpdateSize differs:
@@ -82,6 +86,11 @@ constexpr const char* kZusatzUpdate
       "ErfDatum\t\t= ?6, Medium\t\t\t= ?7, Bildtyp\t\t= ?8, Aufnahme\t\t= ?9, Bewertung\t\t= ?10, "
       "Fotograf\t\t= ?11, Rechte\t\t\t= ?12, Thesaurus\t\t= ?13 WHERE ID = ?1";
 constexpr const char* kZusatzDelete = "DELETE FROM [TEXTZUSATZ] WHERE ID = ?1";
+
+/// The temporary table of the rows read from a damaged file's pages (see Retten).
+constexpr const char* kGerettet = "korvinax_gerettet";
+/// The columns of TEXT.
+constexpr int kTextSpalten = 16;
 
 constexpr qsizetype kOptionHaelfte = 255;
 constexpr int kThesaurusFelder = 10;
@@ -486,16 +495,9 @@ bool CRecSetTextSQLite::MoveFirst()
 bool CRecSetTextSQLite::MoveFirst(const QByteArray& bedingung)
 {
     Finalize();
-    const QByteArray sql = bedingung.isEmpty() ? QByteArray(kTextSelectAll)
-                                               : QByteArray(kTextSelectAll) + " WHERE " + bedingung;
-    auto pCursor = std::make_unique<SqlStatement>(m_pDB, sql.constData());
-    if (!pCursor->ok()) {
-        // A schema that cannot be read is damage, not an empty table.
-        m_strCursorFehler = pCursor->errorText();
-        return false;
-    }
-    m_pCursor = std::move(pCursor);
-    return Schritt();
+    m_bUeberZusatz = false;
+    m_bedingung = bedingung;
+    return Starten(std::nullopt);
 }
 
 bool CRecSetTextSQLite::MoveFirstUeberZusatz(const QByteArray& bedingung)
@@ -503,13 +505,42 @@ bool CRecSetTextSQLite::MoveFirstUeberZusatz(const QByteArray& bedingung)
     Finalize();
     // CROSS JOIN keeps TEXTZUSATZ the outer loop: the condition runs on each of its rows
     // before the picture row is sought, and the rows come in its key order.
-    const QByteArray sql = QByteArray(kTextSelectUeberZusatz) + " WHERE " + bedingung;
+    m_bUeberZusatz = true;
+    m_bedingung = bedingung;
+    return Starten(std::nullopt);
+}
+
+bool CRecSetTextSQLite::Starten(std::optional<qint64> ab)
+{
+    // The key column and the tables of the walk: the scans that look for the readable rows
+    // after a damaged page read the same tables in the same order, keys only.
+    const QByteArray schluessel = m_bUeberZusatz ? QByteArrayLiteral("z.ID") : QByteArrayLiteral("ID");
+    QByteArray sql(m_bUeberZusatz ? kTextSelectUeberZusatz : kTextSelectAll);
+    // The rows read from the file's pages stand in a table of the connection's own, under
+    // the picture table's name.
+    if (m_bGerettet) {
+        sql.replace("FROM [TEXT]", QByteArray("FROM temp.") + kGerettet + " AS [TEXT]");
+        sql.replace("JOIN [TEXT] ON", QByteArray("JOIN temp.") + kGerettet + " AS [TEXT] ON");
+    }
+    QByteArray bedingung;
+    if (ab)
+        bedingung = schluessel + " >= ?1";
+    if (!m_bedingung.isEmpty())
+        bedingung += bedingung.isEmpty() ? m_bedingung : QByteArray(" AND (" + m_bedingung + ')');
+    if (!bedingung.isEmpty())
+        sql += " WHERE " + bedingung;
     auto pCursor = std::make_unique<SqlStatement>(m_pDB, sql.constData());
-    if (!pCursor->ok()) {
-        m_strCursorFehler = pCursor->errorText();
+    if (!pCursor->ok() || (ab && !pCursor->bindInt64(1, *ab))) {
+        // A schema that cannot be read is damage, not an empty table.
+        if (m_strCursorFehler.isEmpty())
+            m_strCursorFehler = pCursor->errorText();
+        m_pCursor.reset();
+        m_nLastStep = SQLITE_ERROR;
         return false;
     }
     m_pCursor = std::move(pCursor);
+    m_ab = ab;
+    m_bZeileSeitAb = false;
     return Schritt();
 }
 
@@ -525,14 +556,183 @@ bool CRecSetTextSQLite::MoveNext()
 bool CRecSetTextSQLite::Schritt()
 {
     m_nLastStep = m_pCursor->step();
-    if (m_nLastStep == SQLITE_ROW)
+    if (m_nLastStep == SQLITE_ROW) {
+        m_nLetzterKey = sqlite3_column_int64(m_pCursor->get(), 0);
+        m_bZeileSeitAb = true;
         return true;
+    }
+    if (m_nLastStep == SQLITE_DONE) {
+        m_pCursor->reset();
+        // The rows a damaged page kept from every seek come last.
+        return !m_luecken.isEmpty() && !m_bGerettet && Retten();
+    }
     // Anything but the end of the table (a damaged page, an I/O error, a file that is no
-    // database any more) ends the walk as an error, with the library's text.
-    if (m_nLastStep != SQLITE_DONE)
+    // database any more) is an error, with the library's text; the first one is kept for
+    // the walk's end.
+    if (m_strCursorFehler.isEmpty())
         m_strCursorFehler = m_pCursor->errorText();
     m_pCursor->reset();
-    return false;
+    // A damaged page loses its own rows only: the walk goes on with the next row that can
+    // be read. Anything else (I/O, locks, memory) ends it.
+    if ((m_nLastStep & 0xff) != SQLITE_CORRUPT)
+        return false;
+    if (m_bGerettet)
+        return false;
+    const std::optional<qint64> weiter = NaechsterLesbarerKey();
+    if (!weiter)
+        return Retten();
+    return Starten(weiter);
+}
+
+bool CRecSetTextSQLite::Retten()
+{
+    m_bGerettet = true;
+    if (m_luecken.isEmpty())
+        return false;
+    const QString strDatei = sqliteFileName(m_pDB);
+    if (strDatei.isEmpty())
+        return false;
+    // A table of the connection's temporary schema: the database file is never written.
+    const QByteArray anlegen = QByteArray("DROP TABLE IF EXISTS temp.") + kGerettet + "; CREATE TEMP TABLE "
+        + kGerettet
+        + " (ID INTEGER PRIMARY KEY, Beschreibung, Herkunft, Such1, Such2, Bemerkung, Dateiname, Datum, "
+          "PixelSize, Bildbreite, Bildhoehe, Extention, Option1, Option2, Memo1, Sort)";
+    if (sqlite3_exec(m_pDB, anlegen.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        DEBUG_MELDUNG("Keine Tabelle fuer gerettete Zeilen: %s", qUtf8Printable(sqliteErrorText(m_pDB)));
+        return false;
+    }
+    m_bTabelleGerettet = true;
+    SqlStatement einfuegen(m_pDB,
+        (QByteArray("INSERT OR IGNORE INTO temp.") + kGerettet
+            + " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)")
+            .constData());
+    if (!einfuegen.ok())
+        return false;
+    sqlite3_stmt* pStmt = einfuegen.get();
+    const auto inLuecke = [this](qint64 nKey) {
+        return std::any_of(m_luecken.cbegin(), m_luecken.cend(),
+            [nKey](const Luecke& l) { return nKey > l.nach && (!l.vor || nKey < *l.vor); });
+    };
+    int nGerettet = 0;
+    LeafRowReader::read(
+        strDatei, kTextSpalten, inLuecke, [&](qint64 nKey, const std::vector<LeafRowReader::Value>& werte) {
+            using Art = LeafRowReader::Value::Art;
+            sqlite3_reset(pStmt);
+            sqlite3_bind_int64(pStmt, 1, nKey);
+            for (int i = 1; i < kTextSpalten; ++i) {
+                const LeafRowReader::Value& w = werte[size_t(i)];
+                switch (w.art) {
+                case Art::Null:
+                    sqlite3_bind_null(pStmt, i + 1);
+                    break;
+                case Art::Integer:
+                    sqlite3_bind_int64(pStmt, i + 1, w.integer);
+                    break;
+                case Art::Real:
+                    sqlite3_bind_double(pStmt, i + 1, w.real);
+                    break;
+                case Art::Text:
+                    sqlite3_bind_text(
+                        pStmt, i + 1, w.bytes.constData(), int(w.bytes.size()), SQLITE_TRANSIENT);
+                    break;
+                case Art::Blob:
+                    sqlite3_bind_blob(
+                        pStmt, i + 1, w.bytes.constData(), int(w.bytes.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+            }
+            if (sqlite3_step(pStmt) == SQLITE_DONE)
+                nGerettet += sqlite3_changes(m_pDB);
+            return true;
+        });
+    DEBUG_MELDUNG("%d Zeilen aus den Seiten der Datei gelesen", nGerettet);
+    if (nGerettet == 0)
+        return false;
+    return Starten(std::nullopt);
+}
+
+std::optional<qint64> CRecSetTextSQLite::NaechsterLesbarerKey()
+{
+    // The scan and the probes read every column of the walk, as the walk does: a row whose
+    // own content cannot be read (a garbled overflow page of a long text) fails them there,
+    // not only a page of the table's b-tree.
+    const QByteArray schluessel = m_bUeberZusatz ? QByteArrayLiteral("z.ID") : QByteArrayLiteral("ID");
+    const QByteArray basis(m_bUeberZusatz ? kTextSelectUeberZusatz : kTextSelectAll);
+    const QByteArray scanSql = basis + " WHERE " + schluessel + " > ?1 ORDER BY " + schluessel;
+    const QByteArray probeSql = basis + " WHERE " + schluessel + " >= ?1 ORDER BY " + schluessel + " LIMIT 1";
+
+    // Where the failed statement stood: at its last row, else before its first. The rows
+    // its condition passed over after that are read again (without the condition) up to
+    // the damage, so that the walk starts again behind them and no row is tested twice.
+    qint64 nLesbar = std::numeric_limits<qint64>::min();
+    if (m_bZeileSeitAb)
+        nLesbar = m_nLetzterKey;
+    else if (m_ab && *m_ab > nLesbar)
+        nLesbar = *m_ab - 1;
+    {
+        SqlStatement scan(m_pDB, scanSql.constData());
+        if (!scan.ok() || !scan.bindInt64(1, nLesbar))
+            return std::nullopt;
+        int rc = SQLITE_ROW;
+        while ((rc = scan.step()) == SQLITE_ROW)
+            nLesbar = sqlite3_column_int64(scan.get(), 0);
+        // The table ended after all (the failure did not come back): nothing more to read.
+        if ((rc & 0xff) != SQLITE_CORRUPT)
+            return std::nullopt;
+    }
+    // Whatever lies behind the damage up to the key found is lost to the b-tree.
+    m_luecken.append({ nLesbar, std::nullopt });
+
+    // Is a row from `nKey` on readable? A seek into the damaged page fails (as does a row
+    // whose content cannot be read); one past it lands on the next row that can be read,
+    // or at the end of the table.
+    enum class Probe { Fehler, Ende, Zeile };
+    SqlStatement probe(m_pDB, probeSql.constData());
+    if (!probe.ok())
+        return std::nullopt;
+    qint64 nGefunden = 0;
+    const auto probieren = [&](qint64 nKey) {
+        probe.reset();
+        if (!probe.bindInt64(1, nKey))
+            return Probe::Fehler;
+        const int rc = probe.step();
+        if (rc == SQLITE_ROW) {
+            nGefunden = sqlite3_column_int64(probe.get(), 0);
+            return Probe::Zeile;
+        }
+        return rc == SQLITE_DONE ? Probe::Ende : Probe::Fehler;
+    };
+    // Doubling steps past the damage, then halving back to the first key behind it: a
+    // damaged page costs a few dozen seeks, whatever keys it held.
+    qint64 nFehler = nLesbar; // a key known to fail (or the last readable one)
+    qint64 nSchritt = 1;
+    qint64 nTreffer = 0;
+    for (;;) {
+        if (nFehler > std::numeric_limits<qint64>::max() - nSchritt)
+            return std::nullopt;
+        const qint64 nKey = nFehler + nSchritt;
+        const Probe p = probieren(nKey);
+        if (p != Probe::Fehler) {
+            nTreffer = nKey;
+            break;
+        }
+        nFehler = nKey;
+        nSchritt = nSchritt > std::numeric_limits<qint64>::max() / 2 ? std::numeric_limits<qint64>::max()
+                                                                     : nSchritt * 2;
+    }
+    while (nTreffer - nFehler > 1) {
+        const qint64 nMitte = nFehler + (nTreffer - nFehler) / 2;
+        if (probieren(nMitte) == Probe::Fehler)
+            nFehler = nMitte;
+        else
+            nTreffer = nMitte;
+    }
+    if (probieren(nTreffer) != Probe::Zeile)
+        return std::nullopt;
+    m_luecken.back().vor = nGefunden;
+    DEBUG_MELDUNG("Beschaedigte Seite uebersprungen: Schluessel %lld bis %lld", qlonglong(nLesbar + 1),
+        qlonglong(nGefunden - 1));
+    return nGefunden;
 }
 
 void CRecSetTextSQLite::Finalize()
@@ -540,6 +740,13 @@ void CRecSetTextSQLite::Finalize()
     m_pCursor.reset();
     m_nLastStep = 0;
     m_strCursorFehler.clear();
+    m_ab.reset();
+    m_bZeileSeitAb = false;
+    m_luecken.clear();
+    m_bGerettet = false;
+    if (std::exchange(m_bTabelleGerettet, false))
+        sqlite3_exec(m_pDB, (QByteArray("DROP TABLE IF EXISTS temp.") + kGerettet).constData(), nullptr,
+            nullptr, nullptr);
 }
 
 bool CRecSetTextSQLite::IsOnRow() const

@@ -39,6 +39,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -129,6 +130,11 @@ public:
     /// Starts the cursor over all rows in the table's order (ending any earlier one)
     /// and steps to the first row. True when a row came. False at the end of the table
     /// and when the cursor failed (GetCursorFehler tells the two apart).
+    ///
+    /// A damaged page of the table costs only its own rows: the cursor goes on with the
+    /// first row behind it that can be read (found by seeking keys, nothing is written),
+    /// and GetCursorFehler keeps the library's text of the damage for the walk's end. Any
+    /// other failure (I/O, a lock, memory) ends the cursor.
     bool MoveFirst();
     /// The same over the rows for which `bedingung` holds: an SQL condition of the
     /// program's own (never outside input) on the table's columns.
@@ -142,8 +148,9 @@ public:
     bool MoveNext();
     /// Ends the cursor (finalizes its statement) and forgets its failure.
     void Finalize();
-    /// The library's text of the failure that ended the cursor (a damaged file, an I/O
-    /// error); empty while it runs and when it reached the end of the table.
+    /// The library's text of the first failure the cursor met (a damaged page it went
+    /// past, or the failure that ended it: a damaged file, an I/O error); empty when it
+    /// met none.
     const QString& GetCursorFehler() const { return m_strCursorFehler; }
     /// True while the cursor stands on a row.
     bool IsOnRow() const;
@@ -177,8 +184,19 @@ private:
         CBild& bild, sqlite3_stmt* pStmt, const std::array<QStringView, 4>* pZusatzTexte = nullptr);
     /// Holds the stored row of a select (all columns) in the members.
     void HoldRow(sqlite3_stmt* pStmt);
-    /// One step of the cursor; notes a failure in m_strCursorFehler.
+    /// One step of the cursor; notes a failure in m_strCursorFehler and goes on behind a
+    /// damaged page.
     bool Schritt();
+    /// Prepares the cursor's statement (from key `ab` on, when given) and steps it once.
+    bool Starten(std::optional<qint64> ab);
+    /// The first key behind the damage that ended the cursor's statement whose row can be
+    /// read; none when nothing behind it can be, or the table ended. Notes the keys passed
+    /// over as a gap.
+    std::optional<qint64> NaechsterLesbarerKey();
+    /// After the b-tree gave what it could: reads the rows of the gaps straight from the
+    /// file's leaf pages (LeafRowReader) into a temporary table of the connection and goes
+    /// on over them. False when there are none.
+    bool Retten();
 
     // The row last read.
     qint64 m_nKey = 0;
@@ -201,7 +219,21 @@ private:
 
     std::unique_ptr<SqlStatement> m_pCursor; ///< the walk's statement; null when no walk runs
     int m_nLastStep = 0; ///< result of the cursor's last step
-    QString m_strCursorFehler; ///< why the cursor ended early; empty when it did not
+    QString m_strCursorFehler; ///< the first failure the cursor met; empty when none
+    QByteArray m_bedingung; ///< the walk's own condition (MoveFirst)
+    bool m_bUeberZusatz = false; ///< the walk goes over TEXTZUSATZ (MoveFirstUeberZusatz)
+    std::optional<qint64> m_ab; ///< the lowest key of the running statement (after a damaged page)
+    qint64 m_nLetzterKey = 0; ///< key of the last row the cursor stood on
+    bool m_bZeileSeitAb = false; ///< the running statement gave a row
+    /// Keys the b-tree could not reach: those above `nach` and below `vor` (no bound: to the end).
+    struct Luecke
+    {
+        qint64 nach = 0;
+        std::optional<qint64> vor;
+    };
+    QList<Luecke> m_luecken; ///< the gaps of the running walk, in key order
+    bool m_bGerettet = false; ///< the cursor runs over the rows read from the pages
+    bool m_bTabelleGerettet = false; ///< the temporary table of those rows exists
 };
 
 /// Table THUMBNAIL: one blob per picture (a raw thumbnail or JPEG bytes).

@@ -6,9 +6,10 @@
 // for a caller that tests the rows first, only those of the rows it accepts).
 //
 // Failures of the statements below show their German message themselves (CKuvoSQLite's contract)
-// and come back as DbError::failed(). A walk that a damaged file ends early is no end of
-// the table: walkEnd() says so (IDS_DATENBANK_TEILWEISE with the file and the library's
-// text), and count() gives -1 for a table that cannot be counted.
+// and come back as DbError::failed(). A walk that met a damaged page goes on behind it (the
+// cursor of CRecSetTextSQLite) but gave no whole table: walkEnd() says so
+// (IDS_DATENBANK_TEILWEISE with the file and the library's text), and count() gives -1 for
+// a table that cannot be counted.
 
 #include "core/db/DatabaseEngine.h"
 

@@ -2,8 +2,6 @@
 #include "ui/anschluss/RahmenDienste.h"
 
 #include "core/db/BasisSearch.h"
-#include "core/db/Kuvo.h"
-#include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
 #include "core/list/BildArray.h"
@@ -12,7 +10,6 @@
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/doc/KorvinaxRahmen.h"
 #include "ui/frame/CommandMap.h"
-#include "ui/work/LongOperationPump.h"
 
 #include <algorithm>
 #include <optional>
@@ -109,52 +106,46 @@ void CSuchBefehle::Suchen(unsigned nID)
     if (m_pRahmen)
         m_pRahmen->NeuZeichnen();
 
-    CMyWaitCursor warten;
-    CKuvo& kuvo = *m_dokument.GetKuvo();
-    // The walk runs on the pump: its Esc polls serve paint and timers and read Esc, and no
-    // command or drop starts while it fills the list. The results are shown after it.
-    const auto suche = [&] {
-        bool bGefunden = false;
-        LongOperationPump pumpe;
-        pumpe.run([&] { bGefunden = kuvo.Search(pDialog->GetSearch(), warten); });
-        return bGefunden;
-    };
-    switch (int(nID)) {
-    case Res::ID_BILDER_SUCHEN:
-    case Res::ID_BILDER_SUCHEN_ERWEITERT:
+    const bool bListe
+        = nID == unsigned(Res::ID_BILDER_SUCHEN) || nID == unsigned(Res::ID_BILDER_SUCHEN_ERWEITERT);
+    if (bListe)
         Hinweis(ViewHint::RESET);
-        if (suche()) {
-            CBildArray::SetMaxThumbnails(kThumbnailProzent);
+    // The walk runs on the document's search road: on the pump, and what it met (a damaged
+    // database read in part, a database left out) is shown once after the results.
+    m_dokument.Durchsuchen(pDialog->GetSearch(), [&](bool bGefunden) {
+        switch (int(nID)) {
+        case Res::ID_BILDER_SUCHEN:
+        case Res::ID_BILDER_SUCHEN_ERWEITERT:
+            if (bGefunden) {
+                CBildArray::SetMaxThumbnails(kThumbnailProzent);
+                Hinweis(ViewHint::RESET);
+                pDialog->ShowResult();
+                Hinweis(ViewHint::LISTE);
+            }
+            Anzahl();
+            break;
+        case Res::ID_WORTLISTE:
+            // The word list opens in its own window; the shown list stays as it is.
+            Hinweis(ViewHint::RESET);
+            pDialog->ShowResult();
+            break;
+        case Res::ID_BILDVERGLEICH:
+            Hinweis(ViewHint::RESET);
+            pDialog->CompareBilder();
+            Hinweis(ViewHint::LISTE);
+            break;
+        case Res::ID_SUCHEN_FARBEN:
+        case Res::ID_SUCHEN_BILDDATEN:
             Hinweis(ViewHint::RESET);
             pDialog->ShowResult();
             Hinweis(ViewHint::LISTE);
+            if (nID == unsigned(Res::ID_SUCHEN_BILDDATEN))
+                Anzahl();
+            break;
+        default:
+            break;
         }
-        Anzahl();
-        break;
-    case Res::ID_WORTLISTE:
-        // The word list opens in its own window; the shown list stays as it is.
-        suche();
-        Hinweis(ViewHint::RESET);
-        pDialog->ShowResult();
-        break;
-    case Res::ID_BILDVERGLEICH:
-        suche();
-        Hinweis(ViewHint::RESET);
-        pDialog->CompareBilder();
-        Hinweis(ViewHint::LISTE);
-        break;
-    case Res::ID_SUCHEN_FARBEN:
-    case Res::ID_SUCHEN_BILDDATEN:
-        suche();
-        Hinweis(ViewHint::RESET);
-        pDialog->ShowResult();
-        Hinweis(ViewHint::LISTE);
-        if (nID == unsigned(Res::ID_SUCHEN_BILDDATEN))
-            Anzahl();
-        break;
-    default:
-        break;
-    }
+    });
 }
 
 void CSuchBefehle::Sortieren()

@@ -186,30 +186,40 @@ void CKorvinaxDoc::LadenUndAnzeigen(bool bShow)
             suche.SetOnlyKurzfassung();
     }
 
-    // What the walk met (a damaged file read only in part) is told once, after the list
-    // is shown.
-    CRueckmeldung& rueckmeldung = Rueckmeldung();
-    rueckmeldung.FehlerListeLeeren();
-    {
-        CMyWaitCursor warten;
-        // On the pump as every search: painted, Esc read, nothing started meanwhile.
-        bool bGefunden = false;
-        LongOperationPump pumpe;
-        pumpe.run([&] { bGefunden = m_kuvo.Search(suche, warten); });
+    Durchsuchen(suche, [&](bool bGefunden) {
         if (bGefunden) {
             CBildArray::SetMaxThumbnails(50);
             suche.ShowResult();
             UpdateAllViews(ViewHint::LISTE);
         }
-    }
-    if (m_pRahmen)
-        m_pRahmen->SetAnzahlBilder(m_bilder.GetSize());
-    rueckmeldung.ZeigeFehlerListe();
+        if (m_pRahmen)
+            m_pRahmen->SetAnzahlBilder(m_bilder.GetSize());
+    });
 
     if (!m_pRahmen || !bShow)
         return;
     if (CBild* pErstes = m_pRahmen->NavigiereBild(0))
         UpdateAllViews(nullptr, ViewHint::DIASHOW, { pErstes, false });
+}
+
+bool CKorvinaxDoc::Durchsuchen(CBasisSearch& suche, const std::function<void(bool)>& zeigen)
+{
+    // What the walks meet goes into the error list, which is told once, after the results
+    // are shown: a damaged file read only in part must never pass for a shorter database.
+    CRueckmeldung& rueckmeldung = Rueckmeldung();
+    rueckmeldung.FehlerListeLeeren();
+    bool bGefunden = false;
+    {
+        CMyWaitCursor warten;
+        {
+            LongOperationPump pumpe;
+            pumpe.run([&] { bGefunden = m_kuvo.Search(suche, warten); });
+        }
+        if (zeigen)
+            zeigen(bGefunden);
+    }
+    rueckmeldung.ZeigeFehlerListe();
+    return bGefunden;
 }
 
 bool CKorvinaxDoc::IstAktuelleDatenbankVorhanden()

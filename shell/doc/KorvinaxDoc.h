@@ -26,8 +26,10 @@
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtCore/QString>
+#include <functional>
 #include <vector>
 
+class CBasisSearch;
 class CBild;
 class CMyCommandLineInfo;
 class IKorvinaxRahmen;
@@ -124,6 +126,15 @@ public:
     void SetKommandozeile(CMyCommandLineInfo* pKommandozeile) { m_pKommandozeile = pKommandozeile; }
     const CMyCommandLineInfo* GetKommandozeile() const { return m_pKommandozeile; }
     CMyCommandLineInfo* GetKommandozeile() { return m_pKommandozeile; }
+
+    /// The one road of the searches that fill the shown list or a result window (the
+    /// search commands, LadenUndAnzeigen): empties the application's error list, runs
+    /// CKuvo::Search of `suche` under the wait cursor on a long-operation pump of its own
+    /// (painted, Esc read, nothing started meanwhile), calls `zeigen` with its result to
+    /// show what was found, and then, with the wait cursor gone, shows what the walks put
+    /// into the error list (a database that a damaged file let read only in part, naming
+    /// the file; a database left out) once, in one dialog. Returns CKuvo::Search's result.
+    bool Durchsuchen(CBasisSearch& suche, const std::function<void(bool)>& zeigen);
 
     /// Fills the shown list with every record of the open database, sorted by sort number,
     /// for a command-file show or the folder of a named file. The shown pictures and the

@@ -10,6 +10,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <gtest/gtest.h>
@@ -67,10 +68,13 @@ inline int seitenTyp(const QByteArray& datei, qint64 nSeite, qint64 nSeitengroes
     return nSeite > 0 && nKopf < datei.size() ? quint8(datei[nKopf]) : 0;
 }
 
-/// The number of a leaf page in the middle of the table b-tree of `pszTabelle`: from the
-/// root down through the middle child of each interior page. 0 when the table has no
-/// interior page (too small to have a middle).
-inline qint64 mittlereBlattseite(const QString& strDatei, const char* pszTabelle, qint64& nSeitengroesse)
+/// Which leaf page of a table: the first, the one in the middle, the last.
+enum class Lage { Erste, Mitte, Letzte };
+
+/// The number of a leaf page of the table b-tree of `pszTabelle` at `lage`: from the root down
+/// through the first, middle or last child of each interior page. 0 when the table has no
+/// interior page (too small to have more than one leaf).
+inline qint64 blattseite(const QString& strDatei, const char* pszTabelle, qint64& nSeitengroesse, Lage lage)
 {
     const TabellenWurzel w = wurzel(strDatei, pszTabelle);
     nSeitengroesse = w.nSeitengroesse;
@@ -88,10 +92,14 @@ inline qint64 mittlereBlattseite(const QString& strDatei, const char* pszTabelle
         if (nTyp != 0x05)
             return 0;
         bInnen = true;
-        // Interior table page: 12-byte header, then the cell pointers; each cell starts
-        // with the child's page number.
+        // Interior table page: 12-byte header whose last four bytes are the right-most
+        // child, then the cell pointers; each cell starts with the child's page number.
         const quint32 nZellen = be16(datei, nKopf + 3);
-        const quint32 nZelle = be16(datei, nKopf + 12 + 2 * (nZellen / 2));
+        if (lage == Lage::Letzte) {
+            nSeite = be32(datei, nKopf + 8);
+            continue;
+        }
+        const quint32 nZelle = be16(datei, nKopf + 12 + 2 * (lage == Lage::Erste ? 0 : nZellen / 2));
         nSeite = be32(datei, nAnfang + nZelle);
     }
 }
@@ -105,13 +113,100 @@ inline void ueberschreibe(const QString& strDatei, qint64 nSeite, qint64 nSeiten
     ASSERT_EQ(f.write(QByteArray(int(nSeitengroesse), '\xEE')), nSeitengroesse);
 }
 
-/// Overwrites the middle leaf page of `pszTabelle`: the rows before it stay readable, the
-/// walk stops there.
-inline void beschaedigeBlatt(const QString& strDatei, const char* pszTabelle)
+/// A varint of the file format at `at` (moved past it).
+inline qint64 varint(const QByteArray& b, qsizetype& at)
+{
+    quint64 n = 0;
+    for (int i = 0; i < 9 && at < b.size(); ++i) {
+        const auto c = quint8(b[at++]);
+        if (i == 8)
+            return qint64((n << 8) | c);
+        n = (n << 7) | (c & 0x7f);
+        if (!(c & 0x80))
+            break;
+    }
+    return qint64(n);
+}
+
+/// The row keys held by the table leaf page `nSeite`, in the page's order.
+inline QList<qint64> blattSchluessel(const QByteArray& datei, qint64 nSeite, qint64 nSeitengroesse)
+{
+    QList<qint64> schluessel;
+    const qsizetype nAnfang = (nSeite - 1) * nSeitengroesse;
+    const qsizetype nKopf = nAnfang + (nSeite == 1 ? 100 : 0);
+    if (seitenTyp(datei, nSeite, nSeitengroesse) != 0x0D)
+        return schluessel;
+    const quint32 nZellen = be16(datei, nKopf + 3);
+    for (quint32 i = 0; i < nZellen; ++i) {
+        qsizetype at = nAnfang + be16(datei, nKopf + 8 + 2 * i);
+        varint(datei, at); // the payload's length
+        schluessel.append(varint(datei, at));
+    }
+    return schluessel;
+}
+
+/// The first overflow page of the row `nKey` of `pszTabelle` (a row too long for its leaf
+/// page); 0 when the row is not found or fits its page.
+inline qint64 ueberlaufseite(const QString& strDatei, const char* pszTabelle, qint64 nKey)
+{
+    const TabellenWurzel w = wurzel(strDatei, pszTabelle);
+    const qint64 nGroesse = w.nSeitengroesse;
+    const QByteArray datei = TempTree::read(strDatei);
+    qint64 nSeite = w.nWurzel;
+    for (int nTiefe = 0; nTiefe < 10 && nSeite > 0; ++nTiefe) {
+        const qsizetype nAnfang = (nSeite - 1) * nGroesse;
+        const qsizetype nKopf = nAnfang + (nSeite == 1 ? 100 : 0);
+        if (nAnfang + nGroesse > datei.size())
+            return 0;
+        const quint32 nZellen = be16(datei, nKopf + 3);
+        if (quint8(datei[nKopf]) == 0x05) {
+            // The first child whose divider key is not below the key, else the right-most.
+            qint64 nKind = be32(datei, nKopf + 8);
+            for (quint32 i = 0; i < nZellen; ++i) {
+                qsizetype at = nAnfang + be16(datei, nKopf + 12 + 2 * i);
+                const qint64 nLinks = be32(datei, at);
+                at += 4;
+                if (nKey <= varint(datei, at)) {
+                    nKind = nLinks;
+                    break;
+                }
+            }
+            nSeite = nKind;
+            continue;
+        }
+        if (quint8(datei[nKopf]) != 0x0D)
+            return 0;
+        for (quint32 i = 0; i < nZellen; ++i) {
+            qsizetype at = nAnfang + be16(datei, nKopf + 8 + 2 * i);
+            const qint64 nLaenge = varint(datei, at);
+            if (varint(datei, at) != nKey)
+                continue;
+            // The part on the leaf page, as the file format computes it (no reserved bytes).
+            const qint64 nMax = nGroesse - 35;
+            if (nLaenge <= nMax)
+                return 0;
+            const qint64 nMin = ((nGroesse - 12) * 32 / 255) - 23;
+            const qint64 k = nMin + ((nLaenge - nMin) % (nGroesse - 4));
+            return be32(datei, at + (k <= nMax ? k : nMin));
+        }
+        return 0;
+    }
+    return 0;
+}
+
+/// Overwrites the leaf page of `pszTabelle` at `lage` (the middle one by default): the rows
+/// on it are lost, those before and behind it stay readable. The keys of the lost rows go
+/// into `pVerloren`.
+inline void beschaedigeBlatt(const QString& strDatei, const char* pszTabelle,
+    QList<qint64>* pVerloren = nullptr, Lage lage = Lage::Mitte)
 {
     qint64 nSeitengroesse = 0;
-    const qint64 nSeite = mittlereBlattseite(strDatei, pszTabelle, nSeitengroesse);
+    const qint64 nSeite = blattseite(strDatei, pszTabelle, nSeitengroesse, lage);
     ASSERT_GT(nSeite, 1) << pszTabelle;
+    if (pVerloren) {
+        *pVerloren = blattSchluessel(TempTree::read(strDatei), nSeite, nSeitengroesse);
+        ASSERT_FALSE(pVerloren->isEmpty()) << pszTabelle;
+    }
     ueberschreibe(strDatei, nSeite, nSeitengroesse);
 }
 

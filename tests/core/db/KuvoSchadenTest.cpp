@@ -8,6 +8,7 @@
 
 #include "core/Util.h"
 #include "core/db/BasisSearch.h"
+#include "core/db/LeafRowReader.h"
 #include "core/db/RecordView.h"
 #include "core/db/SqliteEngine.h"
 #include "core/diag/MyWaitCursor.h"
@@ -18,8 +19,12 @@
 #include "tests/support/SqliteSchaden.h"
 
 #include <QtCore/QDirIterator>
+#include <QtCore/QHash>
+#include <QtCore/QMap>
 #include <QtGui/QImage>
+#include <functional>
 #include <memory>
+#include <sqlite3.h>
 #include <vector>
 
 using namespace kuvotest;
@@ -28,10 +33,35 @@ namespace {
 
 constexpr int kBilder = 3000;
 
-// Overwrites the middle leaf page of `pszTabelle` with bytes no page can start with.
-void beschaedige(const QString& strDatei, const char* pszTabelle)
+// Overwrites the middle leaf page of `pszTabelle` with bytes no page can start with; the
+// keys of the rows it held go into `pVerloren`.
+void beschaedige(const QString& strDatei, const char* pszTabelle, QList<qint64>* pVerloren = nullptr)
 {
-    sqliteschaden::beschaedigeBlatt(strDatei, pszTabelle);
+    sqliteschaden::beschaedigeBlatt(strDatei, pszTabelle, pVerloren);
+}
+
+// What a walk gives of a picture: key, texts, date, size, sort number and marks.
+QString abbild(const CBild& bild)
+{
+    QStringList teile { QString::number(bild.m_nKey) };
+    for (int slot = CBild::TEXT_BESCHREIBUNG; slot <= CBild::TEXT_MEMO1; ++slot)
+        teile.append(bild.GetText(slot));
+    teile << bild.m_Datum.Format(QStringLiteral("%Y-%m-%d %H:%M:%S"))
+          << QString::number(bild.GetBildSize().width()) << QString::number(bild.GetBildSize().height())
+          << QString::number(bild.m_nSort) << bild.GetExtention()
+          << QString::number(bild.m_nFlags & CBild::FLAG_MARKED);
+    return teile.join(u'|');
+}
+
+// The keys 1 ... kBilder that `bHalten` keeps, without those of `verloren`.
+QList<qint64> schluesselOhne(const QList<qint64>& verloren, const std::function<bool(qint64)>& bHalten)
+{
+    QList<qint64> keys;
+    for (qint64 n = 1; n <= kBilder; ++n) {
+        if (!verloren.contains(n) && bHalten(n))
+            keys.append(n);
+    }
+    return keys;
 }
 
 class KuvoSchaden : public KuvoFixture
@@ -69,7 +99,7 @@ protected:
 
 } // namespace
 
-TEST_F(KuvoSchaden, ReadingAndSearchingKeepWhatWasReadAndTellOnce)
+TEST_F(KuvoSchaden, ReadingAndSearchingKeepEveryReadableRowAndTellOnce)
 {
     struct Fall
     {
@@ -85,24 +115,25 @@ TEST_F(KuvoSchaden, ReadingAndSearchingKeepWhatWasReadAndTellOnce)
             anlegen(QStringLiteral("db"), QStringLiteral("Gross"), kBilder);
             ASSERT_FALSE(HasFatalFailure());
         }
-        beschaedige(m_strDatei, f.tabelle);
+        QList<qint64> verloren;
+        beschaedige(m_strDatei, f.tabelle, &verloren);
         ASSERT_FALSE(HasFatalFailure());
+        if (f.alleBilder)
+            verloren.clear();
         m_fake.meldungen.clear();
         m_fake.fehlerListe.clear();
 
         ASSERT_TRUE(m_kuvo.OpenDatenbank(m_strKey));
         EXPECT_TRUE(m_kuvo.ReadAll(m_liste, 0));
         const qsizetype n = m_liste.GetSize();
-        if (f.alleBilder) {
-            EXPECT_EQ(n, kBilder);
-        } else {
-            EXPECT_GT(n, 0);
-            EXPECT_LT(n, kBilder);
-        }
-        // The pictures before the damage, in order and whole.
+        // Every picture but those of the damaged page, in order and whole: the walk goes on
+        // behind the damage.
+        const QList<qint64> erwartet = schluesselOhne(verloren, [](qint64) { return true; });
+        ASSERT_EQ(n, erwartet.size());
         for (qsizetype i = 0; i < n; ++i) {
-            ASSERT_EQ(m_liste.GetAt(i)->m_nKey, i + 1);
-            ASSERT_EQ(m_liste.GetAt(i)->GetText(CBild::TEXT_BESCHREIBUNG), QStringLiteral("Bild %1").arg(i));
+            ASSERT_EQ(m_liste.GetAt(i)->m_nKey, erwartet[i]);
+            ASSERT_EQ(m_liste.GetAt(i)->GetText(CBild::TEXT_BESCHREIBUNG),
+                QStringLiteral("Bild %1").arg(erwartet[i] - 1));
         }
         EXPECT_EQ(m_fake.meldungen, QStringList { schadensMeldung(n) });
         EXPECT_TRUE(m_fake.fehlerListe.isEmpty());
@@ -127,6 +158,7 @@ class JedesFuenfte : public CBasisSearch
 public:
     bool PretestsRows() const override { return true; }
     bool NeedsAdditionalData() const override { return zusatz; }
+    bool MatchesOnlyRowsWithAdditionalData() const override { return ueberZusatz; }
     bool MatchRow(const RecordView& row) override
     {
         ++gesehen;
@@ -139,56 +171,61 @@ public:
     }
     bool MatchPicture(const CBild&) override { return true; }
     bool zusatz = true;
+    bool ueberZusatz = false;
     int gesehen = 0;
     std::vector<std::unique_ptr<CBild>> bilder;
 };
 
-TEST_F(KuvoSchaden, APretestingSearchKeepsTheHitsBeforeTheDamageAndTellsOnce)
+TEST_F(KuvoSchaden, APretestingSearchKeepsEveryReadableHitAndTellsOnce)
 {
     struct Fall
     {
         const char* tabelle;
         bool zusatz; ///< the search asks for the additional data
+        bool ueberZusatz; ///< the walk goes over the additional-data table
         bool alleZeilen; ///< the damage costs no row
         bool meldung; ///< the user learns of the damage
     };
     const Fall faelle[] = {
-        { "TEXT", true, false, true },
-        { "TEXT", false, false, true },
-        { "TEXTZUSATZ", true, true, true },
+        { "TEXT", true, false, false, true },
+        { "TEXT", false, false, false, true },
+        { "TEXT", true, true, false, true },
+        { "TEXTZUSATZ", true, false, true, true },
         // The additional data are not read at all: their damage is not met.
-        { "TEXTZUSATZ", false, true, false },
+        { "TEXTZUSATZ", false, false, true, false },
     };
     for (const Fall& f : faelle) {
-        SCOPED_TRACE(std::string(f.tabelle) + (f.zusatz ? " mit" : " ohne"));
+        SCOPED_TRACE(
+            std::string(f.tabelle) + (f.zusatz ? " mit" : " ohne") + (f.ueberZusatz ? " ueber" : ""));
         if (&f != faelle) {
             m_kuvo.Close();
             ASSERT_TRUE(QFile::remove(m_strDatei));
             anlegen(QStringLiteral("db"), QStringLiteral("Gross"), kBilder);
             ASSERT_FALSE(HasFatalFailure());
         }
-        beschaedige(m_strDatei, f.tabelle);
+        QList<qint64> verloren;
+        beschaedige(m_strDatei, f.tabelle, &verloren);
         ASSERT_FALSE(HasFatalFailure());
+        if (f.alleZeilen)
+            verloren.clear();
         m_fake.meldungen.clear();
         m_fake.fehlerListe.clear();
         ASSERT_TRUE(m_kuvo.OpenDatenbank(m_strKey));
 
         JedesFuenfte suche;
         suche.zusatz = f.zusatz;
+        suche.ueberZusatz = f.ueberZusatz;
         CMyWaitCursor warten;
         EXPECT_TRUE(m_kuvo.Search(suche, warten));
-        if (f.alleZeilen) {
-            EXPECT_EQ(suche.gesehen, kBilder);
-        } else {
-            EXPECT_GT(suche.gesehen, 0);
-            EXPECT_LT(suche.gesehen, kBilder);
-        }
-        // Every fifth of the rows read, whole and in order.
-        ASSERT_EQ(qsizetype(suche.bilder.size()), suche.gesehen / 5);
+        // Every row that can be read is tested once; every fifth of them is kept, whole and
+        // in order.
+        EXPECT_EQ(suche.gesehen, kBilder - verloren.size());
+        const QList<qint64> erwartet = schluesselOhne(verloren, [](qint64 n) { return n % 5 == 0; });
+        ASSERT_EQ(qsizetype(suche.bilder.size()), erwartet.size());
         for (size_t i = 0; i < suche.bilder.size(); ++i) {
-            ASSERT_EQ(suche.bilder[i]->m_nKey, qint64(5 * (i + 1)));
-            ASSERT_EQ(
-                suche.bilder[i]->GetText(CBild::TEXT_BESCHREIBUNG), QStringLiteral("Bild %1").arg(5 * i + 4));
+            ASSERT_EQ(suche.bilder[i]->m_nKey, erwartet[qsizetype(i)]);
+            ASSERT_EQ(suche.bilder[i]->GetText(CBild::TEXT_BESCHREIBUNG),
+                QStringLiteral("Bild %1").arg(erwartet[qsizetype(i)] - 1));
         }
         EXPECT_TRUE(m_fake.meldungen.isEmpty());
         EXPECT_EQ(m_fake.fehlerListe,
@@ -233,6 +270,175 @@ TEST_F(KuvoSchaden, ADamagedTableIsNoShorterTable)
     EXPECT_GT(nAufrufe, 0);
     EXPECT_LT(nAufrufe, kBilder);
     EXPECT_EQ(m_fake.meldungen, QStringList { schadensMeldung(nAufrufe) });
+}
+
+TEST_F(KuvoSchaden, TheWalkReadsEveryRowOutsideTheDamagedPagesWithoutWritingTheFile)
+{
+    using sqliteschaden::Lage;
+    struct Fall
+    {
+        const char* name;
+        std::vector<Lage> blaetter; ///< leaf pages of TEXT overwritten
+        bool wurzel; ///< the root page of TEXT overwritten: no row can be sought, all are read from the pages
+        qint64 ueberlauf; ///< the first overflow page of this row's memo overwritten: the row is lost
+    };
+    const Fall faelle[] = {
+        { "erste Seite", { Lage::Erste }, false, 0 },
+        { "letzte Seite", { Lage::Letzte }, false, 0 },
+        { "drei Seiten", { Lage::Erste, Lage::Mitte, Lage::Letzte }, false, 0 },
+        { "Wurzel", {}, true, 0 },
+        { "Ueberlaufseite", {}, false, 700 },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (&f != faelle) {
+            m_kuvo.Close();
+            ASSERT_TRUE(QFile::remove(m_strDatei));
+            anlegen(QStringLiteral("db"), QStringLiteral("Gross"), kBilder);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        // Every seventh picture with a date, a size, a sort number and a memo longer than a
+        // page (its row goes on in overflow pages); then every record as the intact file
+        // gives it.
+        {
+            sqlite3* pDB = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(
+                          QFile::encodeName(m_strDatei).constData(), &pDB, SQLITE_OPEN_READWRITE, nullptr),
+                SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(pDB,
+                          "UPDATE [TEXT] SET Memo1 = 'Über ' || ID || printf('%.*c', 9000, 'm'), "
+                          "Datum = '2024-05-17 10:11:12', PixelSize = 24, Bildbreite = 4000 + ID, "
+                          "Bildhoehe = 3000, Sort = -ID WHERE ID % 7 = 0",
+                          nullptr, nullptr, nullptr),
+                SQLITE_OK);
+            sqlite3_close(pDB);
+        }
+        QHash<qint64, QString> vorlage;
+        ASSERT_TRUE(m_kuvo.OpenDatenbank(m_strKey));
+        EXPECT_TRUE(m_kuvo.ReadAll(m_liste, 0));
+        for (qsizetype i = 0; i < m_liste.GetSize(); ++i)
+            vorlage.insert(m_liste.GetAt(i)->m_nKey, abbild(*m_liste.GetAt(i)));
+        ASSERT_EQ(vorlage.size(), kBilder);
+        m_liste.DeleteAll(true);
+        m_kuvo.Close();
+
+        QList<qint64> verloren;
+        for (const Lage lage : f.blaetter) {
+            QList<qint64> seite;
+            sqliteschaden::beschaedigeBlatt(m_strDatei, "TEXT", &seite, lage);
+            ASSERT_FALSE(HasFatalFailure());
+            verloren += seite;
+        }
+        if (f.wurzel) {
+            sqliteschaden::beschaedigeWurzel(m_strDatei, "TEXT");
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        if (f.ueberlauf) {
+            const qint64 nSeite = sqliteschaden::ueberlaufseite(m_strDatei, "TEXT", f.ueberlauf);
+            ASSERT_GT(nSeite, 1);
+            sqliteschaden::ueberschreibe(
+                m_strDatei, nSeite, sqliteschaden::wurzel(m_strDatei, "TEXT").nSeitengroesse);
+            ASSERT_FALSE(HasFatalFailure());
+            verloren.append(f.ueberlauf);
+        }
+        const QByteArray vorher = TempTree::read(m_strDatei);
+        m_fake.meldungen.clear();
+
+        ASSERT_TRUE(m_kuvo.OpenDatenbank(m_strKey));
+        EXPECT_TRUE(m_kuvo.ReadAll(m_liste, 0));
+        QList<qint64> gelesen;
+        for (qsizetype i = 0; i < m_liste.GetSize(); ++i)
+            gelesen.append(m_liste.GetAt(i)->m_nKey);
+        const QList<qint64> erwartet = schluesselOhne(verloren, [](qint64) { return true; });
+        EXPECT_EQ(gelesen, erwartet);
+        // Each record as the intact file gave it, whichever way it was read.
+        for (qsizetype i = 0; i < m_liste.GetSize(); ++i)
+            ASSERT_EQ(abbild(*m_liste.GetAt(i)), vorlage.value(m_liste.GetAt(i)->m_nKey));
+        EXPECT_EQ(m_fake.meldungen, QStringList { schadensMeldung(gelesen.size()) });
+
+        // The path walk goes the same way.
+        m_fake.meldungen.clear();
+        QList<qint64> pfade;
+        EXPECT_FALSE(m_kuvo.ReadAllEntry(
+            [](int*, QString*, qint64 nKey, void* p) { static_cast<QList<qint64>*>(p)->append(nKey); },
+            &pfade));
+        EXPECT_EQ(pfade, erwartet);
+        EXPECT_EQ(m_fake.meldungen.size(), 1);
+        m_liste.DeleteAll(true);
+        m_kuvo.Close();
+        EXPECT_EQ(TempTree::read(m_strDatei), vorher);
+    }
+}
+
+TEST_F(KuvoSchaden, ReadingRowsFromThePagesTakesOnlyWholeRecordsOfTheTable)
+{
+    // Keys of the rows read from the pages, with their description.
+    const auto lesen = [](const QString& strDatei, int nSpalten, bool& bOk) {
+        QMap<qint64, QByteArray> zeilen;
+        bOk = LeafRowReader::read(
+            strDatei, nSpalten, {}, [&](qint64 nKey, const std::vector<LeafRowReader::Value>& w) {
+                EXPECT_EQ(int(w.size()), nSpalten);
+                zeilen.insert(nKey, w.size() > 1 ? w[1].bytes : QByteArray());
+                return true;
+            });
+        return zeilen;
+    };
+    bool bOk = false;
+    const QMap<qint64, QByteArray> ganz = lesen(m_strDatei, 16, bOk);
+    EXPECT_TRUE(bOk);
+    ASSERT_EQ(ganz.size(), kBilder);
+    EXPECT_EQ(ganz.value(1), QByteArray("Bild 0"));
+    EXPECT_EQ(ganz.value(kBilder), QByteArray("Bild %1").replace("%1", QByteArray::number(kBilder - 1)));
+    // The additional-data table has other columns: none of its pages counts.
+    EXPECT_TRUE(lesen(m_strDatei, 14, bOk).isEmpty());
+
+    const QByteArray datei = TempTree::read(m_strDatei);
+    const qint64 nSeite = sqliteschaden::wurzel(m_strDatei, "TEXT").nSeitengroesse;
+    qint64 nGroesse = 0;
+    const qint64 nBlatt = sqliteschaden::blattseite(m_strDatei, "TEXT", nGroesse, sqliteschaden::Lage::Mitte);
+    ASSERT_GT(nBlatt, 1);
+    const QList<qint64> blatt = sqliteschaden::blattSchluessel(datei, nBlatt, nSeite);
+    struct Fall
+    {
+        const char* name;
+        QByteArray inhalt;
+        bool ok; ///< read as an SQLite file
+        qsizetype zeilen; ///< rows found
+    };
+    // A leaf page header over garbage: cell pointers and lengths that lead anywhere.
+    QByteArray muell = datei;
+    QByteArray seite(int(nSeite), '\xEE');
+    seite[0] = 0x0D;
+    seite[3] = 0x00;
+    seite[4] = 0x40;
+    muell.replace((nBlatt - 1) * nSeite, nSeite, seite);
+    QByteArray utf16 = datei;
+    utf16[59] = 2;
+    const Fall faelle[] = {
+        { "ganz", datei, true, kBilder },
+        { "Blatt voller Muell", muell, true, kBilder - blatt.size() },
+        { "abgeschnitten mitten im Blatt", datei.left((nBlatt - 1) * nSeite + nSeite / 2), true,
+            qsizetype(ganz.keys().indexOf(blatt.front())) },
+        { "nur der Kopf", datei.left(100), true, 0 },
+        { "UTF-16", utf16, false, 0 },
+        { "keine SQLite-Datei", QByteArray(8192, 'x'), false, 0 },
+        { "leer", QByteArray(), false, 0 },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString strKopie = m_tmp.file(QStringLiteral("kopie.db"));
+        QFile kopie(strKopie);
+        ASSERT_TRUE(kopie.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(kopie.write(f.inhalt), f.inhalt.size());
+        kopie.close();
+        const QMap<qint64, QByteArray> zeilen = lesen(strKopie, 16, bOk);
+        EXPECT_EQ(bOk, f.ok);
+        EXPECT_EQ(zeilen.size(), f.zeilen);
+        // What is found is the table's rows, unchanged.
+        for (auto it = zeilen.cbegin(); it != zeilen.cend(); ++it)
+            ASSERT_EQ(it.value(), ganz.value(it.key())) << it.key();
+        EXPECT_EQ(TempTree::read(strKopie), f.inhalt);
+    }
 }
 
 TEST_F(KuvoSchaden, DeletingTheFilesOfADamagedDatabaseDeletesNothing)

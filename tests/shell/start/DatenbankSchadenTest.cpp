@@ -1,17 +1,21 @@
 // Damaged databases through the whole program offscreen, as a user meets them: a thumbnail
 // table whose interior page is garbage while the grid is browsed, a picture table with a
-// garbage leaf page when the database is shown and then repaired, and the end of a
-// compaction started from the menu. What the user sees is counted (every message box, the
-// error-list dialog) and saved as screenshots; the files are compared byte for byte.
+// garbage leaf page when the database is shown and then repaired, every road that fills the
+// shown list over damaged copies, and the end of a compaction started from the menu. What the user sees is
+// counted (every message box, the error-list dialog) and saved as screenshots; the files are compared byte
+// for byte.
 
 #include "core/list/BildArray.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "search/DlgSearch.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/views/BildView.h"
 #include "tests/shell/AppFixture.h"
+#include "tests/shell/DialogSchritte.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SqliteSchaden.h"
+#include "ui/dialogs/DlgAnzeige.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QSet>
@@ -19,6 +23,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
 #include <sqlite3.h>
 
@@ -217,6 +222,165 @@ TEST_F(DatenbankSchadenTest, ADamagedPictureTableIsToldOnceWithTheCountAndRepair
     EXPECT_EQ(pDoc->GetBilder().GetSize(), n);
     beenden();
     EXPECT_EQ(sqliteschaden::hashes(strPfad), vorher);
+}
+
+TEST_F(DatenbankSchadenTest, EveryRoadToTheShownListShowsEveryReadablePictureAndTellsOnce)
+{
+    constexpr int kBilder = 3000;
+    struct Fall
+    {
+        const char* name;
+        const char* tabelle;
+        bool wurzel; ///< the root page overwritten, else a leaf page in the middle
+    };
+    const Fall faelle[] = {
+        { "text-wurzel", "TEXT", true },
+        { "text-seite", "TEXT", false },
+        { "thumbnail-seite", "THUMBNAIL", false },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (&f != faelle) {
+            TearDown();
+            SetUp();
+            boxen.clear();
+        }
+        const QString strPfad = urlaub(kBilder, 0, QString::fromLatin1(f.name));
+        const QString strDatei = strPfad + u"Korvinax.db"_s;
+        ausfuehren(
+            strDatei, "INSERT INTO [THUMBNAIL] (ID, Thumbnail) SELECT ID, randomblob(1500) FROM [TEXT]");
+        QList<qint64> verloren;
+        if (f.wurzel)
+            sqliteschaden::beschaedigeWurzel(strDatei, f.tabelle);
+        else
+            sqliteschaden::beschaedigeBlatt(strDatei, f.tabelle, &verloren);
+        ASSERT_FALSE(HasFatalFailure());
+        // The pictures whose thumbnail row is lost have their file: the grid makes their
+        // thumbnail anew and cannot store it.
+        const bool bThumbnails = QByteArray(f.tabelle) == "THUMBNAIL";
+        for (const qint64 nKey : std::as_const(verloren)) {
+            if (!bThumbnails)
+                break;
+            QImage bild(kSeite, kSeite * 3 / 4, QImage::Format_RGB32);
+            bild.fill(farbe(int(nKey)));
+            const QString strBild = strPfad + CKuvo::GetRelativeBildPath(nKey, u"jpg"_s);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(strBild).path()));
+            ASSERT_TRUE(bild.save(strBild, "JPG", 95));
+        }
+        const QStringList vorher = sqliteschaden::hashes(strPfad);
+
+        // Every picture but those whose rows stood on the damaged page of the picture table.
+        QList<qint64> erwartet;
+        for (qint64 n = 1; n <= kBilder; ++n) {
+            if (bThumbnails || !verloren.contains(n))
+                erwartet.append(n);
+        }
+        const QString strMeldung = StringTable::format(Res::IDS_DATENBANK_TEILWEISE,
+                                       { strDatei, u"database disk image is malformed"_s })
+            + u"\n\n"_s + StringTable::format(Res::IDS_EINTRAEGE_GELESEN, { int(erwartet.size()) });
+
+        CMainFrame* pFrame = fenster();
+        ASSERT_NE(pFrame, nullptr);
+        pFrame->show();
+        CKorvinaxDoc* pDoc = m_pApp->Dokument();
+        // The error-list dialog's hand-over records what it would show; the first one of each
+        // case is shown as the user sees it.
+        QList<QStringList> listen;
+        m_pApp->Rueckmeldung().SetFehlerListeSeam(
+            [&](const QStringList& zeilen, const QString&, QWidget* pOwner) {
+                if (listen.isEmpty()) {
+                    CDlgAnzeige dlg(pOwner);
+                    dlg.m_pFehlerListe = &zeilen;
+                    dlg.m_bOhneReparieren = true;
+                    dlg.InitDialog();
+                    dlg.show();
+                    QApplication::processEvents();
+                    SaveScreenshot(dlg, u"damaged-"_s + QString::fromLatin1(f.name) + u"-protokoll"_s);
+                }
+                listen.append(zeilen);
+            });
+        const auto gezeigt = [&] {
+            QList<qint64> keys;
+            for (const CBild* pBild : pDoc->GetBilder())
+                keys.append(pBild->m_nKey);
+            std::sort(keys.begin(), keys.end());
+            return keys;
+        };
+        // What the user was told: every error list, every box.
+        const auto gemeldet = [&] {
+            QStringList alles = boxen;
+            for (const QStringList& zeilen : std::as_const(listen))
+                alles.append(zeilen.join(u'\n'));
+            listen.clear();
+            boxen.clear();
+            return alles;
+        };
+        // The walk's message, once; a damaged thumbnail table is met by the grid, once for
+        // the open database, as soon as it draws a picture whose thumbnail row is lost.
+        bool bGitterGemeldet = false;
+        const auto pruefen = [&](const char* weg) {
+            SCOPED_TRACE(weg);
+            EXPECT_EQ(gezeigt(), erwartet);
+            if (bThumbnails && bGitterGemeldet) {
+                QTest::qWait(200);
+                EXPECT_EQ(gemeldet(), QStringList());
+            } else if (bThumbnails) {
+                bGitterGemeldet = true;
+                EXPECT_EQ(gemeldet(), QStringList());
+                const CBildArray& bilder = pDoc->GetBilder();
+                qsizetype nIndex = -1;
+                for (qsizetype k = 0; k < bilder.GetSize() && nIndex < 0; ++k) {
+                    if (bilder[k]->m_nKey == verloren.front())
+                        nIndex = k;
+                }
+                ASSERT_GE(nIndex, 0);
+                // The user pages down to it once the grid has laid the list out.
+                CBildView* pView = pFrame->BildView();
+                QScrollBar* pLeiste = pView->verticalScrollBar();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return pLeiste->maximum() > 0; }, 10000));
+                pLeiste->setValue(0);
+                while (!pView->IsSichtbar(nIndex, true) && pLeiste->value() < pLeiste->maximum()) {
+                    pLeiste->setValue(pLeiste->value() + qMax(1, pLeiste->pageStep() / 2));
+                    QApplication::processEvents();
+                }
+                ASSERT_TRUE(pView->IsSichtbar(nIndex, true));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !boxen.isEmpty(); }, 10000));
+                QTest::qWait(200);
+                EXPECT_EQ(gemeldet(),
+                    QStringList { StringTable::format(Res::IDS_VORSCHAUBILDER_NICHT_SPEICHERBAR,
+                        { strDatei, u"database disk image is malformed"_s }) });
+            } else {
+                EXPECT_EQ(gemeldet(), QStringList { strMeldung });
+            }
+        };
+
+        // The menu's search: "Bild" in Beschreibung, which every picture has.
+        {
+            DialogSchritte schritte;
+            schritte.Bei<CDlgSearch>("Bilder suchen: Bild", [&](CDlgSearch& d) {
+                auto* pBeschreibung = d.findChild<QLineEdit*>(u"ctl_%1"_s.arg(Res::IDC_SUCH_BESCHREIBUNG));
+                ASSERT_NE(pBeschreibung, nullptr);
+                pBeschreibung->setFocus();
+                QTest::keyClicks(pBeschreibung, u"Bild"_s);
+                DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_1"_s));
+            });
+            QAction* pSuchen = pFrame->Aktion(Res::ID_BILDER_SUCHEN);
+            ASSERT_NE(pSuchen, nullptr);
+            pFrame->AktualisiereMenue();
+            ASSERT_TRUE(pSuchen->isEnabled());
+            pSuchen->trigger();
+            EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+        }
+        pruefen("Bilder suchen");
+        SaveScreenshot(*pFrame, u"damaged-"_s + QString::fromLatin1(f.name) + u"-search"_s);
+
+        // The whole database, as a command file or a named file's folder shows it.
+        pDoc->LadenUndAnzeigen(false);
+        pruefen("Laden und anzeigen");
+
+        beenden();
+        EXPECT_EQ(sqliteschaden::hashes(strPfad), vorher);
+    }
 }
 
 TEST_F(DatenbankSchadenTest, ACompactionFromTheMenuEndsWithItsResult)
