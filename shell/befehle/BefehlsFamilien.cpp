@@ -36,31 +36,35 @@ public:
 
     void SetzeBefehl(unsigned nID, Befehl befehl) override
     {
-        if (m_familien.PruefeBesitzer(nID, m_besitzer))
-            m_familien.SetzeBefehl(nID, std::move(befehl));
+        weiter(&CBefehlsFamilien::SetzeBefehl, nID, std::move(befehl));
     }
     void SetzeBildDialog(unsigned nID, BildDialog dialog) override
     {
-        if (m_familien.PruefeBesitzer(nID, m_besitzer))
-            m_familien.SetzeBildDialog(nID, std::move(dialog));
+        weiter(&CBefehlsFamilien::SetzeBildDialog, nID, std::move(dialog));
     }
     void SetzeDokumentDialog(unsigned nID, DokumentDialog dialog) override
     {
-        if (m_familien.PruefeBesitzer(nID, m_besitzer))
-            m_familien.SetzeDokumentDialog(nID, std::move(dialog));
+        weiter(&CBefehlsFamilien::SetzeDokumentDialog, nID, std::move(dialog));
     }
     void SetzeFenster(unsigned nID, Fenster fenster) override
     {
-        if (m_familien.PruefeBesitzer(nID, m_besitzer))
-            m_familien.SetzeFenster(nID, std::move(fenster));
+        weiter(&CBefehlsFamilien::SetzeFenster, nID, std::move(fenster));
     }
     void SetzeFreigabe(unsigned nID, Freigabe freigabe) override
     {
-        if (m_familien.PruefeBesitzer(nID, m_besitzer))
-            m_familien.SetzeFreigabe(nID, std::move(freigabe));
+        weiter(&CBefehlsFamilien::SetzeFreigabe, nID, std::move(freigabe));
     }
 
 private:
+    /// Hands the attachment on only for a row this library owns; the families log and keep a
+    /// refusal.
+    template<typename Handler>
+    void weiter(void (CBefehlsFamilien::*setzen)(unsigned, Handler), unsigned nID, Handler handler)
+    {
+        if (m_familien.PruefeBesitzer(nID, m_besitzer))
+            (m_familien.*setzen)(nID, std::move(handler));
+    }
+
     CBefehlsFamilien& m_familien;
     const BefehlsBesitzer m_besitzer;
 };

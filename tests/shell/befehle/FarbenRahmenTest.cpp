@@ -64,6 +64,23 @@ protected:
         QAction* pFarben = pFrame->Aktion(Res::ID_BB_FARBEN);
         return pFarben && pFarben->isEnabled();
     }
+    static inline const QColor farben[] = { QColor(40, 90, 160), QColor(200, 120, 40), QColor(60, 160, 80) };
+    /// The database "Urlaub" with three plain JPEGs of 320 x 240 in these colours.
+    QString dreiBilder(int nQualitaet)
+    {
+        return urlaub(
+            3,
+            [nQualitaet](int i) {
+                QImage bild(320, 240, QImage::Format_RGB32);
+                bild.fill(farben[i - 1]);
+                QByteArray bytes;
+                QBuffer puffer(&bytes);
+                puffer.open(QIODevice::WriteOnly);
+                bild.save(&puffer, "JPG", nQualitaet);
+                return bytes;
+            },
+            u"jpg"_s);
+    }
     static QString ausgabe(const QString& programm, const QStringList& argumente)
     {
         QProcess p;
@@ -81,19 +98,7 @@ protected:
 
 TEST_F(FarbenRahmenTest, TheColourDialogStoresARedCopyAsANewPictureAndLeavesTheSourceAsItWas)
 {
-    const QColor farben[] = { QColor(40, 90, 160), QColor(200, 120, 40), QColor(60, 160, 80) };
-    const QString strUrlaub = urlaub(
-        3,
-        [&](int i) {
-            QImage bild(320, 240, QImage::Format_RGB32);
-            bild.fill(farben[i - 1]);
-            QByteArray bytes;
-            QBuffer puffer(&bytes);
-            puffer.open(QIODevice::WriteOnly);
-            bild.save(&puffer, "JPG", 92);
-            return bytes;
-        },
-        u"jpg"_s);
+    const QString strUrlaub = dreiBilder(92);
     const QString strQuelle = strUrlaub + u"/0000/0001.jpg"_s;
     for (int i = 1; i <= 3; ++i)
         ASSERT_EQ(QProcess::execute(u"exiv2"_s,
@@ -164,19 +169,7 @@ TEST_F(FarbenRahmenTest, TheColourDialogStoresARedCopyAsANewPictureAndLeavesTheS
 
 TEST_F(FarbenRahmenTest, ThePreviewShowsTheRedCopyInThePictureWindowWhichGoesWithTheDialog)
 {
-    const QColor farben[] = { QColor(40, 90, 160), QColor(200, 120, 40), QColor(60, 160, 80) };
-    urlaub(
-        3,
-        [&](int i) {
-            QImage bild(320, 240, QImage::Format_RGB32);
-            bild.fill(farben[i - 1]);
-            QByteArray bytes;
-            QBuffer puffer(&bytes);
-            puffer.open(QIODevice::WriteOnly);
-            bild.save(&puffer, "JPG", 95);
-            return bytes;
-        },
-        u"jpg"_s);
+    dreiBilder(95);
     CMainFrame* pFrame = starteFenster();
     CKorvinaxDoc* pDoc = m_pApp->Dokument();
     ASSERT_EQ(pDoc->GetBilder().GetSize(), 3);

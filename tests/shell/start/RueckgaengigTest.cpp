@@ -45,6 +45,24 @@ protected:
         pFeld->selectAll();
         QTest::keyClicks(pFeld, strText);
     }
+    /// Starts the main window on the database and shows its three pictures, the first one current.
+    void fensterMitDreiBildern(CMainFrame*& pFrame, CKorvinaxDoc*& pDoc, CTextView*& pText)
+    {
+        ASSERT_TRUE(starten());
+        pFrame = m_pApp->Hauptfenster();
+        pDoc = m_pApp->Dokument();
+        pFrame->resize(1100, 760);
+        pFrame->show();
+        pFrame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pFrame));
+        pText = pFrame->TextView();
+        ASSERT_NE(pText, nullptr);
+        for (qint64 nKey = 1; nKey <= 3; ++nKey)
+            pDoc->GetBilder().Add(pDoc->GetKuvo()->ReadBild(QString(), nKey).release());
+        pDoc->UpdateAllViews(nullptr, ViewHint::LISTE);
+        pFrame->NavigiereBild(0);
+        QApplication::processEvents();
+    }
     /// A column of the stored rows by key, as the sqlite3 program reads it.
     static QString spalte(const QString& strDatei, const QString& strSpalte)
     {
@@ -61,20 +79,10 @@ TEST_F(RueckgaengigTest, TextEditsInThePaneAreTakenBackThroughTheMenu)
 {
     const QString strDatei
         = CKuvo::MakeDatenbankFileName(iniMitDatenbank(u"Bilder/Urlaub"_s, u"Urlaub"_s, 3) + u'/', true);
-    ASSERT_TRUE(starten());
-    CMainFrame* pFrame = m_pApp->Hauptfenster();
-    CKorvinaxDoc* pDoc = m_pApp->Dokument();
-    pFrame->resize(1100, 760);
-    pFrame->show();
-    pFrame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(pFrame));
-    CTextView* pText = pFrame->TextView();
-    ASSERT_NE(pText, nullptr);
-    for (qint64 nKey = 1; nKey <= 3; ++nKey)
-        pDoc->GetBilder().Add(pDoc->GetKuvo()->ReadBild(QString(), nKey).release());
-    pDoc->UpdateAllViews(nullptr, ViewHint::LISTE);
-    pFrame->NavigiereBild(0);
-    QApplication::processEvents();
+    CMainFrame* pFrame = nullptr;
+    CKorvinaxDoc* pDoc = nullptr;
+    CTextView* pText = nullptr;
+    ASSERT_NO_FATAL_FAILURE(fensterMitDreiBildern(pFrame, pDoc, pText));
     ASSERT_EQ(pText->GetBild(), pDoc->GetBilder()[0]);
 
     QAction* pRueckgaengig = pFrame->Aktion(Res::ID_RUECKGAENGIG);
@@ -130,19 +138,10 @@ TEST_F(RueckgaengigTest, RefusedWritesMakeNoEntryAndARefusedTakingBackKeepsIt)
 {
     const QString strDatei
         = CKuvo::MakeDatenbankFileName(iniMitDatenbank(u"Bilder/Urlaub"_s, u"Urlaub"_s, 3) + u'/', true);
-    ASSERT_TRUE(starten());
-    CMainFrame* pFrame = m_pApp->Hauptfenster();
-    CKorvinaxDoc* pDoc = m_pApp->Dokument();
-    pFrame->resize(1100, 760);
-    pFrame->show();
-    pFrame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(pFrame));
-    CTextView* pText = pFrame->TextView();
-    for (qint64 nKey = 1; nKey <= 3; ++nKey)
-        pDoc->GetBilder().Add(pDoc->GetKuvo()->ReadBild(QString(), nKey).release());
-    pDoc->UpdateAllViews(nullptr, ViewHint::LISTE);
-    pFrame->NavigiereBild(0);
-    QApplication::processEvents();
+    CMainFrame* pFrame = nullptr;
+    CKorvinaxDoc* pDoc = nullptr;
+    CTextView* pText = nullptr;
+    ASSERT_NO_FATAL_FAILURE(fensterMitDreiBildern(pFrame, pDoc, pText));
     QAction* pRueckgaengig = pFrame->Aktion(Res::ID_RUECKGAENGIG);
     CDlgUndo* pUndo = pFrame->Features()->UndoListe();
 
