@@ -3,9 +3,12 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -34,7 +37,7 @@ CDlgAnzeige::CDlgAnzeige(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pListe, 1);
     layout->addLayout(knoepfe);
-    resize(520, 320);
+    resize(kMinBreite, 320);
 
     connect(m_pReparieren, &QPushButton::clicked, this, [this] { done(kErgebnisReparieren); });
     connect(m_pSchliessen, &QPushButton::clicked, this, &QDialog::reject);
@@ -65,6 +68,30 @@ void CDlgAnzeige::InitDialog()
     m_pListe->addItems(anzeige);
     if (m_pListe->count() > 0)
         m_pListe->setCurrentRow(0);
+    Verbreitern();
+}
+
+void CDlgAnzeige::Verbreitern()
+{
+    // A line names a file and then why it failed: the dialog grows so that the reason is seen
+    // without scrolling, up to most of the screen; longer lines still scroll, and each line's
+    // tip holds its whole text.
+    const QFontMetrics metrik = m_pListe->fontMetrics();
+    int nBreitest = 0;
+    for (int i = 0; i < m_pListe->count(); ++i) {
+        QListWidgetItem* pZeile = m_pListe->item(i);
+        pZeile->setToolTip(pZeile->text());
+        nBreitest = std::max(nBreitest, metrik.horizontalAdvance(pZeile->text()));
+    }
+    const QMargins rand = layout()->contentsMargins();
+    const int nRand = rand.left() + rand.right() + 2 * m_pListe->frameWidth()
+        + m_pListe->verticalScrollBar()->sizeHint().width() + 2 * m_pListe->spacing() + 8;
+    int nBreite = std::max(kMinBreite, nBreitest + nRand);
+    const QScreen* pSchirm = screen();
+    if (pSchirm)
+        nBreite = std::min(nBreite, pSchirm->availableGeometry().width() * 9 / 10);
+    if (nBreite > width())
+        resize(nBreite, height());
 }
 
 int CDlgAnzeige::DoModal()

@@ -20,6 +20,8 @@ public:
     static constexpr int kErgebnisReparieren = 1076;
     /// At most this many lines are shown; more end with the "Zu viele Fehler" line.
     static constexpr int kMaxZeilen = 1000;
+    /// The dialog's width before it grows for its longest line.
+    static constexpr int kMinBreite = 520;
 
     explicit CDlgAnzeige(QWidget* parent = nullptr);
     ~CDlgAnzeige() override;
@@ -42,6 +44,9 @@ public:
     QPushButton* ReparierenButton() const { return m_pReparieren; }
 
 private:
+    /// Widens the dialog for its longest line, within the screen, and gives each line its tip.
+    void Verbreitern();
+
     QListWidget* m_pListe = nullptr;
     QPushButton* m_pReparieren = nullptr;
     QPushButton* m_pSchliessen = nullptr;

@@ -5,6 +5,7 @@
 #include "tests/support/Screenshot.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QScreen>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
@@ -71,6 +72,38 @@ TEST(DlgAnzeigeTest, LineFeedsBecomeBlanksAndLongLinesScroll)
     ASSERT_EQ(dlg.Liste()->count(), 2);
     EXPECT_EQ(dlg.Liste()->item(0)->text(), u"erste Zeile zweite Zeile"_s);
     EXPECT_GT(dlg.Liste()->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST(DlgAnzeigeTest, TheDialogGrowsSoThatAFileAndItsReasonAreSeenWithinTheScreen)
+{
+    // An import line names the file and the reason behind it: the dialog widens for it, never
+    // beyond the screen, and a line wider than the screen still scrolls.
+    const QString strGrund
+        = u"Bild /home/anna/Bilder/IMG_2017.JPG kann nicht gespeichert werden: Datei ist leer."_s;
+    const struct
+    {
+        const char* name;
+        QString zeile;
+        bool breiter;
+        bool rollt;
+    } faelle[] = {
+        { "short line", u"Fehler 1"_s, false, false },
+        { "file and reason", strGrund, true, false },
+        { "wider than the screen", QString(2000, u'x'), true, true },
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QStringList liste { f.zeile };
+        CDlgAnzeige dlg;
+        dlg.m_pFehlerListe = &liste;
+        dlg.InitDialog();
+        dlg.show();
+        const int nSchirm = dlg.screen()->availableGeometry().width();
+        EXPECT_EQ(dlg.width() > CDlgAnzeige::kMinBreite, f.breiter) << dlg.width();
+        EXPECT_LE(dlg.width(), std::max(CDlgAnzeige::kMinBreite, nSchirm * 9 / 10));
+        EXPECT_EQ(dlg.Liste()->horizontalScrollBar()->maximum() > 0, f.rollt);
+        EXPECT_EQ(dlg.Liste()->item(0)->toolTip(), f.zeile);
+    }
 }
 
 struct KnopfFall
