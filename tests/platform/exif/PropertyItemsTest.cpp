@@ -304,7 +304,8 @@ TEST(PropertyItems, FitToTagBringsItemsIntoTheFormOfTheirTag)
         ASSERT_TRUE(PropertyItems::writeEachToBuffer(bytes, { c.item }, leftOut, &cut)) << c.name;
         EXPECT_EQ(leftOut.contains(c.item.id), c.form == Form::Refused) << c.name;
         EXPECT_EQ(cut.contains(c.item.id), c.form == Form::Cut) << c.name;
-        const PropertyItem* back = find(PropertyItems::readFromBuffer(bytes), c.item.id);
+        const QList<PropertyItem> gelesen = PropertyItems::readFromBuffer(bytes);
+        const PropertyItem* back = find(gelesen, c.item.id);
         if (c.form == Form::Refused) {
             EXPECT_EQ(back, nullptr) << c.name;
         } else {
