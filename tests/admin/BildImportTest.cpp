@@ -544,6 +544,11 @@ bool warteAufZeile(QProcess& kind, const QByteArray& zeile)
 // next run, which hands out the rolled-back keys again, overwrites nothing.
 TEST_F(BildImportTest, AKilledRunLeavesNoStoreFileWithoutItsRecord)
 {
+#if defined(__SANITIZE_THREAD__)
+    // Starting a child process leaves the thread checker unable to follow the threads the next
+    // import starts; the normal and the address-checked runs cover this.
+    GTEST_SKIP() << "starts child processes";
+#endif
     oeffnen(true);
     const QString quellen = m_tmp.mkdir(QStringLiteral("src"));
     for (int i = 0; i < 200; ++i)
@@ -604,6 +609,11 @@ TEST_F(BildImportTest, AKilledRunLeavesNoStoreFileWithoutItsRecord)
 // every other file stay, and a read-only open touches nothing.
 TEST_F(BildImportTest, TheNextWritableOpenFinishesOrRemovesOnlyTheLeftoversOfEndedRuns)
 {
+#if defined(__SANITIZE_THREAD__)
+    // Starting a child process leaves the thread checker unable to follow the threads the next
+    // import starts; the normal and the address-checked runs cover this.
+    GTEST_SKIP() << "starts child processes";
+#endif
     oeffnen(true);
     const QString verzeichnis = m_tmp.file(QStringLiteral("db")) + u'/';
     // A process that has ended: its number names no process any more.
