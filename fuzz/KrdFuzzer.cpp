@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         PropertyItem fitted = item;
         if (PropertyItems::fitToTag(fitted) == PropertyItems::Form::Refused)
             continue;
-        PropertyItem again = fitted;
-        if (PropertyItems::fitToTag(again) != PropertyItems::Form::Fits || again != fitted)
+        PropertyItem nochmal = fitted;
+        if (PropertyItems::fitToTag(nochmal) != PropertyItems::Form::Fits || nochmal != fitted)
             std::abort();
     }
 
