@@ -181,7 +181,7 @@ inline qint64 ueberlaufseite(const QString& strDatei, const char* pszTabelle, qi
             const qint64 nLaenge = varint(datei, at);
             if (varint(datei, at) != nKey)
                 continue;
-            // The part on the leaf page, as the file format computes it (no reserved bytes).
+            // The part that stays on the leaf page, as SQLite computes it (no reserved bytes).
             const qint64 nMax = nGroesse - 35;
             if (nLaenge <= nMax)
                 return 0;
