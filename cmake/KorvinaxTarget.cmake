@@ -127,6 +127,32 @@ function(_korvinax_unity_batches target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# The program's libraries are shared objects: a change in one library relinks that library alone, not
+# every test program and benchmark that links it (programs do not depend on the shared objects' files,
+# CMAKE_LINK_DEPENDS_NO_SHARED), and each test program links in a moment. The objects are the same
+# either way (every target compiles position independent, as Qt asks). The fuzz build keeps static
+# libraries: libFuzzer's coverage counters are set up per program.
+if(KORVINAX_FUZZ)
+  set(KORVINAX_LIBRARY_TYPE STATIC)
+else()
+  set(KORVINAX_LIBRARY_TYPE SHARED)
+  set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+endif()
+
+# A program that calls into what one of our libraries links privately (sqlite3, exiv2, libtiff: the tests
+# make their fixtures with them) links it too, as it did when the library was static: at the end of the
+# library's folder (when its links are known, and where its imported targets are seen) the private links
+# are passed on for linking only.
+function(_korvinax_pass_on_links target)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  foreach(link IN LISTS links)
+    if(link AND NOT link MATCHES "^(\\$<|::@)|NOTFOUND$" AND NOT link IN_LIST interface)
+      target_link_libraries(${target} INTERFACE "$<LINK_ONLY:${link}>")
+    endif()
+  endforeach()
+endfunction()
+
 # mold links the test programs and the program in a fraction of the time of the default linker.
 find_program(KORVINAX_MOLD mold)
 
@@ -144,6 +170,10 @@ function(korvinax_setup_target target)
   endif()
   if(KORVINAX_MOLD)
     target_link_options(${target} PRIVATE -fuse-ld=mold)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _korvinax_pass_on_links [[${target}]])")
   endif()
   if(KORVINAX_UNITY)
     # GCC takes every file a batch includes for a header, and a test fixture in an anonymous namespace
