@@ -39,7 +39,7 @@ const QString K5 = u"{55555555-AAAA-4BBB-8CCC-555555555555}"_s;
 const QString KT = u"{77777777-AAAA-4BBB-8CCC-777777777777}"_s;
 
 // One registry entry of a fixture.
-struct Eintrag
+struct RegistryEintrag
 {
     QString key;
     QString name;
@@ -88,14 +88,14 @@ protected:
     }
 
     // Writes a registry of `eintraege`; each gets a folder <tmp>/db/<key's first digit>.
-    void Registrieren(const QList<Eintrag>& eintraege, const QString& defaultDB = QString())
+    void Registrieren(const QList<RegistryEintrag>& eintraege, const QString& defaultDB = QString())
     {
         QString text
             = u"[Datenbank]\nVersion=2\nAnzDB=%1\nDefaultDB=%2\n[Datenbank_Alle]\n"_s.arg(eintraege.size())
                   .arg(defaultDB);
-        for (const Eintrag& e : eintraege)
+        for (const RegistryEintrag& e : eintraege)
             text += e.key + u"=0\n"_s;
-        for (const Eintrag& e : eintraege) {
+        for (const RegistryEintrag& e : eintraege) {
             text += u"[%1]\nDB=%2\nPath=%3\nKnoten=%4\nSQLite=1\n"_s.arg(
                 e.key, e.name, Ordner(e.key), e.knoten);
             if (!e.extra.isEmpty())
@@ -203,7 +203,7 @@ TEST_F(VerwaltungTest, TheTreeShowsTheRegistryAsItsFoldersArrangeIt)
     struct Fall
     {
         const char* titel;
-        QList<Eintrag> eintraege;
+        QList<RegistryEintrag> eintraege;
         bool shift;
         QString bild;
     };

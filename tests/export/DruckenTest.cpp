@@ -478,13 +478,13 @@ TEST_F(DruckenTest, SinglePictureFillsThePrintableWidth)
     const QImage seite = pdfBild(strPdf, 1, 100);
     const auto px = [](double mm) { return int(mm * 100 / 25.4); };
     // 170 x 127.5 mm from (25, 15).
-    struct Punkt
+    struct Messpunkt
     {
         double x, y;
         bool bRot;
     };
-    for (const Punkt& pt : { Punkt { 26, 16, true }, Punkt { 194, 141, true }, Punkt { 24, 16, false },
-             Punkt { 196, 16, false }, Punkt { 100, 144, false } }) {
+    for (const Messpunkt& pt : { Messpunkt { 26, 16, true }, Messpunkt { 194, 141, true },
+             Messpunkt { 24, 16, false }, Messpunkt { 196, 16, false }, Messpunkt { 100, 144, false } }) {
         SCOPED_TRACE(std::to_string(pt.x) + " " + std::to_string(pt.y));
         const QColor c = seite.pixelColor(px(pt.x), px(pt.y));
         EXPECT_EQ(c.red() > 200 && c.green() < 60, pt.bRot);
@@ -535,7 +535,7 @@ TEST_F(DruckenTest, BigPicturesFillTheirCells)
     const QString strBlau = farbbild(u"blau"_s, Qt::blue);
     const QString strGruen = farbbild(u"gruen"_s, Qt::green);
     const QString strGelb = farbbild(u"gelb"_s, Qt::yellow);
-    struct Punkt
+    struct Messpunkt
     {
         double x, y; ///< mm from the paper's corner
         QColor farbe; ///< white: nothing drawn
@@ -546,7 +546,7 @@ TEST_F(DruckenTest, BigPicturesFillTheirCells)
         QStringList seite;
         QPageLayout::Orientation ausrichtung;
         int nSeiten;
-        std::vector<Punkt> punkte;
+        std::vector<Messpunkt> punkte;
     };
     const QColor weiss(Qt::white);
     const Fall faelle[] = {
@@ -581,7 +581,7 @@ TEST_F(DruckenTest, BigPicturesFillTheirCells)
         EXPECT_EQ(pdfSeiten(strPdf), fall.nSeiten);
         const QImage seite = pdfBild(strPdf, 1, 100);
         ASSERT_FALSE(seite.isNull());
-        for (const Punkt& pt : fall.punkte) {
+        for (const Messpunkt& pt : fall.punkte) {
             SCOPED_TRACE(std::to_string(pt.x) + " " + std::to_string(pt.y));
             const QColor c = seite.pixelColor(int(pt.x * 100 / 25.4), int(pt.y * 100 / 25.4));
             EXPECT_NEAR(c.red(), pt.farbe.red(), 40);

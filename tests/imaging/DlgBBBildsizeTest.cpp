@@ -30,7 +30,7 @@
 #include <numbers>
 
 using namespace Qt::StringLiterals;
-using R = CBildsizeRechnung;
+using Rechnung = CBildsizeRechnung;
 
 namespace {
 
@@ -135,7 +135,7 @@ TEST_F(DlgBBBildsizeTest, WithoutSettingsTheRatio2To3AndTheFirstInterpolationAre
     EXPECT_EQ(pListe->currentIndex(), 4);
     EXPECT_EQ(pListe->currentText(), u"Seitenverhältnis (Breite:Höhe) 2:3"_s);
     EXPECT_EQ(qobject_cast<QComboBox*>(ctl(*dlg, Res::IDC_BS_METHODE))->currentIndex(), 0);
-    EXPECT_EQ(dlg->AusgabeModus(), R::VERHAELTNIS);
+    EXPECT_EQ(dlg->AusgabeModus(), Rechnung::VERHAELTNIS);
     // The largest 2:3 section in the middle of 300 x 200: 133 x 200 at x 83; output its size.
     EXPECT_EQ(dlg->Ausschnitt(), QRect(83, 0, 133, 200));
     EXPECT_EQ(dlg->AusgabeGroesse(), QSize(133, 200));
@@ -196,13 +196,13 @@ TEST_F(DlgBBBildsizeTest, EachKindOfRowPlacesItsSectionAndOutput)
         QSize ausgabe;
         bool bEditierbar;
     } faelle[] = {
-        { 6, { 1000, 1000 }, R::FESTE_GROESSE, { 0, 125, 1000, 750 }, { 640, 480 }, false },
-        { 12, { 1000, 1000 }, R::FESTE_GROESSE, { 0, 187, 1000, 625 }, { 1280, 800 }, false },
-        { 6, { 1000, 400 }, R::FESTE_GROESSE, { 233, 0, 533, 400 }, { 640, 480 }, false },
-        { 0, { 300, 200 }, R::KOPIE_1_1, { 0, 0, 300, 200 }, { 300, 200 }, true },
-        { 21, { 300, 200 }, R::ANDERE_GROESSE, { 0, 0, 300, 200 }, { 300, 200 }, true },
-        { 1, { 300, 200 }, R::VERHAELTNIS, { 50, 0, 200, 200 }, { 200, 200 }, true },
-        { 3, { 300, 300 }, R::VERHAELTNIS, { 0, 37, 300, 225 }, { 300, 225 }, true },
+        { 6, { 1000, 1000 }, Rechnung::FESTE_GROESSE, { 0, 125, 1000, 750 }, { 640, 480 }, false },
+        { 12, { 1000, 1000 }, Rechnung::FESTE_GROESSE, { 0, 187, 1000, 625 }, { 1280, 800 }, false },
+        { 6, { 1000, 400 }, Rechnung::FESTE_GROESSE, { 233, 0, 533, 400 }, { 640, 480 }, false },
+        { 0, { 300, 200 }, Rechnung::KOPIE_1_1, { 0, 0, 300, 200 }, { 300, 200 }, true },
+        { 21, { 300, 200 }, Rechnung::ANDERE_GROESSE, { 0, 0, 300, 200 }, { 300, 200 }, true },
+        { 1, { 300, 200 }, Rechnung::VERHAELTNIS, { 50, 0, 200, 200 }, { 200, 200 }, true },
+        { 3, { 300, 300 }, Rechnung::VERHAELTNIS, { 0, 37, 300, 225 }, { 300, 225 }, true },
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.nZeile);
@@ -262,12 +262,13 @@ TEST_F(DlgBBBildsizeTest, TheFactorSliderScalesTheCopyInMode3)
 TEST_F(DlgBBBildsizeTest, TheSliderScaleAndItsInverse)
 {
     for (int nPos = 0; nPos <= 200; ++nPos)
-        EXPECT_EQ(R::ReglerPosition(R::ReglerFaktor(nPos), R::ReglerFaktor(nPos)), nPos) << nPos;
-    EXPECT_DOUBLE_EQ(R::ReglerFaktor(200), 6.0);
-    EXPECT_DOUBLE_EQ(R::ReglerFaktor(0), 1.0 / 6.0);
-    EXPECT_EQ(R::ReglerPosition(0.0, 0.0), 0);
-    EXPECT_EQ(R::ReglerPosition(100.0, 100.0), 200);
-    EXPECT_EQ(R::ReglerPosition(0.01, 0.01), 0);
+        EXPECT_EQ(Rechnung::ReglerPosition(Rechnung::ReglerFaktor(nPos), Rechnung::ReglerFaktor(nPos)), nPos)
+            << nPos;
+    EXPECT_DOUBLE_EQ(Rechnung::ReglerFaktor(200), 6.0);
+    EXPECT_DOUBLE_EQ(Rechnung::ReglerFaktor(0), 1.0 / 6.0);
+    EXPECT_EQ(Rechnung::ReglerPosition(0.0, 0.0), 0);
+    EXPECT_EQ(Rechnung::ReglerPosition(100.0, 100.0), 200);
+    EXPECT_EQ(Rechnung::ReglerPosition(0.01, 0.01), 0);
 }
 
 TEST_F(DlgBBBildsizeTest, TurnAndFlipTypesMatchTheirTransforms)
@@ -281,7 +282,7 @@ TEST_F(DlgBBBildsizeTest, TurnAndFlipTypesMatchTheirTransforms)
     } typen[] = { { 0, false, false, 0 }, { 1, true, false, 5 }, { 0, true, true, 2 }, { 3, false, false, 3 },
         { 1, false, true, 7 }, { 2, false, true, 4 }, { 3, true, true, 1 }, { 2, true, false, 6 } };
     for (const auto& t : typen)
-        EXPECT_EQ(R::RotateFlipTyp(t.r, t.x, t.y), t.nTyp) << t.r << t.x << t.y;
+        EXPECT_EQ(Rechnung::RotateFlipTyp(t.r, t.x, t.y), t.nTyp) << t.r << t.x << t.y;
 
     // Each type against the matrix it stands for: a quarter turn clockwise per step, then left-right.
     const QImage quelle = muster(3, 2);
@@ -292,7 +293,7 @@ TEST_F(DlgBBBildsizeTest, TurnAndFlipTypesMatchTheirTransforms)
         if (nTyp >= 4)
             t = t * QTransform::fromScale(-1, 1);
         const QRectF ziel = t.mapRect(QRectF(quelle.rect()));
-        const QImage ergebnis = R::RotateFlip(quelle, nTyp);
+        const QImage ergebnis = Rechnung::RotateFlip(quelle, nTyp);
         ASSERT_EQ(ergebnis.size(), ziel.size().toSize());
         for (int y = 0; y < quelle.height(); ++y)
             for (int x = 0; x < quelle.width(); ++x) {
@@ -314,7 +315,7 @@ TEST_F(DlgBBBildsizeTest, TheDialogTurnsAndMirrorsTheWorkingPicture)
     klick(*dlg, Res::IDC_BS_AUSFUEHREN);
     EXPECT_EQ(dlg->LetzterRotateFlipTyp(), 5);
     EXPECT_TRUE(dlg->IstKopieGedreht());
-    EXPECT_EQ(dlg->Arbeitsbild(), R::RotateFlip(quelle.convertToFormat(QImage::Format_ARGB32), 5));
+    EXPECT_EQ(dlg->Arbeitsbild(), Rechnung::RotateFlip(quelle.convertToFormat(QImage::Format_ARGB32), 5));
     qobject_cast<QCheckBox*>(ctl(*dlg, Res::IDC_BS_SPIEGEL_Y))->setChecked(true);
     zeile(*dlg, Res::IDC_BS_DREHUNG, 0);
     klick(*dlg, Res::IDC_BS_AUSFUEHREN);
@@ -404,19 +405,20 @@ TEST_F(DlgBBBildsizeTest, TheFitEndsForEveryAngleAndSizeAndNeverTakesAnUncovered
             SCOPED_TRACE(QString(u"%1x%2 %3"_s.arg(g.width()).arg(g.height()).arg(dGrad)).toStdString());
             QImage quelle(g, QImage::Format_ARGB32);
             quelle.fill(QColor::fromRgba(kGruen));
-            const QImage gedreht = CUtilBitmap::RotateBitmap(quelle, -dGrad, Argb(R::kDrehHintergrund));
-            const R::Anpassung a = R::AusschnittAnpassen(dGrad, g, gedreht.size());
-            if (a.ergebnis == R::Anpassung::WINKEL) {
+            const QImage gedreht
+                = CUtilBitmap::RotateBitmap(quelle, -dGrad, Argb(Rechnung::kDrehHintergrund));
+            const Rechnung::Anpassung a = Rechnung::AusschnittAnpassen(dGrad, g, gedreht.size());
+            if (a.ergebnis == Rechnung::Anpassung::WINKEL) {
                 double t = dGrad;
                 t = t >= 180 ? t - 180 : t >= 90 ? t - 90 : t <= -180 ? t + 180 : t <= -90 ? t + 90 : t;
                 EXPECT_GE(std::abs(t), 90.0);
                 continue;
             }
-            if (a.ergebnis == R::Anpassung::LEER) {
+            if (a.ergebnis == Rechnung::Anpassung::LEER) {
                 EXPECT_LE(g.width() * g.height(), 41 * 7) << "a picture of some size leaves a section";
                 continue;
             }
-            ASSERT_EQ(a.ergebnis, R::Anpassung::OK);
+            ASSERT_EQ(a.ergebnis, Rechnung::Anpassung::OK);
             ASSERT_TRUE(QRect(QPoint(0, 0), gedreht.size()).contains(a.ausschnitt));
             // Every pixel of the section is the source's: neither the background nor a blend.
             int nFremd = 0;
@@ -425,8 +427,10 @@ TEST_F(DlgBBBildsizeTest, TheFitEndsForEveryAngleAndSizeAndNeverTakesAnUncovered
                     nFremd += gedreht.pixel(x, y) != kGruen;
             EXPECT_EQ(nFremd, 0);
         }
-    EXPECT_EQ(R::AusschnittAnpassen(0.0, { 300, 200 }, { 300, 200 }).ergebnis, R::Anpassung::NICHTS);
-    EXPECT_EQ(R::AusschnittAnpassen(270.0, { 300, 200 }, { 300, 200 }).ergebnis, R::Anpassung::WINKEL);
+    EXPECT_EQ(
+        Rechnung::AusschnittAnpassen(0.0, { 300, 200 }, { 300, 200 }).ergebnis, Rechnung::Anpassung::NICHTS);
+    EXPECT_EQ(Rechnung::AusschnittAnpassen(270.0, { 300, 200 }, { 300, 200 }).ergebnis,
+        Rechnung::Anpassung::WINKEL);
 }
 
 TEST_F(DlgBBBildsizeTest, ATransparentSourceDoesNotFoolTheFit)
@@ -457,7 +461,7 @@ TEST_F(DlgBBBildsizeTest, TheAreaMeanAveragesWhatEachTargetPixelCovers)
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 32; ++x)
             bloecke.setPixel(x, y, qRgb(x / 8 * 60, y / 8 * 100, (x / 8 + y / 8) * 30));
-    const QImage klein = R::Flaechenmittel(bloecke, QSize(4, 3));
+    const QImage klein = Rechnung::Flaechenmittel(bloecke, QSize(4, 3));
     ASSERT_EQ(klein.size(), QSize(4, 3));
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
@@ -466,7 +470,8 @@ TEST_F(DlgBBBildsizeTest, TheAreaMeanAveragesWhatEachTargetPixelCovers)
     QImage halb(2, 1, QImage::Format_ARGB32);
     halb.setPixel(0, 0, qRgba(255, 0, 0, 255));
     halb.setPixel(1, 0, qRgba(0, 0, 0, 0));
-    const QRgb m = R::Flaechenmittel(halb, QSize(1, 1)).convertToFormat(QImage::Format_ARGB32).pixel(0, 0);
+    const QRgb m
+        = Rechnung::Flaechenmittel(halb, QSize(1, 1)).convertToFormat(QImage::Format_ARGB32).pixel(0, 0);
     EXPECT_NEAR(qAlpha(m), 128, 1);
     EXPECT_EQ(qRed(m), 255);
     // Against Qt's own smooth scaler on noise at an uneven ratio: the same means, near enough.
@@ -477,14 +482,15 @@ TEST_F(DlgBBBildsizeTest, TheAreaMeanAveragesWhatEachTargetPixelCovers)
             seed = seed * 1664525u + 1013904223u;
             rauschen.setPixel(x, y, qRgb(int(seed >> 24), int(seed >> 16) & 255, (x * 3 + y) & 255));
         }
-    const QImage unser = R::Flaechenmittel(rauschen, QSize(97, 61)).convertToFormat(QImage::Format_ARGB32);
+    const QImage unser
+        = Rechnung::Flaechenmittel(rauschen, QSize(97, 61)).convertToFormat(QImage::Format_ARGB32);
     const QImage qt = rauschen.scaled(97, 61, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     double dSumme = 0;
     for (int y = 0; y < 61; ++y)
         for (int x = 0; x < 97; ++x)
             dSumme += std::abs(qRed(unser.pixel(x, y)) - qRed(qt.pixel(x, y)));
     EXPECT_LT(dSumme / (97 * 61), 6.0);
-    EXPECT_TRUE(R::Flaechenmittel(rauschen, QSize(302, 10)).isNull()) << "no enlarging";
+    EXPECT_TRUE(Rechnung::Flaechenmittel(rauschen, QSize(302, 10)).isNull()) << "no enlarging";
 }
 
 TEST_F(DlgBBBildsizeTest, TheTurnOnAllCoresPaintsWhatRotateBitmapPaints)
@@ -503,11 +509,11 @@ TEST_F(DlgBBBildsizeTest, TheTurnOnAllCoresPaintsWhatRotateBitmapPaints)
     p.end();
     for (const double dWinkel : { -10.0, 33.3, -90.0, 180.0, 0.5 }) {
         SCOPED_TRACE(dWinkel);
-        const QImage erwartet = CUtilBitmap::RotateBitmap(bild, dWinkel, Argb(R::kDrehHintergrund));
-        const QImage unser = R::DreheFrei(bild, dWinkel, R::kDrehHintergrund, hints);
+        const QImage erwartet = CUtilBitmap::RotateBitmap(bild, dWinkel, Argb(Rechnung::kDrehHintergrund));
+        const QImage unser = Rechnung::DreheFrei(bild, dWinkel, Rechnung::kDrehHintergrund, hints);
         ASSERT_EQ(unser.size(), erwartet.size());
         ASSERT_EQ(unser.format(), QImage::Format_ARGB32);
-        const R::Flaeche flaeche = R::GedrehteFlaeche(bild.size(), dWinkel);
+        const Rechnung::Flaeche flaeche = Rechnung::GedrehteFlaeche(bild.size(), dWinkel);
         int nAnders = 0, nMax = 0, nRand = 0;
         QPoint wo;
         for (int y = 0; y < unser.height(); ++y)
@@ -655,9 +661,9 @@ TEST_F(DlgBBBildsizeTest, OutputSizesAndAnglesBeyondTheLimitsAreRefused)
     klick(*dlg, Res::IDC_BS_AUSFUEHREN);
     const QImage erwartet
         = CUtilBitmap::RotateBitmap(QImage(m_tmp.filePath(u"o.png"_s)).convertToFormat(QImage::Format_ARGB32),
-            3.5, Argb(R::kDrehHintergrund));
+            3.5, Argb(Rechnung::kDrehHintergrund));
     EXPECT_EQ(dlg->Arbeitsbild().size(), erwartet.size());
-    EXPECT_EQ(dlg->Arbeitsbild().pixel(0, 0), R::kDrehHintergrund);
+    EXPECT_EQ(dlg->Arbeitsbild().pixel(0, 0), Rechnung::kDrehHintergrund);
 }
 
 TEST_F(DlgBBBildsizeTest, TheOutputIsTheSectionScaledWithTheChosenMethod)

@@ -40,7 +40,7 @@ struct Bildangabe
 
 const COleDateTime kOhneDatum = COleDateTime::Null();
 
-const std::vector<Bildangabe> kBilder = {
+const std::vector<Bildangabe> kTabellenBilder = {
     { "hoch", "Haus am See", "", "", "", "", "", "", 600, 800, COleDateTime(2004, 5, 1, 13, 0, 0), true },
     { "quer", "Rotes HAUS", "", "", "", "", "", "", 800, 600, COleDateTime(2003, 12, 25, 10, 0, 0), false },
     { "quadrat", "Garten", "Rom", "", "", "", "", "", 1000, 1000, COleDateTime(2004, 5, 2, 0, 0, 0), false },
@@ -198,7 +198,7 @@ std::vector<KriterienFall> kriterienFaelle()
 }
 
 // Esc is pressed once `nach` polls have answered no.
-class EscNach : public FakeRueckmeldung
+class EscNachZeilen : public FakeRueckmeldung
 {
 public:
     bool IsAbbruch() override { return ++abbruchFragen > nach; }
@@ -237,10 +237,10 @@ protected:
         });
     }
 
-    /// The database "Tabelle" holding kBilder (keys 1 ... in table order), open.
-    void tabellenDatenbank() { oeffnenMit(u"tabelle"_qs, u"Tabelle"_qs, kBilder, machBild); }
+    /// The database "Tabelle" holding kTabellenBilder (keys 1 ... in table order), open.
+    void tabellenDatenbank() { oeffnenMit(u"tabelle"_qs, u"Tabelle"_qs, kTabellenBilder, machBild); }
 
-    EscNach m_esc;
+    EscNachZeilen m_esc;
     CMyWaitCursor m_warten;
 };
 
@@ -249,11 +249,11 @@ protected:
 TEST_F(TextSucheTest, MatchRecordTakesTheCriteriaWithUndAndOder)
 {
     std::vector<std::unique_ptr<CBild>> bilder;
-    for (const Bildangabe& a : kBilder)
+    for (const Bildangabe& a : kTabellenBilder)
         bilder.push_back(machBild(a));
     for (const KriterienFall& fall : kriterienFaelle()) {
         SCOPED_TRACE(fall.name);
-        pruefeMatchFall<TextSuche>(kBilder, bilder, fall.setzen, fall.erwartet);
+        pruefeMatchFall<TextSuche>(kTabellenBilder, bilder, fall.setzen, fall.erwartet);
     }
 }
 
@@ -266,7 +266,7 @@ TEST_F(TextSucheTest, MatchRowAgreesWithMatchRecordOnADatabase)
     tabellenDatenbank();
     CBildArray alle;
     ASSERT_TRUE(m_kuvo.ReadAll(alle, 0));
-    ASSERT_EQ(alle.GetSize(), qsizetype(kBilder.size()));
+    ASSERT_EQ(alle.GetSize(), qsizetype(kTabellenBilder.size()));
     std::vector<KriterienFall> faelle = kriterienFaelle();
     for (int nIntervall : { 0, 600000 }) {
         changeServices([&](CoreServices& s) { s.settings.progressInterval = nIntervall; });
@@ -290,14 +290,14 @@ TEST_F(TextSucheTest, MatchRowAgreesWithMatchRecordOnADatabase)
                     gefunden.push_back(p->m_nKey);
                 EXPECT_EQ(gefunden, erwartet);
                 if (suche.PretestsRows()) {
-                    EXPECT_EQ(suche.zeilen.size(), kBilder.size());
+                    EXPECT_EQ(suche.zeilen.size(), kTabellenBilder.size());
                     EXPECT_EQ(suche.angeboten, erwartet);
                     for (const auto& [nKey, bTreffer] : suche.zeilen)
                         EXPECT_EQ(bTreffer, std::count(erwartet.begin(), erwartet.end(), nKey) == 1) << nKey;
                 } else {
                     // The store path needs the record: every row is offered.
                     EXPECT_FALSE(suche.Kriterien().m_dateiname.isEmpty());
-                    EXPECT_EQ(suche.angeboten.size(), kBilder.size());
+                    EXPECT_EQ(suche.angeboten.size(), kTabellenBilder.size());
                 }
             }
         }
@@ -324,9 +324,9 @@ TEST_F(TextSucheTest, RowsAreTestedOnTheirTextsAsTheRecordsShowThem)
     }
     CBildArray alle;
     ASSERT_TRUE(m_kuvo.ReadAll(alle, 0));
-    ASSERT_EQ(alle.GetSize(), qsizetype(kBilder.size() + 5));
-    ASSERT_EQ(alle[kBilder.size()]->GetText(CBild::TEXT_BESCHREIBUNG), u"Straße"_qs);
-    ASSERT_EQ(alle[kBilder.size() + 3]->GetText(CBild::TEXT_BESCHREIBUNG), u"Haus"_qs);
+    ASSERT_EQ(alle.GetSize(), qsizetype(kTabellenBilder.size() + 5));
+    ASSERT_EQ(alle[kTabellenBilder.size()]->GetText(CBild::TEXT_BESCHREIBUNG), u"Straße"_qs);
+    ASSERT_EQ(alle[kTabellenBilder.size() + 3]->GetText(CBild::TEXT_BESCHREIBUNG), u"Haus"_qs);
 
     struct Fall
     {

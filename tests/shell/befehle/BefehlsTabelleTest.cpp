@@ -58,7 +58,7 @@ using namespace apptest;
 
 /// Notes each hint with the key of its picture ("10 2"), or "11 behalten" for a list hint
 /// that keeps the scroll position.
-class NotierendeView : public IKorvinaxView
+class NotierendeTabellenView : public IKorvinaxView
 {
 public:
     void OnUpdate(IKorvinaxView*, int nHint, const HintObjekt& objekt) override
@@ -519,7 +519,7 @@ protected:
     }
 
     CKorvinaxDoc m_doc;
-    NotierendeView m_view;
+    NotierendeTabellenView m_view;
     QWidget m_rahmen;
     CCommandMap m_map;
     FakeRahmenDienste m_dienste;
@@ -768,7 +768,7 @@ protected:
 
     CMainFrame* m_pFrame = nullptr;
     CKorvinaxDoc* m_pDoc = nullptr;
-    NotierendeView m_view;
+    NotierendeTabellenView m_view;
 };
 
 TEST_F(Rahmen, ViewCommandsSendTheirHintsOnlyWhenTheirRuleHolds)

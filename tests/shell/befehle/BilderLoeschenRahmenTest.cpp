@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kBilder = 5;
+constexpr int kGeloeschteBilder = 5;
 
 class BilderLoeschenRahmenTest : public apptest::AppFixture
 {
@@ -34,9 +34,9 @@ protected:
     /// current database; the command file that shows them all.
     QString urlaub()
     {
-        const QString strPfad = datenbank(u"Bilder/Urlaub"_s, u"Urlaub"_s, kBilder, [](int i, CBild& bild) {
-            bild.SetBildSize(100 * i, 50 * i);
-        }) + u'/';
+        const QString strPfad = datenbank(u"Bilder/Urlaub"_s, u"Urlaub"_s, kGeloeschteBilder,
+                                    [](int i, CBild& bild) { bild.SetBildSize(100 * i, 50 * i); })
+            + u'/';
         schreibeIni(QByteArray("[Datenbank]\nVersion=2\nDefaultDB=") + apptest::kKey2 + "\n[Datenbank_Alle]\n"
             + apptest::kKey2 + "=0\n[Kurzhilfe]\nShow=0\n" + eintrag(apptest::kKey2, u"Urlaub"_s, strPfad));
         return m_tmp.write(u"zeigen.cmd"_s, "[CMD]\r\nSHOW=1\r\n");
@@ -64,7 +64,7 @@ TEST_F(BilderLoeschenRahmenTest, TheNextPictureIsSelectedForTheCommandsAndThePan
     pFrame->show();
     pFrame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(pFrame));
-    ASSERT_EQ(pDoc->GetBilder().GetSize(), kBilder);
+    ASSERT_EQ(pDoc->GetBilder().GetSize(), kGeloeschteBilder);
     CBildView* pView = pFrame->BildView();
     ASSERT_EQ(pView->GetModus(), CBildView::MODUS_GITTER);
 

@@ -63,7 +63,7 @@ enum class Oeffnen {
 
 class Selektor;
 
-struct Fall
+struct ComboFall
 {
     const char* name;
     std::vector<Db> dbs;
@@ -81,7 +81,7 @@ struct Fall
 class Selektor
 {
 public:
-    explicit Selektor(const Fall& fall)
+    explicit Selektor(const ComboFall& fall)
         : m_ini(m_tmp.file(QStringLiteral("Korvinax.ini")))
         , m_dienste([&](CoreServices& s) {
             s.document.programProfile = &m_ini;
@@ -226,7 +226,7 @@ std::vector<Db> Tippliste()
 
 TEST_F(DBComboBoxTest, ListsSelectsAndReopensAsTheUserPicks)
 {
-    const std::vector<Fall> faelle = {
+    const std::vector<ComboFall> faelle = {
         // ---- what the refill lists ----
         { "names equal but for case: the folder in brackets, Arbeit first",
             { { 1, QStringLiteral("Urlaub"), QStringLiteral("Privat/") },
@@ -339,7 +339,7 @@ TEST_F(DBComboBoxTest, ListsSelectsAndReopensAsTheUserPicks)
             {}, QStringLiteral("Bienen #2"), { T, H, Neu(2), T, H, Neu(7), T, H, Neu(2) } },
     };
 
-    for (const Fall& f : faelle) {
+    for (const ComboFall& f : faelle) {
         SCOPED_TRACE(f.name);
         Selektor s(f);
         if (f.aktion)
@@ -357,7 +357,7 @@ TEST_F(DBComboBoxTest, ListsSelectsAndReopensAsTheUserPicks)
 
 TEST_F(DBComboBoxTest, RefillReturnsTheFolderOfTheCurrentDatabase)
 {
-    Fall fall { "registered", { { 1, QStringLiteral("Alben") }, { 2, QStringLiteral("Bilder") } }, 2 };
+    ComboFall fall { "registered", { { 1, QStringLiteral("Alben") }, { 2, QStringLiteral("Bilder") } }, 2 };
     {
         Selektor s(fall);
         EXPECT_EQ(s.pfad(), s.ordner(2));
@@ -379,7 +379,7 @@ TEST_F(DBComboBoxTest, RefillReturnsTheFolderOfTheCurrentDatabase)
 
 TEST_F(DBComboBoxTest, PickingChangesTheRegistrysCurrentDatabase)
 {
-    Fall fall { "pick", Tippliste(), 1 };
+    ComboFall fall { "pick", Tippliste(), 1 };
     Selektor s(fall);
     s.waehle(s.index(4));
     EXPECT_EQ(CKuvoIni::GetDefaultDB(), Key(4));
@@ -392,7 +392,7 @@ TEST_F(DBComboBoxTest, PickingChangesTheRegistrysCurrentDatabase)
 
 TEST_F(DBComboBoxTest, PopupIsWideEnoughForTheWidestItem)
 {
-    Fall fall { "breit",
+    ComboFall fall { "breit",
         { { 1, QStringLiteral("Urlaub"), QStringLiteral("Privat") },
             { 2, QStringLiteral("Urlaub"), QStringLiteral("Arbeit/Kunden/Projekte 2024 und 2025") },
             { 3, QStringLiteral("Garten") }, { 4, QStringLiteral("Bilder") },

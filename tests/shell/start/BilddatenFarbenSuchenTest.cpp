@@ -32,7 +32,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kBilder = 100;
+constexpr int kFarbBilder = 100;
 
 /// Thumbnail colours by key: blue ones with their blue share; key 30 has lost its stored
 /// thumbnail, its file is blue.
@@ -54,12 +54,12 @@ class BilddatenFarbenSuchenTest : public apptest::AppFixture
 protected:
     QString urlaub()
     {
-        const QString strPfad = datenbank(u"Bilder/Urlaub"_s, u"Urlaub"_s, kBilder, [](int, CBild& bild) {
+        const QString strPfad = datenbank(u"Bilder/Urlaub"_s, u"Urlaub"_s, kFarbBilder, [](int, CBild& bild) {
             bild.SetBildSize(40, 30);
         }) + u'/';
         // The picture files: grey JPEGs, key 30 blue; f-numbers 2.8 (keys 1 to 3), 4 (key 4)
         // and 5.6 (key 5) written by the exiv2 program.
-        for (int nKey = 1; nKey <= kBilder; ++nKey) {
+        for (int nKey = 1; nKey <= kFarbBilder; ++nKey) {
             QImage bild(40, 30, QImage::Format_RGB32);
             bild.fill(nKey == 30 ? QColor(0, 0, 235) : QColor(128, 128, 128));
             const QString strDatei = strPfad + CKuvo::GetRelativeBildPath(nKey, u"jpg"_s);
@@ -80,7 +80,7 @@ protected:
         tagge(u"56/10"_s, { 5 });
         // The stored thumbnails, written as JPEG by the sqlite3 program; key 30 has none.
         QByteArray skript("BEGIN;\n");
-        for (int nKey = 1; nKey <= kBilder; ++nKey) {
+        for (int nKey = 1; nKey <= kFarbBilder; ++nKey) {
             if (nKey == 30)
                 continue;
             QByteArray jpeg;
@@ -211,7 +211,7 @@ TEST_F(BilddatenFarbenSuchenTest, BothSearchesFillTheGridFromTheMenuAndLeaveTheD
 
     // Over the 100 shown pictures (scope 3): exactly the three again, by share.
     ASSERT_TRUE(pDoc->GetKuvo()->ReadAll(pDoc->GetBilder(), 0));
-    ASSERT_EQ(pDoc->GetBilder().GetSize(), kBilder);
+    ASSERT_EQ(pDoc->GetBilder().GetSize(), kFarbBilder);
     pDoc->UpdateAllViews(nullptr, ViewHint::LISTE);
     QApplication::processEvents();
     m_pruefsumme = sqlite(strPfad, u".sha3sum"_s);

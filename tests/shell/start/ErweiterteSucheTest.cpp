@@ -31,7 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kBilder = 24;
+constexpr int kErweiterteBilder = 24;
 constexpr quint8 kSehrGut = 3;
 
 class ErweiterteSucheTest : public apptest::AppFixture
@@ -42,13 +42,16 @@ protected:
     /// signature "S-<25 - i>".
     void archiv()
     {
-        const QString strPfad = datenbank(u"Bilder/Archiv"_s, u"Archiv"_s, kBilder, [](int i, CBild& bild) {
-            bild.SetText(u"S-%1"_s.arg(25 - i, 2, 10, QChar(u'0')), CBild::TEXT_SIGNATUR);
-            bild.m_nBewertung = i % 3 == 0 ? kSehrGut : 1;
-            bild.m_nBildtyp = i >= 13 ? 2 : 0;
-            if (i < 20)
-                bild.m_Thesaurus = { quint16(i % 2 == 0 ? 17 : 4) };
-        }) + u'/';
+        const QString strPfad
+            = datenbank(u"Bilder/Archiv"_s, u"Archiv"_s, kErweiterteBilder,
+                  [](int i, CBild& bild) {
+                      bild.SetText(u"S-%1"_s.arg(25 - i, 2, 10, QChar(u'0')), CBild::TEXT_SIGNATUR);
+                      bild.m_nBewertung = i % 3 == 0 ? kSehrGut : 1;
+                      bild.m_nBildtyp = i >= 13 ? 2 : 0;
+                      if (i < 20)
+                          bild.m_Thesaurus = { quint16(i % 2 == 0 ? 17 : 4) };
+                  })
+            + u'/';
         const QString strSchluessel = m_tmp.mkdir(u"Schluessel"_s);
         m_tmp.write(u"Schluessel/KeyWort.ini"_s,
             QByteArray("[BILDTYP]\r\n0=\r\n1=Papierbild\r\n2=Dia\r\n[AUFNAHME]\r\n0=\r\n[BEWERTUNG]\r\n0=\r\n"
