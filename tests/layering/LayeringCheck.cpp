@@ -311,7 +311,8 @@ void checkTopFolders(const fs::path& root, std::vector<Violation>& violations)
 //
 // ===== Files allowed to start threads besides ui/work/ and core/util/WorkQueue* =====
 // "name.*" stands for every extension of that name. Entries marked "being ported" are sites moving
-// onto the work pipeline right now: drop each one once its file no longer starts threads.
+// onto the work pipeline right now: drop each one once its file no longer starts threads. The band
+// helper and the path helper that run their own threads on purpose stay, under their files' names.
 struct ThreadAllowance
 {
     const char* file;
