@@ -10,7 +10,7 @@
 
 #include "core/image/ColorMatrix.h"
 
-#include <QImage>
+#include <QtGui/QImage>
 
 #include <optional>
 

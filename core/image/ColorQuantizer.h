@@ -18,7 +18,7 @@
 // the last one reported, ending with 100. It is called on the caller's thread between slices of rows
 // (the octree: between rows), never from a band's worker.
 
-#include <QImage>
+#include <QtGui/QImage>
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 
 #include "core/image/BildBaender.h"
 
-#include <QRect>
+#include <QtCore/QRect>
 
 #include <algorithm>
 #include <atomic>

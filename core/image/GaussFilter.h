@@ -16,7 +16,7 @@
 //
 // A filter object is used by one thread at a time; different threads use different objects.
 
-#include <QImage>
+#include <QtGui/QImage>
 
 #include <atomic>
 #include <cstdint>

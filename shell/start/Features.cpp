@@ -28,9 +28,8 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -124,7 +123,7 @@ CWndScreen::Anschluss VollbildVonRahmen(CMainFrame& rahmen, CKorvinaxDoc& doc, I
                 if (LongOperationPump* pPumpe = LongOperationPump::running())
                     pPumpe->waitForEvents(ms);
                 else if (ms > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                    QThread::msleep(static_cast<unsigned long>(ms));
             });
     };
     // The picture sound is played by the sound library once it is attached here.

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <queue>
+#include <regex>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -71,13 +72,44 @@ std::string qtModuleRule(const std::string& from, const std::string& module)
     return {};
 }
 
+// Qt's modules, so that an include of a whole module (<QtNetwork>) is told from a bare class include
+// (<QtGlobal>, <QWidget>).
+const std::set<std::string>& qtModules()
+{
+    static const std::set<std::string> modules
+        = { "Qt3DCore", "QtBluetooth", "QtCharts", "QtConcurrent", "QtCore", "QtCore5Compat", "QtDBus",
+              "QtDesigner", "QtGui", "QtHelp", "QtHttpServer", "QtMultimedia", "QtMultimediaWidgets",
+              "QtNetwork", "QtNetworkAuth", "QtNfc", "QtOpenGL", "QtOpenGLWidgets", "QtPdf", "QtPdfWidgets",
+              "QtPositioning", "QtPrintSupport", "QtQml", "QtQuick", "QtQuickWidgets", "QtSerialPort",
+              "QtSql", "QtStateMachine", "QtSvg", "QtSvgWidgets", "QtTest", "QtTextToSpeech", "QtUiTools",
+              "QtWebChannel", "QtWebEngineCore", "QtWebEngineWidgets", "QtWebSockets", "QtWidgets", "QtXml" };
+    return modules;
+}
+
 // The Qt module of an include written as <QtModule/Class> or <QtModule>; empty otherwise.
 std::string qtModuleOf(const std::string& written)
 {
     if (written.size() < 3 || written.compare(0, 2, "Qt") != 0
         || !std::isupper(static_cast<unsigned char>(written[2])))
         return {};
-    return written.substr(0, written.find('/'));
+    const std::size_t slash = written.find('/');
+    if (slash == std::string::npos && !qtModules().count(written))
+        return {}; // a class header such as <QtGlobal>, see isBareQtInclude
+    return written.substr(0, slash);
+}
+
+// A Qt class header written without its module (<QWidget>, <QtGlobal>). The compiler finds it through
+// the include folders of whatever modules the target links, so the module rules could not see which
+// module it comes from: the module is written out instead (<QtWidgets/QWidget>). A table from class to
+// module would let every class it lacks through unchecked, and it would have to follow Qt.
+bool isBareQtInclude(const std::string& written)
+{
+    const auto upper = [&written](std::size_t i) {
+        return i < written.size() && std::isupper(static_cast<unsigned char>(written[i]));
+    };
+    return written.size() >= 2 && written[0] == 'Q' && (upper(1) || (written[1] == 't' && upper(2)))
+        && written.find('/') == std::string::npos && written.find('.') == std::string::npos
+        && qtModuleOf(written).empty();
 }
 
 struct Include
@@ -175,14 +207,24 @@ std::optional<std::pair<std::string, bool>> includeOf(std::string_view code)
     return std::make_pair(std::string(code.substr(i + 1, end - i - 1)), quoted);
 }
 
-std::vector<Include> includesOf(const fs::path& root, const fs::path& file)
+// The file's lines with comments dropped (see withoutComments).
+std::vector<std::string> codeLinesOf(const fs::path& file)
 {
-    std::vector<Include> result;
+    std::vector<std::string> lines;
     std::ifstream in(file);
     std::string line;
     bool inBlockComment = false;
-    for (int number = 1; std::getline(in, line); ++number) {
-        const auto include = includeOf(withoutComments(line, inBlockComment));
+    while (std::getline(in, line))
+        lines.push_back(withoutComments(line, inBlockComment));
+    return lines;
+}
+
+std::vector<Include> includesOf(
+    const fs::path& root, const fs::path& file, const std::vector<std::string>& code)
+{
+    std::vector<Include> result;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const auto include = includeOf(code[i]);
         if (!include)
             continue;
         const auto& [name, quoted] = *include;
@@ -194,9 +236,31 @@ std::vector<Include> includesOf(const fs::path& root, const fs::path& file)
             target = generic(fs::path(name));
         if (target.empty() || target.rfind("..", 0) == 0)
             continue;
-        result.push_back({ number, name, target });
+        result.push_back({ static_cast<int>(i) + 1, name, target });
     }
     return result;
+}
+
+bool isSource(const fs::path& p)
+{
+    const std::string ext = p.extension().string();
+    return ext == ".h" || ext == ".cpp" || ext == ".inc";
+}
+
+// The sources below root/folder, root-relative and sorted; none when the folder does not exist.
+std::vector<std::string> sourcesIn(const fs::path& root, const std::string& folder)
+{
+    std::vector<std::string> files;
+    std::error_code ec;
+    if (!fs::is_directory(root / folder, ec))
+        return files;
+    for (auto it = fs::recursive_directory_iterator(root / folder, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        if (it->is_regular_file(ec) && isSource(it->path()))
+            files.push_back(generic(fs::relative(it->path(), root, ec)));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 std::vector<std::string> sourcesBelow(const fs::path& root)
@@ -204,19 +268,371 @@ std::vector<std::string> sourcesBelow(const fs::path& root)
     std::vector<std::string> files;
     for (const auto& [folder, allowed] : allowedBelow()) {
         (void)allowed;
-        std::error_code ec;
-        if (!fs::is_directory(root / folder, ec))
-            continue;
-        for (auto it = fs::recursive_directory_iterator(root / folder, ec); !ec && it != fs::end(it);
-             it.increment(ec)) {
-            const fs::path& p = it->path();
-            const std::string ext = p.extension().string();
-            if (it->is_regular_file(ec) && (ext == ".h" || ext == ".cpp" || ext == ".inc"))
-                files.push_back(generic(fs::relative(p, root, ec)));
-        }
+        const std::vector<std::string> inFolder = sourcesIn(root, folder);
+        files.insert(files.end(), inFolder.begin(), inFolder.end());
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Top-level folders. The product folders are the keys of allowedBelow(); these hold the tests and the
+// tools around them, and only the bare-include rule reads them. A top-level folder in neither table
+// that holds sources is reported, so a new library gets its layer before it grows. Hidden folders and
+// build folders (those with a CMakeCache.txt) are not looked at.
+const std::vector<std::string> kOutsideFolders = { "tests", "bench", "fuzz", "docs", "cmake" };
+
+bool isOutsideFolder(const std::string& folder)
+{
+    return std::find(kOutsideFolders.begin(), kOutsideFolders.end(), folder) != kOutsideFolders.end();
+}
+
+void checkTopFolders(const fs::path& root, std::vector<Violation>& violations)
+{
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(root, ec); !ec && it != fs::end(it); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!it->is_directory(ec) || name.empty() || name[0] == '.' || allowedBelow().count(name)
+            || isOutsideFolder(name) || fs::exists(it->path() / "CMakeCache.txt", ec))
+            continue;
+        const std::vector<std::string> files = sourcesIn(root, name);
+        if (!files.empty())
+            violations.push_back({ files.front(), 1,
+                "top-level folder " + name
+                    + " holds sources but has no place in the layering check's table of folders: give it "
+                      "its layer there and in the folder map of docs/architecture.md" });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Threads. Every pool of worker threads is a WorkQueue (core/util/WorkQueue.*), and long work on the
+// GUI thread runs on the ordered pipeline in ui/work/, waiting through the long-operation pump. No
+// other file of core, ui, the shell or a feature starts a thread, runs a pool or includes what does.
+//
+// ===== Files allowed to start threads besides ui/work/ and core/util/WorkQueue* =====
+// "name.*" stands for every extension of that name. Entries marked "being ported" are sites moving
+// onto the work pipeline right now: drop each one once its file no longer starts threads. The band
+// helper and the path helper that run their own threads on purpose stay, under their files' names.
+struct ThreadAllowance
+{
+    const char* file;
+    const char* why;
+};
+const ThreadAllowance kThreadAllowances[] = {
+    { "core/image/BildBaender.*", "the band helper: one picture in bands on all cores" },
+    { "admin/DatenbankPruefung.cpp", "being ported" },
+    { "admin/DlgFreeSpeicher.cpp", "being ported" },
+    { "admin/DlgInfoKuvoAll.cpp", "being ported" },
+    { "admin/DlgKuvoAuswahl.cpp", "being ported" },
+    { "ui/controls/OwnerDrawComboBox.cpp", "being ported" },
+    { "ui/filedialogs/BildVorschau.cpp", "being ported" },
+    { "core/image/Pinsel.cpp", "being ported" },
+    { "imaging/BildsizeRechnung.cpp", "being ported" },
+    { "search/FarbFenster.cpp", "being ported" },
+    { "search/GeordneteArbeit.h", "being ported" },
+    { "presentation/VorausLader.cpp", "being ported" },
+    { "presentation/UeberblendungUmgebung.cpp", "being ported" },
+    { "presentation/media/PlaySoundThread.*", "being ported (the sound thread)" },
+};
+// ===== end of the table =====
+
+bool mayStartThreads(const std::string& file)
+{
+    if (file.rfind("ui/work/", 0) == 0 || file.rfind("core/util/WorkQueue", 0) == 0)
+        return true;
+    for (const ThreadAllowance& allowed : kThreadAllowances) {
+        const std::string name = allowed.file;
+        if (name.size() > 2 && name.compare(name.size() - 2, 2, ".*") == 0) {
+            const std::string stem = name.substr(0, name.size() - 1); // keeps the dot
+            if (file.rfind(stem, 0) == 0 && file.find('/', stem.size()) == std::string::npos)
+                return true;
+        } else if (file == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool threadRuleCovers(const std::string& folder)
+{
+    return folder == "core" || folder == "ui" || folder == "shell" || isFeature(folder);
+}
+
+// Blanks what stands inside string and character literals (comments are gone already), so that a
+// message text does not count as code.
+std::string withoutLiterals(const std::string& code)
+{
+    std::string out = code;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char quote = out[i];
+        if (quote != '"' && quote != '\'')
+            continue;
+        for (++i; i < out.size() && out[i] != quote; ++i) {
+            if (out[i] == '\\' && i + 1 < out.size())
+                out[i++] = ' ';
+            out[i] = ' ';
+        }
+    }
+    return out;
+}
+
+const std::string kThreadRule = "threads start only in the work pipeline (ui/work/, core/util/WorkQueue) "
+                                "or a file of the thread table in tests/layering/LayeringCheck.cpp";
+
+// What starts a thread or runs a pool, as written in one line of code; empty if nothing.
+std::string threadStarterIn(const std::string& code)
+{
+    if (code.find("thread") == std::string::npos && code.find("Thread") == std::string::npos
+        && code.find("async") == std::string::npos && code.find("Concurrent") == std::string::npos
+        && code.find("Runnable") == std::string::npos)
+        return {};
+    static const std::regex starter(
+        R"(\bstd::(thread|jthread|async)\b|\bQThreadPool\b|\bQtConcurrent\b)"
+        R"(|\bQRunnable\b|\bQThread::create\b|\b(public|protected|private)\s+QThread\b)"
+        R"(|\bnew\s+QThread\b)");
+    std::smatch match;
+    if (!std::regex_search(code, match, starter))
+        return {};
+    return match.str();
+}
+
+// An include that brings threads or a pool: <thread>, <future> in a file that calls std::async, the
+// pool and QtConcurrent.
+bool isThreadInclude(const std::string& written, bool fileCallsAsync)
+{
+    if (written == "thread" || (written == "future" && fileCallsAsync))
+        return true;
+    const std::string name = written.substr(written.rfind('/') + 1);
+    return name == "QThreadPool" || name == "QRunnable" || written.rfind("QtConcurrent", 0) == 0;
+}
+
+void checkThreads(
+    const std::string& file, const std::vector<std::string>& code, std::vector<Violation>& violations)
+{
+    if (!threadRuleCovers(topFolder(file)) || mayStartThreads(file))
+        return;
+    std::vector<std::string> plain;
+    bool callsAsync = false;
+    for (const std::string& line : code) {
+        plain.push_back(withoutLiterals(line));
+        callsAsync = callsAsync || plain.back().find("std::async") != std::string::npos;
+    }
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const int line = static_cast<int>(i) + 1;
+        if (const auto include = includeOf(code[i])) {
+            if (isThreadInclude(include->first, callsAsync))
+                violations.push_back({ file, line, kThreadRule + ": <" + include->first + ">" });
+        } else if (const std::string starter = threadStarterIn(plain[i]); !starter.empty()) {
+            violations.push_back({ file, line, kThreadRule + ": " + starter });
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Bare Qt includes are reported in every file the check reads, the tests' too. A file that another
+// change is rewriting right now stands here until that change has landed.
+const std::set<std::string> kBareIncludesBeingReworked = { "core/image/BildBaender.cpp" };
+
+void checkBareInclude(
+    const std::string& file, int line, const std::string& written, std::vector<Violation>& violations)
+{
+    if (isBareQtInclude(written) && !kBareIncludesBeingReworked.count(file))
+        violations.push_back({ file, line,
+            "bare Qt include <" + written + ">: write its module too (<QtModule/" + written
+                + ">), so that the module rules see it" });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The folders inside ui and the shell, in the order of ui/README.md and shell/README.md: each folder
+// may include the folders of its row. A file at the top of ui or the shell is a node of its own, named
+// by its header ("Log.h"); such files include no folder of their library, and a folder includes one
+// of them only where its row names it.
+using FolderRows = std::map<std::string, std::set<std::string>>;
+
+const std::map<std::string, FolderRows>& folderOrder()
+{
+    static const std::map<std::string, FolderRows> order = {
+        { "ui",
+            {
+                { "anschluss", {} },
+                { "dialogs", {} },
+                { "work", {} },
+                { "anim", {} },
+                { "controls", { "anim", "dialogs" } },
+                { "frame", { "controls" } },
+                { "dragdrop", { "work", "Log.h" } },
+                { "tree", { "controls" } },
+                { "filedialogs", { "controls", "dialogs" } },
+                { "html", {} },
+                { "param", { "controls", "filedialogs" } },
+                { "pinsel", { "dialogs" } },
+            } },
+        { "shell",
+            {
+                { "start", { "befehle", "doc", "frame", "services", "update", "views" } },
+                { "services", {} },
+                { "doc", { "start" } },
+                { "update", {} },
+                { "frame",
+                    { "befehle", "dialogs", "doc", "info", "param", "services", "start", "update",
+                        "views" } },
+                { "befehle", { "doc" } },
+                { "views", { "doc", "frame", "services" } },
+                { "info", { "services", "start" } },
+                { "dialogs", {} },
+                { "param", { "dialogs", "doc", "services", "start", "views" } },
+            } },
+    };
+    return order;
+}
+
+// The node of a file inside ui or the shell: its folder, or for a file at the top its header's name.
+std::string innerNode(const std::string& relative)
+{
+    const std::size_t first = relative.find('/');
+    const std::size_t second = relative.find('/', first + 1);
+    if (second != std::string::npos)
+        return relative.substr(first + 1, second - first - 1);
+    const std::string name = relative.substr(first + 1);
+    return name.substr(0, name.rfind('.')) + ".h";
+}
+
+bool isTopFileNode(const std::string& node)
+{
+    return node.size() > 2 && node.compare(node.size() - 2, 2, ".h") == 0;
+}
+
+void checkFolderOrder(const std::string& file, const std::vector<Include>& includes,
+    std::set<std::string>& unknownReported, std::vector<Violation>& violations)
+{
+    const std::string top = topFolder(file);
+    const auto order = folderOrder().find(top);
+    if (order == folderOrder().end())
+        return;
+    const FolderRows& rows = order->second;
+    const std::string readme = top + "/README.md";
+    const std::string from = innerNode(file);
+    if (!isTopFileNode(from) && !rows.count(from)) {
+        if (unknownReported.insert(top + "/" + from).second)
+            violations.push_back({ file, 1,
+                "folder " + top + "/" + from + " has no row in the folder order of " + readme
+                    + " and the layering check: give it one" });
+        return;
+    }
+    for (const Include& include : includes) {
+        if (topFolder(include.target) != top)
+            continue;
+        const std::string to = innerNode(include.target);
+        if (to == from || (isTopFileNode(from) && isTopFileNode(to)))
+            continue;
+        const bool allowed = !isTopFileNode(from) && rows.at(from).count(to);
+        if (!allowed)
+            violations.push_back({ file, include.line,
+                top + "/" + from + " must not include " + top + "/" + to + " (the folder order of " + readme
+                    + "): \"" + include.written + "\"" });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Type names (docs/architecture.md, "Naming"): a class of core, ui, the shell or a feature takes the
+// C prefix (I for an interface), a struct takes none; the types of platform and resources take no C.
+// Names in capitals with underscores are the documentation's and stand as given. Read: each class or
+// struct defined at namespace scope of a header, that is at the start of its line. The types that
+// broke the rule when it was set are listed in the baseline file, one "file Type" a line; a line there
+// whose type no longer breaks the rule is reported too, so the list only shrinks.
+const std::string kNamingBaseline = "tests/layering/NamingBaseline.txt";
+
+struct TypeName
+{
+    int line;
+    std::string keyword; // "class" or "struct"
+    std::string name;
+};
+
+std::optional<TypeName> typeDefinedIn(const std::string& code, int line)
+{
+    static const std::regex definition(
+        R"(^(?:template\s*<.*>\s*)?(class|struct)\s+(?:\[\[[^\]]*\]\]\s*)?([A-Za-z_]\w*)\s*(final\b\s*)?([:{]|$))");
+    if (code.empty() || (code[0] != 'c' && code[0] != 's' && code[0] != 't'))
+        return std::nullopt;
+    std::smatch match;
+    if (!std::regex_search(code, match, definition))
+        return std::nullopt;
+    return TypeName { line, match.str(1), match.str(2) };
+}
+
+bool startsWithPrefix(const std::string& name, char prefix)
+{
+    return name.size() > 1 && name[0] == prefix && std::isupper(static_cast<unsigned char>(name[1]));
+}
+
+bool isDocumentedCapitals(const std::string& name)
+{
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c))
+            || c == '_';
+    });
+}
+
+// How `type` in `folder` breaks the naming rule; empty when it keeps it.
+std::string namingRuleBroken(const std::string& folder, const TypeName& type)
+{
+    if (isDocumentedCapitals(type.name))
+        return {};
+    if (folder == "platform" || folder == "resources") {
+        if (startsWithPrefix(type.name, 'C'))
+            return "the types of " + folder + " take no C prefix";
+        return {};
+    }
+    if (type.keyword == "class" && !startsWithPrefix(type.name, 'C') && !startsWithPrefix(type.name, 'I'))
+        return "a class of " + folder + " takes the C prefix (I for an interface)";
+    if (type.keyword == "struct" && startsWithPrefix(type.name, 'C'))
+        return "a struct takes no C prefix (the C is for classes)";
+    return {};
+}
+
+void checkNaming(const std::string& file, const std::vector<std::string>& code,
+    std::map<std::pair<std::string, std::string>, std::string>& broken)
+{
+    const std::string folder = topFolder(file);
+    if (fs::path(file).extension() != ".h" || !allowedBelow().count(folder))
+        return;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const auto type = typeDefinedIn(code[i], static_cast<int>(i) + 1);
+        if (!type)
+            continue;
+        if (const std::string rule = namingRuleBroken(folder, *type); !rule.empty())
+            broken.try_emplace({ file, type->name },
+                std::to_string(type->line) + "\t" + type->keyword + " " + type->name + ": " + rule);
+    }
+}
+
+void reportNaming(const fs::path& root,
+    const std::map<std::pair<std::string, std::string>, std::string>& broken,
+    std::vector<Violation>& violations)
+{
+    std::set<std::pair<std::string, std::string>> baseline;
+    std::ifstream in(root / kNamingBaseline);
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        if (text.empty() || text[0] == '#')
+            continue;
+        const std::size_t space = text.find(' ');
+        const std::pair<std::string, std::string> entry { text.substr(0, space),
+            space == std::string::npos ? std::string() : text.substr(space + 1) };
+        if (!broken.count(entry))
+            violations.push_back({ kNamingBaseline, line,
+                "naming baseline: " + entry.second + " in " + entry.first
+                    + " no longer breaks the naming rule or is gone: drop the line" });
+        baseline.insert(entry);
+    }
+    for (const auto& [key, what] : broken) {
+        if (baseline.count(key))
+            continue;
+        const std::size_t tab = what.find('\t');
+        violations.push_back({ key.first, std::stoi(what.substr(0, tab)),
+            "type name " + what.substr(tab + 1) + " (docs/architecture.md, \"Naming\")" });
+    }
 }
 
 struct Edge
@@ -314,10 +730,15 @@ std::vector<Violation> checkTree(const fs::path& root)
     std::vector<Violation> violations;
     Graph themes;
 
+    std::set<std::string> unknownInnerFolders;
+    std::map<std::pair<std::string, std::string>, std::string> badNames;
     for (const std::string& file : sourcesBelow(root)) {
         const std::string from = topFolder(file);
         const auto& allowed = allowedBelow().at(from);
-        for (const Include& include : includesOf(root, root / file)) {
+        const std::vector<std::string> code = codeLinesOf(root / file);
+        const std::vector<Include> includes = includesOf(root, root / file, code);
+        for (const Include& include : includes) {
+            checkBareInclude(file, include.line, include.written, violations);
             if (const std::string module = qtModuleOf(include.written); !module.empty()) {
                 if (const std::string rule = qtModuleRule(from, module); !rule.empty())
                     violations.push_back({ file, include.line, rule + ": <" + include.written + ">" });
@@ -344,7 +765,21 @@ std::vector<Violation> checkTree(const fs::path& root)
             if (!fromNode.empty() && !toNode.empty() && fromNode != toNode)
                 themes[fromNode].try_emplace(toNode, Edge { file, include.line, include.written });
         }
+        checkThreads(file, code, violations);
+        checkFolderOrder(file, includes, unknownInnerFolders, violations);
+        checkNaming(file, code, badNames);
     }
+    for (const std::string& folder : kOutsideFolders) {
+        for (const std::string& file : sourcesIn(root, folder)) {
+            const std::vector<std::string> code = codeLinesOf(root / file);
+            for (std::size_t i = 0; i < code.size(); ++i) {
+                if (const auto include = includeOf(code[i]))
+                    checkBareInclude(file, static_cast<int>(i) + 1, include->first, violations);
+            }
+        }
+    }
+    checkTopFolders(root, violations);
+    reportNaming(root, badNames, violations);
     for (const auto& component : cyclicComponents(themes)) {
         const std::vector<std::string> cycle = cycleThrough(themes, component, component.front());
         std::string rule = "include cycle among core's themes: ";

@@ -12,6 +12,18 @@
 // Inside core, the theme folders (core/<theme>/) and each file at core's top (the umbrella
 // core/Util.h) are nodes of a graph that must stay free of cycles, and no theme file includes the
 // umbrella core/Util.h, which is there for callers above the core.
+// Inside ui and the shell, each folder includes only the folders its row of ui/README.md or
+// shell/README.md names; a folder without a row is reported.
+// Qt includes name their module (<QtGui/QImage>, not <QImage>), in every file read, the tests',
+// benchmarks' and fuzz targets' too.
+// Threads: core, ui, the shell and the features start no thread and run no pool outside the work
+// pipeline (ui/work/, core/util/WorkQueue*) and the files of the thread table in LayeringCheck.cpp.
+// Folders: a top-level folder with sources that is neither a product folder nor one of the tests'
+// and tools' folders is reported.
+// Type names: a class of core, ui, the shell or a feature takes the C prefix (I for an interface), a
+// struct none, a type of platform or resources none; the types that kept older names are listed in
+// tests/layering/NamingBaseline.txt, and a line there whose type no longer breaks the rule is
+// reported as well.
 //
 // Pure C++ over std::filesystem, so the check runs wherever the tests run; it reads the files, it
 // does not compile them. An include is resolved the way the compiler does for our layout: a quoted
@@ -25,17 +37,18 @@
 
 namespace layering {
 
-/// One broken rule at one include line.
+/// One broken rule at one line.
 struct Violation
 {
     std::string file; ///< relative to the scanned root, '/'-separated
-    int line = 0; ///< 1-based line of the include
+    int line = 0; ///< 1-based line of the include, the code or the definition
     std::string rule; ///< which rule and how, readable
 };
 
-/// Checks every `*.h`, `*.cpp` and `*.inc` below the project's source folders of `root`; folders
-/// that do not exist are skipped. The result is sorted by file and line; each include cycle of
-/// core's themes is reported once, at the include that starts it.
+/// Checks every `*.h`, `*.cpp` and `*.inc` below the project's source folders of `root`, and the
+/// includes of those below its tests' and tools' folders; folders that do not exist are skipped. The result
+/// is sorted by file and line; each include cycle of core's themes is reported once, at the include that
+/// starts it.
 std::vector<Violation> checkTree(const std::filesystem::path& root);
 
 /// "file:line: rule", the form compilers use, so editors jump to it.

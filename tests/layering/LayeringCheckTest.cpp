@@ -137,7 +137,96 @@ INSTANTIATE_TEST_SUITE_P(Rules, LayeringPlanted,
             "platform must not use QtPrintSupport" },
         PlantedCase { "a core theme includes the umbrella",
             { { "core/db/Kuvo.cpp", "#include \"core/Util.h\"\n" }, { "core/Util.h", kHead } },
-            "core/db/Kuvo.cpp", 1, "core/Util.h is for callers above the core" }),
+            "core/db/Kuvo.cpp", 1, "core/Util.h is for callers above the core" },
+        // threads outside the work pipeline
+        PlantedCase { "a feature starts a detached thread",
+            { { "admin/DlgFrei.cpp",
+                "#include \"admin/DlgFrei.h\"\n\nvoid CDlgFrei::Start()\n{\n"
+                "    std::thread(&Lauf::Arbeiten, m_lauf).detach();\n}\n" } },
+            "admin/DlgFrei.cpp", 5,
+            "threads start only in the work pipeline (ui/work/, core/util/WorkQueue) or a "
+            "file of the thread table in tests/layering/LayeringCheck.cpp: std::thread" },
+        PlantedCase { "the shell includes the thread header",
+            { { "shell/frame/Rahmen.cpp", "#include <thread>\n" } }, "shell/frame/Rahmen.cpp", 1,
+            "threads start only in the work pipeline" },
+        PlantedCase { "a search header keeps jthreads",
+            { { "search/Farben.h", kHead + "#include <vector>\nstd::vector<std::jthread> faeden;\n" } },
+            "search/Farben.h", 4, "std::jthread" },
+        PlantedCase { "core runs Qt's global pool",
+            { { "core/image/Filter.cpp",
+                "void f()\n{\n    QThreadPool::globalInstance()->start(job);\n}\n" } },
+            "core/image/Filter.cpp", 3, "QThreadPool" },
+        PlantedCase { "ui includes the pool with its module",
+            { { "ui/controls/Vorschau.cpp", "#include <QtCore/QThreadPool>\n" } }, "ui/controls/Vorschau.cpp",
+            1,
+            "threads start only in the work pipeline (ui/work/, core/util/WorkQueue) or a file of the thread "
+            "table "
+            "in tests/layering/LayeringCheck.cpp: <QtCore/QThreadPool>" },
+        PlantedCase { "a feature runs QtConcurrent",
+            { { "presentation/Lader.cpp", "auto f = QtConcurrent::run([] { return 1; });\n" } },
+            "presentation/Lader.cpp", 1, "QtConcurrent" },
+        PlantedCase { "a feature derives its own thread",
+            { { "imaging/Rechnung.cpp", "class CRechenFaden : public QThread\n{\n};\n" } },
+            "imaging/Rechnung.cpp", 1, "public QThread" },
+        // bare Qt includes: the module is written out, in the tests too
+        PlantedCase { "core includes a bare class header",
+            { { "core/x/A.h", kHead + "#include <QImage>\n" } }, "core/x/A.h", 3,
+            "bare Qt include <QImage>: write its module too" },
+        PlantedCase { "core includes a bare network class",
+            { { "core/x/A.cpp", "#include <QtCore/QString>\n#include <QTcpSocket>\n" } }, "core/x/A.cpp", 2,
+            "bare Qt include <QTcpSocket>" },
+        PlantedCase { "a Qt class header that starts with Qt",
+            { { "platform/p/P.cpp", "#include <QtGlobal>\n" } }, "platform/p/P.cpp", 1,
+            "bare Qt include <QtGlobal>" },
+        PlantedCase { "a test includes a bare widget",
+            { { "tests/ui/controls/KnopfTest.cpp", "#include <gtest/gtest.h>\n#include <QWidget>\n" } },
+            "tests/ui/controls/KnopfTest.cpp", 2, "bare Qt include <QWidget>" },
+        // folders
+        PlantedCase { "a new top-level folder",
+            { { "video/Film.h", kHead }, { "video/Film.cpp", "#include \"video/Film.h\"\n" },
+                { "core/x/A.h", kHead } },
+            "video/Film.cpp", 1,
+            "top-level folder video holds sources but has no place in the layering check" },
+        PlantedCase { "ui's controls include its frame",
+            { { "ui/controls/Knopf.cpp",
+                "#include \"ui/controls/Knopf.h\"\n#include \"ui/frame/Leiste.h\"\n" } },
+            "ui/controls/Knopf.cpp", 2,
+            "ui/controls must not include ui/frame (the folder order of ui/README.md): "
+            "\"ui/frame/Leiste.h\"" },
+        PlantedCase { "a ui folder includes a top file its row does not name",
+            { { "ui/tree/Baum.cpp", "#include \"ui/Log.h\"\n" } }, "ui/tree/Baum.cpp", 1,
+            "ui/tree must not include ui/Log.h" },
+        PlantedCase { "a top file of ui includes a ui folder",
+            { { "ui/Log.cpp", "#include \"ui/Log.h\"\n#include \"ui/work/Pumpe.h\"\n" } }, "ui/Log.cpp", 2,
+            "ui/Log.h must not include ui/work" },
+        PlantedCase { "shell services include the document",
+            { { "shell/services/Titel.cpp", "#include \"shell/doc/KorvinaxDoc.h\"\n" } },
+            "shell/services/Titel.cpp", 1,
+            "shell/services must not include shell/doc (the folder order of shell/README.md)" },
+        PlantedCase { "a ui folder without a row",
+            { { "ui/neu/B.cpp", "#include \"ui/neu/A.h\"\n" }, { "ui/neu/A.h", kHead } }, "ui/neu/A.h", 1,
+            "folder ui/neu has no row in the folder order of ui/README.md" },
+        // type names
+        PlantedCase { "a core class without the C prefix",
+            { { "core/x/Zaehler.h", kHead + "#include <QtCore/QString>\n\nclass Zaehler\n{\n};\n" } },
+            "core/x/Zaehler.h", 5,
+            "type name class Zaehler: a class of core takes the C prefix (I for an interface)" },
+        PlantedCase { "a feature's class template without the C prefix",
+            { { "search/Liste.h", kHead + "template<class T> class Liste : public QList<T>\n{\n};\n" } },
+            "search/Liste.h", 3, "type name class Liste: a class of search takes the C prefix" },
+        PlantedCase { "a ui struct with the C prefix",
+            { { "ui/controls/Eintrag.h", kHead + "struct CEintrag\n{\n    int n = 0;\n};\n" } },
+            "ui/controls/Eintrag.h", 3, "type name struct CEintrag: a struct takes no C prefix" },
+        PlantedCase { "a platform class with the C prefix",
+            { { "platform/p/Puffer.h", kHead + "class CPuffer final : public Basis {\n};\n" } },
+            "platform/p/Puffer.h", 3, "type name class CPuffer: the types of platform take no C prefix" },
+        PlantedCase { "a baseline line whose type was renamed",
+            { { "core/x/Alt.h", kHead + "class CAlt\n{\n};\n" },
+                { "tests/layering/NamingBaseline.txt",
+                    "# types that keep their names\ncore/x/Alt.h Alt\n" } },
+            "tests/layering/NamingBaseline.txt", 2,
+            "naming baseline: Alt in core/x/Alt.h no longer breaks the naming rule or is gone: drop the "
+            "line" }),
     caseName<PlantedCase>);
 
 TEST(LayeringCheck, AllowedIncludesAndNonIncludesAreNotReported)
@@ -165,6 +254,38 @@ TEST(LayeringCheck, AllowedIncludesAndNonIncludesAreNotReported)
         { "core/a/Notes.txt", "#include \"ui/U.h\"\n" },
         // a folder the check does not know
         { "bench/B.cpp", "#include \"shell/Frame.h\"\n" },
+        // threads in the work pipeline, in the allowed files and outside the rule's folders; the
+        // thread's own questions and words in comments and texts start none
+        { "ui/work/Pipeline.cpp", "#include <thread>\nstd::thread t;\n" },
+        { "core/util/WorkQueue.h", kHead + "#include <thread>\nstd::vector<std::jthread> m_workers;\n" },
+        { "core/image/BildBaender.cpp", "#include <QtCore/QThreadPool>\nQThreadPool pool;\n" },
+        { "presentation/media/PlaySoundThread.h",
+            kHead + "class CPlaySoundThread : public QThread\n{\n};\n" },
+        { "tests/core/Faden.cpp", "#include <thread>\nstd::thread t;\n" },
+        { "core/diag/Fenster.cpp",
+            "#include <QtCore/QThread>\n#include <future>\nbool b = QThread::currentThread() == "
+            "app->thread();\n"
+            "// std::thread is not used here\nconst char* s = \"std::thread\";\nstd::promise<int> p;\n" },
+        // ui's and the shell's folders in their order
+        { "ui/dragdrop/Ziehen.cpp", "#include \"ui/Log.h\"\n#include \"ui/work/Pumpe.h\"\n" },
+        { "ui/param/Seite.cpp", "#include \"ui/filedialogs/D.h\"\n#include \"ui/controls/K.h\"\n" },
+        { "ui/RectTracker.cpp", "#include \"ui/RectTracker.h\"\n" },
+        { "shell/start/StartAnschluss.cpp", "#include \"shell/views/TextView.h\"\n" },
+        { "shell/frame/MainFrame.cpp",
+            "#include \"shell/views/BildView.h\"\n#include \"shell/info/Info.h\"\n" },
+        // type names that keep the rule, the documentation's capitals, and what is no definition
+        { "core/x/Typen.h",
+            kHead
+                + "class CKuvo;\nclass CBild : public QObject\n{\n    class Inner\n    {\n    };\n};\n"
+                  "class IRueckmeldung\n{\n};\nstruct BildZeile\n{\n};\nstruct BILDDATEN_EINTRAG\n{\n};\n"
+                  "template<> struct hash<CBild>\n{\n};\nenum class Art\n{\n};\n" },
+        { "ui/anschluss/IDienste.h", kHead + "struct IDienste\n{\n};\n" },
+        { "platform/p/Puffer.h", kHead + "class Puffer\n{\n};\n" },
+        { "shell/doc/Hilfe.cpp", "class Hilfe\n{\n};\n" },
+        // folders outside the check: hidden ones and build folders
+        { ".ci/Probe.cpp", "#include <QWidget>\n" },
+        { "build-asan/CMakeCache.txt", "" },
+        { "build-asan/moc/moc_X.cpp", "#include <QWidget>\n" },
     });
     const auto violations = layering::checkTree(tree.root());
     EXPECT_TRUE(violations.empty()) << listed(violations);
@@ -176,6 +297,33 @@ TEST(LayeringCheck, IncludeAfterAStringWithACommentOpenerStillCounts)
     const auto violations = layering::checkTree(tree.root());
     ASSERT_EQ(violations.size(), 1u) << listed(violations);
     EXPECT_EQ(violations[0].line, 2);
+}
+
+TEST(LayeringCheck, FutureIsReportedOnlyWithAsync)
+{
+    const Tree tree(Files { { "search/Suche.cpp",
+        "#include <future>\n\nvoid f()\n{\n    auto r = std::async(std::launch::async, [] { return 1; "
+        "});\n}\n" } });
+    const auto violations = layering::checkTree(tree.root());
+    ASSERT_EQ(violations.size(), 2u) << listed(violations);
+    EXPECT_EQ(violations[0].line, 1);
+    EXPECT_NE(violations[0].rule.find("<future>"), std::string::npos) << violations[0].rule;
+    EXPECT_EQ(violations[1].line, 5);
+    EXPECT_NE(violations[1].rule.find("std::async"), std::string::npos) << violations[1].rule;
+}
+
+// The baseline lets exactly its types keep their names; a type added beside them is held to the rule.
+TEST(LayeringCheck, NamingBaselineExemptsOnlyItsTypes)
+{
+    const Tree tree(Files {
+        { "core/db/Maschine.h", kHead + "class DatabaseEngine\n{\n};\n\nclass SqliteEngine\n{\n};\n" },
+        { "tests/layering/NamingBaseline.txt", "# older names\ncore/db/Maschine.h DatabaseEngine\n" },
+    });
+    const auto violations = layering::checkTree(tree.root());
+    ASSERT_EQ(violations.size(), 1u) << listed(violations);
+    EXPECT_EQ(layering::toString(violations[0]),
+        "core/db/Maschine.h:7: type name class SqliteEngine: a class of core takes the C prefix (I for an "
+        "interface) (docs/architecture.md, \"Naming\")");
 }
 
 // Cycles among core's theme folders: the chain of folders and each include that closes it.

@@ -7,7 +7,7 @@
 
 #include "tests/core/image/GaussReferenz.h"
 
-#include <QRect>
+#include <QtCore/QRect>
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "tests/core/image/GaussReferenz.h"
 
-#include <QCryptographicHash>
-#include <QRect>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QRect>
 
 #include <gtest/gtest.h>
 #include <numeric>

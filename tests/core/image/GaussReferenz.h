@@ -2,7 +2,7 @@
 // A plain-loop unsharp mask to hold the filter against: every pixel, every channel, its clipped
 // window summed in 64 bits from the kernel weights the filter built, no bands, no shortcuts.
 
-#include <QImage>
+#include <QtGui/QImage>
 
 #include <algorithm>
 #include <cmath>
