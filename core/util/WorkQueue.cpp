@@ -67,6 +67,12 @@ void WorkQueueBase::stopWorkers()
     m_wecker.setEnabled(false);
 }
 
+void WorkQueueBase::requestStop()
+{
+    for (std::jthread& worker : m_workers)
+        worker.request_stop();
+}
+
 void WorkQueueBase::queueTask(Task task)
 {
     {

@@ -48,6 +48,11 @@ public:
     /// Drops every queued job and every result not yet delivered, asks running jobs to stop
     /// and turns the generation over. Owner's thread.
     void cancel();
+    /// Asks every worker to end once the job it holds has returned, without waiting for it:
+    /// idle workers end at once, one inside a job when the job returns. Jobs queued later never
+    /// run. The destructor still joins every worker. For an owner that must not wait on a job
+    /// stuck in the kernel (see ui/work/PfadAnfrage.h); owner's thread.
+    void requestStop();
 
     /// Worker threads.
     int threadCount() const { return int(m_workers.size()); }
