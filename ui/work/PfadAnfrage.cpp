@@ -12,21 +12,9 @@ namespace {
 // The program's instance; made and ended on the GUI thread.
 PfadAnfrage* g_pDienst = nullptr;
 
-// Runs while the QCoreApplication is destroyed: the end of the program's instance.
-void DienstBeenden()
+void DienstAmEnde()
 {
-    PfadAnfrage* dienst = std::exchange(g_pDienst, nullptr);
-    if (!dienst)
-        return;
-    if (dienst->beenden(PfadAnfrage::kAbschiedMs)) {
-        delete dienst;
-        return;
-    }
-    // A worker hangs in the kernel: joining it would hold the exit for as long as the mount
-    // does not answer. The instance (and with it the queue and its joinable threads) is left
-    // to the end of the process, which does not wait for them.
-    qCWarning(
-        uiLog, "a path question still hangs at the end of the program; its worker ends with the process");
+    PfadAnfrage::DienstBeenden();
 }
 
 } // namespace
@@ -58,9 +46,38 @@ PfadAnfrage& PfadAnfrage::Dienst()
         QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread());
     if (!g_pDienst) {
         g_pDienst = new PfadAnfrage(kWorker);
-        qAddPostRoutine(&DienstBeenden);
+        qAddPostRoutine(&DienstAmEnde);
     }
     return *g_pDienst;
+}
+
+void PfadAnfrage::DienstBeenden()
+{
+    PfadAnfrage* dienst = std::exchange(g_pDienst, nullptr);
+    if (!dienst)
+        return;
+    if (!dienst->beenden(kAbschiedMs)) {
+        // Joining would hold the exit for as long as the mount does not answer: the queue is
+        // kept apart by the destructor and its threads end with the process.
+        qCWarning(uiLog, "a path question still hangs at the end; its worker ends with the process");
+    }
+    delete dienst;
+}
+
+std::vector<std::unique_ptr<PfadAnfrage::Queue>>& PfadAnfrage::Zurueckgelassen()
+{
+    // Never destroyed: destroying a queue joins its workers, which hang. Held by a static
+    // pointer, so it stays reachable (and no leak checker counts it).
+    static auto* queues = new std::vector<std::unique_ptr<Queue>>;
+    return *queues;
+}
+
+void PfadAnfrage::ZurueckgelasseneFreigeben()
+{
+    auto& queues = Zurueckgelassen();
+    std::erase_if(queues, [](const std::unique_ptr<Queue>& queue) {
+        return queue->workersAlive()->load(std::memory_order_acquire) == 0;
+    });
 }
 
 PfadAnfrage::PfadAnfrage(int nWorker)
@@ -76,26 +93,30 @@ PfadAnfrage::PfadAnfrage(int nWorker)
 PfadAnfrage::~PfadAnfrage()
 {
     if (!beenden(0))
-        (void)m_queue.release(); // stuck in the kernel: left to the end of the process (see header)
+        Zurueckgelassen().push_back(std::move(m_queue)); // stuck in the kernel (see the header)
 }
 
 bool PfadAnfrage::beenden(int nWarteMs)
 {
-    if (!m_queue)
+    if (!m_queue) {
+        ZurueckgelasseneFreigeben();
         return true;
+    }
     if (!m_bBeendet) {
         m_bBeendet = true;
         m_queue->cancel();
         m_queue->requestStop();
     }
-    // Idle workers end at once; one inside a question when it returns. Nothing is delivered
-    // meanwhile (the generation turned over), so a plain wait is enough here.
+    // Idle workers end at once (no question can be taken any more), one inside a question when
+    // it returns; only the latter could hold a join. Nothing is delivered meanwhile (the
+    // generation turned over), so a plain wait is enough here.
     const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(nWarteMs);
-    while (m_alive->load(std::memory_order_acquire) > 0) {
+    while (m_queue->busyCount() > 0) {
         if (std::chrono::steady_clock::now() >= ende)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    m_queue.reset(); // joins workers that have ended already
+    m_queue.reset(); // joins workers that are ending or have ended
+    ZurueckgelasseneFreigeben();
     return true;
 }

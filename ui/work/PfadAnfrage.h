@@ -30,6 +30,7 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 class PfadAnfrage
 {
@@ -65,11 +66,15 @@ public:
     /// The program's instance, made on first use on the GUI thread (a QCoreApplication must
     /// exist) and ended when the application object goes.
     static PfadAnfrage& Dienst();
+    /// Ends the program's instance (beenden(kAbschiedMs), then deletes it); the next Dienst()
+    /// makes a new one. The application's end runs it; GUI thread.
+    static void DienstBeenden();
 
     /// A helper of its own with `nWorker` workers (tests). GUI thread.
     explicit PfadAnfrage(int nWorker = kWorker);
-    /// Ends (beenden(0)); a worker that is still stuck then keeps the queue alive to the end of
-    /// the process.
+    /// Ends (beenden(0)). When a worker is still stuck, the queue is kept apart (not destroyed,
+    /// never detached) and its threads end with the process; a later beenden() of any helper
+    /// joins and frees it once its workers have come back.
     ~PfadAnfrage();
     PfadAnfrage(const PfadAnfrage&) = delete;
     PfadAnfrage& operator=(const PfadAnfrage&) = delete;
@@ -99,9 +104,10 @@ public:
     }
 
     /// Drops every question not yet started and every answer not yet delivered, asks the
-    /// workers to end and waits up to `nWarteMs` for them. True when every worker has ended and
-    /// was joined; false when one is still inside its question (it ends when that returns; a
-    /// later call joins it). After the first call nothing more is asked. GUI thread.
+    /// workers to end and waits up to `nWarteMs` for those inside a question. True when none is
+    /// any more and every worker was joined; false when one is still inside its question (it
+    /// ends when that returns; a later call joins it). After the first call nothing more is
+    /// asked. GUI thread.
     bool beenden(int nWarteMs);
 
     /// Questions asked and neither answered nor dropped yet. GUI thread.
@@ -117,7 +123,13 @@ private:
         std::function<void()> abgeben;
     };
 
-    std::unique_ptr<WorkQueue<Zustellung>> m_queue;
+    using Queue = WorkQueue<Zustellung>;
+    /// Queues whose workers hung when their helper went; reachable to the end of the process.
+    static std::vector<std::unique_ptr<Queue>>& Zurueckgelassen();
+    /// Frees the queues kept apart whose workers have all ended.
+    static void ZurueckgelasseneFreigeben();
+
+    std::unique_ptr<Queue> m_queue;
     std::shared_ptr<const std::atomic<int>> m_alive;
     bool m_bBeendet = false;
 };
