@@ -75,9 +75,7 @@ std::vector<std::unique_ptr<PfadAnfrage::Queue>>& PfadAnfrage::Zurueckgelassen()
 void PfadAnfrage::ZurueckgelasseneFreigeben()
 {
     auto& queues = Zurueckgelassen();
-    std::erase_if(queues, [](const std::unique_ptr<Queue>& queue) {
-        return queue->workersAlive()->load(std::memory_order_acquire) == 0;
-    });
+    std::erase_if(queues, [](const std::unique_ptr<Queue>& queue) { return queue->joinEnded() == 0; });
 }
 
 PfadAnfrage::PfadAnfrage(int nWorker)
@@ -110,13 +108,24 @@ bool PfadAnfrage::beenden(int nWarteMs)
     // Idle workers end at once (no question can be taken any more), one inside a question when
     // it returns; only the latter could hold a join. Nothing is delivered meanwhile (the
     // generation turned over), so a plain wait is enough here.
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(nWarteMs);
-    while (m_queue->busyCount() > 0) {
-        if (std::chrono::steady_clock::now() >= ende)
-            return false;
+    using Uhr = std::chrono::steady_clock;
+    const auto ende = Uhr::now() + std::chrono::milliseconds(nWarteMs);
+    while (m_queue->busyCount() > 0 && Uhr::now() < ende)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (m_queue->busyCount() == 0) {
+        m_queue.reset(); // joins workers that are ending or have ended
+        ZurueckgelasseneFreigeben();
+        return true;
     }
-    m_queue.reset(); // joins workers that are ending or have ended
-    ZurueckgelasseneFreigeben();
-    return true;
+    // A worker is stuck: the idle ones leave their wait at once; they are joined, the stuck
+    // one is not waited for.
+    const auto idle = Uhr::now() + std::chrono::milliseconds(kIdleEndeMs);
+    while (m_alive->load(std::memory_order_acquire) > m_queue->busyCount() && Uhr::now() < idle)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (m_queue->joinEnded() == 0) {
+        m_queue.reset();
+        ZurueckgelasseneFreigeben();
+        return true;
+    }
+    return false;
 }

@@ -18,10 +18,12 @@
 //
 // Program end: the instance is ended when the QCoreApplication goes (a post routine). It drops
 // the queued questions, asks every worker to end and gives them kAbschiedMs to do so. A worker
-// inside a syscall that returns by then is joined. A worker stuck in the kernel cannot be
-// joined (no signal or stop token reaches a thread in an uninterruptible wait): then the queue
-// is not destroyed and its threads end with the process, which does not wait for them; nothing
-// is detached, and no answer is delivered after the end. See ui/work/README.md.
+// inside a syscall that returns by then is joined, and so is every idle one. A worker stuck in
+// the kernel cannot be joined (no signal or stop token reaches a thread in an uninterruptible
+// wait): its queue is then kept apart, not destroyed, and that one thread ends with the
+// process, which does not wait for it; nothing is detached, and no answer is delivered after
+// the end. Should its call return first, the thread ends by itself and the next end of any
+// helper joins it. See ui/work/README.md.
 
 #include "core/util/WorkQueue.h"
 
@@ -62,6 +64,8 @@ public:
     static constexpr int kWorker = 4;
     /// How long the end of the program gives the workers to return.
     static constexpr int kAbschiedMs = 500;
+    /// How long an end with a stuck worker gives the idle ones to leave their wait.
+    static constexpr int kIdleEndeMs = 200;
 
     /// The program's instance, made on first use on the GUI thread (a QCoreApplication must
     /// exist) and ended when the application object goes.
