@@ -3,24 +3,15 @@
 #include "core/diag/Rueckmeldung.h"
 #include "resources/ResourceIds.h"
 #include "ui/controls/NeuListCtrl.h"
-#include "ui/work/DialogLauf.h"
 
 #include <QtCore/QFile>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include <atomic>
-#include <mutex>
 #include <sys/statvfs.h>
-#include <thread>
 
 using namespace Qt::StringLiterals;
-
-struct CDlgFreeSpeicher::Lauf : DialogLauf<CDlgFreeSpeicher>
-{
-    static void Arbeiten(std::shared_ptr<Lauf> lauf, QList<LAUFWERK> laufwerke, FreiAbfrage frei);
-};
 
 CDlgFreeSpeicher::CDlgFreeSpeicher(QWidget* parent, Quelle quelle)
     : QDialog(parent)
@@ -51,31 +42,40 @@ CDlgFreeSpeicher::CDlgFreeSpeicher(QWidget* parent, Quelle quelle)
     layout->addLayout(knoepfe);
 }
 
-CDlgFreeSpeicher::~CDlgFreeSpeicher()
-{
-    Trennen();
-}
-
-void CDlgFreeSpeicher::Trennen()
-{
-    if (!m_lauf)
-        return;
-    m_lauf->bStop = true;
-    std::lock_guard<std::mutex> guard(m_lauf->lock);
-    m_lauf->pDialog = nullptr;
-}
+CDlgFreeSpeicher::~CDlgFreeSpeicher() = default;
 
 void CDlgFreeSpeicher::InitDialog()
 {
-    Trennen();
+    m_kanal.neu();
     m_pListe->SetReportStyle();
     m_pListe->SetColumns({ u"Laufwerk"_s, u"Beschreibung"_s, u"Freier Speicher"_s });
 
-    m_lauf = std::make_shared<Lauf>();
-    m_lauf->pDialog = this;
+    const QList<LAUFWERK> laufwerke = m_quelle.laufwerke();
+    m_zeilen = QList<QStringList>(laufwerke.size());
+    m_nAngefuegt = 0;
     m_zustand = ZUSTAND_LAEUFT;
     setCursor(Qt::WaitCursor);
-    std::thread(&Lauf::Arbeiten, m_lauf, m_quelle.laufwerke(), m_quelle.frei).detach();
+    if (laufwerke.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_kanal.offen())
+                    WorkerFertig();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    PfadAnfrage& anfrage = PfadAnfrage::Dienst();
+    for (int i = 0; i < laufwerke.size(); ++i) {
+        const LAUFWERK& lw = laufwerke.at(i);
+        anfrage.fragen(
+            m_kanal,
+            [frei = m_quelle.frei, strWurzel = lw.strWurzel, art = lw.art] {
+                return QStringList { strWurzel, CLaufwerk::ArtText(art),
+                    CLaufwerk::FreiText(frei(strWurzel)) };
+            },
+            [this, i](const QStringList& zeile) { Beantwortet(i, zeile); });
+    }
 }
 
 int CDlgFreeSpeicher::DoModal()
@@ -84,9 +84,16 @@ int CDlgFreeSpeicher::DoModal()
     return exec();
 }
 
-void CDlgFreeSpeicher::ZeileAnfuegen(const QStringList& texte)
+void CDlgFreeSpeicher::Beantwortet(int nIndex, const QStringList& texte)
 {
-    m_pListe->AddRow(texte, 0);
+    if (nIndex < 0 || nIndex >= m_zeilen.size())
+        return;
+    m_zeilen[nIndex] = texte;
+    // In drive order: a row waits for every row above it.
+    while (m_nAngefuegt < m_zeilen.size() && !m_zeilen.at(m_nAngefuegt).isEmpty())
+        m_pListe->AddRow(m_zeilen.at(m_nAngefuegt++), 0);
+    if (m_nAngefuegt == m_zeilen.size())
+        WorkerFertig();
 }
 
 void CDlgFreeSpeicher::WorkerFertig()
@@ -98,8 +105,8 @@ void CDlgFreeSpeicher::WorkerFertig()
 
 void CDlgFreeSpeicher::reject()
 {
-    // Rows still on their way are dropped with the link; nothing waits for the worker.
-    Trennen();
+    // Rows still on their way are dropped with the link; nothing waits for the workers.
+    m_kanal.schliessen();
     m_zustand = ZUSTAND_RUHE;
     unsetCursor();
     QDialog::reject();
@@ -111,20 +118,4 @@ std::optional<quint64> CDlgFreeSpeicher::FreiStatvfs(const QString& strWurzel)
     if (::statvfs(QFile::encodeName(strWurzel).constData(), &st) != 0)
         return std::nullopt;
     return quint64(st.f_bavail) * quint64(st.f_frsize);
-}
-
-// The worker: one row per drive, in list order. A stop is seen before each drive, so after
-// "Schließen" at most the query already running finishes, and its row is dropped.
-void CDlgFreeSpeicher::Lauf::Arbeiten(std::shared_ptr<Lauf> lauf, QList<LAUFWERK> laufwerke, FreiAbfrage frei)
-{
-    for (const LAUFWERK& lw : std::as_const(laufwerke)) {
-        if (lauf->bStop)
-            return;
-        const QStringList zeile
-            = { lw.strWurzel, CLaufwerk::ArtText(lw.art), CLaufwerk::FreiText(frei(lw.strWurzel)) };
-        if (lauf->bStop)
-            return;
-        lauf->Melden([lauf, zeile](CDlgFreeSpeicher* dlg) { dlg->ZeileAnfuegen(zeile); });
-    }
-    lauf->Melden([lauf](CDlgFreeSpeicher* dlg) { dlg->WorkerFertig(); });
 }

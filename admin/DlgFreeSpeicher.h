@@ -3,19 +3,17 @@
 // still free on it.
 //
 // Asking a mount for its free space can block for minutes (a network server that went
-// away), so a worker thread asks, one drive after the other, and hands each row to the
-// dialog by a queued call; the dialog appends the rows in the order they come. The worker
-// runs on copies (the drive list, the query) and shares with the dialog only a small state:
-// an atomic stop flag and the link to the dialog, cut under a lock when the dialog goes.
-// "Schließen" and Esc therefore close at once, also while a query hangs: the stop flag is
-// set, the link cut, and whatever the worker finds later is dropped. The worker ends by
-// itself when its query returns; it never touches a widget. The wait cursor stays on the
-// dialog while the worker runs. GUI thread except the worker.
+// away), so each drive's question runs on the program's path-question workers (PfadAnfrage)
+// over copies (the mount point, the query); the answers come back on the GUI thread and the
+// dialog appends the rows in drive order, a row only once every row above it is there (rows
+// below a hanging mount wait for it). "Schließen" and Esc close at once, also while a query
+// hangs: the dialog's link is closed and whatever comes later is dropped. The wait cursor
+// stays on the dialog while rows are missing. GUI thread; the queries run on the workers.
 
 #include "admin/Laufwerk.h"
+#include "ui/work/PfadAnfrage.h"
 
 #include <QtWidgets/QDialog>
-#include <memory>
 
 class CNeuListCtrl;
 
@@ -25,7 +23,7 @@ class CDlgFreeSpeicher : public QDialog
 
 public:
     /// Free bytes for the caller on the file system mounted at the path; empty when it
-    /// cannot be read. Runs on the worker thread: it must hold only copies.
+    /// cannot be read. Runs on a worker thread: it must hold only copies.
     using FreiAbfrage = std::function<std::optional<quint64>(const QString& strWurzel)>;
 
     /// Where the drives come from and how the free space is read (tests hand in fakes).
@@ -35,13 +33,13 @@ public:
         FreiAbfrage frei;
     };
 
-    /// Whether the worker is still filling the list.
+    /// Whether rows are still missing.
     enum Zustand { ZUSTAND_RUHE = 0, ZUSTAND_LAEUFT = 1 };
 
     explicit CDlgFreeSpeicher(QWidget* parent = nullptr, Quelle quelle = {});
     ~CDlgFreeSpeicher() override;
 
-    /// Sets up the list and starts the worker (DoModal calls it; tests call it directly).
+    /// Sets up the list and asks every drive (DoModal calls it; tests call it directly).
     void InitDialog();
     int DoModal();
 
@@ -52,22 +50,23 @@ public:
     Zustand GetZustand() const { return m_zustand; }
 
 signals:
-    /// The worker has gone through every drive (not sent after the dialog stopped it).
+    /// Every drive's row is there (not sent after the dialog was closed).
     void Fertig();
 
 public slots:
-    /// "Schließen", Esc and the close box: stop the worker and close at once.
+    /// "Schließen", Esc and the close box: drop what is still asked and close at once.
     void reject() override;
 
 private:
-    struct Lauf;
-
-    void ZeileAnfuegen(const QStringList& texte);
+    /// The answer for drive `nIndex`; appends every row that is due.
+    void Beantwortet(int nIndex, const QStringList& texte);
     void WorkerFertig();
-    void Trennen();
 
     Quelle m_quelle;
     CNeuListCtrl* m_pListe = nullptr;
     Zustand m_zustand = ZUSTAND_RUHE;
-    std::shared_ptr<Lauf> m_lauf;
+    /// The rows by drive, empty until answered; the first m_nAngefuegt are in the list.
+    QList<QStringList> m_zeilen;
+    int m_nAngefuegt = 0;
+    PfadAnfrage::Kanal m_kanal;
 };

@@ -9,7 +9,6 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "ui/controls/NeuListCtrl.h"
-#include "ui/work/DialogLauf.h"
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QMouseEvent>
@@ -19,41 +18,9 @@
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
-#include <thread>
+#include <utility>
 
 using namespace Qt::StringLiterals;
-
-// What the dialog and its worker share; the worker holds it as long as it runs, so it may
-// outlive the dialog. The dialog pointer is set and cleared on the GUI thread under the lock,
-// and the worker posts to the dialog only while holding it.
-struct CDlgInfoKuvoAll::Lauf : DialogLauf<CDlgInfoKuvoAll>
-{
-    struct Auftrag
-    {
-        QString strVerzeichnis;
-        QString strDatei;
-        bool bSQLite = false;
-    };
-
-    static void Arbeiten(std::shared_ptr<Lauf> lauf, std::vector<Auftrag> auftraege, Zaehler zaehler)
-    {
-        for (const Auftrag& a : auftraege) {
-            if (lauf->bStop)
-                return;
-            const QFileInfo info(a.strDatei);
-            const qint64 nGroesse = info.isFile() ? info.size() / 1024 : 0;
-            const qint64 nAnzahl = qMax<qint64>(zaehler(a.strVerzeichnis, a.bSQLite), 0);
-            if (lauf->bStop)
-                return;
-            const QString strDatei = a.strDatei;
-            lauf->Melden([lauf, strDatei, nGroesse, nAnzahl](
-                             CDlgInfoKuvoAll* dlg) { dlg->Gezaehlt(strDatei, nGroesse, nAnzahl); });
-        }
-        lauf->Melden([lauf](CDlgInfoKuvoAll* dlg) { dlg->WorkerFertig(); });
-    }
-};
 
 CDlgInfoKuvoAll::CDlgInfoKuvoAll(QWidget* parent, Dienste dienste, Zaehler zaehler)
     : QDialog(parent)
@@ -89,19 +56,7 @@ CDlgInfoKuvoAll::CDlgInfoKuvoAll(QWidget* parent, Dienste dienste, Zaehler zaehl
     resize(760, 420);
 }
 
-CDlgInfoKuvoAll::~CDlgInfoKuvoAll()
-{
-    Trennen();
-}
-
-void CDlgInfoKuvoAll::Trennen()
-{
-    if (!m_lauf)
-        return;
-    m_lauf->bStop = true;
-    std::lock_guard<std::mutex> guard(m_lauf->lock);
-    m_lauf->pDialog = nullptr;
-}
+CDlgInfoKuvoAll::~CDlgInfoKuvoAll() = default;
 
 QString CDlgInfoKuvoAll::Text(const Zeile& zeile, int nSpalte)
 {
@@ -183,7 +138,7 @@ void CDlgInfoKuvoAll::Einlesen()
 
 void CDlgInfoKuvoAll::InitDialog()
 {
-    Trennen();
+    m_kanal.neu();
     CMyWaitCursor warten;
     m_pListe->SetReportStyle();
     m_pListe->setShowGrid(true);
@@ -205,12 +160,32 @@ void CDlgInfoKuvoAll::InitDialog()
         [](const Zeile& a, const Zeile& b) { return a.strName.compare(b.strName, Qt::CaseInsensitive) < 0; });
     ZeilenNeuAnzeigen();
 
-    std::vector<Lauf::Auftrag> auftraege;
-    for (const Zeile& z : m_zeilen)
-        auftraege.push_back({ z.strVerzeichnis, z.strDatei, z.bSQLite });
-    m_lauf = std::make_shared<Lauf>();
-    m_lauf->pDialog = this;
-    std::thread(&Lauf::Arbeiten, m_lauf, std::move(auftraege), m_zaehler).detach();
+    m_nOffen = int(m_zeilen.size());
+    if (m_zeilen.empty()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_kanal.offen())
+                    WorkerFertig();
+            },
+            Qt::QueuedConnection);
+    }
+    PfadAnfrage& anfrage = PfadAnfrage::Dienst();
+    for (const Zeile& z : m_zeilen) {
+        anfrage.fragen(
+            m_kanal,
+            [zaehler = m_zaehler, strVerzeichnis = z.strVerzeichnis, strDatei = z.strDatei,
+                bSQLite = z.bSQLite] {
+                const QFileInfo info(strDatei);
+                const qint64 nGroesse = info.isFile() ? info.size() / 1024 : 0;
+                return std::pair<qint64, qint64>(nGroesse, qMax<qint64>(zaehler(strVerzeichnis, bSQLite), 0));
+            },
+            [this, strDatei = z.strDatei](const std::pair<qint64, qint64>& zahlen) {
+                Gezaehlt(strDatei, zahlen.first, zahlen.second);
+                if (--m_nOffen == 0)
+                    WorkerFertig();
+            });
+    }
 
     if (QWidget* pParent = parentWidget()) {
         const QRect eltern = pParent->frameGeometry();
@@ -306,14 +281,14 @@ void CDlgInfoKuvoAll::OnDoppelklick(int nZeile)
         m_dienste.datenbankComboFuellen();
     if (m_dienste.neuesDokument)
         m_dienste.neuesDokument();
-    Trennen();
+    m_kanal.schliessen();
     done(CRueckmeldung::IDOK);
 }
 
 void CDlgInfoKuvoAll::reject()
 {
-    // Figures still on their way are dropped with the link; nothing waits for the worker.
-    Trennen();
+    // Figures still on their way are dropped with the link; nothing waits for the workers.
+    m_kanal.schliessen();
     QDialog::reject();
 }
 

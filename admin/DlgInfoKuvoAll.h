@@ -7,11 +7,12 @@
 // database bar, opens it as a new document and closes the dialog.
 //
 // Sizes and counts: asking a database file means opening it read-only for a moment, and a
-// folder on a mount that no longer answers would hold the window for minutes. So one worker
-// goes through copies of the folders and file names (KuvoZaehlung::ZaehleBilder, never CKuvo,
-// which is main-thread only) and hands each row's figures back by a queued call; the row shows "…" until they
-// come, and whatever comes after the dialog closed is dropped (the same link as
-// CDlgFreeSpeicher's). The remark is read on the GUI thread from the info file.
+// folder on a mount that no longer answers would hold the window for minutes. So each row's
+// question runs on the program's path-question workers (PfadAnfrage) over copies of the folder
+// and file name (KuvoZaehlung::ZaehleBilder, never CKuvo, which is main-thread only), and its
+// figures come back on the GUI thread; the row shows "…" until they come, and whatever comes
+// after the dialog closed is dropped (the dialog's link is closed). The remark is read on the
+// GUI thread from the info file.
 //
 // Counting never closes the open database, also for Jet files of another DAO version (they
 // are read through libmdb, which has no engine to switch): the question whether the open
@@ -21,12 +22,13 @@
 // the first click sorts descending) and sorts by it; name, folder, remark, version and
 // write-protection texts compare without regard to case, kind, size and count as numbers.
 // The dialog opens sorted by name, at its parent's size less 50 pixels, centred on it.
-// GUI thread except the worker.
+// GUI thread; the questions run on the workers.
+
+#include "ui/work/PfadAnfrage.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>
 #include <functional>
-#include <memory>
 #include <vector>
 
 class CNeuListCtrl;
@@ -47,7 +49,7 @@ public:
         std::function<void()> neuesDokument;
     };
     /// Pictures of the database in folder `strVerzeichnis`; -1 when it cannot be counted. Runs
-    /// on the worker: it must hold only copies. Empty: KuvoZaehlung::ZaehleBilder.
+    /// on a worker: it must hold only copies. Empty: KuvoZaehlung::ZaehleBilder.
     using Zaehler = std::function<qint64(const QString& strVerzeichnis, bool bSQLite)>;
 
     /// The columns.
@@ -72,18 +74,18 @@ public:
         QString strReadOnly; ///< "0", "1" or anything the registry holds
         int nArt = 0; ///< 0 copies, 1 links, 2 linked database
         QString strDAOVersion;
-        qint64 nGroesseKB = -1; ///< -1 until the worker delivered it
-        qint64 nAnzahl = -1; ///< -1 until the worker delivered it; 0 when it cannot be counted
+        qint64 nGroesseKB = -1; ///< -1 until its question is answered
+        qint64 nAnzahl = -1; ///< -1 until its question is answered; 0 when it cannot be counted
         bool bGezaehlt = false; ///< size and count have come
         QString strBemerkung;
         bool bSQLite = false;
-        QString strDatei; ///< the database file (for the worker)
+        QString strDatei; ///< the database file (for the question)
     };
 
     explicit CDlgInfoKuvoAll(QWidget* parent = nullptr, Dienste dienste = {}, Zaehler zaehler = {});
     ~CDlgInfoKuvoAll() override;
 
-    /// Fills the rows, sorts them by name, starts the worker, sizes and centres the dialog
+    /// Fills the rows, sorts them by name, asks their figures, sizes and centres the dialog
     /// (DoModal calls it; tests call it).
     void InitDialog();
     int DoModal();
@@ -109,7 +111,7 @@ public:
     QLabel* Hinweis() const { return m_pHinweis; }
 
 signals:
-    /// Every row's size and count have come (not sent after the dialog stopped the worker).
+    /// Every row's size and count have come (not sent after the dialog was closed).
     void ZaehlungFertig();
 
 public slots:
@@ -120,12 +122,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Lauf;
-
     void Einlesen();
     void Gezaehlt(const QString& strDatei, qint64 nGroesseKB, qint64 nAnzahl);
     void WorkerFertig();
-    void Trennen();
 
     Dienste m_dienste;
     Zaehler m_zaehler;
@@ -135,5 +134,7 @@ private:
     std::vector<Zeile> m_zeilen;
     signed char m_richtung[SPALTEN] = {};
     bool m_bFertig = false;
-    std::shared_ptr<Lauf> m_lauf;
+    /// Questions not answered yet.
+    int m_nOffen = 0;
+    PfadAnfrage::Kanal m_kanal;
 };

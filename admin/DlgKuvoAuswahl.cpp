@@ -10,15 +10,12 @@
 #include "resources/StringTable.h"
 #include "ui/dialogs/FensterPosition.h"
 #include "ui/tree/NeuTreeCtrl.h"
-#include "ui/work/DialogLauf.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
 #include <limits>
-#include <mutex>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -54,19 +51,12 @@ bool EintragVon(const QString& strKey, DB_EINTRAG& e)
 
 } // namespace
 
-// What the dialog and its counting workers share.
-struct CDlgKuvoAuswahl::Lauf : DialogLauf<CDlgKuvoAuswahl>
-{
-};
-
 CDlgKuvoAuswahl::CDlgKuvoAuswahl(QWidget* parent, Anschluss anschluss)
     : QDialog(parent)
     , m_anschluss(std::move(anschluss))
-    , m_lauf(std::make_shared<Lauf>())
 {
     if (!m_anschluss.zaehlen)
         m_anschluss.zaehlen = &KuvoZaehlung::ZaehleBilder;
-    m_lauf->pDialog = this;
 
     setObjectName(u"dlg_%1"_s.arg(Res::IDD_KUVO_AUSWAHL));
     setWindowTitle(u"Datenbank auswählen"_s);
@@ -106,16 +96,7 @@ CDlgKuvoAuswahl::CDlgKuvoAuswahl(QWidget* parent, Anschluss anschluss)
     });
 }
 
-CDlgKuvoAuswahl::~CDlgKuvoAuswahl()
-{
-    Trennen();
-}
-
-void CDlgKuvoAuswahl::Trennen()
-{
-    std::lock_guard<std::mutex> guard(m_lauf->lock);
-    m_lauf->pDialog = nullptr;
-}
+CDlgKuvoAuswahl::~CDlgKuvoAuswahl() = default;
 
 QPushButton* CDlgKuvoAuswahl::Knopf(int nId) const
 {
@@ -146,8 +127,7 @@ void CDlgKuvoAuswahl::InitDialog()
 {
     if (m_bBeendet) {
         // Opened again: counts of the last run stay dropped.
-        m_lauf = std::make_shared<Lauf>();
-        m_lauf->pDialog = this;
+        m_kanal.neu();
         m_zaehlend.clear();
     }
     m_bBeendet = false;
@@ -236,17 +216,23 @@ void CDlgKuvoAuswahl::ZaehlungStarten(const QString& strKey)
     if (!EintragVon(strKey, e) || e.m_strPath.isEmpty()) {
         // Nothing to count: the item shows 0 from now on.
         QMetaObject::invokeMethod(
-            this, [this, strKey] { ZaehlungFertig(strKey, -1); }, Qt::QueuedConnection);
+            this,
+            [this, strKey] {
+                if (m_kanal.offen())
+                    ZaehlungFertig(strKey, -1);
+            },
+            Qt::QueuedConnection);
         m_zaehlend.append(strKlein);
         return;
     }
     m_zaehlend.append(strKlein);
-    // The worker gets copies only; it may outlive the dialog (a mount that does not answer).
-    std::thread([lauf = m_lauf, zaehlen = m_anschluss.zaehlen, strPfad = e.m_strPath, bSQLite = e.m_bSQLite,
-                    strKey] {
-        const qint64 nAnzahl = zaehlen(strPfad, bSQLite);
-        lauf->Melden([strKey, nAnzahl](CDlgKuvoAuswahl* dlg) { dlg->ZaehlungFertig(strKey, nAnzahl); });
-    }).detach();
+    // The question gets copies only; it may outlast the dialog (a mount that does not answer).
+    PfadAnfrage::Dienst().fragen(
+        m_kanal,
+        [zaehlen = m_anschluss.zaehlen, strPfad = e.m_strPath, bSQLite = e.m_bSQLite] {
+            return zaehlen(strPfad, bSQLite);
+        },
+        [this, strKey](qint64 nAnzahl) { ZaehlungFertig(strKey, nAnzahl); });
 }
 
 void CDlgKuvoAuswahl::ZaehlungFertig(const QString& strKey, qint64 nAnzahl)
@@ -360,7 +346,7 @@ void CDlgKuvoAuswahl::done(int r)
 {
     if (!m_bBeendet) {
         m_bBeendet = true;
-        Trennen();
+        m_kanal.schliessen();
         CIniFile::WriteProgramInt(kAuswahlTooltip, m_pInfotip->isChecked() ? 1 : 0);
         CFensterPosition::SaveWindowRect(Abschnitt(), this);
     }

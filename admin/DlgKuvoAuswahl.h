@@ -12,19 +12,20 @@
 //
 // The information text of an item (tips with "Infotip" on, else the pane 1550) needs the
 // database's picture count, which opens the database file for a moment. A mount that does not
-// answer must not freeze the window, so the count runs on a worker thread over copies of the
-// folder and kind (KuvoZaehlung, never CKuvo, which is main-thread only); the text says "…"
-// meanwhile and the item keeps the count once it arrives. Results that arrive after the
-// dialog ended are dropped.
+// answer must not freeze the window, so the count runs on the program's path-question workers
+// (PfadAnfrage) over copies of the folder and kind (KuvoZaehlung, never CKuvo, which is
+// main-thread only); the text says "…" meanwhile and the item keeps the count once it arrives
+// on the GUI thread. Results that arrive after the dialog ended are dropped (its link closes).
 //
 // Settings: [AuswahlDatenbanken] Tooltip, the window rectangle of the single choice in
 // [AuswahlDatenbanken] and of the check boxes in [AlleDatenbanken], written when it ends.
 // GUI thread only (the workers never touch the dialog).
 
+#include "ui/work/PfadAnfrage.h"
+
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
 #include <functional>
-#include <memory>
 
 class CNeuTreeCtrl;
 class QCheckBox;
@@ -90,14 +91,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Lauf;
-
     void OnInfotip();
     void InfoModusAnwenden();
     void InfoTextAktualisieren();
     void ZaehlungStarten(const QString& strKey);
     void ZaehlungFertig(const QString& strKey, qint64 nAnzahl);
-    void Trennen();
     QString Abschnitt() const;
 
     Anschluss m_anschluss;
@@ -105,7 +103,7 @@ private:
     QPlainTextEdit* m_pInfo = nullptr;
     QCheckBox* m_pInfotip = nullptr;
     QList<QPushButton*> m_knoepfe;
-    std::shared_ptr<Lauf> m_lauf;
+    PfadAnfrage::Kanal m_kanal;
     QStringList m_zaehlend; ///< keys whose count runs now (lower case)
     bool m_bBeendet = false;
 };

@@ -38,12 +38,15 @@ WorkQueueBase::WorkQueueBase(int threads, std::function<void()> allDelivered)
         deliver();
     });
     const int count = Workers(threads);
+    m_ended = std::make_unique<std::atomic<bool>[]>(size_t(count));
     m_workers.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         m_alive->fetch_add(1, std::memory_order_relaxed);
-        m_workers.emplace_back([this, alive = m_alive](std::stop_token stop) {
+        m_workers.emplace_back([this, alive = m_alive, ended = &m_ended[size_t(i)]](std::stop_token stop) {
             work(std::move(stop));
-            // The last thing the worker does; `alive` outlives the queue.
+            // The last things the worker does; `ended` lives until the worker is joined,
+            // `alive` outlives the queue.
+            ended->store(true, std::memory_order_release);
             alive->fetch_sub(1, std::memory_order_release);
         });
     }
@@ -65,6 +68,26 @@ void WorkQueueBase::stopWorkers()
         if (worker.joinable())
             worker.join();
     m_wecker.setEnabled(false);
+}
+
+void WorkQueueBase::requestStop()
+{
+    for (std::jthread& worker : m_workers)
+        worker.request_stop();
+}
+
+int WorkQueueBase::joinEnded()
+{
+    int running = 0;
+    for (size_t i = 0; i < m_workers.size(); ++i) {
+        if (!m_workers[i].joinable())
+            continue;
+        if (m_ended[i].load(std::memory_order_acquire))
+            m_workers[i].join(); // it has left its loop: only the thread's exit remains
+        else
+            ++running;
+    }
+    return running;
 }
 
 void WorkQueueBase::queueTask(Task task)

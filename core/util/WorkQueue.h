@@ -48,6 +48,14 @@ public:
     /// Drops every queued job and every result not yet delivered, asks running jobs to stop
     /// and turns the generation over. Owner's thread.
     void cancel();
+    /// Asks every worker to end once the job it holds has returned, without waiting for it:
+    /// idle workers end at once, one inside a job when the job returns. Jobs queued later never
+    /// run. The destructor still joins every worker. For an owner that must not wait on a job
+    /// stuck in the kernel (see ui/work/PfadAnfrage.h); owner's thread.
+    void requestStop();
+    /// Joins every worker that has ended (after requestStop()) and returns how many have not;
+    /// never waits for one that still runs. Owner's thread.
+    int joinEnded();
 
     /// Worker threads.
     int threadCount() const { return int(m_workers.size()); }
@@ -126,6 +134,8 @@ private:
     std::atomic<int> m_busy { 0 };
     /// Shared with every worker, which counts itself down when it ends.
     std::shared_ptr<std::atomic<int>> m_alive = std::make_shared<std::atomic<int>>(0);
+    /// Per worker, set by the worker as it ends (joinEnded joins only those).
+    std::unique_ptr<std::atomic<bool>[]> m_ended;
     std::vector<std::jthread> m_workers;
 };
 

@@ -23,10 +23,12 @@
 #include "tests/support/TempTree.h"
 #include "ui/anschluss/DatenbankAnschluss.h"
 #include "ui/controls/NeuListCtrl.h"
+#include "ui/work/PfadAnfrage.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThread>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -371,22 +373,44 @@ TEST_F(InfoTest, AllDatabasesShowDotsWhileCountingAndDropLateFigures)
     const QString a = Datenbank(u"db/a"_s, u"Archiv"_s, 3);
     Registrieren(sektion(K1, u"Archiv"_s, a, u"NoDup=0\nSQLite=1"_s), { K1 });
     auto frei = std::make_shared<std::atomic<bool>>(false);
-    const auto zaehler = [frei](const QString&, bool) {
+    auto imGuiThread = std::make_shared<std::atomic<bool>>(false);
+    const Qt::HANDLE gui = QThread::currentThreadId();
+    const auto zaehler = [frei, imGuiThread, gui](const QString&, bool) {
+        if (QThread::currentThreadId() == gui)
+            *imGuiThread = true;
         while (!*frei)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return qint64(2048);
     };
+    PfadAnfrage& anfrage = PfadAnfrage::Dienst();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anfrage.beschaeftigt() == 0; }, 10000));
     auto dlg = std::make_unique<CDlgInfoKuvoAll>(nullptr, CDlgInfoKuvoAll::Dienste {}, zaehler);
     dlg->InitDialog();
+    dlg->show();
     QTest::qWait(100);
     EXPECT_EQ(spalte(*dlg, CDlgInfoKuvoAll::SPALTE_GROESSE), QStringList { u"…"_s });
     EXPECT_EQ(spalte(*dlg, CDlgInfoKuvoAll::SPALTE_ANZAHL), QStringList { u"…"_s });
+    // The count holds one of the path helper's workers; no thread of the dialog's own.
+    EXPECT_EQ(anfrage.beschaeftigt(), 1);
+    EXPECT_EQ(anfrage.workersAlive()->load(), PfadAnfrage::kWorker);
     // Closing does not wait for the hanging count, and its figures do not come in later.
     dlg->reject();
+    EXPECT_FALSE(dlg->isVisible());
     *frei = true;
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anfrage.offeneFragen() == 0; }, 10000));
+    QTest::qWait(50);
     EXPECT_EQ(spalte(*dlg, CDlgInfoKuvoAll::SPALTE_ANZAHL), QStringList { u"…"_s });
     EXPECT_FALSE(dlg->IsZaehlungFertig());
+    EXPECT_FALSE(*imGuiThread);
+
+    // Opened again, the figures come, on the GUI thread.
+    Qt::HANDLE fertigIn = nullptr;
+    QObject::connect(dlg.get(), &CDlgInfoKuvoAll::ZaehlungFertig, dlg.get(),
+        [&] { fertigIn = QThread::currentThreadId(); });
+    dlg->InitDialog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsZaehlungFertig(); }, 10000));
+    EXPECT_EQ(spalte(*dlg, CDlgInfoKuvoAll::SPALTE_ANZAHL), QStringList { u"2.048"_s });
+    EXPECT_EQ(fertigIn, gui);
     dlg.reset();
     QTest::qWait(50);
 }

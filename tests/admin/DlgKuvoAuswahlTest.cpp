@@ -16,6 +16,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
 #include "ui/tree/NeuTreeCtrl.h"
+#include "ui/work/PfadAnfrage.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
@@ -470,13 +471,17 @@ TEST_F(AuswahlTest, ACountThatArrivesAfterTheEndIsDropped)
         QSignalSpy gezaehlt(dlg.get(), &CDlgKuvoAuswahl::Gezaehlt);
         ++nAufrufe;
         ASSERT_TRUE(QTest::qWaitFor([&] { return zaehler.Aufrufe().size() == nAufrufe; }, 5000));
-        // The count hangs: the dialog ends at once all the same.
+        // The count hangs on one of the path helper's workers, no thread of the dialog's own:
+        // the dialog ends at once all the same.
+        EXPECT_EQ(PfadAnfrage::Dienst().beschaeftigt(), 1);
+        EXPECT_EQ(PfadAnfrage::Dienst().workersAlive()->load(), PfadAnfrage::kWorker);
         dlg->reject();
         EXPECT_FALSE(dlg->isVisible());
         if (bLoeschen)
             dlg.reset();
         zaehler.Loslassen();
-        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return PfadAnfrage::Dienst().offeneFragen() == 0; }, 5000));
+        QTest::qWait(50);
         if (!bLoeschen) {
             EXPECT_EQ(gezaehlt.count(), 0);
             EXPECT_EQ(CNeuTreeCtrl::GetItemDaten(Finde(*dlg, u"Langsam"_s))->nAnzahl, -1);

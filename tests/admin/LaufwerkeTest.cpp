@@ -7,10 +7,13 @@
 #include "tests/support/TempTree.h"
 #include "ui/controls/MyCheckListBox.h"
 #include "ui/controls/NeuListCtrl.h"
+#include "ui/work/PfadAnfrage.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
+#include <QtCore/QThread>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
@@ -382,6 +385,74 @@ TEST(DlgFreeSpeicher, TheDialogMayGoWhileTheWorkerStillWaits)
     haenger->Loslassen();
     ASSERT_TRUE(haenger->WarteAufRueckkehr());
     QTest::qWait(50);
+}
+
+// A mount that hangs, the dialog opened again and again: each opening holds one more of the
+// path helper's workers and never starts a thread of its own; once all of them hang the dialog
+// shows no row yet and still closes at once. When the mount answers, nothing reaches the closed
+// dialogs, and the next opening fills its rows, answered on the GUI thread.
+TEST(DlgFreeSpeicher, AHangingMountHoldsOneWorkerPerOpeningAndNoneBeyondTheHelpers)
+{
+    PfadAnfrage& anfrage = PfadAnfrage::Dienst();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anfrage.beschaeftigt() == 0; }, 10000));
+    const auto alive = anfrage.workersAlive();
+    const int nWorker = PfadAnfrage::kWorker;
+    ASSERT_EQ(alive->load(), nWorker);
+
+    auto haenger = std::make_shared<Haenger>();
+    auto fragende = std::make_shared<std::pair<std::mutex, QSet<Qt::HANDLE>>>();
+    CDlgFreeSpeicher::Quelle quelle = FreiQuelle(haenger);
+    quelle.frei = [frei = quelle.frei, fragende](const QString& wurzel) {
+        {
+            const std::lock_guard<std::mutex> g(fragende->first);
+            fragende->second.insert(QThread::currentThreadId());
+        }
+        return frei(wurzel);
+    };
+    std::vector<std::unique_ptr<CDlgFreeSpeicher>> geschlossen;
+    for (int i = 1; i <= nWorker + 1; ++i) {
+        SCOPED_TRACE(i);
+        auto dlg = std::make_unique<CDlgFreeSpeicher>(nullptr, quelle);
+        dlg->show();
+        dlg->InitDialog();
+        if (i <= nWorker) {
+            // The rows above the mount come; those below wait for it.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return anfrage.beschaeftigt() == i; }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->Liste()->GetItemCount() == 2; }, 10000));
+        }
+        QTest::qWait(50);
+        EXPECT_EQ(dlg->Liste()->GetItemCount(), i <= nWorker ? 2 : 0);
+        EXPECT_EQ(dlg->GetZustand(), CDlgFreeSpeicher::ZUSTAND_LAEUFT);
+        EXPECT_EQ(alive->load(), nWorker);
+        EXPECT_EQ(anfrage.beschaeftigt(), std::min(i, nWorker));
+#if !defined(__SANITIZE_THREAD__)
+        if (i == 1)
+            SaveScreenshot(*dlg, u"dlg-freespeicher-haengt"_s);
+#endif
+        dlg->findChild<QPushButton*>(u"ctl_2"_s)->click();
+        EXPECT_FALSE(dlg->isVisible());
+        geschlossen.push_back(std::move(dlg));
+    }
+    geschlossen.pop_back(); // one goes while its questions still wait
+
+    haenger->Loslassen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anfrage.offeneFragen() == 0; }, 10000));
+    QTest::qWait(50);
+    for (const auto& dlg : geschlossen)
+        EXPECT_EQ(dlg->Liste()->GetItemCount(), 2);
+    EXPECT_EQ(alive->load(), nWorker);
+
+    CDlgFreeSpeicher dlg(nullptr, quelle);
+    QSignalSpy fertig(&dlg, &CDlgFreeSpeicher::Fertig);
+    Qt::HANDLE fertigIn = nullptr;
+    QObject::connect(&dlg, &CDlgFreeSpeicher::Fertig, &dlg, [&] { fertigIn = QThread::currentThreadId(); });
+    dlg.InitDialog();
+    ASSERT_TRUE(fertig.wait(10000));
+    EXPECT_EQ(dlg.Liste()->GetItemCount(), 7);
+    EXPECT_EQ(fertigIn, QThread::currentThreadId());
+    const std::lock_guard<std::mutex> g(fragende->first);
+    EXPECT_FALSE(fragende->second.contains(QThread::currentThreadId()));
+    EXPECT_LE(fragende->second.size(), nWorker);
 }
 
 TEST(DlgFreeSpeicher, TheFileSystemQueryReadsThisMachine)

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -144,16 +143,20 @@ void COwnerDrawComboBox::PruefeOrdner(const QStringList& texte)
         for (const QString& text : texte)
             m_pPruefstand->zustand.insert(text, Pruefstand::Offen);
     }
-    // The worker owns copies of everything it touches; a check that hangs keeps only its own
-    // thread and the shared record alive.
-    std::thread([stand = m_pPruefstand, pruefen = m_pruefen, texte] {
-        for (const QString& text : texte) {
-            const bool bDa = pruefen(text);
-            const std::lock_guard<std::mutex> lock(stand->mutex);
-            stand->zustand.insert(text, bDa ? Pruefstand::Vorhanden : Pruefstand::Fehlt);
-            stand->antwort.notify_all();
-        }
-    }).detach();
+    // The question owns copies of everything it touches; a check that hangs keeps only its
+    // worker and the shared record.
+    PfadAnfrage::Dienst().fragen(
+        m_kanal,
+        [stand = m_pPruefstand, pruefen = m_pruefen, texte] {
+            for (const QString& text : texte) {
+                const bool bDa = pruefen(text);
+                const std::lock_guard<std::mutex> lock(stand->mutex);
+                stand->zustand.insert(text, bDa ? Pruefstand::Vorhanden : Pruefstand::Fehlt);
+                stand->antwort.notify_all();
+            }
+            return true;
+        },
+        [this](bool) { view()->viewport()->update(); });
     std::unique_lock<std::mutex> lock(m_pPruefstand->mutex);
     m_pPruefstand->antwort.wait_for(lock, std::chrono::milliseconds(m_nWarteMs), [&] {
         for (const QString& text : texte)

@@ -17,14 +17,18 @@
 // entries came in. GUI thread only.
 //
 // Which entries are drawn in red is decided once per fill (LoadHistory, and each new entry
-// AddItem takes), never while painting: a worker thread checks the folders on copies of the
-// texts and the fill waits for it at most a short time (kPruefzeit). A folder whose check has
+// AddItem takes), never while painting: the fill's folders are one question to the program's
+// path-question workers (PfadAnfrage), checked one after the other on copies of the texts, and
+// the fill waits for the answers at most a short time (kPruefzeit). A folder whose check has
 // not answered by then (a hung network mount) counts as missing until its answer comes; a
-// check that never returns blocks only its own detached thread. The answers live in a small
-// shared record (Pruefstand) that the worker writes under its mutex and the list reads when
-// it paints; it lives as long as the combo box or the last worker that writes into it.
+// check that never returns holds one of the helper's workers, never the window. The answers
+// live in a small shared record (Pruefstand) that the worker writes under its mutex (so the
+// short wait sees them) and the list reads when it paints; it lives as long as the combo box
+// or the question that writes into it. When the question is through, the open list is
+// repainted on the GUI thread; nothing reaches a combo box that is gone.
 
 #include "platform/values/OleDateTime.h"
+#include "ui/work/PfadAnfrage.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QComboBox>
@@ -115,4 +119,5 @@ private:
     std::function<bool(const QString&)> m_pruefen;
     int m_nWarteMs = kPruefzeit;
     bool m_bFuellen = false; ///< LoadHistory runs: its entries are checked together at the end
+    PfadAnfrage::Kanal m_kanal;
 };

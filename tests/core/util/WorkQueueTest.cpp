@@ -215,4 +215,36 @@ TEST(WorkQueueTest, TheDestructorStopsRunningJobsAndJoinsEveryWorker)
     EXPECT_FALSE(delivered);
 }
 
+// requestStop() waits for nothing: idle workers end at once, one inside a job that ignores its
+// stop token when the job returns; joinEnded() joins the ended ones only, the job's result is
+// dropped, and the destructor joins at once.
+TEST(WorkQueueTest, RequestStopEndsIdleWorkersAtOnceAndABusyOneWhenItsJobReturns)
+{
+    auto los = std::make_shared<std::atomic<bool>>(false);
+    std::atomic<bool> laeuft { false };
+    bool delivered = false;
+    std::shared_ptr<const std::atomic<int>> alive;
+    {
+        WorkQueue<int> queue(3, [&](int&) { delivered = true; });
+        alive = queue.workersAlive();
+        queue.queue([los, &laeuft] {
+            laeuft = true;
+            while (!*los) // a syscall that hangs: it sees no stop token
+                std::this_thread::sleep_for(1ms);
+            return 1;
+        });
+        ASSERT_TRUE(waitFor([&] { return laeuft.load(); }));
+        queue.requestStop();
+        ASSERT_TRUE(waitFor([&] { return alive->load() == 1; })) << "the idle workers end";
+        EXPECT_EQ(queue.busyCount(), 1);
+        EXPECT_EQ(queue.joinEnded(), 1) << "the ended ones are joined, the busy one is not waited for";
+        *los = true;
+        ASSERT_TRUE(waitFor([&] { return alive->load() == 0; })) << "the busy one after its job";
+        EXPECT_EQ(queue.joinEnded(), 0);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(delivered);
+    }
+    EXPECT_EQ(alive->load(), 0);
+}
+
 } // namespace

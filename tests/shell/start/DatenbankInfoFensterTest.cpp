@@ -4,9 +4,11 @@
 // step list.
 
 #include "admin/DlgBemerkung.h"
+#include "admin/DlgFreeSpeicher.h"
 #include "admin/DlgInfo.h"
 #include "admin/DlgInfoKuvoAll.h"
 #include "admin/DlgKuvoVerwaltung.h"
+#include "admin/Laufwerk.h"
 #include "core/db/KuvoIni.h"
 #include "resources/ResourceIds.h"
 #include "shell/doc/KorvinaxDoc.h"
@@ -14,6 +16,7 @@
 #include "tests/shell/DialogSchritte.h"
 #include "ui/controls/NeuListCtrl.h"
 #include "ui/tree/NeuTreeCtrl.h"
+#include "ui/work/PfadAnfrage.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
@@ -153,6 +156,42 @@ TEST_F(DatenbankInfoFensterTest, TheUserLooksAtTheFactsOpensAnotherDatabaseAndWr
         EXPECT_EQ(neu[i].trimmed(), QByteArray("Bemerkung=Rosen und \xC4pfel"));
     }
     EXPECT_EQ(nGeaendert, 1);
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
+    beenden();
+}
+
+// "Freier Speicher ..." from the menu: the drives of this machine fill the list, asked on the path
+// helper's workers while the dialog stays responsive; "Schließen" closes it at once.
+TEST_F(DatenbankInfoFensterTest, TheFreeSpaceOfEveryDriveIsShown)
+{
+    dreiDatenbanken();
+    ASSERT_TRUE(starten());
+    CMainFrame* pFrame = m_pApp->Hauptfenster();
+    pFrame->AktualisiereMenue();
+    QAction* pFrei = pFrame->Aktion(Res::ID_FREIER_SPEICHER);
+    ASSERT_NE(pFrei, nullptr);
+    ASSERT_TRUE(pFrei->isEnabled());
+    const QList<LAUFWERK> laufwerke = CLaufwerk::Liste();
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CDlgFreeSpeicher>("Freier Speicher", [&](CDlgFreeSpeicher& d) {
+            if (d.GetZustand() == CDlgFreeSpeicher::ZUSTAND_LAEUFT) {
+                QSignalSpy fertig(&d, &CDlgFreeSpeicher::Fertig);
+                ASSERT_TRUE(fertig.wait(10000));
+            }
+            CNeuListCtrl* pListe = d.Liste();
+            ASSERT_EQ(pListe->GetItemCount(), laufwerke.size());
+            for (int i = 0; i < laufwerke.size(); ++i) {
+                EXPECT_EQ(pListe->GetItemText(i, 0), laufwerke.at(i).strWurzel);
+                EXPECT_EQ(pListe->GetItemText(i, 1), CLaufwerk::ArtText(laufwerke.at(i).art));
+                EXPECT_FALSE(pListe->GetItemText(i, 2).isEmpty());
+            }
+            DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_2"_s));
+        });
+        pFrei->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+    }
+    EXPECT_LE(PfadAnfrage::Dienst().workersAlive()->load(), PfadAnfrage::kWorker);
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
     beenden();
 }

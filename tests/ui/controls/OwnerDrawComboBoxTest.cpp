@@ -4,6 +4,7 @@
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/TempTree.h"
 #include "ui/controls/ComboBoxLastPath.h"
+#include "ui/work/PfadAnfrage.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
@@ -17,6 +18,7 @@
 #include <QtWidgets/QStyleOptionViewItem>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <clocale>
 #include <future>
 #include <memory>
@@ -439,6 +441,42 @@ TEST_F(OwnerDrawComboBoxTest, FoldersAreCheckedOncePerFillOnAWorkerNeverWhilePai
     const std::lock_guard<std::mutex> lock(p->mutex);
     EXPECT_EQ(p->gefragt.size(), 4);
     EXPECT_EQ(p->gefragt.last(), u"/fehlt/auch"_s);
+}
+
+// A combo box may go while its folder check hangs: the check holds one of the path helper's
+// workers (none of its own), the fill waited only its short time, and what the check finds
+// later reaches nothing.
+TEST_F(OwnerDrawComboBoxTest, TheComboBoxMayGoWhileItsCheckHangs)
+{
+    PfadAnfrage& anfrage = PfadAnfrage::Dienst();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anfrage.beschaeftigt() == 0; }, 10000));
+    auto freigabe = std::make_shared<std::promise<void>>();
+    std::shared_future<void> haengt = freigabe->get_future().share();
+    auto zurueck = std::make_shared<std::atomic<bool>>(false);
+    ini("[NeueDatenbank]\nCount=2\n0=/netz/haengt|1.0\n1=/da|2.0\n");
+    {
+        COwnerDrawComboBox combo;
+        combo.SetOrdnerPruefung(
+            [haengt, zurueck](const QString& text) {
+                if (text.startsWith(u"/netz/"_s)) {
+                    haengt.wait();
+                    *zurueck = true;
+                }
+                return true;
+            },
+            50);
+        combo.InitHistory(kSektion, 8);
+        EXPECT_TRUE(combo.IsRot(u"/netz/haengt"_s));
+        EXPECT_TRUE(combo.IsRot(u"/da"_s)) << "checked after the hanging one";
+        EXPECT_EQ(anfrage.beschaeftigt(), 1);
+        EXPECT_EQ(anfrage.workersAlive()->load(), PfadAnfrage::kWorker);
+        combo.showPopup();
+        combo.hidePopup();
+    }
+    freigabe->set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anfrage.offeneFragen() == 0; }, 10000));
+    EXPECT_TRUE(*zurueck);
+    QTest::qWait(20);
 }
 
 // ---- the list of recent folders -----------------------------------------------------------------
