@@ -419,7 +419,7 @@ bool CDlgDatenbankTest::LesbarkeitTesten()
     for (const TestEintrag& e : m_pruefung.Eintraege())
         pfade.append(e.strPfad);
     if (pfade.isEmpty()) {
-        ProgMessageBox(CRueckmeldung::ART_AUSRUFEZEICHEN, Res::IDS_TEST_KEINE_BILDER);
+        ProgMessageBox(CRueckmeldung::ART_AUSRUFEZEICHEN, Res::IDS_KEINE_BILDER_GEFUNDEN);
         Texte(QString());
         return true;
     }

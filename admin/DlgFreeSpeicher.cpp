@@ -65,7 +65,7 @@ void CDlgFreeSpeicher::InitDialog()
             Qt::QueuedConnection);
         return;
     }
-    PfadAnfrage& anfrage = PfadAnfrage::Dienst();
+    CPfadAnfrage& anfrage = CPfadAnfrage::Dienst();
     for (int i = 0; i < laufwerke.size(); ++i) {
         const LAUFWERK& lw = laufwerke.at(i);
         anfrage.fragen(

@@ -3,7 +3,7 @@
 // still free on it.
 //
 // Asking a mount for its free space can block for minutes (a network server that went
-// away), so each drive's question runs on the program's path-question workers (PfadAnfrage)
+// away), so each drive's question runs on the program's path-question workers (CPfadAnfrage)
 // over copies (the mount point, the query); the answers come back on the GUI thread and the
 // dialog appends the rows in drive order, a row only once every row above it is there (rows
 // below a hanging mount wait for it). "Schließen" and Esc close at once, also while a query
@@ -68,5 +68,5 @@ private:
     /// The rows by drive, empty until answered; the first m_nAngefuegt are in the list.
     QList<QStringList> m_zeilen;
     int m_nAngefuegt = 0;
-    PfadAnfrage::Kanal m_kanal;
+    CPfadAnfrage::Kanal m_kanal;
 };

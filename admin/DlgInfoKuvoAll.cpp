@@ -170,7 +170,7 @@ void CDlgInfoKuvoAll::InitDialog()
             },
             Qt::QueuedConnection);
     }
-    PfadAnfrage& anfrage = PfadAnfrage::Dienst();
+    CPfadAnfrage& anfrage = CPfadAnfrage::Dienst();
     for (const Zeile& z : m_zeilen) {
         anfrage.fragen(
             m_kanal,

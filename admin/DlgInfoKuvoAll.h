@@ -8,7 +8,7 @@
 //
 // Sizes and counts: asking a database file means opening it read-only for a moment, and a
 // folder on a mount that no longer answers would hold the window for minutes. So each row's
-// question runs on the program's path-question workers (PfadAnfrage) over copies of the folder
+// question runs on the program's path-question workers (CPfadAnfrage) over copies of the folder
 // and file name (KuvoZaehlung::ZaehleBilder, never CKuvo, which is main-thread only), and its
 // figures come back on the GUI thread; the row shows "…" until they come, and whatever comes
 // after the dialog closed is dropped (the dialog's link is closed). The remark is read on the
@@ -136,5 +136,5 @@ private:
     bool m_bFertig = false;
     /// Questions not answered yet.
     int m_nOffen = 0;
-    PfadAnfrage::Kanal m_kanal;
+    CPfadAnfrage::Kanal m_kanal;
 };

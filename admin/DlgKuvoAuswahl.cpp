@@ -227,7 +227,7 @@ void CDlgKuvoAuswahl::ZaehlungStarten(const QString& strKey)
     }
     m_zaehlend.append(strKlein);
     // The question gets copies only; it may outlast the dialog (a mount that does not answer).
-    PfadAnfrage::Dienst().fragen(
+    CPfadAnfrage::Dienst().fragen(
         m_kanal,
         [zaehlen = m_anschluss.zaehlen, strPfad = e.m_strPath, bSQLite = e.m_bSQLite] {
             return zaehlen(strPfad, bSQLite);

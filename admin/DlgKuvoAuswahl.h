@@ -13,7 +13,7 @@
 // The information text of an item (tips with "Infotip" on, else the pane 1550) needs the
 // database's picture count, which opens the database file for a moment. A mount that does not
 // answer must not freeze the window, so the count runs on the program's path-question workers
-// (PfadAnfrage) over copies of the folder and kind (KuvoZaehlung, never CKuvo, which is
+// (CPfadAnfrage) over copies of the folder and kind (KuvoZaehlung, never CKuvo, which is
 // main-thread only); the text says "…" meanwhile and the item keeps the count once it arrives
 // on the GUI thread. Results that arrive after the dialog ended are dropped (its link closes).
 //
@@ -103,7 +103,7 @@ private:
     QPlainTextEdit* m_pInfo = nullptr;
     QCheckBox* m_pInfotip = nullptr;
     QList<QPushButton*> m_knoepfe;
-    PfadAnfrage::Kanal m_kanal;
+    CPfadAnfrage::Kanal m_kanal;
     QStringList m_zaehlend; ///< keys whose count runs now (lower case)
     bool m_bBeendet = false;
 };

@@ -995,7 +995,6 @@ constexpr int IDS_TEST_DATEIEN_FEHLEN = 270; // "Die folgenden Dateien stehen in
 constexpr int IDS_TEST_INKONSISTENT = 271; // "Für die folgenden Dateien ist die Datenbank inkonsistent."
 constexpr int IDS_TEST_DATEIEXISTENZ = 299; // "Test Dateiexistenz: %s" (the path)
 constexpr int IDS_TEST_MINIATURBILD = 300; // "Test Miniaturbild: Key=%I64d" (the key)
-constexpr int IDS_TEST_KEINE_BILDER = 335; // "Keine Bilder gefunden"
 constexpr int IDS_TEST_WAISEN = 336; // "Die folgenden Dateien sind auf der Festplatte, ..."
 constexpr int IDS_TEST_EINLESEN = 395; // "Einlesen ..."
 constexpr int IDS_TEST_TESTE_BILD = 396; // "Teste Bild ..."

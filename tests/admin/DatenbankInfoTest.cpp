@@ -382,7 +382,7 @@ TEST_F(InfoTest, AllDatabasesShowDotsWhileCountingAndDropLateFigures)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return qint64(2048);
     };
-    PfadAnfrage& anfrage = PfadAnfrage::Dienst();
+    CPfadAnfrage& anfrage = CPfadAnfrage::Dienst();
     ASSERT_TRUE(QTest::qWaitFor([&] { return anfrage.beschaeftigt() == 0; }, 10000));
     auto dlg = std::make_unique<CDlgInfoKuvoAll>(nullptr, CDlgInfoKuvoAll::Dienste {}, zaehler);
     dlg->InitDialog();
@@ -392,7 +392,7 @@ TEST_F(InfoTest, AllDatabasesShowDotsWhileCountingAndDropLateFigures)
     EXPECT_EQ(spalte(*dlg, CDlgInfoKuvoAll::SPALTE_ANZAHL), QStringList { u"…"_s });
     // The count holds one of the path helper's workers; no thread of the dialog's own.
     EXPECT_EQ(anfrage.beschaeftigt(), 1);
-    EXPECT_EQ(anfrage.workersAlive()->load(), PfadAnfrage::kWorker);
+    EXPECT_EQ(anfrage.workersAlive()->load(), CPfadAnfrage::kWorker);
     // Closing does not wait for the hanging count, and its figures do not come in later.
     dlg->reject();
     EXPECT_FALSE(dlg->isVisible());

@@ -100,7 +100,7 @@ protected:
     {
         QList<int> ids;
         for (const auto& [art, text] : m_fake.shown) {
-            for (int nId : { Res::IDS_TEST_KEINE_FEHLER, Res::IDS_TEST_KEINE_BILDER })
+            for (int nId : { Res::IDS_TEST_KEINE_FEHLER, Res::IDS_KEINE_BILDER_GEFUNDEN })
                 if (text == StringTable::load(nId))
                     ids.append(nId);
         }
@@ -445,7 +445,7 @@ TEST_F(DlgDatenbankTestTest, ReadabilityOnAnEmptyDatabaseSaysSoAndPasses)
     auto dlg = dialog();
     nurPruefung(*dlg, dlg->Lesbarkeit());
     EXPECT_TRUE(dlg->OnTesten());
-    EXPECT_EQ(boxen(), (QList<int> { Res::IDS_TEST_KEINE_BILDER, Res::IDS_TEST_KEINE_FEHLER }));
+    EXPECT_EQ(boxen(), (QList<int> { Res::IDS_KEINE_BILDER_GEFUNDEN, Res::IDS_TEST_KEINE_FEHLER }));
 }
 
 // "Ja, alle löschen" for missing files removes the entries' rows; files and audio files go only

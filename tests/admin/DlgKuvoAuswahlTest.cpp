@@ -473,14 +473,14 @@ TEST_F(AuswahlTest, ACountThatArrivesAfterTheEndIsDropped)
         ASSERT_TRUE(QTest::qWaitFor([&] { return zaehler.Aufrufe().size() == nAufrufe; }, 5000));
         // The count hangs on one of the path helper's workers, no thread of the dialog's own:
         // the dialog ends at once all the same.
-        EXPECT_EQ(PfadAnfrage::Dienst().beschaeftigt(), 1);
-        EXPECT_EQ(PfadAnfrage::Dienst().workersAlive()->load(), PfadAnfrage::kWorker);
+        EXPECT_EQ(CPfadAnfrage::Dienst().beschaeftigt(), 1);
+        EXPECT_EQ(CPfadAnfrage::Dienst().workersAlive()->load(), CPfadAnfrage::kWorker);
         dlg->reject();
         EXPECT_FALSE(dlg->isVisible());
         if (bLoeschen)
             dlg.reset();
         zaehler.Loslassen();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return PfadAnfrage::Dienst().offeneFragen() == 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return CPfadAnfrage::Dienst().offeneFragen() == 0; }, 5000));
         QTest::qWait(50);
         if (!bLoeschen) {
             EXPECT_EQ(gezaehlt.count(), 0);

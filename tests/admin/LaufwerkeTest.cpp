@@ -393,10 +393,10 @@ TEST(DlgFreeSpeicher, TheDialogMayGoWhileTheWorkerStillWaits)
 // dialogs, and the next opening fills its rows, answered on the GUI thread.
 TEST(DlgFreeSpeicher, AHangingMountHoldsOneWorkerPerOpeningAndNoneBeyondTheHelpers)
 {
-    PfadAnfrage& anfrage = PfadAnfrage::Dienst();
+    CPfadAnfrage& anfrage = CPfadAnfrage::Dienst();
     ASSERT_TRUE(QTest::qWaitFor([&] { return anfrage.beschaeftigt() == 0; }, 10000));
     const auto alive = anfrage.workersAlive();
-    const int nWorker = PfadAnfrage::kWorker;
+    const int nWorker = CPfadAnfrage::kWorker;
     ASSERT_EQ(alive->load(), nWorker);
 
     auto haenger = std::make_shared<Haenger>();

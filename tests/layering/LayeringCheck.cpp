@@ -321,10 +321,6 @@ struct ThreadAllowance
 const ThreadAllowance kThreadAllowances[] = {
     { "core/image/BildBaender.*", "the band helper: one picture in bands on all cores" },
     { "admin/DatenbankPruefung.cpp", "being ported" },
-    { "admin/DlgFreeSpeicher.cpp", "being ported" },
-    { "admin/DlgInfoKuvoAll.cpp", "being ported" },
-    { "admin/DlgKuvoAuswahl.cpp", "being ported" },
-    { "ui/controls/OwnerDrawComboBox.cpp", "being ported" },
     { "ui/filedialogs/BildVorschau.cpp", "being ported" },
     { "core/image/Pinsel.cpp", "being ported" },
     { "imaging/BildsizeRechnung.cpp", "being ported" },
@@ -332,7 +328,9 @@ const ThreadAllowance kThreadAllowances[] = {
     { "search/GeordneteArbeit.h", "being ported" },
     { "presentation/VorausLader.cpp", "being ported" },
     { "presentation/UeberblendungUmgebung.cpp", "being ported" },
-    { "presentation/media/PlaySoundThread.*", "being ported (the sound thread)" },
+    { "presentation/media/PlaySoundThread.*",
+        "the sound thread: Qt's audio objects need a thread with an event loop of its own "
+        "(ui/work/README.md)" },
 };
 // ===== end of the table =====
 
@@ -456,9 +454,9 @@ const std::map<std::string, FolderRows>& folderOrder()
             {
                 { "anschluss", {} },
                 { "dialogs", {} },
-                { "work", {} },
+                { "work", { "Log.h" } },
                 { "anim", {} },
-                { "controls", { "anim", "dialogs" } },
+                { "controls", { "anim", "dialogs", "work" } },
                 { "frame", { "controls" } },
                 { "dragdrop", { "work", "Log.h" } },
                 { "tree", { "controls" } },
@@ -497,6 +495,14 @@ std::string innerNode(const std::string& relative)
     return name.substr(0, name.rfind('.')) + ".h";
 }
 
+// A header of numbered resources (see the ids rules below).
+bool isIdsHeader(const std::string& file)
+{
+    const std::string suffix = "Ids.h";
+    return file.size() > suffix.size()
+        && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 bool isTopFileNode(const std::string& node)
 {
     return node.size() > 2 && node.compare(node.size() - 2, 2, ".h") == 0;
@@ -523,8 +529,8 @@ void checkFolderOrder(const std::string& file, const std::vector<Include>& inclu
         if (topFolder(include.target) != top)
             continue;
         const std::string to = innerNode(include.target);
-        if (to == from || (isTopFileNode(from) && isTopFileNode(to)))
-            continue;
+        if (to == from || (isTopFileNode(from) && isTopFileNode(to)) || isIdsHeader(include.target))
+            continue; // an ids header holds numbers only: every folder of its library may include it
         const bool allowed = !isTopFileNode(from) && rows.at(from).count(to);
         if (!allowed)
             violations.push_back({ file, include.line,
@@ -725,6 +731,114 @@ std::vector<std::string> cycleThrough(
 
 } // namespace
 
+// ---------------------------------------------------------------------------------------------------
+// Numbered resources. An ids header (a header whose name ends in "Ids.h") gives numbers as
+// `constexpr int NAME = number;`; each owner has its own (the shell's, each library's, the shared ones in
+// resources/). A file includes the ids headers whose numbers it uses and no other, and a number is
+// given once within its kind (the prefix: IDS strings, ID commands, IDD dialogs, IDB bitmaps, IDR
+// menus). Control numbers (IDC) repeat from dialog to dialog, as they always did.
+struct IdDefinition
+{
+    std::string name;
+    long value = 0;
+    std::string file;
+    int line = 0;
+};
+
+std::vector<IdDefinition> idsDefinedIn(const std::string& file, const std::vector<std::string>& code)
+{
+    static const std::regex kName(R"(constexpr\s+int\s+(ID[A-Z]?_[A-Z0-9_]+))");
+    static const std::regex kValue(R"(^\s*=\s*([0-9]+)\s*;)");
+    std::vector<IdDefinition> result;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        std::smatch name;
+        if (!std::regex_search(code[i], name, kName))
+            continue;
+        // The value stands on the same line or, where the line grew too long, on the next.
+        std::string rest = name.suffix().str();
+        if (rest.find_first_not_of(" \t") == std::string::npos && i + 1 < code.size())
+            rest = code[i + 1];
+        std::smatch value;
+        if (std::regex_search(rest, value, kValue))
+            result.push_back({ name[1].str(), std::stol(value[1].str()), file, static_cast<int>(i) + 1 });
+    }
+    return result;
+}
+
+// The numbered names a file uses, with the first line of each.
+std::map<std::string, int> idNamesUsedIn(const std::vector<std::string>& code)
+{
+    static const std::regex kUse(R"(\bID[A-Z]?_[A-Z0-9_]+\b)");
+    std::map<std::string, int> used;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const std::string line = withoutLiterals(code[i]);
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), kUse); it != std::sregex_iterator();
+             ++it)
+            used.try_emplace(it->str(), static_cast<int>(i) + 1);
+    }
+    return used;
+}
+
+struct IdsHeaders
+{
+    std::map<std::string, IdDefinition> byName;
+    std::map<std::string, std::set<std::string>> namesOf; ///< header -> its names
+};
+
+IdsHeaders readIdsHeaders(
+    const fs::path& root, const std::vector<std::string>& files, std::vector<Violation>& violations)
+{
+    IdsHeaders ids;
+    std::map<std::pair<std::string, long>, IdDefinition> byNumber;
+    for (const std::string& file : files) {
+        if (!isIdsHeader(file))
+            continue;
+        for (const IdDefinition& d : idsDefinedIn(file, codeLinesOf(root / file))) {
+            ids.byName.emplace(d.name, d);
+            ids.namesOf[file].insert(d.name);
+            const std::string kind = d.name.substr(0, d.name.find('_'));
+            if (kind == "IDC")
+                continue;
+            const auto [first, isNew] = byNumber.try_emplace({ kind, d.value }, d);
+            if (!isNew)
+                violations.push_back({ d.file, d.line,
+                    "number " + std::to_string(d.value) + " given twice among the " + kind
+                        + " numbers: " + d.name + " and " + first->second.name + " (" + first->second.file
+                        + ":" + std::to_string(first->second.line) + ")" });
+        }
+    }
+    return ids;
+}
+
+void checkIdsIncludes(const std::string& file, const std::vector<std::string>& code,
+    const std::vector<Include>& includes, const IdsHeaders& ids, std::vector<Violation>& violations)
+{
+    if (ids.byName.empty())
+        return;
+    const std::map<std::string, int> used = idNamesUsedIn(code);
+    std::set<std::string> included;
+    for (const Include& include : includes) {
+        const auto names = ids.namesOf.find(include.target);
+        if (names == ids.namesOf.end())
+            continue;
+        included.insert(include.target);
+        const bool usesOne = std::any_of(names->second.begin(), names->second.end(),
+            [&](const std::string& n) { return used.count(n) > 0; });
+        if (!usesOne)
+            violations.push_back({ file, include.line,
+                "includes the ids header \"" + include.written + "\" but uses none of its numbers" });
+    }
+    std::set<std::string> reported;
+    for (const auto& [name, line] : used) {
+        const auto definition = ids.byName.find(name);
+        if (definition == ids.byName.end() || definition->second.file == file
+            || included.count(definition->second.file) || !reported.insert(definition->second.file).second)
+            continue;
+        violations.push_back({ file, line,
+            "uses " + name + " without including its ids header \"" + definition->second.file + "\"" });
+    }
+}
+
 std::vector<Violation> checkTree(const fs::path& root)
 {
     std::vector<Violation> violations;
@@ -732,7 +846,9 @@ std::vector<Violation> checkTree(const fs::path& root)
 
     std::set<std::string> unknownInnerFolders;
     std::map<std::pair<std::string, std::string>, std::string> badNames;
-    for (const std::string& file : sourcesBelow(root)) {
+    const std::vector<std::string> productFiles = sourcesBelow(root);
+    const IdsHeaders ids = readIdsHeaders(root, productFiles, violations);
+    for (const std::string& file : productFiles) {
         const std::string from = topFolder(file);
         const auto& allowed = allowedBelow().at(from);
         const std::vector<std::string> code = codeLinesOf(root / file);
@@ -767,6 +883,7 @@ std::vector<Violation> checkTree(const fs::path& root)
         }
         checkThreads(file, code, violations);
         checkFolderOrder(file, includes, unknownInnerFolders, violations);
+        checkIdsIncludes(file, code, includes, ids, violations);
         checkNaming(file, code, badNames);
     }
     for (const std::string& folder : kOutsideFolders) {
@@ -776,6 +893,7 @@ std::vector<Violation> checkTree(const fs::path& root)
                 if (const auto include = includeOf(code[i]))
                     checkBareInclude(file, static_cast<int>(i) + 1, include->first, violations);
             }
+            checkIdsIncludes(file, code, includesOf(root, root / file, code), ids, violations);
         }
     }
     checkTopFolders(root, violations);

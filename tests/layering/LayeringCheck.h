@@ -20,6 +20,8 @@
 // pipeline (ui/work/, core/util/WorkQueue*) and the files of the thread table in LayeringCheck.cpp.
 // Folders: a top-level folder with sources that is neither a product folder nor one of the tests'
 // and tools' folders is reported.
+// Numbered resources: a file includes the ids headers (*Ids.h) whose numbers it uses and no other, and
+// a number is given once within its kind (IDS, ID, IDD, IDB, IDR; control numbers repeat by dialog).
 // Type names: a class of core, ui, the shell or a feature takes the C prefix (I for an interface), a
 // struct none, a type of platform or resources none; the types that kept older names are listed in
 // tests/layering/NamingBaseline.txt, and a line there whose type no longer breaks the rule is

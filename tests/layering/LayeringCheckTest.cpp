@@ -226,7 +226,20 @@ INSTANTIATE_TEST_SUITE_P(Rules, LayeringPlanted,
                     "# types that keep their names\ncore/x/Alt.h Alt\n" } },
             "tests/layering/NamingBaseline.txt", 2,
             "naming baseline: Alt in core/x/Alt.h no longer breaks the naming rule or is gone: drop the "
-            "line" }),
+            "line" },
+        PlantedCase { "a file includes an ids header whose numbers it does not use",
+            { { "admin/AdminIds.h", kHead + "namespace Res {\nconstexpr int IDD_NEU = 40;\n}\n" },
+                { "admin/Dlg.cpp", "#include \"admin/AdminIds.h\"\nint n = 1;\n" } },
+            "admin/Dlg.cpp", 1, "uses none of its numbers" },
+        PlantedCase { "a test uses a number whose ids header it does not include",
+            { { "admin/AdminIds.h", kHead + "namespace Res {\nconstexpr int IDD_NEU = 40;\n}\n" },
+                { "tests/admin/DlgTest.cpp", "#include \"admin/Dlg.h\"\n\nint n = Res::IDD_NEU;\n" } },
+            "tests/admin/DlgTest.cpp", 3, "IDD_NEU without including its ids header \"admin/AdminIds.h\"" },
+        PlantedCase { "a string number given twice",
+            { { "resources/StringIds.h", kHead + "namespace Res {\nconstexpr int IDS_EINS = 9600;\n}\n" },
+                { "search/SucheIds.h",
+                    kHead + "namespace Res {\nconstexpr int IDS_ZWEI\n    = 9600; // \"Zwei\"\n}\n" } },
+            "search/SucheIds.h", 4, "number 9600 given twice among the IDS numbers: IDS_ZWEI and IDS_EINS" }),
     caseName<PlantedCase>);
 
 TEST(LayeringCheck, AllowedIncludesAndNonIncludesAreNotReported)
@@ -282,6 +295,15 @@ TEST(LayeringCheck, AllowedIncludesAndNonIncludesAreNotReported)
         { "ui/anschluss/IDienste.h", kHead + "struct IDienste\n{\n};\n" },
         { "platform/p/Puffer.h", kHead + "class Puffer\n{\n};\n" },
         { "shell/doc/Hilfe.cpp", "class Hilfe\n{\n};\n" },
+        // numbers: used where included, a control number in two dialogs, a string and a command of
+        // one number, an ids header included by any folder of its library
+        { "ui/UiIds.h",
+            kHead
+                + "namespace Res {\nconstexpr int IDC_OK = 1;\nconstexpr int IDC_LISTE = 1;\n"
+                  "constexpr int IDS_OEFFNEN = 57601;\nconstexpr int ID_OEFFNEN = 57601;\n}\n" },
+        { "ui/controls/Liste.cpp", "#include \"ui/UiIds.h\"\nint n = Res::IDC_LISTE;\n" },
+        { "tests/ui/ListeTest.cpp",
+            "#include \"ui/UiIds.h\"\n// Res::IDS_OEFFNEN\nint n = Res::ID_OEFFNEN;\n" },
         // folders outside the check: hidden ones and build folders
         { ".ci/Probe.cpp", "#include <QWidget>\n" },
         { "build-asan/CMakeCache.txt", "" },

@@ -145,7 +145,7 @@ void COwnerDrawComboBox::PruefeOrdner(const QStringList& texte)
     }
     // The question owns copies of everything it touches; a check that hangs keeps only its
     // worker and the shared record.
-    PfadAnfrage::Dienst().fragen(
+    CPfadAnfrage::Dienst().fragen(
         m_kanal,
         [stand = m_pPruefstand, pruefen = m_pruefen, texte] {
             for (const QString& text : texte) {

@@ -18,7 +18,7 @@
 //
 // Which entries are drawn in red is decided once per fill (LoadHistory, and each new entry
 // AddItem takes), never while painting: the fill's folders are one question to the program's
-// path-question workers (PfadAnfrage), checked one after the other on copies of the texts, and
+// path-question workers (CPfadAnfrage), checked one after the other on copies of the texts, and
 // the fill waits for the answers at most a short time (kPruefzeit). A folder whose check has
 // not answered by then (a hung network mount) counts as missing until its answer comes; a
 // check that never returns holds one of the helper's workers, never the window. The answers
@@ -119,5 +119,5 @@ private:
     std::function<bool(const QString&)> m_pruefen;
     int m_nWarteMs = kPruefzeit;
     bool m_bFuellen = false; ///< LoadHistory runs: its entries are checked together at the end
-    PfadAnfrage::Kanal m_kanal;
+    CPfadAnfrage::Kanal m_kanal;
 };

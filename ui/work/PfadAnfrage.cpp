@@ -10,50 +10,50 @@
 namespace {
 
 // The program's instance; made and ended on the GUI thread.
-PfadAnfrage* g_pDienst = nullptr;
+CPfadAnfrage* g_pDienst = nullptr;
 
 void DienstAmEnde()
 {
-    PfadAnfrage::DienstBeenden();
+    CPfadAnfrage::DienstBeenden();
 }
 
 } // namespace
 
-PfadAnfrage::Kanal::Kanal()
+CPfadAnfrage::Kanal::Kanal()
     : m_offen(std::make_shared<std::atomic<bool>>(true))
 {
 }
 
-PfadAnfrage::Kanal::~Kanal()
+CPfadAnfrage::Kanal::~Kanal()
 {
     schliessen();
 }
 
-void PfadAnfrage::Kanal::schliessen()
+void CPfadAnfrage::Kanal::schliessen()
 {
     m_offen->store(false, std::memory_order_relaxed);
 }
 
-void PfadAnfrage::Kanal::neu()
+void CPfadAnfrage::Kanal::neu()
 {
     schliessen();
     m_offen = std::make_shared<std::atomic<bool>>(true);
 }
 
-PfadAnfrage& PfadAnfrage::Dienst()
+CPfadAnfrage& CPfadAnfrage::Dienst()
 {
     Q_ASSERT(
         QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread());
     if (!g_pDienst) {
-        g_pDienst = new PfadAnfrage(kWorker);
+        g_pDienst = new CPfadAnfrage(kWorker);
         qAddPostRoutine(&DienstAmEnde);
     }
     return *g_pDienst;
 }
 
-void PfadAnfrage::DienstBeenden()
+void CPfadAnfrage::DienstBeenden()
 {
-    PfadAnfrage* dienst = std::exchange(g_pDienst, nullptr);
+    CPfadAnfrage* dienst = std::exchange(g_pDienst, nullptr);
     if (!dienst)
         return;
     if (!dienst->beenden(kAbschiedMs)) {
@@ -64,7 +64,7 @@ void PfadAnfrage::DienstBeenden()
     delete dienst;
 }
 
-std::vector<std::unique_ptr<PfadAnfrage::Queue>>& PfadAnfrage::Zurueckgelassen()
+std::vector<std::unique_ptr<CPfadAnfrage::Queue>>& CPfadAnfrage::Zurueckgelassen()
 {
     // Never destroyed: destroying a queue joins its workers, which hang. Held by a static
     // pointer, so it stays reachable (and no leak checker counts it).
@@ -72,13 +72,13 @@ std::vector<std::unique_ptr<PfadAnfrage::Queue>>& PfadAnfrage::Zurueckgelassen()
     return *queues;
 }
 
-void PfadAnfrage::ZurueckgelasseneFreigeben()
+void CPfadAnfrage::ZurueckgelasseneFreigeben()
 {
     auto& queues = Zurueckgelassen();
     std::erase_if(queues, [](const std::unique_ptr<Queue>& queue) { return queue->joinEnded() == 0; });
 }
 
-PfadAnfrage::PfadAnfrage(int nWorker)
+CPfadAnfrage::CPfadAnfrage(int nWorker)
     : m_queue(std::make_unique<WorkQueue<Zustellung>>(nWorker,
         [](Zustellung& zustellung) {
             if (zustellung.abgeben)
@@ -88,13 +88,13 @@ PfadAnfrage::PfadAnfrage(int nWorker)
 {
 }
 
-PfadAnfrage::~PfadAnfrage()
+CPfadAnfrage::~CPfadAnfrage()
 {
     if (!beenden(0))
         Zurueckgelassen().push_back(std::move(m_queue)); // stuck in the kernel (see the header)
 }
 
-bool PfadAnfrage::beenden(int nWarteMs)
+bool CPfadAnfrage::beenden(int nWarteMs)
 {
     if (!m_queue) {
         ZurueckgelasseneFreigeben();

@@ -1,5 +1,5 @@
 #pragma once
-// PfadAnfrage: questions to the file system that may hang (free space of a mount, whether a
+// CPfadAnfrage: questions to the file system that may hang (free space of a mount, whether a
 // folder exists, the picture count of a database file), asked on worker threads so that a
 // window never waits for a network server that went away. The answer of each question comes
 // back on the GUI thread, to a receiver that still listens.
@@ -34,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-class PfadAnfrage
+class CPfadAnfrage
 {
 public:
     /// The link of one receiver (a dialog, a combo box). GUI thread only. Open when made.
@@ -55,7 +55,7 @@ public:
         bool offen() const { return m_offen->load(std::memory_order_relaxed); }
 
     private:
-        friend class PfadAnfrage;
+        friend class CPfadAnfrage;
         // Set on the GUI thread; the workers read it only to skip questions nobody waits for.
         std::shared_ptr<std::atomic<bool>> m_offen;
     };
@@ -69,19 +69,19 @@ public:
 
     /// The program's instance, made on first use on the GUI thread (a QCoreApplication must
     /// exist) and ended when the application object goes.
-    static PfadAnfrage& Dienst();
+    static CPfadAnfrage& Dienst();
     /// Ends the program's instance (beenden(kAbschiedMs), then deletes it); the next Dienst()
     /// makes a new one. The application's end runs it; GUI thread.
     static void DienstBeenden();
 
     /// A helper of its own with `nWorker` workers (tests). GUI thread.
-    explicit PfadAnfrage(int nWorker = kWorker);
+    explicit CPfadAnfrage(int nWorker = kWorker);
     /// Ends (beenden(0)). When a worker is still stuck, the queue is kept apart (not destroyed,
     /// never detached) and its threads end with the process; a later beenden() of any helper
     /// joins and frees it once its workers have come back.
-    ~PfadAnfrage();
-    PfadAnfrage(const PfadAnfrage&) = delete;
-    PfadAnfrage& operator=(const PfadAnfrage&) = delete;
+    ~CPfadAnfrage();
+    CPfadAnfrage(const CPfadAnfrage&) = delete;
+    CPfadAnfrage& operator=(const CPfadAnfrage&) = delete;
 
     /// Asks `frage` (a callable returning the answer, holding copies only) on a worker and hands
     /// the answer to `antwort` on the GUI thread while `kanal` is still open. A question whose

@@ -154,6 +154,13 @@ protected:
                 << "the thumbnail made for the search is not stored";
         }
         m_b30Gezeigt = m_b30Gezeigt || gezeigt().contains(30);
+        // The grid stores the thumbnails it made once they come back from its workers: the next
+        // search is compared with the database after that, not with a store still on its way.
+        const CThumbnailMaker& dekoder = m_pApp->Hauptfenster()->BildView()->GetDekoder();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QApplication::processEvents();
+            return dekoder.pendingCount() == 0 && dekoder.busyCount() == 0;
+        }));
         QApplication::processEvents();
         m_pruefsumme = sqlite(m_strPfad, u".sha3sum"_s);
     }

@@ -191,7 +191,7 @@ TEST_F(DatenbankInfoFensterTest, TheFreeSpaceOfEveryDriveIsShown)
         pFrei->trigger();
         EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
     }
-    EXPECT_LE(PfadAnfrage::Dienst().workersAlive()->load(), PfadAnfrage::kWorker);
+    EXPECT_LE(CPfadAnfrage::Dienst().workersAlive()->load(), CPfadAnfrage::kWorker);
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
     beenden();
 }

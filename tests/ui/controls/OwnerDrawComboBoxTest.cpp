@@ -448,7 +448,7 @@ TEST_F(OwnerDrawComboBoxTest, FoldersAreCheckedOncePerFillOnAWorkerNeverWhilePai
 // later reaches nothing.
 TEST_F(OwnerDrawComboBoxTest, TheComboBoxMayGoWhileItsCheckHangs)
 {
-    PfadAnfrage& anfrage = PfadAnfrage::Dienst();
+    CPfadAnfrage& anfrage = CPfadAnfrage::Dienst();
     ASSERT_TRUE(QTest::qWaitFor([&] { return anfrage.beschaeftigt() == 0; }, 10000));
     auto freigabe = std::make_shared<std::promise<void>>();
     std::shared_future<void> haengt = freigabe->get_future().share();
@@ -469,7 +469,7 @@ TEST_F(OwnerDrawComboBoxTest, TheComboBoxMayGoWhileItsCheckHangs)
         EXPECT_TRUE(combo.IsRot(u"/netz/haengt"_s));
         EXPECT_TRUE(combo.IsRot(u"/da"_s)) << "checked after the hanging one";
         EXPECT_EQ(anfrage.beschaeftigt(), 1);
-        EXPECT_EQ(anfrage.workersAlive()->load(), PfadAnfrage::kWorker);
+        EXPECT_EQ(anfrage.workersAlive()->load(), CPfadAnfrage::kWorker);
         combo.showPopup();
         combo.hidePopup();
     }

@@ -51,12 +51,12 @@ struct PfadRiegel
 
 } // namespace
 
-TEST(PfadAnfrage, AnswersComeOnTheGuiThreadToAnOpenLinkOnly)
+TEST(CPfadAnfrage, AnswersComeOnTheGuiThreadToAnOpenLinkOnly)
 {
-    PfadAnfrage anfrage(2);
+    CPfadAnfrage anfrage(2);
     const Qt::HANDLE gui = QThread::currentThreadId();
-    PfadAnfrage::Kanal kanal;
-    PfadAnfrage::Kanal geschlossen;
+    CPfadAnfrage::Kanal kanal;
+    CPfadAnfrage::Kanal geschlossen;
     std::vector<std::pair<int, Qt::HANDLE>> antworten;
     auto gefragtVon = std::make_shared<std::vector<Qt::HANDLE>>();
     auto mutex = std::make_shared<std::mutex>();
@@ -87,17 +87,17 @@ TEST(PfadAnfrage, AnswersComeOnTheGuiThreadToAnOpenLinkOnly)
 
 // Every worker hangs: further questions wait in the queue, no worker is added, the link closes
 // at once, and its questions still waiting are never asked.
-TEST(PfadAnfrage, HangingPathsHoldAtMostTheWorkersAndAClosedLinkGetsNothing)
+TEST(CPfadAnfrage, HangingPathsHoldAtMostTheWorkersAndAClosedLinkGetsNothing)
 {
     auto riegel = std::make_shared<PfadRiegel>();
     const Qt::HANDLE gui = QThread::currentThreadId();
     std::shared_ptr<const std::atomic<int>> alive;
     {
-        PfadAnfrage anfrage(2);
+        CPfadAnfrage anfrage(2);
         alive = anfrage.workersAlive();
         int antworten = 0;
         {
-            PfadAnfrage::Kanal kanal;
+            CPfadAnfrage::Kanal kanal;
             for (int i = 0; i < 5; ++i)
                 anfrage.fragen(
                     kanal,
@@ -115,7 +115,7 @@ TEST(PfadAnfrage, HangingPathsHoldAtMostTheWorkersAndAClosedLinkGetsNothing)
         } // the receiver goes while its paths hang
 
         // Another receiver is served once a worker is free again.
-        PfadAnfrage::Kanal zweiter;
+        CPfadAnfrage::Kanal zweiter;
         int zweiteAntwort = 0;
         anfrage.fragen(
             zweiter, [] { return 7; }, [&zweiteAntwort](int n) { zweiteAntwort = n; });
@@ -133,13 +133,13 @@ TEST(PfadAnfrage, HangingPathsHoldAtMostTheWorkersAndAClosedLinkGetsNothing)
 // The end with a worker stuck in its question: it returns without waiting for it, nothing is
 // asked or answered afterwards, the idle worker has ended, and the stuck one is joined (its
 // queue freed) once its question returns; no thread was detached.
-TEST(PfadAnfrage, TheEndDoesNotWaitForAStuckWorkerAndJoinsItWhenItReturns)
+TEST(CPfadAnfrage, TheEndDoesNotWaitForAStuckWorkerAndJoinsItWhenItReturns)
 {
     auto riegel = std::make_shared<PfadRiegel>();
     const Qt::HANDLE gui = QThread::currentThreadId();
-    auto anfrage = std::make_unique<PfadAnfrage>(2);
+    auto anfrage = std::make_unique<CPfadAnfrage>(2);
     const auto alive = anfrage->workersAlive();
-    PfadAnfrage::Kanal kanal;
+    CPfadAnfrage::Kanal kanal;
     int antworten = 0;
     anfrage->fragen(
         kanal,
@@ -163,21 +163,21 @@ TEST(PfadAnfrage, TheEndDoesNotWaitForAStuckWorkerAndJoinsItWhenItReturns)
     QTest::qWait(20);
     EXPECT_EQ(antworten, 0);
     // A later end of any helper frees the queue kept apart (its join returns at once).
-    PfadAnfrage andere(1);
+    CPfadAnfrage andere(1);
     EXPECT_TRUE(andere.beenden(10000));
 }
 
 // The program's instance at the application's end: a path that never answers does not hold
 // the end; the next use makes a new instance that works.
-TEST(PfadAnfrage, TheProgramsInstanceEndsWithoutWaitingForAHangingPath)
+TEST(CPfadAnfrage, TheProgramsInstanceEndsWithoutWaitingForAHangingPath)
 {
     auto riegel = std::make_shared<PfadRiegel>();
     const Qt::HANDLE gui = QThread::currentThreadId();
-    PfadAnfrage& alt = PfadAnfrage::Dienst();
-    EXPECT_EQ(&alt, &PfadAnfrage::Dienst());
+    CPfadAnfrage& alt = CPfadAnfrage::Dienst();
+    EXPECT_EQ(&alt, &CPfadAnfrage::Dienst());
     const auto altAlive = alt.workersAlive();
-    EXPECT_EQ(altAlive->load(), PfadAnfrage::kWorker);
-    PfadAnfrage::Kanal kanal;
+    EXPECT_EQ(altAlive->load(), CPfadAnfrage::kWorker);
+    CPfadAnfrage::Kanal kanal;
     alt.fragen(
         kanal,
         [riegel, gui] {
@@ -187,11 +187,11 @@ TEST(PfadAnfrage, TheProgramsInstanceEndsWithoutWaitingForAHangingPath)
         [](int) { ADD_FAILURE() << "answered after the end"; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return riegel->anzahl() == 1; }, 10000));
 
-    PfadAnfrage::DienstBeenden(); // what the application's end runs
+    CPfadAnfrage::DienstBeenden(); // what the application's end runs
     ASSERT_TRUE(QTest::qWaitFor([&] { return altAlive->load() == 1; }, 10000))
         << "only the stuck worker is left";
 
-    PfadAnfrage& neu = PfadAnfrage::Dienst();
+    CPfadAnfrage& neu = CPfadAnfrage::Dienst();
     int antwort = 0;
     neu.fragen(
         kanal, [] { return 3; }, [&antwort](int n) { antwort = n; });
@@ -204,15 +204,15 @@ TEST(PfadAnfrage, TheProgramsInstanceEndsWithoutWaitingForAHangingPath)
 
 // The process ends while a path never answers: the end of the program's instance and the exit
 // that follows do not wait for the stuck worker (the child would hang, not exit, if they did).
-TEST(PfadAnfrage, TheProcessExitsWhileAPathNeverAnswers)
+TEST(CPfadAnfrage, TheProcessExitsWhileAPathNeverAnswers)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             auto riegel = std::make_shared<PfadRiegel>();
             const Qt::HANDLE gui = QThread::currentThreadId();
-            PfadAnfrage::Kanal kanal;
-            PfadAnfrage::Dienst().fragen(
+            CPfadAnfrage::Kanal kanal;
+            CPfadAnfrage::Dienst().fragen(
                 kanal,
                 [riegel, gui] {
                     riegel->fragen(gui);
@@ -221,7 +221,7 @@ TEST(PfadAnfrage, TheProcessExitsWhileAPathNeverAnswers)
                 [](int) {});
             while (riegel->anzahl() == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            PfadAnfrage::DienstBeenden();
+            CPfadAnfrage::DienstBeenden();
             std::exit(0);
         },
         testing::ExitedWithCode(0), "");
