@@ -46,8 +46,9 @@
 // waiting for it through the pump (paint, timers and Esc are served), and afterwards takes
 // whatever is complete at the front. `take` and `tick` work as in run(); a stop (either of
 // them returning false, or cancel()) makes push() and finish() join every worker before they
-// return false, and nothing is taken afterwards. The walk runs inside a run of the pump that
-// the caller (or its caller) started; the pipeline waits through the pump it was given.
+// return false, and nothing is taken afterwards. The walk runs inside a run of a pump that
+// the caller (or its caller) started, whose filter serves the waits; the pipeline waits
+// through the pump it was given. A finish() after that run has ended runs its own pump.
 //
 // A stage of `Inline` workers has none: its jobs run at once on the GUI thread when they are
 // added (a single-threaded run, a machine with one core).
@@ -212,13 +213,19 @@ public:
     }
     /// Ends the walk: takes every item still out in order (waiting through the pump), then
     /// joins every worker. Returns how many items the walk took; after a stop nothing more
-    /// is taken.
+    /// is taken. Called while no pump runs (the walk's own run has ended), it runs its pump
+    /// for the wait.
     int finish()
     {
-        if (m_walking)
-            while (!m_stop && m_taken < m_sent)
+        auto rest = [this] {
+            while (m_walking && !m_stop && m_taken < m_sent)
                 vorneNehmen();
-        beenden();
+            beenden();
+        };
+        if (m_walking && m_taken < m_sent && !LongOperationPump::running())
+            m_pump.run(rest);
+        else
+            rest();
         return m_taken;
     }
     /// True between begin() and the end of the walk (finish() or a stop).
