@@ -5,7 +5,8 @@
 // (decoding on every core, copying on one). The GUI thread sends the items in list order,
 // never more than `inFlight` ahead of the item it takes next, which bounds what waits in
 // memory; it takes an item once all its jobs have returned, so later items that finish first
-// wait for the ones before them. The import and "Bilder anzeigen" run on it.
+// wait for the ones before them. The import, "Bilder anzeigen", the HTML export and the
+// database test's readability pass run on it; the picture searches walk on it (below).
 //
 //     struct Platz { FileThumbnail::Result thumbnail; CImportKopierer::Ergebnis kopie; };
 //     OrderedPipeline<Platz> pipeline(pumpe, { 0, 1 });
