@@ -391,11 +391,13 @@ TEST_F(DlgSearchBilddatenTest, EscAndRepaintsAreServedWhileAReadIsHeldAndAFailed
         for (int i = 0; i < 20; ++i)
             pfade.append(s_pDateien->file(u"lesung%1.jpg"_s.arg(i)));
         auto frei = std::make_shared<std::atomic<bool>>(false);
-        pDlg->dateiPruefen = [frei, halt = pfade.at(2), wirft = pfade.at(1), art = f.art](
+        auto gehalten = std::make_shared<std::atomic<bool>>(false);
+        pDlg->dateiPruefen = [frei, gehalten, halt = pfade.at(2), wirft = pfade.at(1), art = f.art](
                                  const BilddatenSuche&, const QString& strPfad) {
             if (art == Art::Wirft && strPfad == wirft)
                 throw std::runtime_error("Lesefehler");
             if (art == Art::Esc && strPfad == halt) {
+                gehalten->store(true);
                 const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(60);
                 while (!frei->load() && std::chrono::steady_clock::now() < bis)
                     QThread::msleep(1);
@@ -413,7 +415,8 @@ TEST_F(DlgSearchBilddatenTest, EscAndRepaintsAreServedWhileAReadIsHeldAndAFailed
         QObject::connect(&zeitgeber, &QTimer::timeout, [&] {
             ++nTicks;
             fenster.update();
-            if (f.art == Art::Esc && nTicks == 5) {
+            if (f.art == Art::Esc && nGemaltBeimEsc < 0 && nTicks >= 5 && gehalten->load()
+                && pDlg->Gefunden().size() == 2) {
                 // Repaints and timers ran while the read was held; now Esc, then the latch
                 // opens (the held read ends and its result must not arrive).
                 nGemaltBeimEsc = fenster.nGemalt;

@@ -528,10 +528,12 @@ TEST_F(DlgSearchNachFarbenTest, EscAndRepaintsAreServedWhileABatchIsHeldAndAFail
         klick(*pDlg, 1);
         ASSERT_EQ(pDlg->result(), int(QDialog::Accepted));
         auto frei = std::make_shared<std::atomic<bool>>(false);
-        pDlg->anteilZaehlen = [frei, art = f.art](const FarbTabelle&, const QImage& thumbnail) {
+        auto gehalten = std::make_shared<std::atomic<bool>>(false);
+        pDlg->anteilZaehlen = [frei, gehalten, art = f.art](const FarbTabelle&, const QImage& thumbnail) {
             if (art == Art::Wirft && thumbnail.width() == 70)
                 throw std::runtime_error("Dekodierfehler");
             if (art == Art::Esc && thumbnail.width() == 40) {
+                gehalten->store(true);
                 const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(60);
                 while (!frei->load() && std::chrono::steady_clock::now() < bis)
                     QThread::msleep(1);
@@ -549,7 +551,8 @@ TEST_F(DlgSearchNachFarbenTest, EscAndRepaintsAreServedWhileABatchIsHeldAndAFail
         QObject::connect(&zeitgeber, &QTimer::timeout, [&] {
             ++nTicks;
             fenster.update();
-            if (f.art == Art::Esc && nTicks == 5) {
+            if (f.art == Art::Esc && nGemaltBeimEsc < 0 && nTicks >= 5 && gehalten->load()
+                && pDlg->Treffer().size() == 32) {
                 nGemaltBeimEsc = fenster.nGemalt;
                 QCoreApplication::postEvent(
                     &fenster, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
