@@ -7,14 +7,12 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
+#include "ui/work/LongOperationPump.h"
+#include "ui/work/OrderedPipeline.h"
+
 #include <QtCore/QDir>
-#include <QtCore/QFuture>
 #include <QtCore/QHash>
-#include <QtCore/QPromise>
 #include <QtCore/QSet>
-#include <QtCore/QThread>
-#include <QtCore/QThreadPool>
-#include <deque>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -170,41 +168,44 @@ void CDatenbankPruefung::EntferneReferenzierte(QStringList& dateien, const QStri
     dateien = std::move(rest);
 }
 
-bool CDatenbankPruefung::Lesbarkeit(const QStringList& pfade,
+bool CDatenbankPruefung::Lesbarkeit(LongOperationPump& pumpe, const QStringList& pfade,
     const std::function<bool(int i, const BildLesbarkeit::Ergebnis& ergebnis)>& nimm,
-    const std::function<bool(QFuture<BildLesbarkeit::Ergebnis>& future)>& warte, QSize anzeige)
+    const std::function<bool()>& weiter, QSize anzeige,
+    const std::function<BildLesbarkeit::Ergebnis(const QString& strPfad, QSize anzeige)>& untersuchen)
 {
-    QThreadPool* pPool = QThreadPool::globalInstance();
-    const qsizetype nFenster = std::max(2, 2 * QThread::idealThreadCount());
-    std::deque<QFuture<BildLesbarkeit::Ergebnis>> laufend;
-    qsizetype nNaechster = 0;
-    bool bWeiter = true;
-    for (int i = 0; bWeiter && i < pfade.size(); ++i) {
-        while (nNaechster < pfade.size() && qsizetype(laufend.size()) < nFenster) {
-            const QString strPfad = pfade.at(nNaechster++);
-            auto pVersprechen = std::make_shared<QPromise<BildLesbarkeit::Ergebnis>>();
-            laufend.push_back(pVersprechen->future());
-            pVersprechen->start();
-            pPool->start([pVersprechen, strPfad, anzeige] {
-                pVersprechen->addResult(BildLesbarkeit::untersuchen(strPfad, anzeige));
-                pVersprechen->finish();
-            });
+    struct Datei
+    {
+        BildLesbarkeit::Ergebnis ergebnis;
+    };
+    using Untersuchen = std::function<BildLesbarkeit::Ergebnis(const QString&, QSize)>;
+    const Untersuchen decode = untersuchen ? untersuchen : Untersuchen(&BildLesbarkeit::untersuchen);
+    // One worker per core, two files per worker in flight.
+    OrderedPipeline<Datei> pipeline(pumpe, { 0 });
+    bool bGestoppt = false;
+    pipeline.send = [&](int i, Datei&, OrderedPipeline<Datei>::Jobs& jobs) {
+        jobs.add(
+            0, [decode, strPfad = pfade.at(i), anzeige] { return decode(strPfad, anzeige); },
+            &Datei::ergebnis);
+    };
+    pipeline.take = [&](int i, Datei& datei, std::exception_ptr fehler) {
+        if (fehler) {
+            // The decoder gave up in a way it never should: the file counts as damaged.
+            datei.ergebnis = BildLesbarkeit::Ergebnis();
+            datei.ergebnis.grund = BildLesbarkeit::Grund::Beschaedigt;
         }
-        QFuture<BildLesbarkeit::Ergebnis>& vorne = laufend.front();
-        if (!vorne.isFinished() && !warte(vorne)) {
-            bWeiter = false;
-            break;
-        }
-        vorne.waitForFinished();
-        const BildLesbarkeit::Ergebnis ergebnis = vorne.result();
-        laufend.pop_front();
-        if (!nimm(i, ergebnis))
-            bWeiter = false;
-    }
-    // The workers hold only their copies; those already given out finish before we return.
-    for (QFuture<BildLesbarkeit::Ergebnis>& f : laufend)
-        f.waitForFinished();
-    return bWeiter;
+        if (nimm(i, datei.ergebnis))
+            return true;
+        bGestoppt = true;
+        return false;
+    };
+    pipeline.tick = [&](int) {
+        if (!weiter || weiter())
+            return true;
+        bGestoppt = true;
+        return false;
+    };
+    pipeline.run(int(pfade.size()));
+    return !bGestoppt;
 }
 
 QString CDatenbankPruefung::FehlerText(const BildLesbarkeit::Ergebnis& ergebnis)
@@ -276,8 +277,8 @@ bool CDatenbankPruefung::StillerTest(ITestMelder& melder)
         for (const TestEintrag& e : std::as_const(m_eintraege))
             pfade.append(e.strPfad);
         m_eintraege.clear();
-        Lesbarkeit(
-            pfade,
+        LongOperationPump pumpe;
+        Lesbarkeit(pumpe, pfade,
             [&](int i, const BildLesbarkeit::Ergebnis& ergebnis) {
                 if (!ergebnis.isLesbar()) {
                     melder.Fehler(StringTable::format(Res::IDS_TEST_KEINE_BILDDATEI, { pfade.at(i) }));
@@ -285,10 +286,7 @@ bool CDatenbankPruefung::StillerTest(ITestMelder& melder)
                 }
                 return true;
             },
-            [](QFuture<BildLesbarkeit::Ergebnis>& f) {
-                f.waitForFinished();
-                return true;
-            });
+            {});
     }
 
     melder.PositionUndGesamt(3);

@@ -13,8 +13,9 @@
 // there is none, a file whose name differs in case (a store copied from Windows). A set of the
 // found paths makes the compare linear in the number of files.
 //
-// GUI thread; the readability workers get copies of the paths and share nothing else. The
-// database access object is borrowed and must stay open during a pass.
+// GUI thread; the readability workers (the ordered pipeline, ui/work/OrderedPipeline.h) get
+// copies of the paths and share nothing else. The database access object is borrowed and must
+// stay open during a pass.
 
 #include "core/image/BildLesbarkeit.h"
 
@@ -26,7 +27,7 @@
 
 class CKuvo;
 class ITestMelder;
-template<typename T> class QFuture;
+class LongOperationPump;
 
 /// What a record pass shows while it runs; the silent test has none.
 class IDurchlaufAnzeige
@@ -73,16 +74,19 @@ public:
     /// the first path that differs only in case; each file leaves at most once.
     static void EntferneReferenzierte(QStringList& dateien, const QStringList& referenziert);
 
-    /// Decodes `pfade` on the global thread pool, at most two per core at once, and hands
-    /// each result to `nimm` in list order on the calling thread. With a valid `anzeige` size
-    /// each readable picture comes with its copy fitted into it, made by the worker from its
-    /// own decode (the caller only draws it). `warte` waits until the future it is given is
-    /// finished and returns false to stop the run (then `nimm` is called no more); files
-    /// already handed to a worker are waited for before the return. False when stopped by
-    /// `warte` or `nimm`.
-    static bool Lesbarkeit(const QStringList& pfade,
+    /// Decodes `pfade` on every core, at most two files per core at once, and hands each
+    /// result to `nimm` in list order on the GUI thread; runs inside a run of `pumpe` and
+    /// waits for the workers through it. With a valid `anzeige` size each readable picture
+    /// comes with its copy fitted into it, made by the worker from its own decode (the caller
+    /// only draws it). `weiter` is asked after each wait; false stops the run, as does `nimm`
+    /// returning false: then `nimm` is called no more, and every worker has been joined when
+    /// the call returns. A decode that fails unexpectedly comes as a damaged file in its place.
+    /// False when stopped. `untersuchen` replaces the decode (tests).
+    static bool Lesbarkeit(LongOperationPump& pumpe, const QStringList& pfade,
         const std::function<bool(int i, const BildLesbarkeit::Ergebnis& ergebnis)>& nimm,
-        const std::function<bool(QFuture<BildLesbarkeit::Ergebnis>& future)>& warte, QSize anzeige = QSize());
+        const std::function<bool()>& weiter, QSize anzeige = QSize(),
+        const std::function<BildLesbarkeit::Ergebnis(const QString& strPfad, QSize anzeige)>& untersuchen
+        = {});
     /// The line of the error list for a file that is not readable: a German lead naming the
     /// reason, then the decoding library's own words when it gave any.
     static QString FehlerText(const BildLesbarkeit::Ergebnis& ergebnis);

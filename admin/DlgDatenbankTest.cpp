@@ -18,7 +18,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QFutureWatcher>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
@@ -435,38 +434,29 @@ bool CDlgDatenbankTest::LesbarkeitTesten()
     bool bOk = false;
     LongOperationPump pumpe(this);
     m_pPumpe = &pumpe;
-    pumpe.run([&] {
-        bOk = CDatenbankPruefung::Lesbarkeit(
-            pfade,
-            [&](int i, const BildLesbarkeit::Ergebnis& ergebnis) {
-                const int n = i + 1;
-                if (!ergebnis.isLesbar()) {
-                    fehlerPfade.append(pfade.at(i));
-                    fehlerTexte.append(CDatenbankPruefung::FehlerText(ergebnis));
-                } else if (!ergebnis.anzeige.isNull()) {
-                    BildZeigen(ergebnis.anzeige);
-                }
-                if (!m_uhr.isValid() || m_uhr.elapsed() >= CKuvo::GetFortschrittIntervall() || n == nAnzahl) {
-                    m_pObjekt->setText(pfade.at(i));
-                    Fortschritt(n, nAnzahl);
-                    m_uhr.start();
-                }
-                return !Abbruch();
-            },
-            [&](QFuture<BildLesbarkeit::Ergebnis>& future) {
-                // The watcher posts an event when the file is done, which ends the wait.
-                QFutureWatcher<BildLesbarkeit::Ergebnis> waechter;
-                waechter.setFuture(future);
-                while (!future.isFinished()) {
-                    pumpe.waitForEvents(kPollMs);
-                    m_pollUhr.start();
-                    if (Abbruch())
-                        return false;
-                }
-                return true;
-            },
-            anzeige);
-    });
+    bOk = CDatenbankPruefung::Lesbarkeit(
+        pumpe, pfade,
+        [&](int i, const BildLesbarkeit::Ergebnis& ergebnis) {
+            const int n = i + 1;
+            if (!ergebnis.isLesbar()) {
+                fehlerPfade.append(pfade.at(i));
+                fehlerTexte.append(CDatenbankPruefung::FehlerText(ergebnis));
+            } else if (!ergebnis.anzeige.isNull()) {
+                BildZeigen(ergebnis.anzeige);
+            }
+            if (!m_uhr.isValid() || m_uhr.elapsed() >= CKuvo::GetFortschrittIntervall() || n == nAnzahl) {
+                m_pObjekt->setText(pfade.at(i));
+                Fortschritt(n, nAnzahl);
+                m_uhr.start();
+            }
+            return !Abbruch();
+        },
+        [&] {
+            // Each wait for the workers serves the pump's events.
+            m_pollUhr.start();
+            return !Abbruch();
+        },
+        anzeige);
     m_pPumpe = nullptr;
     m_pObjekt->clear();
     if (!bOk || m_bAbbruch)

@@ -17,11 +17,11 @@
 #include "core/record/Bild.h"
 #include "core/services/CoreServices.h"
 #include "platform/ini/PrivateProfile.h"
+#include "ui/work/LongOperationPump.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QFuture>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
@@ -178,17 +178,14 @@ void BM_lesbarkeit_ours(benchmark::State& state)
     for (auto _ : state) {
         nGelesen = 0;
         nFehler = 0;
-        CDatenbankPruefung::Lesbarkeit(
-            u.jpegs,
+        LongOperationPump pumpe;
+        CDatenbankPruefung::Lesbarkeit(pumpe, u.jpegs,
             [&](int, const BildLesbarkeit::Ergebnis& ergebnis) {
                 ++nGelesen;
                 nFehler += !ergebnis.isLesbar();
                 return true;
             },
-            [](QFuture<BildLesbarkeit::Ergebnis>& f) {
-                f.waitForFinished();
-                return true;
-            });
+            {});
     }
     CheckEqual(state, nGelesen - (Planted("count") ? 1 : 0), kJpegs, "pictures decoded");
     CheckEqual(state, nFehler, 0, "unreadable pictures");

@@ -4,7 +4,7 @@
 //     "Blende 5,6 bis 8" as the search tests them (BilddatenSuche::MatchDatei: header and
 //     metadata only), on the GUI thread. Goal: at most 1.0 times the reference.
 // bilddaten_suche_alle_kerne/ours: the same with the files read on one worker per core in
-//     read order (GeordneteArbeit, as the dialog runs it). Goal: at most 0.4 times.
+//     read order (the ordered pipeline's walk, as the dialog runs it). Goal: at most 0.4 times.
 // .../reference: one `exiv2 -g Exif.Photo.FNumber -Pv` over the same 2,000 files, its output
 //     read to the end (a single process).
 //
@@ -32,7 +32,9 @@
 #include "platform/memory/HeapSettings.h"
 #include "search/BilddatenSuche.h"
 #include "search/FarbFenster.h"
-#include "search/GeordneteArbeit.h"
+#include "search/SearchDialogBase.h"
+#include "ui/work/LongOperationPump.h"
+#include "ui/work/OrderedPipeline.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
@@ -42,6 +44,7 @@
 #include <QtCore/QtEndian>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -52,6 +55,16 @@ namespace {
 constexpr int kDateien = 2000;
 constexpr int kThumbnails = 100000;
 constexpr int kMuster = 100;
+
+/// The pipeline's item of one camera file and of one batch of thumbnails.
+struct Treffer
+{
+    bool ja = false;
+};
+struct Anzahl
+{
+    int n = 0;
+};
 
 // ---- camera JPEGs ----
 
@@ -142,10 +155,22 @@ void bilddatenOurs(benchmark::State& state, int nArbeiter)
     long long gefunden = 0;
     for (auto _ : state) {
         gefunden = 0;
-        GeordneteArbeit<int, bool> arbeit(nArbeiter, [&gefunden](int&&, bool&& b) { gefunden += b; });
-        for (int i = 0; i < dateien.size(); ++i)
-            arbeit.Starten(int(i), [suche, pfad = dateien[i]] { return suche.MatchDatei(pfad); });
-        arbeit.AllesAbholen();
+        LongOperationPump pumpe;
+        const int threads = SearchDialogBase::arbeiterThreads(nArbeiter);
+        OrderedPipeline<Treffer> arbeit(pumpe, { threads }, SearchDialogBase::arbeiterUnterwegs(threads));
+        arbeit.take = [&gefunden](int, Treffer& t, std::exception_ptr) {
+            gefunden += t.ja;
+            return true;
+        };
+        pumpe.run([&] {
+            arbeit.begin();
+            for (int i = 0; i < dateien.size(); ++i)
+                arbeit.push([&](int, Treffer&, OrderedPipeline<Treffer>::Jobs& jobs) {
+                    jobs.add(
+                        0, [suche, pfad = dateien[i]] { return suche.MatchDatei(pfad); }, &Treffer::ja);
+                });
+            arbeit.finish();
+        });
     }
     if (Planted("count"))
         --gefunden;
@@ -264,29 +289,43 @@ void farbeOurs(benchmark::State& state, int nArbeiter)
         treffer = 0;
         // As the dialog hands them over: batches of 32 blobs read here, decoded and counted
         // on the workers.
-        GeordneteArbeit<int, int> arbeit(nArbeiter, [&treffer](int&&, int&& n) { treffer += n; });
+        LongOperationPump pumpe;
+        const int threads = SearchDialogBase::arbeiterThreads(nArbeiter);
+        OrderedPipeline<Anzahl> arbeit(pumpe, { threads }, SearchDialogBase::arbeiterUnterwegs(threads));
+        arbeit.take = [&treffer](int, Anzahl& a, std::exception_ptr) {
+            treffer += a.n;
+            return true;
+        };
         std::vector<QByteArray> stapel;
         const auto losschicken = [&] {
-            arbeit.Starten(0, [tabelle, blobs = std::move(stapel)] {
-                int n = 0;
-                for (const QByteArray& blob : blobs) {
-                    QImage img;
-                    n += ThumbnailBlob::Decode(blob, img) && tabelle->Anteil(img) >= 15;
-                }
-                return n;
+            arbeit.push([&](int, Anzahl&, OrderedPipeline<Anzahl>::Jobs& jobs) {
+                jobs.add(
+                    0,
+                    [tabelle, blobs = std::move(stapel)] {
+                        int n = 0;
+                        for (const QByteArray& blob : blobs) {
+                            QImage img;
+                            n += ThumbnailBlob::Decode(blob, img) && tabelle->Anteil(img) >= 15;
+                        }
+                        return n;
+                    },
+                    &Anzahl::n);
             });
             stapel.clear();
         };
-        for (int k = 1; k <= kThumbnails; ++k) {
-            QByteArray blob;
-            db.GetRecSetThumbnail()->Read(k, blob);
-            stapel.push_back(std::move(blob));
-            if (stapel.size() == 32)
+        pumpe.run([&] {
+            arbeit.begin();
+            for (int k = 1; k <= kThumbnails; ++k) {
+                QByteArray blob;
+                db.GetRecSetThumbnail()->Read(k, blob);
+                stapel.push_back(std::move(blob));
+                if (stapel.size() == 32)
+                    losschicken();
+            }
+            if (!stapel.empty())
                 losschicken();
-        }
-        if (!stapel.empty())
-            losschicken();
-        arbeit.AllesAbholen();
+            arbeit.finish();
+        });
     }
     if (Planted("count"))
         --treffer;
@@ -321,7 +360,7 @@ void farbeReference(benchmark::State& state)
 
 int alleKerne()
 {
-    return GeordneteArbeitZahl(-1);
+    return SearchDialogBase::arbeiterThreads(-1);
 }
 
 BENCHMARK_CAPTURE(bilddatenOurs, eins, 0)
@@ -356,5 +395,9 @@ BENCHMARK(farbeReference)
 int main(int argc, char** argv)
 {
     HeapSettings::applyForProgram();
+    // The pipeline's results reach this thread through its event dispatcher, and its waits go
+    // through the long-operation pump.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     return RunRegisteredBenchmarks(argc, argv);
 }

@@ -117,8 +117,9 @@ void TickOurs(benchmark::State& state)
         state.PauseTiming();
         CBild& naechstes = bilder[1 - nGezeigt];
         lader.Laden(&naechstes);
+        // The decoded picture reaches this thread through its event dispatcher.
         while (!lader.IsFertig())
-            QThread::msleep(1);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.ResumeTiming();
         bilder[nGezeigt].FreeBitmap();
         bUebernommen = lader.Uebernehmen(&naechstes) && bUebernommen;

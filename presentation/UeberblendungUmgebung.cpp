@@ -3,8 +3,8 @@
 #include "core/list/BildArray.h"
 #include "core/util/UtilUmgebung.h"
 
+#include <QtCore/QThread>
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -19,7 +19,7 @@ quint32 seedFromClockAndThread()
 {
     using namespace std::chrono;
     const auto ticks = quint64(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
-    const auto thread = quint64(std::hash<std::thread::id>()(std::this_thread::get_id()));
+    const auto thread = quint64(quintptr(QThread::currentThreadId()));
     const quint64 mixed = ticks ^ (thread * 0x9E3779B97F4A7C15ull);
     return quint32(mixed ^ (mixed >> 32));
 }
@@ -32,7 +32,7 @@ UeberblendungUmgebung UeberblendungUmgebung::System()
     u.uhr = steadyMillis;
     u.warten = [](int ms) {
         if (ms > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            QThread::msleep(ulong(ms));
     };
     u.startwert = seedFromClockAndThread;
     u.nProzessorMHz = CUtilUmgebung::GetProcessorMHz();

@@ -3,25 +3,34 @@
 #include "core/image/UtilBitmap.h"
 #include "core/record/Bild.h"
 #include "platform/gdi/GdiBitmap.h"
+#include "ui/work/LongOperationPump.h"
 
-#include <QtCore/QThreadPool>
-#include <condition_variable>
-#include <mutex>
+namespace {
 
-/// What the worker fills once: the bitmap of the file (null when it could not be loaded).
-struct CVorausLader::Platz
+/// Longest sleep of a wait for the worker before it looks again.
+constexpr int kWarteMs = 20;
+
+} // namespace
+
+CVorausLader::CVorausLader()
+    : m_decoder(&CUtilBitmap::LoadBitmapFile)
+    , m_queue(1, [this](Geladen& geladen) {
+        // Only the current load's result arrives: Verwerfen and every new Laden cancel the
+        // queue, which drops what an older load returns.
+        m_bitmap = std::move(geladen.bitmap);
+        m_bFertig = true;
+    })
 {
-    std::mutex mutex;
-    std::condition_variable fertigMeldung;
-    bool bFertig = false;
-    std::unique_ptr<GdiBitmap> bitmap;
-};
-
-CVorausLader::CVorausLader() = default;
+}
 
 CVorausLader::~CVorausLader()
 {
     Verwerfen();
+}
+
+void CVorausLader::SetDecoder(Decoder decoder)
+{
+    m_decoder = decoder ? std::move(decoder) : Decoder(&CUtilBitmap::LoadBitmapFile);
 }
 
 void CVorausLader::Laden(CBild* pBild)
@@ -36,14 +45,16 @@ void CVorausLader::Laden(CBild* pBild)
     Verwerfen();
     m_pBild = pBild;
     m_strPfad = strPfad;
-    m_pPlatz = std::make_shared<Platz>();
-    // The worker holds the slot, never the record: a dropped load frees its bitmap itself.
-    QThreadPool::globalInstance()->start([platz = m_pPlatz, strPfad] {
-        std::unique_ptr<GdiBitmap> bitmap = CUtilBitmap::LoadBitmapFile(strPfad);
-        const std::lock_guard lock(platz->mutex);
-        platz->bitmap = std::move(bitmap);
-        platz->bFertig = true;
-        platz->fertigMeldung.notify_all();
+    // The worker holds the copied path and decoder, never the record.
+    m_queue.queue([decoder = m_decoder, strPfad] {
+        Geladen geladen;
+        try {
+            geladen.bitmap = decoder(strPfad);
+        } catch (...) {
+            // Counts as unreadable: the change loads the picture itself.
+            geladen.bitmap.reset();
+        }
+        return geladen;
     });
 }
 
@@ -53,27 +64,34 @@ bool CVorausLader::Uebernehmen(CBild* pBild)
         Verwerfen();
         return false;
     }
-    std::unique_ptr<GdiBitmap> bitmap;
-    {
-        std::unique_lock lock(m_pPlatz->mutex);
-        m_pPlatz->fertigMeldung.wait(lock, [this] { return m_pPlatz->bFertig; });
-        bitmap = std::move(m_pPlatz->bitmap);
+    if (!m_bFertig) {
+        // The worker is still decoding: its result arrives through the pump's waits. A
+        // reentrant Verwerfen or Laden (the load no longer this picture's) ends the wait.
+        const auto warten = [this, pBild](LongOperationPump& pumpe) {
+            while (!m_bFertig && m_pBild == pBild)
+                pumpe.waitForEvents(kWarteMs);
+        };
+        if (LongOperationPump* laufend = LongOperationPump::running()) {
+            warten(*laufend);
+        } else {
+            LongOperationPump pumpe;
+            pumpe.run([&] { warten(pumpe); });
+        }
+        if (m_pBild != pBild || !m_bFertig)
+            return false;
     }
+    std::unique_ptr<GdiBitmap> bitmap = std::move(m_bitmap);
     Verwerfen();
+    if (!bitmap)
+        return false;
     return pBild->AdoptBitmap(std::move(bitmap));
 }
 
 void CVorausLader::Verwerfen()
 {
+    m_queue.cancel();
     m_pBild = nullptr;
     m_strPfad.clear();
-    m_pPlatz.reset();
-}
-
-bool CVorausLader::IsFertig() const
-{
-    if (!m_pPlatz)
-        return false;
-    const std::lock_guard lock(m_pPlatz->mutex);
-    return m_pPlatz->bFertig;
+    m_bFertig = false;
+    m_bitmap.reset();
 }

@@ -408,6 +408,11 @@ bool CWndScreen::IsVorausGeladen() const
     return m_pVoraus && m_pVoraus->HatBitmap();
 }
 
+bool CWndScreen::IsVorausFertig() const
+{
+    return m_pVoraus && m_pVoraus->IsFertig();
+}
+
 CBild* CWndScreen::NaechstesBild() const
 {
     if (!m_bDiaShow || m_bRandom || !m_anschluss.pBilder || !m_pBild)
@@ -455,7 +460,10 @@ void CWndScreen::SetzeBild(CBild* pBild)
         m_pBild->FreeBitmap();
     m_pBild = pBild;
     // The bitmap decoded ahead is the window's own, freed when it moves on like one it loaded.
+    // A wait for the worker serves timer events: a tick meanwhile is not taken.
+    const bool bRechnete = std::exchange(m_bRechnet, true);
     const bool bVoraus = m_pVoraus->Uebernehmen(m_pBild);
+    m_bRechnet = bRechnete;
     m_bBitmapVorher = m_pBild && m_pBild->GetBitmap() != nullptr && !bVoraus;
     PlayBildSound();
 }

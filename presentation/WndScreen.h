@@ -209,6 +209,8 @@ public:
     /// The next picture of a sequential show is loading (or loaded) ahead on a worker; it
     /// counts as a full bitmap the window holds.
     bool IsVorausGeladen() const;
+    /// The picture loaded ahead has come back from the worker (tests).
+    bool IsVorausFertig() const;
     /// What a show started from a command file takes of the program's command line (its
     /// record of the show keys). CreateFensterStandard uses part of it up.
     struct KommandoShow

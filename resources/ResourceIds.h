@@ -159,6 +159,9 @@ constexpr int IDS_NUR_ANZEIGEN_WARNUNG = 2900; // "ACHTUNG:  Wenn Sie diese Opti
 constexpr int IDS_IMPORT_NICHT_KOPIERT = 9960;
 /// "%d Bilder liegen außerhalb der angegebenen Bildgröße und wurden nicht importiert."
 constexpr int IDS_IMPORT_GEFILTERT = 9961;
+/// "Die Datei \"%s\" konnte bei der Suche nicht untersucht werden ...": a picture search's read of
+/// one file failed unexpectedly (path).
+constexpr int IDS_SUCHE_DATEI_FEHLER = 9600;
 /// "Bild %s\nkann nicht gespeichert werden: %s" (the path, the reason; a library's own words after it)
 constexpr int IDS_IMPORT_GRUND = 9620;
 // The reasons of the import's error list.

@@ -637,6 +637,9 @@ constexpr Entry kStrings[] = {
     { 9610,
         u"Die Datenbank war von einem anderen Programm gesperrt und wurde auch nach %d Sekunden "
         u"Warten nicht frei." },
+    { 9600,
+        u"Die Datei \"%s\" konnte bei der Suche nicht untersucht werden und zählt nicht zu den "
+        u"Treffern." },
     { 9611,
         u"%d von %d geänderten Bildern wurden gespeichert. Die eingegebenen Texte bleiben im Dialog "
         u"stehen: \"OK\" speichert die übrigen Bilder noch einmal, \"Abbrechen\" verwirft die Eingaben." },

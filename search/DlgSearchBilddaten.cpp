@@ -4,6 +4,7 @@
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 #include "ui/dialogs/ControlName.h"
 
 #include <QtWidgets/QButtonGroup>
@@ -153,22 +154,22 @@ CDlgSearchBilddaten::CDlgSearchBilddaten(const SuchDienste& dienste, QWidget* pP
     connect(pOK, &QPushButton::clicked, this, &CDlgSearchBilddaten::accept);
     connect(pAbbrechen, &QPushButton::clicked, this, &CDlgSearchBilddaten::reject);
 
-    m_pArbeit = std::make_unique<GeordneteArbeit<std::unique_ptr<CBild>, bool>>(
-        GeordneteArbeitZahl(nArbeiter), [this](std::unique_ptr<CBild>&& pBild, bool&& bTreffer) {
-            if (bTreffer)
-                m_gefunden.push_back(std::move(pBild));
-        });
+    m_nArbeiter = arbeiterThreads(nArbeiter);
+    dateiPruefen
+        = [](const BilddatenSuche& suche, const QString& strPfad) { return suche.MatchDatei(strPfad); };
 }
 
 CDlgSearchBilddaten::~CDlgSearchBilddaten()
 {
-    // Jobs still under way hold only copied paths; their pictures die with the queue.
-    m_pArbeit->Verwerfen();
+    // Reads still under way hold only copied paths: the pipeline drops what is queued and
+    // joins its workers; the records waiting in it die with it.
+    m_pArbeit.reset();
 }
 
 void CDlgSearchBilddaten::Abwarten()
 {
-    m_pArbeit->AllesAbholen();
+    if (m_pArbeit)
+        m_pArbeit->finish();
 }
 
 bool CDlgSearchBilddaten::DoModal()
@@ -246,20 +247,39 @@ void CDlgSearchBilddaten::OnOK()
 bool CDlgSearchBilddaten::AddRecordIfMatch(CBild* pBild)
 {
     std::unique_ptr<CBild> bild(pBild);
+    if (!m_pArbeit) {
+        m_pArbeit = std::make_unique<OrderedPipeline<Lesung>>(
+            m_pumpe, std::vector<int> { m_nArbeiter }, arbeiterUnterwegs(m_nArbeiter));
+        m_pArbeit->take = [this](int, Lesung& lesung, std::exception_ptr fehler) {
+            if (fehler)
+                Rueckmeldung().AddFehlerZeile(
+                    StringTable::format(Res::IDS_SUCHE_DATEI_FEHLER, { lesung.pBild->GetBildPath() }));
+            else if (lesung.bTreffer)
+                m_gefunden.push_back(std::move(lesung.pBild));
+            return true;
+        };
+        m_pArbeit->tick = [](int) { return arbeitWeiter(); };
+        m_pArbeit->begin();
+    }
     // Path and criteria are copied here, on the GUI thread; the worker reads only the file.
-    const QString strPfad = bild->GetBildPath();
-    m_pArbeit->Starten(std::move(bild), [suche = m_suche, strPfad] { return suche.MatchDatei(strPfad); });
+    m_pArbeit->push([&](int, Lesung& lesung, OrderedPipeline<Lesung>::Jobs& jobs) {
+        const QString strPfad = bild->GetBildPath();
+        lesung.pBild = std::move(bild);
+        jobs.add(
+            0, [pruefen = dateiPruefen, suche = m_suche, strPfad] { return pruefen(suche, strPfad); },
+            &Lesung::bTreffer);
+    });
     return true;
 }
 
 bool CDlgSearchBilddaten::MatchPicture(const CBild& bild)
 {
-    return m_suche.MatchDatei(bild.GetBildPath());
+    return dateiPruefen(m_suche, bild.GetBildPath());
 }
 
 void CDlgSearchBilddaten::ShowResult()
 {
-    m_pArbeit->AllesAbholen();
+    Abwarten();
     // Database folders opened by path fill the list as chosen registered databases do; only the
     // scopes that filter the shown list in place have nothing to add.
     if (m_nSearchScope != SEARCH_AKTUELLE_DB && m_nSearchScope != SEARCH_MEHRERE_DB

@@ -6,8 +6,10 @@
 //
 // The database holds no camera data, so every candidate's picture file is read, for its
 // metadata only (BilddatenSuche::MatchDatei, never a pixel decode). The reads run on worker
-// threads while the walk goes on (GeordneteArbeit); the results are taken on the GUI thread in
-// read order, so the found list keeps the order of the walk.
+// threads while the walk goes on (the ordered pipeline's walk, ui/work/OrderedPipeline.h); the
+// results are taken on the GUI thread in read order, so the found list keeps the order of the
+// walk. Esc stops the reads: what was taken stays found, nothing arrives afterwards. A read
+// that fails unexpectedly puts its file into the error list, and the search goes on.
 //
 // Ownership: the found list owns the pictures kept (scopes 1 and 2) until ShowResult hands them
 // to the shown list; whatever it still holds when the dialog dies (Esc, a walk that ended
@@ -18,10 +20,12 @@
 
 #include "core/db/BasisSearch.h"
 #include "search/BilddatenSuche.h"
-#include "search/GeordneteArbeit.h"
 #include "search/SearchDialogBase.h"
 #include "ui/anschluss/SuchDialogAnschluss.h"
+#include "ui/work/LongOperationPump.h"
+#include "ui/work/OrderedPipeline.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +54,12 @@ public:
     /// Waits for the pictures still being read and takes their results (ShowResult does it
     /// first; tests look at the results before).
     void Abwarten();
+    /// The reading workers that have not ended yet (0 once the reads are done or stopped).
+    int ArbeiterAktiv() const { return m_pArbeit ? m_pArbeit->workersAlive() : 0; }
+
+    /// Reads one file's camera data and tests it, on a worker. Tests replace it (a read held
+    /// on a latch, one that fails).
+    std::function<bool(const BilddatenSuche& suche, const QString& strPfad)> dateiPruefen;
 
     // ---- CBasisSearch ----
     /// Takes `pBild`; its file is read on a worker, and it joins the found list or is deleted.
@@ -71,9 +81,19 @@ protected:
 private:
     void datenZeigen();
 
+    /// One picture whose file is read: the record waits here on the GUI thread.
+    struct Lesung
+    {
+        std::unique_ptr<CBild> pBild;
+        bool bTreffer = false;
+    };
+
     BilddatenSuche m_suche;
     std::vector<std::unique_ptr<CBild>> m_gefunden;
-    std::unique_ptr<GeordneteArbeit<std::unique_ptr<CBild>, bool>> m_pArbeit;
+    int m_nArbeiter = 0;
+    /// Waits for the reads after the search's own pump has ended (ShowResult).
+    LongOperationPump m_pumpe;
+    std::unique_ptr<OrderedPipeline<Lesung>> m_pArbeit;
     QLineEdit* m_pVon[BilddatenSuche::ANZAHL] = {};
     QLineEdit* m_pBis[BilddatenSuche::ANZAHL] = {};
     QRadioButton* m_pUnd = nullptr;

@@ -9,6 +9,7 @@
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
 #include "ui/dialogs/ControlName.h"
 
 #include <QtCore/QThread>
@@ -176,22 +177,31 @@ CDlgSearchNachFarben::CDlgSearchNachFarben(const SuchDienste& dienste, QWidget* 
     m_farbe[0] = quint32(SettingsKeys::Such_Farben::Color1.defaultValue);
     m_farbe[1] = quint32(SettingsKeys::Such_Farben::Color2.defaultValue);
     BerechneFenster();
-    m_pArbeit = std::make_unique<GeordneteArbeit<std::vector<FARB_TREFFER>, std::vector<int>>>(
-        GeordneteArbeitZahl(nArbeiter),
-        [this](std::vector<FARB_TREFFER>&& treffer, std::vector<int>&& anteile) {
-            for (std::size_t i = 0; i < treffer.size() && i < anteile.size(); ++i) {
-                if (anteile[i] >= 0 && anteile[i] >= m_nSchwelle) {
-                    treffer[i].nAnteil = quint8(std::min(anteile[i], 100));
-                    m_treffer.push_back(std::move(treffer[i]));
-                }
-            }
-        });
+    m_nArbeiter = arbeiterThreads(nArbeiter);
+    anteilZaehlen
+        = [](const FarbTabelle& tabelle, const QImage& thumbnail) { return tabelle.Anteil(thumbnail); };
 }
 
 CDlgSearchNachFarben::~CDlgSearchNachFarben()
 {
+    // The pipeline drops what is queued and joins its workers, which hold only copies.
     m_stapel.clear();
-    m_pArbeit->Verwerfen();
+    m_pArbeit.reset();
+}
+
+void CDlgSearchNachFarben::Nehmen(Stapel& stapel, const std::exception_ptr& fehler)
+{
+    if (fehler) {
+        for (const QString& strPfad : std::as_const(stapel.pfade))
+            Rueckmeldung().AddFehlerZeile(StringTable::format(Res::IDS_SUCHE_DATEI_FEHLER, { strPfad }));
+        return;
+    }
+    for (std::size_t i = 0; i < stapel.treffer.size() && i < stapel.anteile.size(); ++i) {
+        if (stapel.anteile[i] >= 0 && stapel.anteile[i] >= m_nSchwelle) {
+            stapel.treffer[i].nAnteil = quint8(std::min(stapel.anteile[i], 100));
+            m_treffer.push_back(std::move(stapel.treffer[i]));
+        }
+    }
 }
 
 bool CDlgSearchNachFarben::DoModal()
@@ -344,35 +354,53 @@ void CDlgSearchNachFarben::Losschicken()
 {
     if (m_stapel.empty())
         return;
-    std::vector<FARB_TREFFER> treffer;
-    treffer.reserve(m_stapel.size());
-    for (Probe& probe : m_stapel)
-        treffer.push_back(std::move(probe.treffer));
-    m_pArbeit->Starten(std::move(treffer),
-        [pTabelle = std::shared_ptr<const FarbTabelle>(m_pTabelle), stapel = std::move(m_stapel)] {
-            std::vector<int> anteile;
-            anteile.reserve(stapel.size());
-            for (const Probe& probe : stapel) {
-                QImage thumbnail = probe.gehalten;
-                if (thumbnail.isNull() && !probe.blob.isEmpty()
-                    && !ThumbnailBlob::Decode(probe.blob, thumbnail))
-                    thumbnail = QImage();
-                if (thumbnail.isNull()) {
-                    // No usable stored thumbnail: made from the file for this search only.
-                    FileThumbnail::Result made = FileThumbnail::Make(probe.datei);
-                    thumbnail = std::move(made.thumbnail);
-                }
-                anteile.push_back(thumbnail.isNull() ? -1 : pTabelle->Anteil(thumbnail));
-            }
-            return anteile;
-        });
+    if (!m_pArbeit) {
+        m_pArbeit = std::make_unique<OrderedPipeline<Stapel>>(
+            m_pumpe, std::vector<int> { m_nArbeiter }, arbeiterUnterwegs(m_nArbeiter));
+        m_pArbeit->take = [this](int, Stapel& stapel, std::exception_ptr fehler) {
+            Nehmen(stapel, fehler);
+            return true;
+        };
+        m_pArbeit->tick = [](int) { return arbeitWeiter(); };
+        m_pArbeit->begin();
+    }
+    std::vector<Probe> proben = std::move(m_stapel);
     m_stapel.clear();
+    m_pArbeit->push([&](int, Stapel& stapel, OrderedPipeline<Stapel>::Jobs& jobs) {
+        stapel.treffer.reserve(proben.size());
+        for (Probe& probe : proben) {
+            stapel.treffer.push_back(std::move(probe.treffer));
+            stapel.pfade.append(probe.datei.path);
+        }
+        jobs.add(
+            0,
+            [pTabelle = std::shared_ptr<const FarbTabelle>(m_pTabelle), zaehlen = anteilZaehlen,
+                proben = std::move(proben)] {
+                std::vector<int> anteile;
+                anteile.reserve(proben.size());
+                for (const Probe& probe : proben) {
+                    QImage thumbnail = probe.gehalten;
+                    if (thumbnail.isNull() && !probe.blob.isEmpty()
+                        && !ThumbnailBlob::Decode(probe.blob, thumbnail))
+                        thumbnail = QImage();
+                    if (thumbnail.isNull()) {
+                        // No usable stored thumbnail: made from the file for this search only.
+                        FileThumbnail::Result made = FileThumbnail::Make(probe.datei);
+                        thumbnail = std::move(made.thumbnail);
+                    }
+                    anteile.push_back(thumbnail.isNull() ? -1 : zaehlen(*pTabelle, thumbnail));
+                }
+                return anteile;
+            },
+            &Stapel::anteile);
+    });
 }
 
 void CDlgSearchNachFarben::Abwarten()
 {
     Losschicken();
-    m_pArbeit->AllesAbholen();
+    if (m_pArbeit)
+        m_pArbeit->finish();
 }
 
 bool CDlgSearchNachFarben::AddRecordIfMatch(CBild* pBild)

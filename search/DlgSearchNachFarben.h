@@ -9,8 +9,11 @@
 // search over several databases that is the one being walked), or, for a shown picture,
 // the one it holds. A missing or damaged thumbnail is made from the picture file in memory
 // only: a search never writes a database and never touches the shown list's thumbnail budget.
-// Blobs are read on the GUI thread; decoding and counting run on workers (GeordneteArbeit, in
-// batches of a few dozen thumbnails) against one 2 MiB pass table (FarbTabelle) filled at OK.
+// Blobs are read on the GUI thread; decoding and counting run on workers (the ordered
+// pipeline's walk, ui/work/OrderedPipeline.h, in batches of a few dozen thumbnails) against one
+// 2 MiB pass table (FarbTabelle) filled at OK. Esc stops the sampling: the hits taken stay,
+// nothing arrives afterwards. A batch whose sampling fails unexpectedly puts its files into the
+// error list, and the search goes on.
 //
 // Hits are small records (database key of origin, picture key, share). ShowResult replaces the
 // shown list in every scope: the hits by share, largest first, each read again through the
@@ -24,12 +27,14 @@
 #include "core/image/FileThumbnail.h"
 #include "core/image/RGBtoHLS.h"
 #include "search/FarbFenster.h"
-#include "search/GeordneteArbeit.h"
 #include "search/SearchDialogBase.h"
 #include "ui/anschluss/SuchDialogAnschluss.h"
+#include "ui/work/LongOperationPump.h"
+#include "ui/work/OrderedPipeline.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtGui/QImage>
 #include <functional>
 #include <memory>
@@ -82,6 +87,12 @@ public:
     int Schwelle() const { return m_nSchwelle; }
     /// The hits so far (results still in flight are not among them).
     const std::vector<FARB_TREFFER>& Treffer() const { return m_treffer; }
+    /// The sampling workers that have not ended yet (0 once the sampling is done or stopped).
+    int ArbeiterAktiv() const { return m_pArbeit ? m_pArbeit->workersAlive() : 0; }
+
+    /// The share in percent of passing pixels of one thumbnail (-1: none), on a worker. Tests
+    /// replace it (a sampling held on a latch, one that fails).
+    std::function<int(const FarbTabelle& tabelle, const QImage& thumbnail)> anteilZaehlen;
 
     /// The colour dialog of buttons 1557 and 1559: the chosen colour, or nothing when
     /// cancelled. Tests replace it.
@@ -131,8 +142,21 @@ private:
     /// Starts the batch gathered so far.
     void Losschicken();
 
+    /// One batch on its way: its hit records and files wait here on the GUI thread.
+    struct Stapel
+    {
+        std::vector<FARB_TREFFER> treffer;
+        QStringList pfade;
+        std::vector<int> anteile;
+    };
+    /// The batch's results in the order of its pictures.
+    void Nehmen(Stapel& stapel, const std::exception_ptr& fehler);
+
     std::vector<Probe> m_stapel;
-    std::unique_ptr<GeordneteArbeit<std::vector<FARB_TREFFER>, std::vector<int>>> m_pArbeit;
+    int m_nArbeiter = 0;
+    /// Waits for the sampling after the search's own pump has ended (ShowResult).
+    LongOperationPump m_pumpe;
+    std::unique_ptr<OrderedPipeline<Stapel>> m_pArbeit;
 
     QWidget* m_pFlaeche[3] = {};
     QRadioButton* m_pVerwenden[2] = {};

@@ -7,7 +7,10 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "ui/dialogs/ControlName.h"
+#include "ui/work/LongOperationPump.h"
+#include "ui/work/OrderedPipeline.h"
 
+#include <QtCore/QThread>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -177,4 +180,27 @@ void SearchDialogBase::OnOK()
 void SearchDialogBase::accept()
 {
     OnOK();
+}
+
+int SearchDialogBase::arbeiterThreads(int nArbeiter)
+{
+    if (nArbeiter > 0)
+        return nArbeiter;
+    if (nArbeiter == 0)
+        return OrderedPipeline<int>::Inline;
+    const int n = QThread::idealThreadCount();
+    return n > 1 ? n : OrderedPipeline<int>::Inline;
+}
+
+int SearchDialogBase::arbeiterUnterwegs(int threads)
+{
+    return threads > 0 ? 2 * threads : 1;
+}
+
+bool SearchDialogBase::arbeitWeiter()
+{
+    const LongOperationPump* pumpe = LongOperationPump::running();
+    if (pumpe && (pumpe->escPressed() || pumpe->abortRequested()))
+        return false;
+    return !Rueckmeldung().IsAbbruch();
 }

@@ -56,6 +56,16 @@ public:
 
     QGroupBox* bereichGruppe() const { return m_pBereich; }
 
+    // The picture searches' workers (the ordered pipeline's walk, ui/work/OrderedPipeline.h).
+    /// The pipeline's workers for a request: `nArbeiter` itself when above 0, none (jobs run
+    /// on the GUI thread) for 0, and for -1 one per core, none on a machine with one core.
+    static int arbeiterThreads(int nArbeiter);
+    /// Pictures in flight at most for `threads` workers: two per worker.
+    static int arbeiterUnterwegs(int threads);
+    /// Asked while a search waits for its workers: false once the user pressed Esc or closed
+    /// the main window (the running pump saw it) or the search's Esc poll says to stop.
+    static bool arbeitWeiter();
+
 protected:
     /// Fills the counts and the name, checks radio 2580 (scope 1), runs the radio handler and
     /// gives every numbered control its tool tip.

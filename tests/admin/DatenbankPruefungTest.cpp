@@ -5,8 +5,18 @@
 #include "resources/StringTable.h"
 #include "tests/admin/DatenbankTestFixture.h"
 
+#include "ui/work/LongOperationPump.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QThread>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QWidget>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 using namespace dbtest;
@@ -142,6 +152,91 @@ TEST(DatenbankPruefung, ReferencedPathsRemoveTheExactFileFirstAndACaseTwinOnlyWi
         QStringList dateien = fall.dateien;
         CDatenbankPruefung::EntferneReferenzierte(dateien, fall.referenziert);
         EXPECT_EQ(dateien, fall.rest);
+    }
+}
+
+TEST(DatenbankPruefung, AStoppedReadabilityPassEndsWithNoDecodeUnderWayAndAFailedDecodeIsADamagedFile)
+{
+    // Twelve files; file 5's decode waits on a latch until the pass is stopped (Esc, the poll
+    // between waits, the taker), or file 3's decode throws and the pass goes on.
+    enum class Art { Esc, WeiterNein, NimmNein, Wirft };
+    struct Fall
+    {
+        const char* name;
+        Art art;
+        QList<int> genommen;
+        bool bErgebnis;
+    };
+    const Fall faelle[] = {
+        { "Esc", Art::Esc, { 0, 1, 2, 3, 4 }, false },
+        { "the poll says stop", Art::WeiterNein, { 0, 1, 2, 3, 4 }, false },
+        { "the taker says stop", Art::NimmNein, { 0, 1, 2 }, false },
+        { "a decode that throws", Art::Wirft, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }, true },
+    };
+    QStringList pfade;
+    for (int i = 0; i < 12; ++i)
+        pfade.append(u"/bilder/lesbar%1.jpg"_s.arg(i));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        auto frei = std::make_shared<std::atomic<bool>>(false);
+        auto laufend = std::make_shared<std::atomic<int>>(0);
+        const auto untersuchen = [frei, laufend, art = f.art, halt = pfade.at(5), wirft = pfade.at(3)](
+                                     const QString& strPfad, QSize) {
+            ++*laufend;
+            struct Ende
+            {
+                std::atomic<int>& n;
+                ~Ende() { --n; }
+            } ende { *laufend };
+            if (art == Art::Wirft && strPfad == wirft)
+                throw std::runtime_error("Dekodierfehler");
+            if (art != Art::Wirft && strPfad == halt) {
+                QElapsedTimer uhr;
+                uhr.start();
+                while (!frei->load() && uhr.elapsed() < 20000)
+                    QThread::msleep(1);
+            }
+            return BildLesbarkeit::Ergebnis();
+        };
+        QWidget fenster;
+        LongOperationPump pumpe(&fenster);
+        int nWarten = 0;
+        QList<int> genommen;
+        QList<BildLesbarkeit::Grund> gruende;
+        const bool bErgebnis = CDatenbankPruefung::Lesbarkeit(
+            pumpe, pfade,
+            [&](int i, const BildLesbarkeit::Ergebnis& ergebnis) {
+                genommen.append(i);
+                gruende.append(ergebnis.grund);
+                if (f.art == Art::NimmNein && i == 2) {
+                    frei->store(true);
+                    return false;
+                }
+                return true;
+            },
+            [&] {
+                // Waits before the held file's turn go on as usual.
+                if (genommen.size() < 5)
+                    return true;
+                if (f.art == Art::Esc && ++nWarten == 1)
+                    QCoreApplication::postEvent(
+                        &fenster, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                const bool bStopp = (f.art == Art::Esc && pumpe.escPressed()) || f.art == Art::WeiterNein;
+                if (bStopp)
+                    frei->store(true); // the held decode may end: its result must not arrive
+                return !bStopp;
+            },
+            QSize(), untersuchen);
+        EXPECT_EQ(laufend->load(), 0) << "no decode is under way when the pass returns";
+        frei->store(true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(genommen, f.genommen) << "in list order, nothing after the stop";
+        EXPECT_EQ(bErgebnis, f.bErgebnis);
+        if (f.art == Art::Wirft) {
+            ASSERT_EQ(gruende.size(), 12);
+            EXPECT_EQ(gruende.at(3), BildLesbarkeit::Grund::Beschaedigt);
+            EXPECT_EQ(gruende.count(BildLesbarkeit::Grund::Lesbar), 11);
+        }
     }
 }
 

@@ -21,7 +21,6 @@
 #include <QtCore/QMutexLocker>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QThreadPool>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -49,8 +48,8 @@ protected:
     {
         if (CWndScreen* p = CWndScreen::Aktives())
             delete p;
-        // The slide show decodes the next picture on a worker; none may outlive the services.
-        QThreadPool::globalInstance()->waitForDone();
+        // The slide show decodes the next picture on its loader's worker, which the window
+        // joined as it went.
         CoreServicesFixture::TearDown();
     }
 

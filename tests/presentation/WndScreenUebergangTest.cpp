@@ -7,6 +7,7 @@
 
 #include "presentation/WndScreen.h"
 
+#include "core/image/UtilBitmap.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "core/services/ProcessSettings.h"
@@ -20,16 +21,19 @@
 #include "tests/support/TempTree.h"
 #include "ui/work/LongOperationPump.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QThread>
-#include <QtCore/QThreadPool>
+#include <QtCore/QTimer>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -100,8 +104,6 @@ protected:
         if (CWndScreen* p = CWndScreen::Aktives())
             delete p;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // A load dropped by the window finishes on its own; none may outlive the test's services.
-        QThreadPool::globalInstance()->waitForDone();
         for (qsizetype i = 0; i < m_liste.GetSize(); ++i)
             delete m_liste[i];
         m_liste.RemoveAll();
@@ -117,6 +119,16 @@ protected:
             if (!erlaubt.contains(id))
                 verboten.append(QString::number(id));
         m_ini->WriteString(u"DIASHOW"_s, u"NoUeberblendung"_s, verboten.join(u','));
+    }
+
+    /// Serves events until the picture loaded ahead has come back from the worker.
+    static void vorausAbwarten(const CWndScreen& w)
+    {
+        QElapsedTimer uhr;
+        uhr.start();
+        while (w.IsVorausGeladen() && !w.IsVorausFertig() && uhr.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_TRUE(!w.IsVorausGeladen() || w.IsVorausFertig());
     }
 
     CBild* Neu(QSize groesse, QColor farbe)
@@ -385,7 +397,7 @@ TEST_F(WndScreenUebergangTest, TheNextPictureIsDecodedOnAWorkerInSequentialOrder
                 m_uhr.Bis(m_uhr.Jetzt() + 1000);
             EXPECT_EQ(m_liste.Find(w->GetBild()), f.schritte[i].first) << "step " << i;
             EXPECT_EQ(w->IsVorausGeladen(), f.schritte[i].second) << "step " << i;
-            QThreadPool::globalInstance()->waitForDone();
+            vorausAbwarten(*w);
         }
         const QList<std::pair<QString, bool>> decodes = UebergangDecodes::Log().Nimm();
         QStringList aufGui;
@@ -417,7 +429,7 @@ TEST_F(WndScreenUebergangTest, PagingBackDropsThePictureLoadedAhead)
     EXPECT_TRUE(w->IsVorausGeladen());
     QTest::keyClick(w, Qt::Key_PageUp);
     ASSERT_EQ(w->GetBild(), m_liste[0]);
-    QThreadPool::globalInstance()->waitForDone();
+    vorausAbwarten(*w);
     int nGehalten = 0;
     for (qsizetype i = 0; i < m_liste.GetSize(); ++i)
         nGehalten += m_liste[i]->GetBitmap() != nullptr;
@@ -473,6 +485,107 @@ TEST_F(WndScreenUebergangTest, TheLoaderHandsTheBitmapOnlyToItsPictureWhenItHold
     ASSERT_TRUE(pB->MakeBitmap());
     lader.Laden(pB);
     EXPECT_FALSE(lader.HatBitmap());
+}
+
+TEST_F(WndScreenUebergangTest, AStoppedLoadJoinsItsWorkerAndDeliversNothingAWaitServesTimers)
+{
+    // The decoder waits on a latch. The change to the loading picture waits for it through the
+    // pump (a timer opens the latch), or the load is stopped while the decoder holds it: the
+    // loader dropped, a load of another picture started, the loader destroyed. A decoder that
+    // throws leaves the record to load its bitmap itself, and the next load works.
+    CBild* pA = Neu({ 30, 20 }, Qt::red);
+    CBild* pB = Neu({ 30, 20 }, Qt::blue);
+    enum class Art { Warten, Verwerfen, Anderes, Zerstoeren, Wirft };
+    struct Fall
+    {
+        const char* name;
+        Art art;
+    };
+    const Fall faelle[] = {
+        { "the change waits through the pump", Art::Warten },
+        { "dropped while decoding", Art::Verwerfen },
+        { "another picture loaded while decoding", Art::Anderes },
+        { "destroyed while decoding", Art::Zerstoeren },
+        { "a decoder that throws", Art::Wirft },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        pA->FreeBitmap();
+        pB->FreeBitmap();
+        auto frei = std::make_shared<std::atomic<bool>>(false);
+        auto angefangen = std::make_shared<std::atomic<int>>(0);
+        auto pLader = std::make_unique<CVorausLader>();
+        const auto zaehler = pLader->ArbeiterZaehler();
+        pLader->SetDecoder([frei, angefangen, art = f.art](const QString& strPfad) {
+            ++*angefangen;
+            if (art == Art::Wirft && angefangen->load() == 1)
+                throw std::runtime_error("Dekodierfehler");
+            QElapsedTimer uhr;
+            uhr.start();
+            while (!frei->load() && uhr.elapsed() < 20000)
+                QThread::msleep(1);
+            return CUtilBitmap::LoadBitmapFile(strPfad);
+        });
+        pLader->Laden(pA);
+        QElapsedTimer uhr;
+        uhr.start();
+        while (angefangen->load() == 0 && uhr.elapsed() < 20000)
+            QThread::msleep(1);
+        switch (f.art) {
+        case Art::Warten: {
+            QTimer oeffner;
+            int nTicks = 0;
+            QObject::connect(&oeffner, &QTimer::timeout, [&] {
+                if (++nTicks == 3)
+                    frei->store(true);
+            });
+            oeffner.start(5);
+            EXPECT_TRUE(pLader->Uebernehmen(pA));
+            EXPECT_GE(nTicks, 3) << "the wait served the timer that opened the latch";
+            ASSERT_NE(pA->GetBitmap(), nullptr);
+            EXPECT_EQ(pA->GetBitmap()->image.pixel(5, 5), QColor(Qt::red).rgb());
+            break;
+        }
+        case Art::Verwerfen:
+            pLader->Verwerfen();
+            break;
+        case Art::Anderes:
+            pLader->Laden(pB);
+            break;
+        case Art::Zerstoeren:
+            frei->store(true);
+            pLader.reset();
+            EXPECT_EQ(zaehler->load(), 0) << "the worker is joined when the loader goes";
+            break;
+        case Art::Wirft:
+            EXPECT_FALSE(pLader->Uebernehmen(pA)) << "nothing to take: the record loads it itself";
+            EXPECT_EQ(pA->GetBitmap(), nullptr);
+            frei->store(true);
+            pLader->Laden(pB);
+            EXPECT_TRUE(pLader->Uebernehmen(pB)) << "the next load works";
+            break;
+        }
+        frei->store(true);
+        // Whatever the stopped load decoded never reaches a record.
+        QElapsedTimer nachher;
+        nachher.start();
+        while (nachher.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (f.art != Art::Warten) {
+            EXPECT_EQ(pA->GetBitmap(), nullptr);
+        }
+        if (pLader && f.art == Art::Verwerfen) {
+            EXPECT_FALSE(pLader->HatBitmap());
+            EXPECT_FALSE(pLader->IsFertig());
+        }
+        if (pLader && f.art == Art::Anderes) {
+            EXPECT_EQ(pLader->GetBild(), pB);
+            EXPECT_TRUE(pLader->Uebernehmen(pB));
+            EXPECT_EQ(pB->GetBitmap()->image.pixel(5, 5), QColor(Qt::blue).rgb());
+        }
+        pLader.reset();
+        EXPECT_EQ(zaehler->load(), 0) << "no worker outlives the loader";
+    }
 }
 
 } // namespace

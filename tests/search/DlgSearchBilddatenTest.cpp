@@ -11,12 +11,22 @@
 #include "tests/search/SuchDialogFixture.h"
 #include "tests/support/Screenshot.h"
 
+#include "resources/StringTable.h"
+#include "ui/work/LongOperationPump.h"
+
+#include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QRadioButton>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 using namespace suchtest;
@@ -344,6 +354,107 @@ TEST_F(DlgSearchBilddatenTest, ADialogEndedDuringASearchFreesWhatItHeld)
         }
     }
     EXPECT_EQ(m_liste.GetSize(), 5);
+}
+
+/// A window that counts its paint events: the repaints the pump serves while a search waits.
+class BilddatenZaehlFenster : public QWidget
+{
+public:
+    int nGemalt = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++nGemalt; }
+};
+
+TEST_F(DlgSearchBilddatenTest, EscAndRepaintsAreServedWhileAReadIsHeldAndAFailedReadIsListed)
+{
+    // Twenty pictures walked inside a pump as the search road runs them. Picture 2's read
+    // waits on a latch (Esc stops the search while it waits) or picture 1's read fails.
+    enum class Art { Esc, Wirft };
+    struct Fall
+    {
+        const char* name;
+        int nArbeiter;
+        Art art;
+    };
+    const Fall faelle[] = {
+        { "Esc while a read is held", 2, Art::Esc },
+        { "a failing read on the workers", 2, Art::Wirft },
+        { "a failing read on the GUI thread", 0, Art::Wirft },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        m_feedback = RecordingFeedback();
+        auto pDlg = oeffnenBD(f.nArbeiter);
+        klick(*pDlg, 1);
+        QStringList pfade;
+        for (int i = 0; i < 20; ++i)
+            pfade.append(s_pDateien->file(u"lesung%1.jpg"_s.arg(i)));
+        auto frei = std::make_shared<std::atomic<bool>>(false);
+        auto gehalten = std::make_shared<std::atomic<bool>>(false);
+        pDlg->dateiPruefen = [frei, gehalten, halt = pfade.at(2), wirft = pfade.at(1), art = f.art](
+                                 const BilddatenSuche&, const QString& strPfad) {
+            if (art == Art::Wirft && strPfad == wirft)
+                throw std::runtime_error("Lesefehler");
+            if (art == Art::Esc && strPfad == halt) {
+                gehalten->store(true);
+                const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (!frei->load() && std::chrono::steady_clock::now() < bis)
+                    QThread::msleep(1);
+            }
+            return true;
+        };
+
+        BilddatenZaehlFenster fenster;
+        fenster.resize(40, 30);
+        fenster.show();
+        LongOperationPump pumpe(&fenster);
+        QTimer zeitgeber;
+        int nTicks = 0;
+        int nGemaltBeimEsc = -1;
+        QObject::connect(&zeitgeber, &QTimer::timeout, [&] {
+            ++nTicks;
+            fenster.update();
+            if (f.art == Art::Esc && nGemaltBeimEsc < 0 && nTicks >= 5 && gehalten->load()
+                && pDlg->Gefunden().size() == 2) {
+                // Repaints and timers ran while the read was held; now Esc, then the latch
+                // opens (the held read ends and its result must not arrive).
+                nGemaltBeimEsc = fenster.nGemalt;
+                QCoreApplication::postEvent(
+                    &fenster, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                frei->store(true);
+            }
+        });
+        int nArbeiterNachher = -1;
+        pumpe.run([&] {
+            zeitgeber.start(5);
+            for (const QString& strPfad : std::as_const(pfade)) {
+                auto* pBild = new CBild;
+                pBild->SetText(strPfad, CBild::TEXT_DATEINAME);
+                pDlg->AddRecordIfMatch(pBild);
+            }
+            pDlg->Abwarten();
+            nArbeiterNachher = pDlg->ArbeiterAktiv();
+            zeitgeber.stop();
+        });
+        frei->store(true);
+        EXPECT_EQ(nArbeiterNachher, 0) << "every worker is joined when the walk returns";
+        QCoreApplication::processEvents();
+        QStringList gefunden;
+        for (const auto& pBild : pDlg->Gefunden())
+            gefunden.append(pBild->GetBildPath());
+        if (f.art == Art::Esc) {
+            EXPECT_EQ(gefunden, pfade.mid(0, 2)) << "what was taken before Esc stays, nothing after";
+            EXPECT_GT(nGemaltBeimEsc, 0) << "a repaint was served while the read was held";
+            EXPECT_TRUE(m_feedback.fehlerListe.isEmpty());
+        } else {
+            QStringList erwartet = pfade;
+            erwartet.removeAt(1);
+            EXPECT_EQ(gefunden, erwartet) << "the search goes on past the failed read, in read order";
+            EXPECT_EQ(m_feedback.fehlerListe,
+                QStringList { StringTable::format(Res::IDS_SUCHE_DATEI_FEHLER, { pfade.at(1) }) });
+        }
+    }
 }
 
 } // namespace

@@ -11,12 +11,22 @@
 #include "tests/search/SuchDialogFixture.h"
 #include "tests/support/Screenshot.h"
 
+#include "resources/StringTable.h"
+#include "ui/work/LongOperationPump.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QRadioButton>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -482,6 +492,117 @@ TEST_F(DlgSearchNachFarbenTest, NoHitEmptiesTheListAndSaysSo)
     EXPECT_EQ(m_liste.GetSize(), 0);
     EXPECT_EQ(boxen(), QStringList { StringTable::load(Res::IDS_KEINE_BILDER_GEFUNDEN) });
     EXPECT_EQ(m_feedback.shown.value(0).first, int(CRueckmeldung::ART_INFORMATION));
+}
+
+/// A window that counts its paint events: the repaints the pump serves while a search waits.
+class FarbZaehlFenster : public QWidget
+{
+public:
+    int nGemalt = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++nGemalt; }
+};
+
+TEST_F(DlgSearchNachFarbenTest, EscAndRepaintsAreServedWhileABatchIsHeldAndAFailedBatchIsListed)
+{
+    // 96 pictures in three batches of 32, walked inside a pump as the search road runs them.
+    // Each thumbnail is as wide as its key. The second batch's sampling waits on a latch (Esc
+    // stops the search while it waits), or the third batch's sampling fails.
+    enum class Art { Esc, Wirft };
+    struct Fall
+    {
+        const char* name;
+        int nArbeiter;
+        Art art;
+    };
+    const Fall faelle[] = {
+        { "Esc while a batch is held", 2, Art::Esc },
+        { "a failing batch on the workers", 2, Art::Wirft },
+        { "a failing batch on the GUI thread", 0, Art::Wirft },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        m_feedback = RecordingFeedback();
+        auto pDlg = oeffnenSF(f.nArbeiter);
+        klick(*pDlg, 1);
+        ASSERT_EQ(pDlg->result(), int(QDialog::Accepted));
+        auto frei = std::make_shared<std::atomic<bool>>(false);
+        auto gehalten = std::make_shared<std::atomic<bool>>(false);
+        pDlg->anteilZaehlen = [frei, gehalten, art = f.art](const FarbTabelle&, const QImage& thumbnail) {
+            if (art == Art::Wirft && thumbnail.width() == 70)
+                throw std::runtime_error("Dekodierfehler");
+            if (art == Art::Esc && thumbnail.width() == 40) {
+                gehalten->store(true);
+                const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (!frei->load() && std::chrono::steady_clock::now() < bis)
+                    QThread::msleep(1);
+            }
+            return 50;
+        };
+
+        FarbZaehlFenster fenster;
+        fenster.resize(40, 30);
+        fenster.show();
+        LongOperationPump pumpe(&fenster);
+        QTimer zeitgeber;
+        int nTicks = 0;
+        int nGemaltBeimEsc = -1;
+        QObject::connect(&zeitgeber, &QTimer::timeout, [&] {
+            ++nTicks;
+            fenster.update();
+            if (f.art == Art::Esc && nGemaltBeimEsc < 0 && nTicks >= 5 && gehalten->load()
+                && pDlg->Treffer().size() == 32) {
+                nGemaltBeimEsc = fenster.nGemalt;
+                QCoreApplication::postEvent(
+                    &fenster, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                frei->store(true);
+            }
+        });
+        int nArbeiterNachher = -1;
+        pumpe.run([&] {
+            zeitgeber.start(5);
+            for (int nKey = 1; nKey <= 96; ++nKey) {
+                QImage bild(nKey, 1, QImage::Format_RGB32);
+                bild.fill(Qt::red);
+                CBild* pBild = bildMit(nKey, bild);
+                pBild->SetText(u"/bilder/farbe%1.jpg"_s.arg(nKey), CBild::TEXT_DATEINAME);
+                pDlg->AddRecordIfMatch(pBild);
+            }
+            // The walk has ended; the last batch is still on its way when the pump is.
+            if (f.art == Art::Esc) {
+                // Held until Esc: waited for through the pump.
+                pDlg->Abwarten();
+                nArbeiterNachher = pDlg->ArbeiterAktiv();
+            }
+            zeitgeber.stop();
+        });
+        if (f.art == Art::Wirft) {
+            // As the search's ShowResult does after the walk's pump has ended.
+            pDlg->Abwarten();
+            nArbeiterNachher = pDlg->ArbeiterAktiv();
+        }
+        frei->store(true);
+        EXPECT_EQ(nArbeiterNachher, 0) << "every worker is joined when the search returns";
+        QCoreApplication::processEvents();
+        QList<qint64> schluessel;
+        for (const FARB_TREFFER& t : pDlg->Treffer())
+            schluessel.append(t.nKey);
+        QList<qint64> erwartet;
+        QStringList fehler;
+        for (qint64 nKey = 1; nKey <= (f.art == Art::Esc ? 32 : 96); ++nKey) {
+            if (nKey > 64)
+                fehler.append(
+                    StringTable::format(Res::IDS_SUCHE_DATEI_FEHLER, { u"/bilder/farbe%1.jpg"_s.arg(nKey) }));
+            else
+                erwartet.append(nKey);
+        }
+        EXPECT_EQ(schluessel, erwartet);
+        EXPECT_EQ(m_feedback.fehlerListe, fehler);
+        if (f.art == Art::Esc) {
+            EXPECT_GT(nGemaltBeimEsc, 0) << "a repaint was served while the batch was held";
+        }
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stop_token>
 
 namespace {
 
@@ -67,10 +68,11 @@ struct LangsamerDecoder
 
     CBildVorschau::Decoder decoder() const
     {
-        return [aufrufe = aufrufe, ms = ms](const QString& path, const QSize& box) {
+        return [aufrufe = aufrufe, ms = ms](const QString& path, const QSize& box, std::stop_token stop) {
             ++*aufrufe;
-            if (ms > 0)
-                QThread::msleep(ms);
+            // Sleeps in steps, ending early when the run is stopped, as a decoder may.
+            for (int i = 0; i < ms && !stop.stop_requested(); ++i)
+                QThread::msleep(1);
             CBildVorschau::Bild bild;
             const QImage echt(path);
             bild.bildGroesse = echt.size();

@@ -65,6 +65,8 @@ public:
     void SetPaneBreite(int nBreite);
     /// Replaces the preview decoder (tests: slow or failing ones).
     void SetDecoder(CBildVorschau::Decoder decoder);
+    /// The preview workers not yet ended; stays readable after the dialog is gone (tests).
+    std::shared_ptr<const std::atomic<int>> VorschauArbeiter() const { return m_vorschau.ArbeiterZaehler(); }
     /// Changes to `strFolder` as choosing it in the recent folders does.
     void WechsleOrdner(const QString& strFolder);
 

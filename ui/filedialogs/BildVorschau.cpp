@@ -2,53 +2,28 @@
 
 #include "core/image/UtilBitmap.h"
 
-#include <QtCore/QMutex>
-#include <QtCore/QMutexLocker>
-#include <QtCore/QThreadPool>
-
-// The link from the tasks to their object. The object cuts it in its destructor; a task
-// emits only while holding the lock and seeing the object, so it never emits on a
-// destroyed object. Emitting a queued signal only posts an event, so the lock is short.
-struct CBildVorschau::Verbindung
-{
-    QMutex mutex;
-    CBildVorschau* pObjekt = nullptr;
-};
-
 namespace {
 
-std::atomic<int> g_nLaufend { 0 };
+/// Two workers: a new folder's pictures start while the first still ends a stopped one.
+constexpr int kArbeiter = 2;
 
-// Preview tasks get a pool of their own, so a slow file system cannot hold up the global
-// pool's other users; two threads let a new folder start while an old task still finishes
-// the picture it was decoding when it was stopped.
-QThreadPool& pool()
+CBildVorschau::Bild vorschauMachen(const QString& path, const QSize& box, std::stop_token)
 {
-    static QThreadPool s_pool;
-    static const bool s_eingerichtet = [] {
-        s_pool.setMaxThreadCount(2);
-        s_pool.setObjectName(QStringLiteral("BildVorschau"));
-        return true;
-    }();
-    (void)s_eingerichtet;
-    return s_pool;
+    return CBildVorschau::MakePreview(path, box);
 }
 
 } // namespace
 
 CBildVorschau::CBildVorschau(QObject* parent)
     : QObject(parent)
-    , m_verbindung(std::make_shared<Verbindung>())
-    , m_decoder(&CBildVorschau::MakePreview)
+    , m_decoder(&vorschauMachen)
+    , m_queue(kArbeiter, [this](Ergebnis& ergebnis) { Annehmen(ergebnis); })
 {
-    m_verbindung->pObjekt = this;
 }
 
 CBildVorschau::~CBildVorschau()
 {
     Stop();
-    QMutexLocker lock(&m_verbindung->mutex);
-    m_verbindung->pObjekt = nullptr;
 }
 
 QSize CBildVorschau::ScaleToFit(const QSize& size, const QSize& box)
@@ -80,56 +55,67 @@ CBildVorschau::Bild CBildVorschau::MakePreview(const QString& path, const QSize&
 
 void CBildVorschau::SetDecoder(Decoder decoder)
 {
-    m_decoder = decoder ? std::move(decoder) : Decoder(&CBildVorschau::MakePreview);
-}
-
-int CBildVorschau::LaufendeTasks()
-{
-    return g_nLaufend.load();
+    m_decoder = decoder ? std::move(decoder) : Decoder(&vorschauMachen);
 }
 
 void CBildVorschau::Stop()
 {
-    if (m_stop)
-        m_stop->store(true);
-    m_stop.reset();
+    m_queue.cancel();
+    m_frueh.clear();
+    m_nAnzahl = 0;
+    m_nNaechster = 0;
 }
 
 quint64 CBildVorschau::Start(const QStringList& paths, const QSize& box)
 {
     Stop();
     const quint64 generation = ++m_nGeneration;
-    m_stop = std::make_shared<std::atomic<bool>>(false);
     if (paths.isEmpty()) {
         // Nothing to make: the run is done at once, still by a queued call.
         QMetaObject::invokeMethod(
-            this, [this, generation] { emit Fertig(generation); }, Qt::QueuedConnection);
+            this,
+            [this, generation] {
+                if (generation == m_nGeneration)
+                    emit Fertig(generation);
+            },
+            Qt::QueuedConnection);
         return generation;
     }
-    ++g_nLaufend;
-    // Everything the task uses is captured by value: the paths, the box, the decoder, the
-    // stop flag and the link to this object.
-    pool().start([paths, box, decoder = m_decoder, stop = m_stop, verbindung = m_verbindung, generation] {
-        bool bVollstaendig = true;
-        for (int i = 0; i < paths.size(); ++i) {
-            if (stop->load()) {
-                bVollstaendig = false;
-                break;
+    m_nAnzahl = int(paths.size());
+    // Each job holds copies only: its path, the box, the decoder.
+    for (int i = 0; i < paths.size(); ++i)
+        m_queue.queue([path = paths[i], box, decoder = m_decoder, generation, i](std::stop_token stop) {
+            Ergebnis ergebnis;
+            ergebnis.generation = generation;
+            ergebnis.index = i;
+            try {
+                ergebnis.bild = decoder(path, box, std::move(stop));
+            } catch (...) {
+                // Shown as a file that could not be read; the run goes on.
+                ergebnis.bild = Bild();
             }
-            const Bild bild = decoder(paths[i], box);
-            QMutexLocker lock(&verbindung->mutex);
-            if (!verbindung->pObjekt || stop->load()) {
-                bVollstaendig = false;
-                break;
-            }
-            emit verbindung->pObjekt->Vorschau(generation, i, bild.vorschau, bild.bildGroesse);
-        }
-        if (bVollstaendig) {
-            QMutexLocker lock(&verbindung->mutex);
-            if (verbindung->pObjekt && !stop->load())
-                emit verbindung->pObjekt->Fertig(generation);
-        }
-        --g_nLaufend;
-    });
+            return ergebnis;
+        });
     return generation;
+}
+
+void CBildVorschau::Annehmen(Ergebnis& ergebnis)
+{
+    // The queue delivers only the current run's results (Stop cancels it).
+    m_frueh[ergebnis.index] = std::move(ergebnis.bild);
+    const quint64 generation = ergebnis.generation;
+    for (auto it = m_frueh.begin(); it != m_frueh.end() && it->first == m_nNaechster; it = m_frueh.begin()) {
+        const Bild bild = std::move(it->second);
+        m_frueh.erase(it);
+        const int index = m_nNaechster++;
+        emit Vorschau(generation, index, bild.vorschau, bild.bildGroesse);
+        // A receiver may have stopped or restarted the run.
+        if (generation != m_nGeneration)
+            return;
+    }
+    if (m_nAnzahl > 0 && m_nNaechster == m_nAnzahl) {
+        m_nAnzahl = 0;
+        m_nNaechster = 0;
+        emit Fertig(generation);
+    }
 }

@@ -57,9 +57,12 @@ class BildFileOpenDialogTest : public CoreServicesFixture
 protected:
     void TearDown() override
     {
+        const auto arbeiter = m_dialog ? m_dialog->VorschauArbeiter() : nullptr;
         m_dialog.reset();
-        // Tasks given up on end by themselves; none may outlive the test.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return CBildVorschau::LaufendeTasks() == 0; }, 10000));
+        // The dialog joined its preview workers as it went.
+        if (arbeiter) {
+            EXPECT_EQ(arbeiter->load(), 0);
+        }
         CoreServicesFixture::TearDown();
     }
 
@@ -356,15 +359,15 @@ TEST_F(BildFileOpenDialogTest, ClosingWhileASlowDecoderRunsReturnsAtOnce)
     CBildFileOpenDialog& dialog = Oeffne(ordner, 110, langsam.decoder());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return bool(*langsam.aufrufe >= 1); }, 10000));
+    const auto arbeiter = dialog.VorschauArbeiter();
     QElapsedTimer uhr;
     uhr.start();
     dialog.reject();
     m_dialog.reset();
-    // Waiting for the worker would take the rest of its 1-second picture (and up to 10
-    // seconds in the old code); the bound leaves room for a loaded machine.
+    // The decoder under way is asked to stop and ends early: joining the workers does not
+    // wait for the rest of its 1-second picture; the bound leaves room for a loaded machine.
     EXPECT_LT(uhr.elapsed(), 500);
-    // The worker notices the stop before its next picture and ends by itself.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CBildVorschau::LaufendeTasks() == 0; }, 10000));
+    EXPECT_EQ(arbeiter->load(), 0) << "every preview worker is joined when the dialog goes";
     EXPECT_LE(langsam.aufrufe->load(), 3);
 }
 

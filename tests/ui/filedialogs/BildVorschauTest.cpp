@@ -5,10 +5,14 @@
 #include "tests/support/TempTree.h"
 #include "tests/ui/VorschauBilder.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QMutex>
 #include <QtCore/QThread>
 #include <QtTest/QTest>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -114,7 +118,81 @@ TEST_F(BildVorschauTest, ResultsArriveQueuedInListOrderWithTheirGeneration)
         EXPECT_EQ(ergebnis.vorschau, QSize(10, 6));
     }
     EXPECT_EQ(indexe, (QList<int> { 0, 1, 2, 3 }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CBildVorschau::LaufendeTasks() == 0; }, 10000));
+}
+
+TEST_F(BildVorschauTest, AStoppedRunDeliversNothingMoreAndAFailingDecoderGivesAnEmptyPreview)
+{
+    // Six pictures; picture 1's decode waits on a latch until the run is stopped (Stop, a new
+    // Start, the object destroyed), or picture 2's decoder throws and the run goes on.
+    const QStringList pfade = SchreibeBilder(m_tree.mkdir(QStringLiteral("s")), 6, QSize(30, 20));
+    enum class Art { Stop, NeuerStart, Zerstoeren, Wirft };
+    for (const Art art : { Art::Stop, Art::NeuerStart, Art::Zerstoeren, Art::Wirft }) {
+        SCOPED_TRACE(int(art));
+        auto frei = std::make_shared<std::atomic<bool>>(false);
+        auto angehalten = std::make_shared<std::atomic<bool>>(false);
+        auto pVorschau = std::make_unique<CBildVorschau>();
+        const auto arbeiter = pVorschau->ArbeiterZaehler();
+        pVorschau->SetDecoder([frei, angehalten, art, halt = pfade.at(1), wirft = pfade.at(2)](
+                                  const QString& path, const QSize& box, std::stop_token stop) {
+            if (art == Art::Wirft && path == wirft)
+                throw std::runtime_error("Dekodierfehler");
+            if (art != Art::Wirft && path == halt) {
+                angehalten->store(true);
+                QElapsedTimer uhr;
+                uhr.start();
+                while (!frei->load() && !stop.stop_requested() && uhr.elapsed() < 20000)
+                    QThread::msleep(1);
+            }
+            return CBildVorschau::MakePreview(path, box);
+        });
+        QObject empfaenger;
+        QList<std::pair<quint64, int>> ergebnisse;
+        QList<QSize> groessen;
+        QList<quint64> fertig;
+        QObject::connect(pVorschau.get(), &CBildVorschau::Vorschau, &empfaenger,
+            [&](quint64 generation, int index, const QImage&, const QSize& groesse) {
+                ergebnisse.append({ generation, index });
+                groessen.append(groesse);
+            });
+        QObject::connect(pVorschau.get(), &CBildVorschau::Fertig, &empfaenger,
+            [&](quint64 generation) { fertig.append(generation); });
+        const quint64 erste = pVorschau->Start(pfade, QSize(10, 10));
+        if (art == Art::Wirft) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return bool(fertig.contains(erste)); }, 10000));
+            ASSERT_EQ(ergebnisse.size(), 6);
+            EXPECT_EQ(groessen.at(2), QSize()) << "the failed picture comes as an unreadable one";
+            EXPECT_EQ(groessen.at(3), QSize(30, 20)) << "the run goes on after it";
+            continue;
+        }
+        // Picture 0 arrives; picture 1 is held, and what comes after it waits for it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return angehalten->load() && !ergebnisse.isEmpty(); }, 10000));
+        QTest::qWait(30);
+        EXPECT_EQ(ergebnisse, (QList<std::pair<quint64, int>> { { erste, 0 } })) << "in list order";
+        quint64 zweite = 0;
+        if (art == Art::Stop) {
+            pVorschau->Stop();
+        } else if (art == Art::NeuerStart) {
+            zweite = pVorschau->Start(pfade.mid(3, 2), QSize(10, 10));
+        } else {
+            QElapsedTimer uhr;
+            uhr.start();
+            pVorschau.reset();
+            EXPECT_LT(uhr.elapsed(), 2000) << "the held decoder was asked to stop";
+            EXPECT_EQ(arbeiter->load(), 0) << "every worker is joined when the object goes";
+        }
+        frei->store(true);
+        if (art == Art::NeuerStart) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return bool(fertig.contains(zweite)); }, 10000));
+        }
+        QTest::qWait(50);
+        QList<std::pair<quint64, int>> erwartet { { erste, 0 } };
+        if (art == Art::NeuerStart)
+            erwartet += QList<std::pair<quint64, int>> { { zweite, 0 }, { zweite, 1 } };
+        EXPECT_EQ(ergebnisse, erwartet) << "nothing of the stopped run arrives";
+        EXPECT_FALSE(fertig.contains(erste));
+        pVorschau.reset();
+        EXPECT_EQ(arbeiter->load(), 0);
+    }
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QWidget>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -241,3 +243,177 @@ TEST(OrderedPipelineTest, AJobsExceptionReachesItsOwnItemInItsPlace)
 }
 
 } // namespace
+
+namespace {
+
+/// What a walk test saw: the items taken with their values or errors, the most in flight.
+struct WalkLauf
+{
+    std::vector<std::string> zeilen;
+    int meisteUnterwegs = 0;
+    int genommen = 0;
+    int alive = -1;
+};
+
+/// Walks `anzahl` items (a count the pipeline never sees) through a pipeline of `threads`
+/// workers, bound 3; item 4 throws.
+WalkLauf walk(int threads, int anzahl)
+{
+    LongOperationPump pump;
+    OrderedPipeline<Teil> pipeline(pump, { threads }, 3);
+    pipeline.setWakeMs(5);
+    WalkLauf lauf;
+    int gesendet = 0;
+    pipeline.take = [&](int n, Teil& teil, std::exception_ptr fehler) {
+        std::string zeile = std::to_string(n) + ":" + std::to_string(teil.quadrat);
+        if (fehler) {
+            try {
+                std::rethrow_exception(fehler);
+            } catch (const std::exception& e) {
+                zeile += std::string(" ") + e.what();
+            }
+        }
+        lauf.zeilen.push_back(zeile);
+        return true;
+    };
+    pump.run([&] {
+        pipeline.begin();
+        for (int i = 0; i < anzahl; ++i) {
+            const bool weiter = pipeline.push([&](int n, Teil&, OrderedPipeline<Teil>::Jobs& jobs) {
+                ++gesendet;
+                lauf.meisteUnterwegs = std::max(lauf.meisteUnterwegs, gesendet - int(lauf.zeilen.size()));
+                jobs.add(
+                    0,
+                    [n](std::stop_token stop) {
+                        // Later items finish first.
+                        schlafe((n % 3 == 0) ? 15 : 1, stop);
+                        if (n == 4)
+                            throw std::runtime_error("Bild 4");
+                        return n * n;
+                    },
+                    &Teil::quadrat);
+            });
+            EXPECT_TRUE(weiter);
+        }
+        lauf.genommen = pipeline.finish();
+    });
+    lauf.alive = pipeline.workersAlive();
+    return lauf;
+}
+
+} // namespace
+
+TEST(OrderedPipelineTest, AWalkTakesItsItemsInStartOrderBoundedAndReportsAThrowingJobsItem)
+{
+    struct Fall
+    {
+        const char* name;
+        int threads;
+        int anzahl;
+    };
+    const Fall faelle[] = {
+        { "workers", 3, 9 },
+        { "inline", OrderedPipeline<Teil>::Inline, 9 },
+        { "fewer items than the bound", 2, 2 },
+        { "an empty walk", 2, 0 },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const WalkLauf lauf = walk(f.threads, f.anzahl);
+        std::vector<std::string> erwartet;
+        for (int n = 0; n < f.anzahl; ++n)
+            erwartet.push_back(n == 4 ? "4:-1 Bild 4" : std::to_string(n) + ":" + std::to_string(n * n));
+        EXPECT_EQ(lauf.zeilen, erwartet)
+            << "start order; the throwing job's item is reported, the walk goes on";
+        EXPECT_EQ(lauf.genommen, f.anzahl);
+        EXPECT_LE(lauf.meisteUnterwegs, 3) << "a push first takes the oldest when the bound is reached";
+        if (f.threads == OrderedPipeline<Teil>::Inline) {
+            EXPECT_EQ(lauf.meisteUnterwegs, 1) << "inline jobs are taken as they are pushed";
+        }
+        EXPECT_EQ(lauf.alive, 0) << "finish joined every worker";
+    }
+}
+
+TEST(OrderedPipelineTest, AStoppedWalkJoinsEveryWorkerAndTakesNothingAfterwards)
+{
+    enum class Weg { Esc, TakeFalse, Cancel };
+    for (const Weg weg : { Weg::Esc, Weg::TakeFalse, Weg::Cancel }) {
+        SCOPED_TRACE(int(weg));
+        QWidget fenster;
+        LongOperationPump pump(&fenster);
+        OrderedPipeline<Teil> pipeline(pump, { 2 }, 4);
+        pipeline.setWakeMs(5);
+        std::atomic<bool> frei { false };
+        std::atomic<int> gestoppt { 0 };
+        std::vector<int> genommen;
+        int ticks = 0;
+        int wiederholungen = 0;
+        pipeline.take = [&](int n, Teil&, std::exception_ptr) {
+            genommen.push_back(n);
+            return !(weg == Weg::TakeFalse && n == 1);
+        };
+        pipeline.tick = [&](int) {
+            ++ticks;
+            if (weg == Weg::Cancel && ticks == 3)
+                pipeline.cancel();
+            return !pump.escPressed();
+        };
+        // A timer that fires while the walk waits: it is served, and it presses Esc.
+        QTimer zeitgeber;
+        QObject::connect(&zeitgeber, &QTimer::timeout, [&] {
+            ++wiederholungen;
+            if (weg == Weg::Esc && wiederholungen == 2)
+                QCoreApplication::postEvent(
+                    &fenster, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        int gepusht = 0;
+        bool gestopptGemeldet = false;
+        pump.run([&] {
+            zeitgeber.start(5);
+            pipeline.begin();
+            for (int i = 0; i < 50; ++i) {
+                const bool weiter = pipeline.push([&](int n, Teil&, OrderedPipeline<Teil>::Jobs& jobs) {
+                    ++gepusht;
+                    jobs.add(
+                        0,
+                        [n, &frei, &gestoppt](std::stop_token stop) {
+                            // Items 0 and 1 are quick; item 2 waits on a latch that never
+                            // opens unless the walk stops it.
+                            if (n >= 2) {
+                                const auto bis = std::chrono::steady_clock::now() + 60s;
+                                while (
+                                    !frei && !stop.stop_requested() && std::chrono::steady_clock::now() < bis)
+                                    std::this_thread::sleep_for(1ms);
+                                if (stop.stop_requested())
+                                    ++gestoppt;
+                            }
+                            return n;
+                        },
+                        &Teil::quadrat);
+                });
+                if (!weiter) {
+                    gestopptGemeldet = true;
+                    EXPECT_EQ(pipeline.workersAlive(), 0) << "push returned with every worker joined";
+                    break;
+                }
+            }
+            pipeline.finish();
+            zeitgeber.stop();
+        });
+        EXPECT_TRUE(gestopptGemeldet);
+        EXPECT_FALSE(pipeline.walking());
+        EXPECT_LE(gepusht, 2 + 4) << "no more than the bound ahead of the held item";
+        EXPECT_EQ(genommen, (std::vector<int> { 0, 1 })) << "the held item is never taken";
+        if (weg == Weg::Esc) {
+            EXPECT_GE(wiederholungen, 2) << "the timer ran while the walk waited";
+        }
+        EXPECT_EQ(pipeline.workersAlive(), 0);
+        // Nothing of the stopped walk arrives afterwards, even once the latch opens.
+        frei = true;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pipeline.taken(), int(genommen.size()));
+        if (weg != Weg::TakeFalse) {
+            EXPECT_GT(gestoppt.load(), 0) << "the held job was asked to stop";
+        }
+    }
+}
