@@ -49,7 +49,7 @@ QString grundZeile(const QString& pfad, const QString& grund)
 }
 
 /// The answer of the sqlite3 shell to `sql` on the database file `datei`.
-QString sqlite3(const QString& datei, const QString& sql)
+QString sqlite3Shell(const QString& datei, const QString& sql)
 {
     QProcess p;
     p.start(QStringLiteral("sqlite3"), { datei, sql });
@@ -598,7 +598,7 @@ TEST_F(BildImportTest, AKilledRunLeavesNoStoreFileWithoutItsRecord)
         }
         erwartet.sort();
         EXPECT_EQ(storeDateien(), erwartet);
-        EXPECT_EQ(sqlite3(datenbank, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        EXPECT_EQ(sqlite3Shell(datenbank, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         m_kuvo.Close();
     }
 }

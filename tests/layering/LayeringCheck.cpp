@@ -320,14 +320,9 @@ struct ThreadAllowance
 };
 const ThreadAllowance kThreadAllowances[] = {
     { "core/image/BildBaender.*", "the band helper: one picture in bands on all cores" },
-    { "admin/DatenbankPruefung.cpp", "being ported" },
-    { "ui/filedialogs/BildVorschau.cpp", "being ported" },
     { "core/image/Pinsel.cpp", "being ported" },
     { "imaging/BildsizeRechnung.cpp", "being ported" },
     { "search/FarbFenster.cpp", "being ported" },
-    { "search/GeordneteArbeit.h", "being ported" },
-    { "presentation/VorausLader.cpp", "being ported" },
-    { "presentation/UeberblendungUmgebung.cpp", "being ported" },
     { "presentation/media/PlaySoundThread.*",
         "the sound thread: Qt's audio objects need a thread with an event loop of its own "
         "(ui/work/README.md)" },
