@@ -50,7 +50,10 @@ constexpr std::array<CBildsizeRechnung::AusgabeZeile, 22> kAusgabe = { {
 void inBaendern(int nZeilen, const std::function<void(int von, int bis)>& arbeit)
 {
     const int nBaender = std::clamp(nZeilen / 64, 1, imaging::BandThreads(0));
-    imaging::RunBands(nZeilen, (nZeilen + nBaender - 1) / nBaender, nBaender, arbeit);
+    imaging::RunBands(nBaender, 1, nBaender, [&](int b0, int b1) {
+        for (int b = b0; b < b1; ++b)
+            arbeit(int(qint64(nZeilen) * b / nBaender), int(qint64(nZeilen) * (b + 1) / nBaender));
+    });
 }
 
 /// The share of each source pixel in each target pixel along one axis (shares of a target sum to 1).

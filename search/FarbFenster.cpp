@@ -163,8 +163,8 @@ void FarbTabelle::Fuellen(const FarbFenster& fenster, bool bParallel)
     std::fill(m_bits.begin(), m_bits.end(), 0);
     // Slices of reds, which write words of their own (see above).
     const int nThreads = bParallel ? std::clamp(imaging::BandThreads(0), 1, 64) : 1;
-    imaging::RunBands(256, (256 + nThreads - 1) / nThreads, nThreads, [&fuelleRot](int r0, int r1) {
-        for (int r = r0; r < r1; ++r)
+    imaging::RunBands(nThreads, 1, nThreads, [&](int t0, int t1) {
+        for (int r = t0 * 256 / nThreads; r < t1 * 256 / nThreads; ++r)
             fuelleRot(r);
     });
     // The cells: eight words each.

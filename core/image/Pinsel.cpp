@@ -179,7 +179,10 @@ QImage pfadVerlauf(int w, int h, quint32 centre, const std::array<quint32, 4>& e
         }
     };
     const int nBaender = qint64(w) * h >= (1 << 20) ? std::clamp(imaging::BandThreads(0), 1, 4) : 1;
-    imaging::RunBands(h, (h + nBaender - 1) / nBaender, nBaender, baender);
+    imaging::RunBands(nBaender, 1, nBaender, [&](int b0, int b1) {
+        for (int b = b0; b < b1; ++b)
+            baender(int(qint64(h) * b / nBaender), int(qint64(h) * (b + 1) / nBaender));
+    });
     return image;
 }
 
