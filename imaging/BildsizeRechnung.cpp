@@ -1,5 +1,6 @@
 #include "imaging/BildsizeRechnung.h"
 
+#include "core/image/BildBaender.h"
 #include "core/image/UtilBitmap.h"
 #include "platform/values/MulDiv.h"
 
@@ -9,8 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 #ifdef __SSE2__
@@ -44,24 +45,15 @@ constexpr std::array<CBildsizeRechnung::AusgabeZeile, 22> kAusgabe = { {
     { u"andere Ausgabegrößen", 0, 0 },
 } };
 
-/// Runs `arbeit(von, bis)` over the rows 0 .. nZeilen in bands, one thread per band (at least
-/// 64 rows each), and waits for all of them. The bands never overlap.
-template<typename Arbeit> void inBaendern(int nZeilen, Arbeit arbeit)
+/// Runs `arbeit(von, bis)` over the rows 0 .. nZeilen in bands, one per core (at least 64 rows
+/// each), and waits for all of them. The bands never overlap.
+void inBaendern(int nZeilen, const std::function<void(int von, int bis)>& arbeit)
 {
-    const int nKerne = std::max(1, int(std::thread::hardware_concurrency()));
-    const int nBaender = std::clamp(nZeilen / 64, 1, nKerne);
-    if (nBaender == 1) {
-        arbeit(0, nZeilen);
-        return;
-    }
-    std::vector<std::thread> faeden;
-    faeden.reserve(size_t(nBaender));
-    for (int b = 0; b < nBaender; ++b) {
-        const int von = int(qint64(nZeilen) * b / nBaender), bis = int(qint64(nZeilen) * (b + 1) / nBaender);
-        faeden.emplace_back([&arbeit, von, bis] { arbeit(von, bis); });
-    }
-    for (std::thread& t : faeden)
-        t.join();
+    const int nBaender = std::clamp(nZeilen / 64, 1, imaging::BandThreads(0));
+    imaging::RunBands(nBaender, 1, nBaender, [&](int b0, int b1) {
+        for (int b = b0; b < b1; ++b)
+            arbeit(int(qint64(nZeilen) * b / nBaender), int(qint64(nZeilen) * (b + 1) / nBaender));
+    });
 }
 
 /// The share of each source pixel in each target pixel along one axis (shares of a target sum to 1).

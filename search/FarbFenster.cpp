@@ -1,10 +1,10 @@
 #include "search/FarbFenster.h"
 
-#include <QtCore/QThread>
+#include "core/image/BildBaender.h"
+
 #include <QtGui/QImage>
 #include <algorithm>
 #include <array>
-#include <thread>
 #include <vector>
 
 // The count's AVX2 path: built where the compiler can target one function at it; the
@@ -161,20 +161,12 @@ void FarbTabelle::Fuellen(const FarbFenster& fenster, bool bParallel)
             }
     };
     std::fill(m_bits.begin(), m_bits.end(), 0);
-    const int nThreads = bParallel ? std::clamp(QThread::idealThreadCount(), 1, 64) : 1;
-    if (nThreads == 1) {
-        for (int r = 0; r < 256; ++r)
+    // Slices of reds, which write words of their own (see above).
+    const int nThreads = bParallel ? std::clamp(imaging::BandThreads(0), 1, 64) : 1;
+    imaging::RunBands(nThreads, 1, nThreads, [&](int t0, int t1) {
+        for (int r = t0 * 256 / nThreads; r < t1 * 256 / nThreads; ++r)
             fuelleRot(r);
-    } else {
-        // Slices of reds, which write words of their own (see above).
-        std::vector<std::jthread> threads;
-        threads.reserve(std::size_t(nThreads));
-        for (int t = 0; t < nThreads; ++t)
-            threads.emplace_back([fuelleRot, t, nThreads] {
-                for (int r = t * 256 / nThreads; r < (t + 1) * 256 / nThreads; ++r)
-                    fuelleRot(r);
-            });
-    }
+    });
     // The cells: eight words each.
     for (std::size_t z = 0; z < (std::size_t(1) << 15); ++z) {
         const std::uint64_t* pWort = m_bits.data() + 8 * z;

@@ -1,63 +1,22 @@
 #include "core/image/BildBaender.h"
 
-#include <QRunnable>
-#include <QThread>
-#include <QThreadPool>
+#include "core/util/WorkQueue.h"
 
-#include <atomic>
+#include <algorithm>
 #include <condition_variable>
-#include <memory>
+#include <exception>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace imaging {
 
 namespace {
 
-/// One call's bands. Shared with the pool's tasks, which may start after the call returned: a task
-/// that finds no band left does not touch `work`, which lives only as long as the call.
+/// One call's bands: which have ended, how far they have all ended from the top, the first
+/// failure. It lives on the caller's stack; the workers that take bands from it are joined
+/// before the call returns.
 struct Bands
-{
-    const std::function<void(int, int)>* work = nullptr;
-    int count = 0;
-    int grain = 1;
-    int bands = 0;
-    std::atomic<int> next { 0 };
-    std::mutex mutex;
-    std::condition_variable finished;
-    int done = 0;
-
-    void run()
-    {
-        for (;;) {
-            const int band = next.fetch_add(1, std::memory_order_relaxed);
-            if (band >= bands)
-                return;
-            const int begin = band * grain;
-            const int end = std::min(count, begin + grain);
-            (*work)(begin, end);
-            const std::lock_guard lock(mutex);
-            if (++done == bands)
-                finished.notify_all();
-        }
-    }
-};
-
-/// The filters' own pool: the global pool may be full of callers waiting for their bands.
-QThreadPool& bandPool()
-{
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        p->setExpiryTimeout(30000);
-        return p;
-    }();
-    return *pool;
-}
-
-/// One reporting call's bands: which have ended, how far they have all ended from the top, and
-/// the stop. Shared with the pool's tasks like Bands.
-struct GemeldeteBands
 {
     const std::function<void(int, int)>* work = nullptr;
     int count = 0;
@@ -67,9 +26,10 @@ struct GemeldeteBands
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<char> ended; // per band, under the mutex
-    int prefix = 0; // bands [0, prefix) have ended
-    int endedCount = 0;
+    int prefix = 0; // bands [0, prefix) have ended; under the mutex
+    std::exception_ptr failure; // the first band that threw; under the mutex
 
+    /// Takes bands until none is left (or a stop or failure left none).
     void run()
     {
         for (;;) {
@@ -77,93 +37,127 @@ struct GemeldeteBands
             if (band >= bands)
                 return;
             const int begin = band * grain;
-            (*work)(begin, std::min(count, begin + grain));
+            std::exception_ptr failed;
+            try {
+                (*work)(begin, std::min(count, begin + grain));
+            } catch (...) {
+                failed = std::current_exception();
+            }
             const std::lock_guard lock(mutex);
-            ended[std::size_t(band)] = 1;
-            ++endedCount;
-            while (prefix < bands && ended[std::size_t(prefix)])
-                ++prefix;
+            if (failed) {
+                if (!failure)
+                    failure = failed;
+                stop();
+            } else {
+                ended[std::size_t(band)] = 1;
+                while (prefix < bands && ended[std::size_t(prefix)])
+                    ++prefix;
+            }
             changed.notify_all();
         }
     }
+    /// No band starts any more; a worker that asks afterwards finds none.
+    void stop() { next.store(bands, std::memory_order_relaxed); }
     int rows() const { return std::min(count, prefix * grain); }
 };
+
+BandRun runBands(int count, int grain, int threads, const std::function<void(int, int)>& work,
+    const std::function<bool(int)>* progress)
+{
+    BandRun run;
+    if (count <= 0) {
+        if (progress)
+            run.complete = (*progress)(0);
+        return run;
+    }
+    grain = std::max(1, grain);
+    const int bands = (count + grain - 1) / grain;
+    const int used = std::min(BandThreads(threads), bands);
+    if (used <= 1) {
+        if (!progress) {
+            work(0, count);
+            return run;
+        }
+        for (int begin = 0; begin < count; begin += grain) {
+            const int end = std::min(count, begin + grain);
+            work(begin, end);
+            if (!(*progress)(end)) {
+                run.complete = false;
+                return run;
+            }
+        }
+        return run;
+    }
+    Bands state;
+    state.work = &work;
+    state.count = count;
+    state.grain = grain;
+    state.bands = bands;
+    state.ended.assign(std::size_t(bands), 0);
+    // A caller that reports only waits; one that does not works on bands itself.
+    run.workers = progress ? used : used - 1;
+    std::optional<WorkQueue<void>> queue(std::in_place, run.workers);
+    run.workersAlive = queue->workersAlive();
+    {
+        // However this block is left (done, stopped, a band or `progress` threw): no band starts
+        // any more, the running ones end, and every worker is joined before `state` goes.
+        struct Join
+        {
+            Bands& state;
+            std::optional<WorkQueue<void>>& queue;
+            ~Join()
+            {
+                state.stop();
+                queue.reset();
+            }
+        } join { state, queue };
+        for (int i = 0; i < run.workers; ++i)
+            queue->queue([&state] { state.run(); });
+        if (!progress) {
+            state.run();
+        } else {
+            int reported = 0;
+            for (;;) {
+                int done = 0;
+                {
+                    std::unique_lock lock(state.mutex);
+                    state.changed.wait(lock, [&] { return state.failure || state.rows() > reported; });
+                    if (state.failure)
+                        break;
+                    done = state.rows();
+                }
+                reported = done;
+                if (!(*progress)(done)) {
+                    run.complete = false;
+                    break;
+                }
+                if (done == count)
+                    break;
+            }
+        }
+    }
+    // The workers are joined: nothing writes `failure` any more.
+    if (state.failure)
+        std::rethrow_exception(state.failure);
+    return run;
+}
 
 } // namespace
 
 int BandThreads(int threads)
 {
-    return threads > 0 ? threads : std::max(1, QThread::idealThreadCount());
+    return WorkQueueBase::Workers(threads);
 }
 
-void RunBands(int count, int grain, int threads, const std::function<void(int begin, int end)>& work)
+BandRun RunBands(int count, int grain, int threads, const std::function<void(int begin, int end)>& work)
 {
-    if (count <= 0)
-        return;
-    grain = std::max(1, grain);
-    const int bands = (count + grain - 1) / grain;
-    const int helpers = std::min(BandThreads(threads), bands) - 1;
-    if (helpers <= 0) {
-        work(0, count);
-        return;
-    }
-    auto state = std::make_shared<Bands>();
-    state->work = &work;
-    state->count = count;
-    state->grain = grain;
-    state->bands = bands;
-    for (int i = 0; i < helpers; ++i)
-        bandPool().start(QRunnable::create([state] { state->run(); }));
-    state->run();
-    std::unique_lock lock(state->mutex);
-    state->finished.wait(lock, [&] { return state->done == state->bands; });
+    return runBands(count, grain, threads, work, nullptr);
 }
 
-bool RunBandsWithProgress(int count, int grain, int threads,
+BandRun RunBandsWithProgress(int count, int grain, int threads,
     const std::function<void(int begin, int end)>& work, const std::function<bool(int done)>& progress)
 {
-    if (count <= 0)
-        return progress(0);
-    grain = std::max(1, grain);
-    const int bands = (count + grain - 1) / grain;
-    const int workers = std::min(BandThreads(threads), bands);
-    if (workers <= 1) {
-        for (int begin = 0; begin < count; begin += grain) {
-            const int end = std::min(count, begin + grain);
-            work(begin, end);
-            if (!progress(end))
-                return false;
-        }
-        return true;
-    }
-    auto state = std::make_shared<GemeldeteBands>();
-    state->work = &work;
-    state->count = count;
-    state->grain = grain;
-    state->bands = bands;
-    state->ended.assign(std::size_t(bands), 0);
-    for (int i = 0; i < workers; ++i)
-        bandPool().start(QRunnable::create([state] { state->run(); }));
-    int reported = 0;
-    for (;;) {
-        int done = 0;
-        {
-            std::unique_lock lock(state->mutex);
-            state->changed.wait(lock, [&] { return state->rows() > reported; });
-            done = state->rows();
-        }
-        reported = done;
-        if (!progress(done))
-            break;
-        if (done == count)
-            return true;
-    }
-    // Stopped: no band starts any more. Every band handed out before the exchange runs to its
-    // end (or its own early end); a task that asks afterwards finds none and never reads `work`.
-    const int taken = std::min(bands, state->next.exchange(bands, std::memory_order_relaxed));
-    std::unique_lock lock(state->mutex);
-    state->changed.wait(lock, [&] { return state->endedCount == taken; });
-    return false;
+    return runBands(count, grain, threads, work, &progress);
 }
 
 } // namespace imaging

@@ -1,30 +1,49 @@
 #pragma once
-// Row bands: the imaging filters split a picture into bands of rows (or groups of columns) and run
-// them on all cores. The calling thread works on bands too, so a call from a worker of a busy pool
-// still finishes; it returns after every band ran. Work that reports progress (and may be stopped)
-// has the caller wait and report instead; the pool's tasks never wait on anything, so its bands
-// still run when the pool is busy with other calls. Bands never overlap, so a filter whose bands write
-// only their own rows gives the same bytes for any number of threads.
+// Row bands: the one way the program runs a pass over a picture on all cores. The pass is split
+// into bands of rows (or of columns, reds, whatever the caller counts) and the bands run on the
+// workers of a WorkQueue<void> (core/util/WorkQueue.h) made for the call; the call returns only
+// after every worker has been joined, so no band writes anything after it. The calling thread
+// works on bands too, so a call from a worker of another pool still finishes. Work that reports
+// progress (and may be stopped) has the caller wait and report instead. Bands never overlap, so
+// a pass whose bands write only their own rows gives the same bytes for any number of threads.
+//
+// A band that throws: no band starts any more, the bands already running end, every worker is
+// joined, and then the first exception thrown reaches the caller (later ones are dropped).
+// `progress` is not called once a band has thrown. An exception `progress` throws leaves the
+// same way.
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace imaging {
 
-/// How many threads a filter uses for `threads` (0: every core the machine has).
+/// How many threads a pass uses for `threads` (0 or less: every core this process may use).
 int BandThreads(int threads);
 
+/// What a run of bands did.
+struct BandRun
+{
+    /// Every band ran and `progress` never said stop.
+    bool complete = true;
+    /// Worker threads the run had besides the caller's (0: it ran on the caller's thread alone).
+    int workers = 0;
+    /// Those workers that have not ended yet: 0 once the call has returned. Any thread.
+    std::shared_ptr<const std::atomic<int>> workersAlive;
+};
+
 /// Runs work(begin, end) for the bands [0, grain), [grain, 2·grain), ... of [0, count) on up to
-/// BandThreads(threads) threads, the caller's among them. Returns when all bands are done.
-void RunBands(int count, int grain, int threads, const std::function<void(int begin, int end)>& work);
+/// BandThreads(threads) threads, the caller's among them. Returns when all bands are done. With one
+/// thread (or one band) it is a single call work(0, count) on the caller's thread.
+BandRun RunBands(int count, int grain, int threads, const std::function<void(int begin, int end)>& work);
 
 /// As RunBands, for work that reports while it runs: `progress(done)` runs on the caller's thread
 /// each time the bands ahead of row `done` have all run (`done` rises to `count`; the last call has
 /// `count`). Several bands ending at once give one call. With more than one thread the caller does
 /// no band itself and only waits, so it answers as soon as a band ends. When `progress` returns
-/// false no band starts any more; the call returns false once the bands already running ended (a
-/// band may end early by watching a flag of its own that `progress` sets). True when every band
-/// ran and `progress` never said stop.
-bool RunBandsWithProgress(int count, int grain, int threads,
+/// false no band starts any more; the call returns once the bands already running ended (a band
+/// may end early by watching a flag of its own that `progress` sets), with `complete` false.
+BandRun RunBandsWithProgress(int count, int grain, int threads,
     const std::function<void(int begin, int end)>& work, const std::function<bool(int done)>& progress);
 
 } // namespace imaging

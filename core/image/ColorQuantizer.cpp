@@ -379,14 +379,18 @@ QImage greyLevels(
             }
         }
     };
-    // Slices one after the other, each on all cores; the progress is reported here, on the caller's
-    // thread, between them (the percent of the slice's last row, as if reported row by row).
+    // One run on all cores; the progress is reported here, on the caller's thread, each time the
+    // rows done pass the end of a slice (the percent of the slice's last row, as if reported row by
+    // row).
     const int slice = std::max(QuantRowsPerBand, (height + QuantSlices - 1) / QuantSlices);
-    for (int y0 = 0; y0 < height; y0 += slice) {
-        const int y1 = std::min(height, y0 + slice);
-        imaging::RunBands(y1 - y0, QuantRowsPerBand, 0, [&](int b0, int b1) { rows(y0 + b0, y0 + b1); });
-        progress.Report(int(std::int64_t(y1 - 1) * 100 / height));
-    }
+    int sliceEnd = std::min(height, slice); // the next slice's end to report; past `height` after the last
+    imaging::RunBandsWithProgress(height, QuantRowsPerBand, 0, rows, [&](int done) {
+        while (sliceEnd <= done) {
+            progress.Report(int(std::int64_t(sliceEnd - 1) * 100 / height));
+            sliceEnd = sliceEnd == height ? height + 1 : std::min(height, sliceEnd + slice);
+        }
+        return true;
+    });
     progress.Finish();
     return target;
 }

@@ -517,7 +517,8 @@ QImage QGaussFilter::UnsharpMask(
                 }
                 m_nRowsDone.fetch_add(y - y0, std::memory_order_relaxed);
             },
-            fortschritt);
+            fortschritt)
+                    .complete;
     });
     if (!bGanz || zuWenigSpeicher.load(std::memory_order_relaxed))
         return QImage();

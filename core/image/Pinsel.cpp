@@ -1,5 +1,6 @@
 #include "core/image/Pinsel.h"
 
+#include "core/image/BildBaender.h"
 #include "core/image/Texturen.h"
 #include "core/image/UtilBitmap.h"
 #include "core/ini/IniFile.h"
@@ -16,7 +17,6 @@
 #include <iterator>
 #include <list>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -178,14 +178,11 @@ QImage pfadVerlauf(int w, int h, quint32 centre, const std::array<quint32, 4>& e
             fuelleStrecke(zeile, xRechts, w, v, false, centre, ecken, us);
         }
     };
-    const int nBaender
-        = qint64(w) * h >= (1 << 20) ? std::clamp(int(std::thread::hardware_concurrency()), 1, 4) : 1;
-    std::vector<std::thread> helfer;
-    for (int i = 1; i < nBaender; ++i)
-        helfer.emplace_back(baender, int(qint64(h) * i / nBaender), int(qint64(h) * (i + 1) / nBaender));
-    baender(0, int(qint64(h) / nBaender));
-    for (std::thread& t : helfer)
-        t.join();
+    const int nBaender = qint64(w) * h >= (1 << 20) ? std::clamp(imaging::BandThreads(0), 1, 4) : 1;
+    imaging::RunBands(nBaender, 1, nBaender, [&](int b0, int b1) {
+        for (int b = b0; b < b1; ++b)
+            baender(int(qint64(h) * b / nBaender), int(qint64(h) * (b + 1) / nBaender));
+    });
     return image;
 }
 

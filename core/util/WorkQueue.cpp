@@ -29,14 +29,25 @@ WorkQueueBase::Weckfd::~Weckfd()
 }
 
 WorkQueueBase::WorkQueueBase(int threads, std::function<void()> allDelivered)
-    : m_wecker(m_weckfd.fd, QSocketNotifier::Read)
+    : m_wecker(std::in_place, m_weckfd.fd, QSocketNotifier::Read)
     , m_allDelivered(std::move(allDelivered))
 {
-    QObject::connect(&m_wecker, &QSocketNotifier::activated, [this] {
+    QObject::connect(&*m_wecker, &QSocketNotifier::activated, [this] {
         eventfd_t count = 0;
         ::eventfd_read(m_weckfd.fd, &count); // EAGAIN when an earlier read took it
         deliver();
     });
+    startWorkers(threads);
+}
+
+WorkQueueBase::WorkQueueBase(int threads)
+    : m_deliver(false)
+{
+    startWorkers(threads);
+}
+
+void WorkQueueBase::startWorkers(int threads)
+{
     const int count = Workers(threads);
     m_ended = std::make_unique<std::atomic<bool>[]>(size_t(count));
     m_workers.reserve(size_t(count));
@@ -67,7 +78,8 @@ void WorkQueueBase::stopWorkers()
     for (std::jthread& worker : m_workers)
         if (worker.joinable())
             worker.join();
-    m_wecker.setEnabled(false);
+    if (m_wecker)
+        m_wecker->setEnabled(false);
 }
 
 void WorkQueueBase::requestStop()
@@ -97,7 +109,8 @@ void WorkQueueBase::queueTask(Task task)
         m_jobs.push_back(
             Entry { std::move(task), m_generation.load(std::memory_order_relaxed), m_cancel.get_token() });
     }
-    ++m_pending;
+    if (m_deliver)
+        ++m_pending;
     m_wake.notify_one();
 }
 
@@ -145,6 +158,8 @@ void WorkQueueBase::work(std::stop_token workerStop)
         } catch (...) {
             qCWarning(coreLog, "a worker's job failed");
         }
+        if (!m_deliver)
+            continue; // nothing goes back to the owner
         if (!abgabe)
             abgabe = [] {}; // counts as delivered
         bool post = false;

@@ -24,6 +24,11 @@
 // job writes anything after it (a job under way finishes or honours its stop token first).
 // A job should not throw; if one does, the exception is logged and the job counts as
 // delivered without reaching the receiver.
+//
+// WorkQueue<void> is the same pool without the way back: its jobs return nothing, nothing is
+// delivered, and its owner needs no event loop (a plain thread may own one). The owner learns
+// that a job ended by its own means; the destructor still joins every worker. The band helper
+// of the picture filters (core/image/BildBaender.h) runs on one.
 
 #include <QtCore/QSocketNotifier>
 #include <atomic>
@@ -32,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <thread>
 #include <type_traits>
@@ -84,6 +90,9 @@ protected:
     /// Starts the workers (see Workers). `allDelivered`, when set, runs on the owner's thread
     /// after the delivery that left no job pending.
     WorkQueueBase(int threads, std::function<void()> allDelivered);
+    /// Starts the workers of a queue whose jobs deliver nothing (WorkQueue<void>): no notifier
+    /// is made, so the owner's thread needs no event dispatcher.
+    explicit WorkQueueBase(int threads);
     ~WorkQueueBase();
 
     void queueTask(Task task);
@@ -99,6 +108,7 @@ private:
         std::stop_token stop;
     };
 
+    void startWorkers(int threads);
     void work(std::stop_token workerStop);
     /// On the owner's thread: hands what the outbox holds to the receiver.
     void deliver();
@@ -114,8 +124,11 @@ private:
         Weckfd& operator=(const Weckfd&) = delete;
         int fd = -1;
     } m_weckfd;
-    QSocketNotifier m_wecker;
+    /// Watches the eventfd; none in a queue that delivers nothing.
+    std::optional<QSocketNotifier> m_wecker;
     std::function<void()> m_allDelivered;
+    /// False for WorkQueue<void>: results go nowhere and nothing is counted pending.
+    const bool m_deliver = true;
     // The mutex guards the jobs, the outbox, the posted flag, the stop source and every
     // change of the generation.
     std::mutex m_mutex;
@@ -171,4 +184,29 @@ public:
 
 private:
     Receiver m_receiver;
+};
+
+/// A WorkQueue whose jobs return nothing and deliver nothing (see the top of this file).
+template<> class WorkQueue<void> : public WorkQueueBase
+{
+public:
+    /// `threads` workers (0: one per core).
+    explicit WorkQueue(int threads)
+        : WorkQueueBase(threads)
+    {
+    }
+    ~WorkQueue() { stopWorkers(); }
+
+    /// Queues `work`, a callable taking a std::stop_token (or nothing). It runs on a worker;
+    /// jobs start in the order they are queued. Owner's thread.
+    template<class Work> void queue(Work work)
+    {
+        queueTask([work = std::move(work)](std::stop_token stop) mutable -> std::function<void()> {
+            if constexpr (std::is_invocable_v<Work&, std::stop_token>)
+                work(std::move(stop));
+            else
+                work();
+            return {};
+        });
+    }
 };

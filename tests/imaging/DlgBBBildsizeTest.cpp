@@ -11,6 +11,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "tests/imaging/BildbearbeitungFixture.h"
+#include "tests/support/OneCoreScope.h"
 #include "tests/support/Screenshot.h"
 #include "ui/filedialogs/FileDialogs.h"
 
@@ -27,7 +28,9 @@
 #include <QtWidgets/QSlider>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using Rechnung = CBildsizeRechnung;
@@ -532,6 +535,87 @@ TEST_F(DlgBBBildsizeTest, TheTurnOnAllCoresPaintsWhatRotateBitmapPaints)
             }
         EXPECT_EQ(nAnders, 0) << "largest difference " << nMax << " at " << wo.x() << "," << wo.y();
         EXPECT_LE(nRand, 2 * (unser.width() + unser.height()) / 50) << "a few edge pixels at most";
+    }
+}
+
+TEST_F(DlgBBBildsizeTest, TheAreaMeanAndTheTurnAreTheSameInOneBandAsInBandsOnAllCores)
+{
+    const auto rauschen = [](int w, int h, QImage::Format format, quint32 seed) {
+        QImage bild(w, h, format);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                bild.setPixel(x, y,
+                    qRgba(int(seed >> 24), int(seed >> 16) & 255, (x * 5 + y) & 255, int(seed >> 8) & 255));
+            }
+        return bild;
+    };
+    QImage eins(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&eins);
+    SetGraphicsQuality(p);
+    const QPainter::RenderHints hints = p.renderHints();
+    p.end();
+    struct Fall
+    {
+        const char* name;
+        std::function<QImage()> rechne;
+        /// A turn: each band paints the picture clipped to its rows. Next to an edge of the
+        /// picture the rasterizer may shade a pixel differently under another clip, and Qt's
+        /// transformed fetch may round a rare inner pixel onto its neighbour's sample.
+        std::optional<R::Flaeche> gedreht;
+    };
+    // Targets of several bands of 64 rows and more, heights the bands do not divide evenly.
+    const QImage gerade = rauschen(1203, 1001, QImage::Format_ARGB32, 3);
+    const QImage vormultipliziert = rauschen(900, 1300, QImage::Format_ARGB32_Premultiplied, 4);
+    const QImage deckend = rauschen(1000, 777, QImage::Format_RGB32, 5);
+    const QImage palette = deckend.convertToFormat(QImage::Format_Indexed8);
+    const Fall faelle[] = {
+        { "mean of straight alpha", [&] { return R::Flaechenmittel(gerade, QSize(601, 517)); }, {} },
+        { "mean of premultiplied", [&] { return R::Flaechenmittel(vormultipliziert, QSize(333, 1299)); },
+            {} },
+        { "mean of opaque", [&] { return R::Flaechenmittel(deckend, QSize(999, 129)); }, {} },
+        { "mean of a palette picture", [&] { return R::Flaechenmittel(palette, QSize(500, 388)); }, {} },
+        { "turn by 10 degrees", [&] { return R::DreheFrei(gerade, 10.0, R::kDrehHintergrund, hints); },
+            R::GedrehteFlaeche(gerade.size(), 10.0) },
+        { "turn by -33.3 degrees", [&] { return R::DreheFrei(deckend, -33.3, 0x80FF0000u, hints); },
+            R::GedrehteFlaeche(deckend.size(), -33.3) },
+        { "turn by 90 degrees",
+            [&] { return R::DreheFrei(vormultipliziert, 90.0, R::kDrehHintergrund, hints); },
+            R::GedrehteFlaeche(vormultipliziert.size(), 90.0) },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QImage einBand;
+        {
+            const OneCoreScope einKern;
+            ASSERT_TRUE(einKern.active());
+            einBand = f.rechne();
+        }
+        const QImage baender = f.rechne();
+        ASSERT_FALSE(einBand.isNull());
+        EXPECT_GT(einBand.height(), 128) << "a picture of one band only";
+        ASSERT_EQ(baender.size(), einBand.size());
+        ASSERT_EQ(baender.format(), einBand.format());
+        int nAnders = 0, nRand = 0;
+        QPoint wo;
+        for (int y = 0; y < einBand.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(baender.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(einBand.constScanLine(y));
+            for (int x = 0; x < einBand.width(); ++x) {
+                if (a[x] == b[x])
+                    continue;
+                const auto deckt = [&](int px, int py) { return f.gedreht->Deckt(px, py); };
+                if (f.gedreht
+                    && !(deckt(x, y) && deckt(x - 1, y) && deckt(x + 1, y) && deckt(x, y - 1)
+                        && deckt(x, y + 1))) {
+                    ++nRand;
+                } else if (nAnders++ == 0) {
+                    wo = QPoint(x, y);
+                }
+            }
+        }
+        EXPECT_LE(nAnders, f.gedreht ? 4 : 0) << "first at " << wo.x() << "," << wo.y();
+        EXPECT_LE(nRand, 2 * (einBand.width() + einBand.height()) / 50) << "a few edge pixels at most";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/image/Texturen.h"
 #include "platform/ini/PrivateProfile.h"
+#include "tests/support/OneCoreScope.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QFile>
@@ -10,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -410,6 +412,47 @@ TEST(Pinsel, PathGradientsKeepTheirPixelsOnEverySize)
                 }
             }
         }
+    }
+}
+
+TEST(Pinsel, LargePathGradientsAreTheSameInOneBandAsInBandsOnAllCores)
+{
+    struct Fall
+    {
+        int typ;
+        quint32 c1, c2;
+        QSize groesse;
+    };
+    // A megapixel and more: split into up to four bands, one per core; heights that the bands
+    // do not divide evenly.
+    const Fall faelle[] = {
+        { 0, 0xFF3080C0u, 0xFFF0E0D0u, { 1500, 701 } },
+        { 5, 0x80123456u, 0xFFFEDCBAu, { 1024, 1024 } },
+        { 5, 0xFF0000FFu, 0xFFFFFF00u, { 700, 1503 } },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE("type " + std::to_string(f.typ) + " " + std::to_string(f.groesse.width()) + " x "
+            + std::to_string(f.groesse.height()));
+        QImage einBand;
+        {
+            const OneCoreScope einKern;
+            ASSERT_TRUE(einKern.active());
+            const auto b = CPinsel::CreateBrush(brush(f.c1, f.c2, f.typ), QRect(QPoint(0, 0), f.groesse));
+            ASSERT_TRUE(b.has_value());
+            einBand = b->textureImage().copy();
+        }
+        // Four other pictures push the kept one out, so the next one is painted anew.
+        for (quint32 i = 1; i <= 4; ++i)
+            ASSERT_TRUE(CPinsel::CreateBrush(brush(f.c1 ^ i, f.c2, f.typ), QRect(0, 0, 9, 9)).has_value());
+        const auto b = CPinsel::CreateBrush(brush(f.c1, f.c2, f.typ), QRect(QPoint(0, 0), f.groesse));
+        ASSERT_TRUE(b.has_value());
+        const QImage baender = b->textureImage();
+        ASSERT_EQ(baender.size(), einBand.size());
+        for (int y = 0; y < einBand.height(); ++y)
+            ASSERT_EQ(
+                std::memcmp(baender.constScanLine(y), einBand.constScanLine(y), size_t(einBand.width()) * 4),
+                0)
+                << "row " << y;
     }
 }
 

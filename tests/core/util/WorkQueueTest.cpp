@@ -186,6 +186,39 @@ TEST(WorkQueueTest, AThrowingJobCountsAsDeliveredWithoutReachingTheReceiver)
     EXPECT_EQ(got, (std::vector<int> { 1, 3 }));
 }
 
+/// Warnings Qt logged while it was installed (a notifier made on a thread without an event
+/// dispatcher warns).
+std::atomic<int> gQtWarnungen { 0 };
+void zaehleWarnungen(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        gQtWarnungen.fetch_add(1);
+}
+
+TEST(WorkQueueTest, AQueueWithoutResultsRunsOnAPlainThreadAndJoinsItsWorkers)
+{
+    gQtWarnungen = 0;
+    const QtMessageHandler vorher = qInstallMessageHandler(zaehleWarnungen);
+    std::atomic<int> fertig { 0 };
+    std::shared_ptr<const std::atomic<int>> alive;
+    // The owner is a plain thread: no event loop, no event dispatcher.
+    std::thread owner([&] {
+        WorkQueue<void> queue(3);
+        alive = queue.workersAlive();
+        EXPECT_EQ(queue.threadCount(), 3);
+        for (int i = 0; i < 20; ++i)
+            queue.queue([&fertig] { fertig.fetch_add(1); });
+        EXPECT_TRUE(waitFor([&] { return fertig == 20; }));
+        EXPECT_EQ(queue.pendingCount(), 0) << "nothing waits for a delivery";
+    });
+    owner.join();
+    qInstallMessageHandler(vorher);
+    EXPECT_EQ(fertig, 20);
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(alive->load(), 0) << "no worker outlives the queue";
+    EXPECT_EQ(gQtWarnungen.load(), 0);
+}
+
 TEST(WorkQueueTest, TheDestructorStopsRunningJobsAndJoinsEveryWorker)
 {
     std::atomic<int> laufen { 0 };
