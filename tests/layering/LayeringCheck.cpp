@@ -310,19 +310,15 @@ void checkTopFolders(const fs::path& root, std::vector<Violation>& violations)
 // other file of core, ui, the shell or a feature starts a thread, runs a pool or includes what does.
 //
 // ===== Files allowed to start threads besides ui/work/ and core/util/WorkQueue* =====
-// "name.*" stands for every extension of that name. Entries marked "being ported" are sites moving
-// onto the work pipeline right now: drop each one once its file no longer starts threads. The band
-// helper and the path helper that run their own threads on purpose stay, under their files' names.
+// "name.*" stands for every extension of that name. The band helper (core/image/BildBaender.*) and the
+// path helper (ui/work/PfadAnfrage.*) run their workers on WorkQueue and need no entry; a site that must
+// start a thread of its own is listed here with its reason, as ui/work/README.md names it.
 struct ThreadAllowance
 {
     const char* file;
     const char* why;
 };
 const ThreadAllowance kThreadAllowances[] = {
-    { "core/image/BildBaender.*", "the band helper: one picture in bands on all cores" },
-    { "core/image/Pinsel.cpp", "being ported" },
-    { "imaging/BildsizeRechnung.cpp", "being ported" },
-    { "search/FarbFenster.cpp", "being ported" },
     { "presentation/media/PlaySoundThread.*",
         "the sound thread: Qt's audio objects need a thread with an event loop of its own "
         "(ui/work/README.md)" },
@@ -422,14 +418,12 @@ void checkThreads(
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Bare Qt includes are reported in every file the check reads, the tests' too. A file that another
-// change is rewriting right now stands here until that change has landed.
-const std::set<std::string> kBareIncludesBeingReworked = { "core/image/BildBaender.cpp" };
+// Bare Qt includes are reported in every file the check reads, the tests' too.
 
 void checkBareInclude(
     const std::string& file, int line, const std::string& written, std::vector<Violation>& violations)
 {
-    if (isBareQtInclude(written) && !kBareIncludesBeingReworked.count(file))
+    if (isBareQtInclude(written))
         violations.push_back({ file, line,
             "bare Qt include <" + written + ">: write its module too (<QtModule/" + written
                 + ">), so that the module rules see it" });

@@ -271,7 +271,6 @@ TEST(LayeringCheck, AllowedIncludesAndNonIncludesAreNotReported)
         // thread's own questions and words in comments and texts start none
         { "ui/work/Pipeline.cpp", "#include <thread>\nstd::thread t;\n" },
         { "core/util/WorkQueue.h", kHead + "#include <thread>\nstd::vector<std::jthread> m_workers;\n" },
-        { "core/image/BildBaender.cpp", "#include <QtCore/QThreadPool>\nQThreadPool pool;\n" },
         { "presentation/media/PlaySoundThread.h",
             kHead + "class CPlaySoundThread : public QThread\n{\n};\n" },
         { "tests/core/Faden.cpp", "#include <thread>\nstd::thread t;\n" },
