@@ -10,7 +10,7 @@
 #include "core/exchange/BildDatenEintrag.h"
 #include "core/ini/IniFile.h"
 #include "core/util/UtilAudio.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/DatenbankAnschluss.h"
 #include "ui/anschluss/EinstellungenAnschluss.h"

@@ -1,5 +1,6 @@
 #include "admin/BildImport.h"
 
+#include "admin/AdminIds.h"
 #include "admin/BildKonvertieren.h"
 #include "admin/ImportKopierer.h"
 #include "core/db/ImportReste.h"
@@ -21,7 +22,6 @@
 #include "core/services/ViewHints.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "ui/work/LongOperationPump.h"
 #include "ui/work/OrderedPipeline.h"

@@ -1,5 +1,6 @@
 #include "admin/BitmapSpeichern.h"
 
+#include "admin/AdminIds.h"
 #include "core/db/Kuvo.h"
 #include "core/diag/Debug.h"
 #include "core/diag/Rueckmeldung.h"
@@ -10,7 +11,6 @@
 #include "core/record/BildServices.h"
 #include "core/services/DocumentServices.h"
 #include "core/services/ViewHints.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QFile>

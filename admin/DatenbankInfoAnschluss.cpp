@@ -2,7 +2,7 @@
 
 #include "admin/DlgInfo.h"
 #include "admin/DlgInfoKuvoAll.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "ui/anschluss/DatenbankAnschluss.h"
 
 void DatenbankInfoAnschliessen(IDatenbankAnschluss& datenbank, DatenbankInfoDienste dienste)

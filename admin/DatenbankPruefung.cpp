@@ -1,10 +1,11 @@
 #include "admin/DatenbankPruefung.h"
 
+#include "admin/AdminIds.h"
 #include "admin/TestMelder.h"
 #include "core/db/Kuvo.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/util/UtilPfad.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include "ui/work/LongOperationPump.h"

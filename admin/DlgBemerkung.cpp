@@ -1,9 +1,10 @@
 #include "admin/DlgBemerkung.h"
 
+#include "admin/AdminIds.h"
 #include "core/db/Kuvo.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/util/UtilPfad.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>

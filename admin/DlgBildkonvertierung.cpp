@@ -1,10 +1,10 @@
 #include "admin/DlgBildkonvertierung.h"
 
+#include "admin/AdminIds.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/image/UtilBitmap.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
-#include "resources/ResourceIds.h"
 #include "ui/controls/MyQualityButton.h"
 #include "ui/dialogs/ControlName.h"
 #include "ui/dialogs/DialogKnoepfe.h"

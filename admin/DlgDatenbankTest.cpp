@@ -1,5 +1,6 @@
 #include "admin/DlgDatenbankTest.h"
 
+#include "admin/AdminIds.h"
 #include "admin/DlgTestDatenbankAnzeige.h"
 #include "admin/DlgTestDatenbankAnzeige2.h"
 #include "core/db/Kuvo.h"
@@ -11,7 +12,7 @@
 #include "core/services/ViewHints.h"
 #include "core/util/UtilAudio.h"
 #include "core/util/UtilPfad.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/dialogs/ControlName.h"
 #include "ui/work/LongOperationPump.h"

@@ -1,7 +1,8 @@
 #include "admin/DlgFreeSpeicher.h"
 
+#include "admin/AdminIds.h"
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
+#include "resources/DialogIds.h"
 #include "ui/controls/NeuListCtrl.h"
 
 #include <QtCore/QFile>

@@ -1,6 +1,6 @@
 #include "admin/DlgImport.h"
 
-#include "resources/ResourceIds.h"
+#include "admin/AdminIds.h"
 
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "admin/DlgImportOderAnzeige.h"
 
+#include "admin/AdminIds.h"
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "ui/dialogs/DialogKnoepfe.h"
 

@@ -1,5 +1,6 @@
 #include "admin/DlgInfo.h"
 
+#include "admin/AdminIds.h"
 #include "admin/DlgInfoErweitert.h"
 #include "core/db/Kuvo.h"
 #include "core/diag/Rueckmeldung.h"
@@ -7,7 +8,6 @@
 #include "core/record/Bild.h"
 #include "core/services/ProcessSettings.h"
 #include "core/util/UtilPfad.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
 #include <QtWidgets/QCheckBox>

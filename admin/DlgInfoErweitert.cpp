@@ -1,7 +1,7 @@
 #include "admin/DlgInfoErweitert.h"
 
+#include "admin/AdminIds.h"
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPlainTextEdit>

@@ -1,12 +1,12 @@
 #include "admin/DlgInfoKuvoAll.h"
 
+#include "admin/AdminIds.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoZaehlung.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/util/UtilDatum.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "ui/controls/NeuListCtrl.h"
 

@@ -1,12 +1,12 @@
 #include "admin/DlgKuvoAuswahl.h"
 
+#include "admin/AdminIds.h"
 #include "admin/DatenbankBaum.h"
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoZaehlung.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "ui/dialogs/FensterPosition.h"
 #include "ui/tree/NeuTreeCtrl.h"

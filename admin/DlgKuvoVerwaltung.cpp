@@ -1,5 +1,6 @@
 #include "admin/DlgKuvoVerwaltung.h"
 
+#include "admin/AdminIds.h"
 #include "admin/DatenbankBaum.h"
 #include "admin/DlgDBNeu.h"
 #include "core/db/Kuvo.h"
@@ -8,7 +9,7 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/util/UtilPfad.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/dialogs/FensterPosition.h"
 #include "ui/frame/BarResources.h"

@@ -1,7 +1,7 @@
 #include "admin/DlgLaufwerke.h"
 
+#include "admin/AdminIds.h"
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
 #include "ui/controls/MyCheckListBox.h"
 #include "ui/dialogs/DialogKnoepfe.h"
 

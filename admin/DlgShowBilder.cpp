@@ -1,9 +1,10 @@
 #include "admin/DlgShowBilder.h"
 
+#include "admin/AdminIds.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/dialogs/ControlName.h"
 #include "ui/dialogs/DialogKnoepfe.h"

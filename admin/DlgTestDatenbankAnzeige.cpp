@@ -1,7 +1,7 @@
 #include "admin/DlgTestDatenbankAnzeige.h"
 
+#include "admin/AdminIds.h"
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "ui/dialogs/ControlName.h"
 

@@ -1,5 +1,6 @@
 #include "admin/Erfassung.h"
 
+#include "admin/AdminIds.h"
 #include "admin/DlgBildkonvertierung.h"
 #include "admin/DlgImportOderAnzeige.h"
 #include "admin/DlgUpdateFromClipboard.h"
@@ -13,7 +14,7 @@
 #include "core/record/Bild.h"
 #include "core/services/ViewHints.h"
 #include "core/util/UtilPfad.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/dragdrop/MyDataSource.h"
 

@@ -2,7 +2,7 @@
 
 #include "admin/Erfassung.h"
 #include "admin/ImportBefehl.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 
 void ImportAnschliessen(IBefehlsAnschluss& anschluss, CImportBefehl& befehl, CErfassung& erfassung)

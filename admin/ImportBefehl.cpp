@@ -1,5 +1,6 @@
 #include "admin/ImportBefehl.h"
 
+#include "admin/AdminIds.h"
 #include "admin/DlgImport.h"
 #include "admin/DlgShowBilder.h"
 #include "admin/ImportKopierer.h"
@@ -15,7 +16,7 @@
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "platform/values/OleDateTime.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/work/LongOperationPump.h"
 #include "ui/work/OrderedPipeline.h"

@@ -5,7 +5,7 @@
 #include "admin/DlgKuvoVerwaltung.h"
 #include "core/db/KuvoIni.h"
 #include "core/util/UtilPfad.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/DatenbankAnschluss.h"
 

@@ -1,8 +1,8 @@
 #include "admin/ParamImport.h"
 
+#include "admin/AdminIds.h"
 #include "core/util/NamePattern.h"
 #include "platform/ini/PrivateProfile.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "ui/controls/MyStaticTitel.h"
 

@@ -24,7 +24,7 @@
 #include "core/record/Bild.h"
 #include "imaging/BildsizeRechnung.h"
 #include "imaging/DlgBBBildsize.h"
-#include "resources/ResourceIds.h"
+#include "imaging/ImagingIds.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>

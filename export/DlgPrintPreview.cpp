@@ -2,7 +2,7 @@
 
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/IniFile.h"
-#include "resources/ResourceIds.h"
+#include "export/ExportIds.h"
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGroupBox>

@@ -8,8 +8,8 @@
 #include "core/record/Bild.h"
 #include "export/DlgPrintPreview.h"
 #include "export/ExportAnschluss.h"
+#include "export/ExportIds.h"
 #include "platform/ini/PrivateProfile.h"
-#include "resources/ResourceIds.h"
 #include "ui/anschluss/RahmenDienste.h"
 #include "ui/filedialogs/DruckDialoge.h"
 

@@ -13,7 +13,7 @@
 #include "core/search/ThesaurusDatei.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilUmgebung.h"
-#include "resources/ResourceIds.h"
+#include "export/ExportIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QFile>

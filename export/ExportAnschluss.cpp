@@ -2,7 +2,7 @@
 
 #include "export/DruckBefehle.h"
 #include "export/HtmlExport.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
 

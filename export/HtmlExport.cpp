@@ -8,7 +8,7 @@
 #include "core/util/UtilPfad.h"
 #include "export/HtmlPageAllg.h"
 #include "export/HtmlPageNavigation.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/work/LongOperationPump.h"
 #include "ui/work/OrderedPipeline.h"

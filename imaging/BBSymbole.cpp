@@ -1,6 +1,6 @@
 #include "imaging/BBSymbole.h"
 
-#include "resources/ResourceIds.h"
+#include "imaging/ImagingIds.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>

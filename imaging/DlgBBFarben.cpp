@@ -3,7 +3,7 @@
 #include "core/image/BildAttribute.h"
 #include "core/image/ColorMatrix.h"
 #include "core/image/UtilBitmap.h"
-#include "resources/ResourceIds.h"
+#include "imaging/ImagingIds.h"
 #include "ui/work/LongOperationPump.h"
 
 #include <QtCore/QElapsedTimer>

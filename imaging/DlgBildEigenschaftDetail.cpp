@@ -1,9 +1,9 @@
 #include "imaging/DlgBildEigenschaftDetail.h"
 
 #include "core/record/Bild.h"
+#include "imaging/ImagingIds.h"
 #include "imaging/PropertyListe.h"
 #include "platform/exif/PropertyItems.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "ui/controls/NeuListCtrl.h"
 #include "ui/dialogs/ControlName.h"

@@ -5,7 +5,7 @@
 #include "imaging/DlgBBFarben.h"
 #include "imaging/DlgBildEigenschaft.h"
 #include "imaging/DlgBildEigenschaftDetail.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
 

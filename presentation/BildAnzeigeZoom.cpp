@@ -1,7 +1,7 @@
 #include "presentation/BildAnzeigeZoom.h"
 
 #include "core/image/UtilBitmap.h"
-#include "resources/ResourceIds.h"
+#include "presentation/PresentationIds.h"
 
 #include <QtCore/QRect>
 #include <QtGui/QImage>

@@ -1,7 +1,9 @@
 #include "presentation/DlgTestUeberblendung.h"
 
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
+#include "presentation/PresentationIds.h"
+#include "resources/DialogIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/controls/MyStaticTitel.h"
 #include "ui/controls/NeuListCtrl.h"

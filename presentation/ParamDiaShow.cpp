@@ -1,7 +1,7 @@
 #include "presentation/ParamDiaShow.h"
 
 #include "platform/ini/PrivateProfile.h"
-#include "resources/ResourceIds.h"
+#include "presentation/PresentationIds.h"
 #include "resources/StringTable.h"
 #include "ui/controls/MyCheckListBox.h"
 #include "ui/controls/MyStaticTitel.h"

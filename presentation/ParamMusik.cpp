@@ -2,7 +2,8 @@
 
 #include "core/util/MusicFolders.h"
 #include "platform/ini/PrivateProfile.h"
-#include "resources/ResourceIds.h"
+#include "presentation/PresentationIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/controls/MyCheckListBox.h"
 #include "ui/controls/MyStaticTitel.h"

@@ -3,7 +3,7 @@
 #include "core/image/UtilBitmap.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/ColorRef.h"
-#include "resources/ResourceIds.h"
+#include "presentation/PresentationIds.h"
 #include "ui/controls/BildButton.h"
 #include "ui/controls/MyStaticTitel.h"
 #include "ui/pinsel/DlgPinsel.h"

@@ -8,7 +8,7 @@
 #include "presentation/Ueberblendung.h"
 #include "presentation/media/PlaySoundWnd.h"
 #include "presentation/media/SoundGeraetQt.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/EinstellungenAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"

@@ -1,6 +1,6 @@
 #include "presentation/Ueberblendung.h"
 
-#include "resources/ResourceIds.h"
+#include "presentation/PresentationIds.h"
 
 // The transitions in the order every list offers them (settings page, test dialog, the
 // allowed list). The effect id is what settings store, so ids never change; a row whose

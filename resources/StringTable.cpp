@@ -1,7 +1,5 @@
 #include "resources/StringTable.h"
 
-#include "resources/ResourceIds.h"
-
 #include <QtCore/QHash>
 
 namespace {

@@ -1,7 +1,7 @@
 #include "search/AuswahlRahmen.h"
 
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
+#include "search/SucheIds.h"
 #include "ui/dialogs/ControlName.h"
 #include "ui/tree/NeuTreeCtrl.h"
 

@@ -5,7 +5,8 @@
 #include "core/list/Bilddatenhelper.h"
 #include "core/util/UtilDatum.h"
 #include "platform/ini/PrivateProfile.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
+#include "search/SucheIds.h"
 #include "ui/dialogs/ControlName.h"
 
 #include <QtWidgets/QAbstractButton>

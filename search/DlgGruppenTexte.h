@@ -31,6 +31,7 @@
 // GUI thread only.
 
 #include "core/util/MyStringArrays.h"
+#include "resources/DialogIds.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QString>

@@ -3,8 +3,8 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "search/SucheIds.h"
 #include "ui/dialogs/ControlName.h"
 
 #include <QtWidgets/QButtonGroup>

@@ -8,8 +8,9 @@
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "search/SucheIds.h"
 #include "ui/dialogs/ControlName.h"
 
 #include <QtCore/QThread>

@@ -1,7 +1,8 @@
 #include "search/DlgSearchOption.h"
 
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
+#include "search/SucheIds.h"
 #include "ui/controls/MyStaticTitel.h"
 #include "ui/dialogs/ControlName.h"
 #include "ui/dialogs/DialogKnoepfe.h"

@@ -2,9 +2,9 @@
 
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/SettingsKeys.h"
-#include "resources/ResourceIds.h"
 #include "search/AuswahlRahmen.h"
 #include "search/DlgTextTreeVerwaltung.h"
+#include "search/SucheIds.h"
 #include "search/TextTreeLaden.h"
 #include "ui/dialogs/ControlName.h"
 #include "ui/dialogs/FensterPosition.h"

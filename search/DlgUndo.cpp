@@ -8,8 +8,8 @@
 #include "core/record/Bild.h"
 #include "core/record/UndoData.h"
 #include "core/services/ViewHints.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "search/SucheIds.h"
 #include "search/UndoFenster.h"
 
 #include <QtCore/QHash>

@@ -1,6 +1,6 @@
 #include "search/GruppentexteAnschluss.h"
 
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "search/DlgGruppenTexte.h"
 #include "search/SucheAnschluss.h"
 #include "ui/anschluss/BefehlsAnschluss.h"

@@ -2,7 +2,7 @@
 
 #include "core/Util.h"
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
+#include "search/SucheIds.h"
 
 #include <QtWidgets/QLineEdit>
 

@@ -2,7 +2,7 @@
 
 #include "core/db/DatenbankMarken.h"
 #include "core/db/Kuvo.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "search/DlgSearch.h"
 #include "search/DlgSearchBilddaten.h"
 #include "search/DlgSearchNachFarben.h"

@@ -1,10 +1,11 @@
 #include "search/UndoFenster.h"
 
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "search/DlgUndo.h"
 #include "search/MyListBox.h"
+#include "search/SucheIds.h"
 #include "ui/controls/MyStaticTitel.h"
 
 #include <QtGui/QStandardItemModel>

@@ -7,7 +7,7 @@
 #include "core/diag/Signal.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <climits>

@@ -7,7 +7,7 @@
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
 #include "core/db/SqliteEngine.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 
 DbError DatabaseEngine::checkWritable(bool readOnly, const QString& name) const
 {

@@ -4,7 +4,7 @@
 #include "core/db/JetDatenbank.h"
 #include "core/db/Kuvo.h"
 #include "core/record/Bild.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/db/TableRules.h"
 #include "platform/jet/MdbDatei.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <limits>

@@ -33,7 +33,6 @@
 // Threads: one object belongs to one thread.
 
 #include "platform/values/OleDateTime.h"
-#include "resources/ResourceIds.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>

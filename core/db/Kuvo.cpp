@@ -13,7 +13,7 @@
 #include "core/services/StartOptions.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>

@@ -33,7 +33,7 @@
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "platform/gdi/GdiBitmap.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QDir>

@@ -8,7 +8,7 @@
 #include "core/util/UtilPfad.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/ini/PrivateProfile.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 
 namespace {
 

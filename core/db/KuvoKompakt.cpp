@@ -28,7 +28,7 @@
 #include "core/diag/Signal.h"
 #include "core/services/ProcessSettings.h"
 #include "core/util/UtilPfad.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QElapsedTimer>

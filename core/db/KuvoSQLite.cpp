@@ -10,7 +10,7 @@
 #include "core/diag/Signal.h"
 #include "core/record/Bild.h"
 #include "core/record/UndoData.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QFile>

@@ -8,7 +8,6 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
 #include "core/util/UtilPfad.h"
-#include "resources/ResourceIds.h"
 
 bool CKuvo::CreateDatenbank(const QString& strDatei, int nDaoVersion, const QString& strName, bool bDuplikate,
     const QString& strBemerkung, bool bSQLite)

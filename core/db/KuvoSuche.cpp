@@ -34,7 +34,7 @@
 #include "core/util/UtilPfad.h"
 #include "core/util/UtilUmgebung.h"
 #include "platform/ini/PrivateProfile.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QFile>

@@ -4,7 +4,7 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/record/BildServices.h"
 #include "platform/values/StoredText.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 
 #include <QtCore/QFile>
 #include <sqlite3.h>

@@ -14,7 +14,7 @@
 #include "core/ini/SettingsKeys.h"
 #include "core/record/Bild.h"
 #include "platform/values/StoredText.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QFile>

@@ -3,7 +3,7 @@
 // ExportBildPacken.cpp.
 
 #include "core/exchange/ExportBild.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 
 #include "core/exchange/BildDatenEintrag.h"
 #include "platform/values/OleDateTime.h"

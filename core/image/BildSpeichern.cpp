@@ -12,7 +12,7 @@
 #include "platform/exif/PropertyItems.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "platform/values/StoredText.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringList>

@@ -8,7 +8,7 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "platform/exif/PropertyItems.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QBuffer>

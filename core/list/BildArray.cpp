@@ -8,7 +8,7 @@
 #include "core/list/Bilddatenhelper.h"
 #include "core/record/Bild.h"
 #include "core/services/ProcessSettings.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QFile>

@@ -5,7 +5,7 @@
 #include "core/record/Bild.h"
 #include "core/util/FormatDatum.h"
 #include "core/util/UtilDatum.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 using namespace Qt::StringLiterals;

@@ -8,7 +8,7 @@
 #include "core/record/Bild.h"
 #include "core/util/UtilDatum.h"
 #include "platform/ini/PrivateProfile.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>

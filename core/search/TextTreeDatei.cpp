@@ -6,7 +6,7 @@
 #include "core/list/Bilddatenhelper.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/values/StoredText.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>

@@ -9,7 +9,7 @@
 #include "platform/ini/IniDocument.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/StoredText.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>

@@ -9,7 +9,7 @@
 #include "core/search/ThesaurusDatei.h"
 #include "core/util/UtilDatum.h"
 #include "platform/ini/PrivateProfile.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>

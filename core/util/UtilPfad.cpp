@@ -7,7 +7,7 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/diag/Signal.h"
 #include "core/ini/SettingsKeys.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QCoreApplication>

@@ -10,7 +10,7 @@
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "platform/ini/PrivateProfile.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QCoreApplication>

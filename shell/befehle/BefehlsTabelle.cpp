@@ -1,8 +1,9 @@
 #include "shell/befehle/BefehlsTabelle.h"
 
 #include "core/services/ViewHints.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 #include "shell/befehle/MainFrameBefehle.h"
 #include "ui/frame/CommandMap.h"
 

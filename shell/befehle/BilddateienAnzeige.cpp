@@ -7,7 +7,7 @@
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "core/services/ViewHints.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "shell/doc/KorvinaxDoc.h"
 

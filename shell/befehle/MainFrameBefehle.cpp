@@ -1,7 +1,9 @@
 #include "shell/befehle/MainFrameBefehle.h"
 
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
+#include "resources/DialogIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 #include "shell/befehle/BefehlsSymbole.h"
 #include "shell/befehle/BefehlsTabelle.h"
 #include "ui/frame/CmdUI.h"

@@ -1,7 +1,7 @@
 #include "shell/befehle/ZwischenablageRegeln.h"
 
 #include "core/db/Kuvo.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "ui/frame/CmdUI.h"
 #include "ui/frame/CommandMap.h"
 

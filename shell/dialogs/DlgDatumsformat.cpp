@@ -2,7 +2,7 @@
 
 #include "core/diag/Rueckmeldung.h"
 #include "core/util/FormatDatum.h"
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 #include "ui/dialogs/DialogKnoepfe.h"
 
 #include <QtWidgets/QComboBox>

@@ -2,7 +2,7 @@
 
 #include "core/diag/Rueckmeldung.h"
 #include "core/list/Bilddatenhelper.h"
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "shell/dialogs/DlgGotoBildnummer.h"
 
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 #include "ui/dialogs/DialogKnoepfe.h"
 
 #include <QtWidgets/QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "core/db/KuvoIni.h"
 #include "core/services/StartOptions.h"
 #include "core/util/UtilPfad.h"
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QStringList>

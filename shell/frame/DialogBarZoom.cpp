@@ -3,8 +3,8 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/services/ViewHints.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 #include "shell/start/StartupDecisions.h"
 
 #include <QtCore/QSignalBlocker>

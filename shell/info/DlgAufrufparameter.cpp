@@ -1,7 +1,7 @@
 #include "shell/info/DlgAufrufparameter.h"
 
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QHBoxLayout>

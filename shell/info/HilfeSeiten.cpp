@@ -1,7 +1,7 @@
 #include "shell/info/HilfeSeiten.h"
 
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 #include "shell/info/KurzhilfeBilder.h"
 
 #include <QtCore/QStringList>

@@ -1,6 +1,6 @@
 #include "shell/info/PageDecoder.h"
 
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 #include "ui/controls/NeuListCtrl.h"
 
 #include <QtWidgets/QLabel>

@@ -1,6 +1,6 @@
 #include "shell/info/PageEncoder.h"
 
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 #include "ui/controls/NeuListCtrl.h"
 
 #include <QtWidgets/QLabel>

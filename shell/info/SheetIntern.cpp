@@ -1,7 +1,7 @@
 #include "shell/info/SheetIntern.h"
 
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 #include "shell/info/PageDecoder.h"
 #include "shell/info/PageEncoder.h"
 

@@ -1,6 +1,6 @@
 #include "shell/info/SysPageMem.h"
 
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QGridLayout>

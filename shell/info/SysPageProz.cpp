@@ -1,6 +1,6 @@
 #include "shell/info/SysPageProz.h"
 
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>

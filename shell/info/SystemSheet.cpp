@@ -1,7 +1,7 @@
 #include "shell/info/SystemSheet.h"
 
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 #include "shell/info/SysPageMem.h"
 #include "shell/info/SysPageProz.h"
 

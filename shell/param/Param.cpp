@@ -1,8 +1,8 @@
 #include "shell/param/Param.h"
 
 #include "core/services/ViewHints.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 #include "shell/dialogs/DlgDatumsformat.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/param/ParamAllgemein.h"

@@ -1,6 +1,6 @@
 #include "shell/param/ParamAllgemein.h"
 
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 #include "shell/param/ParamAnschluss.h"
 #include "shell/start/StartupDecisions.h"
 #include "ui/controls/MyStaticTitel.h"

@@ -1,6 +1,6 @@
 #include "shell/param/ParamFarben.h"
 
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/param/ParamAnschluss.h"
 #include "shell/views/BildView.h"

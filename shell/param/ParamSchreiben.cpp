@@ -1,7 +1,7 @@
 #include "shell/param/ParamSchreiben.h"
 
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 #include "shell/param/ParamAnschluss.h"
 #include "ui/controls/MyQualityButton.h"
 #include "ui/controls/MyStaticTitel.h"

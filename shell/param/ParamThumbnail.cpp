@@ -2,7 +2,7 @@
 
 #include "core/list/BildArray.h"
 #include "core/services/ViewHints.h"
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/param/ParamAnschluss.h"
 #include "shell/start/StartupDecisions.h"

@@ -1,6 +1,6 @@
 #include "shell/param/ParamUpdate.h"
 
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 #include "ui/controls/MyStaticTitel.h"
 
 #include <QtWidgets/QLineEdit>

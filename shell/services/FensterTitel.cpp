@@ -1,7 +1,7 @@
 #include "shell/services/FensterTitel.h"
 
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 
 QString FensterTitel::Text(const QString& text, const std::optional<QString>& datenbankName)
 {

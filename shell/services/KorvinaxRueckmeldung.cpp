@@ -1,7 +1,7 @@
 #include "shell/services/KorvinaxRueckmeldung.h"
 
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 #include "shell/services/StatusAnzeige.h"
 #include "ui/dialogs/DlgAnzeige.h"
 #include "ui/work/LongOperationPump.h"

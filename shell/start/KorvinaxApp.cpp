@@ -12,7 +12,7 @@
 #include "core/util/UtilUmgebung.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ipc/NamedEvent.h"
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/services/EigenschaftsDateiDialog.h"

@@ -1,7 +1,7 @@
 #include "shell/start/StartAnschluss.h"
 
 #include "core/diag/Debug.h"
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/start/KorvinaxApp.h"
 #include "shell/update/MyCommWndParent.h"

@@ -5,8 +5,9 @@
 #include "core/services/UiServices.h"
 #include "core/util/UtilPfad.h"
 #include "platform/files/HelferOrdner.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 #include "shell/update/CommData.h"
 #include "shell/update/Update.h"
 

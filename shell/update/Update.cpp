@@ -6,8 +6,8 @@
 #include "core/util/UtilPfad.h"
 #include "platform/files/HelferOrdner.h"
 #include "platform/values/StoredText.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>

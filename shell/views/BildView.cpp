@@ -11,7 +11,7 @@
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
 #include "platform/gdi/GdiBitmap.h"
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/DialogBarZoom.h"
 #include "shell/views/AudioSymbol.h"

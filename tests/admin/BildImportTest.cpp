@@ -2,12 +2,13 @@
 // and the shown list, what the user is told, and what is left behind when a run stops.
 
 #include "admin/BildImport.h"
+#include "admin/AdminIds.h"
 #include "admin/BildKonvertieren.h"
 #include "core/db/ImportReste.h"
 #include "core/exchange/BildDatenEintrag.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/util/UtilDatum.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/admin/ImportFixture.h"
 #include "tests/support/TestPaths.h"

@@ -3,7 +3,7 @@
 // not leave its record behind.
 
 #include "admin/BitmapSpeichern.h"
-#include "resources/ResourceIds.h"
+#include "admin/AdminIds.h"
 #include "resources/StringTable.h"
 #include "tests/admin/ImportFixture.h"
 

@@ -8,6 +8,7 @@
 #include "admin/DlgInfo.h"
 #include "admin/DlgInfoKuvoAll.h"
 
+#include "admin/AdminIds.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
@@ -15,7 +16,8 @@
 #include "core/record/Bild.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/StoredText.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"

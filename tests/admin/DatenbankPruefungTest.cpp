@@ -1,7 +1,8 @@
 #include "admin/DatenbankPruefung.h"
 
+#include "admin/AdminIds.h"
 #include "admin/TestMelder.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/admin/DatenbankTestFixture.h"
 

@@ -1,12 +1,14 @@
 #include "admin/DlgDatenbankTest.h"
 
+#include "admin/AdminIds.h"
 #include "admin/DlgTestDatenbankAnzeige.h"
 #include "admin/DlgTestDatenbankAnzeige2.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/admin/DatenbankTestFixture.h"
 #include "tests/shell/DialogSchritte.h"
 #include "tests/support/Screenshot.h"
+#include "ui/UiIds.h"
 #include "ui/dialogs/MsgBoxLoeschen.h"
 
 #include <QtCore/QElapsedTimer>

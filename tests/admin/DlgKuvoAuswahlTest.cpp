@@ -5,11 +5,11 @@
 #include "admin/DlgKuvoAuswahl.h"
 #include "admin/DatenbankWahl.h"
 
+#include "admin/AdminIds.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/StoredText.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"

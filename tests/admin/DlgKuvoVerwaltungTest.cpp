@@ -2,11 +2,12 @@
 #include "admin/DlgDBNeu.h"
 #include "admin/KuvoVerwaltungAnschluss.h"
 
+#include "admin/AdminIds.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/StoredText.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"

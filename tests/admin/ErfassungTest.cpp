@@ -3,13 +3,14 @@
 // export's refusal of a block it cannot count.
 
 #include "admin/Erfassung.h"
+#include "admin/AdminIds.h"
 #include "admin/DlgBildkonvertierung.h"
 #include "admin/DlgImportOderAnzeige.h"
 #include "admin/DlgUpdateFromClipboard.h"
 #include "core/exchange/BildDatenEintrag.h"
 #include "core/exchange/ExportBild.h"
 #include "core/util/UtilDatum.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/admin/ImportFixture.h"
 #include "tests/support/Screenshot.h"

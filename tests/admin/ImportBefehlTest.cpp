@@ -3,9 +3,9 @@
 // what the import command and the show command leave in the shown list and the database.
 
 #include "admin/ImportBefehl.h"
+#include "admin/AdminIds.h"
 #include "admin/DlgImport.h"
 #include "core/util/UtilDatum.h"
-#include "resources/ResourceIds.h"
 #include "tests/admin/ImportFixture.h"
 
 #include <QtCore/QDateTime>

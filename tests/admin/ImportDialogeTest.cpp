@@ -1,6 +1,7 @@
 // The import's dialogs offscreen: what they show when they open, how their controls react,
 // what OK hands back and keeps in the INI, and a screenshot of each.
 
+#include "admin/AdminIds.h"
 #include "admin/DlgBildkonvertierung.h"
 #include "admin/DlgImport.h"
 #include "admin/DlgImportOderAnzeige.h"
@@ -9,7 +10,7 @@
 #include "core/exchange/ExportBild.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/admin/ImportFixture.h"
 #include "tests/support/Screenshot.h"

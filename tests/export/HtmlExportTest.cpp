@@ -8,7 +8,7 @@
 #include "export/HtmlPageAllg.h"
 #include "export/HtmlPageNavigation.h"
 #include "platform/ini/PrivateProfile.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/EnvGuard.h"

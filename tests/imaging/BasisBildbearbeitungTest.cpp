@@ -4,8 +4,9 @@
 // missing file and a metafile; and the copy leaving by import and export, checked by outside
 // readers (exiv2, ImageMagick's identify).
 
+#include "imaging/ImagingIds.h"
 #include "imaging/MyBBBild.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/imaging/BildbearbeitungFixture.h"
 #include "ui/controls/BildButton.h"

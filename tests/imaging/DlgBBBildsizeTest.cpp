@@ -7,8 +7,8 @@
 #include "imaging/DlgBBBildsize.h"
 #include "core/image/UtilBitmap.h"
 #include "imaging/BildsizeRechnung.h"
+#include "imaging/ImagingIds.h"
 #include "imaging/MyTrackerCtrl.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "tests/imaging/BildbearbeitungFixture.h"
 #include "tests/support/OneCoreScope.h"
@@ -562,7 +562,7 @@ TEST_F(DlgBBBildsizeTest, TheAreaMeanAndTheTurnAreTheSameInOneBandAsInBandsOnAll
         /// A turn: each band paints the picture clipped to its rows. Next to an edge of the
         /// picture the rasterizer may shade a pixel differently under another clip, and Qt's
         /// transformed fetch may round a rare inner pixel onto its neighbour's sample.
-        std::optional<R::Flaeche> gedreht;
+        std::optional<Rechnung::Flaeche> gedreht;
     };
     // Targets of several bands of 64 rows and more, heights the bands do not divide evenly.
     const QImage gerade = rauschen(1203, 1001, QImage::Format_ARGB32, 3);
@@ -570,18 +570,18 @@ TEST_F(DlgBBBildsizeTest, TheAreaMeanAndTheTurnAreTheSameInOneBandAsInBandsOnAll
     const QImage deckend = rauschen(1000, 777, QImage::Format_RGB32, 5);
     const QImage palette = deckend.convertToFormat(QImage::Format_Indexed8);
     const Fall faelle[] = {
-        { "mean of straight alpha", [&] { return R::Flaechenmittel(gerade, QSize(601, 517)); }, {} },
-        { "mean of premultiplied", [&] { return R::Flaechenmittel(vormultipliziert, QSize(333, 1299)); },
+        { "mean of straight alpha", [&] { return Rechnung::Flaechenmittel(gerade, QSize(601, 517)); }, {} },
+        { "mean of premultiplied", [&] { return Rechnung::Flaechenmittel(vormultipliziert, QSize(333, 1299)); },
             {} },
-        { "mean of opaque", [&] { return R::Flaechenmittel(deckend, QSize(999, 129)); }, {} },
-        { "mean of a palette picture", [&] { return R::Flaechenmittel(palette, QSize(500, 388)); }, {} },
-        { "turn by 10 degrees", [&] { return R::DreheFrei(gerade, 10.0, R::kDrehHintergrund, hints); },
-            R::GedrehteFlaeche(gerade.size(), 10.0) },
-        { "turn by -33.3 degrees", [&] { return R::DreheFrei(deckend, -33.3, 0x80FF0000u, hints); },
-            R::GedrehteFlaeche(deckend.size(), -33.3) },
+        { "mean of opaque", [&] { return Rechnung::Flaechenmittel(deckend, QSize(999, 129)); }, {} },
+        { "mean of a palette picture", [&] { return Rechnung::Flaechenmittel(palette, QSize(500, 388)); }, {} },
+        { "turn by 10 degrees", [&] { return Rechnung::DreheFrei(gerade, 10.0, Rechnung::kDrehHintergrund, hints); },
+            Rechnung::GedrehteFlaeche(gerade.size(), 10.0) },
+        { "turn by -33.3 degrees", [&] { return Rechnung::DreheFrei(deckend, -33.3, 0x80FF0000u, hints); },
+            Rechnung::GedrehteFlaeche(deckend.size(), -33.3) },
         { "turn by 90 degrees",
-            [&] { return R::DreheFrei(vormultipliziert, 90.0, R::kDrehHintergrund, hints); },
-            R::GedrehteFlaeche(vormultipliziert.size(), 90.0) },
+            [&] { return Rechnung::DreheFrei(vormultipliziert, 90.0, Rechnung::kDrehHintergrund, hints); },
+            Rechnung::GedrehteFlaeche(vormultipliziert.size(), 90.0) },
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);

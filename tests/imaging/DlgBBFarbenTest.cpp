@@ -2,7 +2,7 @@
 // rotations, gamma, threshold, the grey conversion) gives the pixels worked out by hand; the copy
 // has the loaded picture's size whatever the record stores; the slider backgrounds as painted.
 
-#include "resources/ResourceIds.h"
+#include "imaging/ImagingIds.h"
 #include "tests/imaging/BildbearbeitungFixture.h"
 
 #include <QtTest/QTest>

@@ -6,10 +6,10 @@
 #include "imaging/DlgBildEigenschaft.h"
 
 #include "imaging/DlgBildEigenschaftDetail.h"
+#include "imaging/ImagingIds.h"
 #include "imaging/PropertyListe.h"
 #include "platform/exif/PropertyItems.h"
 #include "platform/values/OleDateTime.h"
-#include "resources/ResourceIds.h"
 #include "tests/imaging/BildbearbeitungFixture.h"
 #include "tests/support/Screenshot.h"
 #include "ui/dialogs/DlgKalender.h"

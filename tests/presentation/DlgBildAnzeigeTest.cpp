@@ -9,7 +9,7 @@
 #include "core/services/CoreServices.h"
 #include "platform/ini/PrivateProfile.h"
 #include "presentation/BildAnzeigeZoom.h"
-#include "resources/ResourceIds.h"
+#include "presentation/PresentationIds.h"
 #include "tests/presentation/FakeDiaUhr.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/MehrfachBilder.h"

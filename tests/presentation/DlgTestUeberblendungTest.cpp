@@ -5,7 +5,6 @@
 #include "presentation/DlgTestUeberblendung.h"
 
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "tests/presentation/UeberblendungFixture.h"
 #include "tests/support/CoreServicesFixture.h"

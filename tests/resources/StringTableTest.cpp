@@ -1,5 +1,6 @@
 #include "resources/StringTable.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
+#include "shell/ShellIds.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "core/image/BildDaten1.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
-#include "resources/ResourceIds.h"
 #include "search/BilddatenSuche.h"
+#include "search/SucheIds.h"
 #include "tests/search/SuchDialogFixture.h"
 #include "tests/support/Screenshot.h"
 

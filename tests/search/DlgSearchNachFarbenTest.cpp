@@ -6,8 +6,9 @@
 #include "core/image/ThumbnailBlob.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "search/FarbFenster.h"
+#include "search/SucheIds.h"
 #include "tests/search/SuchDialogFixture.h"
 #include "tests/support/Screenshot.h"
 

@@ -2,8 +2,8 @@
 // focus, and the order of the windows' bounds at OK.
 
 #include "search/DlgSearchOption.h"
-#include "resources/ResourceIds.h"
 #include "search/SuchFelder.h"
+#include "search/SucheIds.h"
 #include "tests/search/SuchDialogFixture.h"
 
 #include <QtGui/QFocusEvent>

@@ -3,9 +3,11 @@
 // calendar and the calculator.
 
 #include "core/db/BasisSearch.h"
-#include "resources/ResourceIds.h"
+#include "resources/DialogIds.h"
+#include "resources/StringIds.h"
 #include "search/DlgSearchOption.h"
 #include "search/DlgTextTreeAuswahl.h"
+#include "search/SucheIds.h"
 #include "tests/search/SuchDialogFixture.h"
 #include "tests/support/EnvGuard.h"
 #include "ui/controls/MyStaticTitel.h"

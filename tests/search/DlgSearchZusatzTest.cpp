@@ -6,9 +6,11 @@
 #include "search/DlgSearchZusatz.h"
 
 #include "core/db/BasisSearch.h"
-#include "resources/ResourceIds.h"
+#include "resources/DialogIds.h"
+#include "resources/StringIds.h"
 #include "search/BilddatenhelperDlg.h"
 #include "search/DlgThesaurusAuswahl.h"
+#include "search/SucheIds.h"
 #include "tests/search/SuchDialogFixture.h"
 #include "tests/support/Screenshot.h"
 #include "ui/controls/MyEdit.h"

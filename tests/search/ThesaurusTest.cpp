@@ -6,7 +6,8 @@
 #include "search/DlgThesaurusAuswahl.h"
 #include "search/ThesaurusBaum.h"
 
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
+#include "search/SucheIds.h"
 #include "tests/search/SuchDialogFixture.h"
 #include "tests/support/Screenshot.h"
 #include "ui/tree/NeuTreeCtrl.h"

@@ -1,6 +1,6 @@
 #include "ui/anim/AnimBilder.h"
 
-#include "resources/ResourceIds.h"
+#include "resources/DialogIds.h"
 
 #include <QtGui/QPainter>
 #include <cmath>

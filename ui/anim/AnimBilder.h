@@ -1,7 +1,7 @@
 #pragma once
 // The logo's pictures, painted by code: the turning logo strip and the background
 // strips that slide beneath it in the text pane. Each is keyed by its bitmap number
-// (resources/ResourceIds.h) and comes out the same, pixel for pixel, on every call
+// (its ids header) and comes out the same, pixel for pixel, on every call
 // and machine (no anti-aliasing, no fonts, integer geometry), so tests may probe it.
 //
 // Sizes follow how the text pane uses them: the logo strip holds 13 frames in one row,

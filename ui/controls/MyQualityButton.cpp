@@ -2,8 +2,8 @@
 
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "ui/UiIds.h"
 #include "ui/dialogs/DlgSpeicheroptionen.h"
 
 #include <QtWidgets/QAbstractButton>

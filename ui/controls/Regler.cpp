@@ -2,8 +2,9 @@
 
 #include "core/diag/Rueckmeldung.h"
 #include "core/services/UiServices.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "ui/UiIds.h"
 
 #include <QtCore/QMetaObject>
 #include <QtGui/QKeyEvent>

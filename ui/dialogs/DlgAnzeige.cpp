@@ -1,7 +1,8 @@
 #include "ui/dialogs/DlgAnzeige.h"
 
-#include "resources/ResourceIds.h"
+#include "resources/DialogIds.h"
 #include "resources/StringTable.h"
+#include "ui/UiIds.h"
 
 #include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>

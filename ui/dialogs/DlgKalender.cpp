@@ -1,6 +1,6 @@
 #include "ui/dialogs/DlgKalender.h"
 
-#include "resources/ResourceIds.h"
+#include "ui/UiIds.h"
 
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QVBoxLayout>

@@ -1,8 +1,9 @@
 #include "ui/dialogs/DlgSpeicheroptionen.h"
 
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "ui/UiIds.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "ui/dialogs/MsgBoxLoeschen.h"
 
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "ui/UiIds.h"
 #include "ui/dialogs/ControlName.h"
 
 #include <QtGui/QCloseEvent>

@@ -3,8 +3,8 @@
 #include "core/diag/Debug.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/services/UiServices.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "ui/UiIds.h"
 #include "ui/dragdrop/DragCursor.h"
 
 #include <QtCore/QMimeData>

@@ -1,6 +1,6 @@
 #include "ui/filedialogs/BildFileDialoge.h"
 
-#include "resources/ResourceIds.h"
+#include "ui/UiIds.h"
 #include "ui/filedialogs/BildFileOpenDialog.h"
 #include "ui/filedialogs/BildFileSaveDialog.h"
 #include "ui/filedialogs/FileDialogs.h"

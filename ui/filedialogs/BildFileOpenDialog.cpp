@@ -1,8 +1,8 @@
 #include "ui/filedialogs/BildFileOpenDialog.h"
 
 #include "core/util/UtilPfad.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "ui/UiIds.h"
 #include "ui/controls/ComboBoxLastPath.h"
 #include "ui/dialogs/ControlName.h"
 #include "ui/filedialogs/FileDialogs.h"

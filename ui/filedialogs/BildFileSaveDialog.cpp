@@ -2,7 +2,7 @@
 
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
-#include "resources/ResourceIds.h"
+#include "ui/UiIds.h"
 #include "ui/controls/MyQualityButton.h"
 #include "ui/filedialogs/FileDialogs.h"
 

@@ -1,5 +1,5 @@
 #include "ui/filedialogs/FileDialogs.h"
-#include "resources/ResourceIds.h"
+#include "ui/UiIds.h"
 
 #include "core/diag/Debug.h"
 #include "core/diag/Rueckmeldung.h"

@@ -1,6 +1,6 @@
 #include "ui/frame/DlgToolBar.h"
 
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "ui/frame/BarResources.h"
 #include "ui/frame/CmdUI.h"
 

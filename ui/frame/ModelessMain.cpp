@@ -1,8 +1,9 @@
 #include "ui/frame/ModelessMain.h"
 
 #include "core/image/UtilBitmap.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "resources/StringTable.h"
+#include "ui/UiIds.h"
 #include "ui/frame/BarResources.h"
 #include "ui/frame/CmdUI.h"
 #include "ui/frame/DlgStatusBar.h"

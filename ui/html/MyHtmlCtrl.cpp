@@ -1,7 +1,7 @@
 #include "ui/html/MyHtmlCtrl.h"
 
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 
 #include <QtWidgets/QDialog>
 

@@ -2,7 +2,8 @@
 
 #include "core/diag/Rueckmeldung.h"
 #include "core/image/UtilBitmap.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
+#include "ui/UiIds.h"
 #include "ui/dialogs/ControlName.h"
 #include "ui/dialogs/DialogKnoepfe.h"
 #include "ui/pinsel/DlgTexturPinsel.h"

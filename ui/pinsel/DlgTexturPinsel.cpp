@@ -1,7 +1,7 @@
 #include "ui/pinsel/DlgTexturPinsel.h"
 
 #include "core/image/Pinsel.h"
-#include "resources/ResourceIds.h"
+#include "ui/UiIds.h"
 #include "ui/dialogs/ControlName.h"
 #include "ui/dialogs/DialogKnoepfe.h"
 #include "ui/pinsel/DlgTexturPinselZoom.h"

@@ -1,7 +1,7 @@
 #include "ui/pinsel/DlgTexturPinselZoom.h"
 
 #include "core/image/Pinsel.h"
-#include "resources/ResourceIds.h"
+#include "ui/UiIds.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>

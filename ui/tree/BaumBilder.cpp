@@ -1,6 +1,6 @@
 #include "ui/tree/BaumBilder.h"
 
-#include "resources/ResourceIds.h"
+#include "ui/UiIds.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPair>

@@ -1,7 +1,8 @@
 #include "ui/tree/NeuTreeCtrl.h"
 
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
+#include "ui/UiIds.h"
 #include "ui/tree/BaumBilder.h"
 #include "ui/tree/NeuTreeItem.h"
 #include "ui/tree/TreeEdit.h"

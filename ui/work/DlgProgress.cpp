@@ -1,7 +1,7 @@
 #include "ui/work/DlgProgress.h"
 
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
+#include "ui/UiIds.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>

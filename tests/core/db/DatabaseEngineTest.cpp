@@ -10,7 +10,7 @@
 #include "core/db/SqliteEngine.h"
 #include "core/image/ThumbnailBlob.h"
 #include "core/list/BildArray.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/core/db/JetSpalten.h"
 #include "tests/core/db/KuvoFixture.h"

@@ -1,6 +1,6 @@
 #include "core/db/JetTabellen.h"
 
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/core/db/JetSpalten.h"
 #include "tests/support/Fixtures.h"

@@ -2,7 +2,7 @@
 // (Esc, a full disk, a damaged file, too little space) leaves the database file exactly
 // as it was, without a copy lying about.
 
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/core/db/KuvoFixture.h"
 

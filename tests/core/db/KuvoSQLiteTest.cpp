@@ -8,7 +8,7 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/record/Bild.h"
 #include "core/record/UndoData.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"

@@ -13,7 +13,7 @@
 #include "core/db/SqliteEngine.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/list/BildArray.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/core/db/KuvoFixture.h"
 #include "tests/support/SqliteSchaden.h"

@@ -4,7 +4,7 @@
 
 #include "core/Util.h"
 #include "core/db/JetTabellen.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/core/db/KuvoFixture.h"
 

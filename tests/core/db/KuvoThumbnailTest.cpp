@@ -7,7 +7,7 @@
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
 #include "core/record/BildServices.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/core/db/KuvoFixture.h"
 

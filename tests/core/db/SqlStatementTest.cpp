@@ -5,7 +5,7 @@
 
 #include "core/db/SqlStatement.h"
 
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "tests/core/db/KuvoFixture.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"

@@ -1,5 +1,5 @@
 #include "core/exchange/ExportBild.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 
 #include "core/exchange/BildDatenEintrag.h"
 #include "core/record/Bild.h"

@@ -53,18 +53,18 @@ thread_local BandThreadEnde tBandThreadEnde;
 
 TEST(BildBaenderTest, ProgressComesOnTheCallersThreadInRisingOrderAfterTheRowsAheadAreDone)
 {
-    struct Fall
+    struct BandFall
     {
         int count, grain, threads;
     };
-    const Fall faelle[] = {
+    const BandFall faelle[] = {
         { 1000, 7, 4 }, // many bands, the last one short
         { 1000, 7, 1 }, // on the caller's thread alone: one call per band
         { 64, 64, 8 }, // one band
         { 5, 1, 8 }, // more threads than bands
         { 300, 1, 3 },
     };
-    for (const Fall& f : faelle) {
+    for (const BandFall& f : faelle) {
         SCOPED_TRACE(std::to_string(f.count) + " rows of " + std::to_string(f.grain) + " on "
             + std::to_string(f.threads));
         BandZeilen zeilen(f.count);

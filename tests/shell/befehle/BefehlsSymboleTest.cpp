@@ -3,7 +3,7 @@
 // window's bars show them. A screenshot of both bars goes to the screenshots folder for a look.
 
 #include "shell/befehle/BefehlsSymbole.h"
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 #include "shell/befehle/BefehlsTabelle.h"
 #include "shell/befehle/MainFrameBefehle.h"
 #include "tests/support/Screenshot.h"

@@ -8,7 +8,7 @@
 
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/views/BildView.h"
 #include "tests/shell/AppFixture.h"

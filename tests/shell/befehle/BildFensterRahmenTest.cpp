@@ -6,7 +6,8 @@
 
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
-#include "resources/ResourceIds.h"
+#include "presentation/PresentationIds.h"
+#include "resources/BefehlsIds.h"
 #include "shell/befehle/MainFrameBefehle.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/views/BildView.h"

@@ -8,13 +8,14 @@
 #include "core/db/KuvoSQLite.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/MyStatusBar.h"
 #include "shell/views/BildView.h"
 #include "tests/shell/AppFixture.h"
 #include "tests/shell/DialogSchritte.h"
 #include "tests/support/Screenshot.h"
+#include "ui/UiIds.h"
 #include "ui/dialogs/MsgBoxLoeschen.h"
 
 #include <QtGui/QAction>

@@ -4,7 +4,8 @@
 // them, not taken from the data under test.
 
 #include "shell/befehle/MainFrameBefehle.h"
-#include "resources/ResourceIds.h"
+#include "resources/DialogIds.h"
+#include "shell/ShellIds.h"
 #include "tests/support/Screenshot.h"
 #include "ui/frame/CmdUI.h"
 #include "ui/frame/CommandMap.h"

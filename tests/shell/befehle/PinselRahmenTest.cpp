@@ -6,7 +6,7 @@
 
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/param/Param.h"
 #include "shell/param/ParamFarben.h"

@@ -2,7 +2,8 @@
 
 #include "core/db/BasisSearch.h"
 #include "core/list/BildArray.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
+#include "shell/ShellIds.h"
 #include "tests/shell/DokumentFixture.h"
 #include "tests/support/FakeRahmenDienste.h"
 #include "ui/frame/CommandMap.h"

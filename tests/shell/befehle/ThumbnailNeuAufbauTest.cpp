@@ -1,7 +1,7 @@
 #include "shell/befehle/ThumbnailNeuAufbau.h"
 
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 #include "tests/shell/DokumentFixture.h"
 
 #include <QtCore/QFile>

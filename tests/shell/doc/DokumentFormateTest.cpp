@@ -6,8 +6,9 @@
 
 #include "core/exchange/BildDatenEintrag.h"
 #include "core/exchange/ExportBild.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 
 #include <QtCore/QtEndian>
 

@@ -1,7 +1,8 @@
 #include "shell/frame/DialogBarZoom.h"
 
 #include "platform/ini/PrivateProfile.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
+#include "shell/ShellIds.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"

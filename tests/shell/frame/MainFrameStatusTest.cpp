@@ -2,7 +2,8 @@
 // database, their tips, the read-only swatch's colour and the progress bar inside the bar.
 
 #include "core/db/KuvoIni.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
+#include "shell/ShellIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/DBComboBox.h"
 #include "shell/frame/MyStatusBar.h"

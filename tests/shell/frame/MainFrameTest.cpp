@@ -9,7 +9,7 @@
 #include "core/record/Bild.h"
 #include "core/services/ViewHints.h"
 #include "core/util/UtilUmgebung.h"
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 #include "shell/befehle/MainFrameBefehle.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/doc/KorvinaxView.h"

@@ -4,7 +4,8 @@
 
 #include "shell/info/HilfeSeiten.h"
 
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
+#include "shell/ShellIds.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtGui/QAction>

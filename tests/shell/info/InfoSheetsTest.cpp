@@ -7,7 +7,7 @@
 #include "shell/info/SystemSheet.h"
 #include "shell/info/SystemZahlen.h"
 
-#include "resources/ResourceIds.h"
+#include "shell/ShellIds.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
 #include "ui/controls/NeuListCtrl.h"

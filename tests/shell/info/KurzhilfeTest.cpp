@@ -3,7 +3,8 @@
 #include "ui/html/MyHtmlCtrl.h"
 
 #include "platform/ini/PrivateProfile.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
+#include "shell/ShellIds.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
 

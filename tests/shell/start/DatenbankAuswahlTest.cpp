@@ -4,7 +4,8 @@
 
 #include "admin/DlgKuvoAuswahl.h"
 #include "core/db/KuvoIni.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
+#include "shell/ShellIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/DBComboBox.h"
 #include "shell/frame/MyStatusBar.h"

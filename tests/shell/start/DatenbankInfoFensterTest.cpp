@@ -3,6 +3,7 @@
 // another, and the remark written from the management. The modal dialogs are answered by a
 // step list.
 
+#include "admin/AdminIds.h"
 #include "admin/DlgBemerkung.h"
 #include "admin/DlgFreeSpeicher.h"
 #include "admin/DlgInfo.h"
@@ -10,7 +11,8 @@
 #include "admin/DlgKuvoVerwaltung.h"
 #include "admin/Laufwerk.h"
 #include "core/db/KuvoIni.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
+#include "shell/ShellIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "tests/shell/AppFixture.h"
 #include "tests/shell/DialogSchritte.h"

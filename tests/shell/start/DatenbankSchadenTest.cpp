@@ -6,9 +6,12 @@
 // for byte.
 
 #include "core/list/BildArray.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "search/DlgSearch.h"
+#include "search/SucheIds.h"
+#include "shell/ShellIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/views/BildView.h"
 #include "tests/shell/AppFixture.h"

@@ -2,6 +2,7 @@
 // open database's write state, passes a clean database, and deletes the entries whose files are
 // gone. The modal dialogs are answered by a step list; the sqlite3 shell reads what was written.
 
+#include "admin/AdminIds.h"
 #include "admin/DlgDatenbankTest.h"
 #include "admin/DlgTestDatenbankAnzeige.h"
 #include "admin/DlgTestDatenbankAnzeige2.h"
@@ -9,7 +10,7 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "resources/StringTable.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "tests/shell/AppFixture.h"

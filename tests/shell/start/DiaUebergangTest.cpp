@@ -8,7 +8,7 @@
 #include "core/list/BildArray.h"
 #include "core/util/UtilUmgebung.h"
 #include "presentation/WndScreen.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "shell/befehle/MainFrameBefehle.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "ui/work/LongOperationPump.h"

@@ -8,7 +8,9 @@
 // The test starts Xvfb itself on a free display (-displayfd); without Xvfb it is skipped,
 // and under CI=true it fails, because CI installs Xvfb.
 
-#include "resources/ResourceIds.h"
+#include "admin/AdminIds.h"
+#include "resources/BefehlsIds.h"
+#include "search/SucheIds.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestPaths.h"
 

@@ -4,18 +4,21 @@
 // answers a path or a cancel. Nothing here may end silently: a pasted picture is stored or saved
 // where the user said, a cancel adds nothing, and a command that cannot work says so.
 
+#include "admin/AdminIds.h"
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoSQLite.h"
 #include "core/image/BildEigenschaftDatei.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "platform/gdi/GdiBitmap.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 #include "shell/befehle/MainFrameBefehle.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "tests/shell/AppFixture.h"
 #include "tests/support/Screenshot.h"
+#include "ui/UiIds.h"
 #include "ui/dragdrop/MyDataSource.h"
 #include "ui/filedialogs/FileDialogs.h"
 

@@ -3,12 +3,14 @@
 // the grid that shows them. The modal dialogs are answered by a step list that waits for
 // each dialog to come up and works its controls as a user would.
 
+#include "admin/AdminIds.h"
 #include "admin/DlgDBNeu.h"
 #include "admin/DlgImport.h"
 #include "admin/DlgKuvoVerwaltung.h"
 #include "core/db/KuvoIni.h"
 #include "core/list/BildArray.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
+#include "resources/DialogIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/DBComboBox.h"
 #include "shell/views/BildView.h"

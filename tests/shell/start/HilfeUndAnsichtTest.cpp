@@ -6,7 +6,8 @@
 
 #include "core/record/Bild.h"
 #include "core/services/ViewHints.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
+#include "shell/ShellIds.h"
 #include "shell/befehle/MainFrameBefehle.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/SplitterTastatur.h"

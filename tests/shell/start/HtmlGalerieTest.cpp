@@ -12,7 +12,7 @@
 #include "core/list/BildArray.h"
 #include "export/HtmlExport.h"
 #include "export/HtmlPageAllg.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "resources/StringTable.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "tests/support/GalerieBrowser.h"

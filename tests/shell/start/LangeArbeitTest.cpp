@@ -3,13 +3,16 @@
 // tool tip that hides meanwhile is no reason to stop. Driven through the real main window's
 // commands, with the key and the paint delivered as the platform delivers them.
 
+#include "admin/AdminIds.h"
 #include "admin/DlgImport.h"
 #include "core/db/Kuvo.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
 #include "search/DlgSearch.h"
+#include "search/SucheIds.h"
+#include "shell/ShellIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/MyStatusBar.h"
 #include "shell/views/BildView.h"

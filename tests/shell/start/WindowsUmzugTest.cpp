@@ -4,11 +4,13 @@
 // upgrades the registry, the database chosen in the window, its pictures in the grid; and a
 // database deleted in the management with what the status bar shows meanwhile.
 
+#include "admin/AdminIds.h"
 #include "admin/DlgKuvoVerwaltung.h"
 #include "core/db/KuvoIni.h"
 #include "core/db/RecSetSQLite.h"
 #include "core/list/BildArray.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/DBComboBox.h"

@@ -1,7 +1,7 @@
 #include "shell/update/MyCommWndParent.h"
 #include "platform/files/HelferOrdner.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 #include "shell/update/CommData.h"
 #include "tests/support/DateiGroessenGrenze.h"
 #include "tests/support/TempTree.h"

@@ -1,6 +1,6 @@
 #include "shell/update/Update.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 #include "tests/support/DateiGroessenGrenze.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestPaths.h"

@@ -5,17 +5,20 @@
 // exactly those cells with bitmap 365 and takes the marks away again; "Bilder löschen ..." takes
 // the store file and its sound.
 
+#include "admin/AdminIds.h"
 #include "admin/DlgImport.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "core/util/UtilAudio.h"
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
+#include "shell/ShellIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/views/AudioSymbol.h"
 #include "shell/views/BildView.h"
 #include "tests/shell/AppFixture.h"
 #include "tests/shell/DialogSchritte.h"
 #include "tests/support/Screenshot.h"
+#include "ui/UiIds.h"
 #include "ui/dialogs/MsgBoxLoeschen.h"
 
 #include <QtCore/QDirIterator>

@@ -3,10 +3,11 @@
 // block over the X drag protocol onto the grid, and the grid's own drag is let go over the
 // grid itself. A user's steps: the drop, the import-or-show dialog, the grid afterwards.
 
+#include "admin/AdminIds.h"
 #include "admin/DlgImportOderAnzeige.h"
 #include "core/exchange/ExportBild.h"
 #include "core/list/BildArray.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/views/BildView.h"

@@ -1,6 +1,6 @@
 #include "ui/anim/AnimWnd.h"
 
-#include "resources/ResourceIds.h"
+#include "resources/DialogIds.h"
 #include "tests/support/Screenshot.h"
 #include "ui/anim/AnimBilder.h"
 

@@ -1,6 +1,6 @@
 #include "ui/controls/BildButton.h"
 
-#include "resources/ResourceIds.h"
+#include "resources/DialogIds.h"
 #include "tests/support/Screenshot.h"
 
 #include <QtWidgets/QApplication>

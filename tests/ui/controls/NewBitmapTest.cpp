@@ -1,6 +1,6 @@
 #include "ui/controls/NewBitmap.h"
 
-#include "resources/ResourceIds.h"
+#include "resources/DialogIds.h"
 #include "ui/anim/AnimBilder.h"
 
 #include <QtCore/QDir>

@@ -1,8 +1,8 @@
 #include "ui/dialogs/DlgAnzeige.h"
 
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/Screenshot.h"
+#include "ui/UiIds.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QScreen>

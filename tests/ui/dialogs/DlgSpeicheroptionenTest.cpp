@@ -1,6 +1,5 @@
 #include "ui/dialogs/DlgSpeicheroptionen.h"
 
-#include "resources/ResourceIds.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"

@@ -1,8 +1,8 @@
 #include "ui/dialogs/MsgBoxLoeschen.h"
 
 #include "core/diag/Rueckmeldung.h"
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "shell/ShellIds.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"

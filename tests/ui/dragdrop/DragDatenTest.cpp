@@ -4,8 +4,8 @@
 
 #include "core/exchange/ExportBild.h"
 #include "core/record/Bild.h"
-#include "resources/ResourceIds.h"
 #include "tests/support/TempTree.h"
+#include "ui/UiIds.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>

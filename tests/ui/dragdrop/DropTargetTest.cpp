@@ -2,7 +2,7 @@
 
 #include "core/exchange/ExportBild.h"
 #include "core/record/Bild.h"
-#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"

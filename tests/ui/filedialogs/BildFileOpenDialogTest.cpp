@@ -4,11 +4,11 @@
 #include "ui/filedialogs/FileDialogs.h"
 
 #include "core/services/CoreServices.h"
-#include "resources/ResourceIds.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
 #include "tests/ui/VorschauBilder.h"
+#include "ui/UiIds.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>

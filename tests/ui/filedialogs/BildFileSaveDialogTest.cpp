@@ -4,9 +4,9 @@
 #include "ui/filedialogs/FileDialogs.h"
 
 #include "platform/ini/PrivateProfile.h"
-#include "resources/ResourceIds.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
+#include "ui/UiIds.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTimer>

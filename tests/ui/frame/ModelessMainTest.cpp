@@ -5,8 +5,10 @@
 #include "ui/frame/DlgToolBar.h"
 #include "ui/frame/MyDialogBar.h"
 
-#include "resources/ResourceIds.h"
+#include "resources/BefehlsIds.h"
+#include "resources/DialogIds.h"
 #include "tests/support/Screenshot.h"
+#include "ui/UiIds.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>

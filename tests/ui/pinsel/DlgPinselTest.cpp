@@ -8,7 +8,6 @@
 #include "ui/pinsel/DlgTexturPinselZoom.h"
 
 #include "core/image/Pinsel.h"
-#include "resources/ResourceIds.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"

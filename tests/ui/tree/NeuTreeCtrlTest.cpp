@@ -3,7 +3,6 @@
 #include "core/db/KuvoIni.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/StoredText.h"
-#include "resources/ResourceIds.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"

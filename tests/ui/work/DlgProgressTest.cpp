@@ -1,10 +1,10 @@
 #include "ui/work/DlgProgress.h"
 
-#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"
+#include "ui/UiIds.h"
 #include "ui/work/LongOperationPump.h"
 
 #include <QtCore/QDir>

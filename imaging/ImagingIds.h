@@ -1,0 +1,144 @@
+#pragma once
+// Numbered resources only the picture-editing library uses: its dialogs, controls, strings
+// and pictures.
+// Numbered resources keep the numbers they always had: settings, command files and tests refer to
+// them. A widget that stands for a numbered control carries the object name "ctl_<number>". Each
+// header holds the numbers of one owner; a file includes the headers whose numbers it uses, and a
+// number is given once within its kind (the layering test checks both).
+
+namespace Res {
+
+// Strings of the messages below the shell, by number. Numbers from 9200 on are the program's own
+// additions (messages the Windows program did not have).
+constexpr int IDS_BILDEIGENSCHAFTEN = 294; // "Bildeigenschaften"
+
+// SQLite failures the user sees: the file, then the library's own text (for support).
+constexpr int IDS_EIGENSCHAFT_NICHT_GESETZT = 239; // "Neue Eigenschaft kann nicht gesetzt werden."
+
+// The image-editing dialogs (imaging/): the controls every dialog on CBasisBildbearbeitung shares,
+// the pictures of its buttons and its panning cursor (painted by imaging/BBSymbole, not stored as
+// files), its message, and the colour dialog "Farben".
+constexpr int IDS_VEKTORGRAPHIK = 363; // a metafile in a dialog that works on pixels
+constexpr int IDB_BB_ZOOM_IN = 161; // bitmap buttons on the magenta key: normal, then disabled
+constexpr int IDB_BB_ZOOM_OUT = 162;
+constexpr int IDB_BB_ZOOM_IN_AUS = 163;
+constexpr int IDB_BB_ZOOM_OUT_AUS = 164;
+constexpr int IDB_BB_AUSSCHNITT = 165;
+constexpr int IDB_BB_AUSSCHNITT_AUS = 166;
+constexpr int IDC_BB_ORIGINAL = 1123; // pane of the source picture
+constexpr int IDC_BB_KOPIE = 1124; // pane of the copy
+constexpr int IDC_BB_ZOOM_TEXT = 1147; // "%d : %d"
+constexpr int IDC_BB_ZOOM_REGLER = 2632; // -15 .. 15
+constexpr int IDC_BB_ZOOM_IN = 3104;
+constexpr int IDC_BB_ZOOM_OUT = 3105;
+constexpr int IDC_BB_AUSSCHNITT = 1128; // the visible part in the section dialog
+constexpr int IDC_BB_ERSTES = 3121; // "|<"
+constexpr int IDC_BB_VORHERIGES = 3122; // "<"
+constexpr int IDC_BB_NAECHSTES = 3123; // ">"
+constexpr int IDC_BB_LETZTES = 3124; // ">|"
+constexpr int IDC_BB_RUECKSETZEN = 1127; // "Rücksetzen"
+constexpr int IDC_BB_EXPORT = 3109; // "Kopie exportieren ..."
+constexpr int IDC_BB_VORSCHAU = 3161; // "Vorschau"
+constexpr int IDC_BB_IMPORT = 3127; // "Import in Datenbank"
+constexpr int IDC_BB_QUALITAET = 3128; // [Write] BitmapQuality
+constexpr int IDC_BB_AUSFUEHREN = 1389; // "Ausführen"
+constexpr int IDC_BB_PROGRESS = 1149;
+constexpr int IDC_BB_PROGRESS_TEXT = 1167; // "%d%%"
+constexpr int IDD_BB_FARBEN = 156; // "Farben"
+constexpr int IDD_BILDEIGENSCHAFT_DETAIL = 189; // the property list of a picture
+constexpr int IDD_BILDEIGENSCHAFT = 169; // "Bildeigenschaften": the editor of 16 tags
+constexpr int IDC_EIG_KOMMENTAR = 1152; // user comment (37510)
+constexpr int IDC_EIG_TITEL = 1153; // picture title (800)
+constexpr int IDC_EIG_DATUM_ORIGINAL = 1154; // capture date (36867)
+constexpr int IDC_EIG_DATUM_DIGITAL = 1155; // date digitised (36868)
+constexpr int IDC_EIG_HERSTELLUNGSDATUM = 1156; // date and time (306)
+constexpr int IDC_EIG_BESCHREIBUNG = 1157; // image description (270)
+constexpr int IDC_EIG_HERSTELLER = 1158; // equipment maker (271)
+constexpr int IDC_EIG_MODELL = 1159; // equipment model (272)
+constexpr int IDC_EIG_DOKUMENTNAME = 1161; // document name (269)
+constexpr int IDC_EIG_KUENSTLER = 1162; // artist (315)
+constexpr int IDC_EIG_COPYRIGHT = 1163; // rights notice (33432)
+constexpr int IDC_EIG_SOFTWARE = 1164; // software (305)
+constexpr int IDC_EIG_GPS_BREITE = 2692; // "Breite", degrees minutes seconds
+constexpr int IDC_EIG_GPS_LAENGE = 8119; // "Länge"
+constexpr int IDC_EIG_GPS_LAENGE_REF = 8120; // "Ost" (E), "West" (W)
+constexpr int IDC_EIG_GPS_BREITE_REF = 8121; // "Nord" (N), "Süd" (S)
+constexpr int IDC_EIG_WAHL_DIGITAL = 8168; // "..." beside 1155
+constexpr int IDC_EIG_WAHL_ORIGINAL = 8169; // "..." beside 1154
+constexpr int IDC_EIG_WAHL_HERSTELLUNG = 8170; // "..." beside 1156
+constexpr int IDC_EIG_DETAIL = 1348; // "Detail ..."
+constexpr int IDC_EIG_TEXT = 1310;
+constexpr int IDC_EIG_GPS_TEXT = 2537;
+constexpr int IDC_DETAIL_LISTE = 1075;
+constexpr int IDC_FARBEN_ADD_ROT = 1129; // sliders; their fields 1432 to 1434
+constexpr int IDC_FARBEN_ADD_GRUEN = 1130;
+constexpr int IDC_FARBEN_ADD_BLAU = 1131;
+constexpr int IDC_FARBEN_ADD_ROT_EDIT = 1432;
+constexpr int IDC_FARBEN_ADD_GRUEN_EDIT = 1433;
+constexpr int IDC_FARBEN_ADD_BLAU_EDIT = 1434;
+constexpr int IDC_FARBEN_MUL_ROT = 1135; // fields 1437 to 1439
+constexpr int IDC_FARBEN_MUL_GRUEN = 1136;
+constexpr int IDC_FARBEN_MUL_BLAU = 1137;
+constexpr int IDC_FARBEN_MUL_ROT_EDIT = 1437;
+constexpr int IDC_FARBEN_MUL_GRUEN_EDIT = 1438;
+constexpr int IDC_FARBEN_MUL_BLAU_EDIT = 1439;
+constexpr int IDC_FARBEN_ROT_RG = 1138; // "Rot nach Grün"; fields 1440 to 1442
+constexpr int IDC_FARBEN_ROT_GB = 1139; // "Grün nach Blau"
+constexpr int IDC_FARBEN_ROT_BR = 1140; // "Blau nach Rot"
+constexpr int IDC_FARBEN_ROT_RG_EDIT = 1440;
+constexpr int IDC_FARBEN_ROT_GB_EDIT = 1441;
+constexpr int IDC_FARBEN_ROT_BR_EDIT = 1442;
+constexpr int IDC_FARBEN_GAMMA = 1132;
+constexpr int IDC_FARBEN_GAMMA_EDIT = 1435;
+constexpr int IDC_FARBEN_SCHWELLE = 1133;
+constexpr int IDC_FARBEN_SCHWELLE_EDIT = 1436;
+constexpr int IDC_FARBEN_SCHWELLE_AN = 1134; // "Schwellwert"
+constexpr int IDC_FARBEN_SCHWARZWEISS = 2906; // "Schwarz-Weiss Bild"
+
+// The size dialog "Bildgröße / Bildausschnitt" (imaging/DlgBBBildsize): its messages, controls and
+// the pictures of its corner and zoom buttons (painted by the dialog, not stored as files).
+constexpr int IDD_BB_BILDSIZE = 318;
+constexpr int IDS_ANPASSEN_WINKEL = 200; // "Ausschnitt anpassen" only between -90 and +90 degrees
+constexpr int IDS_WERT_NICHT_ERLAUBT = 644; // a refused value; the previous one comes back
+constexpr int IDB_BS_LINKS_OBEN = 312; // 3134 normal, then disabled
+constexpr int IDB_BS_LINKS_OBEN_AUS = 313;
+constexpr int IDB_BS_RECHTS_UNTEN_AUS = 314; // 3135 disabled, then normal
+constexpr int IDB_BS_RECHTS_UNTEN = 315;
+constexpr int IDB_BS_ZOOM_11 = 316; // 3106, both states
+constexpr int IDB_BS_ZOOM_GANZ = 317; // 3107, both states
+constexpr int IDC_BS_ZOOM_11 = 3106;
+constexpr int IDC_BS_ZOOM_GANZ = 3107;
+constexpr int IDC_BS_EINS = 3108; // "1.0"
+constexpr int IDC_BS_ORIGINAL_BREITE = 3110;
+constexpr int IDC_BS_ORIGINAL_HOEHE = 3111;
+constexpr int IDC_BS_AUSGABE_BREITE = 3112;
+constexpr int IDC_BS_AUSGABE_HOEHE = 3113;
+constexpr int IDC_BS_AUSGABE_LISTE = 3114;
+constexpr int IDC_BS_METHODE = 3115; // "Änderungsmethode"
+constexpr int IDC_BS_DREHUNG = 3116;
+constexpr int IDC_BS_SPIEGEL_X = 3117;
+constexpr int IDC_BS_WINKEL = 3118; // "Winkel (Grad)"
+constexpr int IDC_BS_AUSFUEHREN = 3119;
+constexpr int IDC_BS_SPIEGEL_Y = 3120;
+constexpr int IDC_BS_X = 3125;
+constexpr int IDC_BS_Y = 3126;
+constexpr int IDC_BS_BREITE = 3132;
+constexpr int IDC_BS_HOEHE = 3133;
+constexpr int IDC_BS_LINKS_OBEN = 3134;
+constexpr int IDC_BS_RECHTS_UNTEN = 3135;
+constexpr int IDC_BS_PRAEZISION = 3136; // "Präzisionsrahmen"
+constexpr int IDC_BS_REGLER = 3137; // the factor slider
+constexpr int IDC_BS_ANPASSEN = 3141; // "Ausschnitt anpassen"
+constexpr int IDC_BS_DREHWINKEL = 3192; // "..."
+constexpr int IDC_BS_FAKTOR_X = 1322;
+constexpr int IDC_BS_FAKTOR_Y = 1323;
+constexpr int IDC_BS_PIXEL = 2793;
+constexpr int IDC_BS_TRACKER = 1268;
+constexpr int IDC_BS_VSCROLL = 2776;
+constexpr int IDC_BS_HSCROLL = 2777;
+constexpr int IDC_BS_HINWEIS = 2537; // how to draw and move the section
+constexpr int IDC_BS_PAPIER = 1310; // the sizes for paper pictures
+constexpr int IDC_BS_GRUPPE_RECHTS = 8117; // invisible frames whose controls move together
+constexpr int IDC_BS_GRUPPE_UNTEN = 8118;
+
+} // namespace Res

@@ -1,0 +1,74 @@
+#pragma once
+// Commands that more than one library names: the main window's menus, tool bars and keys,
+// the framework's own commands, and the commands the feature libraries attach to.
+// Numbered resources keep the numbers they always had: settings, command files and tests refer to
+// them. A widget that stands for a numbered control carries the object name "ctl_<number>". Each
+// header holds the numbers of one owner; a file includes the headers whose numbers it uses, and a
+// number is given once within its kind (the layering test checks both).
+
+namespace Res {
+
+// The framework's own strings and commands of every window with bars. A command's string
+// holds its status-bar prompt, a line feed and its tool tip.
+constexpr int ID_VIEW_TOOLBAR = 59392; // also the tool bar's own id
+constexpr int ID_VIEW_STATUS_BAR = 59393; // also the status bar's own id
+
+// The main window's status-bar panes, left of pane 0 to the right. Each pane's string holds its
+// initial text, a line feed and its tool tip.
+constexpr int ID_PANE_READONLY = 147; // colour only: red read-only, green writable
+constexpr int ID_PANE_LEER = 451; // no content
+
+// The application's own commands (the main window's menu routes them to the application).
+constexpr int ID_FILE_NEW = 57600; // reopen the document after the current database changed
+constexpr int ID_FILE_OPEN = 57601;
+
+// "&Datei"
+constexpr int ID_DRUCKEN = 32841; // the menu item; Ctrl+P sends ID_FILE_PRINT
+constexpr int ID_FILE_PRINT_PREVIEW = 57609;
+constexpr int ID_HTML_SEITE = 32832;
+constexpr int ID_BILDER_IMPORTIEREN = 32779;
+constexpr int ID_BILDER_ANZEIGEN = 32777;
+constexpr int ID_SCHLUESSELWORTVERWALTUNG = 32902; // "Schlüsselwortverwaltung ...", kept in "Datei"
+
+// "Datenban&k"
+constexpr int ID_DATENBANKVERWALTUNG = 32880;
+constexpr int ID_DATENBANK_AUSWAEHLEN = 32881;
+constexpr int ID_DATENBANK_TESTEN = 32797;
+constexpr int ID_ALLE_DATENBANKEN = 32853; // "Alle Datenbanken auf einen Blick ..."
+
+// "&Suchen"
+constexpr int ID_BILDER_SUCHEN = 32776;
+constexpr int ID_BILDER_SUCHEN_ERWEITERT = 32916;
+constexpr int ID_SUCHEN_FARBEN = 32870;
+constexpr int ID_SUCHEN_BILDDATEN = 32871;
+
+// "&Bearbeiten"
+constexpr int ID_RUECKGAENGIG = 32945;
+constexpr int ID_EINFUEGEN = 32866;
+constexpr int ID_EXPORT_ZWISCHENABLAGE = 32800;
+constexpr int ID_IMPORT_ZWISCHENABLAGE = 32801;
+constexpr int ID_IMPORT_ZWISCHENABLAGE_KONVERTIERT = 32944;
+constexpr int ID_ZWISCHENABLAGE_LEEREN = 32802;
+constexpr int ID_GRUPPENTEXTE = 32813;
+constexpr int ID_BILDEIGENSCHAFTEN = 32814;
+
+// "&Ansicht"
+constexpr int ID_BILDFENSTER = 32809;
+constexpr int ID_DETAILANSICHT = 32844; // "Bildeigenschaften (Detailansicht)"
+constexpr int ID_DIASHOW = 32806;
+constexpr int ID_DIASHOW_MARKIERT = 32932; // starts at the first selected picture
+
+// "Bildbearbeitun&g"
+constexpr int ID_BB_FARBEN = 32811;
+constexpr int ID_BB_GROESSE = 32926; // size, cut-out and rotation
+
+// "&Extras"
+constexpr int ID_FREIER_SPEICHER = 32855;
+
+// "&Hilfe"
+constexpr int ID_HELP_FINDER = 57667;
+
+// Commands only the accelerators (and tool bar 1) send.
+constexpr int ID_FILE_PRINT = 57607; // the picture view's print
+
+} // namespace Res

@@ -1,0 +1,212 @@
+#pragma once
+// Numbered resources only the search library uses: its dialogs, controls and strings.
+// Numbered resources keep the numbers they always had: settings, command files and tests refer to
+// them. A widget that stands for a numbered control carries the object name "ctl_<number>". Each
+// header holds the numbers of one owner; a file includes the headers whose numbers it uses, and a
+// number is given once within its kind (the layering test checks both).
+
+namespace Res {
+
+// Importing pictures from folders, the clipboard and drops.
+/// "Die Datei \"%s\" konnte bei der Suche nicht untersucht werden ...": a picture search's read of
+/// one file failed unexpectedly (path).
+constexpr int IDS_SUCHE_DATEI_FEHLER = 9600;
+
+// The search dialogs (search/): the shared scope controls of every search dialog, the text
+// search "Bilder suchen" and its options, and their messages.
+constexpr int IDC_SUCH_AKTUELLE_DB = 2580; // scope radios 2580 to 2583, scopes 1 to 4
+constexpr int IDC_SUCH_MEHRERE_DB = 2581;
+constexpr int IDC_SUCH_ANGEZEIGTE = 2582; // "In allen angezeigten Bildern (Anzahl = %d)"
+constexpr int IDC_SUCH_MARKIERTE = 2583; // "In allen markierten Bildern (Anzahl = %d)"
+constexpr int IDC_SUCH_DB_AUSWAHL = 1427; // "Auswahl der Datenbanken ..."
+constexpr int IDC_SUCH_DB_NAME = 1600; // read-only: the open database's name
+constexpr int IDD_SEARCH = 134; // "Bilder suchen"
+constexpr int IDC_SUCH_BESCHREIBUNG = 1000;
+constexpr int IDC_SUCH_DATEINAME = 1003;
+constexpr int IDC_SUCH_HERKUNFT = 1004;
+constexpr int IDC_SUCH_SUCH1 = 1006;
+constexpr int IDC_SUCH_SUCH2 = 1007;
+constexpr int IDC_SUCH_BEMERKUNG = 1056;
+constexpr int IDC_SUCH_SCHLUESSELWORT = 1067; // read-only
+constexpr int IDC_SUCH_SCHLUESSELWORT_LABEL = 1483;
+constexpr int IDC_SUCH_SCHLUESSELWORT_WAHL = 2627; // "S"
+constexpr int IDC_SUCH_DATUM_VON = 1010;
+constexpr int IDC_SUCH_DATUM_BIS = 1011;
+constexpr int IDC_SUCH_PIXEL_VON = 1012;
+constexpr int IDC_SUCH_PIXEL_BIS = 1013;
+constexpr int IDC_SUCH_KALENDER_VON = 2865; // "..."
+constexpr int IDC_SUCH_KALENDER_BIS = 2866;
+constexpr int IDC_SUCH_AUFSTEIGEND = 1088;
+constexpr int IDC_SUCH_UND = 1090;
+constexpr int IDC_SUCH_ODER = 1091;
+constexpr int IDC_SUCH_UMDREHEN = 1533; // "Suchergebnis umdrehen"
+constexpr int IDC_SUCH_HOCHFORMAT = 1384;
+constexpr int IDC_SUCH_QUERFORMAT = 1385;
+constexpr int IDC_SUCH_QUADRATISCH = 1386;
+constexpr int IDC_SUCH_KURZFASSUNG = 2894;
+constexpr int IDC_SUCH_RUECKSETZEN = 1127;
+constexpr int IDC_SUCH_KOPIEREN = 2825; // "C"
+constexpr int IDC_SUCH_OPTIONEN = 2758;
+constexpr int IDC_SUCH_RECHNER = 2759;
+constexpr int IDD_SEARCH_OPTION = 321; // "Suchoptionen"
+constexpr int IDC_SUCHOPT_TAG = 2831;
+constexpr int IDC_SUCHOPT_TAG_VON = 2692;
+constexpr int IDC_SUCHOPT_TAG_BIS = 2693;
+constexpr int IDC_SUCHOPT_TAG_VON_SPIN = 2829;
+constexpr int IDC_SUCHOPT_TAG_BIS_SPIN = 2827;
+constexpr int IDC_SUCHOPT_MONAT = 2832;
+constexpr int IDC_SUCHOPT_MONAT_VON = 2694;
+constexpr int IDC_SUCHOPT_MONAT_BIS = 2695;
+constexpr int IDC_SUCHOPT_MONAT_VON_SPIN = 1043;
+constexpr int IDC_SUCHOPT_MONAT_BIS_SPIN = 2828;
+constexpr int IDC_SUCHOPT_TITEL = 2537;
+constexpr int IDS_BILDFORMAT_FEHLT = 292; // "Mindestens ein Bildformat muß angekreuzt werden."
+constexpr int IDS_DATUM_FALSCH = 629; // "Datum ist falsch"
+constexpr int IDS_DATUMSFORMAT_FALSCH = 677; // "Falsches Datumsformat oder kein erlaubtes Datum. ..."
+constexpr int IDS_DATUM_VON_GROESSER = 678; // "Datum von ist größer als Datum bis."
+constexpr int IDS_TAG_VON_GROESSER = 680; // "'Tag von' ist größer als 'Tag bis'"
+constexpr int IDS_MONAT_VON_GROESSER = 681; // "'Monat von' ist größer als 'Monat bis'"
+constexpr int IDS_TIP_BESCHREIBUNG_KOPIEREN = 2000; // tips of 2825, 1127, 1, 1600, 1427: 2000 to 2004
+constexpr int IDS_TIP_RUECKSETZEN = 2001;
+constexpr int IDS_TIP_SUCHEN = 2002;
+constexpr int IDS_TIP_DATENBANKNAME = 2003;
+constexpr int IDS_TIP_DATENBANKAUSWAHL = 2004;
+
+// The keywords: the value lists, the keyword tree, its chooser and its management.
+constexpr int IDS_NEUES_WORT = 414; // "Neues Wort"
+constexpr int IDS_EINTRAG_HAT_UNTEREINTRAEGE = 415; // "Der Eintrag enthält Untereinträge ..."
+constexpr int IDS_EINTRAEGE_GEAENDERT = 416; // "Es wurden Einträge geändert. ... gespeichert werden?"
+constexpr int IDS_NEUES_BUCH = 418; // "Neues Buch"
+/// "In der Liste '%s' ist kein Code mehr frei ..." (the section): a value list holds code 254
+constexpr int IDS_WERTELISTE_VOLL = 9571;
+constexpr int IDD_TEXTTREE_VERWALTUNG = 242; // "Schlüsselwortverwaltung"
+constexpr int IDD_TEXTTREE_AUSWAHL = 244; // "Schlüsselwörter auswählen"
+constexpr int IDC_TT_BAUM = 1001; // the tree of both dialogs
+constexpr int IDC_TT_NEUES_WORT = 1003;
+constexpr int IDC_TT_LOESCHEN = 1004;
+constexpr int IDC_TT_UMBENENNEN = 1005;
+constexpr int IDC_TT_SPEICHERN = 1006;
+constexpr int IDC_TT_NEUES_BUCH = 1007;
+constexpr int IDC_TT_UND = 1278; // "Alle Schlüsselwörter müssen vorhanden sein (UND)"
+constexpr int IDC_TT_ODER = 1279; // "Mindestens ein Schlüsselwort muß vorhanden sein (ODER)"
+constexpr int IDC_TT_TITEL = 1310; // the chooser's note under the list
+constexpr int IDC_TT_NICHTS_MARKIEREN = 1429;
+constexpr int IDC_TT_LISTE = 1550; // the chooser's list, the management's path line
+constexpr int IDC_TT_ALLE_AUF = 2559; // "++"
+constexpr int IDC_TT_ALLE_ZU = 2560; // "--"
+constexpr int IDC_TT_OK = 2561; // the management's "OK"
+constexpr int IDC_TT_SORTIEREN = 2563;
+constexpr int IDC_TT_AUF = 2564; // "+"
+constexpr int IDC_TT_ZU = 2565; // "-"
+constexpr int IDC_TT_INFOTIP = 2567;
+constexpr int IDC_TT_GRUPPE = 2614; // "Suchkriterium"
+constexpr int IDC_TT_ABBRECHEN = 1338; // the management's "Abbrechen"
+
+// The camera-data search "Bilder aus den Bilddaten suchen" and the colour search "Bilder nach
+// Farben durchsuchen" (search/), and their messages.
+constexpr int IDD_SEARCH_BILDDATEN = 221;
+constexpr int IDC_BD_BLENDE_VON = 1583; // "von" / "bis" edits: Blende 1583/1584,
+constexpr int IDC_BD_BLENDE_BIS = 1584; // Belichtungszeit 1585/1586, Brennweite (Kleinbild)
+constexpr int IDC_BD_BELICHTUNG_VON = 1585; // 1587/1588, Brennweite (Digital) 1589/1590, ISO
+constexpr int IDC_BD_BELICHTUNG_BIS = 1586; // 1602/1603
+constexpr int IDC_BD_BRENNWEITE_KB_VON = 1587;
+constexpr int IDC_BD_BRENNWEITE_KB_BIS = 1588;
+constexpr int IDC_BD_BRENNWEITE_VON = 1589;
+constexpr int IDC_BD_BRENNWEITE_BIS = 1590;
+constexpr int IDC_BD_MODELL = 1591;
+constexpr int IDC_BD_HERSTELLER = 1592;
+constexpr int IDC_BD_ISO_VON = 1602;
+constexpr int IDC_BD_ISO_BIS = 1603;
+constexpr int IDC_BD_SPALTE_VON = 1593; // column labels "von", "bis", "Beispiele" in RGB(0, 0, 128)
+constexpr int IDC_BD_SPALTE_BIS = 1594;
+constexpr int IDC_BD_SPALTE_BEISPIELE = 1595;
+constexpr int IDC_BD_BLITZ_EGAL = 1596; // "egal", "mit Blitz", "ohne Blitz"
+constexpr int IDC_BD_BLITZ_MIT = 1597;
+constexpr int IDC_BD_BLITZ_OHNE = 1598;
+constexpr int IDD_SEARCH_FARBEN = 218;
+constexpr int IDC_SF_FARBE1 = 1556; // the place of swatch 1, painted by the dialog
+constexpr int IDC_SF_AUSWAHL1 = 1557; // "Auswählen"
+constexpr int IDC_SF_FARBE2 = 1558;
+constexpr int IDC_SF_AUSWAHL2 = 1559;
+constexpr int IDC_SF_VORSCHAU = 1580; // the place of the preview
+constexpr int IDC_SF_HAEUFIGKEIT = 1563; // radios 1563 to 1567: threshold choice 0 to 4
+constexpr int IDC_SF_FARBABWEICHUNG = 1568; // radios 1568 to 1572: hue tolerance choice 0 to 4
+constexpr int IDC_SF_HELLIGKEIT = 1573; // radios 1573 to 1577: lightness tolerance choice 0 to 4
+constexpr int IDC_SF_VERWENDEN1 = 1578; // "Diese Farbe verwenden"
+constexpr int IDC_SF_VERWENDEN2 = 1579;
+constexpr int IDS_WERT_UNERLAUBT = 338; // "Der eingegebene Wert ist unerlaubt"
+constexpr int IDS_VON_GROESSER_BIS = 339; // "Der Wert im Feld 'von' muß kleiner gleich ..."
+
+// The undo list (dialog 356) and its entry texts.
+constexpr int IDD_UNDO = 356; // "Alle ausgewählten Änderungen rückgängig machen"
+constexpr int IDC_UNDO_TITEL = 1310;
+constexpr int IDC_UNDO_LISTE = 1075;
+constexpr int IDC_UNDO_ANZAHL = 2959;
+constexpr int IDS_UNDO_BESCHREIBUNG = 730; // "Beschreibung (%s):  %s"; 731-734 the other texts
+constexpr int IDS_UNDO_SORTNR = 735; // "Sortiernummer (%s):  %d"
+constexpr int IDS_UNDO_KURZFASSUNG = 736; // "Kurzfassung (%s):  %s"
+constexpr int IDS_UNDO_ALT = 737;
+constexpr int IDS_UNDO_NEU = 738;
+constexpr int IDS_UNDO_JA = 739;
+constexpr int IDS_UNDO_NEIN = 740;
+constexpr int IDS_UNDO_DATEINAME = 741; // "Dateiname:  %s"
+constexpr int IDS_UNDO_DATENBANKNAME = 742; // "Datenbankname:  %s"
+constexpr int IDS_UNDO_FRAGE = 988; // "Sollen die ausgewählten Änderungen (Anzahl=%d) ..."
+constexpr int IDS_UNDO_ANZAHL = 989; // "Anzahl der Listeneinträge: %d"
+
+// The thesaurus: its chooser "Thesaurusauswahl" and search "Suchen im Thesaurus" (search/), the
+// file's messages (core/search/ThesaurusDatei.h). The chooser's tree, list, note and buttons have
+// the keyword chooser's numbers (IDC_TT_*).
+constexpr int IDD_THESAURUS_AUSWAHL = 305;
+constexpr int IDC_TH_SUCHEN = 3102; // "Suchen ...", search use only
+constexpr int IDD_SUCHEN_THESAURUS = 314;
+constexpr int IDC_STH_TEXT = 2542; // "Suchen nach"
+constexpr int IDC_STH_CASE = 2547; // "Groß-/Kleinschreibung beachten"
+constexpr int IDC_STH_HINWEIS = 1310;
+/// "Achtung: Es werden nur die markierten Zeilen verwendert ! Maximal %d Zeilen !"
+constexpr int IDS_THESAURUS_HINWEIS_MAX = 630;
+/// "Achtung: Es werden nur die markierten Zeilen verwendert !"
+constexpr int IDS_THESAURUS_HINWEIS = 631;
+/// No keyword folder set: the chooser has no thesaurus to show.
+constexpr int IDS_THESAURUS_KEIN_ORDNER_AUSWAHL = 9902;
+
+// The group texts of the marked pictures (search library).
+constexpr int IDS_GRUPPENTEXTE_TITEL = 237; // "Gruppentexte für alle %d markierten Bilder"
+constexpr int IDS_ALLE_EINTRAEGE_DES_FELDES = 1503; // "Alle Einträge des Feldes %s"
+constexpr int IDS_GRUPPENTEXTE_LEEREN = 9890; // differing fields now empty (names, count): clear them?
+constexpr int IDS_GRUPPENTEXTE_NICHT_GESPEICHERT = 9891; // one picture not written (key, description)
+constexpr int IDS_GRUPPENTEXTE_VERWORFEN = 9892; // the COMMIT failed
+/// Another program held the database longer than the busy timeout (seconds).
+constexpr int IDS_GRUPPENTEXTE_GESPERRT = 9610;
+/// Not every changed picture was written (written, changed): the dialog stays open.
+constexpr int IDS_GRUPPENTEXTE_TEILWEISE = 9611;
+
+// The extended search "Bilder suchen (erweiterte Suche)" (search/) and its tips.
+constexpr int IDD_SEARCH_ZUSATZ = 306;
+constexpr int IDC_ZUS_SIGNATUR = 2693; // the four green fields that take the search syntax
+constexpr int IDC_ZUS_BESTELLNUMMER = 2694;
+constexpr int IDC_ZUS_BENUTZERNAME = 2695;
+constexpr int IDC_ZUS_BEMERKUNG = 2698;
+constexpr int IDC_ZUS_ERF_VON = 2720; // "Datum von" (ERFASSUNGSDATEN)
+constexpr int IDC_ZUS_ERF_BIS = 2697;
+constexpr int IDC_ZUS_QUELLE_VON = 2721; // "Datum von" (QUELLE)
+constexpr int IDC_ZUS_QUELLE_BIS = 2699;
+constexpr int IDC_ZUS_THESAURUS = 2701; // read-only: the lines of the chosen ids
+constexpr int IDC_ZUS_THESAURUS_WAHL = 2703; // "Auswahl ..."
+constexpr int IDC_ZUS_DIA = 2704; // medium checks 2704 to 2706: Dia, Foto, Großdia
+constexpr int IDC_ZUS_FOTO = 2705;
+constexpr int IDC_ZUS_GROSSDIA = 2706;
+constexpr int IDC_ZUS_BILDTYP = 2707; // value-list combos 2707 to 2711
+constexpr int IDC_ZUS_AUFNAHME = 2708;
+constexpr int IDC_ZUS_BEWERTUNG = 2709;
+constexpr int IDC_ZUS_FOTOGRAF = 2710;
+constexpr int IDC_ZUS_RECHTE = 2711;
+constexpr int IDC_ZUS_SORT0 = 2722; // sort radios 2722 to 2733: radio 0 to 11
+constexpr int IDC_ZUS_THES_UND = 1278;
+constexpr int IDC_ZUS_THES_ODER = 1279;
+constexpr int IDS_TIP_THES_UND = 2005; // "Verknüpfung aller Thesauruszeilen mit UND"
+constexpr int IDS_TIP_THES_ODER = 2006;
+constexpr int IDS_TIP_THES_AUSWAHL = 2007; // "Neue Thesauruszeilen auswählen"
+constexpr int IDS_TIP_THES_ZEILEN = 2008; // "Ausgewählte Thesauruszeilen"
+
+} // namespace Res
