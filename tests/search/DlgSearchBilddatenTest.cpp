@@ -78,12 +78,16 @@ protected:
     }
 
     // The camera pictures are made once, before any test of the suite starts a thread: the
-    // exiv2 program is started by fork, which the thread checker allows only then.
+    // exiv2 program is started by fork. The thread checker cannot follow a fork once the program
+    // has run threads, and a shard of the program runs other suites' workers first: under it, the
+    // tagged pictures (and the test that needs them) are left to the normal and address-checked runs.
     static void SetUpTestSuite()
     {
         s_pDateien = new TempTree;
+#if !defined(__SANITIZE_THREAD__)
         if (!QStandardPaths::findExecutable(u"exiv2"_s).isEmpty())
             s_kameraBilder = new QList<std::pair<QString, QString>>(kameraBilderMachen());
+#endif
     }
     static void TearDownTestSuite()
     {
@@ -147,7 +151,10 @@ protected:
         return b;
     }
 
-    static QString name(const CBild& bild) { return bild.GetText(CBild::TEXT_BESCHREIBUNG); }
+    static QString name(const CBild& bild)
+    {
+        return bild.GetText(CBild::TEXT_BESCHREIBUNG);
+    }
 };
 
 TEST_F(DlgSearchBilddatenTest, OkRefusesUnreadableValuesWithTheFocusOnTheirEdit)
@@ -222,7 +229,7 @@ TEST_F(DlgSearchBilddatenTest, EveryOpeningStartsEmptyWithUndAndFlashEgal)
 TEST_F(DlgSearchBilddatenTest, FindsTaggedCameraPicturesByEveryKindOfCriterion)
 {
     if (!s_kameraBilder)
-        GTEST_SKIP() << "the exiv2 program is not installed";
+        GTEST_SKIP() << "no tagged pictures: the exiv2 program is missing, or the thread checker runs";
     const auto bilder = *s_kameraBilder;
     struct Fall
     {
