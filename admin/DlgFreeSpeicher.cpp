@@ -57,13 +57,7 @@ void CDlgFreeSpeicher::InitDialog()
     m_zustand = ZUSTAND_LAEUFT;
     setCursor(Qt::WaitCursor);
     if (laufwerke.isEmpty()) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_kanal.offen())
-                    WorkerFertig();
-            },
-            Qt::QueuedConnection);
+        m_kanal.spaeter(this, [this] { WorkerFertig(); });
         return;
     }
     CPfadAnfrage& anfrage = CPfadAnfrage::Dienst();

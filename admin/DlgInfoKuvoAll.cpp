@@ -162,13 +162,7 @@ void CDlgInfoKuvoAll::InitDialog()
 
     m_nOffen = int(m_zeilen.size());
     if (m_zeilen.empty()) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_kanal.offen())
-                    WorkerFertig();
-            },
-            Qt::QueuedConnection);
+        m_kanal.spaeter(this, [this] { WorkerFertig(); });
     }
     CPfadAnfrage& anfrage = CPfadAnfrage::Dienst();
     for (const Zeile& z : m_zeilen) {

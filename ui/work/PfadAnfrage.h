@@ -27,6 +27,7 @@
 
 #include "core/util/WorkQueue.h"
 
+#include <QtCore/QObject>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -53,6 +54,18 @@ public:
         /// dropped.
         void neu();
         bool offen() const { return m_offen->load(std::memory_order_relaxed); }
+        /// Calls `fertig` from `empfaenger`'s event loop if this link is still open then: a run
+        /// with nothing to ask ends the way a run whose answers all came does.
+        template<class Fertig> void spaeter(QObject* empfaenger, Fertig fertig) const
+        {
+            QMetaObject::invokeMethod(
+                empfaenger,
+                [offen = m_offen, fertig = std::move(fertig)] {
+                    if (offen->load(std::memory_order_relaxed))
+                        fertig();
+                },
+                Qt::QueuedConnection);
+        }
 
     private:
         friend class CPfadAnfrage;
