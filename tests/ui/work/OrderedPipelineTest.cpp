@@ -352,19 +352,24 @@ TEST(OrderedPipelineTest, AStoppedWalkJoinsEveryWorkerAndTakesNothingAfterwards)
             genommen.push_back(n);
             return !(weg == Weg::TakeFalse && n == 1);
         };
+        // The stop comes once the quick items 0 and 1 are taken and the walk waits for the held one
+        // (however slowly a checked build runs them).
         pipeline.tick = [&](int) {
             ++ticks;
-            if (weg == Weg::Cancel && ticks == 3)
+            if (weg == Weg::Cancel && ticks >= 3 && genommen.size() == 2)
                 pipeline.cancel();
             return !pump.escPressed();
         };
         // A timer that fires while the walk waits: it is served, and it presses Esc.
         QTimer zeitgeber;
+        bool escGedrueckt = false;
         QObject::connect(&zeitgeber, &QTimer::timeout, [&] {
             ++wiederholungen;
-            if (weg == Weg::Esc && wiederholungen == 2)
+            if (weg == Weg::Esc && wiederholungen >= 2 && genommen.size() == 2 && !escGedrueckt) {
+                escGedrueckt = true;
                 QCoreApplication::postEvent(
                     &fenster, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            }
         });
         int gepusht = 0;
         bool gestopptGemeldet = false;
