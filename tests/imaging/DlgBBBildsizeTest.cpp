@@ -571,11 +571,13 @@ TEST_F(DlgBBBildsizeTest, TheAreaMeanAndTheTurnAreTheSameInOneBandAsInBandsOnAll
     const QImage palette = deckend.convertToFormat(QImage::Format_Indexed8);
     const Fall faelle[] = {
         { "mean of straight alpha", [&] { return Rechnung::Flaechenmittel(gerade, QSize(601, 517)); }, {} },
-        { "mean of premultiplied", [&] { return Rechnung::Flaechenmittel(vormultipliziert, QSize(333, 1299)); },
-            {} },
+        { "mean of premultiplied",
+            [&] { return Rechnung::Flaechenmittel(vormultipliziert, QSize(333, 1299)); }, {} },
         { "mean of opaque", [&] { return Rechnung::Flaechenmittel(deckend, QSize(999, 129)); }, {} },
-        { "mean of a palette picture", [&] { return Rechnung::Flaechenmittel(palette, QSize(500, 388)); }, {} },
-        { "turn by 10 degrees", [&] { return Rechnung::DreheFrei(gerade, 10.0, Rechnung::kDrehHintergrund, hints); },
+        { "mean of a palette picture", [&] { return Rechnung::Flaechenmittel(palette, QSize(500, 388)); },
+            {} },
+        { "turn by 10 degrees",
+            [&] { return Rechnung::DreheFrei(gerade, 10.0, Rechnung::kDrehHintergrund, hints); },
             Rechnung::GedrehteFlaeche(gerade.size(), 10.0) },
         { "turn by -33.3 degrees", [&] { return Rechnung::DreheFrei(deckend, -33.3, 0x80FF0000u, hints); },
             Rechnung::GedrehteFlaeche(deckend.size(), -33.3) },
