@@ -45,12 +45,15 @@ constexpr std::array<CBildsizeRechnung::AusgabeZeile, 22> kAusgabe = { {
     { u"andere Ausgabegrößen", 0, 0 },
 } };
 
-/// Runs `arbeit(von, bis)` over the rows 0 .. nZeilen in bands, one per core (at least 64 rows
-/// each), and waits for all of them. The bands never overlap.
+/// Runs `arbeit(von, bis)` over the rows 0 .. nZeilen in bands (at least 64 rows each, at most
+/// kBaender of them) on all cores, and waits for all of them. The bands never overlap. Where the bands
+/// meet does not follow the machine's cores: the edge pixels of a turned picture depend on it, and a
+/// copy must come out the same on every machine.
+constexpr int kBaender = 8;
 void inBaendern(int nZeilen, const std::function<void(int von, int bis)>& arbeit)
 {
-    const int nBaender = std::clamp(nZeilen / 64, 1, imaging::BandThreads(0));
-    imaging::RunBands(nBaender, 1, nBaender, [&](int b0, int b1) {
+    const int nBaender = std::clamp(nZeilen / 64, 1, kBaender);
+    imaging::RunBands(nBaender, 1, std::min(nBaender, imaging::BandThreads(0)), [&](int b0, int b1) {
         for (int b = b0; b < b1; ++b)
             arbeit(int(qint64(nZeilen) * b / nBaender), int(qint64(nZeilen) * (b + 1) / nBaender));
     });
