@@ -181,7 +181,8 @@ inline qint64 ueberlaufseite(const QString& strDatei, const char* pszTabelle, qi
             const qint64 nLaenge = varint(datei, at);
             if (varint(datei, at) != nKey)
                 continue;
-            // The part that stays on the leaf page, as SQLite computes it (no reserved bytes).
+            // How much of a long record stays on its leaf page before the rest moves to overflow
+            // pages (a file without reserved bytes per page): all of it up to the page size less 35.
             const qint64 nMax = nGroesse - 35;
             if (nLaenge <= nMax)
                 return 0;
