@@ -24,7 +24,8 @@ template<typename T> T* PpNummeriert(T* pWidget, int nId)
 } // namespace
 
 CDlgPrintPreview::CDlgPrintPreview(qsizetype nAngezeigt, qsizetype nMarkiert, PrivateProfile& ini,
-    bool bVorschau, std::function<void()> druckerEinrichten, QWidget* parent)
+    bool bVorschau, std::function<void()> druckerEinrichten, std::function<void()> seiteEinrichten,
+    QWidget* parent)
     : QDialog(parent)
     , m_nAngezeigt(nAngezeigt)
     , m_nMarkiert(nMarkiert)
@@ -45,7 +46,7 @@ CDlgPrintPreview::CDlgPrintPreview(qsizetype nAngezeigt, qsizetype nMarkiert, Pr
         = PpNummeriert(new QPushButton(u"Seite einrichten ..."_s, this), Res::IDC_PP_SEITE_EINRICHTEN);
     auto* pAbbrechen = new QPushButton(u"Abbrechen"_s, this);
     pAbbrechen->setObjectName(u"ctl_%1"_s.arg(CRueckmeldung::IDCANCEL));
-    pSeite->setEnabled(false);
+    pSeite->setEnabled(bool(seiteEinrichten));
     pEinrichten->setEnabled(bool(druckerEinrichten));
 
     // Two groups of their own, so the two questions' radios never exclude each other.
@@ -80,6 +81,8 @@ CDlgPrintPreview::CDlgPrintPreview(qsizetype nAngezeigt, qsizetype nMarkiert, Pr
     connect(pAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
     if (druckerEinrichten)
         connect(pEinrichten, &QPushButton::clicked, this, [f = std::move(druckerEinrichten)] { f(); });
+    if (seiteEinrichten)
+        connect(pSeite, &QPushButton::clicked, this, [f = std::move(seiteEinrichten)] { f(); });
 }
 
 CDlgPrintPreview::~CDlgPrintPreview() = default;

@@ -3,7 +3,8 @@
 // the thumbnail grid: which pictures (all shown or only the marked ones, [PrintPreview]
 // `NurMarkiert`) and how (thumbnail sheets or big pictures, `Thumbnail`). "Drucken" and
 // "Seitenansicht" write both keys and end the dialog with their number; "Abbrechen" writes
-// nothing. "Seite einrichten ..." waits for the print settings sheet and stays disabled.
+// nothing. "Seite einrichten ..." opens the page set-up sheet and "Druckereinrichtung ..." the
+// printer set-up, through the caller's hooks.
 //
 // GUI thread only.
 
@@ -21,9 +22,11 @@ class CDlgPrintPreview : public QDialog
 public:
     /// `nAngezeigt` shown and `nMarkiert` marked pictures; `ini` (borrowed for the dialog's life)
     /// holds [PrintPreview]. `bVorschau`: opened for the preview, whose button is then the default.
-    /// `druckerEinrichten` runs the program's printer setup (empty: the button is disabled).
+    /// `druckerEinrichten` runs the program's printer setup and `seiteEinrichten` the page
+    /// set-up sheet (each empty: its button is disabled).
     CDlgPrintPreview(qsizetype nAngezeigt, qsizetype nMarkiert, PrivateProfile& ini, bool bVorschau,
-        std::function<void()> druckerEinrichten = {}, QWidget* parent = nullptr);
+        std::function<void()> druckerEinrichten = {}, std::function<void()> seiteEinrichten = {},
+        QWidget* parent = nullptr);
     ~CDlgPrintPreview() override;
 
     void OnInitDialog();

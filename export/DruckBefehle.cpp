@@ -9,6 +9,7 @@
 #include "export/DlgPrintPreview.h"
 #include "export/ExportAnschluss.h"
 #include "export/ExportIds.h"
+#include "export/SheetPrint.h"
 #include "platform/ini/PrivateProfile.h"
 #include "ui/anschluss/RahmenDienste.h"
 #include "ui/filedialogs/DruckDialoge.h"
@@ -54,6 +55,25 @@ QPrinter& CDruckBefehle::Drucker()
     return *m_pEigenerDrucker;
 }
 
+QPrinter* CDruckBefehle::VorhandenerDrucker()
+{
+    if (m_dienste.drucker) {
+        if (m_dienste.druckerDa && !m_dienste.druckerDa())
+            return nullptr;
+        return m_dienste.drucker();
+    }
+    return m_pEigenerDrucker.get();
+}
+
+void CDruckBefehle::SeiteEinrichten(QWidget* pParent)
+{
+    SeiteEinrichtenDienste dienste;
+    dienste.vorhandenerDrucker = [this] { return VorhandenerDrucker(); };
+    dienste.druckerEinrichten = [this](QWidget* pVon) { DruckDialoge::DruckerEinrichten(Drucker(), pVon); };
+    CSheetPrint blatt(Res::IDS_SEITE_EINRICHTEN, pParent, CSheetPrint::SEITE_ALLGEMEIN, std::move(dienste));
+    blatt.DoModal();
+}
+
 PrivateProfile& CDruckBefehle::Ini()
 {
     if (PrivateProfile* pIni = CIniFile::ProgramProfile())
@@ -72,7 +92,8 @@ void CDruckBefehle::Drucken(bool bVorschau)
         QWidget* pParent = m_rahmen.Rahmen();
         CDlgPrintPreview dialog(
             pListe->GetSize(), MarkierteAnzahl(*pListe), Ini(), bVorschau,
-            [this, &dialog] { DruckDialoge::DruckerEinrichten(Drucker(), &dialog); }, pParent);
+            [this, &dialog] { DruckDialoge::DruckerEinrichten(Drucker(), &dialog); },
+            [this, &dialog] { SeiteEinrichten(&dialog); }, pParent);
         const int nErgebnis = dialog.DoModal();
         if (nErgebnis == Res::IDC_PP_SEITENANSICHT)
             bVorschau = true;

@@ -38,6 +38,12 @@ public:
 
     /// The printer the jobs use (the program's, or the library's own).
     QPrinter& Drucker();
+    /// That printer when it has been made, else null.
+    QPrinter* VorhandenerDrucker();
+
+    /// 32788 and the choice dialog's "Seite einrichten ...": the page set-up sheet, modal, on
+    /// its first page.
+    void SeiteEinrichten(QWidget* pParent);
 
 private:
     /// Sets the job up from the view and runs the print or the preview.

@@ -31,6 +31,11 @@ void CExportBefehle::Anschliessen(IBefehlsAnschluss& befehle)
         blatt.DoModal();
         return false;
     });
+    // 32788: the page set-up sheet on its first page.
+    befehle.SetzeDokumentDialog(Res::ID_SEITE_EINRICHTEN, [this](QWidget* pParent) {
+        m_pDruck->SeiteEinrichten(pParent ? pParent : m_rahmen.Rahmen());
+        return false;
+    });
     // The rows enable them while the shown list is not empty.
     befehle.SetzeBefehl(Res::ID_DRUCKEN, [this] { m_pDruck->Drucken(false); });
     befehle.SetzeBefehl(Res::ID_FILE_PRINT_PREVIEW, [this] { m_pDruck->Drucken(true); });

@@ -3,8 +3,8 @@
 // start-up (from its one list of feature libraries, shell/start/Features.cpp) and keeps the
 // returned CExportBefehle for the window's life. It holds the web gallery command "HTML Seite
 // erzeugen ..." (32832), a document dialog: the frame stores pending text edits (hint 13) before
-// it opens, and the picture view's print commands "Drucken..." (32841), "Seitenansicht" (57609)
-// and the print key (57607), see DruckBefehle.h.
+// it opens, the page set-up "Seite einrichten ..." (32788), and the picture view's print commands
+// "Drucken..." (32841), "Seitenansicht" (57609) and the print key (57607), see DruckBefehle.h.
 //
 // What the library needs of the frame comes through IRahmenDienste; ExportDienste carries only
 // what is particular to this library (the shown list, the open database, the seam that opens a
@@ -35,6 +35,10 @@ struct ExportDienste
     /// The program's one printer, shared with "Druckereinrichtung ..." (borrowed; never null
     /// when set). Empty: the library keeps a printer of its own.
     std::function<QPrinter*()> drucker;
+    /// Whether the program's printer has been made yet (`drucker` makes it on first use): the
+    /// page set-up shows the paper without orientation until then. Empty: made once `drucker`
+    /// is set.
+    std::function<bool()> druckerDa;
 };
 
 class CExportBefehle

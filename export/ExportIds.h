@@ -18,6 +18,44 @@ constexpr int IDC_PP_MINIATUREN = 1377;
 constexpr int IDC_PP_GROSSE_BILDER = 1378;
 constexpr int IDC_PP_SEITE_EINRICHTEN = 1383;
 
+// The page set-up sheet "Seite einrichten" and its pages "Allgemein", "Große Bilder" and
+// "Miniaturbilder" (the caption list 1075 and the hint 1310 are shared numbers).
+/// "Seite einrichten"
+constexpr int IDS_SEITE_EINRICHTEN = 291;
+constexpr int IDC_SP_RAND_LINKS = 1048;
+constexpr int IDC_SP_RAND_OBEN = 1049;
+constexpr int IDC_SP_RAND_RECHTS = 1050;
+constexpr int IDC_SP_RAND_UNTEN = 1051;
+constexpr int IDC_SP_THUMBNAILS = 1052;
+constexpr int IDC_SP_THUMBNAILS_SPIN = 1053;
+constexpr int IDC_SP_RAND_LINKS_SPIN = 1055;
+constexpr int IDC_SP_RAND_OBEN_SPIN = 1056;
+constexpr int IDC_SP_RAND_RECHTS_SPIN = 1057;
+constexpr int IDC_SP_RAND_UNTEN_SPIN = 1058;
+constexpr int IDC_SP_MAXCHAR_SPIN = 1189;
+constexpr int IDC_SP_MINFONT_SPIN = 1190;
+constexpr int IDC_SP_MAXCHAR = 1195;
+constexpr int IDC_SP_MINFONT = 1196;
+constexpr int IDC_SP_FREIER_TEXT = 1222;
+constexpr int IDC_SP_SCHRIFT = 1270;
+constexpr int IDC_SP_FARBE = 1313;
+constexpr int IDC_SP_MUSTER = 1314; // the place of the colour and font sample
+constexpr int IDC_SP_PAPIER = 1361; // the place of the paper picture and the layout schematic
+constexpr int IDC_SP_EIN_BILD = 1362;
+constexpr int IDC_SP_ZWEI_BILDER = 1363;
+constexpr int IDC_SP_VIER_BILDER = 1364;
+constexpr int IDC_SP_MIT_RAHMEN = 1379;
+constexpr int IDC_SP_MIT_KOPF_FUSS = 1380;
+constexpr int IDC_SP_BILD_ZENTRIEREN = 1381;
+constexpr int IDC_SP_TEXT_ZENTRIEREN = 1382;
+constexpr int IDC_SP_BILD_BREITE = 1496;
+constexpr int IDC_SP_BILD_HOEHE = 1497;
+constexpr int IDC_SP_MIT_TEXT = 2713;
+constexpr int IDC_SP_AUF = 2787;
+constexpr int IDC_SP_AB = 2788;
+constexpr int IDC_SP_DYNAMISCH = 2995;
+constexpr int IDC_SP_MILLIMETER = 2996;
+
 // Deleting pictures, their confirmation box and rebuilding thumbnails.
 /// "Der Druck ist fehlgeschlagen.\n%s" (what the printer said: the file and its reason, or the printer)
 constexpr int IDS_DRUCK_FEHLGESCHLAGEN = 9870;

@@ -4,6 +4,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "platform/values/ColorRef.h"
 #include "presentation/PresentationIds.h"
+#include "resources/DialogIds.h"
 #include "ui/controls/BildButton.h"
 #include "ui/controls/MyStaticTitel.h"
 #include "ui/pinsel/DlgPinsel.h"

@@ -23,6 +23,11 @@ constexpr int IDB_LOGO_HINTERGRUND_4 = 152; // 190 steps of 1 pixel downwards, w
 // The picture view's mark on a cell whose picture has a sound (painted by shell/views/AudioSymbol).
 constexpr int IDB_AUDIO_SYMBOL = 365;
 
+// The up and down arrows beside the check lists of the full-screen and the print pages (on the
+// magenta key colour).
+constexpr int IDB_VB_AUF = 318;
+constexpr int IDB_VB_AB = 319;
+
 // The main window's commands: its menu bar, the picture view's context menu, its accelerators
 // and its two tool bars (shell/befehle/MainFrameBefehle). The application's own commands above
 // (57606, 57616-57631, 57664, 57665), the help command 32934 and the bar commands 59392 and

@@ -119,6 +119,7 @@ constexpr Entry kStrings[] = {
         u"Kopie ablegt.\nIn der Statuszeile rechts unten muß ein 'K' stehen." },
     { 281, u"Für die Datei: '%s' können die Exportdaten nicht gebildet werden." },
     { 284, u"Die Datei: '%s' kann nicht geöffnet werden.\n\n%s" },
+    { 291, u"Seite einrichten" },
     { 292, u"Mindestens ein Bildformat muß angekreuzt werden." },
     { 293, u"Bildqualität = %d" },
     { 294, u"Bildeigenschaften" },

@@ -288,6 +288,10 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
         CKorvinaxApp* pApp = CKorvinaxApp::Instance();
         return pApp ? &pApp->Drucker() : nullptr;
     };
+    exportDienste.druckerDa = [] {
+        const CKorvinaxApp* pApp = CKorvinaxApp::Instance();
+        return pApp && pApp->HatDrucker();
+    };
     features->exportBefehle
         = AttachExport(rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Export), std::move(exportDienste));
 

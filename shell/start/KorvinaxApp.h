@@ -97,6 +97,8 @@ public:
     /// The program's one printer, made on first use at the device's own resolution: the
     /// printer set-up, the print dialogs, print and preview share it for the run.
     QPrinter& Drucker();
+    /// Whether the printer has been made yet.
+    bool HatDrucker() const { return m_pDrucker != nullptr; }
     /// Sets the main window's title (FensterTitel) and returns the document; null without
     /// a main window.
     CKorvinaxDoc* SetFensterTitel(const QString& strText = QString());

@@ -6,6 +6,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -46,20 +47,69 @@ void CEigenschaftsBlatt::SeitenErzeugen()
     m_nAktuell = 0;
 }
 
+void CEigenschaftsBlatt::SeiteZeigen(int nSeite)
+{
+    m_bOffen = true;
+    nSeite = qBound(0, nSeite, std::max(0, SeitenAnzahl() - 1));
+    m_bZurueck = true;
+    m_pTabs->setCurrentIndex(nSeite);
+    m_bZurueck = false;
+    m_nAktuell = nSeite;
+    if (CParamSeite* pSeite = Seite(nSeite))
+        pSeite->Erzeugen();
+}
+
+void CEigenschaftsBlatt::MitOk()
+{
+    if (OkKnopf())
+        return;
+    QPushButton* pOk = m_pKnoepfe->addButton(QDialogButtonBox::Ok);
+    pOk->setText(u"OK"_s);
+    pOk->setObjectName(u"ctl_1"_s);
+    pOk->setDefault(true);
+    connect(pOk, &QPushButton::clicked, this, &CEigenschaftsBlatt::OnOk);
+}
+
+bool CEigenschaftsBlatt::OnOk()
+{
+    // Every shown page is checked before any of them writes.
+    for (int i = 0; i < SeitenAnzahl(); ++i) {
+        CParamSeite* pSeite = Seite(i);
+        if (pSeite && pSeite->IsErzeugt() && !pSeite->Pruefen()) {
+            ZurueckAuf(i);
+            return false;
+        }
+    }
+    if (!AlleSeitenUebernehmen())
+        return false;
+    accept();
+    return true;
+}
+
 bool CEigenschaftsBlatt::AlleSeitenUebernehmen()
 {
     for (int i = 0; i < SeitenAnzahl(); ++i) {
         CParamSeite* pSeite = Seite(i);
+        if (!pSeite->IsErzeugt())
+            continue;
         if (!pSeite->Pruefen() || !pSeite->OnApply()) {
-            m_bZurueck = true;
-            m_pTabs->setCurrentIndex(i);
-            m_nAktuell = i;
-            m_bZurueck = false;
+            ZurueckAuf(i);
             return false;
         }
         pSeite->SetModified(false);
     }
     return true;
+}
+
+void CEigenschaftsBlatt::ZurueckAuf(int nIndex)
+{
+    m_bZurueck = true;
+    m_pTabs->setCurrentIndex(nIndex);
+    m_nAktuell = nIndex;
+    m_bZurueck = false;
+    // The page put the focus on the field it refused while it may have been hidden.
+    if (CParamSeite* pSeite = Seite(nIndex); pSeite && pSeite->focusWidget())
+        pSeite->focusWidget()->setFocus();
 }
 
 int CEigenschaftsBlatt::SeitenAnzahl() const
@@ -75,6 +125,11 @@ CParamSeite* CEigenschaftsBlatt::Seite(int nIndex) const
 QAbstractButton* CEigenschaftsBlatt::AbbrechenKnopf() const
 {
     return m_pKnoepfe->button(QDialogButtonBox::Cancel);
+}
+
+QAbstractButton* CEigenschaftsBlatt::OkKnopf() const
+{
+    return m_pKnoepfe->button(QDialogButtonBox::Ok);
 }
 
 void CEigenschaftsBlatt::SetAbbrechenAktiv(bool bAktiv)

@@ -1,7 +1,8 @@
 // Printing through the real main window, offscreen: the database "Urlaub" of 60 pictures in the
 // grid, "Drucken..." with its choice dialog, the preview, the picture shown alone, the print key
-// with the stored choice, and a print that fails. The print dialog's runner answers as a user
-// who prints into a PDF file; pdfinfo, pdftotext and pdftoppm read what came out.
+// with the stored choice, a print that fails, and the page set-up sheet from the menu and from the
+// choice dialog. The print dialog's runner answers as a user who prints into a PDF file; pdfinfo,
+// pdftotext and pdftoppm read what came out.
 
 #include "tests/shell/AppFixture.h"
 #include "tests/shell/DialogSchritte.h"
@@ -10,6 +11,9 @@
 #include "core/services/ViewHints.h"
 #include "export/DlgPrintPreview.h"
 #include "export/ExportIds.h"
+#include "export/PagePrintAllg.h"
+#include "export/PagePrintThumbnail.h"
+#include "export/SheetPrint.h"
 #include "resources/BefehlsIds.h"
 #include "shell/ShellIds.h"
 #include "shell/doc/KorvinaxDoc.h"
@@ -26,8 +30,10 @@
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrintPreviewWidget>
 #include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
 
 namespace {
 
@@ -65,12 +71,13 @@ protected:
         AppFixture::TearDown();
     }
 
-    /// Starts the program on "Urlaub" with 60 pictures, all shown in the grid; picture 1 has a
-    /// red file of 400 x 300. `zusatz` goes into the INI; `strUnter` is the database's folder.
-    void startenMitUrlaub(const QByteArray& zusatz = {}, const QString& strUnter = u"home/Urlaub"_s)
+    /// Starts the program on "Urlaub" with `nBilder` pictures, all shown in the grid; picture 1
+    /// has a red file of 400 x 300. `zusatz` goes into the INI; `strUnter` is the database's folder.
+    void startenMitUrlaub(
+        const QByteArray& zusatz = {}, const QString& strUnter = u"home/Urlaub"_s, int nBilder = 60)
     {
         const QString strOrdner
-            = datenbank(strUnter, u"Urlaub"_s, 60, [](int, CBild& bild) { bild.SetBildSize(400, 300); });
+            = datenbank(strUnter, u"Urlaub"_s, nBilder, [](int, CBild& bild) { bild.SetBildSize(400, 300); });
         schreibeIni(QByteArray("[Datenbank]\nVersion=2\nDefaultDB=") + apptest::kKey2 + "\n[Datenbank_Alle]\n"
             + apptest::kKey2 + "=0\n[Kurzhilfe]\nShow=0\n"
             + eintrag(apptest::kKey2, u"Urlaub"_s, strOrdner + u'/') + zusatz);
@@ -81,7 +88,7 @@ protected:
         CBildArray& bilder = pDoc->GetBilder();
         pDoc->UpdateAllViews(nullptr, ViewHint::RESET);
         bilder.DeleteAll();
-        for (qint64 nKey = 1; nKey <= 60; ++nKey)
+        for (qint64 nKey = 1; nKey <= nBilder; ++nKey)
             bilder.Add(pDoc->GetKuvo()->ReadBild(QString(), nKey).release());
         pDoc->UpdateAllViews(nullptr, ViewHint::LISTE);
         QImage rot(400, 300, QImage::Format_RGB32);
@@ -329,6 +336,73 @@ TEST_F(DruckenHauptfensterTest, PrintKeyUsesTheStoredChoiceAndReportsFailures)
         }
         beenden();
     }
+}
+
+// "Seite einrichten ..." opens the sheet on "Allgemein"; after OK with margins of 10 mm and 4
+// thumbnails a row, the print of 100 pictures has 5 pages of 20. The choice dialog's "Seite
+// einrichten ..." opens the same sheet on its first page.
+TEST_F(DruckenHauptfensterTest, PageSetupSheetFeedsTheNextPrint)
+{
+    startenMitUrlaub({}, u"home/Urlaub"_s, 100);
+    const QString strPdf = m_tmp.file(u"home/Seiten.pdf"_s);
+    runner(strPdf);
+    int nErste = -1;
+    QStringList seiten;
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CSheetPrint>("Seite einrichten", [&](CSheetPrint& s) {
+            nErste = s.Tabs()->currentIndex();
+            for (int i = 0; i < s.Tabs()->count(); ++i)
+                seiten.append(s.Tabs()->tabText(i));
+            s.resize(780, 640);
+            QApplication::processEvents();
+            SaveScreenshot(s, u"SeiteEinrichten_Allgemein"_s);
+            for (int i = 0; i < 4; ++i)
+                s.Allg().RandEdit(i)->setText(u"10"_s);
+            s.Tabs()->setCurrentIndex(CSheetPrint::SEITE_GROSSE_BILDER);
+            QApplication::processEvents();
+            SaveScreenshot(s, u"SeiteEinrichten_GrosseBilder"_s);
+            s.Tabs()->setCurrentIndex(CSheetPrint::SEITE_MINIATURBILDER);
+            s.Thumbnail().AnzahlEdit()->setText(u"4"_s);
+            QApplication::processEvents();
+            SaveScreenshot(s, u"SeiteEinrichten_Miniaturbilder"_s);
+            DialogSchritte::Druecken(qobject_cast<QPushButton*>(s.OkKnopf()));
+        });
+        befehl(Res::ID_SEITE_EINRICHTEN);
+        EXPECT_TRUE(schritte.Fertig()) << schritte.Offen().toStdString();
+    }
+    EXPECT_EQ(nErste, CSheetPrint::SEITE_ALLGEMEIN);
+    EXPECT_EQ(seiten, (QStringList { u"Allgemein"_s, u"Große Bilder"_s, u"Miniaturbilder"_s }));
+    for (const QString& strKey : { u"RandLinks"_s, u"RandOben"_s, u"RandRechts"_s, u"RandUnten"_s })
+        EXPECT_EQ(iniWert(u"SeiteEinrichten"_s, strKey), u"10"_s) << strKey.toStdString();
+    EXPECT_EQ(iniWert(u"SeiteEinrichten"_s, u"AnzahlThumbnails"_s), u"4"_s);
+    {
+        DialogSchritte keine;
+        befehl(Res::ID_FILE_PRINT);
+    }
+    EXPECT_EQ(PdfSeiten(strPdf), 5);
+
+    int nErsteAusWahl = -1;
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CDlgPrintPreview>("Seite einrichten ...", [&](CDlgPrintPreview& d) {
+            auto* pKnopf = d.findChild<QPushButton*>(u"ctl_%1"_s.arg(Res::IDC_PP_SEITE_EINRICHTEN));
+            ASSERT_NE(pKnopf, nullptr);
+            EXPECT_TRUE(pKnopf->isEnabled());
+            DialogSchritte::Druecken(pKnopf);
+        });
+        schritte.Bei<CSheetPrint>("das Blatt aus der Wahl", [&](CSheetPrint& s) {
+            nErsteAusWahl = s.Tabs()->currentIndex();
+            QTimer::singleShot(0, &s, &QDialog::reject);
+        });
+        schritte.Bei<CDlgPrintPreview>(
+            "Abbrechen", [&](CDlgPrintPreview& d) { QTimer::singleShot(0, &d, &QDialog::reject); });
+        befehl(Res::ID_DRUCKEN);
+        EXPECT_TRUE(schritte.Fertig()) << schritte.Offen().toStdString();
+    }
+    EXPECT_EQ(nErsteAusWahl, CSheetPrint::SEITE_ALLGEMEIN);
+    EXPECT_TRUE(boxen.isEmpty()) << boxen.join(u'\n').toStdString();
+    beenden();
 }
 
 } // namespace
