@@ -1,16 +1,13 @@
 #include "export/SheetPrint.h"
 
 #include "core/util/UtilDatum.h"
-#include "export/ExportIds.h"
 #include "export/PagePrintAllg.h"
 #include "export/PagePrintBild.h"
 #include "export/PagePrintThumbnail.h"
 #include "resources/StringTable.h"
 #include "ui/controls/MyCheckListBox.h"
-#include "ui/filedialogs/DruckDialoge.h"
 
 #include <QtPrintSupport/QPrinter>
-#include <QtWidgets/QTabWidget>
 
 using namespace Qt::StringLiterals;
 

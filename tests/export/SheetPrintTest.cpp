@@ -217,12 +217,15 @@ TEST_F(SheetPrintTest, CaptionListsFollowOrderAndMask)
         EXPECT_EQ(s.pListe->GetCurSel(), 18);
         s.pListe->SetCheckAlle(false);
     }
+    // "Große Bilder" moves its first entry down: its order of all 19 codes is written.
+    blatt->Bild().Liste()->SetCurSel(0);
+    blatt->Bild().AbKnopf()->click();
     ASSERT_TRUE(blatt->OnOk());
     const auto werte = Werte();
     EXPECT_EQ(werte.at(u"Unterschrift"_s), u"0"_s);
     EXPECT_EQ(werte.at(u"ThumbnailUnterschrift"_s), u"0"_s);
-    // The order was not changed on either page: the stored one stays.
-    EXPECT_EQ(werte.at(u"Sort"_s), u"4,2,1"_s);
+    EXPECT_EQ(werte.at(u"Sort"_s),
+        u"2,4,1,8,16,32,64,128,256,512,1024,2048,4096,8192,16384,32768,65536,131072,262144"_s);
 }
 
 // OK writes the keys of every page that was shown, and only those; a page never shown writes
