@@ -347,11 +347,13 @@ TEST_F(DruckenHauptfensterTest, PageSetupSheetFeedsTheNextPrint)
     const QString strPdf = m_tmp.file(u"home/Seiten.pdf"_s);
     runner(strPdf);
     int nErste = -1;
+    int nOrientierung = -1;
     QStringList seiten;
     {
         DialogSchritte schritte;
         schritte.Bei<CSheetPrint>("Seite einrichten", [&](CSheetPrint& s) {
             nErste = s.Tabs()->currentIndex();
+            nOrientierung = s.Allg().Orientierung();
             for (int i = 0; i < s.Tabs()->count(); ++i)
                 seiten.append(s.Tabs()->tabText(i));
             s.resize(780, 640);
@@ -372,6 +374,8 @@ TEST_F(DruckenHauptfensterTest, PageSetupSheetFeedsTheNextPrint)
         EXPECT_TRUE(schritte.Fertig()) << schritte.Offen().toStdString();
     }
     EXPECT_EQ(nErste, CSheetPrint::SEITE_ALLGEMEIN);
+    // No printer has been made yet: the paper has no orientation.
+    EXPECT_EQ(nOrientierung, 0);
     EXPECT_EQ(seiten, (QStringList { u"Allgemein"_s, u"Große Bilder"_s, u"Miniaturbilder"_s }));
     for (const QString& strKey : { u"RandLinks"_s, u"RandOben"_s, u"RandRechts"_s, u"RandUnten"_s })
         EXPECT_EQ(iniWert(u"SeiteEinrichten"_s, strKey), u"10"_s) << strKey.toStdString();
@@ -393,6 +397,7 @@ TEST_F(DruckenHauptfensterTest, PageSetupSheetFeedsTheNextPrint)
         });
         schritte.Bei<CSheetPrint>("das Blatt aus der Wahl", [&](CSheetPrint& s) {
             nErsteAusWahl = s.Tabs()->currentIndex();
+            nOrientierung = s.Allg().Orientierung();
             QTimer::singleShot(0, &s, &QDialog::reject);
         });
         schritte.Bei<CDlgPrintPreview>(
@@ -401,6 +406,8 @@ TEST_F(DruckenHauptfensterTest, PageSetupSheetFeedsTheNextPrint)
         EXPECT_TRUE(schritte.Fertig()) << schritte.Offen().toStdString();
     }
     EXPECT_EQ(nErsteAusWahl, CSheetPrint::SEITE_ALLGEMEIN);
+    // The print made the program's printer, set up as A4 portrait.
+    EXPECT_EQ(nOrientierung, 1);
     EXPECT_TRUE(boxen.isEmpty()) << boxen.join(u'\n').toStdString();
     beenden();
 }
