@@ -614,4 +614,49 @@ TEST_F(HtmlEinstellungsdateiTest, PinselKnoepfe)
     EXPECT_EQ(ini->GetString(u"HTML"_s, u"NavVG"_s), u"-15654349,-1,6,0"_s);
 }
 
+TEST_F(HtmlEinstellungsdateiTest, HintergrundBildTonUndFarbe)
+{
+    auto blatt = Blatt();
+    CHtmlPageHintergrund& hg = blatt->Hintergrund();
+    // The dialogs start at the edit's text; a chosen file replaces it.
+    QList<FileDialogAnfrage> anfragen;
+    FileDialogs::SetRunner([&](const FileDialogAnfrage& anfrage) {
+        anfragen.append(anfrage);
+        FileDialogErgebnis e;
+        e.bOk = true;
+        e.strPfad = anfrage.strDateiname + u".neu"_s;
+        return e;
+    });
+    struct Fall
+    {
+        int nEdit, nKnopf;
+    };
+    const Fall faelle[] = { { 1226, 1228 }, { 1227, 1229 }, { 1234, 1235 }, { 1236, 1237 } };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.nEdit);
+        Ctl<QLineEdit>(hg, f.nEdit)->setText(u"/alt/%1"_s.arg(f.nEdit));
+        Ctl<QPushButton>(hg, f.nKnopf)->click();
+        EXPECT_EQ(Ctl<QLineEdit>(hg, f.nEdit)->text(), u"/alt/%1.neu"_s.arg(f.nEdit));
+    }
+    ASSERT_EQ(anfragen.size(), 4);
+    // Pictures for the images, sounds for the sounds.
+    EXPECT_NE(anfragen[0].filter, anfragen[1].filter);
+    EXPECT_EQ(anfragen[1].strDefaultSuffix, u".wav"_s);
+
+    // "Farbe" disables the group's image edit only; the colour lands in its key.
+    Ctl<QRadioButton>(hg, 1251)->setChecked(true);
+    EXPECT_FALSE(Ctl<QLineEdit>(hg, 1234)->isEnabled());
+    EXPECT_TRUE(Ctl<QLineEdit>(hg, 1236)->isEnabled());
+    EXPECT_TRUE(Ctl<QLineEdit>(hg, 1226)->isEnabled());
+    Ctl<QPushButton>(hg, 1181)->click();
+    EXPECT_TRUE(hg.IsModified());
+    ASSERT_TRUE(blatt->AlleSeitenUebernehmen());
+    EXPECT_EQ(ini->GetInt(u"HTML"_s, u"HintergrundBitmap"_s, -1), 1);
+    // QColor(10, 20, 30) as a COLORREF.
+    EXPECT_EQ(ini->GetInt(u"HTML"_s, u"HintergrundFarbeBitmap"_s, -1), 0x1E140A);
+    EXPECT_EQ(ini->GetInt(u"HTML"_s, u"HintergrundFarbeThumbnail"_s, -1), 0xFFFFFF);
+    EXPECT_EQ(ini->GetString(u"HTML"_s, u"HintergrundSoundBitmap"_s), u"/alt/1236.neu"_s);
+    EXPECT_EQ(HtmlEinstellungen::Lesen(*ini).strBildHgFarbe, u"0A141E"_s);
+}
+
 } // namespace
