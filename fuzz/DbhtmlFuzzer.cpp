@@ -4,7 +4,9 @@
 // what it accepts must be written back into a file that it accepts again.
 //
 // The reader fills the pages of the gallery sheet, so the harness keeps one offscreen sheet over
-// an INI file in a temporary folder.
+// an INI file in a temporary folder. It is made, and its pages filled once, before the first
+// input. Fontconfig loads fonts for new characters whenever a text first shows them and keeps them
+// until the process ends; those are no leaks of an input and are suppressed by name.
 //
 // Smoke run: korvinax_fuzz_dbhtml -runs=2000 <empty dir> fuzz/corpus/dbhtml
 
@@ -34,6 +36,7 @@ struct DbhtmlUmgebung
         a.pIni = ini.get();
         blatt = std::make_unique<CHtmlExport>(std::move(a));
         blatt->OnInitDialog();
+        blatt->EinstellungenLesen(blatt->EinstellungenSchreiben());
     }
 
     int argc = 1;
@@ -46,12 +49,24 @@ struct DbhtmlUmgebung
     std::unique_ptr<CHtmlExport> blatt;
 };
 
+DbhtmlUmgebung* g_pDbhtmlUmgebung = nullptr;
+
 } // namespace
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    g_pDbhtmlUmgebung = new DbhtmlUmgebung; // kept until the process ends
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static DbhtmlUmgebung umgebung;
-    CHtmlExport& blatt = *umgebung.blatt;
+    CHtmlExport& blatt = *g_pDbhtmlUmgebung->blatt;
     // No copy: the fuzzer's buffer has exactly `size` bytes, so a read past them is caught.
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const QByteArray vorher = blatt.EinstellungenSchreiben();
