@@ -180,7 +180,8 @@ protected:
 
         CHtmlPageMeta& meta = blatt.Meta();
         Ctl<QLineEdit>(meta, 1000)->setText(u"Beschreibung"_s);
-        Ctl<QLineEdit>(meta, 2501)->setText(u"Autorin"_s);
+        // Ω is not in Windows-1252: the text is stored as marked UTF-8 and must come back as typed.
+        Ctl<QLineEdit>(meta, 2501)->setText(u"Autorin Ω"_s);
         meta.KeysEdit()->setPlainText(u"See\nBerge"_s);
         Ctl<QCheckBox>(meta, 1373)->setChecked(true);
     }
@@ -282,6 +283,7 @@ TEST_F(HtmlEinstellungsdateiTest, SpeichernUndLadenBringtJedeSeiteZurueck)
     EXPECT_EQ(Ctl<QLineEdit>(blatt->Hintergrund(), 1226)->isEnabled(), false);
     EXPECT_EQ(Ctl<QLineEdit>(blatt->Dateinamen(), 1534)->text(), u"home.htm"_s);
     EXPECT_EQ(blatt->Meta().KeysEdit()->toPlainText(), u"See\nBerge"_s);
+    EXPECT_EQ(Ctl<QLineEdit>(blatt->Meta(), 2501)->text(), u"Autorin Ω"_s);
     // The qualities are in the INI file at once, before any page is applied.
     EXPECT_EQ(ini->GetInt(u"HTML"_s, u"ThumbnailQuality"_s, 0), 70);
     EXPECT_EQ(ini->GetInt(u"HTML"_s, u"BitmapQuality"_s, 0), -1);
