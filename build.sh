@@ -183,6 +183,7 @@ case "$cmd" in
     fuzz_smoke korvinax_fuzz_thumbnailblob thumbnailblob
     fuzz_smoke korvinax_fuzz_wave wave
     fuzz_smoke korvinax_fuzz_tob tob
+    fuzz_smoke korvinax_fuzz_dbhtml dbhtml
     stage ""
     ;;
   bench)

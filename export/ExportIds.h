@@ -62,4 +62,12 @@ constexpr int IDS_DRUCK_FEHLGESCHLAGEN = 9870;
 /// "Es ist kein Drucker eingerichtet." (a print with neither a printer nor a file)
 constexpr int IDS_KEIN_DRUCKER = 9871;
 
+// The gallery sheet's settings file.
+/// "Die Datei %s ist keine gültige Einstellungsdatei." (a gallery settings file that is damaged,
+/// cut short or of another layout)
+constexpr int IDS_HTML_EINSTELLUNGSDATEI = 9700;
+/// "Die Datei %s konnte nicht gespeichert werden.\n%s" (the file, the system's words; the earlier
+/// file is kept)
+constexpr int IDS_HTML_EINSTELLUNGEN_SPEICHERN = 9701;
+
 } // namespace Res

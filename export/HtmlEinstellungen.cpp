@@ -76,17 +76,27 @@ QString HtmlWebAdresse(const QString& strAdresse)
     return s;
 }
 
-HtmlEinstellungen HtmlEinstellungen::Lesen(const PrivateProfile& ini)
+HtmlEinstellungen HtmlEinstellungen::Lesen(const PrivateProfile& ini, const HtmlWerte* pWerte)
 {
     using namespace SettingsKeys;
-    auto zahl = [&ini](const IntKey& key, int nMin, int nMax) {
-        return qBound(nMin, CIniFile::GetInt(ini, key), nMax);
+    auto ueberlagert = [pWerte](const char* key) -> const QString* {
+        if (!pWerte)
+            return nullptr;
+        const auto it = pWerte->constFind(QString::fromLatin1(key).toLower());
+        return it == pWerte->constEnd() ? nullptr : &it.value();
     };
-    auto text = [&ini](const TextKey& key) { return CIniFile::GetString(ini, key); };
-    auto farbe
-        = [&ini](const IntKey& key) { return ColorRef(quint32(CIniFile::GetInt(ini, key)) & 0xFFFFFFu); };
+    auto ganz = [&](const IntKey& key) {
+        const QString* p = ueberlagert(key.key);
+        return p ? IniDocument::profileInt(p->trimmed(), key.defaultValue) : CIniFile::GetInt(ini, key);
+    };
+    auto zahl = [&](const IntKey& key, int nMin, int nMax) { return qBound(nMin, ganz(key), nMax); };
+    auto text = [&](const TextKey& key) {
+        const QString* p = ueberlagert(key.key);
+        return p ? p->trimmed() : CIniFile::GetString(ini, key);
+    };
+    auto farbe = [&](const IntKey& key) { return ColorRef(quint32(ganz(key)) & 0xFFFFFFu); };
     auto art = [&](const TextKey& prefix, const IntKey& nummer, const IntKey& stellen) {
-        return HtmlNamensArt { text(prefix), CIniFile::GetInt(ini, nummer), zahl(stellen, 0, 9) };
+        return HtmlNamensArt { text(prefix), ganz(nummer), zahl(stellen, 0, 9) };
     };
 
     HtmlEinstellungen e;
@@ -100,14 +110,14 @@ HtmlEinstellungen HtmlEinstellungen::Lesen(const PrivateProfile& ini)
     e.nZeilenProSeite = zahl(HTML::ZeilenProSeite, 1, 999);
     e.nMiniBreite = zahl(HTML::MiniBreite, 10, 500);
     e.nMiniHoehe = zahl(HTML::MiniHoehe, 10, 500);
-    e.nUnterschriftModus = CIniFile::GetInt(ini, HTML::ThumbnailUnterschrift);
+    e.nUnterschriftModus = ganz(HTML::ThumbnailUnterschrift);
     e.strUnterschriftText = text(HTML::ThumbnailUnterschriftText);
     e.nMaxCharThumbnail = zahl(HTML::MaxCharThumbnail, 0, 99);
-    e.nKopfBits = quint32(CIniFile::GetInt(ini, HTML::BildUeberschrift));
+    e.nKopfBits = quint32(ganz(HTML::BildUeberschrift));
     e.strSort = text(HTML::Sort);
     e.strKopfText = text(HTML::BildUeberschriftText);
     e.nMaxCharBild = zahl(HTML::MaxCharBild, 0, 512);
-    e.nAlign = CIniFile::GetInt(ini, HTML::Align);
+    e.nAlign = ganz(HTML::Align);
     e.strBildSeitenUeberschrift = HtmlMaskieren(text(HTML::BildSeitenUeberschrift));
     e.nSpaltenbreite = zahl(HTML::Spaltenbreite, 10, 550);
     e.nSpaltenhoehe = zahl(HTML::Spaltenhoehe, 10, 550);
@@ -119,10 +129,10 @@ HtmlEinstellungen HtmlEinstellungen::Lesen(const PrivateProfile& ini)
     e.farbeUnterschrift = farbe(HTML::BildUnterschriftFarbeThumbnail);
     e.nBildBreite = zahl(HTML::BildBreite, 10, 5000);
     e.nBildHoehe = zahl(HTML::BildHoehe, 10, 5000);
-    e.bOriginalgroesse = CIniFile::GetInt(ini, HTML::Originalgroesse);
+    e.bOriginalgroesse = ganz(HTML::Originalgroesse);
     e.nBildQualitaet = zahl(HTML::BitmapQuality, -1, 100);
     e.nMiniQualitaet = zahl(HTML::ThumbnailQuality, -1, 100);
-    e.nScharfzeichnen = CIniFile::GetInt(ini, HTML::SCHARFZEICHNEN);
+    e.nScharfzeichnen = ganz(HTML::SCHARFZEICHNEN);
     e.strMiniTitel = HtmlMaskieren(text(HTML::ThumbnailTitel));
     e.strBildTitel = HtmlMaskieren(text(HTML::BildTitel));
 
@@ -134,20 +144,20 @@ HtmlEinstellungen HtmlEinstellungen::Lesen(const PrivateProfile& ini)
     e.bildSeite.strPrefix = e.bildSeite.strPrefix.toLower();
     e.miniSeite.strPrefix = e.miniSeite.strPrefix.toLower();
 
-    e.bMitOriginal = CIniFile::GetInt(ini, HTML::MitOriginalbild);
+    e.bMitOriginal = ganz(HTML::MitOriginalbild);
     e.strLinktext = HtmlMaskieren(text(HTML::Linktext));
-    e.bLinkImBild = CIniFile::GetInt(ini, HTML::LinkImBild);
+    e.bLinkImBild = ganz(HTML::LinkImBild);
     e.strStartseite = text(HTML::Startseite).trimmed();
 
     e.strMiniHgBild = text(HTML::HintergrundBildThumbnail);
     e.strMiniHgSound = text(HTML::HintergrundSoundThumbnail);
-    if (CIniFile::GetInt(ini, HTML::HintergrundThumbnail) != 0) {
+    if (ganz(HTML::HintergrundThumbnail) != 0) {
         e.strMiniHgBild.clear();
         e.strMiniHgFarbe = HtmlHintergrundFarbe(farbe(HTML::HintergrundFarbeThumbnail));
     }
     e.strBildHgBild = text(HTML::HintergrundBildBitmap);
     e.strBildHgSound = text(HTML::HintergrundSoundBitmap);
-    if (CIniFile::GetInt(ini, HTML::HintergrundBitmap) != 0) {
+    if (ganz(HTML::HintergrundBitmap) != 0) {
         e.strBildHgBild.clear();
         e.strBildHgFarbe = HtmlHintergrundFarbe(farbe(HTML::HintergrundFarbeBitmap));
     }
@@ -162,7 +172,7 @@ HtmlEinstellungen HtmlEinstellungen::Lesen(const PrivateProfile& ini)
     QString strKeys = text(HTML::Meta_Keys);
     strKeys.replace(u'|', u',');
     e.strMetaKeys = HtmlMaskieren(strKeys);
-    e.bMetaDatum = CIniFile::GetInt(ini, HTML::Meta_Datum);
-    e.nCodierung = CIniFile::GetInt(ini, HTML::Codierung) == 2 ? 2 : 1;
+    e.bMetaDatum = ganz(HTML::Meta_Datum);
+    e.nCodierung = ganz(HTML::Codierung) == 2 ? 2 : 1;
     return e;
 }

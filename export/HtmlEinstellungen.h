@@ -9,10 +9,15 @@
 
 #include "platform/values/ColorRef.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <array>
 
 class PrivateProfile;
+
+/// Values of [HTML] the sheet's pages applied, by key name in lower case. The run reads them before
+/// the INI file, so it uses what the pages show also when the INI file is read-only.
+using HtmlWerte = QHash<QString, QString>;
 
 /// One element of the extended navigation row (EX1 to EX5).
 struct HTMLNAVEX
@@ -107,8 +112,9 @@ struct HtmlEinstellungen
     int bMetaDatum = 0;
     int nCodierung = 1; ///< 1 Windows-1252, 2 UTF-8
 
-    /// The snapshot of `ini`'s [HTML] section, normalised and clamped.
-    static HtmlEinstellungen Lesen(const PrivateProfile& ini);
+    /// The snapshot of `ini`'s [HTML] section, normalised and clamped; a value of `pWerte` stands
+    /// before the file's.
+    static HtmlEinstellungen Lesen(const PrivateProfile& ini, const HtmlWerte* pWerte = nullptr);
 
     /// The folder all files but the pages go to: the picture folder, else the page folder.
     QString Zielordner() const { return strVerzBilder.isEmpty() ? strVerzSeiten : strVerzBilder; }

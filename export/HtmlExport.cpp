@@ -1,20 +1,32 @@
 #include "export/HtmlExport.h"
 
+#include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/exchange/TobArchiv.h"
 #include "core/image/UtilBitmap.h"
 #include "core/ini/IniFile.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "core/util/UtilPfad.h"
+#include "export/ExportIds.h"
 #include "export/HtmlPageAllg.h"
+#include "export/HtmlPageDateinamen.h"
+#include "export/HtmlPageHintergrund.h"
+#include "export/HtmlPageLayout.h"
+#include "export/HtmlPageLayout1.h"
+#include "export/HtmlPageMeta.h"
 #include "export/HtmlPageNavigation.h"
+#include "export/HtmlPageNavigationEx.h"
+#include "platform/files/AtomicFile.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "ui/filedialogs/FileDialogs.h"
 #include "ui/work/LongOperationPump.h"
 #include "ui/work/OrderedPipeline.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QTabWidget>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -25,10 +37,19 @@ CHtmlExport::CHtmlExport(HtmlExportAnschluss anschluss, QWidget* parent)
 {
     setObjectName(u"dlg_html_export"_s);
     m_dienste.pIni = m_anschluss.pIni;
-    m_pAllg = new CHtmlPageAllg(*this, m_dienste);
-    m_pNavigation = new CHtmlPageNavigation(m_dienste);
-    AddPage(m_pAllg);
-    AddPage(m_pNavigation);
+    m_dienste.farbDialog = m_anschluss.farbDialog;
+    m_pAllg = new CHtmlPageAllg(*this, m_dienste, m_werte);
+    m_pLayout = new CHtmlPageLayout(m_dienste, m_werte);
+    m_pLayout1 = new CHtmlPageLayout1(m_dienste, m_werte);
+    m_pHintergrund = new CHtmlPageHintergrund(m_dienste, m_werte);
+    m_pDateinamen = new CHtmlPageDateinamen(m_dienste, m_werte);
+    m_pNavigation = new CHtmlPageNavigation(m_dienste, m_werte);
+    m_pNavigation->SetPinselDialog(m_anschluss.pinselDialog);
+    m_pNavigationEx = new CHtmlPageNavigationEx(*this, m_dienste, m_werte);
+    m_pMeta = new CHtmlPageMeta(m_dienste, m_werte);
+    for (CParamSeite* pSeite : std::initializer_list<CParamSeite*> { m_pAllg, m_pLayout, m_pLayout1,
+             m_pHintergrund, m_pDateinamen, m_pNavigation, m_pNavigationEx, m_pMeta })
+        AddPage(pSeite);
 }
 
 CHtmlExport::~CHtmlExport() = default;
@@ -93,10 +114,10 @@ bool CHtmlExport::ExportBild(CBild* pBild, int nIndex)
     m_fehler.clear();
     m_seitenFehler.clear();
     m_strErgebnis.clear();
-    const PrivateProfile* pIni = m_anschluss.pIni ? m_anschluss.pIni : CIniFile::ProgramProfile();
+    const PrivateProfile* pIni = Ini();
     if (!pIni)
         return false;
-    m_e = HtmlEinstellungen::Lesen(*pIni);
+    m_e = HtmlEinstellungen::Lesen(*pIni, &m_werte);
     // Failed background copies are ignored: the pages still name the file.
     m_e.strBildHgBild = KopiereInZiel(m_e.strBildHgBild);
     m_e.strMiniHgBild = KopiereInZiel(m_e.strMiniHgBild);
@@ -243,4 +264,93 @@ bool CHtmlExport::SeitenSchreiben()
     BilderLoeschen();
     m_fehler.clear();
     return true;
+}
+
+PrivateProfile* CHtmlExport::Ini() const
+{
+    return m_anschluss.pIni ? m_anschluss.pIni : CIniFile::ProgramProfile();
+}
+
+QList<CHtmlSeite*> CHtmlExport::DateiReihenfolge() const
+{
+    return { m_pAllg, m_pLayout, m_pHintergrund, m_pDateinamen, m_pNavigation, m_pNavigationEx, m_pMeta,
+        m_pLayout1 };
+}
+
+QByteArray CHtmlExport::EinstellungenSchreiben()
+{
+    QByteArray bytes;
+    CTobArchiv ar(bytes);
+    ar.SchreibeInt(1);
+    for (CHtmlSeite* pSeite : DateiReihenfolge())
+        pSeite->Schreibe(ar);
+    return bytes;
+}
+
+bool CHtmlExport::EinstellungenLesen(QByteArrayView bytes)
+{
+    // Every block is read and checked first; the pages change only when the whole file is good.
+    CTobArchiv ar(bytes, 1);
+    if (!CHtmlSeite::LiesVersion(ar))
+        return false;
+    std::vector<std::function<void()>> setzen;
+    for (CHtmlSeite* pSeite : DateiReihenfolge()) {
+        std::function<void()> f;
+        if (!pSeite->Lies(ar, f))
+            return false;
+        setzen.push_back(std::move(f));
+    }
+    if (ar.Rest() != 0)
+        return false;
+    for (const std::function<void()>& f : setzen)
+        f();
+    for (CHtmlSeite* pSeite : DateiReihenfolge())
+        pSeite->AlsGeladenMarkieren();
+    return true;
+}
+
+bool CHtmlExport::EinstellungenSpeichern(const QString& strPfad, QString* pFehler)
+{
+    return AtomicFile::replace(strPfad, EinstellungenSchreiben(), pFehler) == QFileDevice::NoError;
+}
+
+bool CHtmlExport::EinstellungenLaden(const QString& strPfad)
+{
+    // A settings file is a few kilobytes; anything far larger is not one.
+    constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
+    QFile datei(strPfad);
+    if (!datei.open(QIODevice::ReadOnly) || datei.size() > kMaxBytes)
+        return false;
+    const QByteArray bytes = datei.read(kMaxBytes + 1);
+    return bytes.size() <= kMaxBytes && EinstellungenLesen(bytes);
+}
+
+void CHtmlExport::LoadSaveSettings(bool bSpeichern)
+{
+    using namespace SettingsKeys;
+    PrivateProfile* pIni = Ini();
+    QString strOrdner = pIni ? CIniFile::GetString(*pIni, HTML::ArchivPath) : QString();
+    if (!strOrdner.isEmpty() && !strOrdner.endsWith(u'/'))
+        strOrdner += u'/';
+    QString strPfad = strOrdner + u"Datei.dbhtml"_s;
+    const QString strFilter = u"DBHTML-Datei (*.dbhtml)|*.dbhtml|Alle Dateien (*.*)|*.*||"_s;
+    const int nOk = bSpeichern ? FileDialogs::DlgFileSave(strPfad, strFilter, 1, this)
+                               : FileDialogs::DlgFileOpen(strPfad, strFilter, 1, this);
+    if (!nOk || strPfad.isEmpty())
+        return;
+    if (bSpeichern && QFileInfo(strPfad).suffix().isEmpty())
+        strPfad += u".dbhtml"_s;
+    CMyWaitCursor warten;
+    if (pIni && !pIni->isReadOnly())
+        pIni->WriteString(
+            u"HTML"_s, QString::fromLatin1(HTML::ArchivPath.key), QFileInfo(strPfad).absolutePath() + u'/');
+    if (bSpeichern) {
+        QString strFehler;
+        if (!EinstellungenSpeichern(strPfad, &strFehler))
+            ProgMessageBox(
+                CRueckmeldung::ART_FEHLER, Res::IDS_HTML_EINSTELLUNGEN_SPEICHERN, { strPfad, strFehler });
+        return;
+    }
+    if (!EinstellungenLaden(strPfad))
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_HTML_EINSTELLUNGSDATEI, { strPfad });
 }

@@ -1,6 +1,7 @@
 #include "export/HtmlPageAllg.h"
 
 #include "core/diag/Rueckmeldung.h"
+#include "core/exchange/TobArchiv.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "export/HtmlEinstellungen.h"
@@ -67,8 +68,9 @@ bool HtmlOrdnerGeschuetzt(const QString& strOrdner)
     }
 }
 
-CHtmlPageAllg::CHtmlPageAllg(CHtmlExport& blatt, const ParamDienste& dienste, QWidget* parent)
-    : CParamSeite(176, u"Allgemein"_s, dienste, parent)
+CHtmlPageAllg::CHtmlPageAllg(
+    CHtmlExport& blatt, const ParamDienste& dienste, HtmlWerte& werte, QWidget* parent)
+    : CHtmlSeite(176, u"Allgemein"_s, dienste, werte, parent)
     , m_blatt(blatt)
 {
     auto* pLayout = new QVBoxLayout(this);
@@ -139,13 +141,10 @@ CHtmlPageAllg::CHtmlPageAllg(CHtmlExport& blatt, const ParamDienste& dienste, QW
 
     auto* pDatei = new QGroupBox(u"Einstellungen laden / speichern"_s, this);
     auto* pDateiLayout = new QHBoxLayout(pDatei);
-    // The settings files come with their own work; until then the buttons stay off.
-    QPushButton* pLaden = NeuerKnopf(8169, u"Laden ..."_s);
-    QPushButton* pSpeichern = NeuerKnopf(8168, u"Speichern ..."_s);
-    pLaden->setEnabled(false);
-    pSpeichern->setEnabled(false);
-    pDateiLayout->addWidget(pLaden);
-    pDateiLayout->addWidget(pSpeichern);
+    m_pLaden = NeuerKnopf(8169, u"Laden ..."_s);
+    m_pSpeichern = NeuerKnopf(8168, u"Speichern ..."_s);
+    pDateiLayout->addWidget(m_pLaden);
+    pDateiLayout->addWidget(m_pSpeichern);
     pDateiLayout->addWidget(Titel(u"Es werden die Einstellungen aller Seiten geladen oder gespeichert"_s), 1);
     pLayout->addWidget(pDatei);
     pLayout->addStretch(1);
@@ -161,6 +160,8 @@ CHtmlPageAllg::CHtmlPageAllg(CHtmlExport& blatt, const ParamDienste& dienste, QW
     connect(m_pAlle, &QRadioButton::toggled, this, &CHtmlPageAllg::Geaendert);
     connect(m_pErzeugen, &QPushButton::clicked, this, &CHtmlPageAllg::OnErzeugen);
     connect(m_pAnzeigen, &QPushButton::clicked, this, &CHtmlPageAllg::OnAnzeigen);
+    connect(m_pLaden, &QPushButton::clicked, this, [this] { m_blatt.LoadSaveSettings(false); });
+    connect(m_pSpeichern, &QPushButton::clicked, this, [this] { m_blatt.LoadSaveSettings(true); });
 }
 
 CHtmlPageAllg::~CHtmlPageAllg() = default;
@@ -256,16 +257,48 @@ bool CHtmlPageAllg::OnApply()
 {
     using namespace SettingsKeys;
     WwwUebernehmen();
-    SchreibeText(HTML::VerzSeiten, m_pSeiten->text());
-    SchreibeText(HTML::VerzBilder, m_pBilder->text());
-    SchreibeText(HTML::WWW_Default,
+    Setze(HTML::VerzSeiten, m_pSeiten->text());
+    Setze(HTML::VerzBilder, m_pBilder->text());
+    Setze(HTML::WWW_Default,
         m_pWww->currentIndex() >= 0 ? m_pWww->itemText(m_pWww->currentIndex()) : QString());
     for (int i = 1; i < m_pWww->count(); ++i)
-        SchreibeText(u"HTML"_s, u"WWW%1"_s.arg(i - 1), m_pWww->itemText(i));
-    SchreibeInt(HTML::WWW_Count, m_pWww->count() - 1);
+        Setze(u"WWW%1"_s.arg(i - 1), m_pWww->itemText(i));
+    Setze(HTML::WWW_Count, m_pWww->count() - 1);
     if (m_pCodierung->currentIndex() >= 0)
-        SchreibeInt(HTML::Codierung, m_pCodierung->currentData().toInt());
+        Setze(HTML::Codierung, m_pCodierung->currentData().toInt());
     m_bGeaendert = false;
+    return true;
+}
+
+void CHtmlPageAllg::Schreibe(CTobArchiv& ar)
+{
+    ar.SchreibeInt(1);
+    ar.SchreibeString(m_pSeiten->text());
+    ar.SchreibeString(m_pBilder->text());
+    ar.SchreibeInt(m_pCodierung->currentIndex());
+    ar.SchreibeInt(m_pWww->currentIndex());
+}
+
+bool CHtmlPageAllg::Lies(CTobArchiv& ar, std::function<void()>& setzen)
+{
+    QString strSeiten, strBilder;
+    qint32 nCodierung = -1, nWww = -1;
+    if (!LiesVersion(ar) || !ar.LiesString(strSeiten) || !ar.LiesString(strBilder) || !ar.LiesInt(nCodierung)
+        || !ar.LiesInt(nWww))
+        return false;
+    setzen = [=, this] {
+        m_bLaden = true;
+        m_pSeiten->setText(strSeiten);
+        m_pBilder->setText(strBilder);
+        // The indexes refer to this installation's lists: one beyond them selects nothing.
+        auto waehle = [](QComboBox* pBox, int nIndex) {
+            if (nIndex != -1)
+                pBox->setCurrentIndex(nIndex >= 0 && nIndex < pBox->count() ? nIndex : -1);
+        };
+        waehle(m_pCodierung, nCodierung);
+        waehle(m_pWww, nWww);
+        m_bLaden = false;
+    };
     return true;
 }
 

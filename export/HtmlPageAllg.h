@@ -2,6 +2,7 @@
 // CHtmlPageAllg: page "Allgemein" (dialog 176) of the gallery sheet: the page and picture folders,
 // the web address list of the big pictures, which pictures (all shown or the marked ones), the
 // encoding, and the run itself (button 1180) with its progress, and "HTML Seite anzeigen" (1181).
+// "Laden ..." and "Speichern ..." load and save the settings of all pages as a file.
 //
 // The address list holds the empty item and at most four addresses; an address typed that the
 // list holds already (without regard to case) adds nothing, a fifth pushes out the oldest. An old
@@ -13,7 +14,7 @@
 //
 // Owned by the sheet. GUI thread only.
 
-#include "ui/param/ParamSeite.h"
+#include "export/HtmlSeite.h"
 
 class CHtmlExport;
 class QComboBox;
@@ -21,15 +22,18 @@ class QLabel;
 class QProgressBar;
 class QRadioButton;
 
-class CHtmlPageAllg : public CParamSeite
+class CHtmlPageAllg : public CHtmlSeite
 {
     Q_OBJECT
 
 public:
-    CHtmlPageAllg(CHtmlExport& blatt, const ParamDienste& dienste, QWidget* parent = nullptr);
+    CHtmlPageAllg(
+        CHtmlExport& blatt, const ParamDienste& dienste, HtmlWerte& werte, QWidget* parent = nullptr);
     ~CHtmlPageAllg() override;
 
     bool OnApply() override;
+    void Schreibe(CTobArchiv& ar) override;
+    bool Lies(CTobArchiv& ar, std::function<void()>& setzen) override;
 
     /// The run (button 1180).
     void OnErzeugen();
@@ -51,6 +55,8 @@ public:
     QRadioButton* MarkierteKnopf() const { return m_pMarkierte; }
     QPushButton* ErzeugenKnopf() const { return m_pErzeugen; }
     QPushButton* AnzeigenKnopf() const { return m_pAnzeigen; }
+    QPushButton* LadenKnopf() const { return m_pLaden; }
+    QPushButton* SpeichernKnopf() const { return m_pSpeichern; }
     QLabel* HinweisText() const { return m_pHinweis; }
     QLabel* ZaehlerText() const { return m_pZaehler; }
 
@@ -73,6 +79,8 @@ private:
     QLabel* m_pZaehler = nullptr;
     QPushButton* m_pAnzeigen = nullptr;
     QLabel* m_pHinweis = nullptr;
+    QPushButton* m_pLaden = nullptr;
+    QPushButton* m_pSpeichern = nullptr;
 };
 
 /// True when deleting the files of `strOrdner` must be refused ("Ja" to the old files): the

@@ -1,8 +1,10 @@
 #include "export/HtmlPageNavigation.h"
 
+#include "core/exchange/TobArchiv.h"
 #include "core/image/Pinsel.h"
 #include "platform/ini/PrivateProfile.h"
 #include "ui/controls/MyStaticTitel.h"
+#include "ui/pinsel/DlgPinsel.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
@@ -17,8 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
-CHtmlPageNavigation::CHtmlPageNavigation(const ParamDienste& dienste, QWidget* parent)
-    : CParamSeite(209, u"Navigation"_s, dienste, parent)
+CHtmlPageNavigation::CHtmlPageNavigation(const ParamDienste& dienste, HtmlWerte& werte, QWidget* parent)
+    : CHtmlSeite(209, u"Navigation"_s, dienste, werte, parent)
 {
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(Titel(u"Am Seitenende werden Navigationselemente als Text oder Bild angezeigt."_s));
@@ -65,6 +67,8 @@ CHtmlPageNavigation::CHtmlPageNavigation(const ParamDienste& dienste, QWidget* p
     connect(m_pBreite, &QLineEdit::textEdited, this, &CHtmlPageNavigation::Geaendert);
     connect(m_pHoehe, &QLineEdit::textEdited, this, &CHtmlPageNavigation::Geaendert);
     connect(m_pBreite, &QLineEdit::editingFinished, this, &CHtmlPageNavigation::GroesseUebernehmen);
+    connect(m_pHintergrund, &QPushButton::clicked, this, [this] { PinselWaehlen(m_daten.hintergrund); });
+    connect(m_pVordergrund, &QPushButton::clicked, this, [this] { PinselWaehlen(m_daten.pfeil); });
     connect(m_pHoehe, &QLineEdit::editingFinished, this, &CHtmlPageNavigation::GroesseUebernehmen);
 }
 
@@ -101,9 +105,18 @@ void CHtmlPageNavigation::ZustaendeSetzen()
     const bool bBild = AlsBild();
     m_pBreite->setEnabled(bBild);
     m_pHoehe->setEnabled(bBild);
-    // The brush dialog is not there yet.
-    m_pHintergrund->setEnabled(false);
-    m_pVordergrund->setEnabled(false);
+    m_pHintergrund->setEnabled(bBild);
+    m_pVordergrund->setEnabled(bBild);
+}
+
+void CHtmlPageNavigation::PinselWaehlen(BRUSHDATEN& daten)
+{
+    const bool bOk = m_pinselDialog ? m_pinselDialog(this, daten)
+                                    : CDlgPinsel::Bearbeiten(this, daten, Anschluss().farbDialog);
+    if (!bOk)
+        return;
+    Geaendert();
+    m_pVorschauPlatz->update();
 }
 
 bool CHtmlPageNavigation::GroesseUebernehmen()
@@ -130,15 +143,51 @@ bool CHtmlPageNavigation::OnApply()
     using namespace SettingsKeys;
     if (!GroesseUebernehmen())
         return false;
-    if (PrivateProfile* pIni = Ini(); pIni && !pIni->isReadOnly()) {
-        CPinsel::ReadWriteBRUSHDATEN(false, &m_daten.hintergrund, *pIni, u"HTML"_s, u"NavHG"_s);
-        CPinsel::ReadWriteBRUSHDATEN(false, &m_daten.pfeil, *pIni, u"HTML"_s, u"NavVG"_s);
-    }
-    SchreibeInt(HTML::NavTooltips, m_pTooltips->isChecked() ? 1 : 0);
-    SchreibeInt(HTML::NavTyp, AlsBild() ? 1 : 0);
-    SchreibeInt(HTML::NavBreite, m_daten.nBreite);
-    SchreibeInt(HTML::NavHoehe, m_daten.nHoehe);
+    Setze(u"NavHG"_s, CPinsel::BrushDatenString(m_daten.hintergrund));
+    Setze(u"NavVG"_s, CPinsel::BrushDatenString(m_daten.pfeil));
+    Setze(HTML::NavTooltips, m_pTooltips->isChecked() ? 1 : 0);
+    Setze(HTML::NavTyp, AlsBild() ? 1 : 0);
+    Setze(HTML::NavBreite, m_daten.nBreite);
+    Setze(HTML::NavHoehe, m_daten.nHoehe);
     m_bGeaendert = false;
+    return true;
+}
+
+void CHtmlPageNavigation::Schreibe(CTobArchiv& ar)
+{
+    // The sizes as the edits show them, also when out of range.
+    ar.SchreibeInt(1);
+    ar.SchreibeInt(m_pTooltips->isChecked() ? 1 : 0);
+    ar.SchreibeInt(AlsBild() ? 1 : 0);
+    ar.SchreibeInt(m_pBreite->text().trimmed().toInt());
+    ar.SchreibeInt(m_pHoehe->text().trimmed().toInt());
+    ar.SchreibePinsel(1, m_daten.hintergrund);
+    ar.SchreibePinsel(1, m_daten.pfeil);
+}
+
+bool CHtmlPageNavigation::Lies(CTobArchiv& ar, std::function<void()>& setzen)
+{
+    qint32 bTooltips = 0, nTyp = 0, nBreite = 0, nHoehe = 0;
+    quint32 nVersionHg = 0, nVersionVg = 0;
+    BRUSHDATEN hintergrund, pfeil;
+    if (!LiesVersion(ar) || !ar.LiesInt(bTooltips) || !ar.LiesInt(nTyp) || !ar.LiesInt(nBreite)
+        || !ar.LiesInt(nHoehe) || !ar.LiesPinsel(nVersionHg, hintergrund) || nVersionHg != 1
+        || !ar.LiesPinsel(nVersionVg, pfeil) || nVersionVg != 1)
+        return false;
+    setzen = [=, this] {
+        m_bLaden = true;
+        m_pTooltips->setChecked(bTooltips != 0);
+        (nTyp == 0 ? m_pText : m_pBild)->setChecked(true);
+        m_pBreite->setText(QString::number(nBreite));
+        m_pHoehe->setText(QString::number(nHoehe));
+        m_daten.hintergrund = hintergrund;
+        m_daten.pfeil = pfeil;
+        m_daten.nBreite = qBound(16, nBreite, 90);
+        m_daten.nHoehe = qBound(16, nHoehe, 90);
+        ZustaendeSetzen();
+        m_pVorschauPlatz->update();
+        m_bLaden = false;
+    };
     return true;
 }
 

@@ -4,25 +4,32 @@
 // buttons (previous, up, next, previous disabled, next disabled, 5 pixels apart) while "als Bild"
 // is chosen. At the start of every run it draws and saves the buttons (ErzeugeNavBilder).
 //
-// The brush buttons open the brush dialog, which this program does not have yet: until then they
-// stay disabled and the brushes are the stored ones.
+// The brush buttons open the brush dialog on the page's brush (enabled with "als Bild" only).
 //
 // Owned by the sheet. GUI thread only.
 
 #include "export/HtmlNavBilder.h"
-#include "ui/param/ParamSeite.h"
+#include "export/HtmlSeite.h"
 
 #include <QtCore/QRect>
 
 class QRadioButton;
 
-class CHtmlPageNavigation : public CParamSeite
+class CHtmlPageNavigation : public CHtmlSeite
 {
     Q_OBJECT
 
 public:
-    explicit CHtmlPageNavigation(const ParamDienste& dienste, QWidget* parent = nullptr);
+    /// The brush dialog on `daten`: true when OK changed it.
+    using PinselDialog = std::function<bool(QWidget* parent, BRUSHDATEN& daten)>;
+
+    CHtmlPageNavigation(const ParamDienste& dienste, HtmlWerte& werte, QWidget* parent = nullptr);
     ~CHtmlPageNavigation() override;
+
+    /// Replaces the brush dialog (tests); empty: CDlgPinsel.
+    void SetPinselDialog(PinselDialog dialog) { m_pinselDialog = std::move(dialog); }
+    void Schreibe(CTobArchiv& ar) override;
+    bool Lies(CTobArchiv& ar, std::function<void()>& setzen) override;
 
     bool Pruefen() override;
     bool OnApply() override;
@@ -44,6 +51,8 @@ private:
     /// Takes the sizes (with the range check) and repaints the preview.
     bool GroesseUebernehmen();
     void ZustaendeSetzen();
+    /// Opens the brush dialog on `daten`; a changed brush marks the page and repaints the preview.
+    void PinselWaehlen(BRUSHDATEN& daten);
 
     QRadioButton* m_pText = nullptr;
     QRadioButton* m_pBild = nullptr;
@@ -55,4 +64,5 @@ private:
     QWidget* m_pVorschauPlatz = nullptr;
     QRect m_vorschau;
     HtmlNavKnopfDaten m_daten;
+    PinselDialog m_pinselDialog;
 };

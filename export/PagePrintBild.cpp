@@ -84,9 +84,9 @@ CPagePrintBild::CPagePrintBild(const SeiteEinrichtenDienste& dienste, QWidget* p
     m_pAb->setObjectName(CtlName(Res::IDC_SP_AB));
     m_pAb->setToolTip(u"Ab"_s);
     const ColorRef magenta(0xFF00FFu);
-    if (!m_pAuf->LoadBitmaps(Res::IDB_VB_AUF, Res::IDB_VB_AUF, magenta))
+    if (!m_pAuf->LoadBitmaps(Res::IDB_AUF, Res::IDB_AUF, magenta))
         m_pAuf->setText(u"Auf"_s);
-    if (!m_pAb->LoadBitmaps(Res::IDB_VB_AB, Res::IDB_VB_AB, magenta))
+    if (!m_pAb->LoadBitmaps(Res::IDB_AB, Res::IDB_AB, magenta))
         m_pAb->setText(u"Ab"_s);
     pPfeile->addStretch(1);
     pPfeile->addWidget(m_pAuf);

@@ -351,18 +351,13 @@ namespace {
 
 void SchreibePinsel(CTobArchiv& ar, const BRUSHDATEN& b)
 {
-    ar.SchreibeUInt(TextobjektDatei::kPinselTag);
-    ar.SchreibeUInt(b.Farbe1.value);
-    ar.SchreibeUInt(b.Farbe2.value);
-    ar.SchreibeInt(b.Param);
-    ar.SchreibeInt(b.Typ);
+    ar.SchreibePinsel(TextobjektDatei::kPinselTag, b);
 }
 
 bool LiesPinsel(CTobArchiv& ar, BRUSHDATEN& b)
 {
-    quint32 tag = 0;
-    return ar.LiesUInt(tag) && ar.LiesUInt(b.Farbe1.value) && ar.LiesUInt(b.Farbe2.value)
-        && ar.LiesInt(b.Param) && ar.LiesInt(b.Typ);
+    quint32 tag = 0; // ignored when read
+    return ar.LiesPinsel(tag, b);
 }
 
 /// The face name as stored: at most 31 bytes of the codec and a zero, cut at a whole character.

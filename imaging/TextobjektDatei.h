@@ -15,6 +15,7 @@
 // a face name without its zero, a number that is not finite or a layout size that is not
 // positive make the file damaged, and nothing of it is returned. Any thread.
 
+#include "core/exchange/TobArchiv.h"
 #include "imaging/RectItem.h"
 
 #include <QtCore/QByteArray>
@@ -23,44 +24,6 @@
 
 #include <optional>
 #include <vector>
-
-/// The byte stream a record is written to or read from.
-class CTobArchiv
-{
-public:
-    /// A storing archive appending to `ziel`.
-    explicit CTobArchiv(QByteArray& ziel);
-    /// A loading archive over `daten` for a file of version `nVersion`.
-    CTobArchiv(QByteArrayView daten, int nVersion);
-
-    bool IsStoring() const { return m_pZiel != nullptr; }
-    int Version() const { return m_nVersion; }
-    /// Bytes not yet read.
-    qsizetype Rest() const { return m_daten.size() - m_nPos; }
-    qsizetype Position() const { return m_nPos; }
-
-    void SchreibeInt(qint32 n);
-    void SchreibeUInt(quint32 n);
-    void SchreibeFloat(float f);
-    void SchreibeDouble(double d);
-    void SchreibeByte(quint8 n);
-    void SchreibeBytes(QByteArrayView bytes);
-    void SchreibeString(const QString& text);
-
-    bool LiesInt(qint32& n);
-    bool LiesUInt(quint32& n);
-    bool LiesFloat(float& f);
-    bool LiesDouble(double& d);
-    bool LiesByte(quint8& n);
-    bool LiesBytes(qsizetype nAnzahl, QByteArrayView& bytes);
-    bool LiesString(QString& text);
-
-private:
-    QByteArray* m_pZiel = nullptr;
-    QByteArrayView m_daten;
-    qsizetype m_nPos = 0;
-    int m_nVersion = 2;
-};
 
 class TextobjektDatei
 {

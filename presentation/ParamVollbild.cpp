@@ -270,8 +270,8 @@ void CParamVollbild::OnInitDialog()
         p->setChecked(true);
 
     const ColorRef key(0xFF00FFu);
-    m_pAuf->LoadBitmaps(Res::IDB_VB_AUF, Res::IDB_VB_AUF, key);
-    m_pAb->LoadBitmaps(Res::IDB_VB_AB, Res::IDB_VB_AB, key);
+    m_pAuf->LoadBitmaps(Res::IDB_AUF, Res::IDB_AUF, key);
+    m_pAb->LoadBitmaps(Res::IDB_AB, Res::IDB_AB, key);
 
     m_pListe->FillFromTable(kTabelle, int(std::size(kTabelle)), quint32(LiesInt(VOLLBILD::CHECKFLAGS)),
         LiesText(VOLLBILD::SORTIERREIHENFOLGE));

@@ -20,13 +20,13 @@ constexpr int IDB_LOGO_HINTERGRUND_1 = 149; // 100 steps of 1 pixel to the right
 constexpr int IDB_LOGO_HINTERGRUND_3 = 151; // 232 steps of 1 pixel to the right, window 145 x 69
 constexpr int IDB_LOGO_HINTERGRUND_4 = 152; // 190 steps of 1 pixel downwards, window 145 x 69
 
+// The up and down arrows beside the field lists (slide show, web gallery, print pages), on the magenta
+// key colour.
+constexpr int IDB_AUF = 318;
+constexpr int IDB_AB = 319;
+
 // The picture view's mark on a cell whose picture has a sound (painted by shell/views/AudioSymbol).
 constexpr int IDB_AUDIO_SYMBOL = 365;
-
-// The up and down arrows beside the check lists of the full-screen and the print pages (on the
-// magenta key colour).
-constexpr int IDB_VB_AUF = 318;
-constexpr int IDB_VB_AB = 319;
 
 // The main window's commands: its menu bar, the picture view's context menu, its accelerators
 // and its two tool bars (shell/befehle/MainFrameBefehle). The application's own commands above

@@ -684,6 +684,8 @@ constexpr Entry kStrings[] = {
         u"Beim Speichern von \"%s\" wurden nicht alle Bildeigenschaften unverändert übernommen.\n"
         u"Ausgelassen: %s\nAuf die vorgeschriebene Form gekürzt: %s" },
     { 9633, u"keine" },
+    { 9700, u"Die Datei %s ist keine gültige Einstellungsdatei." },
+    { 9701, u"Die Datei %s konnte nicht gespeichert werden.\n%s" },
     { 9740,
         u"Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. Der alte Wert bleibt erhalten." },
     { 9750, u"Bitte geben Sie eine positive ganze Zahl ein." },

@@ -439,22 +439,22 @@ TEST_F(HtmlExportTest, SeitenUndBildschirmfotos)
     auto blatt = Blatt();
     blatt->resize(680, 640);
     blatt->show();
-    EXPECT_EQ(blatt->Tabs()->count(), 2);
+    EXPECT_EQ(blatt->Tabs()->count(), 8);
     EXPECT_EQ(blatt->windowTitle(), u"HTML Seite erzeugen"_s);
     EXPECT_EQ(blatt->Allg().AlleKnopf()->text(), u"Alle angezeigten Bilder (Anzahl = 3)"_s);
     // Both encodings are offered; ANSI is preset.
     EXPECT_TRUE(blatt->Allg().CodierungBox()->isEnabled());
     EXPECT_EQ(blatt->Allg().CodierungBox()->currentText(), u"ANSI"_s);
     SaveScreenshot(*blatt, u"HtmlExport_Allgemein"_s);
-    blatt->Tabs()->setCurrentIndex(1);
+    blatt->Tabs()->setCurrentWidget(&blatt->Navigation());
     EXPECT_TRUE(blatt->Navigation().AlsBild());
     // A size out of range keeps the user on the page.
     blatt->Navigation().findChild<QLineEdit*>(u"ctl_1496"_s)->setText(u"91"_s);
     blatt->Tabs()->setCurrentIndex(0);
-    EXPECT_EQ(blatt->Tabs()->currentIndex(), 1);
+    EXPECT_EQ(blatt->Tabs()->currentWidget(), &blatt->Navigation());
     blatt->Navigation().findChild<QLineEdit*>(u"ctl_1496"_s)->setText(u"48"_s);
     blatt->Tabs()->setCurrentIndex(0);
-    blatt->Tabs()->setCurrentIndex(1);
+    blatt->Tabs()->setCurrentWidget(&blatt->Navigation());
     SaveScreenshot(*blatt, u"HtmlExport_Navigation"_s);
     // The preview's first button at the preview's corner.
     const QImage bild = blatt->Navigation().grab().toImage();

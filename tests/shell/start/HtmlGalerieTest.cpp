@@ -3,7 +3,9 @@
 // from the command table, the folders typed into the sheet, the run at the pictures' own size, and
 // then a real browser loads every page from a loopback server and checks pictures, links and
 // anchors. "HTML Seite anzeigen" hands the start page to the desktop. A gallery written into a
-// database's folder keeps the files there on "Nein" and never deletes the database on "Ja".
+// database's folder keeps the files there on "Nein" and never deletes the database on "Ja". A
+// layout of its own (file names, heading, a text link) is saved as a settings file, the defaults
+// loaded over it and the file loaded back, and the gallery made from it passes the browser too.
 
 #include "tests/shell/AppFixture.h"
 #include "tests/shell/DialogSchritte.h"
@@ -12,6 +14,9 @@
 #include "core/list/BildArray.h"
 #include "export/HtmlExport.h"
 #include "export/HtmlPageAllg.h"
+#include "export/HtmlPageDateinamen.h"
+#include "export/HtmlPageLayout.h"
+#include "export/HtmlPageNavigationEx.h"
 #include "resources/BefehlsIds.h"
 #include "resources/StringTable.h"
 #include "shell/doc/KorvinaxDoc.h"
@@ -19,12 +24,14 @@
 #include "tests/support/MehrfachBilder.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
+#include "ui/filedialogs/FileDialogs.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -238,6 +245,109 @@ TEST_F(HtmlGalerieTest, GalerieImDatenbankordner)
     }
     EXPECT_FALSE(QFile::exists(strDb + u"/index0.htm"_s));
     EXPECT_TRUE(listen.isEmpty());
+    beenden();
+}
+
+TEST_F(HtmlGalerieTest, EigenesLayoutAlsEinstellungsdatei)
+{
+    if (galerie::BrowserProgramm().isEmpty())
+        GTEST_SKIP() << "chromium-headless-shell is not installed (build.sh installs it)";
+    QStringList dateien;
+    for (int i = 0; i < 3; ++i) {
+        QImage bild(320, 240, QImage::Format_RGB32);
+        bild.fill(QColor::fromHsv(100 * i, 160, 220));
+        dateien.append(m_tmp.file(u"home/Fotos/Strand %1.jpg"_s.arg(i + 1)));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(dateien.back()).path()));
+        ASSERT_TRUE(bild.save(dateien.back(), "JPEG", 90));
+    }
+    ASSERT_TRUE(starten());
+    CMainFrame* pFrame = m_pApp->Hauptfenster();
+    ASSERT_NE(pFrame, nullptr);
+    const int nAntwort = CRueckmeldung::IDCANCEL;
+    Aufzeichnen(&nAntwort);
+    pFrame->OnShowFiles(dateien);
+    QApplication::processEvents();
+    ASSERT_EQ(m_pApp->Dokument()->GetBilder().GetSize(), 3);
+
+    // The file dialogs answer with the paths the test gives, in order.
+    const QString strStandard = m_tmp.file(u"home/Layouts/Standard.dbhtml"_s);
+    const QString strUrlaub = m_tmp.file(u"home/Layouts/Urlaub.dbhtml"_s);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(strStandard).path()));
+    QStringList antworten { strStandard, strUrlaub, strStandard, strUrlaub };
+    FileDialogs::SetRunner([&](const FileDialogAnfrage&) {
+        FileDialogErgebnis e;
+        e.bOk = !antworten.isEmpty();
+        e.strPfad = antworten.isEmpty() ? QString() : antworten.takeFirst();
+        return e;
+    });
+    const QString strSeiten = m_tmp.file(u"home/Strand"_s);
+    QString strHinweis;
+    QString strPrefixNachStandard;
+    QString strPrefixNachUrlaub;
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CHtmlExport>("HTML Seite erzeugen", [&](CHtmlExport& blatt) {
+            blatt.resize(760, 660);
+            for (int i = 0; i < blatt.Tabs()->count(); ++i) {
+                blatt.Tabs()->setCurrentIndex(i);
+                QApplication::processEvents();
+                SaveScreenshot(blatt, u"HtmlExport_%1"_s.arg(blatt.Tabs()->tabText(i).replace(u' ', u'_')));
+            }
+            blatt.Tabs()->setCurrentIndex(0);
+            CHtmlPageAllg& allg = blatt.Allg();
+            allg.SpeichernKnopf()->click();
+
+            auto edit
+                = [](QWidget& seite, int nID) { return seite.findChild<QLineEdit*>(u"ctl_%1"_s.arg(nID)); };
+            edit(blatt.Dateinamen(), 1434)->setText(u"foto"_s);
+            edit(blatt.Layout(), 1199)->setText(u"Urlaub 2024"_s);
+            CHtmlPageNavigationEx& ex = blatt.NavigationEx();
+            QTest::keyClicks(edit(ex, 1750), u"80"_s);
+            QTest::keyClicks(edit(ex, 1800), u"home.htm"_s);
+            QTest::keyClicks(edit(ex, 1900), u"home.htm"_s);
+            ex.findChild<QCheckBox*>(u"ctl_1700"_s)->setChecked(true);
+            ex.findChild<QCheckBox*>(u"ctl_2000"_s)->setChecked(true);
+            ex.findChild<QCheckBox*>(u"ctl_2010"_s)->setChecked(true);
+            allg.SpeichernKnopf()->click();
+
+            allg.LadenKnopf()->click();
+            strPrefixNachStandard = edit(blatt.Dateinamen(), 1434)->text();
+            allg.LadenKnopf()->click();
+            strPrefixNachUrlaub = edit(blatt.Dateinamen(), 1434)->text();
+
+            QTest::keyClicks(allg.SeitenEdit(), strSeiten);
+            allg.ErzeugenKnopf()->click();
+            strHinweis = allg.HinweisText()->text();
+            DialogSchritte::Druecken(qobject_cast<QPushButton*>(blatt.AbbrechenKnopf()));
+        });
+        pFrame->Aktion(Res::ID_HTML_SEITE)->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << schritte.Offen().toStdString();
+    }
+    FileDialogs::SetRunner({});
+    EXPECT_TRUE(antworten.isEmpty());
+    EXPECT_TRUE(QFileInfo(strStandard).size() > 0);
+    EXPECT_NE(TempTree::read(strStandard), TempTree::read(strUrlaub));
+    EXPECT_EQ(strPrefixNachStandard, u"index"_s);
+    EXPECT_EQ(strPrefixNachUrlaub, u"foto"_s);
+    EXPECT_TRUE(boxen.isEmpty()) << boxen.join(u'\n').toStdString();
+    EXPECT_EQ(strHinweis, strSeiten + u"/foto0.htm"_s);
+
+    // The heading and the text link on every page.
+    QStringList seiten { u"foto0.htm"_s };
+    for (int k = 0; k < 3; ++k)
+        seiten << u"bild%1.htm"_s.arg(k);
+    for (const QString& strSeite : std::as_const(seiten)) {
+        const QString strInhalt = QString::fromLatin1(TempTree::read(strSeiten + u'/' + strSeite));
+        EXPECT_EQ(strSeite == u"foto0.htm"_s, strInhalt.contains(u"Urlaub 2024"_s)) << strSeite.toStdString();
+        EXPECT_TRUE(strInhalt.contains(u"<a href=\"home.htm\">home.htm</a>"_s)) << strSeite.toStdString();
+    }
+    // The link's target, made by the user beside the gallery.
+    m_tmp.write(u"home/Strand/home.htm"_s, "<html><body>Start</body></html>");
+    const galerie::Befund befund
+        = galerie::Pruefen(strSeiten, seiten, testpaths::screenshotDir() + u"/HtmlGalerie_Layout.png"_s);
+    ASSERT_TRUE(befund.gelaufen);
+    EXPECT_TRUE(befund.fehler.isEmpty()) << befund.fehler.join(u'\n').toStdString();
+    EXPECT_EQ(befund.seiten.size(), 4);
     beenden();
 }
 
