@@ -111,7 +111,7 @@ CDlgBBHellKontrast::CDlgBBHellKontrast(CBildArray* pListe, ImagingDienste dienst
 
     auto* pScharf = new QGroupBox(u"Scharfzeichnen"_s, this);
     pScharf->setObjectName(u"ctl_%1"_s.arg(Res::IDC_HK_GRUPPE_SCHARF));
-    pScharf->setGeometry(600, 400, 132, 132);
+    pScharf->setGeometry(600, 400, 170, 132);
     const struct
     {
         int nID;
@@ -131,7 +131,7 @@ CDlgBBHellKontrast::CDlgBBHellKontrast(CBildArray* pListe, ImagingDienste dienst
 
     auto* pNavigation = new QGroupBox(u"Navigation (Bildwechsel)"_s, this);
     pNavigation->setObjectName(u"ctl_%1"_s.arg(Res::IDC_HK_GRUPPE_NAVIGATION));
-    pNavigation->setGeometry(600, 538, 132, 58);
+    pNavigation->setGeometry(600, 538, 170, 58);
     const struct
     {
         int nID;
@@ -139,10 +139,10 @@ CDlgBBHellKontrast::CDlgBBHellKontrast(CBildArray* pListe, ImagingDienste dienst
     } navigation[] = { { Res::IDC_BB_ERSTES, u"|<" }, { Res::IDC_BB_VORHERIGES, u"<" },
         { Res::IDC_BB_NAECHSTES, u">" }, { Res::IDC_BB_LETZTES, u">|" } };
     for (int i = 0; i < 4; ++i)
-        Knopf(navigation[i].nID, QString::fromUtf16(navigation[i].text), QRect(606 + i * 31, 562, 28, 26));
+        Knopf(navigation[i].nID, QString::fromUtf16(navigation[i].text), QRect(610 + i * 38, 562, 34, 26));
 
     // The column of the base's buttons.
-    const int nX = 742, nBreite = 148;
+    const int nX = 780, nBreite = 150;
     const struct
     {
         int nID;
@@ -159,7 +159,7 @@ CDlgBBHellKontrast::CDlgBBHellKontrast(CBildArray* pListe, ImagingDienste dienst
     pQualitaet->setObjectName(u"ctl_%1"_s.arg(Res::IDC_BB_QUALITAET));
     pQualitaet->setGeometry(nX, y, nBreite, 26);
     Knopf(2, u"Abbrechen"_s, QRect(nX, 570, nBreite, 26));
-    resize(900, 606);
+    resize(940, 606);
 }
 
 CDlgBBHellKontrast::~CDlgBBHellKontrast() = default;
@@ -269,8 +269,12 @@ BildAttribute CDlgBBHellKontrast::BaueAttribute(float k, float h, float s, float
     m.SetIdentity();
     m.Scale(k, k, k, 1.0f, CColorMatrix::Prepend);
     m.Translate(h, h, h, 0.0f, CColorMatrix::Append);
-    m.SetSaturation(s, CColorMatrix::Append);
-    m.RotateHue(phi);
+    // Saturation 1 and hue 0 change nothing; left out, they add no rounding either, and a matrix
+    // that mixes no channels is drawn through tables.
+    if (s != 1.0f)
+        m.SetSaturation(s, CColorMatrix::Append);
+    if (phi != 0.0f)
+        m.RotateHue(phi);
     BildAttribute attribute;
     attribute.SetColorMatrix(m);
     attribute.SetGamma(gamma);

@@ -22,6 +22,7 @@
 #include <QtWidgets/QSpinBox>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -326,9 +327,7 @@ QImage CDlgBBManipulation::KontrastGamma(const QImage& bild, int nKontrast, int 
     CColorMatrix m;
     m.SetIdentity();
     m.Scale(k, k, k, 1.0f, CColorMatrix::Prepend);
-    m.Translate(0.0f, 0.0f, 0.0f, 0.0f, CColorMatrix::Append);
-    m.SetSaturation(1.0f, CColorMatrix::Append);
-    m.RotateHue(0.0f);
+    // Translating by 0, saturation 1 and a hue turn of 0 would leave the scaling as it is.
     BildAttribute attribute;
     attribute.SetColorMatrix(m);
     if (nGamma != 50)
@@ -352,32 +351,96 @@ void CDlgBBManipulation::BerechneKopie()
     if (quelle.isNull())
         return;
     // The copy takes the loaded picture's own size.
-    QImage kopie = quelle.convertToFormat(QImage::Format_ARGB32);
+    const int nHoehe = quelle.height();
+    m_pProgress->setRange(0, nHoehe);
+    QImage kopie;
+    // The bar and its text repaint while the bands run; input waits.
+    LongOperationPump pumpe(this);
+    pumpe.run([&] {
+        QElapsedTimer uhr;
+        uhr.start();
+        kopie = Berechne(quelle, m_werte, m_kontrast.GetPos(), m_gamma.GetPos(), 0, [&](int nZeilen) {
+            ZeigeFortschritt(nZeilen, nHoehe);
+            if (uhr.elapsed() >= 50) {
+                pumpe.poll();
+                uhr.restart();
+            }
+            return true;
+        });
+    });
     if (kopie.isNull())
         return;
-    if (m_werte.nGesamt != 0 || m_werte.nSchatten != 0 || m_werte.nLichter != 0) {
-        const int nHoehe = kopie.height();
-        m_pProgress->setRange(0, nHoehe);
-        // The bar and its text repaint while the bands run; input waits.
-        LongOperationPump pumpe(this);
-        pumpe.run([&] {
-            QElapsedTimer uhr;
-            uhr.start();
-            Pixelpass(kopie, m_werte, 0, [&](int nZeilen) {
-                ZeigeFortschritt(nZeilen, nHoehe);
-                if (uhr.elapsed() >= 50) {
-                    pumpe.poll();
-                    uhr.restart();
-                }
-                return true;
-            });
-        });
-    }
-    QImage ergebnis = KontrastGamma(kopie, m_kontrast.GetPos(), m_gamma.GetPos());
     GdiBitmap bitmap;
-    // A failed contrast pass keeps the copy without it.
-    bitmap.image = ergebnis.isNull() ? std::move(kopie) : std::move(ergebnis);
+    bitmap.image = std::move(kopie);
     m_kopie = std::move(bitmap);
+}
+
+QImage CDlgBBManipulation::Berechne(const QImage& quelle, const Werte& w, int nKontrast, int nGamma,
+    int threads, const Fortschritt& fortschritt)
+{
+    if (quelle.isNull())
+        return QImage();
+    const QImage src = quelle.format() == QImage::Format_ARGB32 || quelle.format() == QImage::Format_RGB32
+        ? quelle
+        : quelle.convertToFormat(QImage::Format_ARGB32);
+    QImage ziel(src.size(), QImage::Format_ARGB32);
+    if (src.isNull() || ziel.isNull())
+        return QImage();
+    // Contrast and gamma change each colour value by itself, the same way in red, green and blue,
+    // and keep alpha: their table is what they make of a grey ramp.
+    std::array<uchar, 256> ton {};
+    {
+        QImage rampe(256, 1, QImage::Format_ARGB32);
+        for (int c = 0; c < 256; ++c)
+            rampe.setPixel(c, 0, qRgba(c, c, c, 255));
+        const QImage getont = KontrastGamma(rampe, nKontrast, nGamma, 1);
+        if (getont.isNull())
+            return QImage();
+        for (int c = 0; c < 256; ++c)
+            ton[std::size_t(c)] = uchar(qRed(getont.pixel(c, 0)));
+    }
+    const bool bPass = w.nGesamt != 0 || w.nSchatten != 0 || w.nLichter != 0;
+    const int ht = w.nSchwelleLichter * 255 / 100;
+    const int st = w.nSchwelleSchatten * 255 / 100;
+    const int nBreite = src.width();
+    const bool bAlpha = src.format() == QImage::Format_ARGB32;
+    const uchar* pQuelle = src.constBits();
+    const qsizetype nQuellZeile = src.bytesPerLine();
+    uchar* pZiel = ziel.bits();
+    const qsizetype nZielZeile = ziel.bytesPerLine();
+    std::atomic<bool> bGestoppt { false };
+    const auto zeilen = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const auto* s = reinterpret_cast<const QRgb*>(pQuelle + y * nQuellZeile);
+            auto* d = reinterpret_cast<QRgb*>(pZiel + y * nZielZeile);
+            for (int x = 0; x < nBreite; ++x) {
+                const QRgb p = s[x];
+                int r = qRed(p), g = qGreen(p), b = qBlue(p);
+                if (bPass) {
+                    const int l = bmLuma(p);
+                    int delta = w.nGesamt;
+                    if (w.nLichter != 0 && l > ht)
+                        delta += (l - ht) * w.nLichter / 70;
+                    if (w.nSchatten != 0 && l < st)
+                        delta += (st - l) * w.nSchatten / 70;
+                    r = std::clamp(r + delta, 0, 255);
+                    g = std::clamp(g + delta, 0, 255);
+                    b = std::clamp(b + delta, 0, 255);
+                }
+                d[x] = qRgba(
+                    ton[std::size_t(r)], ton[std::size_t(g)], ton[std::size_t(b)], bAlpha ? qAlpha(p) : 255);
+            }
+        }
+    };
+    if (fortschritt)
+        imaging::RunBandsWithProgress(src.height(), kBandZeilen, threads, zeilen, [&](int nZeilen) {
+            if (!fortschritt(nZeilen))
+                bGestoppt = true;
+            return !bGestoppt;
+        });
+    else
+        imaging::RunBands(src.height(), kBandZeilen, threads, zeilen);
+    return bGestoppt ? QImage() : ziel;
 }
 
 bool CDlgBBManipulation::Zaehle(

@@ -75,6 +75,12 @@ public:
     /// Contrast slider position `nKontrast` and gamma position `nGamma` (both 0..100) drawn onto
     /// `bild`; with both at 50 the picture is returned unchanged.
     static QImage KontrastGamma(const QImage& bild, int nKontrast, int nGamma, int threads = 0);
+    /// The whole copy in one pass over row bands: `quelle`'s pixels through the pixel pass (when a
+    /// brightness value is not 0), then contrast and gamma as KontrastGamma gives them, written into a
+    /// new ARGB32 picture of the source's size; the same bytes as those two steps one after the
+    /// other. Null for a null source or a stop.
+    static QImage Berechne(const QImage& quelle, const Werte& w, int nKontrast, int nGamma, int threads = 0,
+        const Fortschritt& fortschritt = {});
     /// The counts of L over every pixel, those of 0 and 255 cleared. False for a null picture.
     static bool Zaehle(
         const QImage& bild, Histogramm& histo, int threads = 0, const Fortschritt& fortschritt = {});

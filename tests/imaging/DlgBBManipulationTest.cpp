@@ -136,6 +136,41 @@ TEST_F(ManipulationTest, BandsGiveTheSameBytesWhateverTheThreads)
     EXPECT_EQ(h1, h4);
 }
 
+TEST_F(ManipulationTest, TheOnePassCopyHasTheBytesOfThePassFollowedByContrastAndGamma)
+{
+    QImage bild(211, 157, QImage::Format_ARGB32);
+    quint32 seed = 17;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            bild.setPixel(
+                x, y, qRgba(int(seed >> 24), int(seed >> 16) & 255, int(seed >> 8) & 255, (x * 3) % 256));
+        }
+    const struct
+    {
+        BM::Werte w;
+        int nKontrast, nGamma;
+    } faelle[] = { { {}, 50, 50 }, { { 0, 50, 0, 30, 70 }, 50, 50 }, { { 20, -40, 60, 45, 55 }, 60, 50 },
+        { { -10, 0, -100, 30, 70 }, 35, 20 }, { {}, 0, 100 }, { { 100, 100, 100, 100, 0 }, 100, 75 } };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.nKontrast << " " << f.nGamma << " " << f.w.nSchatten);
+        QImage zweiSchritte = bild;
+        BM::Pixelpass(zweiSchritte, f.w, 1);
+        zweiSchritte = BM::KontrastGamma(zweiSchritte, f.nKontrast, f.nGamma, 1);
+        EXPECT_EQ(BM::Berechne(bild, f.w, f.nKontrast, f.nGamma, 3), zweiSchritte);
+        EXPECT_EQ(BM::Berechne(bild.convertToFormat(QImage::Format_RGB32), f.w, f.nKontrast, f.nGamma),
+            BM::KontrastGamma(
+                [&] {
+                    QImage b
+                        = bild.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32);
+                    BM::Pixelpass(b, f.w);
+                    return b;
+                }(),
+                f.nKontrast, f.nGamma))
+            << "an opaque picture";
+    }
+}
+
 TEST_F(ManipulationTest, ContrastScalesAndGammaJoinsOnlyAwayFromTheMiddle)
 {
     const QImage bild = bmSpalte({ qRgb(100, 50, 200), qRgb(0, 0, 0), qRgb(255, 255, 255) });

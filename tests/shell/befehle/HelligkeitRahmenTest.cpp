@@ -86,8 +86,12 @@ TEST_F(HelligkeitRahmenTest, ContrastWithSharpeningImportsTheAdjustedCopyAsANewP
             "Kontrast 1,20, normal, Import, Abbrechen", [&](CDlgBBHellKontrast& d) {
                 EXPECT_EQ(d.IDD(), Res::IDD_BB_HELLKONTRAST);
                 EXPECT_EQ(d.GetBild(), pDoc->GetBilder()[1]);
-                d.GetRegler(CDlgBBHellKontrast::KONTRAST).Slider()->setValue(120);
+                // Twenty steps to the right with the arrow key, as a user moves the slider.
+                QSlider* pKontrast = d.GetRegler(CDlgBBHellKontrast::KONTRAST).Slider();
+                for (int i = 0; i < 20; ++i)
+                    QTest::keyClick(pKontrast, Qt::Key_Right);
                 QApplication::processEvents();
+                EXPECT_EQ(pKontrast->value(), 120);
                 EXPECT_EQ(d.GetRegler(CDlgBBHellKontrast::KONTRAST).Edit()->text(), u"1,20"_s);
                 hellKlick(d, Res::IDC_HK_SCHARF_NORMAL);
                 const QImage quelle
