@@ -4,7 +4,6 @@
 
 #include "imaging/DlgBBManipulation.h"
 #include "imaging/ImagingIds.h"
-#include "resources/StringIds.h"
 #include "tests/imaging/BildbearbeitungFixture.h"
 #include "tests/support/Screenshot.h"
 
