@@ -24,6 +24,7 @@ class HellKontrastPruefling : public CDlgBBHellKontrast
 {
 public:
     using CDlgBBHellKontrast::CDlgBBHellKontrast;
+    using CDlgBBHellKontrast::GoToBild;
     bool Starten()
     {
         OnInitDialog();
@@ -281,6 +282,41 @@ TEST_F(HellKontrastTest, ThePreviewIsDrawnUnscaledInABlackFrameAndFollowsASlider
     EXPECT_EQ(gezeigt.pixel(r.left() - 2, r.top() + 10), 0xFF000000u);
     EXPECT_EQ(gezeigt.pixel(r.right() + 2, r.top() + 10), 0xFF000000u);
     SaveScreenshot(*dlg, u"bb_hellkontrast"_s);
+}
+
+TEST_F(HellKontrastTest, ANewPictureGetsAPreviewAndAnOpenPictureWindowItsCopy)
+{
+    CBild* pErstes = neuesBild(u"a.png"_s, einfarbig(40, 30, QColor(100, 50, 20)));
+    neuesBild(u"b.png"_s, einfarbig(60, 20, QColor(20, 60, 100)));
+    bool bOffen = false;
+    QList<QImage> gezeigt;
+    ImagingDienste dienste;
+    dienste.bildfensterOffen = [&] { return bOffen; };
+    dienste.bildfensterZeigen = [&](CBild& vorschau, QWidget*) {
+        gezeigt.append(vorschau.GetBitmap() ? vorschau.GetBitmap()->image : QImage());
+    };
+    HellKontrastPruefling dlg(&m_liste, dienste);
+    dlg.SetBild(pErstes);
+    ASSERT_TRUE(dlg.Starten());
+    dlg.show();
+    hkSetze(dlg, HK::HELLIGKEIT, 50);
+    const QSize ersteVorschau = dlg.VorschauBild().size();
+
+    dlg.GoToBild(1);
+    EXPECT_TRUE(gezeigt.isEmpty()) << "no picture window open";
+    EXPECT_NE(dlg.VorschauBild().size(), ersteVorschau) << "the preview follows the new picture's shape";
+    EXPECT_NEAR(double(dlg.VorschauBild().width()) / dlg.VorschauBild().height(), 3.0, 0.05);
+
+    bOffen = true;
+    dlg.GoToBild(-1);
+    ASSERT_EQ(gezeigt.size(), 1);
+    ASSERT_EQ(gezeigt[0].size(), QSize(40, 30));
+    // The copy with brightness +0,50: 100 + 127.5, 50 + 127.5, 20 + 127.5.
+    const QColor c(gezeigt[0].pixel(20, 15));
+    EXPECT_NEAR(c.red(), 228, 1);
+    EXPECT_NEAR(c.green(), 178, 1);
+    EXPECT_NEAR(c.blue(), 148, 1);
+    dlg.reject();
 }
 
 } // namespace
