@@ -157,6 +157,8 @@ protected:
     /// A push button `nID` with `text` at `rect` (no default button: Enter never clicks it).
     QPushButton* Knopf(int nID, const QString& text, const QRect& rect);
 
+    /// The main window's hooks the dialog was made with.
+    const ImagingDienste& Dienste() const { return m_dienste; }
     /// Runs by exec before the modal loop. Derived dialogs extend it (base first).
     virtual void OnInitDialog();
     void EndDialog(int nErgebnis);

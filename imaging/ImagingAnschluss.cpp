@@ -3,6 +3,8 @@
 #include "core/record/Bild.h"
 #include "imaging/DlgBBBildsize.h"
 #include "imaging/DlgBBFarben.h"
+#include "imaging/DlgBBHellKontrast.h"
+#include "imaging/DlgBBManipulation.h"
 #include "imaging/DlgBildEigenschaft.h"
 #include "imaging/DlgBildEigenschaftDetail.h"
 #include "resources/BefehlsIds.h"
@@ -25,6 +27,18 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
     // 32811 "Farben / Kontrast ...": the colour dialog on the current picture.
     befehle.SetzeBildDialog(Res::ID_BB_FARBEN, [this](CBild& bild, QWidget* pParent) {
         CDlgBBFarben dlg(&m_liste, m_dienste, pParent);
+        dlg.SetBild(&bild);
+        dlg.exec();
+    });
+    // 32966 "Bildhelligkeit / Kontrast / Gamma / usw. ...": the five settings with a live preview.
+    befehle.SetzeBildDialog(Res::ID_BB_HELLIGKEIT_GAMMA, [this](CBild& bild, QWidget* pParent) {
+        CDlgBBHellKontrast dlg(&m_liste, m_dienste, pParent);
+        dlg.SetBild(&bild);
+        dlg.exec();
+    });
+    // 32843 "Bildhelligkeit / Kontrast ...": shadows, highlights and the histograms.
+    befehle.SetzeBildDialog(Res::ID_BB_HELLIGKEIT, [this](CBild& bild, QWidget* pParent) {
+        CDlgBBManipulation dlg(&m_liste, m_dienste, pParent);
         dlg.SetBild(&bild);
         dlg.exec();
     });

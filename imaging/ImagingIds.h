@@ -141,4 +141,62 @@ constexpr int IDC_BS_PAPIER = 1310; // the sizes for paper pictures
 constexpr int IDC_BS_GRUPPE_RECHTS = 8117; // invisible frames whose controls move together
 constexpr int IDC_BS_GRUPPE_UNTEN = 8118;
 
+// "Kontrast, Helligkeit, Farbsättigung, Farbton, Gamma" (imaging/DlgBBHellKontrast): five scaled
+// slider rows with Zoom boxes and reset buttons, the sharpening choice and one live preview.
+constexpr int IDD_BB_HELLKONTRAST = 456;
+constexpr int IDC_HK_KONTRAST = 1133; // sliders; their fields 1436, 1391, 1438, 1439, 1435
+constexpr int IDC_HK_HELLIGKEIT = 1390;
+constexpr int IDC_HK_SAETTIGUNG = 1135;
+constexpr int IDC_HK_FARBTON = 1136;
+constexpr int IDC_HK_GAMMA = 1132;
+constexpr int IDC_HK_KONTRAST_EDIT = 1436;
+constexpr int IDC_HK_HELLIGKEIT_EDIT = 1391;
+constexpr int IDC_HK_SAETTIGUNG_EDIT = 1438;
+constexpr int IDC_HK_FARBTON_EDIT = 1439;
+constexpr int IDC_HK_GAMMA_EDIT = 1435;
+constexpr int IDC_HK_ZOOM_KONTRAST = 8180; // "Zoom" boxes
+constexpr int IDC_HK_ZOOM_HELLIGKEIT = 8179;
+constexpr int IDC_HK_ZOOM_SAETTIGUNG = 8182;
+constexpr int IDC_HK_ZOOM_FARBTON = 8183;
+constexpr int IDC_HK_ZOOM_GAMMA = 8181;
+constexpr int IDC_HK_RESET_KONTRAST = 8170; // "Rücksetzen" of one row
+constexpr int IDC_HK_RESET_HELLIGKEIT = 8168;
+constexpr int IDC_HK_RESET_SAETTIGUNG = 8172;
+constexpr int IDC_HK_RESET_FARBTON = 8173;
+constexpr int IDC_HK_RESET_GAMMA = 8171;
+constexpr int IDC_HK_SCHARF_OHNE = 8185; // "ohne", "wenig", "normal", "stark"
+constexpr int IDC_HK_SCHARF_WENIG = 8186;
+constexpr int IDC_HK_SCHARF_NORMAL = 8187;
+constexpr int IDC_HK_SCHARF_STARK = 8188;
+constexpr int IDC_HK_GRUPPE_EINSTELLUNGEN = 8176; // "Bildeinstellungen"
+constexpr int IDC_HK_GRUPPE_NAVIGATION = 8169; // "Navigation (Bildwechsel)"
+constexpr int IDC_HK_GRUPPE_SCHARF = 8184; // "Scharfzeichnen"
+constexpr int IDC_HK_VORSCHAU = 1268; // placeholder of the preview, removed at opening
+
+// "Bildhelligkeit" (imaging/DlgBBManipulation): brightness of the whole picture, of its shadows or
+// its highlights, contrast and gamma, and the brightness histograms of source and copy.
+constexpr int IDD_BB_MANIPULATION = 194;
+constexpr int IDC_BM_GESAMT = 1390; // "Gesamtbild", field 1391
+constexpr int IDC_BM_GESAMT_EDIT = 1391;
+constexpr int IDC_BM_SCHATTEN = 1392; // "nur Schatten", field 1393
+constexpr int IDC_BM_SCHATTEN_EDIT = 1393;
+constexpr int IDC_BM_LICHTER = 1394; // "nur Lichter", field 1395
+constexpr int IDC_BM_LICHTER_EDIT = 1395;
+constexpr int IDC_BM_SCHWELLE_SCHATTEN = 1396; // spin box; its arrows stand for 1398
+constexpr int IDC_BM_SCHWELLE_SCHATTEN_SPIN = 1398;
+constexpr int IDC_BM_SCHWELLE_LICHTER = 1397; // spin box; its arrows stand for 1045
+constexpr int IDC_BM_SCHWELLE_LICHTER_SPIN = 1045;
+constexpr int IDC_BM_BEREICH_SCHATTEN = 1400; // "0 - %d"
+constexpr int IDC_BM_BEREICH_LICHTER = 1401; // "%d - 100"
+constexpr int IDC_BM_GAMMA = 1132; // field 1435
+constexpr int IDC_BM_GAMMA_EDIT = 1435;
+constexpr int IDC_BM_KONTRAST = 1133; // field 1436
+constexpr int IDC_BM_KONTRAST_EDIT = 1436;
+constexpr int IDC_BM_SKALA = 1399; // scale bar over the brightness sliders (placeholder)
+constexpr int IDC_BM_HISTOGRAMM_FLAECHE = 1404; // histogram area (placeholder)
+constexpr int IDC_BM_HISTOGRAMM_SKALA = 1407; // scale bar above the histogram (placeholder)
+constexpr int IDC_BM_ORIGINAL_TEXT = 1405; // "Original", navy
+constexpr int IDC_BM_KOPIE_TEXT = 1406; // "Kopie", red
+constexpr int IDC_BM_HISTOGRAMM = 1403; // "Histogramm"
+
 } // namespace Res

@@ -62,6 +62,8 @@ constexpr int ID_DIASHOW_MARKIERT = 32932; // starts at the first selected pictu
 // "Bildbearbeitun&g"
 constexpr int ID_BB_FARBEN = 32811;
 constexpr int ID_BB_GROESSE = 32926; // size, cut-out and rotation
+constexpr int ID_BB_HELLIGKEIT = 32843; // shadows, highlights and histograms
+constexpr int ID_BB_HELLIGKEIT_GAMMA = 32966; // contrast, brightness, saturation, hue, gamma
 
 // "&Extras"
 constexpr int ID_FREIER_SPEICHER = 32855;

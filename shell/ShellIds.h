@@ -165,8 +165,6 @@ constexpr int ID_LETZTES_BILD = 32786;
 
 // "Bildbearbeitun&g"
 constexpr int ID_BB_TRANSPARENZ = 32812;
-constexpr int ID_BB_HELLIGKEIT = 32843;
-constexpr int ID_BB_HELLIGKEIT_GAMMA = 32966;
 constexpr int ID_BB_BILDTEXT = 32959;
 constexpr int ID_BB_BILDTEXT_ERWEITERT = 32837;
 constexpr int ID_BB_KOMPRIMIERUNG = 32852;

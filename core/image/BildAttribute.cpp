@@ -43,6 +43,29 @@ QImage BildAttribute::Apply(const QImage& source, int threads) const
         for (int i = 0; i <= Steps; ++i)
             fine[std::size_t(i)] = tone(double(i) / Steps);
     }
+    // A matrix that mixes no channels (scales and shifts only, alpha kept) makes every channel a
+    // function of its own byte: one table per channel, filled by the very sums of the pixel loop
+    // below, so the bytes are the same.
+    bool separable = bool(m_matrix);
+    std::array<std::array<uchar, 256>, 4> channel {};
+    if (m_matrix) {
+        for (int k = 0; k < 4 && separable; ++k)
+            for (int j = 0; j < 4; ++j)
+                if (k != j && m_matrix->m[k][j] != 0.0f)
+                    separable = false;
+        if (separable) {
+            for (int j = 0; j < 4; ++j)
+                for (int c = 0; c < 256; ++c) {
+                    const float v = c / 255.0f;
+                    float sum = m_matrix->m[4][j];
+                    for (int k = 0; k < 4; ++k)
+                        sum += (k == j ? v : 0.0f) * m_matrix->m[k][j];
+                    const float o = sum > 0.0f ? std::min(sum, 1.0f) : 0.0f;
+                    channel[std::size_t(j)][std::size_t(c)]
+                        = j == 3 ? uchar(int(o * 255.0f + 0.5f)) : fine[std::size_t(int(o * Steps + 0.5f))];
+                }
+        }
+    }
     const std::ptrdiff_t inStride = src.bytesPerLine();
     const std::ptrdiff_t outStride = result.bytesPerLine();
     const uchar* in = src.constBits();
@@ -58,6 +81,11 @@ QImage BildAttribute::Apply(const QImage& source, int threads) const
                 if (m_key && r >= qRed(m_key->low) && r <= qRed(m_key->high) && g >= qGreen(m_key->low)
                     && g <= qGreen(m_key->high) && b >= qBlue(m_key->low) && b <= qBlue(m_key->high)) {
                     d[x] = 0;
+                    continue;
+                }
+                if (separable) {
+                    d[x] = qRgba(channel[0][std::size_t(r)], channel[1][std::size_t(g)],
+                        channel[2][std::size_t(b)], channel[3][std::size_t(a)]);
                     continue;
                 }
                 if (m_matrix) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -123,6 +124,38 @@ TEST(BildAttributeTest, AGradientFollowsTheReference)
         }
     }
     EXPECT_TRUE(samePixels(attribute.Apply(source, 1), result)) << "one thread or eight";
+}
+
+// Scales and shifts alone (contrast and brightness, alpha scaled) go through one table per channel:
+// the bytes are those of the pixel-by-pixel sums, which a cross term too small to change any sum
+// forces, for every byte value of every channel, with and without gamma.
+TEST(BildAttributeTest, ChannelTablesGiveTheBytesOfThePixelSums)
+{
+    QImage source(256, 4, QImage::Format_ARGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 256; ++x)
+            source.setPixel(x, y, qRgba(x, 255 - x, (x * 7) % 256, y * 85));
+    const struct
+    {
+        float k, h, a;
+        std::optional<float> gamma;
+    } cases[] = { { 1.2f, 0.0f, 1.0f, {} }, { 0.01f, 0.0f, 1.0f, 1.8f }, { 1.37f, -0.21f, 0.8f, 0.45f },
+        { 1.0f, 1.0f, 1.0f, {} }, { 2.0f, 0.0f, 1.0f, 0.5f } };
+    for (const auto& c : cases) {
+        CColorMatrix m;
+        m.Scale(c.k, c.k, c.k, c.a, CColorMatrix::Prepend);
+        m.Translate(c.h, c.h, c.h, 0.0f, CColorMatrix::Append);
+        CColorMatrix gemischt = m;
+        gemischt.m[3][0] = 1e-30f;
+        BildAttribute tabellen, summen;
+        tabellen.SetColorMatrix(m);
+        summen.SetColorMatrix(gemischt);
+        if (c.gamma) {
+            tabellen.SetGamma(*c.gamma);
+            summen.SetGamma(*c.gamma);
+        }
+        EXPECT_TRUE(samePixels(tabellen.Apply(source, 2), summen.Apply(source, 2))) << c.k << " " << c.h;
+    }
 }
 
 } // namespace
