@@ -4,13 +4,16 @@
 // returned CExportBefehle for the window's life. It holds the web gallery command "HTML Seite
 // erzeugen ..." (32832), a document dialog: the frame stores pending text edits (hint 13) before
 // it opens, and the picture view's print commands "Drucken..." (32841), "Seitenansicht" (57609)
-// and the print key (57607), see DruckBefehle.h.
+// and the print key (57607), see DruckBefehle.h, and "Export in eine Datei ..." (32839), a document
+// dialog writing an exchange-file pair, see DlgFileExport.h.
 //
 // What the library needs of the frame comes through IRahmenDienste; ExportDienste carries only
 // what is particular to this library (the shown list, the open database, the seam that opens a
 // page in the desktop's browser, the program's printer).
 //
 // GUI thread only.
+
+#include "export/DlgFileExport.h"
 
 #include <QtCore/QUrl>
 #include <functional>
@@ -35,6 +38,8 @@ struct ExportDienste
     /// The program's one printer, shared with "Druckereinrichtung ..." (borrowed; never null
     /// when set). Empty: the library keeps a printer of its own.
     std::function<QPrinter*()> drucker;
+    /// The clock and the free space of "Export in eine Datei ..." (tests fix them).
+    FileExportDienste dateiExport;
 };
 
 class CExportBefehle
