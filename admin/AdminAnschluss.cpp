@@ -56,9 +56,8 @@ void CAdminBefehle::Anschliessen(IBefehlsAnschluss& befehle, IDatenbankAnschluss
         dlg.DoModal();
     });
     // 32840: the frame refuses a read-only or linking database before the pair is asked for.
-    datenbank.SetzeDialog(Res::ID_IMPORT_DATEI, [this](QWidget* pParent) {
-        CFileImport(m_kuvo, m_liste, m_umgebung).Import(pParent);
-    });
+    datenbank.SetzeDialog(Res::ID_IMPORT_DATEI,
+        [this](QWidget* pParent) { CFileImport(m_kuvo, m_liste, m_umgebung).Import(pParent); });
     datenbank.SetzeImportBilder(
         [this](const QStringList& dateien, const IMPORTOPTION* pOption, const CBildDatenArray* pDaten) {
             CBildImport(m_kuvo, m_liste, m_umgebung).ImportBilder(dateien, pOption, pDaten);

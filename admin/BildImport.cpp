@@ -395,9 +395,10 @@ CBildImport::Ergebnis CBildImport::Ausfuehren(const Lauf& lauf)
                 fehler(grundZeile(strPfad, StringTable::load(Res::IDS_IMPORT_GRUND_UNERWARTET)));
             else if (bVorbereitet) {
                 // The pair's bytes are no picture the decoders read: the decoder's reason.
-                QString strGrund = StringTable::load(
-                    platz.vorschau.bild.reason == FileThumbnail::Reason::Unreadable ? Res::IDS_IMPORT_GRUND_FORMAT
-                                                                                     : Res::IDS_IMPORT_GRUND_DATEN);
+                QString strGrund
+                    = StringTable::load(platz.vorschau.bild.reason == FileThumbnail::Reason::Unreadable
+                            ? Res::IDS_IMPORT_GRUND_FORMAT
+                            : Res::IDS_IMPORT_GRUND_DATEN);
                 if (!platz.vorschau.bibliothek.isEmpty())
                     strGrund += QStringLiteral(" (%1)").arg(platz.vorschau.bibliothek);
                 fehler(StringTable::format(

@@ -32,7 +32,8 @@ void CFileImport::Import(QWidget* pParent)
         return;
     }
     QString strPfad;
-    if (FileDialogs::DlgFileOpen(strPfad, QStringLiteral("Korvinax Exportdatei (*.krx)|*.krx||"), 1, pParent) != 1)
+    if (FileDialogs::DlgFileOpen(strPfad, QStringLiteral("Korvinax Exportdatei (*.krx)|*.krx||"), 1, pParent)
+        != 1)
         return;
     ImportPaar(strPfad);
 }
@@ -80,8 +81,8 @@ CBildImport::Ergebnis CFileImport::ImportPaar(const QString& strGewaehlt)
         auto eintrag = std::make_shared<BILDDATEN_EINTRAG>();
         ClearBildDatenEintrag(eintrag.get());
         if (!paar.LeseRecord(positionen[n], record)) {
-            rueck.AddFehlerZeile(StringTable::format(
-                Res::IDS_PAAR_LESEFEHLER, { nBild, QString(), paar.TextPfad() }));
+            rueck.AddFehlerZeile(
+                StringTable::format(Res::IDS_PAAR_LESEFEHLER, { nBild, QString(), paar.TextPfad() }));
             return v;
         }
         const ExportBildFehler fehler = CUtilExport::UnpackExportBild(record, *eintrag);
@@ -102,14 +103,15 @@ CBildImport::Ergebnis CFileImport::ImportPaar(const QString& strGewaehlt)
         datei.setAutoRemove(false);
         if (!datei.open()) {
             rueck.AddFehlerZeile(StringTable::format(Res::IDS_PAAR_FILEIMPORT,
-                { StringTable::format(Res::IDS_PAAR_BILD_GRUND, { nBild, eintrag->Herkunft, datei.errorString() }) }));
+                { StringTable::format(
+                    Res::IDS_PAAR_BILD_GRUND, { nBild, eintrag->Herkunft, datei.errorString() }) }));
             return v;
         }
         const QString strDatei = datei.fileName();
         QString strGrund;
         qint64 nGroesse = 0;
-        const CAustauschPaar::Eintrag ergebnisEintrag
-            = paar.KopiereEintrag(CUtilExport::GetExportBildDatenPosition(record), datei, strGrund, &nGroesse);
+        const CAustauschPaar::Eintrag ergebnisEintrag = paar.KopiereEintrag(
+            CUtilExport::GetExportBildDatenPosition(record), datei, strGrund, &nGroesse);
         const bool bGeschlossen = datei.flush();
         datei.close();
         if (ergebnisEintrag != CAustauschPaar::Eintrag::Ok || !bGeschlossen) {
@@ -120,8 +122,8 @@ CBildImport::Ergebnis CFileImport::ImportPaar(const QString& strGewaehlt)
                     Res::IDS_PAAR_AUSSERHALB, { nBild, eintrag->Herkunft, paar.DatenPfad() }));
                 break;
             case CAustauschPaar::Eintrag::ZuGross:
-                rueck.AddFehlerZeile(StringTable::format(Res::IDS_PAAR_ZU_GROSS,
-                    { nBild, eintrag->Herkunft, QString::number(nGroesse) }));
+                rueck.AddFehlerZeile(StringTable::format(
+                    Res::IDS_PAAR_ZU_GROSS, { nBild, eintrag->Herkunft, QString::number(nGroesse) }));
                 break;
             case CAustauschPaar::Eintrag::Lesefehler:
                 rueck.AddFehlerZeile(
@@ -129,7 +131,8 @@ CBildImport::Ergebnis CFileImport::ImportPaar(const QString& strGewaehlt)
                 break;
             default:
                 rueck.AddFehlerZeile(StringTable::format(Res::IDS_PAAR_FILEIMPORT,
-                    { StringTable::format(Res::IDS_PAAR_BILD_GRUND, { nBild, eintrag->Herkunft, strGrund }) }));
+                    { StringTable::format(
+                        Res::IDS_PAAR_BILD_GRUND, { nBild, eintrag->Herkunft, strGrund }) }));
                 break;
             }
             return v;
@@ -142,6 +145,6 @@ CBildImport::Ergebnis CFileImport::ImportPaar(const QString& strGewaehlt)
     CBildImport import(m_kuvo, m_liste, m_umgebung);
     import.SetBatchGroesse(m_nBatch);
     import.SetThreads(m_nThreads);
-    return import.ImportVorbereitet(int(positionen.size()), vorbereiten, nAnzahl,
-        StringTable::load(Res::IDS_PAAR_NICHT_IMPORTIERT));
+    return import.ImportVorbereitet(
+        int(positionen.size()), vorbereiten, nAnzahl, StringTable::load(Res::IDS_PAAR_NICHT_IMPORTIERT));
 }

@@ -165,8 +165,8 @@ void CDlgFileExport::Fortschritt(int n, int nGesamt)
     m_pFortschrittText->setText(u"%1 / %2"_s.arg(n).arg(nGesamt));
 }
 
-bool CDlgFileExport::SchaetzeSpeicherbedarf(
-    const QList<qsizetype>& indexe, const QString& strOrdner, qint64& nBenoetigt, qint64& nFrei, bool* pbAbbruch)
+bool CDlgFileExport::SchaetzeSpeicherbedarf(const QList<qsizetype>& indexe, const QString& strOrdner,
+    qint64& nBenoetigt, qint64& nFrei, bool* pbAbbruch)
 {
     const int nGesamt = int(indexe.size());
     m_pFortschritt->setRange(0, qMax(nGesamt, 1));
@@ -217,6 +217,13 @@ bool CDlgFileExport::OnExport()
     const int nGesamt = int(indexe.size());
 
     bool bGeschrieben = false;
+    // The dialog keeps its input while the run serves events: nothing may start a second run.
+    const QList<QWidget*> sperren { m_pName, m_pAlle, m_pMarkiert, m_pWaehlen, m_pExport, m_pSchliessen };
+    QList<bool> frei;
+    for (QWidget* p : sperren) {
+        frei.append(p->isEnabled());
+        p->setEnabled(false);
+    }
     LongOperationPump pumpe(this);
     pumpe.run([&] {
         rueck.ResetAbbruch();
@@ -227,12 +234,14 @@ bool CDlgFileExport::OnExport()
             QString strLaufwerk = QStorageInfo(strOrdner).rootPath();
             if (strLaufwerk.isEmpty())
                 strLaufwerk = strOrdner;
-            ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_FE_KEIN_PLATZ, { nBenoetigt, strLaufwerk, nFrei });
+            ProgMessageBox(
+                CRueckmeldung::ART_FEHLER, Res::IDS_FE_KEIN_PLATZ, { nBenoetigt, strLaufwerk, nFrei });
             m_pEscHinweis->hide();
             return;
         }
         if (!bBekannt
-            && ProgMessageBox(CRueckmeldung::ART_JA_NEIN, Res::IDS_FE_PLATZ_UNBEKANNT) != CRueckmeldung::IDYES) {
+            && ProgMessageBox(CRueckmeldung::ART_JA_NEIN, Res::IDS_FE_PLATZ_UNBEKANNT)
+                != CRueckmeldung::IDYES) {
             m_pEscHinweis->hide();
             return;
         }
@@ -245,7 +254,8 @@ bool CDlgFileExport::OnExport()
         QString strFehlerPfad;
         QString strFehler;
         if (!paar.Anlegen(strName, qint32(nZeit), qint32(nGesamt), strFehlerPfad, strFehler)) {
-            ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_DATEI_NICHT_ANGELEGT, { strFehlerPfad, strFehler });
+            ProgMessageBox(
+                CRueckmeldung::ART_FEHLER, Res::IDS_DATEI_NICHT_ANGELEGT, { strFehlerPfad, strFehler });
             m_pEscHinweis->hide();
             return;
         }
@@ -276,7 +286,8 @@ bool CDlgFileExport::OnExport()
                 case CAustauschPaar::Schreiben::Ok:
                     break;
                 case CAustauschPaar::Schreiben::Lesefehler:
-                    rueck.AddFehlerZeile(StringTable::format(Res::IDS_LESEFEHLER_DATEI, { strPfad, strFehler }));
+                    rueck.AddFehlerZeile(
+                        StringTable::format(Res::IDS_LESEFEHLER_DATEI, { strPfad, strFehler }));
                     break;
                 case CAustauschPaar::Schreiben::Kurz:
                     rueck.AddFehlerZeile(StringTable::format(Res::IDS_FE_BILD_UNLESBAR, { strPfad }));
@@ -286,7 +297,8 @@ bool CDlgFileExport::OnExport()
                     rueck.AddFehlerZeile(StringTable::format(Res::IDS_FE_PAAR_VOLL, { strPfad }));
                     break;
                 case CAustauschPaar::Schreiben::Schreibfehler:
-                    rueck.AddFehlerZeile(StringTable::format(Res::IDS_DATEI_SCHREIBFEHLER, { strPfad, strFehler }));
+                    rueck.AddFehlerZeile(
+                        StringTable::format(Res::IDS_DATEI_SCHREIBFEHLER, { strPfad, strFehler }));
                     break;
                 }
             }
@@ -298,8 +310,11 @@ bool CDlgFileExport::OnExport()
         }
         m_pEscHinweis->hide();
         if (!paar.Schliessen())
-            rueck.AddFehlerZeile(StringTable::format(Res::IDS_FE_EXPORT_NICHT_MOEGLICH, { strName, QString() }));
+            rueck.AddFehlerZeile(
+                StringTable::format(Res::IDS_FE_EXPORT_NICHT_MOEGLICH, { strName, QString() }));
     });
+    for (qsizetype i = 0; i < sperren.size(); ++i)
+        sperren[i]->setEnabled(frei[i]);
     rueck.ZeigeFehlerListe(StringTable::load(Res::IDS_FE_NICHT_EXPORTIERT));
     return bGeschrieben;
 }

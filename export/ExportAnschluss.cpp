@@ -37,7 +37,8 @@ void CExportBefehle::Anschliessen(IBefehlsAnschluss& befehle)
     befehle.SetzeDokumentDialog(Res::ID_EXPORT_DATEI, [this](QWidget* pParent) {
         if (!m_dienste.pListe)
             return false;
-        CDlgFileExport dialog(*m_dienste.pListe, m_dienste.dateiExport, pParent ? pParent : m_rahmen.Rahmen());
+        CDlgFileExport dialog(
+            *m_dienste.pListe, m_dienste.dateiExport, pParent ? pParent : m_rahmen.Rahmen());
         dialog.DoModal();
         return false;
     });

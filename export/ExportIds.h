@@ -31,7 +31,8 @@ constexpr int IDC_FE_WAEHLEN = 3102; // "..."
 constexpr int IDC_FE_EXPORT = 3109; // "Export"
 /// "Nicht genügend freier Speicherplatz ... %d KByte ... Laufwerk %s  %d KByte. " (need, folder, free)
 constexpr int IDS_FE_KEIN_PLATZ = 273;
-constexpr int IDS_FE_PLATZ_UNBEKANNT = 274; // "Der freie Speicherplatz ... Soll der Export fortgesetzt werden?"
+/// "Der freie Speicherplatz ... kann nicht bestimmt werden.\nSoll der Export fortgesetzt werden?"
+constexpr int IDS_FE_PLATZ_UNBEKANNT = 274;
 constexpr int IDS_FE_NAME_UNZULAESSIG = 275; // "Der Dateiname: '%s' ist nicht erlaubt."
 constexpr int IDS_FE_EXPORT_NICHT_MOEGLICH = 277; // "%s - Dateiexport nicht möglich.\n%s"
 /// "Die Bilddatei: '%s' kann nicht gelesen werden.\nDie Datei ist wahrscheinlich beschädigt."

@@ -126,8 +126,7 @@ constexpr Entry kStrings[] = {
         u"Die aktuelle Korvinax '%s' ist für den Import der Bilder\naus einer Datei nicht geeignet, "
         u"weil sie die Bilder verknüpft.\nEs wird jedoch eine Korvinax benötigt,\ndie die Bilder als "
         u"Kopie ablegt.\nIn der Statuszeile rechts unten muß ein 'K' stehen." },
-    { 280,
-        u"Die Bilddatei: '%s' kann nicht gelesen werden.\nDie Datei ist wahrscheinlich beschädigt." },
+    { 280, u"Die Bilddatei: '%s' kann nicht gelesen werden.\nDie Datei ist wahrscheinlich beschädigt." },
     { 281, u"Für die Datei: '%s' können die Exportdaten nicht gebildet werden." },
     { 282, u"Folgende Bilder konnten nicht exportiert werden" },
     { 284, u"Die Datei: '%s' kann nicht geöffnet werden.\n\n%s" },

@@ -79,8 +79,8 @@ public:
 
     /// Creates both files and writes both heads. On failure `strFehlerPfad` names the file that
     /// failed and `strFehler` the system's reason; no file of the pair is left behind.
-    bool Anlegen(const QString& strTextPfad, qint32 nZeit, qint32 nAnzahl, QString& strFehlerPfad,
-        QString& strFehler);
+    bool Anlegen(
+        const QString& strTextPfad, qint32 nZeit, qint32 nAnzahl, QString& strFehlerPfad, QString& strFehler);
     /// Writes one picture: `record` (a complete exchange record; its data position is set here) to
     /// the text file, then the file `strBildPfad` to the data file. Anything but Ok leaves both files
     /// as they were before the call; `strFehler` holds the system's reason.
@@ -108,7 +108,8 @@ public:
     /// Streams the entry at `nPosition` of the data file to `ziel`. Ausserhalb when its size field
     /// or its bytes pass the data file's end, ZuGross beyond kMaxEintrag (nothing is read then).
     /// The entry's size field goes to `*pnGroesse` once it is read.
-    Eintrag KopiereEintrag(quint32 nPosition, QIODevice& ziel, QString& strFehler, qint64* pnGroesse = nullptr);
+    Eintrag KopiereEintrag(
+        quint32 nPosition, QIODevice& ziel, QString& strFehler, qint64* pnGroesse = nullptr);
     qint64 DatenGroesse() const { return m_nDatenGroesse; }
 
 private:

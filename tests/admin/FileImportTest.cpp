@@ -11,10 +11,12 @@
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/admin/ImportFixture.h"
+#include "tests/support/MehrfachBilder.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QtEndian>
 #include <functional>
@@ -36,14 +38,15 @@ protected:
         const QString strPfad = m_tmp.mkdir(strOrdner) + u'/';
         ASSERT_TRUE(CKuvo::CreateDatenbank(
             CKuvo::MakeDatenbankFileName(strPfad, true), 36, strOrdner, true, QString(), true));
-        const QString strKey = registrieren(strOrdner, strOrdner, true, QStringLiteral("0"),
-            QStringLiteral("36"), true);
+        const QString strKey
+            = registrieren(strOrdner, strOrdner, true, QStringLiteral("0"), QStringLiteral("36"), true);
         CKuvoIni::SetDefaultDB(strKey);
         ASSERT_TRUE(m_kuvo.Open());
     }
 
     /// Writes the pair "name" of the pictures of `bilder` as the export does; returns its text path.
-    QString paarVon(const std::vector<std::unique_ptr<CBild>>& bilder, const QString& strName = QStringLiteral("paar"))
+    QString paarVon(
+        const std::vector<std::unique_ptr<CBild>>& bilder, const QString& strName = QStringLiteral("paar"))
     {
         const QString strText = m_tmp.file(QStringLiteral("aus/%1.krx").arg(strName));
         m_tmp.mkdir(QStringLiteral("aus"));
@@ -54,7 +57,8 @@ protected:
         for (const auto& pBild : bilder) {
             QByteArray record;
             EXPECT_EQ(CUtilExport::MakeExportBild(*pBild, record), ExportBildFehler::Ok);
-            EXPECT_EQ(paar.SchreibeBild(record, pBild->GetBildPath(), strFehler), CAustauschPaar::Schreiben::Ok);
+            EXPECT_EQ(
+                paar.SchreibeBild(record, pBild->GetBildPath(), strFehler), CAustauschPaar::Schreiben::Ok);
         }
         EXPECT_TRUE(paar.Schliessen());
         return strText;
@@ -125,13 +129,21 @@ TEST_F(FileImportTest, RoundTripCarriesEveryValueAndTheFilesByteForByte)
     oeffnen(true);
     QStringList pfade;
     CBildDatenArray eintraege;
-    const char* formate[] = { "jpeg", "png", "gif", "tiff" };
     const char* endungen[] = { "jpg", "png", "gif", "tif" };
     for (int i = 0; i < 20; ++i) {
         const int f = i % 4;
-        pfade.append(f == 0 ? jpeg(QStringLiteral("src/%1.jpg").arg(i), { 64, 48 }, i, "2004:03:05 14:30:07", "Möwe")
-                            : bild(QStringLiteral("src/%1.%2").arg(i).arg(QLatin1String(endungen[f])), { 48, 40 }, i,
-                                  formate[f]));
+        const QString strRel = QStringLiteral("src/%1.%2").arg(i).arg(QLatin1String(endungen[f]));
+        const QColor farbe = QColor::fromHsv(i * 17, 200, 200);
+        if (f == 0)
+            pfade.append(jpeg(strRel, { 64, 48 }, i, "2004:03:05 14:30:07", "Möwe"));
+        else if (f == 1)
+            pfade.append(bild(strRel, { 48, 40 }, i, "png"));
+        else {
+            m_tmp.mkdir(QStringLiteral("src"));
+            pfade.append(m_tmp.file(strRel));
+            ASSERT_TRUE(f == 2 ? mehrfach::SchreibeFarbGif(pfade.back(), { 48, 40 }, { farbe }, 0, 0)
+                               : mehrfach::SchreibeFarbTiff(pfade.back(), { 48, 40 }, { farbe }));
+        }
         auto e = std::make_unique<BILDDATEN_EINTRAG>();
         const QString t = QStringLiteral("%1 Grüße αβγ € ").arg(i);
         for (int slot : { 0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18 })
@@ -155,6 +167,17 @@ TEST_F(FileImportTest, RoundTripCarriesEveryValueAndTheFilesByteForByte)
     const auto quellen = records();
     ASSERT_EQ(quellen.size(), 20u);
     const QString strText = paarVon(quellen);
+    // What A holds, taken while A is open (a picture's path follows the open database).
+    const bool bExiv2 = !QStandardPaths::findExecutable(QStringLiteral("exiv2")).isEmpty();
+    struct Quelle
+    {
+        QString record;
+        QString pfad;
+        QString exiv2;
+    };
+    std::vector<Quelle> a;
+    for (const auto& p : quellen)
+        a.push_back({ FiExportRecord(*p), p->GetBildPath(), bExiv2 ? FiExiv2(p->GetBildPath()) : QString() });
 
     // Database B with three pictures of its own.
     oeffnenZweite(QStringLiteral("b"));
@@ -172,20 +195,18 @@ TEST_F(FileImportTest, RoundTripCarriesEveryValueAndTheFilesByteForByte)
 
     auto ziele = records();
     ASSERT_EQ(ziele.size(), 23u);
-    const bool bExiv2 = !QStandardPaths::findExecutable(QStringLiteral("exiv2")).isEmpty();
     for (size_t i = 0; i < 20; ++i) {
-        const CBild& a = *quellen[i];
         const CBild& b = *ziele[i + 3];
         // The packed record carries every text, date, number and code: equal records, equal values.
-        EXPECT_EQ(FiExportRecord(b), FiExportRecord(a)) << i;
+        EXPECT_EQ(FiExportRecord(b), a[i].record) << i;
         for (int slot : { 0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18 })
-            EXPECT_EQ(b.GetText(slot), a.GetText(slot)) << i << " slot " << slot;
-        EXPECT_EQ(b.m_nSort, a.m_nSort) << i;
-        EXPECT_EQ(b.m_nRechte, a.m_nRechte) << i;
-        EXPECT_EQ(TempTree::read(b.GetBildPath()), TempTree::read(a.GetBildPath())) << i;
-        EXPECT_EQ(QProcess::execute(QStringLiteral("cmp"), { a.GetBildPath(), b.GetBildPath() }), 0) << i;
+            EXPECT_EQ(b.GetText(slot), quellen[i]->GetText(slot)) << i << " slot " << slot;
+        EXPECT_EQ(b.m_nSort, quellen[i]->m_nSort) << i;
+        EXPECT_EQ(b.m_nRechte, quellen[i]->m_nRechte) << i;
+        EXPECT_NE(b.GetBildPath(), a[i].pfad);
+        EXPECT_EQ(QProcess::execute(QStringLiteral("cmp"), { a[i].pfad, b.GetBildPath() }), 0) << i;
         if (bExiv2) {
-            EXPECT_EQ(FiExiv2(b.GetBildPath()), FiExiv2(a.GetBildPath())) << i;
+            EXPECT_EQ(FiExiv2(b.GetBildPath()), a[i].exiv2) << i;
         }
     }
     // No temporary file is left in the database folder.
@@ -251,10 +272,13 @@ TEST_F(FileImportTest, DamagedAndHostilePairs)
         { "different times", [](QByteArray&, QByteArray& d) { d[8] = char(d[8] ^ 1); }, 0, true, 0, {} },
         { "length 131", setzeLaenge(1, 131), 0, true, 0, {} },
         { "length 10001", setzeLaenge(1, 10001), 0, true, 0, {} },
-        { "more records than the count", [](QByteArray& t, QByteArray&) { t[12] = 1; }, 3, false, 0, { 1, 2, 3 } },
+        { "more records than the count", [](QByteArray& t, QByteArray&) { t[12] = 1; }, 3, false, 0,
+            { 1, 2, 3 } },
         { "extension ../x", boeseEndung, 2, false, 1, { 1, 3 } },
         { "offset past the end",
-            [&starts](QByteArray& t, QByteArray&) { qToLittleEndian<quint32>(0x7FFFFFF0u, t.data() + starts[1] + 2); },
+            [&starts](QByteArray& t, QByteArray&) {
+                qToLittleEndian<quint32>(0x7FFFFFF0u, t.data() + starts[1] + 2);
+            },
             2, false, 1, { 1, 3 } },
         { "data file cut in picture 2",
             [](QByteArray&, QByteArray& d) { d.truncate(12 + (d.size() - 12) / 2); }, 1, false, 2, { 1 } },
@@ -289,7 +313,9 @@ TEST_F(FileImportTest, DamagedAndHostilePairs)
             EXPECT_TRUE(strListe.startsWith(
                 QStringLiteral("Liste:") + StringTable::load(Res::IDS_PAAR_NICHT_IMPORTIERT)))
                 << strListe.toStdString();
-            EXPECT_EQ(strListe.count(QStringLiteral("Bild ")), f.zeilen) << strListe.toStdString();
+            // Each line names its picture as "Bild <n> (<Herkunft>)".
+            EXPECT_EQ(strListe.count(QRegularExpression(QStringLiteral("Bild \\d+ \\("))), f.zeilen)
+                << strListe.toStdString();
         }
         const auto bilder = records();
         QList<int> herkunft;
@@ -335,13 +361,15 @@ TEST_F(FileImportTest, LinkingDatabaseIsRefusedBeforeAnyFileIsOpened)
     const auto ergebnis = importieren(m_tmp.file(QStringLiteral("fehlt.krx")));
     EXPECT_EQ(ergebnis.gespeichert, 0);
     ASSERT_EQ(m_fake.shown.size(), 1);
-    EXPECT_EQ(m_fake.shown[0].second, StringTable::format(Res::IDS_IMPORT_NICHT_GEEIGNET, { m_kuvo.GetName() }));
+    EXPECT_EQ(
+        m_fake.shown[0].second, StringTable::format(Res::IDS_IMPORT_NICHT_GEEIGNET, { m_kuvo.GetName() }));
 }
 
 TEST_F(FileImportTest, MissingPairFileIsNamed)
 {
     oeffnen(true);
-    const QString strText = m_tmp.write(QStringLiteral("aus/allein.krx"), CAustauschPaar::TextKopf(kFiZeit, 0));
+    const QString strText
+        = m_tmp.write(QStringLiteral("aus/allein.krx"), CAustauschPaar::TextKopf(kFiZeit, 0));
     importieren(strText);
     ASSERT_EQ(m_fake.shown.size(), 1);
     EXPECT_TRUE(m_fake.shown[0].second.contains(CAustauschPaar::DatenName(strText)))

@@ -9,7 +9,6 @@
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "export/ExportIds.h"
-#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/DateiGroessenGrenze.h"
@@ -154,9 +153,8 @@ TEST_F(DlgFileExportTest, ChoicesChecksAndWhatThePairHolds)
         { "free space unknown, answer yes", zwei, u"<tmp>/paar.krx"_s, -1, RecordingFeedback::IDYES, true,
             u"<tmp>/paar.krx"_s, StringTable::load(Res::IDS_FE_PLATZ_UNBEKANNT), 2, 2, { 12, 12 + 4 + 1234 },
             { u"jpg"_s, u"jpg"_s }, 0 },
-        { "a stored PNG travels as png",
-            [](DlgFileExportTest& t) { t.bild(u"p.png"_s, FeMuster(300, 3)); }, u"<tmp>/paar.krx"_s, 1 << 30,
-            0, true, u"<tmp>/paar.krx"_s, {}, 1, 1, { 12 }, { u"png"_s }, 0 },
+        { "a stored PNG travels as png", [](DlgFileExportTest& t) { t.bild(u"p.png"_s, FeMuster(300, 3)); },
+            u"<tmp>/paar.krx"_s, 1 << 30, 0, true, u"<tmp>/paar.krx"_s, {}, 1, 1, { 12 }, { u"png"_s }, 0 },
         { "only the marked pictures",
             [](DlgFileExportTest& t) {
                 t.bild(u"a.jpg"_s, FeMuster(1234, 1));
@@ -216,7 +214,8 @@ TEST_F(DlgFileExportTest, ChoicesChecksAndWhatThePairHolds)
         }
         // The clock's time in both heads.
         EXPECT_EQ(TempTree::read(strText).mid(8, 4).toHex(' '), QByteArray("c0 b2 a0 65"));
-        EXPECT_EQ(TempTree::read(CAustauschPaar::DatenName(strText)).mid(8, 4).toHex(' '), QByteArray("c0 b2 a0 65"));
+        EXPECT_EQ(TempTree::read(CAustauschPaar::DatenName(strText)).mid(8, 4).toHex(' '),
+            QByteArray("c0 b2 a0 65"));
     }
 }
 

@@ -52,8 +52,8 @@ protected:
         CAustauschPaar paar;
         QString strPfad;
         QString strFehler;
-        EXPECT_TRUE(paar.Anlegen(strText, kPaarZeit, nAnzahl < 0 ? qint32(inhalte.size()) : nAnzahl, strPfad,
-            strFehler));
+        EXPECT_TRUE(paar.Anlegen(
+            strText, kPaarZeit, nAnzahl < 0 ? qint32(inhalte.size()) : nAnzahl, strPfad, strFehler));
         for (int i = 0; i < inhalte.size(); ++i) {
             const QString strBild = m_tmp.write(QStringLiteral("b%1.jpg").arg(i), inhalte[i]);
             EXPECT_EQ(paar.SchreibeBild(PaarRecord(QStringLiteral("jpg")), strBild, strFehler),
@@ -195,7 +195,11 @@ TEST_F(AustauschPaarTest, DamagedPairsAreRefusedBeforeAnythingIsRead)
         { "last record cut", [](QByteArray& t, QByteArray&) { t.chop(3); }, true, true, 1, true },
         { "one byte after the records", [](QByteArray& t, QByteArray&) { t.append('\x05'); }, true, true, 2,
             false },
-        { "text head only", [nLaenge1](QByteArray& t, QByteArray&) { t.truncate(16); Q_UNUSED(nLaenge1); },
+        { "text head only",
+            [nLaenge1](QByteArray& t, QByteArray&) {
+                t.truncate(16);
+                Q_UNUSED(nLaenge1);
+            },
             true, true, 0, false },
         { "short head", [](QByteArray& t, QByteArray&) { t.truncate(10); }, false, true, 0, false },
     };
@@ -330,11 +334,14 @@ TEST_F(AustauschPaarTest, AnEntryPastTheAddressableEndIsNotWritten)
     QString strPfad;
     QString strFehler;
     ASSERT_TRUE(paar.Anlegen(strText, kPaarZeit, 3, strPfad, strFehler));
-    EXPECT_EQ(paar.SchreibeBild(PaarRecord(QStringLiteral("jpg")), strBild, strFehler), CAustauschPaar::Schreiben::Ok);
+    EXPECT_EQ(paar.SchreibeBild(PaarRecord(QStringLiteral("jpg")), strBild, strFehler),
+        CAustauschPaar::Schreiben::Ok);
     // The second starts exactly at the last addressable position; the third would start past it.
-    EXPECT_EQ(paar.SchreibeBild(PaarRecord(QStringLiteral("jpg")), strBild, strFehler), CAustauschPaar::Schreiben::Ok);
+    EXPECT_EQ(paar.SchreibeBild(PaarRecord(QStringLiteral("jpg")), strBild, strFehler),
+        CAustauschPaar::Schreiben::Ok);
     const qint64 nText = QFileInfo(strText).size();
-    EXPECT_EQ(paar.SchreibeBild(PaarRecord(QStringLiteral("jpg")), strBild, strFehler), CAustauschPaar::Schreiben::Voll);
+    EXPECT_EQ(paar.SchreibeBild(PaarRecord(QStringLiteral("jpg")), strBild, strFehler),
+        CAustauschPaar::Schreiben::Voll);
     paar.Schliessen();
     EXPECT_EQ(QFileInfo(strText).size(), nText);
     EXPECT_EQ(QFileInfo(strDaten).size(), 12 + 2 * 1004);
