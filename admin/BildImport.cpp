@@ -279,12 +279,12 @@ CBildImport::Ergebnis CBildImport::Ausfuehren(const Lauf& lauf)
     if (m_umgebung.hinweis)
         m_umgebung.hinweis(ViewHint::TEXTE_SPEICHERN);
     rueck.ResetAbbruch();
+    CMyWaitCursor warten;
+    // A prepared run appends to the shown list and keeps the lines its caller listed.
     if (!bVorbereitet) {
         rueck.FehlerListeLeeren();
-    }
-    CMyWaitCursor warten;
-    if (!bVorbereitet)
         m_liste.DeleteAll(true);
+    }
     const int nAnzahl = lauf.nAnzahl;
     const qint64 nGesamt = qMax<qint64>(lauf.nFortschritt, 0);
     ProgressScope::Options optionen;

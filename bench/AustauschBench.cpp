@@ -50,8 +50,8 @@ int anzahl()
 
 QImage macheBild(int index)
 {
-    // About half a megabyte as a JPEG with the sensor's noise.
-    return VerlaufsBild(QSize(1000, 750), index,
+    // About half a megabyte as a JPEG with the sensor's noise (the counter megabytes says how much).
+    return VerlaufsBild(QSize(2500, 1875), index,
         { QColor::fromHsv((index * 37) % 360, 160, 150),
             QColor::fromHsv((index * 37 + 150) % 360, 180, 90) });
 }
@@ -61,6 +61,7 @@ struct Stapel
     QTemporaryDir ordner;
     QStringList dateien;
     QStringList namen;
+    qint64 bytes = 0;
     bool ok = false;
 };
 
@@ -74,6 +75,8 @@ Stapel& stapel()
         }
         QDir().mkpath(st.ordner.filePath(QStringLiteral("bilder")));
         st.ok = SchreibeJpegStapel(st.dateien, macheBild);
+        for (const QString& strDatei : st.dateien)
+            st.bytes += QFileInfo(strDatei).size();
         return st;
     }();
     return s;
@@ -161,6 +164,7 @@ void exportieren(benchmark::State& state)
     }
     verhaeltnis(state, wand, g_exportReferenz);
     state.counters["pictures"] = double(stapel().dateien.size());
+    state.counters["megabytes"] = double(stapel().bytes) / 1e6;
     if (Planted("count"))
         --n;
     CheckEqual(state, qsizetype(n), stapel().dateien.size(), "pictures written");

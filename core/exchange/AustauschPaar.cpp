@@ -5,6 +5,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QtEndian>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -317,8 +318,29 @@ CAustauschPaar::Eintrag CAustauschPaar::KopiereEintrag(
         return Eintrag::Ausserhalb;
     if (n > kMaxEintrag)
         return Eintrag::ZuGross;
-    std::vector<char> block(size_t(qMin(kBlock, qMax<qint64>(n, 1))));
     qint64 nRest = n;
+    // A file as the destination: the kernel copies between the two files, no bytes pass through
+    // here. Where it cannot (another kind of file system, an older kernel), the blocks below do.
+    if (auto* pDatei = qobject_cast<QFileDevice*>(&ziel);
+        pDatei && pDatei->handle() >= 0 && pDatei->flush()) {
+        loff_t nVon = loff_t(nPosition) + kEintragKopf;
+        loff_t nNach = loff_t(pDatei->pos());
+        while (nRest > 0) {
+            const ssize_t nKopiert
+                = ::copy_file_range(m_daten.handle(), &nVon, pDatei->handle(), &nNach, size_t(nRest), 0);
+            if (nKopiert <= 0)
+                break;
+            nRest -= nKopiert;
+        }
+        if (nRest == 0)
+            return pDatei->seek(nNach) ? Eintrag::Ok : Eintrag::Schreibfehler;
+        // Carry on with the blocks where the kernel stopped.
+        if (!m_daten.seek(nVon) || !pDatei->seek(nNach)) {
+            strFehler = m_daten.errorString();
+            return Eintrag::Lesefehler;
+        }
+    }
+    std::vector<char> block(size_t(qMin(kBlock, qMax<qint64>(nRest, 1))));
     while (nRest > 0) {
         const qint64 nGelesen = m_daten.read(block.data(), qMin<qint64>(nRest, qint64(block.size())));
         if (nGelesen <= 0) {
