@@ -176,6 +176,7 @@ case "$cmd" in
     fuzz_smoke korvinax_fuzz_ini ini
     fuzz_smoke korvinax_fuzz_thumbnail thumbnail
     fuzz_smoke korvinax_fuzz_exportbild exportbild
+    fuzz_smoke korvinax_fuzz_austauschpaar austauschpaar
     fuzz_smoke korvinax_fuzz_jet jet
     fuzz_smoke korvinax_fuzz_krd krd
     fuzz_smoke korvinax_fuzz_sqlite sqlite

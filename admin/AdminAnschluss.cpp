@@ -4,6 +4,7 @@
 #include "admin/DlgDatenbankTest.h"
 #include "admin/DlgKuvoAuswahl.h"
 #include "admin/DlgLaufwerke.h"
+#include "admin/FileImport.h"
 #include "admin/ImportAnschluss.h"
 #include "admin/ParamImport.h"
 #include "core/db/Kuvo.h"
@@ -54,6 +55,9 @@ void CAdminBefehle::Anschliessen(IBefehlsAnschluss& befehle, IDatenbankAnschluss
         CDlgDatenbankTest dlg(pParent, m_kuvo, std::move(dienste));
         dlg.DoModal();
     });
+    // 32840: the frame refuses a read-only or linking database before the pair is asked for.
+    datenbank.SetzeDialog(Res::ID_IMPORT_DATEI,
+        [this](QWidget* pParent) { CFileImport(m_kuvo, m_liste, m_umgebung).Import(pParent); });
     datenbank.SetzeImportBilder(
         [this](const QStringList& dateien, const IMPORTOPTION* pOption, const CBildDatenArray* pDaten) {
             CBildImport(m_kuvo, m_liste, m_umgebung).ImportBilder(dateien, pOption, pDaten);

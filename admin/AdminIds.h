@@ -54,6 +54,23 @@ constexpr int IDS_ZWISCHENABLAGE_ZU_VIELE = 9962;
 // Labels of the progress bar.
 constexpr int IDS_IMPORTIERE_BILDER = 224;
 
+// The import of an exchange-file pair ".krx".
+/// "Die Importdateien haben falsches Format oder passen nicht zueinander. ..." (text path, data path)
+constexpr int IDS_PAAR_FALSCHES_FORMAT = 285;
+constexpr int IDS_PAAR_FILEIMPORT = 286; // "Fehler beim Fileimport\n%s"
+constexpr int IDS_PAAR_NICHT_IMPORTIERT = 287; // "Folgende Bilder konnten nicht importiert werden"
+/// "Bild %d (%s): die Dateiendung '%s' ist nicht zulässig. ..." (number, origin, extension)
+constexpr int IDS_PAAR_EXTENSION = 9680;
+/// "Bild %d (%s): die Bilddaten liegen außerhalb der Datei '%s'." (number, origin, data file)
+constexpr int IDS_PAAR_AUSSERHALB = 9681;
+constexpr int IDS_PAAR_ZU_GROSS = 9682; // "Bild %d (%s): die Bilddaten sind mit %s Bytes zu groß."
+/// "Die Datei '%s' endet mitten in einem Bild. Die folgenden Bilder fehlen." (text file)
+constexpr int IDS_PAAR_ABGESCHNITTEN = 9683;
+/// "Bild %d (%s): die Bilddaten können nicht gelesen werden.\n%s" (number, origin, system text)
+constexpr int IDS_PAAR_LESEFEHLER = 9685;
+constexpr int IDS_PAAR_BILD_GRUND = 9686; // "Bild %d (%s): %s" (number, origin, reason)
+constexpr int IDS_PAAR_BILD_NAME = 9687; // "Bild %d (%s)" (number, origin): a picture of the pair
+
 // The picture import's dialogs and their controls.
 constexpr int IDD_SHOW_BILDER = 135; // "Bilder anzeigen"
 constexpr int IDD_IMPORT = 136; // "Bilder importieren"

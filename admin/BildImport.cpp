@@ -128,7 +128,7 @@ bool CBildImport::ImportEinBild(CBild& bild, const BILDDATEN_EINTRAG* pEintrag, 
 
     bild.SetText(strQuelle, CBild::TEXT_HERKUNFT);
     if (pEintrag) {
-        if (!pEintrag->Herkunft.isEmpty())
+        if (m_bHerkunftAusEintrag || !pEintrag->Herkunft.isEmpty())
             bild.SetText(pEintrag->Herkunft, CBild::TEXT_HERKUNFT);
         CUtilExport::BildDatenEintragToBild(*pEintrag, bild);
     }
@@ -212,15 +212,61 @@ struct CBildImport::Platz
     enum class Weg { Kopie, Konvertierung, Link };
 
     bool leer = false; ///< empty path: passed over
+    CBildImport::Vorbereitet vorbereitet; ///< a prepared picture: its file, name and record
     Weg weg = Weg::Kopie;
     QString kopie; ///< temporary copy in the database folder, while it may exist
     Vorschau vorschau;
     CImportKopierer::Ergebnis metadaten;
 };
 
+// What one run works on: files by their paths, or pictures the caller prepares.
+struct CBildImport::Lauf
+{
+    const QStringList* pPfade = nullptr;
+    const Vorbereiter* pVorbereiter = nullptr;
+    int nAnzahl = 0;
+    qint64 nFortschritt = 0;
+    QString strFehlerTitel;
+    const IMPORTOPTION* pOption = nullptr;
+    const CBildDatenArray* pEintraege = nullptr;
+    const KONVERTDATEN* pKonvert = nullptr;
+};
+
 CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const IMPORTOPTION* pOption,
     const CBildDatenArray* pEintraege, const KONVERTDATEN* pKonvert)
 {
+    Lauf lauf;
+    lauf.pPfade = &pfade;
+    lauf.nAnzahl = int(pfade.size());
+    lauf.nFortschritt = lauf.nAnzahl;
+    lauf.pOption = pOption;
+    lauf.pEintraege = pEintraege;
+    lauf.pKonvert = pKonvert;
+    return Ausfuehren(lauf);
+}
+
+CBildImport::Ergebnis CBildImport::ImportVorbereitet(
+    int nAnzahl, const Vorbereiter& vorbereiten, qint64 nFortschritt, const QString& strFehlerTitel)
+{
+    Lauf lauf;
+    lauf.pVorbereiter = &vorbereiten;
+    lauf.nAnzahl = nAnzahl;
+    lauf.nFortschritt = nFortschritt;
+    lauf.strFehlerTitel = strFehlerTitel;
+    m_bHerkunftAusEintrag = true;
+    const Ergebnis ergebnis = Ausfuehren(lauf);
+    m_bHerkunftAusEintrag = false;
+    return ergebnis;
+}
+
+CBildImport::Ergebnis CBildImport::Ausfuehren(const Lauf& lauf)
+{
+    static const QStringList keinePfade;
+    const QStringList& pfade = lauf.pPfade ? *lauf.pPfade : keinePfade;
+    const IMPORTOPTION* pOption = lauf.pOption;
+    const CBildDatenArray* pEintraege = lauf.pEintraege;
+    const KONVERTDATEN* pKonvert = lauf.pKonvert;
+    const bool bVorbereitet = lauf.pVorbereiter != nullptr;
     Ergebnis ergebnis;
     if (!m_kuvo.IsOpen() || m_kuvo.IsReadOnly())
         return ergebnis;
@@ -233,21 +279,25 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
     if (m_umgebung.hinweis)
         m_umgebung.hinweis(ViewHint::TEXTE_SPEICHERN);
     rueck.ResetAbbruch();
-    rueck.FehlerListeLeeren();
     CMyWaitCursor warten;
-    m_liste.DeleteAll(true);
-    const int nAnzahl = int(pfade.size());
+    // A prepared run appends to the shown list and keeps the lines its caller listed.
+    if (!bVorbereitet) {
+        rueck.FehlerListeLeeren();
+        m_liste.DeleteAll(true);
+    }
+    const int nAnzahl = lauf.nAnzahl;
+    const qint64 nGesamt = qMax<qint64>(lauf.nFortschritt, 0);
     ProgressScope::Options optionen;
     optionen.pollEsc = true;
     optionen.waitCursor = &warten;
-    ProgressScope fortschritt(nAnzahl, StringTable::load(Res::IDS_IMPORTIERE_BILDER), optionen);
+    ProgressScope fortschritt(nGesamt, StringTable::load(Res::IDS_IMPORTIERE_BILDER), optionen);
     bool bEsc = false;
     // The pace of the progress, the Esc poll and the title.
     auto blick = [&](int n) {
         if (!fortschritt.step(n))
             bEsc = true;
         if (fortschritt.updated() && m_umgebung.titelProzent)
-            m_umgebung.titelProzent(nAnzahl > 0 ? int(qint64(100) * n / nAnzahl) : 100);
+            m_umgebung.titelProzent(nGesamt > 0 ? int(qMin<qint64>(100, qint64(100) * n / nGesamt)) : 100);
     };
 
     // Every temporary name handed out and not yet moved or removed.
@@ -330,7 +380,7 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
 
     // Stores file n once its thumbnail and copy are there; false stops the run.
     auto verarbeiten = [&](int n, Platz& platz, const std::exception_ptr& pFehler) {
-        const QString& strPfad = pfade[n];
+        const QString& strPfad = bVorbereitet ? platz.vorbereitet.strName : pfade[n];
         auto entsorgen = [&] {
             if (!platz.kopie.isEmpty()) {
                 QFile::remove(platz.kopie);
@@ -343,7 +393,17 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
             entsorgen();
             if (pFehler)
                 fehler(grundZeile(strPfad, StringTable::load(Res::IDS_IMPORT_GRUND_UNERWARTET)));
-            else if (platz.vorschau.bild.reason == FileThumbnail::Reason::Missing)
+            else if (bVorbereitet) {
+                // The pair's bytes are no picture the decoders read: the decoder's reason.
+                QString strGrund
+                    = StringTable::load(platz.vorschau.bild.reason == FileThumbnail::Reason::Unreadable
+                            ? Res::IDS_IMPORT_GRUND_FORMAT
+                            : Res::IDS_IMPORT_GRUND_DATEN);
+                if (!platz.vorschau.bibliothek.isEmpty())
+                    strGrund += QStringLiteral(" (%1)").arg(platz.vorschau.bibliothek);
+                fehler(StringTable::format(
+                    Res::IDS_PAAR_FILEIMPORT, { QStringLiteral("%1: %2").arg(strPfad, strGrund) }));
+            } else if (platz.vorschau.bild.reason == FileThumbnail::Reason::Missing)
                 fehler(grundZeile(strPfad, StringTable::load(Res::IDS_IMPORT_GRUND_FEHLT)));
             else if (platz.vorschau.bild.reason == FileThumbnail::Reason::Unreadable)
                 fehler(grundZeile(
@@ -380,8 +440,12 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
         bool bAbbrechen = false;
         QString strWartend;
         QString strZiel;
-        const BILDDATEN_EINTRAG* pEintrag = pEintraege ? pEintraege->GetAt(n) : nullptr;
-        const bool bOk = ImportEinBild(*pBild, pEintrag, nSpeichernAls, strPfad, nQuality, pKonvert,
+        const BILDDATEN_EINTRAG* pEintrag = bVorbereitet ? platz.vorbereitet.pEintrag.get()
+            : pEintraege                                 ? pEintraege->GetAt(n)
+                                                         : nullptr;
+        // A prepared file carries the picture's extension in its name.
+        const QString& strQuelle = bVorbereitet ? platz.vorbereitet.strDatei : strPfad;
+        const bool bOk = ImportEinBild(*pBild, pEintrag, nSpeichernAls, strQuelle, nQuality, pKonvert,
             platz.kopie, bAbbrechen, strWartend, strZiel);
         if (!platz.kopie.isEmpty() && !QFile::exists(platz.kopie))
             kopienOffen.removeOne(platz.kopie); // moved to its waiting name
@@ -411,6 +475,35 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
     OrderedPipeline<Platz> pipeline(pumpe, { m_nThreads, CImportKopierer::kThreads });
     const bool bIntern = CBild::IsThumbnailIntern();
     pipeline.send = [&](int n, Platz& platz, OrderedPipeline<Platz>::Jobs& jobs) {
+        if (bVorbereitet) {
+            platz.vorbereitet = (*lauf.pVorbereiter)(n);
+            const QString& strDatei = platz.vorbereitet.strDatei;
+            if (strDatei.isEmpty()) {
+                platz.leer = true;
+                ++ergebnis.fehler;
+                return;
+            }
+            // The file is ours already: decode it, read its metadata, and move it into the store.
+            platz.kopie = strDatei;
+            kopienOffen.append(strDatei);
+            FileThumbnail::Input input;
+            input.path = strDatei;
+            input.intern = CBild::IsThumbnailIntern();
+            jobs.add(
+                0,
+                [input] {
+                    Vorschau v { FileThumbnail::Make(input), {} };
+                    if (v.bild.reason != FileThumbnail::Reason::Made)
+                        v.bibliothek = BildLesbarkeit::Pruefen(input.path);
+                    return v;
+                },
+                &Platz::vorschau);
+            CImportKopierer::Auftrag auftrag;
+            auftrag.quelle = strDatei;
+            jobs.add(
+                1, [auftrag] { return CImportKopierer::Ausfuehren(auftrag); }, &Platz::metadaten);
+            return;
+        }
         const QString& strPfad = pfade[n];
         if (strPfad.isEmpty()) {
             platz.leer = true;
@@ -484,7 +577,7 @@ CBildImport::Ergebnis CBildImport::ImportBilder(const QStringList& pfade, const 
         m_umgebung.markierteAnzeigen();
     rueck.ShowFoundCount(m_liste.GetSize());
     fortschritt.end();
-    rueck.ZeigeFehlerListe();
+    rueck.ZeigeFehlerListe(lauf.strFehlerTitel);
     if (ergebnis.gefiltert > 0)
         rueck.ProgMessageBox(CRueckmeldung::ART_STATUSZEILE,
             StringTable::format(Res::IDS_IMPORT_GEFILTERT, { ergebnis.gefiltert }));

@@ -87,6 +87,31 @@ public:
     Ergebnis ImportBilder(const QStringList& pfade, const IMPORTOPTION* pOption = nullptr,
         const CBildDatenArray* pEintraege = nullptr, const KONVERTDATEN* pKonvert = nullptr);
 
+    /// One picture whose file the caller has written into the database folder itself (the
+    /// import of an exchange-file pair).
+    struct Vorbereitet
+    {
+        /// The complete file in the database folder, named with the picture's extension (1-4
+        /// letters or digits); empty: the picture is left out (the caller listed why).
+        QString strDatei;
+        /// How the error list names the picture.
+        QString strName;
+        /// Its texts and values; Herkunft is taken as it stands, also when empty.
+        std::shared_ptr<const BILDDATEN_EINTRAG> pEintrag;
+    };
+    /// Prepares picture n, on the GUI thread and in list order, while earlier ones are decoded.
+    using Vorbereiter = std::function<Vorbereitet(int n)>;
+
+    /// Stores `nAnzahl` prepared pictures in order, as ImportBilder stores files (thumbnails on
+    /// every core, one transaction per batch), with these differences: the shown list is
+    /// appended to, not emptied; the error list is neither emptied first (the caller may have
+    /// listed lines already) and is shown with the caption `strFehlerTitel`; the progress bar
+    /// counts to `nFortschritt` and simply runs past it; each prepared file is moved into the
+    /// store, never copied, and removed when it is not stored; a picture that cannot be decoded
+    /// is listed with string 286 and the decoder's reason.
+    Ergebnis ImportVorbereitet(
+        int nAnzahl, const Vorbereiter& vorbereiten, qint64 nFortschritt, const QString& strFehlerTitel);
+
     /// Records per transaction for this object (tests make it small).
     void SetBatchGroesse(int n) { m_nBatch = n > 0 ? n : kBatch; }
     /// Threads of the thumbnail maker; 0: one per core.
@@ -117,10 +142,14 @@ public:
 
 private:
     struct Platz;
+    struct Lauf;
+    Ergebnis Ausfuehren(const Lauf& lauf);
 
     CKuvo& m_kuvo;
     CBildArray& m_liste;
     ImportUmgebung m_umgebung;
     int m_nBatch = kBatch;
     int m_nThreads = 0;
+    /// Herkunft comes from the record also when it is empty (prepared pictures).
+    bool m_bHerkunftAusEintrag = false;
 };

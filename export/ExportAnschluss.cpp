@@ -1,5 +1,6 @@
 #include "export/ExportAnschluss.h"
 
+#include "export/DlgFileExport.h"
 #include "export/DruckBefehle.h"
 #include "export/HtmlExport.h"
 #include "resources/BefehlsIds.h"
@@ -34,6 +35,16 @@ void CExportBefehle::Anschliessen(IBefehlsAnschluss& befehle)
     // 32788: the page set-up sheet on its first page.
     befehle.SetzeDokumentDialog(Res::ID_SEITE_EINRICHTEN, [this](QWidget* pParent) {
         m_pDruck->SeiteEinrichten(pParent ? pParent : m_rahmen.Rahmen());
+        return false;
+    });
+    // 32839: the exchange-file pair of the shown or marked pictures; the frame stores pending text
+    // edits (hint 13) before the dialog opens.
+    befehle.SetzeDokumentDialog(Res::ID_EXPORT_DATEI, [this](QWidget* pParent) {
+        if (!m_dienste.pListe)
+            return false;
+        CDlgFileExport dialog(
+            *m_dienste.pListe, m_dienste.dateiExport, pParent ? pParent : m_rahmen.Rahmen());
+        dialog.DoModal();
         return false;
     });
     // The rows enable them while the shown list is not empty.

@@ -5,12 +5,17 @@
 // erzeugen ..." (32832), a document dialog: the frame stores pending text edits (hint 13) before
 // it opens, the page set-up "Seite einrichten ..." (32788), and the picture view's print commands
 // "Drucken..." (32841), "Seitenansicht" (57609) and the print key (57607), see DruckBefehle.h.
+// it opens, and the picture view's print commands "Drucken..." (32841), "Seitenansicht" (57609)
+// and the print key (57607), see DruckBefehle.h, and "Export in eine Datei ..." (32839), a document
+// dialog writing an exchange-file pair, see DlgFileExport.h.
 //
 // What the library needs of the frame comes through IRahmenDienste; ExportDienste carries only
 // what is particular to this library (the shown list, the open database, the seam that opens a
 // page in the desktop's browser, the program's printer).
 //
 // GUI thread only.
+
+#include "export/DlgFileExport.h"
 
 #include <QtCore/QUrl>
 #include <functional>
@@ -39,6 +44,8 @@ struct ExportDienste
     /// page set-up shows the paper without orientation until then. Empty: made once `drucker`
     /// is set.
     std::function<bool()> druckerDa;
+    /// The clock and the free space of "Export in eine Datei ..." (tests fix them).
+    FileExportDienste dateiExport;
 };
 
 class CExportBefehle

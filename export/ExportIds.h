@@ -55,6 +55,28 @@ constexpr int IDC_SP_AUF = 2787;
 constexpr int IDC_SP_AB = 2788;
 constexpr int IDC_SP_DYNAMISCH = 2995;
 constexpr int IDC_SP_MILLIMETER = 2996;
+// "Bilder in eine Datei exportieren": the exchange-file pair ".krx" and its dialog. Its choice of
+// pictures is the print choice's pair of radios, IDC_PP_ALLE and IDC_PP_MARKIERT.
+constexpr int IDD_FILE_EXPORT = 186;
+constexpr int IDC_FE_FORTSCHRITT = 1149;
+constexpr int IDC_FE_FORTSCHRITT_TEXT = 1167; // "%d / %d"
+constexpr int IDC_FE_NAME = 1003; // "Exportdateiname (*.krx) mit Verzeichnis"
+constexpr int IDC_FE_ESC_HINWEIS = 1302; // "Abbrechen mit Taste Esc"
+constexpr int IDC_FE_SCHLIESSEN = 1338; // "Schließen"
+constexpr int IDC_FE_STATISTIK = 1339;
+constexpr int IDC_FE_WAEHLEN = 3102; // "..."
+constexpr int IDC_FE_EXPORT = 3109; // "Export"
+/// "Nicht genügend freier Speicherplatz ... %d KByte ... Laufwerk %s  %d KByte. " (need, folder, free)
+constexpr int IDS_FE_KEIN_PLATZ = 273;
+/// "Der freie Speicherplatz ... kann nicht bestimmt werden.\nSoll der Export fortgesetzt werden?"
+constexpr int IDS_FE_PLATZ_UNBEKANNT = 274;
+constexpr int IDS_FE_NAME_UNZULAESSIG = 275; // "Der Dateiname: '%s' ist nicht erlaubt."
+constexpr int IDS_FE_EXPORT_NICHT_MOEGLICH = 277; // "%s - Dateiexport nicht möglich.\n%s"
+/// "Die Bilddatei: '%s' kann nicht gelesen werden.\nDie Datei ist wahrscheinlich beschädigt."
+constexpr int IDS_FE_BILD_UNLESBAR = 280;
+constexpr int IDS_FE_NICHT_EXPORTIERT = 282; // "Folgende Bilder konnten nicht exportiert werden"
+/// "%s - Die Datendatei hat die größte mögliche Größe von 4 GByte erreicht." (the picture's path)
+constexpr int IDS_FE_PAAR_VOLL = 9684;
 
 // Deleting pictures, their confirmation box and rebuilding thumbnails.
 /// "Der Druck ist fehlgeschlagen.\n%s" (what the printer said: the file and its reason, or the printer)

@@ -44,6 +44,8 @@ constexpr int ID_SUCHEN_FARBEN = 32870;
 constexpr int ID_SUCHEN_BILDDATEN = 32871;
 
 // "&Bearbeiten"
+constexpr int ID_EXPORT_DATEI = 32839; // "Export in eine Datei ..."
+constexpr int ID_IMPORT_DATEI = 32840; // "Import aus einer Datei ..."
 constexpr int ID_RUECKGAENGIG = 32945;
 constexpr int ID_EINFUEGEN = 32866;
 constexpr int ID_EXPORT_ZWISCHENABLAGE = 32800;

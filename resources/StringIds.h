@@ -23,9 +23,15 @@ constexpr int IDS_SPEICHERFREIGABE = 223; // "Speicherfreigabe ..."
 constexpr int IDS_LOESCHE_DATEIEN = 230;
 constexpr int IDS_THUMBNAIL_LESEN = 238;
 constexpr int IDS_DATEIEN_LOESCHEN = 259;
+/// "Die Datei: '%s' kann nicht angelegt werden.\n\n%s" (path, system text)
+constexpr int IDS_DATEI_NICHT_ANGELEGT = 272;
 constexpr int IDS_DATEI_SCHREIBFEHLER = 276; // "%s - Datei-Schreibfehler\n%s"
 /// "Für die Datei: '%s' können die Exportdaten nicht gebildet werden." (the picture's path)
 constexpr int IDS_EXPORTDATEN_NICHT_GEBILDET = 281;
+/// "Die aktuelle Korvinax '%s' ist für den Import der Bilder\naus einer Datei nicht geeignet, ..." (the
+/// display name of a database that links its pictures)
+constexpr int IDS_IMPORT_NICHT_GEEIGNET = 279;
+constexpr int IDS_FEHLER_KOPIEREN = 288; // "Fehler beim Kopieren von %s nach %s"
 constexpr int IDS_BILD_EINFUEGEN = 295;
 constexpr int IDS_KEINE_DATENBANKEN = 298;
 constexpr int IDS_BILD_FEHLT = 304;

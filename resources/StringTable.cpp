@@ -111,14 +111,31 @@ constexpr Entry kStrings[] = {
         u"Die folgenden Dateien stehen in der Korvinax, sind jedoch nicht mehr auf der Festplatte "
         u"vorhanden." },
     { 271, u"Für die folgenden Dateien ist die Datenbank inkonsistent." },
+    { 272, u"Die Datei: '%s' kann nicht angelegt werden.\n\n%s" },
+    { 273,
+        u"Nicht genügend freier Speicherplatz auf der Festplatte.\nBenötigter Speicherplatz: %d KByte.\n"
+        u"Vorhandener Speicherplatz auf Laufwerk %s  %d KByte. " },
+    { 274,
+        u"Der freie Speicherplatz auf der Festplatte kann nicht bestimmt werden.\nSoll der Export "
+        u"fortgesetzt werden?" },
+    { 275, u"Der Dateiname: '%s' ist nicht erlaubt." },
     { 276, u"%s - Datei-Schreibfehler\n%s" },
+    { 277, u"%s - Dateiexport nicht möglich.\n%s" },
     { 278, u"Lesefehler in der Datei: %s\n%s" },
     { 279,
         u"Die aktuelle Korvinax '%s' ist für den Import der Bilder\naus einer Datei nicht geeignet, "
         u"weil sie die Bilder verknüpft.\nEs wird jedoch eine Korvinax benötigt,\ndie die Bilder als "
         u"Kopie ablegt.\nIn der Statuszeile rechts unten muß ein 'K' stehen." },
+    { 280, u"Die Bilddatei: '%s' kann nicht gelesen werden.\nDie Datei ist wahrscheinlich beschädigt." },
     { 281, u"Für die Datei: '%s' können die Exportdaten nicht gebildet werden." },
+    { 282, u"Folgende Bilder konnten nicht exportiert werden" },
     { 284, u"Die Datei: '%s' kann nicht geöffnet werden.\n\n%s" },
+    { 285,
+        u"Die Importdateien haben falsches Format oder passen nicht zueinander.\nDatei 1: %s\nDatei 2: "
+        u"%s\n" },
+    { 286, u"Fehler beim Fileimport\n%s" },
+    { 287, u"Folgende Bilder konnten nicht importiert werden" },
+    { 288, u"Fehler beim Kopieren von %s nach %s" },
     { 291, u"Seite einrichten" },
     { 292, u"Mindestens ein Bildformat muß angekreuzt werden." },
     { 293, u"Bildqualität = %d" },
@@ -684,6 +701,14 @@ constexpr Entry kStrings[] = {
         u"Beim Speichern von \"%s\" wurden nicht alle Bildeigenschaften unverändert übernommen.\n"
         u"Ausgelassen: %s\nAuf die vorgeschriebene Form gekürzt: %s" },
     { 9633, u"keine" },
+    { 9680, u"Bild %d (%s): die Dateiendung '%s' ist nicht zulässig. Das Bild wird übersprungen." },
+    { 9681, u"Bild %d (%s): die Bilddaten liegen außerhalb der Datei '%s'." },
+    { 9682, u"Bild %d (%s): die Bilddaten sind mit %s Bytes zu groß." },
+    { 9683, u"Die Datei '%s' endet mitten in einem Bild. Die folgenden Bilder fehlen." },
+    { 9684, u"%s - Die Datendatei hat die größte mögliche Größe von 4 GByte erreicht." },
+    { 9685, u"Bild %d (%s): die Bilddaten können nicht gelesen werden.\n%s" },
+    { 9686, u"Bild %d (%s): %s" },
+    { 9687, u"Bild %d (%s)" },
     { 9700, u"Die Datei %s ist keine gültige Einstellungsdatei." },
     { 9701, u"Die Datei %s konnte nicht gespeichert werden.\n%s" },
     { 9740,

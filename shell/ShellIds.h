@@ -124,8 +124,6 @@ constexpr int ID_SUCHEN_ERSETZEN = 32878;
 // "&Bearbeiten"
 constexpr int ID_KOPIEREN = 32865; // the current picture to the clipboard
 constexpr int ID_UEBERSCHREIBEN_ZWISCHENABLAGE = 32937;
-constexpr int ID_EXPORT_DATEI = 32839;
-constexpr int ID_IMPORT_DATEI = 32840;
 constexpr int ID_EXPORT_TEXTDATEI = 32873;
 constexpr int ID_IMPORT_TEXTDATEI = 32874;
 constexpr int ID_EXPORT_VERZEICHNIS = 32846;
@@ -263,9 +261,6 @@ constexpr int IDS_DATEI_NICHT_IM_PAPIERKORB = 9852;
 constexpr int IDS_LOESCHEN_SCHREIBGESCHUETZT = 9853;
 
 // The database commands: the imports from an exchange file and from a text file.
-/// "Die aktuelle Korvinax '%s' ist für den Import der Bilder\naus einer Datei nicht geeignet, ..." (the
-/// display name of a database that links its pictures)
-constexpr int IDS_IMPORT_NICHT_GEEIGNET = 279;
 /// "Es sind keine Bilder zum Importieren vorhanden.\n... Sollen die Bildtexte modifiziert werden ?"
 constexpr int IDS_KEINE_BILDER_ZUM_IMPORT = 355;
 

@@ -60,6 +60,11 @@ QString ImportReste::kopieName(const QString& verzeichnis, int n)
     return stamm(verzeichnis) + QStringLiteral("kopie-%1.tmp").arg(n);
 }
 
+QString ImportReste::paarVorlage(const QString& verzeichnis, const QString& extension)
+{
+    return stamm(verzeichnis) + QStringLiteral("paar-XXXXXX.") + extension;
+}
+
 QString ImportReste::wartendName(const QString& verzeichnis, qint64 key, const QString& extension)
 {
     return stamm(verzeichnis) + QStringLiteral("bild-%1.").arg(key) + extension;
@@ -94,8 +99,8 @@ ImportReste::Ergebnis ImportReste::aufraeumen(CKuvo& kuvo)
     if (!kuvo.IsOpen() || kuvo.IsReadOnly() || kuvo.GetVerzeichnis().isEmpty())
         return ergebnis;
     const QString verzeichnis = CUtilPfad::AddSeparator(kuvo.GetVerzeichnis());
-    static const QRegularExpression muster(
-        QStringLiteral(R"(^\.import-(\d+)@([^~/]*)~(?:kopie-\d+\.tmp|bild-(\d+)\.([^./]{1,4}))$)"));
+    static const QRegularExpression muster(QStringLiteral(
+        R"(^\.import-(\d+)@([^~/]*)~(?:kopie-\d+\.tmp|paar-[A-Za-z0-9]+\.[A-Za-z0-9]{1,4}|bild-(\d+)\.([^./]{1,4}))$)"));
     const QString hier = rechner();
     const QStringList namen = QDir(verzeichnis)
                                   .entryList({ kPrefix + u'*' },

@@ -27,6 +27,10 @@ public:
     /// The temporary name of copy `n` of this process's run in the database folder
     /// `verzeichnis` (with its separator).
     static QString kopieName(const QString& verzeichnis, int n);
+    /// The template (QTemporaryFile's "XXXXXX") of a picture file the exchange import writes in
+    /// the database folder `verzeichnis` (with its separator) before it is stored; `extension`
+    /// is 1-4 letters or digits.
+    static QString paarVorlage(const QString& verzeichnis, const QString& extension);
     /// The name in the database folder `verzeichnis` under which the store file of record
     /// `key` with `extension` waits for its commit.
     static QString wartendName(const QString& verzeichnis, qint64 key, const QString& extension);

@@ -12,6 +12,7 @@
 #include "core/services/DocumentServices.h"
 #include "core/services/ViewHints.h"
 #include "resources/BefehlsIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "shell/ShellIds.h"
 #include "shell/befehle/BefehlsRegeln.h"
