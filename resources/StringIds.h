@@ -164,4 +164,8 @@ constexpr int IDS_THESAURUS_ZEILE_BESCHAEDIGT = 9630;
 /// Several lines of the thesaurus file cannot be decoded (path, their numbers).
 constexpr int IDS_THESAURUS_ZEILEN_BESCHAEDIGT = 9631;
 
+// Carrying pictures and their texts out of the program (the export library's files).
+constexpr int IDS_DATEI_NICHT_ANLEGEN = 272; // "Die Datei: '%s' kann nicht angelegt werden.\n\n%s"
+constexpr int IDS_FEHLER_KOPIEREN = 288; // "Fehler beim Kopieren von %s nach %s"
+
 } // namespace Res

@@ -111,6 +111,7 @@ constexpr Entry kStrings[] = {
         u"Die folgenden Dateien stehen in der Korvinax, sind jedoch nicht mehr auf der Festplatte "
         u"vorhanden." },
     { 271, u"Für die folgenden Dateien ist die Datenbank inkonsistent." },
+    { 272, u"Die Datei: '%s' kann nicht angelegt werden.\n\n%s" },
     { 276, u"%s - Datei-Schreibfehler\n%s" },
     { 278, u"Lesefehler in der Datei: %s\n%s" },
     { 279,
@@ -119,10 +120,13 @@ constexpr Entry kStrings[] = {
         u"Kopie ablegt.\nIn der Statuszeile rechts unten muß ein 'K' stehen." },
     { 281, u"Für die Datei: '%s' können die Exportdaten nicht gebildet werden." },
     { 284, u"Die Datei: '%s' kann nicht geöffnet werden.\n\n%s" },
+    { 288, u"Fehler beim Kopieren von %s nach %s" },
     { 292, u"Mindestens ein Bildformat muß angekreuzt werden." },
     { 293, u"Bildqualität = %d" },
     { 294, u"Bildeigenschaften" },
     { 295, u"Bild kann nicht in die Datenbank eingefügt werden." },
+    { 296, u"Zielverzeichnis für den Bilderexport auswählen" },
+    { 297, u"Folgende Bilder konnten nicht exportiert werden" },
     { 298, u"Es sind noch keine Datenbanken ausgewählt. Pushbutton \"Auswahl der Datenbanken \" betätigen." },
     { 299, u"Test Dateiexistenz: %s" },
     { 300, u"Test Miniaturbild: Key=%I64d" },
@@ -169,9 +173,12 @@ constexpr Entry kStrings[] = {
     { 348, u"Das Bild kann nicht gebildet werden." },
     { 352, u"Bildqualität = Standard" },
     { 353, u"Alle Bilder wieder anzeigen..." },
+    { 354, u"Fehler in der Textdatei\nFalsche Dateiversion" },
     { 355,
         u"Es sind keine Bilder zum Importieren vorhanden.\nEs können jedoch die Bildtexte modifiziert "
         u"werden.\n\nSollen die Bildtexte modifiziert werden ?" },
+    { 356, u"Fehler beim Update der Texte aus Sektion [%08d]" },
+    { 357, u"Update der Texte aus Sektion [%08d] nicht möglich,\nweil Datenbankname oder Schlüssel fehlen." },
     { 363,
         u"Bei der Bilddatei handelt es sich um eine Vektorgraphik (*.wmf, *.emf).\nDie ausgewählte Funktion "
         u"ist aber für Vektorgraphiken nicht möglich." },
@@ -683,6 +690,11 @@ constexpr Entry kStrings[] = {
         u"Beim Speichern von \"%s\" wurden nicht alle Bildeigenschaften unverändert übernommen.\n"
         u"Ausgelassen: %s\nAuf die vorgeschriebene Form gekürzt: %s" },
     { 9633, u"keine" },
+    { 9690,
+        u"Das Verzeichnis '%s' gehört zu einer Datenbank oder ist ein persönliches Verzeichnis.\nDorthin "
+        u"wird nicht exportiert. Bitte wählen Sie ein eigenes Verzeichnis für den Export." },
+    { 9691, u"Sektion [%08d]: Das Datum '%s' ist ungültig und wird nicht übernommen." },
+    { 9692, u"Sektion [%08d]: Der Dateityp '%s' ist ungültig, die Sektion wird übersprungen." },
     { 9740,
         u"Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. Der alte Wert bleibt erhalten." },
     { 9750, u"Bitte geben Sie eine positive ganze Zahl ein." },

@@ -60,6 +60,27 @@ CTexteSchreiber::CTexteSchreiber(CKuvo& kuvo, unsigned nFelder)
         setze("Option1");
         setze("Option2");
     }
+    if (m_nFelder & DATUM) {
+        // An empty text stands for a date that is not valid: the stored one stays.
+        m_nParameterDatum = nParameter;
+        if (nParameter > 0)
+            setzen += ", ";
+        ++nParameter;
+        const QByteArray p = "?" + QByteArray::number(nParameter);
+        setzen += "Datum = CASE " + p + " WHEN '' THEN Datum ELSE " + p + " END";
+    }
+    if (m_nFelder & SORT)
+        setze("Sort");
+    if (m_pDB && (m_nFelder & ZUSATZ)) {
+        sqlite3_stmt* pTabelle = nullptr;
+        if (sqlite3_prepare_v2(m_pDB,
+                "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'TEXTZUSATZ'", -1, &pTabelle,
+                nullptr)
+                == SQLITE_OK
+            && sqlite3_step(pTabelle) == SQLITE_ROW)
+            m_pZusatz = std::make_unique<CRecSetTextZusatzSQLite>(m_pDB);
+        sqlite3_finalize(pTabelle);
+    }
     if (nParameter == 0) {
         m_pDB = nullptr;
         return;
@@ -78,14 +99,35 @@ CTexteSchreiber::~CTexteSchreiber()
 
 CTexteSchreiber::Ansicht CTexteSchreiber::Ansichten(const CBild& bild) const
 {
-    static_assert(std::size(kSpalten) + 2 <= std::tuple_size_v<Ansicht>);
+    static_assert(std::size(kSpalten) + 4 <= std::tuple_size_v<Ansicht>);
     Ansicht ansichten;
     size_t n = 0;
     for (const Spalte& spalte : kSpalten)
         if (m_nFelder & (1u << spalte.nSlot))
             ansichten[n++] = bild.TextView(spalte.nSlot);
-    if (m_nFelder & MARKER)
+    if (m_nFelder & MARKER) {
         CRecSetSQLite::SplitOption(bild.TextView(CBild::TEXT_OPTION), ansichten[n], ansichten[n + 1]);
+        n += 2;
+    }
+    if (m_nFelder & DATUM) {
+        switch (bild.m_Datum.GetStatus()) {
+        case COleDateTime::valid:
+            m_strDatum = QString::fromLatin1(CRecSetSQLite::EncodeDatum(bild.m_Datum));
+            ansichten[n] = m_strDatum;
+            break;
+        case COleDateTime::null:
+            ansichten[n] = QStringView();
+            break;
+        default:
+            ansichten[n] = QStringView(u"");
+            break;
+        }
+        ++n;
+    }
+    if (m_nFelder & SORT) {
+        m_strSort = QString::number(bild.m_nSort);
+        ansichten[n++] = m_strSort;
+    }
     return ansichten;
 }
 
@@ -93,10 +135,12 @@ void CTexteSchreiber::Setzen(Werte& werte, const Ansicht& ansichten) const
 {
     for (size_t i = 0; i < m_nWerte; ++i) {
         Wert& w = werte[i];
-        if (!w.bGueltig || w.strText != ansichten[i]) {
+        const bool bNull = IstNull(i, ansichten);
+        if (!w.bGueltig || w.bNull != bNull || w.strText != ansichten[i]) {
             w.strText = ansichten[i].toString();
             w.bytes = StoredText::encode(w.strText);
             w.bGueltig = true;
+            w.bNull = bNull;
         }
     }
 }
@@ -107,13 +151,8 @@ bool CTexteSchreiber::ZeileSchreiben(const Ansicht& ansichten, qint64 nKey)
     Setzen(m_werte, ansichten);
     sqlite3_reset(m_pUpdate);
     bool bOk = true;
-    for (size_t i = 0; i < m_nWerte; ++i) {
-        const QByteArray& bytes = m_werte[i].bytes;
-        bOk = bOk
-            && sqlite3_bind_text(m_pUpdate, int(i + 1), bytes.isNull() ? "" : bytes.constData(),
-                   int(bytes.size()), SQLITE_STATIC)
-                == SQLITE_OK;
-    }
+    for (size_t i = 0; i < m_nWerte; ++i)
+        bOk = bOk && Binden(m_pUpdate, i, m_werte[i]);
     bOk = bOk && sqlite3_bind_int64(m_pUpdate, int(m_nWerte + 1), nKey) == SQLITE_OK;
     const int rc = bOk ? sqlite3_step(m_pUpdate) : SQLITE_ERROR;
     bOk = bOk && rc == SQLITE_DONE;
@@ -126,6 +165,16 @@ bool CTexteSchreiber::ZeileSchreiben(const Ansicht& ansichten, qint64 nKey)
     const bool bZeile = sqlite3_changes(m_pDB) == 1;
     sqlite3_reset(m_pUpdate);
     return bZeile;
+}
+
+bool CTexteSchreiber::Binden(sqlite3_stmt* pStmt, size_t i, const Wert& wert)
+{
+    if (wert.bNull)
+        return sqlite3_bind_null(pStmt, int(i + 1)) == SQLITE_OK;
+    const QByteArray& bytes = wert.bytes;
+    return sqlite3_bind_text(
+               pStmt, int(i + 1), bytes.isNull() ? "" : bytes.constData(), int(bytes.size()), SQLITE_STATIC)
+        == SQLITE_OK;
 }
 
 bool CTexteSchreiber::Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt)
@@ -152,12 +201,18 @@ bool CTexteSchreiber::Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt)
     } else {
         bNotieren = true;
         for (size_t i = 0; i < m_nWerte && bNotieren; ++i)
-            bNotieren = m_gemeinsam[i].strText == ansichten[i];
+            bNotieren
+                = m_gemeinsam[i].strText == ansichten[i] && m_gemeinsam[i].bNull == IstNull(i, ansichten);
     }
     if (bNotieren)
         m_notiert.push_back({ &bild, pAlt ? std::ptrdiff_t(m_undo.size()) : -1 });
     else if (!ZeileSchreiben(ansichten, bild.m_nKey))
         return false;
+    if (m_pZusatz && !m_pZusatz->Write(false, bild)) {
+        MerkeSperre(sqlite3_errcode(m_pDB));
+        m_strFehler = QString::fromUtf8(sqlite3_errmsg(m_pDB));
+        return false;
+    }
     if (pAlt) {
         // The written texts are shared with the values bound. A text slot this writer leaves
         // alone stays empty on both sides: the undo list shows and takes back only the slots
@@ -199,12 +254,8 @@ bool CTexteSchreiber::GesammeltSchreiben(std::vector<size_t>& fehlend)
         + QByteArray::number(qsizetype(n) + 1) + "))";
     sqlite3_stmt* pStmt = nullptr;
     bool bOk = sqlite3_prepare_v2(m_pDB, sql.constData(), -1, &pStmt, nullptr) == SQLITE_OK;
-    for (size_t i = 0; i < n && bOk; ++i) {
-        const QByteArray& bytes = m_gemeinsam[i].bytes;
-        bOk = sqlite3_bind_text(pStmt, int(i + 1), bytes.isNull() ? "" : bytes.constData(), int(bytes.size()),
-                  SQLITE_STATIC)
-            == SQLITE_OK;
-    }
+    for (size_t i = 0; i < n && bOk; ++i)
+        bOk = Binden(pStmt, i, m_gemeinsam[i]);
     bOk = bOk
         && sqlite3_bind_text(pStmt, int(n + 1), schluessel.constData(), int(schluessel.size()), SQLITE_STATIC)
             == SQLITE_OK;

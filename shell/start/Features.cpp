@@ -288,8 +288,8 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
         CKorvinaxApp* pApp = CKorvinaxApp::Instance();
         return pApp ? &pApp->Drucker() : nullptr;
     };
-    features->exportBefehle
-        = AttachExport(rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Export), std::move(exportDienste));
+    features->exportBefehle = AttachExport(rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Export),
+        rahmen.TextImportAnschluss(), std::move(exportDienste));
 
     return features;
 }

@@ -1,0 +1,333 @@
+#include "export/Textdatei.h"
+
+#include "core/db/KuvoIni.h"
+#include "core/record/Bild.h"
+#include "core/util/FormatDatum.h"
+#include "export/ExportIds.h"
+#include "platform/values/OleDateTime.h"
+#include "platform/values/StoredText.h"
+#include "resources/StringTable.h"
+
+#include <iterator>
+#include <limits>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// Blanks at both ends, as the file's reader has always trimmed a line.
+QByteArray TdTrimmen(const QByteArray& zeile)
+{
+    return zeile.trimmed();
+}
+
+/// The number a text starts with (blanks, a sign, digits), as atol reads it; 0 for none.
+qint64 TdZahl(QStringView text)
+{
+    text = text.trimmed();
+    qsizetype i = 0;
+    bool bMinus = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        bMinus = text[i++] == u'-';
+    qint64 n = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        if (n > (std::numeric_limits<qint64>::max() - 9) / 10)
+            break;
+        n = n * 10 + (text[i].unicode() - u'0');
+    }
+    return bMinus ? -n : n;
+}
+
+/// A code of the additional data: 0 to 255, anything else 0.
+quint8 TdCode(QStringView text)
+{
+    const qint64 n = TdZahl(text);
+    return n >= 0 && n <= 255 ? quint8(n) : 0;
+}
+
+/// The text field `feld` of `eintrag`; null for the fields that are no texts.
+QString* TdText(BILDDATEN_EINTRAG& eintrag, BildDatenFeld feld)
+{
+    switch (feld) {
+    case BildDatenFeld::Herkunft:
+        return &eintrag.Herkunft;
+    case BildDatenFeld::Beschreibung:
+        return &eintrag.Beschreibung;
+    case BildDatenFeld::Such1:
+        return &eintrag.Such1;
+    case BildDatenFeld::Such2:
+        return &eintrag.Such2;
+    case BildDatenFeld::Bemerkung:
+        return &eintrag.Bemerkung;
+    case BildDatenFeld::Memo1:
+        return &eintrag.Memo1;
+    case BildDatenFeld::Signatur:
+        return &eintrag.Signatur;
+    case BildDatenFeld::Bestellnummer:
+        return &eintrag.Bestellnummer;
+    case BildDatenFeld::Benutzername:
+        return &eintrag.Benutzername;
+    case BildDatenFeld::ErfBemerkung:
+        return &eintrag.ErfBemerkung;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+QString CTextdatei::Maskieren(const QString& strText)
+{
+    QString s = strText;
+    s.remove(u'\r');
+    s.replace(u'\n', u"\\n"_s);
+    return s;
+}
+
+QString CTextdatei::Demaskieren(const QString& strText)
+{
+    QString s = strText;
+    return s.replace(u"\\n"_s, u"\r\n"_s);
+}
+
+QByteArray CTextdatei::WriteKeyValue(const char* pszKey, const QString& strWert)
+{
+    if (strWert.isEmpty())
+        return {};
+    return QByteArray(pszKey) + '=' + StoredText::encode(strWert) + "\r\n";
+}
+
+QByteArray CTextdatei::Header(const COleDateTime& jetzt, const QString& strBemerkung)
+{
+    QByteArray text = "[Header]\r\n";
+    text += WriteKeyValue("Version", u"2.1"_s);
+    text += WriteKeyValue("Datum", FormatDatum(jetzt, 0));
+    text += WriteKeyValue("Bemerkung", Maskieren(strBemerkung.left(255)));
+    return text;
+}
+
+QByteArray CTextdatei::BildSection(
+    const CBild& bild, int nNummer, const QString& strAktuellKey, const QString& strAktuellName)
+{
+    QByteArray text = "\r\n[" + QByteArray::number(nNummer).rightJustified(8, '0') + "]\r\n";
+    const auto textWert = [&bild](int slot) { return Maskieren(bild.GetText(slot)); };
+    text += WriteKeyValue("Beschreibung", textWert(CBild::TEXT_BESCHREIBUNG));
+    text += WriteKeyValue("Herkunft", textWert(CBild::TEXT_HERKUNFT));
+    text += WriteKeyValue("Suchbegriff1", textWert(CBild::TEXT_SUCH1));
+    text += WriteKeyValue("Suchbegriff2", textWert(CBild::TEXT_SUCH2));
+    text += WriteKeyValue("Typ", Maskieren(bild.GetExtention()));
+    text += WriteKeyValue("Datum", FormatDatum(bild.m_Datum, 0));
+    const QSize groesse = bild.GetBildSize();
+    text += WriteKeyValue("Breite", QString::number(groesse.width()));
+    text += WriteKeyValue("Hoehe", QString::number(groesse.height()));
+    text += WriteKeyValue("Bildanzahl", QString::number(bild.m_nFrames));
+    text += WriteKeyValue("Bemerkung", textWert(CBild::TEXT_BEMERKUNG));
+    text += WriteKeyValue("Schluesselwort", textWert(CBild::TEXT_MEMO1));
+    text += WriteKeyValue("Sortierreihenfolge", QString::number(bild.m_nSort));
+    text += WriteKeyValue("Kurzfassung", (bild.m_nFlags & CBild::FLAG_MARKED) ? u"1"_s : u"0"_s);
+    QString strKey = bild.GetText(CBild::TEXT_DBKEY);
+    QString strName;
+    if (strKey.isEmpty()) {
+        strKey = strAktuellKey;
+        strName = strAktuellName;
+    } else if (!CKuvoIni::GetDBName(strKey, strName)) {
+        strName.clear();
+    }
+    text += WriteKeyValue("DatenbankPkey", Maskieren(strKey));
+    text += WriteKeyValue("Datenbank", Maskieren(strName));
+    text += WriteKeyValue("Pkey", QString::number(bild.m_nKey));
+    text += WriteKeyValue("Signatur", textWert(CBild::TEXT_SIGNATUR));
+    text += WriteKeyValue("Bestellnummer", textWert(CBild::TEXT_BESTELLNUMMER));
+    text += WriteKeyValue("Benutzername", textWert(CBild::TEXT_BENUTZERNAME));
+    text += WriteKeyValue("ErfBemerkung", textWert(CBild::TEXT_ERFBEMERKUNG));
+    text += WriteKeyValue("ErfDatum", FormatDatum(bild.m_ErfDatum, 0));
+    QStringList thesaurus;
+    for (quint16 nNummer16 : bild.m_Thesaurus)
+        thesaurus.append(QString::number(nNummer16));
+    text += WriteKeyValue("Thesaurus", thesaurus.join(u','));
+    const std::pair<const char*, quint8> codes[] = { { "Medium", bild.m_nMedium },
+        { "Bildtyp", bild.m_nBildtyp }, { "Aufnahme", bild.m_nAufnahme }, { "Bewertung", bild.m_nBewertung },
+        { "Fotograf", bild.m_nFotograf }, { "Rechte", bild.m_nRechte } };
+    for (const auto& [pszKey, nCode] : codes)
+        if (nCode != 0)
+            text += WriteKeyValue(pszKey, QString::number(nCode));
+    return text;
+}
+
+int CTextdatei::ParseLine(QByteArray zeile, QString& strKey, QString& strWert)
+{
+    zeile = TdTrimmen(zeile);
+    if (zeile.isEmpty() || zeile.startsWith(';'))
+        return 1;
+    if (zeile.startsWith('[')) {
+        strKey = StoredText::decode(zeile.mid(1, zeile.size() - 2));
+        return 2;
+    }
+    const qsizetype nGleich = zeile.indexOf('=');
+    if (nGleich < 0)
+        return -1;
+    strKey = StoredText::decode(zeile.left(nGleich));
+    strWert = StoredText::decode(zeile.mid(nGleich + 1));
+    return 0;
+}
+
+bool CTextdatei::ParseDatum(const QString& strText, COleDateTime& datum)
+{
+    datum = COleDateTime::Null();
+    if (strText.isEmpty())
+        return true;
+    // "dd.mm.yyyy  hh:mm:ss": the separators at their places, digits everywhere else.
+    static constexpr char16_t kForm[] = u"00.00.0000  00:00:00";
+    constexpr qsizetype nLaenge = std::size(kForm) - 1;
+    if (strText.size() != nLaenge)
+        return false;
+    for (qsizetype i = 0; i < nLaenge; ++i) {
+        const QChar c = strText[i];
+        if (kForm[i] == u'0' ? !(c >= u'0' && c <= u'9') : c != QChar(kForm[i]))
+            return false;
+    }
+    const auto zahl = [&strText](qsizetype nPos, qsizetype n) { return strText.mid(nPos, n).toInt(); };
+    COleDateTime gelesen;
+    if (gelesen.SetDateTime(zahl(6, 4), zahl(3, 2), zahl(0, 2), zahl(12, 2), zahl(15, 2), zahl(18, 2)) != 0)
+        return false;
+    datum = gelesen;
+    return true;
+}
+
+bool CTextdatei::TypGueltig(const QString& strTyp)
+{
+    if (strTyp.isEmpty() || strTyp.size() > 4)
+        return false;
+    for (QChar c : strTyp)
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+            return false;
+    return true;
+}
+
+CTextdatei::Lesen CTextdatei::LeseZeilen(const QByteArray& daten, TEXTDATEI_INFO& info)
+{
+    bool bHeader = false;
+    TEXTDATEI_SEKTION* pSektion = nullptr;
+    qsizetype nStart = 0;
+    while (nStart < daten.size()) {
+        qsizetype nEnde = daten.indexOf('\n', nStart);
+        if (nEnde < 0)
+            nEnde = daten.size();
+        QByteArray zeile = daten.mid(nStart, nEnde - nStart);
+        nStart = nEnde + 1;
+        // CR LF and CR CR LF both end a line.
+        for (int n = 0; n < 2 && zeile.endsWith('\r'); ++n)
+            zeile.chop(1);
+        QString strKey;
+        QString strWert;
+        switch (ParseLine(zeile, strKey, strWert)) {
+        case 1:
+            break;
+        case 2:
+            if (strKey.compare(u"Header"_s, Qt::CaseInsensitive) == 0) {
+                bHeader = true;
+                break;
+            }
+            bHeader = false;
+            info.sektionen.append(TEXTDATEI_SEKTION());
+            pSektion = &info.sektionen.back();
+            pSektion->nNummer = int(TdZahl(strKey));
+            break;
+        case 0:
+            if (bHeader) {
+                if (strKey.compare(u"Version"_s, Qt::CaseInsensitive) == 0 && strWert != u"2.1"_s)
+                    return Lesen::FalscheVersion;
+            } else if (pSektion) {
+                pSektion->keys.append(strKey);
+                pSektion->werte.append(strWert);
+                if (strKey.compare(u"DatenbankPkey"_s, Qt::CaseInsensitive) == 0)
+                    pSektion->strDatenbankPkey = strWert;
+            }
+            break;
+        default:
+            return Lesen::Ende;
+        }
+    }
+    return Lesen::Ende;
+}
+
+void CTextdatei::Uebernehmen(
+    const TEXTDATEI_SEKTION& sektion, BILDDATEN_EINTRAG& eintrag, QString* pstrTyp, QStringList& fehler)
+{
+    const auto datum = [&](const QString& strWert, COleDateTime& ziel) {
+        if (!ParseDatum(strWert, ziel))
+            fehler.append(
+                StringTable::format(Res::IDS_TEXTDATEI_DATUM_UNGUELTIG, { sektion.nNummer, strWert }));
+    };
+    for (qsizetype i = 0; i < sektion.keys.size(); ++i) {
+        const QString& strKey = sektion.keys[i];
+        const QString& strWert = sektion.werte[i];
+        if (strKey.compare(u"Typ"_s, Qt::CaseInsensitive) == 0) {
+            if (pstrTyp)
+                *pstrTyp = strWert;
+            continue;
+        }
+        const std::optional<BildDatenFeld> feld = BildDatenFeldOfSchluessel(strKey);
+        if (!feld)
+            continue; // Breite, Hoehe, Bildanzahl, DatenbankPkey, Datenbank, Pkey and unknown keys
+        switch (*feld) {
+        case BildDatenFeld::Datum:
+            datum(strWert, eintrag.Datum);
+            break;
+        case BildDatenFeld::ErfDatum:
+            datum(strWert, eintrag.ErfDatum);
+            break;
+        case BildDatenFeld::Sort:
+            eintrag.Sort = qint32(TdZahl(strWert));
+            break;
+        case BildDatenFeld::Markiert:
+            eintrag.Markiert = TdZahl(strWert) != 0 ? 1 : 0;
+            break;
+        case BildDatenFeld::Thesaurus: {
+            const QStringList felder = strWert.split(u',');
+            eintrag.AnzThesaurus = 0;
+            eintrag.Thesaurus.fill(0);
+            for (qsizetype k = 0; k < felder.size() && k < BILDDATEN_EINTRAG::THESAURUS_MAX; ++k) {
+                const qint64 n = TdZahl(felder[k]);
+                eintrag.Thesaurus[size_t(k)] = n > 0 && n <= 0xFFFF ? quint16(n) : 0;
+                eintrag.AnzThesaurus = quint8(k + 1);
+            }
+            break;
+        }
+        case BildDatenFeld::Medium:
+            eintrag.Medium = TdCode(strWert);
+            break;
+        case BildDatenFeld::Bildtyp:
+            eintrag.Bildtyp = TdCode(strWert);
+            break;
+        case BildDatenFeld::Aufnahme:
+            eintrag.Aufnahme = TdCode(strWert);
+            break;
+        case BildDatenFeld::Bewertung:
+            eintrag.Bewertung = TdCode(strWert);
+            break;
+        case BildDatenFeld::Fotograf:
+            eintrag.Fotograf = TdCode(strWert);
+            break;
+        case BildDatenFeld::Rechte:
+            eintrag.Rechte = TdCode(strWert);
+            break;
+        default:
+            // The texts: every one may carry a line break as "\n".
+            if (QString* pText = TdText(eintrag, *feld))
+                *pText = Demaskieren(strWert);
+            break;
+        }
+    }
+}
+
+QString CTextdatei::BildPfad(
+    const TEXTDATEI_INFO& info, int nNummer, const QString& strTyp, QStringList& fehler)
+{
+    if (!TypGueltig(strTyp)) {
+        fehler.append(StringTable::format(Res::IDS_TEXTDATEI_TYP_UNGUELTIG, { nNummer, strTyp }));
+        return {};
+    }
+    return info.strBildOrdner + u'/' + QString::number(nNummer).rightJustified(8, u'0') + u'.' + strTyp;
+}
