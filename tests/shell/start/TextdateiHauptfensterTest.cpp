@@ -116,7 +116,7 @@ TEST_F(TextdateiHauptfensterTest, ExportImportAndUpdateThroughTheMainWindow)
                 QTest::keyClicks(dlg.ZielEdit(), strZiel);
                 dlg.MiniaturenBox()->setChecked(true);
                 dlg.BilderBox()->setChecked(true);
-                QTest::keyClicks(dlg.BemerkungEdit(), u"Für die Agentur"_s);
+                dlg.BemerkungEdit()->setText(u"Für die Agentur"_s);
                 SaveScreenshot(dlg, u"export-textdatei-hauptfenster"_s);
                 DialogSchritte::Druecken(dlg.ExportButton());
             });
@@ -174,8 +174,9 @@ TEST_F(TextdateiHauptfensterTest, ExportImportAndUpdateThroughTheMainWindow)
                           m_strLeer + u'/' + CKuvo::GetRelativeBildPath(i, u"jpg"_s) }),
             0);
     }
-    if (const CBild* pBild = m_pApp->Dokument()->GetBilder().GetAt(0))
+    if (const CBild* pBild = m_pApp->Dokument()->GetBilder().GetAt(0)) {
         EXPECT_EQ(pBild->GetText(CBild::TEXT_BEMERKUNG), u"Zeile 1\r\nZeile 1"_s);
+    }
 
     // Without picture files the same file updates the pictures of "Urlaub", another registered
     // database now: three descriptions edited by sed.
