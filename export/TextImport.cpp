@@ -93,10 +93,8 @@ int CTextImport::Lesen(const QString& strPfad)
     // What the sections cannot give is listed now: the frame shows the list before it imports.
     QStringList fehler;
     for (const TEXTDATEI_SEKTION& sektion : std::as_const(m_info.sektionen)) {
-        BILDDATEN_EINTRAG eintrag;
-        ClearBildDatenEintrag(&eintrag);
         QString strTyp;
-        CTextdatei::Uebernehmen(sektion, eintrag, &strTyp, fehler);
+        CTextdatei::Pruefen(sektion, &strTyp, fehler);
         if (m_info.nBilddateien > 0)
             CTextdatei::BildPfad(m_info, sektion.nNummer, strTyp, fehler);
     }
@@ -173,8 +171,21 @@ void CTextImport::UpdateBilder()
                 ClearBildDatenEintrag(&eintrag);
                 QStringList datumsFehler; // listed while the file was read
                 CTextdatei::Uebernehmen(*pSektion, eintrag, nullptr, datumsFehler);
-                CUtilExport::BildDatenEintragToBild(eintrag, *pBild);
-                pBild->SetText(eintrag.Herkunft, CBild::TEXT_HERKUNFT);
+                // The texts in one go: each SetText would build the record's text store again.
+                pBild->SetTexte({ { CBild::TEXT_BESCHREIBUNG, eintrag.Beschreibung },
+                    { CBild::TEXT_HERKUNFT, eintrag.Herkunft }, { CBild::TEXT_SUCH1, eintrag.Such1 },
+                    { CBild::TEXT_SUCH2, eintrag.Such2 }, { CBild::TEXT_BEMERKUNG, eintrag.Bemerkung },
+                    { CBild::TEXT_MEMO1, eintrag.Memo1 }, { CBild::TEXT_SIGNATUR, eintrag.Signatur },
+                    { CBild::TEXT_BESTELLNUMMER, eintrag.Bestellnummer },
+                    { CBild::TEXT_BENUTZERNAME, eintrag.Benutzername },
+                    { CBild::TEXT_ERFBEMERKUNG, eintrag.ErfBemerkung } });
+                pBild->SetDatum(eintrag.Datum);
+                pBild->SetErfDatum(eintrag.ErfDatum);
+                CUtilExport::BildDatenEintragToBildMasked(eintrag,
+                    CUtilExport::MASK_SORT | CUtilExport::MASK_MARKIERT | CUtilExport::MASK_THESAURUS
+                        | CUtilExport::MASK_MEDIUM | CUtilExport::MASK_BILDTYP | CUtilExport::MASK_AUFNAHME
+                        | CUtilExport::MASK_BEWERTUNG | CUtilExport::MASK_FOTOGRAF | CUtilExport::MASK_RECHTE,
+                    *pBild);
                 if (!schreiber.Schreiben(*pBild, nullptr)) {
                     melde(Res::IDS_UPDATE_SEKTION_FEHLER, pSektion->nNummer);
                     if (schreiber.Gesperrt())

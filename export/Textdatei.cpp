@@ -8,19 +8,16 @@
 #include "platform/values/StoredText.h"
 #include "resources/StringTable.h"
 
+#include <QtCore/QHash>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/// Blanks at both ends, as the file's reader has always trimmed a line.
-QByteArray TdTrimmen(const QByteArray& zeile)
-{
-    return zeile.trimmed();
-}
 
 /// The number a text starts with (blanks, a sign, digits), as atol reads it; 0 for none.
 qint64 TdZahl(QStringView text)
@@ -73,6 +70,43 @@ QString* TdText(BILDDATEN_EINTRAG& eintrag, BildDatenFeld feld)
     default:
         return nullptr;
     }
+}
+
+/// The field of a key: the keys as the export writes them are looked up at once, any other
+/// spelling without regard to case.
+std::optional<BildDatenFeld> TdFeld(const QString& strKey)
+{
+    static const QHash<QString, BildDatenFeld> kFelder = [] {
+        QHash<QString, BildDatenFeld> felder;
+        for (const BildDatenSchluessel& zeile : kBildDatenSchluessel)
+            felder.insert(QString::fromUtf16(zeile.schluessel), zeile.feld);
+        return felder;
+    }();
+    const auto it = kFelder.constFind(strKey);
+    if (it != kFelder.constEnd())
+        return *it;
+    return BildDatenFeldOfSchluessel(strKey);
+}
+
+/// A key as text: the keys the export writes are shared texts (a file of 100,000 pictures
+/// holds 1.5 million key lines), any other is decoded.
+QString TdSchluessel(QByteArrayView key)
+{
+    static const char* const kBekannt[] = { "Beschreibung", "Herkunft", "Suchbegriff1", "Suchbegriff2", "Typ",
+        "Datum", "Breite", "Hoehe", "Bildanzahl", "Bemerkung", "Schluesselwort", "Sortierreihenfolge",
+        "Kurzfassung", "DatenbankPkey", "Datenbank", "Pkey", "Signatur", "Bestellnummer", "Benutzername",
+        "ErfBemerkung", "ErfDatum", "Thesaurus", "Medium", "Bildtyp", "Aufnahme", "Bewertung", "Fotograf",
+        "Rechte", "Version" };
+    static const std::vector<std::pair<QByteArray, QString>> kTexte = [] {
+        std::vector<std::pair<QByteArray, QString>> texte;
+        for (const char* pszKey : kBekannt)
+            texte.emplace_back(QByteArray(pszKey), QString::fromLatin1(pszKey));
+        return texte;
+    }();
+    for (const auto& [bytes, text] : kTexte)
+        if (bytes.size() == key.size() && key == QByteArrayView(bytes))
+            return text;
+    return StoredText::decode(key.data(), key.size());
 }
 
 } // namespace
@@ -155,20 +189,20 @@ QByteArray CTextdatei::BildSection(
     return text;
 }
 
-int CTextdatei::ParseLine(QByteArray zeile, QString& strKey, QString& strWert)
+int CTextdatei::ParseLine(QByteArrayView zeile, QString& strKey, QString& strWert)
 {
-    zeile = TdTrimmen(zeile);
-    if (zeile.isEmpty() || zeile.startsWith(';'))
+    zeile = zeile.trimmed();
+    if (zeile.isEmpty() || zeile.front() == ';')
         return 1;
-    if (zeile.startsWith('[')) {
-        strKey = StoredText::decode(zeile.mid(1, zeile.size() - 2));
+    if (zeile.front() == '[') {
+        strKey = zeile.size() >= 2 ? StoredText::decode(zeile.data() + 1, zeile.size() - 2) : QString();
         return 2;
     }
     const qsizetype nGleich = zeile.indexOf('=');
     if (nGleich < 0)
         return -1;
-    strKey = StoredText::decode(zeile.left(nGleich));
-    strWert = StoredText::decode(zeile.mid(nGleich + 1));
+    strKey = TdSchluessel(zeile.first(nGleich));
+    strWert = StoredText::decode(zeile.data() + nGleich + 1, zeile.size() - nGleich - 1);
     return 0;
 }
 
@@ -209,18 +243,18 @@ CTextdatei::Lesen CTextdatei::LeseZeilen(const QByteArray& daten, TEXTDATEI_INFO
 {
     bool bHeader = false;
     TEXTDATEI_SEKTION* pSektion = nullptr;
-    qsizetype nStart = 0;
-    while (nStart < daten.size()) {
-        qsizetype nEnde = daten.indexOf('\n', nStart);
-        if (nEnde < 0)
-            nEnde = daten.size();
-        QByteArray zeile = daten.mid(nStart, nEnde - nStart);
-        nStart = nEnde + 1;
+    const char* p = daten.constData();
+    const char* const pEnde = p + daten.size();
+    QString strKey;
+    QString strWert;
+    while (p < pEnde) {
+        const char* pLf = static_cast<const char*>(std::memchr(p, '\n', size_t(pEnde - p)));
+        const char* pZeilenende = pLf ? pLf : pEnde;
         // CR LF and CR CR LF both end a line.
-        for (int n = 0; n < 2 && zeile.endsWith('\r'); ++n)
-            zeile.chop(1);
-        QString strKey;
-        QString strWert;
+        for (int n = 0; n < 2 && pZeilenende > p && pZeilenende[-1] == '\r'; ++n)
+            --pZeilenende;
+        const QByteArrayView zeile(p, pZeilenende - p);
+        p = pLf ? pLf + 1 : pEnde;
         switch (ParseLine(zeile, strKey, strWert)) {
         case 1:
             break;
@@ -233,16 +267,18 @@ CTextdatei::Lesen CTextdatei::LeseZeilen(const QByteArray& daten, TEXTDATEI_INFO
             info.sektionen.append(TEXTDATEI_SEKTION());
             pSektion = &info.sektionen.back();
             pSektion->nNummer = int(TdZahl(strKey));
+            pSektion->keys.reserve(16);
+            pSektion->werte.reserve(16);
             break;
         case 0:
             if (bHeader) {
                 if (strKey.compare(u"Version"_s, Qt::CaseInsensitive) == 0 && strWert != u"2.1"_s)
                     return Lesen::FalscheVersion;
             } else if (pSektion) {
-                pSektion->keys.append(strKey);
-                pSektion->werte.append(strWert);
                 if (strKey.compare(u"DatenbankPkey"_s, Qt::CaseInsensitive) == 0)
                     pSektion->strDatenbankPkey = strWert;
+                pSektion->keys.append(std::move(strKey));
+                pSektion->werte.append(std::move(strWert));
             }
             break;
         default:
@@ -250,6 +286,22 @@ CTextdatei::Lesen CTextdatei::LeseZeilen(const QByteArray& daten, TEXTDATEI_INFO
         }
     }
     return Lesen::Ende;
+}
+
+void CTextdatei::Pruefen(const TEXTDATEI_SEKTION& sektion, QString* pstrTyp, QStringList& fehler)
+{
+    for (qsizetype i = 0; i < sektion.keys.size(); ++i) {
+        const QString& strKey = sektion.keys[i];
+        if (pstrTyp && strKey.compare(u"Typ"_s, Qt::CaseInsensitive) == 0) {
+            *pstrTyp = sektion.werte[i];
+        } else if (strKey.compare(u"Datum"_s, Qt::CaseInsensitive) == 0
+            || strKey.compare(u"ErfDatum"_s, Qt::CaseInsensitive) == 0) {
+            COleDateTime datum;
+            if (!ParseDatum(sektion.werte[i], datum))
+                fehler.append(StringTable::format(
+                    Res::IDS_TEXTDATEI_DATUM_UNGUELTIG, { sektion.nNummer, sektion.werte[i] }));
+        }
+    }
 }
 
 void CTextdatei::Uebernehmen(
@@ -268,7 +320,7 @@ void CTextdatei::Uebernehmen(
                 *pstrTyp = strWert;
             continue;
         }
-        const std::optional<BildDatenFeld> feld = BildDatenFeldOfSchluessel(strKey);
+        const std::optional<BildDatenFeld> feld = TdFeld(strKey);
         if (!feld)
             continue; // Breite, Hoehe, Bildanzahl, DatenbankPkey, Datenbank, Pkey and unknown keys
         switch (*feld) {

@@ -17,6 +17,7 @@
 #include "core/exchange/BildDatenEintrag.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -73,7 +74,7 @@ public:
     /// Classifies one line (blanks at both ends dropped first): 1 empty or comment (";"), 2 a
     /// section with its name in `strKey`, 0 "key=value" (split at the first "=", the value
     /// read as stored text), -1 anything else.
-    static int ParseLine(QByteArray zeile, QString& strKey, QString& strWert);
+    static int ParseLine(QByteArrayView zeile, QString& strKey, QString& strWert);
     /// A date of the file's form ("01.02.2024  13:14:15"), read strictly: digits and
     /// separators where the form puts them and a real calendar date and time. Empty gives a
     /// null date; anything else that does not fit gives a null date and false.
@@ -88,6 +89,9 @@ public:
     /// "2.1" ends it too and says so.
     static Lesen LeseZeilen(const QByteArray& daten, TEXTDATEI_INFO& info);
 
+    /// What a section cannot give, checked without filling a record: `pstrTyp` (may be null)
+    /// gets the Typ value, each date that cannot be read adds a line to `fehler`.
+    static void Pruefen(const TEXTDATEI_SEKTION& sektion, QString* pstrTyp, QStringList& fehler);
     /// Fills the cleared `eintrag` from `sektion` (keys without regard to case). `pstrTyp`
     /// gets the Typ value. A date that cannot be read stays null and adds a line to
     /// `fehler`.

@@ -61,13 +61,12 @@ CTexteSchreiber::CTexteSchreiber(CKuvo& kuvo, unsigned nFelder)
         setze("Option2");
     }
     if (m_nFelder & DATUM) {
-        // An empty text stands for a date that is not valid: the stored one stays.
+        // Null stands for a date that is not valid: the stored one stays.
         m_nParameterDatum = nParameter;
         if (nParameter > 0)
             setzen += ", ";
         ++nParameter;
-        const QByteArray p = "?" + QByteArray::number(nParameter);
-        setzen += "Datum = CASE " + p + " WHEN '' THEN Datum ELSE " + p + " END";
+        setzen += "Datum = ifnull(?" + QByteArray::number(nParameter) + ", Datum)";
     }
     if (m_nFelder & SORT)
         setze("Sort");
@@ -95,6 +94,7 @@ CTexteSchreiber::CTexteSchreiber(CKuvo& kuvo, unsigned nFelder)
 CTexteSchreiber::~CTexteSchreiber()
 {
     sqlite3_finalize(m_pUpdate);
+    sqlite3_finalize(m_pZusatzUpdate);
 }
 
 CTexteSchreiber::Ansicht CTexteSchreiber::Ansichten(const CBild& bild) const
@@ -110,17 +110,13 @@ CTexteSchreiber::Ansicht CTexteSchreiber::Ansichten(const CBild& bild) const
         n += 2;
     }
     if (m_nFelder & DATUM) {
-        switch (bild.m_Datum.GetStatus()) {
-        case COleDateTime::valid:
-            m_strDatum = QString::fromLatin1(CRecSetSQLite::EncodeDatum(bild.m_Datum));
-            ansichten[n] = m_strDatum;
-            break;
-        case COleDateTime::null:
+        // As every write of the picture record stores it: a null date as an empty text.
+        if (bild.m_Datum.GetStatus() == COleDateTime::invalid) {
             ansichten[n] = QStringView();
-            break;
-        default:
-            ansichten[n] = QStringView(u"");
-            break;
+        } else {
+            m_strDatum = QString::fromLatin1(CRecSetSQLite::EncodeDatum(bild.m_Datum));
+            // An empty date text must not read as null (kept): a view of a literal.
+            ansichten[n] = m_strDatum.isEmpty() ? QStringView(u"") : QStringView(m_strDatum);
         }
         ++n;
     }
@@ -208,7 +204,7 @@ bool CTexteSchreiber::Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt)
         m_notiert.push_back({ &bild, pAlt ? std::ptrdiff_t(m_undo.size()) : -1 });
     else if (!ZeileSchreiben(ansichten, bild.m_nKey))
         return false;
-    if (m_pZusatz && !m_pZusatz->Write(false, bild)) {
+    if (m_pZusatz && !ZusatzSchreiben(bild)) {
         MerkeSperre(sqlite3_errcode(m_pDB));
         m_strFehler = QString::fromUtf8(sqlite3_errmsg(m_pDB));
         return false;
@@ -323,6 +319,50 @@ void CTexteSchreiber::Abschliessen(const std::function<void(CBild&, const QStrin
         nichtGeschrieben(*notiert.pBild, k < gruende.size() ? gruende[k] : QString());
     }
     m_notiert.clear();
+}
+
+bool CTexteSchreiber::ZusatzSchreiben(CBild& bild)
+{
+    // The update is prepared once for the whole run; a picture without its row yet goes
+    // through the record set, which makes the row when the picture carries any data.
+    if (!m_pZusatzUpdate
+        && sqlite3_prepare_v2(m_pDB,
+               "UPDATE [TEXTZUSATZ] SET Signatur = ?2, Bestellnummer = ?3, Benutzername = ?4, ErfBemerkung = "
+               "?5, "
+               "ErfDatum = ifnull(?6, ErfDatum), Medium = ?7, Bildtyp = ?8, Aufnahme = ?9, Bewertung = ?10, "
+               "Fotograf = ?11, Rechte = ?12, Thesaurus = ?13 WHERE ID = ?1",
+               -1, &m_pZusatzUpdate, nullptr)
+            != SQLITE_OK) {
+        sqlite3_finalize(m_pZusatzUpdate);
+        m_pZusatzUpdate = nullptr;
+        return m_pZusatz->Write(false, bild);
+    }
+    sqlite3_stmt* p = m_pZusatzUpdate;
+    const auto text = [p](int nParameter, const QByteArray& bytes) {
+        return sqlite3_bind_text(p, nParameter, bytes.isNull() ? "" : bytes.constData(), int(bytes.size()),
+                   SQLITE_TRANSIENT)
+            == SQLITE_OK;
+    };
+    bool bOk = sqlite3_bind_int64(p, 1, bild.m_nKey) == SQLITE_OK;
+    for (int slot = CBild::TEXT_SIGNATUR; slot <= CBild::TEXT_ERFBEMERKUNG; ++slot)
+        bOk = bOk && text(slot - CBild::TEXT_SIGNATUR + 2, StoredText::encode(bild.GetText(slot)));
+    if (bild.m_ErfDatum.GetStatus() == COleDateTime::invalid)
+        bOk = bOk && sqlite3_bind_null(p, 6) == SQLITE_OK;
+    else
+        bOk = bOk && text(6, CRecSetSQLite::EncodeDatum(bild.m_ErfDatum));
+    const quint8 codes[] = { bild.m_nMedium, bild.m_nBildtyp, bild.m_nAufnahme, bild.m_nBewertung,
+        bild.m_nFotograf, bild.m_nRechte };
+    for (int i = 0; i < 6; ++i)
+        bOk = bOk && sqlite3_bind_int(p, 7 + i, codes[i]) == SQLITE_OK;
+    bOk = bOk && text(13, CRecSetTextZusatzSQLite::EncodeThesaurus(bild));
+    const int rc = bOk ? sqlite3_step(p) : SQLITE_ERROR;
+    const int nGeaendert = rc == SQLITE_DONE ? sqlite3_changes(m_pDB) : -1;
+    sqlite3_reset(p);
+    if (nGeaendert == 1) {
+        bild.m_nFlags |= CBild::FLAG_ZUSATZDATEN;
+        return true;
+    }
+    return nGeaendert == 0 && m_pZusatz->Write(false, bild);
 }
 
 void CTexteSchreiber::MerkeSperre(int rc)

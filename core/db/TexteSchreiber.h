@@ -51,8 +51,8 @@ public:
     /// MARKER for the Kurzfassung marker (the option string).
     static constexpr unsigned MARKER = 1u << 6;
     static constexpr unsigned ALLE = 0x1Fu | (1u << 8) | MARKER;
-    /// The picture date: a null date is written as null, a date that is not valid keeps the
-    /// stored one (as CKuvo::UpdateBild does).
+    /// The picture date: a date that is not valid keeps the stored one (as CKuvo::UpdateBild
+    /// does).
     static constexpr unsigned DATUM = 1u << 16;
     /// The sort number.
     static constexpr unsigned SORT = 1u << 17;
@@ -97,7 +97,7 @@ private:
     struct Wert
     {
         bool bGueltig = false;
-        /// Bound as SQL null (only the date: a null date).
+        /// Bound as SQL null (only the date: one that is not valid, so the stored one stays).
         bool bNull = false;
         QString strText;
         QByteArray bytes;
@@ -120,6 +120,8 @@ private:
     {
         return int(i) == m_nParameterDatum && ansichten[i].isNull();
     }
+    /// Writes the additional data of `bild` (ZUSATZ).
+    bool ZusatzSchreiben(CBild& bild);
     /// Binds value `i` of `werte` to parameter i + 1 of `pStmt`.
     static bool Binden(sqlite3_stmt* pStmt, size_t i, const Wert& wert);
 
@@ -157,4 +159,5 @@ private:
     mutable QString m_strSort;
     /// The writer of the additional data (ZUSATZ, and the table exists).
     std::unique_ptr<CRecSetTextZusatzSQLite> m_pZusatz;
+    sqlite3_stmt* m_pZusatzUpdate = nullptr;
 };
