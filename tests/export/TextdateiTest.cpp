@@ -543,6 +543,8 @@ TEST_F(TextdateiTest, UpdateWritesTheEditedTextsAndKeepsTheRest)
     text.replace("Pkey=3\r\n", "Pkey=99\r\n");
     text.replace("DatenbankPkey=" + m_kuvo.GetKey().toLatin1() + "\r\nDatenbank=Urlaub\r\nPkey=4\r\n",
         "Datenbank=Urlaub\r\nPkey=4\r\n");
+    text.replace("Signatur=Signatur 6\r\n", "Signatur=Zeichen\r\n");
+    text.replace("Sortierreihenfolge=6\r\n", "Sortierreihenfolge=60\r\n");
     const qsizetype nSechs = text.indexOf("[00000006]");
     const qsizetype nDatum = text.indexOf("Datum=", nSechs);
     text.remove(nDatum, text.indexOf('\n', nDatum) + 1 - nDatum);
@@ -556,6 +558,12 @@ TEST_F(TextdateiTest, UpdateWritesTheEditedTextsAndKeepsTheRest)
     EXPECT_EQ(spalte(strZweit, u"Beschreibung"_s), (QStringList { u"Zweit neu"_s, u"Zweit 2"_s }));
     EXPECT_EQ(spalte(strDatei, u"Datum"_s).value(5), QString());
     EXPECT_FALSE(spalte(strDatei, u"Datum"_s).value(4).isEmpty());
+    EXPECT_EQ(spalte(strDatei, u"Sort"_s).value(5), u"60"_s);
+    std::unique_ptr<CBild> pSechs = m_kuvo.ReadBild(QString(), 6);
+    ASSERT_NE(pSechs, nullptr);
+    EXPECT_EQ(pSechs->GetText(CBild::TEXT_SIGNATUR), u"Zeichen"_s);
+    EXPECT_EQ(pSechs->m_nBewertung, 6 % 5);
+    EXPECT_TRUE(pSechs->m_Datum.isNull());
 }
 
 TEST_F(TextdateiTest, DialogScreenshot)
