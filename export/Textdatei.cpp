@@ -144,48 +144,88 @@ QByteArray CTextdatei::Header(const COleDateTime& jetzt, const QString& strBemer
 QByteArray CTextdatei::BildSection(
     const CBild& bild, int nNummer, const QString& strAktuellKey, const QString& strAktuellName)
 {
-    QByteArray text = "\r\n[" + QByteArray::number(nNummer).rightJustified(8, '0') + "]\r\n";
-    const auto textWert = [&bild](int slot) { return Maskieren(bild.GetText(slot)); };
-    text += WriteKeyValue("Beschreibung", textWert(CBild::TEXT_BESCHREIBUNG));
-    text += WriteKeyValue("Herkunft", textWert(CBild::TEXT_HERKUNFT));
-    text += WriteKeyValue("Suchbegriff1", textWert(CBild::TEXT_SUCH1));
-    text += WriteKeyValue("Suchbegriff2", textWert(CBild::TEXT_SUCH2));
-    text += WriteKeyValue("Typ", Maskieren(bild.GetExtention()));
-    text += WriteKeyValue("Datum", FormatDatum(bild.m_Datum, 0));
+    QByteArray text;
+    text.reserve(768);
+    text += "\r\n[" + QByteArray::number(nNummer).rightJustified(8, '0') + "]\r\n";
+    // A walk over 100,000 pictures: values are appended in place, and texts that are plain
+    // ASCII on one line (nearly all) need neither a copy nor the codec.
+    const auto wert = [&text](const char* pszKey, QStringView strWert) {
+        if (strWert.isEmpty())
+            return;
+        bool bEinfach = true;
+        for (QChar c : strWert) {
+            if (c.unicode() >= 0x80 || c == u'\r' || c == u'\n') {
+                bEinfach = false;
+                break;
+            }
+        }
+        if (!bEinfach) {
+            text += WriteKeyValue(pszKey, Maskieren(strWert.toString()));
+            return;
+        }
+        text += pszKey;
+        text += '=';
+        const qsizetype nAlt = text.size();
+        text.resize(nAlt + strWert.size());
+        char* p = text.data() + nAlt;
+        for (QChar c : strWert)
+            *p++ = char(c.unicode());
+        text += "\r\n";
+    };
+    const auto zahl = [&text](const char* pszKey, qint64 n) {
+        text += pszKey;
+        text += '=';
+        text += QByteArray::number(n);
+        text += "\r\n";
+    };
+    const auto slot = [&bild](int nSlot) { return bild.TextView(nSlot); };
+    wert("Beschreibung", slot(CBild::TEXT_BESCHREIBUNG));
+    wert("Herkunft", slot(CBild::TEXT_HERKUNFT));
+    wert("Suchbegriff1", slot(CBild::TEXT_SUCH1));
+    wert("Suchbegriff2", slot(CBild::TEXT_SUCH2));
+    wert("Typ", bild.GetExtention());
+    wert("Datum", FormatDatum(bild.m_Datum, 0));
     const QSize groesse = bild.GetBildSize();
-    text += WriteKeyValue("Breite", QString::number(groesse.width()));
-    text += WriteKeyValue("Hoehe", QString::number(groesse.height()));
-    text += WriteKeyValue("Bildanzahl", QString::number(bild.m_nFrames));
-    text += WriteKeyValue("Bemerkung", textWert(CBild::TEXT_BEMERKUNG));
-    text += WriteKeyValue("Schluesselwort", textWert(CBild::TEXT_MEMO1));
-    text += WriteKeyValue("Sortierreihenfolge", QString::number(bild.m_nSort));
-    text += WriteKeyValue("Kurzfassung", (bild.m_nFlags & CBild::FLAG_MARKED) ? u"1"_s : u"0"_s);
+    zahl("Breite", groesse.width());
+    zahl("Hoehe", groesse.height());
+    zahl("Bildanzahl", bild.m_nFrames);
+    wert("Bemerkung", slot(CBild::TEXT_BEMERKUNG));
+    wert("Schluesselwort", slot(CBild::TEXT_MEMO1));
+    zahl("Sortierreihenfolge", bild.m_nSort);
+    zahl("Kurzfassung", (bild.m_nFlags & CBild::FLAG_MARKED) ? 1 : 0);
     QString strKey = bild.GetText(CBild::TEXT_DBKEY);
     QString strName;
-    if (strKey.isEmpty()) {
+    // A picture read from the open database names it: its name is known without the registry.
+    if (strKey.isEmpty() || strKey.compare(strAktuellKey, Qt::CaseInsensitive) == 0) {
         strKey = strAktuellKey;
         strName = strAktuellName;
     } else if (!CKuvoIni::GetDBName(strKey, strName)) {
         strName.clear();
     }
-    text += WriteKeyValue("DatenbankPkey", Maskieren(strKey));
-    text += WriteKeyValue("Datenbank", Maskieren(strName));
-    text += WriteKeyValue("Pkey", QString::number(bild.m_nKey));
-    text += WriteKeyValue("Signatur", textWert(CBild::TEXT_SIGNATUR));
-    text += WriteKeyValue("Bestellnummer", textWert(CBild::TEXT_BESTELLNUMMER));
-    text += WriteKeyValue("Benutzername", textWert(CBild::TEXT_BENUTZERNAME));
-    text += WriteKeyValue("ErfBemerkung", textWert(CBild::TEXT_ERFBEMERKUNG));
-    text += WriteKeyValue("ErfDatum", FormatDatum(bild.m_ErfDatum, 0));
-    QStringList thesaurus;
-    for (quint16 nNummer16 : bild.m_Thesaurus)
-        thesaurus.append(QString::number(nNummer16));
-    text += WriteKeyValue("Thesaurus", thesaurus.join(u','));
+    wert("DatenbankPkey", strKey);
+    wert("Datenbank", strName);
+    zahl("Pkey", bild.m_nKey);
+    wert("Signatur", slot(CBild::TEXT_SIGNATUR));
+    wert("Bestellnummer", slot(CBild::TEXT_BESTELLNUMMER));
+    wert("Benutzername", slot(CBild::TEXT_BENUTZERNAME));
+    wert("ErfBemerkung", slot(CBild::TEXT_ERFBEMERKUNG));
+    if (!bild.m_ErfDatum.isNull())
+        wert("ErfDatum", FormatDatum(bild.m_ErfDatum, 0));
+    if (!bild.m_Thesaurus.isEmpty()) {
+        QByteArray thesaurus;
+        for (quint16 nNummer16 : bild.m_Thesaurus) {
+            if (!thesaurus.isEmpty())
+                thesaurus += ',';
+            thesaurus += QByteArray::number(nNummer16);
+        }
+        text += "Thesaurus=" + thesaurus + "\r\n";
+    }
     const std::pair<const char*, quint8> codes[] = { { "Medium", bild.m_nMedium },
         { "Bildtyp", bild.m_nBildtyp }, { "Aufnahme", bild.m_nAufnahme }, { "Bewertung", bild.m_nBewertung },
         { "Fotograf", bild.m_nFotograf }, { "Rechte", bild.m_nRechte } };
     for (const auto& [pszKey, nCode] : codes)
         if (nCode != 0)
-            text += WriteKeyValue(pszKey, QString::number(nCode));
+            zahl(pszKey, nCode);
     return text;
 }
 
