@@ -1,11 +1,14 @@
 #include "export/ExportAnschluss.h"
 
 #include "export/DlgFileExport.h"
+#include "export/DlgExportAlsTextdatei.h"
 #include "export/DruckBefehle.h"
 #include "export/HtmlExport.h"
+#include "export/TextImport.h"
 #include "resources/BefehlsIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
+#include "ui/anschluss/TextImportAnschluss.h"
 
 #include <QtGui/QDesktopServices>
 
@@ -53,10 +56,20 @@ void CExportBefehle::Anschliessen(IBefehlsAnschluss& befehle)
     befehle.SetzeBefehl(Res::ID_FILE_PRINT, [this] { m_pDruck->DruckenDirekt(); });
 }
 
-std::unique_ptr<CExportBefehle> AttachExport(
-    IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, ExportDienste dienste)
+std::unique_ptr<CExportBefehle> AttachExport(IRahmenDienste& rahmen, IBefehlsAnschluss& befehle,
+    ITextImportAnschluss& textImport, ExportDienste dienste)
 {
     auto p = std::make_unique<CExportBefehle>(rahmen, std::move(dienste));
     p->Anschliessen(befehle);
+    // The text export (32873) and the reader of its file behind the frame's text import (32874).
+    befehle.SetzeDokumentDialog(Res::ID_EXPORT_TEXTDATEI, [pBefehle = p.get(), &rahmen](QWidget* pParent) {
+        const ExportDienste& d = pBefehle->Dienste();
+        CDlgExportAlsTextdatei dlg(d.pListe, d.pKuvo, pParent ? pParent : rahmen.Rahmen());
+        return dlg.DoModal() == QDialog::Accepted;
+    });
+    textImport.SetzeTextImport(
+        [pKuvo = p->Dienste().pKuvo](QWidget* pParent) -> std::unique_ptr<ITextImport> {
+            return std::make_unique<CTextImport>(pKuvo, pParent);
+        });
     return p;
 }

@@ -2,12 +2,11 @@
 // How the export library attaches to the main window: the shell calls AttachExport once at
 // start-up (from its one list of feature libraries, shell/start/Features.cpp) and keeps the
 // returned CExportBefehle for the window's life. It holds the web gallery command "HTML Seite
-// erzeugen ..." (32832), a document dialog: the frame stores pending text edits (hint 13) before
-// it opens, the page set-up "Seite einrichten ..." (32788), and the picture view's print commands
-// "Drucken..." (32841), "Seitenansicht" (57609) and the print key (57607), see DruckBefehle.h.
-// it opens, and the picture view's print commands "Drucken..." (32841), "Seitenansicht" (57609)
-// and the print key (57607), see DruckBefehle.h, and "Export in eine Datei ..." (32839), a document
-// dialog writing an exchange-file pair, see DlgFileExport.h.
+// erzeugen ..." (32832), "Export als Textdatei ..." (32873) and "Export in eine Datei ..." (32839,
+// an exchange-file pair, see DlgFileExport.h), document dialogs: the frame stores pending text edits
+// (hint 13) before they open; the page set-up "Seite einrichten ..." (32788), and the picture view's
+// print commands "Drucken..." (32841), "Seitenansicht" (57609) and the print key (57607), see
+// DruckBefehle.h.
 //
 // What the library needs of the frame comes through IRahmenDienste; ExportDienste carries only
 // what is particular to this library (the shown list, the open database, the seam that opens a
@@ -26,6 +25,7 @@ class CDruckBefehle;
 class CKuvo;
 class IBefehlsAnschluss;
 class IRahmenDienste;
+class ITextImportAnschluss;
 class QPrinter;
 
 /// What the library needs of the main window besides the frame services.
@@ -35,8 +35,9 @@ struct ExportDienste
     CBildArray* pListe = nullptr;
     /// Opens a finished page in the desktop's browser; empty: QDesktopServices::openUrl.
     std::function<void(const QUrl& url)> oeffnen;
-    /// The open database (borrowed for the window's life): key and name of printed headers.
-    const CKuvo* pKuvo = nullptr;
+    /// The open database (borrowed for the window's life): key and name of printed headers and
+    /// of the text export; the text import updates the stored pictures through it.
+    CKuvo* pKuvo = nullptr;
     /// The program's one printer, shared with "Druckereinrichtung ..." (borrowed; never null
     /// when set). Empty: the library keeps a printer of its own.
     std::function<QPrinter*()> drucker;
@@ -70,6 +71,8 @@ private:
     std::unique_ptr<CDruckBefehle> m_pDruck;
 };
 
-/// Attaches the export library's commands. The caller keeps the result for the window's life.
-std::unique_ptr<CExportBefehle> AttachExport(
-    IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, ExportDienste dienste);
+/// Attaches the export library's commands and the reader of the text import ("Import aus
+/// Textdatei ...", 32874, run by the frame through `textImport`). The caller keeps the result for
+/// the window's life.
+std::unique_ptr<CExportBefehle> AttachExport(IRahmenDienste& rahmen, IBefehlsAnschluss& befehle,
+    ITextImportAnschluss& textImport, ExportDienste dienste);

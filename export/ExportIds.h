@@ -91,5 +91,28 @@ constexpr int IDS_HTML_EINSTELLUNGSDATEI = 9700;
 /// "Die Datei %s konnte nicht gespeichert werden.\n%s" (the file, the system's words; the earlier
 /// file is kept)
 constexpr int IDS_HTML_EINSTELLUNGEN_SPEICHERN = 9701;
+// "Datenbankexport als Textdatei" (226) and the text import that reads its file back; its
+// title is IDC_TITEL, its radios those of the print choice (IDC_PP_ALLE, IDC_PP_MARKIERT).
+constexpr int IDD_EXPORT_ALS_TEXTDATEI = 226;
+constexpr int IDC_TD_FORTSCHRITT_TEXT = 1167;
+constexpr int IDC_TD_ESC_HINWEIS = 1302; // "Abbrechen mit Taste Esc"
+constexpr int IDC_TD_FORTSCHRITT = 1149;
+constexpr int IDC_TD_MINIATUREN = 2504;
+constexpr int IDC_TD_GROSSE_BILDER = 2506;
+constexpr int IDC_TD_ZIELVERZEICHNIS = 1412;
+constexpr int IDC_TD_BEMERKUNG = 1056;
+constexpr int IDC_TD_DURCHSUCHEN = 1413;
+constexpr int IDS_ZIELVERZEICHNIS_WAEHLEN = 296; // "Zielverzeichnis für den Bilderexport auswählen"
+constexpr int IDS_NICHT_EXPORTIERT = 297; // "Folgende Bilder konnten nicht exportiert werden"
+constexpr int IDS_FALSCHE_DATEIVERSION = 354; // "Fehler in der Textdatei\nFalsche Dateiversion"
+constexpr int IDS_UPDATE_SEKTION_FEHLER = 356; // "Fehler beim Update der Texte aus Sektion [%08d]"
+/// "Update der Texte aus Sektion [%08d] nicht möglich,\nweil Datenbankname oder Schlüssel fehlen."
+constexpr int IDS_UPDATE_SEKTION_UNMOEGLICH = 357;
+/// The target folder belongs to a database or is the home folder or the root (the folder).
+constexpr int IDS_TEXTDATEI_ZIEL_GESCHUETZT = 9690;
+/// A date of a section that is no real date in the file's form (section number, the text).
+constexpr int IDS_TEXTDATEI_DATUM_UNGUELTIG = 9691;
+/// A picture type that could name a path outside the picture folder (section number, the text).
+constexpr int IDS_TEXTDATEI_TYP_UNGUELTIG = 9692;
 
 } // namespace Res

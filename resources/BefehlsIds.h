@@ -54,6 +54,7 @@ constexpr int ID_IMPORT_ZWISCHENABLAGE_KONVERTIERT = 32944;
 constexpr int ID_ZWISCHENABLAGE_LEEREN = 32802;
 constexpr int ID_GRUPPENTEXTE = 32813;
 constexpr int ID_BILDEIGENSCHAFTEN = 32814;
+constexpr int ID_EXPORT_TEXTDATEI = 32873;
 
 // "&Ansicht"
 constexpr int ID_BILDFENSTER = 32809;

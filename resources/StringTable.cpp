@@ -141,6 +141,8 @@ constexpr Entry kStrings[] = {
     { 293, u"Bildqualität = %d" },
     { 294, u"Bildeigenschaften" },
     { 295, u"Bild kann nicht in die Datenbank eingefügt werden." },
+    { 296, u"Zielverzeichnis für den Bilderexport auswählen" },
+    { 297, u"Folgende Bilder konnten nicht exportiert werden" },
     { 298, u"Es sind noch keine Datenbanken ausgewählt. Pushbutton \"Auswahl der Datenbanken \" betätigen." },
     { 299, u"Test Dateiexistenz: %s" },
     { 300, u"Test Miniaturbild: Key=%I64d" },
@@ -187,9 +189,12 @@ constexpr Entry kStrings[] = {
     { 348, u"Das Bild kann nicht gebildet werden." },
     { 352, u"Bildqualität = Standard" },
     { 353, u"Alle Bilder wieder anzeigen..." },
+    { 354, u"Fehler in der Textdatei\nFalsche Dateiversion" },
     { 355,
         u"Es sind keine Bilder zum Importieren vorhanden.\nEs können jedoch die Bildtexte modifiziert "
         u"werden.\n\nSollen die Bildtexte modifiziert werden ?" },
+    { 356, u"Fehler beim Update der Texte aus Sektion [%08d]" },
+    { 357, u"Update der Texte aus Sektion [%08d] nicht möglich,\nweil Datenbankname oder Schlüssel fehlen." },
     { 363,
         u"Bei der Bilddatei handelt es sich um eine Vektorgraphik (*.wmf, *.emf).\nDie ausgewählte Funktion "
         u"ist aber für Vektorgraphiken nicht möglich." },
@@ -709,6 +714,11 @@ constexpr Entry kStrings[] = {
     { 9685, u"Bild %d (%s): die Bilddaten können nicht gelesen werden.\n%s" },
     { 9686, u"Bild %d (%s): %s" },
     { 9687, u"Bild %d (%s)" },
+    { 9690,
+        u"Das Verzeichnis '%s' gehört zu einer Datenbank oder ist ein persönliches Verzeichnis.\nDorthin "
+        u"wird nicht exportiert. Bitte wählen Sie ein eigenes Verzeichnis für den Export." },
+    { 9691, u"Sektion [%08d]: Das Datum '%s' ist ungültig und wird nicht übernommen." },
+    { 9692, u"Sektion [%08d]: Der Dateityp '%s' ist ungültig, die Sektion wird übersprungen." },
     { 9700, u"Die Datei %s ist keine gültige Einstellungsdatei." },
     { 9701, u"Die Datei %s konnte nicht gespeichert werden.\n%s" },
     { 9740,

@@ -115,7 +115,10 @@ bool CKuvo::FindeZiel(QStringView strDBKey, Ziel& ziel)
         ziel.pEngine = m_engine.get();
         ziel.bReadOnly = m_bReadOnly;
         ziel.strName = m_strName.isEmpty() ? m_strVerzeichnis : m_strName;
-        ziel.strDatei = GetDatenbankFileName();
+        // The file's name is looked up on the disk: only an engine that must be opened needs
+        // it, not every read and write of a bulk run.
+        if (!m_engine || !m_engine->isOpen())
+            ziel.strDatei = GetDatenbankFileName();
         return true;
     }
     if (strDBKey.isEmpty())

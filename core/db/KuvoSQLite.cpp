@@ -391,7 +391,7 @@ std::unique_ptr<CBild> CKuvoSQLite::ReadBild(const QString& strDatenbankKey, qin
 {
     if (!HatRecordSets())
         return nullptr;
-    auto pBild = std::make_unique<CBild>();
+    auto pBild = std::make_unique<CBild>(CBild::Fuellen::AusDatensatz);
     pBild->m_nKey = nKey;
     if (!m_pRecSetText->SelectById(nKey, *pBild))
         return nullptr;

@@ -348,6 +348,7 @@ CRecSetTextSQLite::CRecSetTextSQLite(sqlite3* pDB)
 CRecSetTextSQLite::~CRecSetTextSQLite()
 {
     Finalize();
+    sqlite3_finalize(m_pSelectById);
 }
 
 qint64 CRecSetTextSQLite::Insert(CBild& bild, int* pnChanges)
@@ -780,11 +781,18 @@ bool CRecSetTextSQLite::ReadCurrentPath()
 
 bool CRecSetTextSQLite::SelectById(qint64 nKey, CBild& bild)
 {
-    SqlStatement select(m_pDB, kTextSelectById);
-    if (!select.ok() || !select.bindInt64(1, nKey) || select.step() != SQLITE_ROW)
+    if (!m_pSelectById
+        && sqlite3_prepare_v2(m_pDB, kTextSelectById, -1, &m_pSelectById, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_pSelectById);
+        m_pSelectById = nullptr;
         return false;
-    FillBild(bild, select.get());
-    return true;
+    }
+    const bool bZeile = sqlite3_bind_int64(m_pSelectById, 1, nKey) == SQLITE_OK
+        && sqlite3_step(m_pSelectById) == SQLITE_ROW;
+    if (bZeile)
+        FillBild(bild, m_pSelectById);
+    sqlite3_reset(m_pSelectById);
+    return bZeile;
 }
 
 void CRecSetTextSQLite::FillBild(
@@ -923,16 +931,29 @@ bool CRecSetThumbnailSQLite::Exists(qint64 nKey)
 
 // ---- CRecSetTextZusatzSQLite ----
 
+CRecSetTextZusatzSQLite::~CRecSetTextZusatzSQLite()
+{
+    sqlite3_finalize(m_pSelect);
+}
+
 bool CRecSetTextZusatzSQLite::Read(CBild& bild)
 {
-    SqlStatement stmt(m_pDB, kZusatzSelect);
-    const int rc = stmt.ok() && stmt.bindInt64(1, bild.m_nKey) ? stmt.step() : SQLITE_ERROR;
+    if (!m_pSelect && sqlite3_prepare_v2(m_pDB, kZusatzSelect, -1, &m_pSelect, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_pSelect);
+        m_pSelect = nullptr;
+    }
+    const int rc = m_pSelect && sqlite3_bind_int64(m_pSelect, 1, bild.m_nKey) == SQLITE_OK
+        ? sqlite3_step(m_pSelect)
+        : SQLITE_ERROR;
+    if (rc == SQLITE_ROW)
+        DecodeRow(m_pSelect, 0, bild);
+    if (m_pSelect)
+        sqlite3_reset(m_pSelect);
     if (rc != SQLITE_ROW) {
         bild.m_nFlags &= ~CBild::FLAG_ZUSATZDATEN;
         // No row is no additional data; a failing read is a damaged file.
         return rc == SQLITE_DONE;
     }
-    DecodeRow(stmt.get(), 0, bild);
     return true;
 }
 

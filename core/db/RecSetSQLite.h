@@ -168,7 +168,8 @@ public:
     bool ReadCurrentPath();
 
     /// Reads the row of `nKey` into `bild` (as FillBild). False when no row has the key
-    /// or the select failed; `bild` is then unchanged.
+    /// or the select failed; `bild` is then unchanged. The statement is prepared once and
+    /// kept (reset after each read, so it holds no lock): bulk runs read many rows by key.
     bool SelectById(qint64 nKey, CBild& bild);
 
     // Values of the row last read by ReadCurrentPath or Update.
@@ -177,6 +178,8 @@ public:
     const QString& GetExtention() const { return m_strExtention; }
 
 private:
+    /// The select of SelectById, prepared once and reset after each read.
+    sqlite3_stmt* m_pSelectById = nullptr;
     /// Copies a TEXT result row (column order of the selects) into `bild`: key, texts
     /// of slots 0 to 5 and 8, `Datum`, size, extension, option string, frame count from
     /// "F=" (0 as 1), the marked flag from "K=", `Sort`.
@@ -327,6 +330,10 @@ public:
     static void DecodeRow(
         sqlite3_stmt* pStmt, int nErste, CBild& bild, std::array<QString, 4>* pTexte = nullptr);
 
+    ~CRecSetTextZusatzSQLite() override;
+
 private:
     bool Insert(CBild& bild);
+    /// The select of Read, prepared once and reset after each read.
+    sqlite3_stmt* m_pSelect = nullptr;
 };

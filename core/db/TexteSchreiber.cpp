@@ -60,6 +60,26 @@ CTexteSchreiber::CTexteSchreiber(CKuvo& kuvo, unsigned nFelder)
         setze("Option1");
         setze("Option2");
     }
+    if (m_nFelder & DATUM) {
+        // Null stands for a date that is not valid: the stored one stays.
+        m_nParameterDatum = nParameter;
+        if (nParameter > 0)
+            setzen += ", ";
+        ++nParameter;
+        setzen += "Datum = ifnull(?" + QByteArray::number(nParameter) + ", Datum)";
+    }
+    if (m_nFelder & SORT)
+        setze("Sort");
+    if (m_pDB && (m_nFelder & ZUSATZ)) {
+        sqlite3_stmt* pTabelle = nullptr;
+        if (sqlite3_prepare_v2(m_pDB,
+                "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'TEXTZUSATZ'", -1, &pTabelle,
+                nullptr)
+                == SQLITE_OK
+            && sqlite3_step(pTabelle) == SQLITE_ROW)
+            m_pZusatz = std::make_unique<CRecSetTextZusatzSQLite>(m_pDB);
+        sqlite3_finalize(pTabelle);
+    }
     if (nParameter == 0) {
         m_pDB = nullptr;
         return;
@@ -74,18 +94,36 @@ CTexteSchreiber::CTexteSchreiber(CKuvo& kuvo, unsigned nFelder)
 CTexteSchreiber::~CTexteSchreiber()
 {
     sqlite3_finalize(m_pUpdate);
+    sqlite3_finalize(m_pZusatzUpdate);
 }
 
 CTexteSchreiber::Ansicht CTexteSchreiber::Ansichten(const CBild& bild) const
 {
-    static_assert(std::size(kSpalten) + 2 <= std::tuple_size_v<Ansicht>);
+    static_assert(std::size(kSpalten) + 4 <= std::tuple_size_v<Ansicht>);
     Ansicht ansichten;
     size_t n = 0;
     for (const Spalte& spalte : kSpalten)
         if (m_nFelder & (1u << spalte.nSlot))
             ansichten[n++] = bild.TextView(spalte.nSlot);
-    if (m_nFelder & MARKER)
+    if (m_nFelder & MARKER) {
         CRecSetSQLite::SplitOption(bild.TextView(CBild::TEXT_OPTION), ansichten[n], ansichten[n + 1]);
+        n += 2;
+    }
+    if (m_nFelder & DATUM) {
+        // As every write of the picture record stores it: a null date as an empty text.
+        if (bild.m_Datum.GetStatus() == COleDateTime::invalid) {
+            ansichten[n] = QStringView();
+        } else {
+            m_strDatum = QString::fromLatin1(CRecSetSQLite::EncodeDatum(bild.m_Datum));
+            // An empty date text must not read as null (kept): a view of a literal.
+            ansichten[n] = m_strDatum.isEmpty() ? QStringView(u"") : QStringView(m_strDatum);
+        }
+        ++n;
+    }
+    if (m_nFelder & SORT) {
+        m_strSort = QString::number(bild.m_nSort);
+        ansichten[n++] = m_strSort;
+    }
     return ansichten;
 }
 
@@ -93,10 +131,12 @@ void CTexteSchreiber::Setzen(Werte& werte, const Ansicht& ansichten) const
 {
     for (size_t i = 0; i < m_nWerte; ++i) {
         Wert& w = werte[i];
-        if (!w.bGueltig || w.strText != ansichten[i]) {
+        const bool bNull = IstNull(i, ansichten);
+        if (!w.bGueltig || w.bNull != bNull || w.strText != ansichten[i]) {
             w.strText = ansichten[i].toString();
             w.bytes = StoredText::encode(w.strText);
             w.bGueltig = true;
+            w.bNull = bNull;
         }
     }
 }
@@ -107,13 +147,8 @@ bool CTexteSchreiber::ZeileSchreiben(const Ansicht& ansichten, qint64 nKey)
     Setzen(m_werte, ansichten);
     sqlite3_reset(m_pUpdate);
     bool bOk = true;
-    for (size_t i = 0; i < m_nWerte; ++i) {
-        const QByteArray& bytes = m_werte[i].bytes;
-        bOk = bOk
-            && sqlite3_bind_text(m_pUpdate, int(i + 1), bytes.isNull() ? "" : bytes.constData(),
-                   int(bytes.size()), SQLITE_STATIC)
-                == SQLITE_OK;
-    }
+    for (size_t i = 0; i < m_nWerte; ++i)
+        bOk = bOk && Binden(m_pUpdate, i, m_werte[i]);
     bOk = bOk && sqlite3_bind_int64(m_pUpdate, int(m_nWerte + 1), nKey) == SQLITE_OK;
     const int rc = bOk ? sqlite3_step(m_pUpdate) : SQLITE_ERROR;
     bOk = bOk && rc == SQLITE_DONE;
@@ -126,6 +161,16 @@ bool CTexteSchreiber::ZeileSchreiben(const Ansicht& ansichten, qint64 nKey)
     const bool bZeile = sqlite3_changes(m_pDB) == 1;
     sqlite3_reset(m_pUpdate);
     return bZeile;
+}
+
+bool CTexteSchreiber::Binden(sqlite3_stmt* pStmt, size_t i, const Wert& wert)
+{
+    if (wert.bNull)
+        return sqlite3_bind_null(pStmt, int(i + 1)) == SQLITE_OK;
+    const QByteArray& bytes = wert.bytes;
+    return sqlite3_bind_text(
+               pStmt, int(i + 1), bytes.isNull() ? "" : bytes.constData(), int(bytes.size()), SQLITE_STATIC)
+        == SQLITE_OK;
 }
 
 bool CTexteSchreiber::Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt)
@@ -152,12 +197,18 @@ bool CTexteSchreiber::Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt)
     } else {
         bNotieren = true;
         for (size_t i = 0; i < m_nWerte && bNotieren; ++i)
-            bNotieren = m_gemeinsam[i].strText == ansichten[i];
+            bNotieren
+                = m_gemeinsam[i].strText == ansichten[i] && m_gemeinsam[i].bNull == IstNull(i, ansichten);
     }
     if (bNotieren)
         m_notiert.push_back({ &bild, pAlt ? std::ptrdiff_t(m_undo.size()) : -1 });
     else if (!ZeileSchreiben(ansichten, bild.m_nKey))
         return false;
+    if (m_pZusatz && !ZusatzSchreiben(bild)) {
+        MerkeSperre(sqlite3_errcode(m_pDB));
+        m_strFehler = QString::fromUtf8(sqlite3_errmsg(m_pDB));
+        return false;
+    }
     if (pAlt) {
         // The written texts are shared with the values bound. A text slot this writer leaves
         // alone stays empty on both sides: the undo list shows and takes back only the slots
@@ -199,12 +250,8 @@ bool CTexteSchreiber::GesammeltSchreiben(std::vector<size_t>& fehlend)
         + QByteArray::number(qsizetype(n) + 1) + "))";
     sqlite3_stmt* pStmt = nullptr;
     bool bOk = sqlite3_prepare_v2(m_pDB, sql.constData(), -1, &pStmt, nullptr) == SQLITE_OK;
-    for (size_t i = 0; i < n && bOk; ++i) {
-        const QByteArray& bytes = m_gemeinsam[i].bytes;
-        bOk = sqlite3_bind_text(pStmt, int(i + 1), bytes.isNull() ? "" : bytes.constData(), int(bytes.size()),
-                  SQLITE_STATIC)
-            == SQLITE_OK;
-    }
+    for (size_t i = 0; i < n && bOk; ++i)
+        bOk = Binden(pStmt, i, m_gemeinsam[i]);
     bOk = bOk
         && sqlite3_bind_text(pStmt, int(n + 1), schluessel.constData(), int(schluessel.size()), SQLITE_STATIC)
             == SQLITE_OK;
@@ -272,6 +319,50 @@ void CTexteSchreiber::Abschliessen(const std::function<void(CBild&, const QStrin
         nichtGeschrieben(*notiert.pBild, k < gruende.size() ? gruende[k] : QString());
     }
     m_notiert.clear();
+}
+
+bool CTexteSchreiber::ZusatzSchreiben(CBild& bild)
+{
+    // The update is prepared once for the whole run; a picture without its row yet goes
+    // through the record set, which makes the row when the picture carries any data.
+    if (!m_pZusatzUpdate
+        && sqlite3_prepare_v2(m_pDB,
+               "UPDATE [TEXTZUSATZ] SET Signatur = ?2, Bestellnummer = ?3, Benutzername = ?4, ErfBemerkung = "
+               "?5, "
+               "ErfDatum = ifnull(?6, ErfDatum), Medium = ?7, Bildtyp = ?8, Aufnahme = ?9, Bewertung = ?10, "
+               "Fotograf = ?11, Rechte = ?12, Thesaurus = ?13 WHERE ID = ?1",
+               -1, &m_pZusatzUpdate, nullptr)
+            != SQLITE_OK) {
+        sqlite3_finalize(m_pZusatzUpdate);
+        m_pZusatzUpdate = nullptr;
+        return m_pZusatz->Write(false, bild);
+    }
+    sqlite3_stmt* p = m_pZusatzUpdate;
+    const auto text = [p](int nParameter, const QByteArray& bytes) {
+        return sqlite3_bind_text(p, nParameter, bytes.isNull() ? "" : bytes.constData(), int(bytes.size()),
+                   SQLITE_TRANSIENT)
+            == SQLITE_OK;
+    };
+    bool bOk = sqlite3_bind_int64(p, 1, bild.m_nKey) == SQLITE_OK;
+    for (int slot = CBild::TEXT_SIGNATUR; slot <= CBild::TEXT_ERFBEMERKUNG; ++slot)
+        bOk = bOk && text(slot - CBild::TEXT_SIGNATUR + 2, StoredText::encode(bild.GetText(slot)));
+    if (bild.m_ErfDatum.GetStatus() == COleDateTime::invalid)
+        bOk = bOk && sqlite3_bind_null(p, 6) == SQLITE_OK;
+    else
+        bOk = bOk && text(6, CRecSetSQLite::EncodeDatum(bild.m_ErfDatum));
+    const quint8 codes[] = { bild.m_nMedium, bild.m_nBildtyp, bild.m_nAufnahme, bild.m_nBewertung,
+        bild.m_nFotograf, bild.m_nRechte };
+    for (int i = 0; i < 6; ++i)
+        bOk = bOk && sqlite3_bind_int(p, 7 + i, codes[i]) == SQLITE_OK;
+    bOk = bOk && text(13, CRecSetTextZusatzSQLite::EncodeThesaurus(bild));
+    const int rc = bOk ? sqlite3_step(p) : SQLITE_ERROR;
+    const int nGeaendert = rc == SQLITE_DONE ? sqlite3_changes(m_pDB) : -1;
+    sqlite3_reset(p);
+    if (nGeaendert == 1) {
+        bild.m_nFlags |= CBild::FLAG_ZUSATZDATEN;
+        return true;
+    }
+    return nGeaendert == 0 && m_pZusatz->Write(false, bild);
 }
 
 void CTexteSchreiber::MerkeSperre(int rc)

@@ -1,9 +1,12 @@
 #pragma once
 // CTexteSchreiber: writes the texts of many pictures of the open database in one go, for the
-// group texts. It writes what a group edit can change, of the five texts Beschreibung to
-// Bemerkung, the memo (keywords) and the option string with the Kurzfassung marker those the
-// edit changed, inside the caller's transaction (CKuvo::BeginTransaction /
-// CommitTransaction). The additional data and the other columns stay as stored.
+// group texts and the text import. It writes what a group edit can change, of the five texts
+// Beschreibung to Bemerkung, the memo (keywords) and the option string with the Kurzfassung
+// marker those the edit changed, inside the caller's transaction (CKuvo::BeginTransaction /
+// CommitTransaction). A writer of whole records of texts (the text import) also asks for the
+// picture date (DATUM), the sort number (SORT) and the additional data (ZUSATZ: slots 9 to 12,
+// ErfDatum, the six codes, the thesaurus numbers). The other columns (extension, pixel size,
+// file name of a linked picture) always stay as stored.
 //
 // Replacing a text gives every picture the same value: a picture whose written values are
 // those of the first picture kept is only noted, and Abschliessen writes all noted pictures
@@ -36,6 +39,7 @@
 
 class CBild;
 class CKuvo;
+class CRecSetTextZusatzSQLite;
 class CUndoData;
 struct sqlite3;
 struct sqlite3_stmt;
@@ -47,6 +51,15 @@ public:
     /// MARKER for the Kurzfassung marker (the option string).
     static constexpr unsigned MARKER = 1u << 6;
     static constexpr unsigned ALLE = 0x1Fu | (1u << 8) | MARKER;
+    /// The picture date: a date that is not valid keeps the stored one (as CKuvo::UpdateBild
+    /// does).
+    static constexpr unsigned DATUM = 1u << 16;
+    /// The sort number.
+    static constexpr unsigned SORT = 1u << 17;
+    /// The additional data, written right away by its own statement (its row is made when
+    /// the picture has none yet and carries any). The caller makes sure the picture's TEXT
+    /// row exists (it read the record), so no additional-data row is left without it.
+    static constexpr unsigned ZUSATZ = 1u << 18;
 
     /// A writer of the columns `nFelder` names (ALLE: all of them).
     explicit CTexteSchreiber(CKuvo& kuvo, unsigned nFelder = ALLE);
@@ -84,11 +97,13 @@ private:
     struct Wert
     {
         bool bGueltig = false;
+        /// Bound as SQL null (only the date: one that is not valid, so the stored one stays).
+        bool bNull = false;
         QString strText;
         QByteArray bytes;
     };
-    using Werte = std::array<Wert, 8>;
-    using Ansicht = std::array<QStringView, 8>;
+    using Werte = std::array<Wert, 10>;
+    using Ansicht = std::array<QStringView, 10>;
     /// The values `bild` gets in the written columns, in parameter order (m_nWerte of them).
     Ansicht Ansichten(const CBild& bild) const;
     /// Puts the values into `werte`, each encoded again only when it changed.
@@ -100,6 +115,15 @@ private:
     bool GesammeltSchreiben(std::vector<size_t>& fehlend);
     /// Notes a step result that tells of another connection's lock.
     void MerkeSperre(int rc);
+    /// True when value `i` of `ansichten` is bound as null.
+    bool IstNull(size_t i, const Ansicht& ansichten) const
+    {
+        return int(i) == m_nParameterDatum && ansichten[i].isNull();
+    }
+    /// Writes the additional data of `bild` (ZUSATZ).
+    bool ZusatzSchreiben(CBild& bild);
+    /// Binds value `i` of `werte` to parameter i + 1 of `pStmt`.
+    static bool Binden(sqlite3_stmt* pStmt, size_t i, const Wert& wert);
 
     CKuvo& m_kuvo;
     sqlite3* m_pDB = nullptr;
@@ -128,4 +152,12 @@ private:
     std::vector<Notiert> m_notiert;
     /// The parameter of the text slot `nSlot` when it is written (else -1).
     std::array<int, 5> m_nParameterVonSlot {};
+    /// The position of the date among the values (-1: not written).
+    int m_nParameterDatum = -1;
+    /// The texts of date and sort number of the picture whose values Ansichten gave last.
+    mutable QString m_strDatum;
+    mutable QString m_strSort;
+    /// The writer of the additional data (ZUSATZ, and the table exists).
+    std::unique_ptr<CRecSetTextZusatzSQLite> m_pZusatz;
+    sqlite3_stmt* m_pZusatzUpdate = nullptr;
 };

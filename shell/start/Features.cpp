@@ -292,8 +292,8 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
         const CKorvinaxApp* pApp = CKorvinaxApp::Instance();
         return pApp && pApp->HatDrucker();
     };
-    features->exportBefehle
-        = AttachExport(rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Export), std::move(exportDienste));
+    features->exportBefehle = AttachExport(rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Export),
+        rahmen.TextImportAnschluss(), std::move(exportDienste));
 
     return features;
 }
