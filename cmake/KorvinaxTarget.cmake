@@ -200,3 +200,13 @@ target_precompile_headers(korvinax_pch PRIVATE ${KORVINAX_QT_PCH})
 function(korvinax_qt_pch target)
   target_precompile_headers(${target} REUSE_FROM korvinax_pch)
 endfunction()
+
+# Test programs compile without optimisation in every build: their time goes into the code they test,
+# which keeps its build type's flags, while optimising the tests' own code (Google Test's macros expand
+# to large functions) cost most of a build: under the sanitizers a batch of tests took four to ten
+# times as long at -O1 as at -O0. The last -O option wins, so this comes after the sanitizer flags.
+# Such a target does not reuse the precompiled header (it was compiled optimised, and -Winvalid-pch
+# would refuse it); its batches parse few enough Qt headers that it did not pay for itself there.
+function(korvinax_test_code target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()

@@ -27,7 +27,7 @@
 class CCommandMap;
 class IRahmenDienste;
 
-class CBefehlsFamilien : public IBefehlsAnschluss
+class CBefehlsFamilien final : public IBefehlsAnschluss
 {
 public:
     /// `rahmen` gives the current picture, the hints, the parent and the read-only state;

@@ -1255,7 +1255,7 @@ void CMainFrame::OnIdleUpdateCmdUI()
 // A document change that can turn commands on or off (a new list, another selection, another
 // picture) asks for one idle update on the next turn of the event loop, so a key pressed right
 // after it does not wait for the idle timer. Several hints in one turn make one update.
-class CMainFrame::CLeerlaufAnstoss : public IKorvinaxView
+class CMainFrame::CLeerlaufAnstoss final : public IKorvinaxView
 {
 public:
     explicit CLeerlaufAnstoss(CMainFrame& rahmen)

@@ -44,7 +44,7 @@ private:
 
 /// A view: notes "<name>:<hint>" (and the picture's key when the hint carries one) and
 /// runs `aktion` for each hint after noting it.
-class FakeView : public IKorvinaxView
+class FakeView final : public IKorvinaxView
 {
 public:
     FakeView(QString name, QStringList& log)

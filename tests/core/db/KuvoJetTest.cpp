@@ -27,6 +27,19 @@
 #include <unistd.h>
 #include <vector>
 
+// Sanitizers reserve terabytes of address space: an address-space limit cannot hold there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kJetUnterSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kJetUnterSanitizer = true;
+#else
+constexpr bool kJetUnterSanitizer = false;
+#endif
+#else
+constexpr bool kJetUnterSanitizer = false;
+#endif
+
 using namespace kuvotest;
 
 namespace {
@@ -441,10 +454,10 @@ TEST_F(KuvoJet, ADamagedRowCountDoesNotMakeReadAllReserveGigabytes)
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         ::close(rohr[0]);
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-        const rlimit grenze { rlim_t(4) << 30, rlim_t(4) << 30 };
-        ::setrlimit(RLIMIT_AS, &grenze);
-#endif
+        if (!kJetUnterSanitizer) {
+            const rlimit grenze { rlim_t(4) << 30, rlim_t(4) << 30 };
+            ::setrlimit(RLIMIT_AS, &grenze);
+        }
         // The child never returns into the test program: it ends here whatever happens.
         int nEnde = 2; // an exception (std::bad_alloc) ended the reading
         try {
