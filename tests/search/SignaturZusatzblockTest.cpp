@@ -1,0 +1,250 @@
+// The signature management over a "KeyWort.ini" beside the test's program INI, and the clipboard
+// block of the additional data: its bytes, pasting it into another picture and refusing damaged
+// blocks.
+
+#include "search/DlgSignaturverwaltung.h"
+#include "search/TextViewZusatzBlock.h"
+
+#include "core/list/Bilddatenhelper.h"
+#include "core/record/Bild.h"
+#include "tests/search/SuchDialogFixture.h"
+#include "tests/support/Screenshot.h"
+
+#include <QtCore/QFile>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SignaturverwaltungTest : public suchtest::SuchDialogFixture
+{
+protected:
+    QString keyWortIni() const { return m_tmp.file(u"KeyWort.ini"_s); }
+    void schreibeLetzte(const QString& letzte)
+    {
+        m_tmp.write(u"KeyWort.ini"_s, "[SIGNATUR]\r\nSIGNATUR=" + letzte.toLatin1() + "\r\n");
+    }
+};
+
+TEST_F(SignaturverwaltungTest, ProposesTheNextSignatureFromTheTrailingDigits)
+{
+    struct Fall
+    {
+        QString letzte;
+        QString vorschlag;
+    };
+    const Fall faelle[] = {
+        { u"A-0099"_s, u"A-0100"_s },
+        { u"A-9999"_s, u"A-10000"_s },
+        { u"2004/17"_s, u"2004/18"_s },
+        { u"X7Y"_s, u"X7Y1"_s },
+        { u""_s, u"1"_s },
+        { u"A-99999999999"_s, u"A-100000000000"_s },
+        { u"9"_s, u"10"_s },
+        { u"K-0000"_s, u"K-0001"_s },
+        { u"A-4294967295"_s, u"A-4294967296"_s },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(qPrintable(fall.letzte));
+        EXPECT_EQ(CDlgSignaturverwaltung::NaechsteSignatur(fall.letzte), fall.vorschlag);
+    }
+
+    // The dialog shows the stored last signature and the proposal; without a file "1".
+    CDlgSignaturverwaltung ohneDatei;
+    ohneDatei.InitDialog();
+    EXPECT_EQ(ctl<QLineEdit>(ohneDatei, 2692)->text(), QString());
+    EXPECT_EQ(ctl<QLineEdit>(ohneDatei, 2693)->text(), u"1"_s);
+
+    schreibeLetzte(u"A-0099"_s);
+    CDlgSignaturverwaltung dlg;
+    dlg.InitDialog();
+    EXPECT_EQ(dlg.m_csLetzte, u"A-0099"_s);
+    EXPECT_TRUE(ctl<QLineEdit>(dlg, 2692)->isReadOnly());
+    EXPECT_EQ(ctl<QLineEdit>(dlg, 2692)->text(), u"A-0099"_s);
+    EXPECT_EQ(ctl<QLineEdit>(dlg, 2693)->text(), u"A-0100"_s);
+    dlg.show();
+    SaveScreenshot(dlg, u"signaturverwaltung"_s);
+}
+
+TEST_F(SignaturverwaltungTest, OkRecordsTheSignatureCancelAndEmptyDoNot)
+{
+    struct Fall
+    {
+        const char* name;
+        int knopf; // 1 OK, 2 Abbrechen
+        QString eingabe; // null: the proposal as it is
+        int ergebnis;
+        QString gespeichert;
+    };
+    const Fall faelle[] = {
+        { "OK with the proposal", 1, QString(), QDialog::Accepted, u"A-0100"_s },
+        { "OK with an edited signature", 1, u"B-7"_s, QDialog::Accepted, u"B-7"_s },
+        { "Abbrechen", 2, u"B-7"_s, QDialog::Rejected, u"A-0099"_s },
+        { "OK with an empty field", 1, u""_s, QDialog::Accepted, u"A-0099"_s },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        schreibeLetzte(u"A-0099"_s);
+        CDlgSignaturverwaltung dlg;
+        dlg.InitDialog();
+        dlg.show();
+        if (!fall.eingabe.isNull())
+            ctl<QLineEdit>(dlg, 2693)->setText(fall.eingabe);
+        QTest::mouseClick(ctl<QPushButton>(dlg, fall.knopf), Qt::LeftButton);
+        EXPECT_EQ(dlg.result(), fall.ergebnis);
+        EXPECT_EQ(CBilddatenhelper::GetLastSignatur(), fall.gespeichert);
+        if (fall.ergebnis == QDialog::Accepted) {
+            EXPECT_EQ(dlg.m_csNeu, fall.eingabe.isNull() ? u"A-0100"_s : fall.eingabe);
+        }
+    }
+    EXPECT_TRUE(boxen().isEmpty());
+}
+
+TEST_F(SignaturverwaltungTest, AFailedWriteIsReportedAndTheDialogStays)
+{
+    schreibeLetzte(u"A-0099"_s);
+    ASSERT_TRUE(QFile::setPermissions(keyWortIni(), QFileDevice::ReadOwner));
+    const QByteArray vorher = TempTree::read(keyWortIni());
+    CDlgSignaturverwaltung dlg;
+    dlg.InitDialog();
+    dlg.show();
+    QTest::mouseClick(ctl<QPushButton>(dlg, 1), Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(ctl<QLineEdit>(dlg, 2693)->text(), u"A-0100"_s);
+    ASSERT_EQ(boxen().size(), 1);
+    EXPECT_TRUE(boxen()[0].startsWith(keyWortIni() + u" - Datei-Schreibfehler\n"_s))
+        << qPrintable(boxen()[0]);
+    EXPECT_EQ(TempTree::read(keyWortIni()), vorher);
+    ASSERT_TRUE(QFile::setPermissions(keyWortIni(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+}
+
+class ZusatzblockTest : public suchtest::SuchDialogFixture
+{
+protected:
+    static std::unique_ptr<CBild> quelle()
+    {
+        auto bild = std::make_unique<CBild>();
+        bild->SetDatum(COleDateTime(38353.5));
+        bild->SetErfDatum(COleDateTime::Null());
+        bild->m_nMedium = 3;
+        bild->m_nBildtyp = 1;
+        bild->m_nAufnahme = 2;
+        bild->m_nBewertung = 3;
+        bild->m_nFotograf = 4;
+        bild->m_nRechte = 5;
+        bild->m_Thesaurus = { 17, 4 };
+        bild->SetText(u"A-0100"_s, 9);
+        bild->SetText(u"B7"_s, 10);
+        bild->SetText(u"anna"_s, 11);
+        bild->SetText(u"ok"_s, 12);
+        return bild;
+    }
+    static QByteArray golden()
+    {
+        return QByteArray::fromHex("0000000030bae240"
+                                   "00000000" // Datum 38353.5, valid
+                                   "0000000000000000"
+                                   "02000000" // ErfDatum null
+                                   "030102030405" // medium and the five codes
+                                   "02000000"
+                                   "11000400"
+                                   "00000000000000000000000000000000"
+                                   "412d3031303000"
+                                   "423700"
+                                   "616e6e6100"
+                                   "6f6b00"
+                                   "00");
+    }
+};
+
+TEST_F(ZusatzblockTest, TheBlockOfOnePictureHasItsFixedBytes)
+{
+    const QByteArray block = TextViewZusatzBlock::VonBild(*quelle()).Packen();
+    EXPECT_EQ(block.size(), 73);
+    EXPECT_EQ(block.toHex(), golden().toHex());
+    EXPECT_EQ(QByteArray(TextViewZusatzBlock::MIME_TYP), "application/x-korvinax-textview-zusatz");
+
+    // A text outside Windows-1252 comes back whole.
+    TextViewZusatzBlock b = TextViewZusatzBlock::VonBild(*quelle());
+    b.Texte[3] = u"Ärger € 漢字"_s;
+    const auto gelesen = TextViewZusatzBlock::Lesen(b.Packen());
+    ASSERT_TRUE(gelesen.has_value());
+    EXPECT_EQ(gelesen->Texte[3], u"Ärger € 漢字"_s);
+    EXPECT_EQ(gelesen->Thesaurus, (QList<quint16> { 17, 4 }));
+}
+
+TEST_F(ZusatzblockTest, PastingCopiesEverythingButThePictureDate)
+{
+    const auto gelesen = TextViewZusatzBlock::Lesen(golden());
+    ASSERT_TRUE(gelesen.has_value());
+    CBild ziel;
+    const COleDateTime datum(40000.25);
+    ziel.SetDatum(datum);
+    ziel.SetErfDatum(COleDateTime(41000.0));
+    ziel.m_Thesaurus = { 1, 2, 3 };
+    ziel.SetText(u"alt"_s, 9);
+    ziel.SetText(u"Beschreibung"_s, 0);
+    gelesen->InBild(ziel);
+
+    EXPECT_EQ(ziel.m_Datum.m_dt, datum.m_dt);
+    EXPECT_TRUE(ziel.m_Datum.isValid());
+    EXPECT_TRUE(ziel.m_ErfDatum.isNull());
+    EXPECT_EQ((std::array<quint8, 6> { ziel.m_nMedium, ziel.m_nBildtyp, ziel.m_nAufnahme, ziel.m_nBewertung,
+                  ziel.m_nFotograf, ziel.m_nRechte }),
+        (std::array<quint8, 6> { 3, 1, 2, 3, 4, 5 }));
+    EXPECT_EQ(ziel.m_Thesaurus, (QList<quint16> { 17, 4 }));
+    EXPECT_EQ(ziel.GetText(9), u"A-0100"_s);
+    EXPECT_EQ(ziel.GetText(10), u"B7"_s);
+    EXPECT_EQ(ziel.GetText(11), u"anna"_s);
+    EXPECT_EQ(ziel.GetText(12), u"ok"_s);
+    EXPECT_EQ(ziel.GetText(0), u"Beschreibung"_s);
+}
+
+TEST_F(ZusatzblockTest, ADamagedBlockIsRefusedWhole)
+{
+    struct Fall
+    {
+        const char* name;
+        QByteArray block;
+    };
+    const QByteArray gut = golden();
+    QByteArray elfIds = gut;
+    elfIds[30] = 11;
+    QByteArray ohneNul = gut.left(54) + "A-0100";
+    QByteArray textOhneEnde = gut;
+    textOhneEnde.chop(2); // "ok" without its NUL and the closing byte
+    QByteArray riesigeAnzahl = gut;
+    riesigeAnzahl[33] = char(0x80);
+    QByteArray falscherStatus = gut;
+    falscherStatus[20] = 3;
+    QByteArray keineZahl = gut;
+    for (int i = 0; i < 8; ++i)
+        keineZahl[i] = char(0xFF); // NaN
+    const Fall faelle[] = {
+        { "empty", QByteArray() },
+        { "shorter than 59 bytes", gut.left(58) },
+        { "11 ids", elfIds },
+        { "an id count with its top bit set", riesigeAnzahl },
+        { "first text without NUL", ohneNul },
+        { "last text without NUL", textOhneEnde },
+        { "date status 3", falscherStatus },
+        { "day count not a number", keineZahl },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        EXPECT_FALSE(TextViewZusatzBlock::Lesen(fall.block).has_value());
+    }
+    // The smallest block: four empty texts.
+    QByteArray klein = gut.left(54) + QByteArray(5, '\0');
+    ASSERT_EQ(klein.size(), TextViewZusatzBlock::MIN_GROESSE);
+    const auto gelesen = TextViewZusatzBlock::Lesen(klein);
+    ASSERT_TRUE(gelesen.has_value());
+    EXPECT_TRUE(gelesen->Texte[0].isEmpty());
+    EXPECT_TRUE(gelesen->Texte[3].isEmpty());
+}
+
+} // namespace
