@@ -1,13 +1,23 @@
 #include "search/DlgThesaurusVerwaltung.h"
 
+#include "core/ini/IniFile.h"
+#include "core/ini/SettingsKeys.h"
+#include "core/search/ThesaurusDatei.h"
 #include "search/SucheIds.h"
 #include "search/ThesaurusBaum.h"
 #include "ui/tree/NeuTreeCtrl.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr SettingsKeys::IntKey kChangeThesaurus { "Allgemein", "ChangeThesaurus", 0 };
+
+} // namespace
 
 CDlgThesaurusVerwaltung::CDlgThesaurusVerwaltung(QWidget* parent)
     : CDlgTextTreeVerwaltung(parent, Res::IDD_THESAURUS_VERWALTUNG, u"Thesaurusverwaltung"_s)
@@ -16,6 +26,20 @@ CDlgThesaurusVerwaltung::CDlgThesaurusVerwaltung(QWidget* parent)
 }
 
 CDlgThesaurusVerwaltung::~CDlgThesaurusVerwaltung() = default;
+
+bool CDlgThesaurusVerwaltung::IstErreichbar()
+{
+    if (CIniFile::GetProgramInt(kChangeThesaurus) == 0)
+        return false;
+    const QString pfad = ThesaurusDatei::GetThesaurusFileName();
+    if (pfad.isEmpty())
+        return false;
+    const QFileInfo datei(pfad);
+    if (datei.exists())
+        return datei.isFile() && (datei.permissions() & QFileDevice::WriteOwner);
+    const QFileInfo ordner(datei.absolutePath());
+    return ordner.isDir() && ordner.isWritable();
+}
 
 bool CDlgThesaurusVerwaltung::Laden()
 {

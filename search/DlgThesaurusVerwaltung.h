@@ -12,6 +12,10 @@
 // - without a keyword folder the tree stays empty and the dialog open; an unreadable file
 //   (message 278 shown) ends it cancelled, so nothing can overwrite what could not be read;
 // - "Tooltip" and the window rectangle live in section "VerwaltungThesaurus".
+// IstErreichbar tells the additional-data editor whether to offer the dialog: only when
+// [Allgemein] ChangeThesaurus is not 0 and the thesaurus can be written, where a missing
+// "Thesaurus.txt" in a writable folder counts as writable (its first save creates it) and a file
+// without its owner's write bit does not.
 // GUI thread only.
 
 #include "search/DlgTextTreeVerwaltung.h"
@@ -23,6 +27,9 @@ class CDlgThesaurusVerwaltung : public CDlgTextTreeVerwaltung
 public:
     explicit CDlgThesaurusVerwaltung(QWidget* parent = nullptr);
     ~CDlgThesaurusVerwaltung() override;
+
+    /// Whether the management may be opened (see the overview).
+    static bool IstErreichbar();
 
     bool IsGeaendert() override;
     bool Speichern() override;

@@ -3,7 +3,10 @@
 #include "core/record/Bild.h"
 #include "platform/values/StoredText.h"
 
+#include <QtCore/QMimeData>
 #include <QtCore/QtEndian>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -86,6 +89,34 @@ std::optional<TextViewZusatzBlock> TextViewZusatzBlock::Lesen(const QByteArray& 
         pos = ende + 1;
     }
     return block;
+}
+
+bool TextViewZusatzBlock::InZwischenablage() const
+{
+    QClipboard* ablage = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+        ? QGuiApplication::clipboard()
+        : nullptr;
+    if (!ablage)
+        return false;
+    auto* daten = new QMimeData;
+    daten->setData(QString::fromLatin1(MIME_TYP), Packen());
+    ablage->setMimeData(daten);
+    return true;
+}
+
+bool TextViewZusatzBlock::ZwischenablageHatBlock()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    const QMimeData* daten = QGuiApplication::clipboard()->mimeData();
+    return daten && daten->hasFormat(QString::fromLatin1(MIME_TYP));
+}
+
+std::optional<TextViewZusatzBlock> TextViewZusatzBlock::AusZwischenablage()
+{
+    if (!ZwischenablageHatBlock())
+        return std::nullopt;
+    return Lesen(QGuiApplication::clipboard()->mimeData()->data(QString::fromLatin1(MIME_TYP)));
 }
 
 TextViewZusatzBlock TextViewZusatzBlock::VonBild(const CBild& bild)

@@ -18,8 +18,8 @@
 // A block read from the clipboard may come from anywhere: Lesen checks it whole before taking
 // anything and refuses it (no value) when it is shorter than 59 bytes, claims more than 10 ids,
 // a text has no NUL inside the block, or a date has a status outside 0-2, a day count that is
-// no number, or a valid date outside the OLE range. Pure functions; CBild is a GUI-thread
-// object, so VonBild and InBild run there.
+// no number, or a valid date outside the OLE range. Packing and reading are pure functions;
+// the clipboard and CBild are GUI-thread objects, so the functions that touch them run there.
 
 #include "platform/values/OleDateTime.h"
 
@@ -62,6 +62,15 @@ struct TextViewZusatzBlock
     QByteArray Packen() const;
     /// The block read back; no value when it is damaged (see above).
     static std::optional<TextViewZusatzBlock> Lesen(const QByteArray& bytes);
+
+    /// Puts the block on the system clipboard under MIME_TYP, replacing what it held; false
+    /// when there is no clipboard (no GUI application).
+    bool InZwischenablage() const;
+    /// True when the clipboard holds data under MIME_TYP (the block may still be damaged).
+    static bool ZwischenablageHatBlock();
+    /// The clipboard's block, checked as Lesen does; no value when there is none or it is
+    /// damaged.
+    static std::optional<TextViewZusatzBlock> AusZwischenablage();
 
     /// The additional data of `bild`.
     static TextViewZusatzBlock VonBild(const CBild& bild);

@@ -622,4 +622,42 @@ TEST_F(ThesaurusVerwaltungTest, ASaveThatWritesNothingKeepsTheDialogOpen)
     EXPECT_EQ(m_pIni->GetString(u"VerwaltungThesaurus"_s, u"Tooltip"_s, QString()), u"1"_s);
 }
 
+TEST_F(ThesaurusVerwaltungTest, OfferedOnlyWhenAllowedAndWritable)
+{
+    struct Fall
+    {
+        const char* name;
+        const char* erlaubt; // [Allgemein] ChangeThesaurus; null: missing
+        bool datei;
+        bool schreibbar;
+        bool erreichbar;
+    };
+    const Fall faelle[] = {
+        { "not allowed by default", nullptr, true, true, false },
+        { "allowed and writable", "1", true, true, true },
+        { "allowed, no file yet", "1", false, true, true },
+        { "allowed, file without write bit", "1", true, false, false },
+        { "switched off", "0", true, true, false },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QFile::remove(thesaurus());
+        if (fall.erlaubt)
+            m_pIni->WriteString(u"Allgemein"_s, u"ChangeThesaurus"_s, QString::fromLatin1(fall.erlaubt));
+        else
+            m_pIni->WriteString(u"Allgemein"_s, u"ChangeThesaurus"_s, QString());
+        if (fall.datei) {
+            schreibeThesaurus(kThesaurus);
+            if (!fall.schreibbar) {
+                ASSERT_TRUE(QFile::setPermissions(thesaurus(), QFile::ReadOwner | QFile::ReadGroup));
+            }
+        }
+        EXPECT_EQ(CDlgThesaurusVerwaltung::IstErreichbar(), fall.erreichbar);
+        QFile::setPermissions(thesaurus(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    // A keyword folder that does not exist cannot take the first save.
+    m_pIni->WriteString(u"SharedPath"_s, u"TextTreePath"_s, m_tmp.file(u"fehlt"_s));
+    EXPECT_FALSE(CDlgThesaurusVerwaltung::IstErreichbar());
+}
+
 } // namespace

@@ -11,6 +11,9 @@
 #include "tests/support/Screenshot.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -202,6 +205,29 @@ TEST_F(ZusatzblockTest, PastingCopiesEverythingButThePictureDate)
     EXPECT_EQ(ziel.GetText(11), u"anna"_s);
     EXPECT_EQ(ziel.GetText(12), u"ok"_s);
     EXPECT_EQ(ziel.GetText(0), u"Beschreibung"_s);
+}
+
+TEST_F(ZusatzblockTest, TheClipboardCarriesTheBlockAndRefusesOthers)
+{
+    QGuiApplication::clipboard()->setText(u"nur Text"_s);
+    EXPECT_FALSE(TextViewZusatzBlock::ZwischenablageHatBlock());
+    EXPECT_FALSE(TextViewZusatzBlock::AusZwischenablage().has_value());
+
+    ASSERT_TRUE(TextViewZusatzBlock::VonBild(*quelle()).InZwischenablage());
+    EXPECT_TRUE(TextViewZusatzBlock::ZwischenablageHatBlock());
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(u"application/x-korvinax-textview-zusatz"_s),
+        golden());
+    const auto gelesen = TextViewZusatzBlock::AusZwischenablage();
+    ASSERT_TRUE(gelesen.has_value());
+    EXPECT_EQ(gelesen->Texte[0], u"A-0100"_s);
+
+    // A damaged block under the format is there, but nothing comes of it.
+    auto* daten = new QMimeData;
+    daten->setData(u"application/x-korvinax-textview-zusatz"_s, golden().left(40));
+    QGuiApplication::clipboard()->setMimeData(daten);
+    EXPECT_TRUE(TextViewZusatzBlock::ZwischenablageHatBlock());
+    EXPECT_FALSE(TextViewZusatzBlock::AusZwischenablage().has_value());
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(ZusatzblockTest, ADamagedBlockIsRefusedWhole)
