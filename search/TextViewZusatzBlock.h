@@ -21,6 +21,7 @@
 // no number, or a valid date outside the OLE range. Packing and reading are pure functions;
 // the clipboard and CBild are GUI-thread objects, so the functions that touch them run there.
 
+#include "core/ini/SettingsKeys.h"
 #include "platform/values/OleDateTime.h"
 
 #include <QtCore/QByteArray>
@@ -34,7 +35,7 @@ class CBild;
 
 struct TextViewZusatzBlock
 {
-    static constexpr const char* FORMAT_NAME = "KORVINAX_TEXTVIEW_ZUSATZ";
+    static constexpr const char* FORMAT_NAME = SettingsKeys::FormatTextViewZusatz;
     static constexpr const char* MIME_TYP = "application/x-korvinax-textview-zusatz";
     static constexpr int OFS_DATUM = 0;
     static constexpr int OFS_DATUM_STATUS = 8;

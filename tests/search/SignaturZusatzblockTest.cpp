@@ -2,6 +2,7 @@
 // block of the additional data: its bytes, pasting it into another picture and refusing damaged
 // blocks.
 
+#include "search/DlgParamTextViewZusatz.h"
 #include "search/DlgSignaturverwaltung.h"
 #include "search/TextViewZusatzBlock.h"
 
@@ -15,6 +16,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
@@ -123,6 +125,58 @@ TEST_F(SignaturverwaltungTest, AFailedWriteIsReportedAndTheDialogStays)
         << qPrintable(boxen()[0]);
     EXPECT_EQ(TempTree::read(keyWortIni()), vorher);
     ASSERT_TRUE(QFile::setPermissions(keyWortIni(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+}
+
+// The editor's parameters: read with their defaults, written on OK only.
+TEST_F(SignaturverwaltungTest, TheEditorsParametersAreReadAndWrittenOnOk)
+{
+    struct Fall
+    {
+        const char* name;
+        QString farbe; // stored values; null: missing
+        QString abfrage;
+        bool farbeVorher;
+        bool abfrageVorher;
+        int knopf; // 1 OK, 2 Abbrechen
+        QString farbeNachher;
+        QString abfrageNachher;
+    };
+    const Fall faelle[] = {
+        { "missing: both on, OK writes both", QString(), QString(), true, true, 1, u"0"_s, u"1"_s },
+        { "stored 0", u"0"_s, u"0"_s, false, false, 1, u"1"_s, u"0"_s },
+        { "Abbrechen writes nothing", u"1"_s, u"0"_s, true, false, 2, u"1"_s, u"0"_s },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        for (const auto& [key, wert] :
+            { std::pair { u"BKCOLOR"_s, fall.farbe }, std::pair { u"SAVEDLG"_s, fall.abfrage } }) {
+            if (wert.isNull())
+                m_pIni->DeleteKey(u"TVZ"_s, key);
+            else
+                m_pIni->WriteString(u"TVZ"_s, key, wert);
+        }
+        CDlgParamTextViewZusatz dlg;
+        dlg.InitDialog();
+        dlg.show();
+        auto* farbe = ctl<QCheckBox>(dlg, 2739);
+        auto* abfrage = ctl<QCheckBox>(dlg, 2740);
+        ASSERT_TRUE(farbe && abfrage);
+        EXPECT_EQ(farbe->text(), u"Grüne Hintergrundfarbe"_s);
+        EXPECT_EQ(abfrage->text(), u"Speicherabfrage vor Datenänderung "_s);
+        EXPECT_EQ(farbe->isChecked(), fall.farbeVorher);
+        EXPECT_EQ(abfrage->isChecked(), fall.abfrageVorher);
+        if (fall.knopf == 1)
+            SaveScreenshot(dlg, u"bilddaten-parameter"_s);
+        // The user flips the first box.
+        QTest::mouseClick(farbe, Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(dlg, fall.knopf), Qt::LeftButton);
+        EXPECT_EQ(m_pIni->GetString(u"TVZ"_s, u"BKCOLOR"_s, u"fehlt"_s), fall.farbeNachher);
+        EXPECT_EQ(m_pIni->GetString(u"TVZ"_s, u"SAVEDLG"_s, u"fehlt"_s), fall.abfrageNachher);
+        if (fall.knopf == 1) {
+            EXPECT_EQ(dlg.m_bFarbe, fall.farbeNachher == u"1"_s);
+            EXPECT_EQ(dlg.m_bSpeicherabfrage, fall.abfrageNachher == u"1"_s);
+        }
+    }
 }
 
 class ZusatzblockTest : public suchtest::SuchDialogFixture
