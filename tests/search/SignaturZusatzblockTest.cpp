@@ -165,7 +165,7 @@ TEST_F(SignaturverwaltungTest, TheEditorsParametersAreReadAndWrittenOnOk)
         EXPECT_EQ(abfrage->text(), u"Speicherabfrage vor Datenänderung "_s);
         EXPECT_EQ(farbe->isChecked(), fall.farbeVorher);
         EXPECT_EQ(abfrage->isChecked(), fall.abfrageVorher);
-        if (fall.knopf == 1)
+        if (fall.farbe.isNull())
             SaveScreenshot(dlg, u"bilddaten-parameter"_s);
         // The user flips the first box.
         QTest::mouseClick(farbe, Qt::LeftButton);
