@@ -5,9 +5,11 @@
 #include "search/DlgParamTextViewZusatz.h"
 #include "search/DlgSignaturverwaltung.h"
 #include "search/TextViewZusatzBlock.h"
+#include "search/ZusatzEingaben.h"
 
 #include "core/list/Bilddatenhelper.h"
 #include "core/record/Bild.h"
+#include "core/util/UtilDatum.h"
 #include "tests/search/SuchDialogFixture.h"
 #include "tests/support/Screenshot.h"
 
@@ -325,6 +327,77 @@ TEST_F(ZusatzblockTest, ADamagedBlockIsRefusedWhole)
     ASSERT_TRUE(gelesen.has_value());
     EXPECT_TRUE(gelesen->Texte[0].isEmpty());
     EXPECT_TRUE(gelesen->Texte[3].isEmpty());
+}
+
+// The editor's fields against the picture: what counts as a change, and what a typo or an
+// empty combo box must never cost the picture.
+TEST_F(ZusatzblockTest, FieldsChangeThePictureOnlyWhereTheUserChangedThem)
+{
+    struct Fall
+    {
+        const char* name;
+        std::function<void(ZusatzEingaben&)> eingeben;
+        bool geaendert;
+        bool datumFalsch;
+        std::function<void(const CBild&)> pruefen; // the picture after writing
+    };
+    const Fall faelle[] = {
+        { "shown as is", [](ZusatzEingaben&) {}, false, false, {} },
+        { "order number", [](ZusatzEingaben& e) { e.Texte[1] = u"B8"_s; }, true, false,
+            [](const CBild& b) { EXPECT_EQ(b.GetText(10), u"B8"_s); } },
+        { "case of a text counts", [](ZusatzEingaben& e) { e.Texte[2] = u"Anna"_s; }, true, false,
+            [](const CBild& b) { EXPECT_EQ(b.GetText(11), u"Anna"_s); } },
+        { "a mistyped picture date keeps the stored one",
+            [](ZusatzEingaben& e) { e.Datum = u"31.02.2003"_s; }, false, true,
+            [](const CBild& b) {
+                EXPECT_TRUE(b.m_Datum.isValid());
+                EXPECT_EQ(b.m_Datum.m_dt, 38353.5);
+            } },
+        { "an emptied picture date is none", [](ZusatzEingaben& e) { e.Datum.clear(); }, true, false,
+            [](const CBild& b) { EXPECT_TRUE(b.m_Datum.isNull()); } },
+        { "a record date typed", [](ZusatzEingaben& e) { e.ErfDatum = u"05.03.2004 14:30"_s; }, true, false,
+            [](const CBild& b) {
+                EXPECT_EQ(CUtilDatum::FormatDateTime(b.m_ErfDatum, true), u"05.03.2004 14:30"_s);
+            } },
+        { "a photographer code in no entry", [](ZusatzEingaben& e) { e.Codes[3] = -1; }, false, false,
+            [](const CBild& b) { EXPECT_EQ(b.m_nFotograf, 4); } },
+        { "a rating chosen", [](ZusatzEingaben& e) { e.Codes[2] = 7; }, true, false,
+            [](const CBild& b) { EXPECT_EQ(b.m_nBewertung, 7); } },
+        { "medium Großdia added", [](ZusatzEingaben& e) { e.Medium |= 4; }, true, false,
+            [](const CBild& b) { EXPECT_EQ(b.m_nMedium, 7); } },
+        { "twelve terms keep the first ten",
+            [](ZusatzEingaben& e) {
+                e.Thesaurus.clear();
+                for (quint16 id = 101; id <= 112; ++id)
+                    e.Thesaurus.append(id);
+            },
+            true, false,
+            [](const CBild& b) {
+                EXPECT_EQ(b.m_Thesaurus.size(), 10);
+                EXPECT_EQ(b.m_Thesaurus.last(), 110);
+            } },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const std::unique_ptr<CBild> bild = quelle();
+        ZusatzEingaben e = ZusatzEingaben::VonBild(*bild);
+        EXPECT_EQ(e.Datum, u"01.01.2005 12:00"_s);
+        EXPECT_EQ(e.ErfDatum, QString());
+        fall.eingeben(e);
+        // Detecting changes nothing.
+        const std::unique_ptr<CBild> vorher = quelle();
+        ZusatzEingaben::Ergebnis r = e.Vergleichen(*bild, false);
+        EXPECT_EQ(r.bGeaendert, fall.geaendert);
+        EXPECT_EQ(r.bDatumFalsch, fall.datumFalsch);
+        EXPECT_EQ(
+            TextViewZusatzBlock::VonBild(*bild).Packen(), TextViewZusatzBlock::VonBild(*vorher).Packen());
+        // Writing takes the change; a second pass finds nothing left.
+        r = e.Vergleichen(*bild, true);
+        EXPECT_EQ(r.bGeaendert, fall.geaendert);
+        if (fall.pruefen)
+            fall.pruefen(*bild);
+        EXPECT_FALSE(e.Vergleichen(*bild, false).bGeaendert);
+    }
 }
 
 } // namespace
