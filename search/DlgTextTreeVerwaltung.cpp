@@ -24,8 +24,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kVerwaltungAbschnitt = u"VerwaltungTextTree"_s;
-constexpr SettingsKeys::IntKey kVerwaltungTooltip { "VerwaltungTextTree", "Tooltip", 1 };
+constexpr const char* kVerwaltungAbschnitt = "VerwaltungTextTree";
+
+SettingsKeys::IntKey tooltipSchluessel(const char* abschnitt)
+{
+    return { abschnitt, "Tooltip", 1 };
+}
 
 struct VerwaltungKnopf
 {
@@ -75,10 +79,15 @@ bool CDlgTextTreeVerwaltung::WriteTextTree(const QString& strPfad, const QString
 }
 
 CDlgTextTreeVerwaltung::CDlgTextTreeVerwaltung(QWidget* parent)
+    : CDlgTextTreeVerwaltung(parent, Res::IDD_TEXTTREE_VERWALTUNG, u"Schlüsselwortverwaltung"_s)
+{
+}
+
+CDlgTextTreeVerwaltung::CDlgTextTreeVerwaltung(QWidget* parent, int nIdd, const QString& strTitel)
     : QDialog(parent)
 {
-    setObjectName(u"dlg_%1"_s.arg(Res::IDD_TEXTTREE_VERWALTUNG));
-    setWindowTitle(u"Schlüsselwortverwaltung"_s);
+    setObjectName(u"dlg_%1"_s.arg(nIdd));
+    setWindowTitle(strTitel);
     setMinimumSize(kMinBreite, kMinHoehe);
     setSizeGripEnabled(true);
 
@@ -188,13 +197,11 @@ QPushButton* CDlgTextTreeVerwaltung::Knopf(int nId) const
 bool CDlgTextTreeVerwaltung::InitDialog()
 {
     m_bBeendet = false;
-    m_strPfad = GetTextTreeFileName();
-    QStringList zeilen;
-    if (m_strPfad.isEmpty() || !ReadTextTree(m_strPfad, zeilen))
+    if (!Laden())
         return false;
-    m_pInfotip->setChecked(CIniFile::GetProgramInt(kVerwaltungTooltip) != 0);
+    m_pInfotip->setChecked(CIniFile::GetProgramInt(tooltipSchluessel(Abschnitt())) != 0);
 
-    const QRect gespeichert = CFensterPosition::RestoreWindowRect(kVerwaltungAbschnitt, nullptr);
+    const QRect gespeichert = CFensterPosition::RestoreWindowRect(QString::fromLatin1(Abschnitt()), nullptr);
     if (gespeichert.left() != SettingsKeys::MissingWindowPos && gespeichert.isValid())
         resize(gespeichert.size().expandedTo(QSize(kMinBreite, kMinHoehe)));
     else
@@ -203,13 +210,27 @@ bool CDlgTextTreeVerwaltung::InitDialog()
         move(parentWidget()->window()->geometry().center() - rect().center());
 
     InfotipAnwenden();
-    m_pBaum->clear();
-    TextTreeLaden::Laden(*m_pBaum, zeilen);
-    m_gespeichert = TextTreeLaden::Zeilen(*m_pBaum);
     m_pBaum->SetModified(false);
     PfadAktualisieren();
     KnoepfeAktualisieren();
     return true;
+}
+
+bool CDlgTextTreeVerwaltung::Laden()
+{
+    m_strPfad = GetTextTreeFileName();
+    QStringList zeilen;
+    if (m_strPfad.isEmpty() || !ReadTextTree(m_strPfad, zeilen))
+        return false;
+    m_pBaum->clear();
+    TextTreeLaden::Laden(*m_pBaum, zeilen);
+    m_gespeichert = TextTreeLaden::Zeilen(*m_pBaum);
+    return true;
+}
+
+const char* CDlgTextTreeVerwaltung::Abschnitt() const
+{
+    return kVerwaltungAbschnitt;
 }
 
 int CDlgTextTreeVerwaltung::DoModal()
@@ -297,8 +318,8 @@ void CDlgTextTreeVerwaltung::done(int r)
 {
     if (!m_bBeendet) {
         m_bBeendet = true;
-        CIniFile::WriteProgramInt(kVerwaltungTooltip, m_pInfotip->isChecked() ? 1 : 0);
-        CFensterPosition::SaveWindowRect(kVerwaltungAbschnitt, this);
+        CIniFile::WriteProgramInt(tooltipSchluessel(Abschnitt()), m_pInfotip->isChecked() ? 1 : 0);
+        CFensterPosition::SaveWindowRect(QString::fromLatin1(Abschnitt()), this);
     }
     QDialog::done(r);
 }

@@ -15,6 +15,9 @@
 // The statics are the keyword tree file's functions (core/search/TextTreeDatei.h) under the
 // names the program's other dialogs call. Settings: [VerwaltungTextTree] Tooltip (default 1)
 // and the window rectangle there. GUI thread only.
+//
+// The thesaurus management (CDlgThesaurusVerwaltung) derives from it and replaces loading, the
+// change test, saving and the settings section through the protected virtual members.
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -43,6 +46,7 @@ public:
     /// Replaces the file atomically; false after message 284 or 276, the old file kept.
     static bool WriteTextTree(const QString& strPfad, const QStringList& arrZeilen);
 
+    /// Builds the keyword dialog; a derived dialog passes its own number and caption.
     explicit CDlgTextTreeVerwaltung(QWidget* parent = nullptr);
     ~CDlgTextTreeVerwaltung() override;
 
@@ -52,9 +56,9 @@ public:
     int DoModal();
 
     /// The change test (sorts the tree first).
-    bool IsGeaendert();
+    virtual bool IsGeaendert();
     /// Writes the tree's lines in its current order; on success they are the saved state.
-    bool Speichern();
+    virtual bool Speichern();
 
     CNeuTreeCtrl* Baum() const { return m_pBaum; }
     QLineEdit* PfadZeile() const { return m_pPfad; }
@@ -69,18 +73,27 @@ public slots:
     void done(int r) override;
 
 protected:
+    CDlgTextTreeVerwaltung(QWidget* parent, int nIdd, const QString& strTitel);
+
     void keyPressEvent(QKeyEvent* event) override;
+
+    /// Finds the file and fills the tree from it; false ends the dialog cancelled.
+    virtual bool Laden();
+    /// The section of "Tooltip" and the window rectangle.
+    virtual const char* Abschnitt() const;
+    /// "Löschen ...": deletes the selected item unless it has children (message 415).
+    virtual void OnLoeschen();
+
+    QString m_strPfad;
 
 private:
     void OnNeu(int nTyp);
-    void OnLoeschen();
     void OnAbbrechen();
     void OnEndEdit(const QTreeWidgetItem* item, int nErgebnis, const QString& strText);
     void InfotipAnwenden();
     void PfadAktualisieren();
     void KnoepfeAktualisieren();
 
-    QString m_strPfad;
     QStringList m_gespeichert;
     CNeuTreeCtrl* m_pBaum = nullptr;
     QLineEdit* m_pPfad = nullptr;

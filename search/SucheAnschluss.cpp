@@ -87,6 +87,7 @@ SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschlu
         };
     }
     dienste.schluesselwoerterGeaendert = anschluss.schluesselwoerterGeaendert;
+    dienste.fotograf = anschluss.fotograf;
     return dienste;
 }
 

@@ -65,6 +65,12 @@ struct SuchDienste
     /// thumbnails and its hits through it. Unset: no thumbnail is read from a database and
     /// no hit can be shown.
     CKuvo* pKuvo = nullptr;
+    /// The photographer dialog of the shell over "KeyWort.ini", starting from `strName`:
+    /// FOTOGRAF_NEU ("Neu") or FOTOGRAF_AENDERN ("Ändern") with the edited name in `strName`,
+    /// any other value when cancelled (`strName` then unchanged). Unset: no photographer dialog.
+    std::function<int(QWidget* pParent, QString& strName)> fotograf;
+    static constexpr int FOTOGRAF_NEU = 100;
+    static constexpr int FOTOGRAF_AENDERN = 101;
 };
 
 /// What the window hands the library besides the frame services.
@@ -77,6 +83,8 @@ struct SucheAnschluss
     IDatenbankWahl* pDatenbankWahl = nullptr;
     /// See SuchDienste::schluesselwoerterGeaendert.
     std::function<void()> schluesselwoerterGeaendert;
+    /// See SuchDienste::fotograf.
+    std::function<int(QWidget* pParent, QString& strName)> fotograf;
 };
 
 /// What the search library keeps while the main window lives: the services its dialogs are

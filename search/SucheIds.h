@@ -158,6 +158,7 @@ constexpr int IDS_UNDO_ANZAHL = 989; // "Anzahl der Listeneinträge: %d"
 // file's messages (core/search/ThesaurusDatei.h). The chooser's tree, list, note and buttons have
 // the keyword chooser's numbers (IDC_TT_*).
 constexpr int IDD_THESAURUS_AUSWAHL = 305;
+constexpr int IDD_THESAURUS_VERWALTUNG = 304; // "Thesaurusverwaltung"
 constexpr int IDC_TH_SUCHEN = 3102; // "Suchen ...", search use only
 constexpr int IDD_SUCHEN_THESAURUS = 314;
 constexpr int IDC_STH_TEXT = 2542; // "Suchen nach"

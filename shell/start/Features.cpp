@@ -15,6 +15,7 @@
 #include "core/util/UtilUmgebung.h"
 #include "presentation/UeberblendungUmgebung.h"
 #include "shell/befehle/ZwischenablageRegeln.h"
+#include "shell/dialogs/DlgFotograf.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/doc/KorvinaxView.h"
 #include "shell/frame/DialogBarZoom.h"
@@ -269,6 +270,15 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
     suche.schluesselwoerterGeaendert = [&rahmen] {
         if (CTextView* pText = rahmen.TextView())
             pText->Layout();
+    };
+    // The photographer dialog stays in the shell; the additional-data editor reaches it here.
+    suche.fotograf = [](QWidget* pParent, QString& strName) {
+        CDlgFotograf dlg(QString(), pParent);
+        dlg.m_strName = strName;
+        const int nErgebnis = dlg.DoModal();
+        if (nErgebnis == CDlgFotograf::kNeu || nErgebnis == CDlgFotograf::kAendern)
+            strName = dlg.m_strName;
+        return nErgebnis;
     };
     features->suche = AttachSearch(
         rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Search), rahmen.SuchAnschluss(), suche);

@@ -4,6 +4,7 @@
 
 #include "search/DlgTextTreeAuswahl.h"
 #include "search/DlgTextTreeVerwaltung.h"
+#include "search/DlgThesaurusVerwaltung.h"
 #include "search/TextTreeLaden.h"
 
 #include "tests/search/SuchDialogFixture.h"
@@ -481,6 +482,182 @@ TEST_F(DlgTextTreeTest, InfotipChoosesBetweenTipAndPathLine)
     klick(*dlg, 2561);
     EXPECT_EQ(m_pIni->GetString(u"VerwaltungTextTree"_s, u"Tooltip"_s), u"1"_s);
     EXPECT_EQ(TempTree::read(datei()), kBaum);
+}
+
+// The thesaurus management: the keyword management's dialog over "Thesaurus.txt", with the
+// tree's modified mark as its change test and the terms' ids kept through a save.
+class ThesaurusVerwaltungTest : public DlgTextTreeTest
+{
+protected:
+    QString thesaurus() const { return m_tmp.file(u"Thesaurus.txt"_s); }
+    void schreibeThesaurus(const QByteArray& bytes) { m_tmp.write(u"Thesaurus.txt"_s, bytes); }
+    std::unique_ptr<CDlgThesaurusVerwaltung> thesaurusVerwaltung()
+    {
+        auto dlg = std::make_unique<CDlgThesaurusVerwaltung>();
+        EXPECT_TRUE(dlg->InitDialog());
+        dlg->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+        return dlg;
+    }
+};
+
+const QByteArray kThesaurus
+    = "[Thesaurus]\r\n12=Natur|Tiere\r\n9=Natur|B\xE4ume|Eiche\r\n4=Auto\r\n3=Zug|Tiere\r\n";
+
+TEST_F(ThesaurusVerwaltungTest, OnlyEditsDeletionsAndDragsAreChanges)
+{
+    struct Fall
+    {
+        const char* name;
+        std::function<void(ThesaurusVerwaltungTest&, CDlgThesaurusVerwaltung&)> tun;
+        bool geaendert;
+    };
+    const Fall faelle[] = {
+        { "nothing", [](ThesaurusVerwaltungTest&, CDlgThesaurusVerwaltung&) {}, false },
+        { "sorting", [](ThesaurusVerwaltungTest&, CDlgThesaurusVerwaltung& dlg) { klick(dlg, 2563); },
+            false },
+        { "expanding all", [](ThesaurusVerwaltungTest&, CDlgThesaurusVerwaltung& dlg) { klick(dlg, 2559); },
+            false },
+        { "a rename",
+            [](ThesaurusVerwaltungTest&, CDlgThesaurusVerwaltung& dlg) {
+                umbenennen(*dlg.Baum(), u"Auto"_s, u"Wagen (rot)"_s);
+            },
+            true },
+        { "a deletion",
+            [](ThesaurusVerwaltungTest&, CDlgThesaurusVerwaltung& dlg) {
+                dlg.Baum()->setCurrentItem(item(*dlg.Baum(), u"Auto"_s));
+                klick(dlg, 1004);
+            },
+            true },
+        { "a drag",
+            [](ThesaurusVerwaltungTest&, CDlgThesaurusVerwaltung& dlg) {
+                ziehen(*dlg.Baum(), item(*dlg.Baum(), u"Auto"_s), item(*dlg.Baum(), u"Natur"_s));
+            },
+            true },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        schreibeThesaurus(kThesaurus);
+        auto dlg = thesaurusVerwaltung();
+        dlg->resize(500, 600);
+        fall.tun(*this, *dlg);
+        EXPECT_EQ(dlg->IsGeaendert(), fall.geaendert);
+        if (!fall.geaendert) {
+            // OK closes without writing a byte.
+            klick(*dlg, 2561);
+            EXPECT_EQ(dlg->result(), QDialog::Accepted);
+            EXPECT_EQ(TempTree::read(thesaurus()), kThesaurus);
+        }
+    }
+    EXPECT_TRUE(boxen().isEmpty());
+}
+
+TEST_F(ThesaurusVerwaltungTest, DeletingRenamingAndSavingKeepTheIds)
+{
+    schreibeThesaurus(kThesaurus);
+    auto dlg = thesaurusVerwaltung();
+    CNeuTreeCtrl& baum = *dlg->Baum();
+    // No search's empty item; labels take any character but the separator.
+    EXPECT_EQ(item(baum, u"[*LEER*]"_s), nullptr);
+    EXPECT_EQ(baum.GetLabelMode(), 0x4000u);
+
+    // The Delete key removes the selected term, and the focus stays in the tree.
+    baum.setFocus();
+    baum.setCurrentItem(item(baum, u"Zug/Tiere"_s));
+    QTest::keyClick(&baum, Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(item(baum, u"Zug/Tiere"_s), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), &baum);
+
+    // A folder with entries is refused with 415.
+    baum.setCurrentItem(item(baum, u"Natur"_s));
+    klick(*dlg, 1004);
+    ASSERT_EQ(boxen().size(), 1);
+    EXPECT_TRUE(boxen()[0].startsWith(u"Der Eintrag enthält Untereinträge"_s)) << qPrintable(boxen()[0]);
+    EXPECT_NE(item(baum, u"Natur"_s), nullptr);
+
+    // The label of a sibling of the same kind, in other case, is refused with 380; a free label
+    // is taken. The emptied folder goes.
+    umbenennen(baum, u"Zug"_s, u"NATUR"_s);
+    ASSERT_EQ(boxen().size(), 2);
+    EXPECT_EQ(boxen()[1], u"Ein Eintrag mit dem Namen 'NATUR' ist bereits vorhanden."_s);
+    baum.setCurrentItem(item(baum, u"Zug"_s));
+    klick(*dlg, 1004);
+    EXPECT_EQ(item(baum, u"Zug"_s), nullptr);
+    umbenennen(baum, u"Natur/Tiere"_s, u"Tiere & Vögel"_s);
+    EXPECT_NE(item(baum, u"Natur/Tiere & Vögel"_s), nullptr);
+
+    // A new term gets the next id at the save; the others keep theirs.
+    baum.setCurrentItem(nullptr);
+    klick(*dlg, 1003);
+    QTest::keyClick(baum.GetEditControl(), Qt::Key_Return);
+    QApplication::processEvents();
+    klick(*dlg, 2561);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(TempTree::read(thesaurus()),
+        QByteArray("[Thesaurus]\r\n9=Natur|B\xE4ume|Eiche\r\n12=Natur|Tiere & V\xF6gel\r\n4=Auto\r\n"
+                   "13=Neues Wort\r\n"));
+    EXPECT_FALSE(baum.IsModified());
+    SaveScreenshot(*dlg, u"thesaurusverwaltung"_s);
+}
+
+TEST_F(ThesaurusVerwaltungTest, ASaveThatWritesNothingKeepsTheDialogOpen)
+{
+    schreibeThesaurus(kThesaurus);
+    auto dlg = thesaurusVerwaltung();
+    ASSERT_TRUE(QFile::setPermissions(thesaurus(), QFile::ReadOwner | QFile::ReadGroup));
+    umbenennen(*dlg->Baum(), u"Auto"_s, u"Wagen"_s);
+    klick(*dlg, 2561);
+    EXPECT_TRUE(dlg->isVisible());
+    ASSERT_EQ(boxen().size(), 1);
+    EXPECT_TRUE(boxen()[0].startsWith(u"Die Datei: '"_s + thesaurus())) << qPrintable(boxen()[0]);
+    EXPECT_TRUE(dlg->IsGeaendert());
+    EXPECT_EQ(TempTree::read(thesaurus()), kThesaurus);
+    // Writable again: OK saves and closes.
+    ASSERT_TRUE(QFile::setPermissions(thesaurus(), QFile::ReadOwner | QFile::WriteOwner));
+    klick(*dlg, 2561);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_TRUE(TempTree::read(thesaurus()).contains("4=Wagen\r\n"));
+    // The settings live in their own section.
+    EXPECT_EQ(m_pIni->GetString(u"VerwaltungThesaurus"_s, u"Tooltip"_s, QString()), u"1"_s);
+}
+
+TEST_F(ThesaurusVerwaltungTest, OfferedOnlyWhenAllowedAndWritable)
+{
+    struct Fall
+    {
+        const char* name;
+        const char* erlaubt; // [Allgemein] ChangeThesaurus; null: missing
+        bool datei;
+        bool schreibbar;
+        bool erreichbar;
+    };
+    const Fall faelle[] = {
+        { "not allowed by default", nullptr, true, true, false },
+        { "allowed and writable", "1", true, true, true },
+        { "allowed, no file yet", "1", false, true, true },
+        { "allowed, file without write bit", "1", true, false, false },
+        { "switched off", "0", true, true, false },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QFile::remove(thesaurus());
+        if (fall.erlaubt)
+            m_pIni->WriteString(u"Allgemein"_s, u"ChangeThesaurus"_s, QString::fromLatin1(fall.erlaubt));
+        else
+            m_pIni->WriteString(u"Allgemein"_s, u"ChangeThesaurus"_s, QString());
+        if (fall.datei) {
+            schreibeThesaurus(kThesaurus);
+            if (!fall.schreibbar) {
+                ASSERT_TRUE(QFile::setPermissions(thesaurus(), QFile::ReadOwner | QFile::ReadGroup));
+            }
+        }
+        EXPECT_EQ(CDlgThesaurusVerwaltung::IstErreichbar(), fall.erreichbar);
+        QFile::setPermissions(thesaurus(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    // A keyword folder that does not exist cannot take the first save.
+    m_pIni->WriteString(u"SharedPath"_s, u"TextTreePath"_s, m_tmp.file(u"fehlt"_s));
+    EXPECT_FALSE(CDlgThesaurusVerwaltung::IstErreichbar());
 }
 
 } // namespace

@@ -99,6 +99,28 @@ TEST_F(SucheAnschlussTest, TheKeywordManagementTellsTheFrameWhenItIsDone)
     befehle.befehlVon.value(Res::ID_SCHLUESSELWORTVERWALTUNG)();
     EXPECT_EQ(pEltern, &rahmen);
     EXPECT_EQ(nGeaendert, 1);
+    EXPECT_FALSE(pSuche->Dienste().fotograf);
+}
+
+TEST_F(SucheAnschlussTest, ThePhotographerDialogTheWindowHandsReachesTheDialogs)
+{
+    FakeRahmenDienste dienste;
+    CKuvo kuvo;
+    SucheAnschluss anschluss;
+    anschluss.pKuvo = &kuvo;
+    anschluss.pListe = &m_liste;
+    QString strGesehen;
+    anschluss.fotograf = [&strGesehen](QWidget*, QString& strName) {
+        strGesehen = strName;
+        strName = u"Meier, Anna"_s;
+        return SuchDienste::FOTOGRAF_AENDERN;
+    };
+    const SuchDienste sd = SuchDiensteVon(dienste, anschluss);
+    ASSERT_TRUE(sd.fotograf);
+    QString strName = u"Meier"_s;
+    EXPECT_EQ(sd.fotograf(nullptr, strName), 101);
+    EXPECT_EQ(strGesehen, u"Meier"_s);
+    EXPECT_EQ(strName, u"Meier, Anna"_s);
 }
 
 TEST_F(SucheAnschlussTest, AttachesTheTextSearchWhoseDialogCountsTheFramesSelection)
