@@ -1,7 +1,7 @@
 #include "export/ExportAnschluss.h"
 
-#include "export/DlgFileExport.h"
 #include "export/DlgExportAlsTextdatei.h"
+#include "export/DlgFileExport.h"
 #include "export/DruckBefehle.h"
 #include "export/HtmlExport.h"
 #include "export/TextImport.h"
