@@ -70,29 +70,8 @@ CPagePrintBild::CPagePrintBild(const SeiteEinrichtenDienste& dienste, QWidget* p
 
     auto* pOben = new QHBoxLayout;
     // The caption list with its arrows.
-    auto* pListeGruppe = new QGroupBox(u"Bildunterschrift"_s, this);
-    auto* pListeLayout = new QHBoxLayout(pListeGruppe);
-    m_pListe = new CMyCheckListBox(pListeGruppe);
-    m_pListe->setObjectName(CtlName(Res::IDC_ANZEIGE_LISTE));
-    m_pListe->setMinimumHeight(200);
-    pListeLayout->addWidget(m_pListe, 1);
-    auto* pPfeile = new QVBoxLayout;
-    m_pAuf = new CBildButton(pListeGruppe);
-    m_pAuf->setObjectName(CtlName(Res::IDC_SP_AUF));
-    m_pAuf->setToolTip(u"Auf"_s);
-    m_pAb = new CBildButton(pListeGruppe);
-    m_pAb->setObjectName(CtlName(Res::IDC_SP_AB));
-    m_pAb->setToolTip(u"Ab"_s);
-    const ColorRef magenta(0xFF00FFu);
-    if (!m_pAuf->LoadBitmaps(Res::IDB_AUF, Res::IDB_AUF, magenta))
-        m_pAuf->setText(u"Auf"_s);
-    if (!m_pAb->LoadBitmaps(Res::IDB_AB, Res::IDB_AB, magenta))
-        m_pAb->setText(u"Ab"_s);
-    pPfeile->addStretch(1);
-    pPfeile->addWidget(m_pAuf);
-    pPfeile->addWidget(m_pAb);
-    pPfeile->addStretch(1);
-    pListeLayout->addLayout(pPfeile);
+    auto* pListeGruppe
+        = CSheetPrint::UnterschriftGruppe(this, m_pListe, m_pAuf, m_pAb, [this] { ModifiedControls(); });
     pOben->addWidget(pListeGruppe, 1);
 
     // Pictures a page with the schematic, and the switches.
@@ -171,14 +150,6 @@ CPagePrintBild::CPagePrintBild(const SeiteEinrichtenDienste& dienste, QWidget* p
         connect(pSchalter, &QCheckBox::toggled, this, &CPagePrintBild::ModifiedControls);
     connect(m_pListe, &QListWidget::currentRowChanged, this, &CPagePrintBild::ModifiedControls);
     connect(m_pListe, &QListWidget::itemChanged, this, &CPagePrintBild::ModifiedControls);
-    connect(m_pAuf, &QPushButton::clicked, this, [this] {
-        m_pListe->MoveUp();
-        ModifiedControls();
-    });
-    connect(m_pAb, &QPushButton::clicked, this, [this] {
-        m_pListe->MoveDown();
-        ModifiedControls();
-    });
     connect(pAnzahl, &QButtonGroup::idToggled, this, [this](int, bool bAn) {
         if (!bAn)
             return;

@@ -3,8 +3,6 @@
 #include "core/ini/IniFile.h"
 #include "export/ExportIds.h"
 #include "export/SheetPrint.h"
-#include "platform/values/ColorRef.h"
-#include "resources/DialogIds.h"
 #include "ui/controls/BildButton.h"
 #include "ui/controls/MyCheckListBox.h"
 #include "ui/controls/MyStaticTitel.h"
@@ -42,29 +40,8 @@ CPagePrintThumbnail::CPagePrintThumbnail(const SeiteEinrichtenDienste& dienste, 
     pZahlen->setColumnStretch(1, 1);
     pLayout->addLayout(pZahlen);
 
-    auto* pListeGruppe = new QGroupBox(u"Bildunterschrift"_s, this);
-    auto* pListeLayout = new QHBoxLayout(pListeGruppe);
-    m_pListe = new CMyCheckListBox(pListeGruppe);
-    m_pListe->setObjectName(CtlName(Res::IDC_ANZEIGE_LISTE));
-    m_pListe->setMinimumHeight(200);
-    pListeLayout->addWidget(m_pListe, 1);
-    auto* pPfeile = new QVBoxLayout;
-    m_pAuf = new CBildButton(pListeGruppe);
-    m_pAuf->setObjectName(CtlName(Res::IDC_SP_AUF));
-    m_pAuf->setToolTip(u"Auf"_s);
-    m_pAb = new CBildButton(pListeGruppe);
-    m_pAb->setObjectName(CtlName(Res::IDC_SP_AB));
-    m_pAb->setToolTip(u"Ab"_s);
-    const ColorRef magenta(0xFF00FFu);
-    if (!m_pAuf->LoadBitmaps(Res::IDB_AUF, Res::IDB_AUF, magenta))
-        m_pAuf->setText(u"Auf"_s);
-    if (!m_pAb->LoadBitmaps(Res::IDB_AB, Res::IDB_AB, magenta))
-        m_pAb->setText(u"Ab"_s);
-    pPfeile->addStretch(1);
-    pPfeile->addWidget(m_pAuf);
-    pPfeile->addWidget(m_pAb);
-    pPfeile->addStretch(1);
-    pListeLayout->addLayout(pPfeile);
+    auto* pListeGruppe
+        = CSheetPrint::UnterschriftGruppe(this, m_pListe, m_pAuf, m_pAb, [this] { Geaendert(); });
     pLayout->addWidget(pListeGruppe, 1);
 
     pLayout->addWidget(
@@ -75,14 +52,6 @@ CPagePrintThumbnail::CPagePrintThumbnail(const SeiteEinrichtenDienste& dienste, 
         connect(pEdit, &QLineEdit::textChanged, this, &CPagePrintThumbnail::Geaendert);
     connect(m_pListe, &QListWidget::currentRowChanged, this, &CPagePrintThumbnail::Geaendert);
     connect(m_pListe, &QListWidget::itemChanged, this, &CPagePrintThumbnail::Geaendert);
-    connect(m_pAuf, &QPushButton::clicked, this, [this] {
-        m_pListe->MoveUp();
-        Geaendert();
-    });
-    connect(m_pAb, &QPushButton::clicked, this, [this] {
-        m_pListe->MoveDown();
-        Geaendert();
-    });
 }
 
 CPagePrintThumbnail::~CPagePrintThumbnail() = default;

@@ -1,13 +1,21 @@
 #include "export/SheetPrint.h"
 
 #include "core/util/UtilDatum.h"
+#include "export/ExportIds.h"
 #include "export/PagePrintAllg.h"
 #include "export/PagePrintBild.h"
 #include "export/PagePrintThumbnail.h"
+#include "platform/values/ColorRef.h"
+#include "resources/DialogIds.h"
 #include "resources/StringTable.h"
+#include "ui/controls/BildButton.h"
 #include "ui/controls/MyCheckListBox.h"
+#include "ui/param/ParamSeite.h"
 
 #include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -126,4 +134,42 @@ void CSheetPrint::ReadUnterschriftList(const CMyCheckListBox& liste, quint32& nM
         codes.append(QString::number(nCode));
     }
     strSort = codes.join(u',');
+}
+
+QGroupBox* CSheetPrint::UnterschriftGruppe(QWidget* pSeite, CMyCheckListBox*& pListe, CBildButton*& pAuf,
+    CBildButton*& pAb, std::function<void()> geaendert)
+{
+    auto* pGruppe = new QGroupBox(u"Bildunterschrift"_s, pSeite);
+    auto* pLayout = new QHBoxLayout(pGruppe);
+    pListe = new CMyCheckListBox(pGruppe);
+    pListe->setObjectName(CParamSeite::CtlName(Res::IDC_ANZEIGE_LISTE));
+    pListe->setMinimumHeight(200);
+    pLayout->addWidget(pListe, 1);
+    auto* pPfeile = new QVBoxLayout;
+    pAuf = new CBildButton(pGruppe);
+    pAuf->setObjectName(CParamSeite::CtlName(Res::IDC_SP_AUF));
+    pAuf->setToolTip(u"Auf"_s);
+    pAb = new CBildButton(pGruppe);
+    pAb->setObjectName(CParamSeite::CtlName(Res::IDC_SP_AB));
+    pAb->setToolTip(u"Ab"_s);
+    const ColorRef magenta(0xFF00FFu);
+    if (!pAuf->LoadBitmaps(Res::IDB_AUF, Res::IDB_AUF, magenta))
+        pAuf->setText(u"Auf"_s);
+    if (!pAb->LoadBitmaps(Res::IDB_AB, Res::IDB_AB, magenta))
+        pAb->setText(u"Ab"_s);
+    pPfeile->addStretch(1);
+    pPfeile->addWidget(pAuf);
+    pPfeile->addWidget(pAb);
+    pPfeile->addStretch(1);
+    pLayout->addLayout(pPfeile);
+    CMyCheckListBox* pDieListe = pListe;
+    QObject::connect(pAuf, &QPushButton::clicked, pGruppe, [pDieListe, geaendert] {
+        pDieListe->MoveUp();
+        geaendert();
+    });
+    QObject::connect(pAb, &QPushButton::clicked, pGruppe, [pDieListe, geaendert] {
+        pDieListe->MoveDown();
+        geaendert();
+    });
+    return pGruppe;
 }

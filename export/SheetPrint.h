@@ -17,11 +17,14 @@
 #include <QtCore/QString>
 #include <functional>
 
+class CBildButton;
 class CMyCheckListBox;
 class CPagePrintAllg;
 class CPagePrintBild;
 class CPagePrintThumbnail;
+class QGroupBox;
 class QPrinter;
+class QWidget;
 
 /// What the sheet needs of the program.
 struct SeiteEinrichtenDienste
@@ -65,6 +68,10 @@ public:
     static void FillUnterschriftList(CMyCheckListBox& liste, quint32 nMask, const QString& strSort);
     /// The mask of the checked entries and the codes of all entries in list order ("4,2,1,...").
     static void ReadUnterschriftList(const CMyCheckListBox& liste, quint32& nMask, QString& strSort);
+    /// The group "Bildunterschrift" of both layout pages: the caption list with the arrows "Auf" and
+    /// "Ab" beside it, which move the selected entry and then call `geaendert`.
+    static QGroupBox* UnterschriftGruppe(QWidget* pSeite, CMyCheckListBox*& pListe, CBildButton*& pAuf,
+        CBildButton*& pAb, std::function<void()> geaendert);
 
     CPagePrintAllg& Allg() const { return *m_pAllg; }
     CPagePrintBild& Bild() const { return *m_pBild; }

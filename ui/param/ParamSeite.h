@@ -64,6 +64,9 @@ public:
     CParamSeite(int nTemplate, QString strCaption, const ParamDienste& anschluss, QWidget* parent = nullptr);
     ~CParamSeite() override;
 
+    /// The object name of the widget standing for control `nID` ("ctl_<id>").
+    static QString CtlName(int nID);
+
     int Template() const { return m_nTemplate; }
     const QString& Caption() const { return m_strCaption; }
 
@@ -132,9 +135,6 @@ protected:
     static bool HoleZahl(QLineEdit* pEdit, qint64 nMin, qint64 nMax, qint64& nWert);
     /// The same for an unsigned 32-bit number: anything else shows string 9750.
     static bool HoleUnsigned(QLineEdit* pEdit, quint32& nWert);
-
-    /// The object name of the widget standing for control `nID` ("ctl_<id>").
-    static QString CtlName(int nID);
 
     /// The page's controls, children of this page named for control `nID`: a title or hint
     /// (without `nID`: the page's title, control 1310), a check box, a push button, a line edit.
