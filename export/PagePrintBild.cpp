@@ -4,7 +4,6 @@
 #include "export/ExportIds.h"
 #include "export/SheetPrint.h"
 #include "platform/ini/PrivateProfile.h"
-#include "resources/DialogIds.h"
 #include "ui/controls/BildButton.h"
 #include "ui/controls/MyCheckListBox.h"
 #include "ui/controls/MyStaticTitel.h"
