@@ -456,7 +456,7 @@ const std::map<std::string, FolderRows>& folderOrder()
             } },
         { "shell",
             {
-                { "start", { "befehle", "doc", "frame", "services", "update", "views" } },
+                { "start", { "befehle", "dialogs", "doc", "frame", "services", "update", "views" } },
                 { "services", {} },
                 { "doc", { "start" } },
                 { "update", {} },
