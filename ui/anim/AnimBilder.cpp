@@ -45,9 +45,33 @@ QImage CAnimBilder::Bitmap(int id)
         return Hintergrund(231 + 145, 69, 232, false, 120);
     case Res::IDB_LOGO_HINTERGRUND_4: // 190 steps downwards through 145 x 69
         return Hintergrund(145, 189 + 69, 190, true, 280);
+    case Res::IDB_AUF:
+        return Pfeil(true);
+    case Res::IDB_AB:
+        return Pfeil(false);
     default:
         return QImage();
     }
+}
+
+QImage CAnimBilder::Pfeil(bool bAuf)
+{
+    QImage bild(kPfeilSeite, kPfeilSeite, QImage::Format_RGB32);
+    bild.fill(kKeyColour);
+    // A triangle eleven pixels wide and six high over a shaft three wide, drawn row by row so
+    // every pixel is exact.
+    const QRgb schwarz = 0xFF000000;
+    for (int i = 0; i < 6; ++i) {
+        const int y = bAuf ? 3 + i : 12 - i;
+        for (int x = 7 - i; x <= 7 + i; ++x)
+            bild.setPixel(x, y, schwarz);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const int y = bAuf ? 9 + i : 6 - i;
+        for (int x = 6; x <= 8; ++x)
+            bild.setPixel(x, y, schwarz);
+    }
+    return bild;
 }
 
 QImage CAnimBilder::LogoStrip()

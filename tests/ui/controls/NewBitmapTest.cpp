@@ -208,6 +208,19 @@ TEST(NewBitmapTest, LoadsPaintedPicturesResourcesAndFiles)
     EXPECT_TRUE(bitmap.LoadBitmap(Res::IDB_LOGO));
     EXPECT_EQ(bitmap.Size(),
         QSize(CAnimBilder::kLogoFrames * CAnimBilder::kLogoFrameWidth, CAnimBilder::kLogoFrameHeight));
+    // The list arrows: square, on the key colour, pointing up and down (one the other mirrored).
+    CNewBitmap auf;
+    CNewBitmap ab;
+    ASSERT_TRUE(auf.LoadBitmap(Res::IDB_AUF));
+    ASSERT_TRUE(ab.LoadBitmap(Res::IDB_AB));
+    EXPECT_EQ(auf.Size(), QSize(CAnimBilder::kPfeilSeite, CAnimBilder::kPfeilSeite));
+    EXPECT_EQ(auf.Image().pixel(0, 0), CAnimBilder::kKeyColour);
+    EXPECT_EQ(auf.Image().pixel(7, 3), 0xFF000000u) << "the tip at the top";
+    EXPECT_EQ(auf.Image().pixel(7, 12), 0xFF000000u) << "the shaft at the bottom";
+    EXPECT_EQ(auf.Image().pixel(2, 12), CAnimBilder::kKeyColour);
+    EXPECT_EQ(auf.Image().mirrored(false, true).convertToFormat(QImage::Format_RGB32),
+        ab.Image().convertToFormat(QImage::Format_RGB32));
+
     EXPECT_TRUE(bitmap.LoadBitmap(64001)); // the test program's own bitmap resource
     EXPECT_EQ(bitmap.Size(), QSize(8, 8));
     EXPECT_EQ(bitmap.Image().pixel(0, 0) | 0xFF000000, kNbMagenta);
