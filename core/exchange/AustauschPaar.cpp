@@ -4,7 +4,6 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QtEndian>
-#include <cstring>
 #include <unistd.h>
 #include <vector>
 
@@ -26,7 +25,7 @@ quint32 PaarLeseU32(const char* p)
 
 bool PaarMagicUndVersion(const QByteArray& kopf)
 {
-    return std::memcmp(kopf.constData(), kPaarMagic, 4) == 0
+    return kopf.size() >= 8 && kopf.startsWith(QByteArrayView(kPaarMagic, 4))
         && qint32(PaarLeseU32(kopf.constData() + 4)) == CAustauschPaar::kVersion;
 }
 
