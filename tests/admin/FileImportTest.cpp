@@ -125,6 +125,11 @@ QString FiExiv2(const QString& strPfad)
 
 TEST_F(FileImportTest, RoundTripCarriesEveryValueAndTheFilesByteForByte)
 {
+#if defined(__SANITIZE_THREAD__)
+    // Starting a child process (exiv2, cmp) leaves the thread checker unable to follow the threads
+    // the next import starts; the normal and the address-checked runs cover this.
+    GTEST_SKIP() << "starts child processes";
+#endif
     // Database A: twenty pictures in four formats with every carried value.
     oeffnen(true);
     QStringList pfade;
