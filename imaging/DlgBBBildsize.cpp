@@ -1,5 +1,6 @@
 #include "imaging/DlgBBBildsize.h"
 
+#include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/image/UtilBitmap.h"
 #include "core/ini/IniFile.h"
@@ -36,16 +37,6 @@ namespace {
 
 const ColorRef kKey = ColorRef::fromRgb(255, 0, 255);
 constexpr int kSymbol = 16;
-
-/// Holds the wait cursor while it lives.
-class BildsizeWarteCursor
-{
-public:
-    BildsizeWarteCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BildsizeWarteCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BildsizeWarteCursor(const BildsizeWarteCursor&) = delete;
-    BildsizeWarteCursor& operator=(const BildsizeWarteCursor&) = delete;
-};
 
 /// The pictures 312 to 317 on the magenta key: an arrow into the top-left or bottom-right corner
 /// of a frame, the pixel grid of 1 : 1, and a frame with its four corners marked for the whole
@@ -522,7 +513,7 @@ QSize CDlgBBBildsize::ArbeitsGroesse() const
 bool CDlgBBBildsize::BerechneArbeitsbild(int r)
 {
     // 1.
-    BildsizeWarteCursor warten;
+    CMyWaitCursor warten;
     m_pTracker->SetBitmap(nullptr, 0, 0);
     m_kopie.reset();
     m_ausgabe.reset();
@@ -618,7 +609,7 @@ void CDlgBBBildsize::ZeigeArbeitsbild()
     // 1.
     if (!UpdateData(true))
         return;
-    BildsizeWarteCursor warten;
+    CMyWaitCursor warten;
     const QImage& bild = Arbeitsbild();
     if (bild.isNull()) {
         m_pTracker->SetBitmap(nullptr, 0, 0);
@@ -1307,7 +1298,7 @@ const GdiBitmap* CDlgBBBildsize::GetBitmapKopie() const
 {
     // The output is computed on demand; reading the fields may refuse one and put it back.
     auto* self = const_cast<CDlgBBBildsize*>(this);
-    BildsizeWarteCursor warten;
+    CMyWaitCursor warten;
     if (!self->UpdateData(true))
         return nullptr;
     m_ausgabe.reset();

@@ -1,5 +1,6 @@
 #include "imaging/DlgBBFarben.h"
 
+#include "core/diag/MyWaitCursor.h"
 #include "core/image/BildAttribute.h"
 #include "core/image/ColorMatrix.h"
 #include "core/image/UtilBitmap.h"
@@ -63,16 +64,6 @@ CColorMatrix farbDrehung(int nGrad, int a, int b)
     m.m[b][b] = c;
     return m;
 }
-
-/// Holds the wait cursor while it lives.
-class FarbWarteCursor
-{
-public:
-    FarbWarteCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~FarbWarteCursor() { QGuiApplication::restoreOverrideCursor(); }
-    FarbWarteCursor(const FarbWarteCursor&) = delete;
-    FarbWarteCursor& operator=(const FarbWarteCursor&) = delete;
-};
 
 } // namespace
 
@@ -214,7 +205,7 @@ void CDlgBBFarben::BerechneKopie()
     const QImage quelle = QuellBild();
     if (quelle.isNull())
         return;
-    FarbWarteCursor warten;
+    CMyWaitCursor warten;
     const bool bSW = m_pSchwarzWeiss->isChecked();
     const auto wert = [this](Regler r) { return float(GetRegler(r).GetPos()) * 0.01f; };
 

@@ -1,5 +1,6 @@
 #include "imaging/DlgBBHellKontrast.h"
 
+#include "core/diag/MyWaitCursor.h"
 #include "core/image/ColorMatrix.h"
 #include "core/image/GaussFilter.h"
 #include "core/image/UtilBitmap.h"
@@ -56,16 +57,6 @@ const RESIZE_EINTRAG kHkResize[] = {
     { 2, 0, 0, 100, 0, 100 },
     { Res::IDC_BB_RUECKSETZEN, 0, 0, 100, 0, 100 },
     { 0, 0, 0, 0, 0, 0 },
-};
-
-/// Holds the wait cursor while it lives.
-class HkWarteCursor
-{
-public:
-    HkWarteCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HkWarteCursor() { QGuiApplication::restoreOverrideCursor(); }
-    HkWarteCursor(const HkWarteCursor&) = delete;
-    HkWarteCursor& operator=(const HkWarteCursor&) = delete;
 };
 
 } // namespace
@@ -405,7 +396,7 @@ void CDlgBBHellKontrast::BerechneKopie()
     if (quelle.isNull())
         return;
     ApplyAttribute();
-    HkWarteCursor warten;
+    CMyWaitCursor warten;
     // Sharpened first, then drawn at full size through the attributes.
     QImage ergebnis = m_attribute.Apply(Geschaerft(quelle, m_nSchaerfe));
     if (ergebnis.isNull())

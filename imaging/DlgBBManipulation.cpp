@@ -1,5 +1,6 @@
 #include "imaging/DlgBBManipulation.h"
 
+#include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/image/BildAttribute.h"
 #include "core/image/BildBaender.h"
@@ -33,16 +34,6 @@ constexpr int kHelligkeitMin = -100;
 constexpr int kHelligkeitMax = 100;
 /// Rows per band of the pixel pass and the histogram count.
 constexpr int kBandZeilen = 64;
-
-/// Holds the wait cursor while it lives.
-class BmWarteCursor
-{
-public:
-    BmWarteCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BmWarteCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BmWarteCursor(const BmWarteCursor&) = delete;
-    BmWarteCursor& operator=(const BmWarteCursor&) = delete;
-};
 
 inline int bmLuma(QRgb p)
 {
@@ -344,7 +335,7 @@ void CDlgBBManipulation::ZeigeFortschritt(int nZeilen, int nHoehe)
 void CDlgBBManipulation::BerechneKopie()
 {
     CBasisBildbearbeitung::BerechneKopie();
-    BmWarteCursor warten;
+    CMyWaitCursor warten;
     m_pProgress->setValue(0);
     m_pProgressText->clear();
     const QImage quelle = QuellBild();
@@ -483,7 +474,7 @@ bool CDlgBBManipulation::ZaehleMitAnzeige(const QImage& bild, Histogramm& histo)
         histo.fill(0);
         return false;
     }
-    BmWarteCursor warten;
+    CMyWaitCursor warten;
     const int nHoehe = bild.height();
     m_pProgress->setRange(0, nHoehe);
     bool bOk = false;
