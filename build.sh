@@ -23,7 +23,7 @@ PACKAGES=(
   xvfb
   imagemagick libimage-exiftool-perl libtiff-tools poppler-utils
   chromium-headless-shell
-  libavformat-dev libavcodec-dev libswresample-dev qt6-multimedia-dev pulseaudio pulseaudio-utils ffmpeg
+  libavformat-dev libavcodec-dev libswresample-dev libswscale-dev qt6-multimedia-dev pulseaudio pulseaudio-utils ffmpeg
   dbus-daemon
 )
 

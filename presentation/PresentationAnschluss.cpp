@@ -2,12 +2,14 @@
 
 #include "presentation/DlgBildAnzeige.h"
 #include "presentation/DlgTestUeberblendung.h"
+#include "presentation/DlgVideokomprimierung.h"
 #include "presentation/ParamDiaShow.h"
 #include "presentation/ParamMusik.h"
 #include "presentation/ParamVollbild.h"
 #include "presentation/Ueberblendung.h"
 #include "presentation/media/PlaySoundWnd.h"
 #include "presentation/media/SoundGeraetQt.h"
+#include "presentation/media/WriteAvi.h"
 #include "resources/BefehlsIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/EinstellungenAnschluss.h"
@@ -117,6 +119,7 @@ std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen,
     IEinstellungenAnschluss& einstellungen, CWndScreen::Anschluss vollbild)
 {
     AttachPresentationSeiten(einstellungen);
+    CWriteAvi::SetOptionenFrage(&CDlgVideokomprimierung::Frage);
     if (!vollbild.hinweis)
         vollbild.hinweis = [&rahmen](int nHint) { rahmen.Hinweis(nHint); };
     if (!vollbild.hauptfensterMinimieren) {

@@ -258,4 +258,15 @@ constexpr int IDS_BILDANZEIGE_MASSSTAB = 266; // "   [Maßstab: %.2f]"
 constexpr int IDS_BILD_NICHT_GEBILDET = 348; // "Das Bild kann nicht gebildet werden."
 constexpr int IDS_DATEI_UEBERSCHREIBEN = 5011; // "Die Datei: %s\nist bereits vorhanden. ..."
 
+// The film writer (presentation/media/WriteAvi) and its compression dialog
+// (presentation/DlgVideokomprimierung).
+constexpr int IDS_AVI_FALSCHE_VERSION = 1322; // "Falsche AVI-Version"
+constexpr int IDS_AVI_BILDFEHLER = 1323; // "Bildfehler"
+constexpr int IDS_AVI_AUDIOFORMAT = 1337; // "Nicht unterstütztes Audioformat"
+constexpr int IDS_AVI_FEHLER = 1338; // "Fehler beim Bilden des Filmes: %s (%d)"
+constexpr int IDS_VIDEOKOMPRIMIERUNG = 9710; // the dialog's caption
+constexpr int IDD_VIDEOKOMPRIMIERUNG = 9710;
+constexpr int IDC_VK_KOMPRIMIERER = 9711; // list "Komprimierer"
+constexpr int IDC_VK_QUALITAET = 9712; // slider "Qualität", 1 to 100
+
 } // namespace Res

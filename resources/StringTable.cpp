@@ -473,6 +473,10 @@ constexpr Entry kStrings[] = {
     { 1001, u"Fehler in der Datenbank" },
     { 1002, u"Soll die laufende Aktion abgebrochen werden ?" },
     { 1127, u"\nAuf den Anfangszustand zurücksetzen" },
+    { 1322, u"Falsche AVI-Version" },
+    { 1323, u"Bildfehler" },
+    { 1337, u"Nicht unterstütztes Audioformat" },
+    { 1338, u"Fehler beim Bilden des Filmes: %s (%d)" },
     { 1341, u"Es ist kein Eintrag ausgewählt." },
     { 1491, u"Hinweis: Mit gedrückter ALT-Taste können die Bilder verschoben werden." },
     { 1492, u"Hinweis: Die Bilder werden verschoben." },
@@ -655,6 +659,7 @@ constexpr Entry kStrings[] = {
     { 9571,
         u"In der Liste '%s' ist kein Code mehr frei (höchster Code 254).\nDer Eintrag wird nicht "
         u"angelegt." },
+    { 9710, u"Videokomprimierung" },
     { 9610,
         u"Die Datenbank war von einem anderen Programm gesperrt und wurde auch nach %d Sekunden "
         u"Warten nicht frei." },
