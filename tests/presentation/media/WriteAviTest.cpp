@@ -170,6 +170,22 @@ QColor FarbeBei(const QString& pfad, double dSekunden, QSize groesse)
     return QColor(uchar(rgb[i]), uchar(rgb[i + 1]), uchar(rgb[i + 2]));
 }
 
+/// What ffmpeg complains of while it decodes every stream of the film (empty: nothing).
+QString Dekodierfehler(const QString& pfad)
+{
+    QProcess p;
+    p.start(u"ffmpeg"_s, { "-nostdin", "-v", "warning", "-i", pfad, "-f", "null", "-" });
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return u"ffmpeg failed: "_s + QString::fromLocal8Bit(p.readAllStandardError());
+    // A plain PCM format block names no channel layout; ffmpeg says which one it takes. Its Motion
+    // JPEG decoder says "EOI missing" once at the end of every film, its own ones too.
+    QStringList zeilen = QString::fromLocal8Bit(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    zeilen.removeIf([](const QString& z) {
+        return z.startsWith(u"Guessed Channel Layout"_s) || z.endsWith(u"EOI missing, emulating"_s);
+    });
+    return zeilen.join(u'\n');
+}
+
 QImage Flaeche(QSize groesse, QColor farbe)
 {
     QImage bild(groesse, QImage::Format_RGB32);
@@ -430,6 +446,8 @@ TEST_F(WriteAviTest, EachCompressionPlaysInOutsideReaders)
         EXPECT_TRUE(probe.contains(u"nb_frames=251"_s)) << probe.toStdString();
         EXPECT_TRUE(probe.contains(u"r_frame_rate=25/1"_s)) << probe.toStdString();
         EXPECT_TRUE(probe.contains(u"duration=10.04"_s)) << probe.toStdString();
+        const QString fehler = Dekodierfehler(pfad);
+        EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
         const QColor soll = Farbe(1).toRgb();
         const QColor ist = FarbeBei(pfad, 1.2, groesse);
         EXPECT_LE(std::abs(ist.red() - soll.red()), f.nToleranz) << ist.name().toStdString();
@@ -486,6 +504,8 @@ TEST_F(WriteAviTest, SoundTrackCutAppendedAndConverted)
         EXPECT_TRUE(probe.contains(u"codec_name=pcm_s16le"_s) && probe.contains(u"sample_rate=44100"_s)
             && probe.contains(u"channels=2"_s))
             << probe.toStdString();
+        const QString fehler = Dekodierfehler(pfad);
+        EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
     }
     EXPECT_TRUE(m_feedback.shown.isEmpty()) << Kaesten().join(u'\n').toStdString();
 
