@@ -8,7 +8,7 @@
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "platform/exif/PropertyItems.h"
-#include "resources/StringIds.h"
+#include "resources/DialogIds.h"
 #include "resources/StringTable.h"
 #include "search/SucheIds.h"
 #include "ui/controls/MyStaticTitel.h"

@@ -21,6 +21,7 @@
 // GUI thread only.
 
 #include "platform/values/OleDateTime.h"
+#include "resources/DialogIds.h"
 
 #include <QtCore/QString>
 #include <QtGui/qrgb.h>

@@ -11,6 +11,7 @@
 #include "search/DlgGruppenDatum.h"
 #include "search/DlgSortieren.h"
 #include "search/DlgSortnrVerwaltung.h"
+#include "shell/ShellIds.h"
 #include "shell/befehle/MainFrameBefehle.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/views/TextView.h"
