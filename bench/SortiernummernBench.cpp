@@ -24,6 +24,7 @@
 #include "search/DlgSortnrVerwaltung.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
@@ -104,7 +105,8 @@ void sortiernummernOurs(benchmark::State& state)
         dlg.OnStart();
     }
     CheckEqual(state, nUndo, nLaeufe * kSortBilder, "undo records");
-    long long nRichtig = zaehle(u.strDatei, ("Sort = " + std::to_string(s_nStart) + " + 3 * (ID - 1)").c_str());
+    long long nRichtig
+        = zaehle(u.strDatei, ("Sort = " + std::to_string(s_nStart) + " + 3 * (ID - 1)").c_str());
     if (Planted("count"))
         --nRichtig;
     CheckEqual(state, nRichtig, kSortBilder, "rows with the new number");
@@ -167,7 +169,8 @@ struct DatumBasis
             return PropertyItem { id, PropertyItem::TypeAscii, text + '\0' };
         };
         const auto kurz = [](quint32 id, quint16 n) {
-            return PropertyItem { id, PropertyItem::TypeShort, QByteArray(reinterpret_cast<const char*>(&n), 2) };
+            return PropertyItem { id, PropertyItem::TypeShort,
+                QByteArray(reinterpret_cast<const char*>(&n), 2) };
         };
         const auto rational = [](quint32 id, quint32 z, quint32 n) {
             QByteArray v(8, '\0');
@@ -177,18 +180,17 @@ struct DatumBasis
         };
         QDir().mkpath(u.dir.filePath(QStringLiteral("jpegs")));
         for (int i = 0; i < kDatumBilder; ++i) {
-            const QString strPfad = u.dir.filePath(QStringLiteral("jpegs/bild%1.jpg").arg(i, 4, 10, QChar(u'0')));
+            const QString strPfad
+                = u.dir.filePath(QStringLiteral("jpegs/bild%1.jpg").arg(i, 4, 10, QChar(u'0')));
             dateien.append(strPfad);
             if (QFile::exists(strPfad))
                 continue;
             QByteArray datei = jpeg;
-            const QByteArray datum
-                = QStringLiteral("2005:%1:%2 %3:%4:00")
-                      .arg(1 + i % 12, 2, 10, QChar(u'0'))
-                      .arg(1 + i % 28, 2, 10, QChar(u'0'))
-                      .arg(i % 24, 2, 10, QChar(u'0'))
-                      .arg(i % 60, 2, 10, QChar(u'0'))
-                      .toLatin1();
+            // Each file its own date, a little more than an hour after the one before.
+            const QByteArray datum = QDateTime(QDate(2005, 1, 1), QTime(0, 0))
+                                         .addSecs(qint64(i) * 3671)
+                                         .toString(QStringLiteral("yyyy:MM:dd HH:mm:ss"))
+                                         .toLatin1();
             const PropertyItemList items { ascii(0x010F, "Kameraleute"), ascii(0x0110, "Modell 7"),
                 kurz(0x0112, 1), ascii(0x0132, datum), rational(0x829A, 1, 125), rational(0x829D, 56, 10),
                 kurz(0x8827, 200), ascii(0x9003, datum), ascii(0x9004, datum), rational(0x920A, 350, 10),
@@ -234,7 +236,8 @@ void gruppendatumOurs(benchmark::State& state)
     if (Planted("count"))
         --nRichtig;
     CheckEqual(state, nRichtig, kDatumBilder, "rows with the files' dates");
-    CheckEqual(state, zaehle(b.u.strDatei, "Datum = '2005-02-02 01:01:00'"), 1, "the date of picture 2");
+    CheckEqual(
+        state, zaehle(b.u.strDatei, "ID = 2 AND Datum = '2005-01-01 01:01:11'"), 1, "the date of picture 2");
     state.SetItemsProcessed(state.iterations() * kDatumBilder);
 }
 BENCHMARK(gruppendatumOurs)->Name("gruppendatum_1k/ours")->Unit(benchmark::kMillisecond);
@@ -243,7 +246,8 @@ void gruppendatumReference(benchmark::State& state)
 {
     DatumBasis& b = datumBasis();
     const QString strExiv2 = QStandardPaths::findExecutable(QStringLiteral("exiv2"));
-    QStringList args { QStringLiteral("-g"), QStringLiteral("Exif.Photo.DateTimeDigitized"), QStringLiteral("-Pv") };
+    QStringList args { QStringLiteral("-g"), QStringLiteral("Exif.Photo.DateTimeDigitized"),
+        QStringLiteral("-Pv") };
     args += b.dateien;
     QByteArray ausgabe;
     for (auto _ : state) {

@@ -10,11 +10,13 @@
 #include "core/db/Kuvo.h"
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
+#include "core/db/SqliteOpen.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "resources/StringTable.h"
 #include "search/SucheIds.h"
 #include "tests/support/FakeKuvoDokument.h"
+#include "tests/support/ForeignSqliteLock.h"
 #include "tests/support/KuvoTestFixture.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/Screenshot.h"
@@ -409,4 +411,32 @@ TEST_F(DlgGruppenDatumTest, OpeningEnterResetAndTheHintLine)
     klick(*pDlg, CDlgGruppenDatum::IDC_AUSFUEHREN);
     EXPECT_TRUE(m_feedback.meldungen.isEmpty());
     EXPECT_EQ(daten(), vorher);
+}
+
+// Another program holds the database longer than the busy timeout: nothing is written, the dates
+// in memory stay as stored, and one list at the end says why and how many were not written (no
+// line, and no box, per picture).
+TEST_F(DlgGruppenDatumTest, ALockOfAnotherProgramLeavesEveryDateAndSaysSoOnce)
+{
+    achtBilder();
+    const QStringList vorher = daten();
+    auto pDlg = oeffnen();
+    setze(*pDlg, { "7", "6", "2005", "", "", "" });
+    {
+        ForeignSqliteLock sperre(m_strDatei);
+        ASSERT_TRUE(sperre.gesperrt());
+        klick(*pDlg, CDlgGruppenDatum::IDC_AUSFUEHREN);
+    }
+    EXPECT_EQ(daten(), vorher);
+    for (qsizetype i = 0; i < m_liste.GetSize(); ++i)
+        EXPECT_EQ(m_liste.GetAt(i)->m_Datum.Format(u"%Y-%m-%d %H:%M:%S"_s), vorher[i]) << i;
+    ASSERT_EQ(m_feedback.meldungen.size(), 1) << qPrintable(m_feedback.meldungen.join(u"\n---\n"_s));
+    EXPECT_EQ(m_feedback.meldungen[0],
+        u"Liste:\n\n"_s + StringTable::format(Res::IDS_GRUPPENTEXTE_GESPERRT, { kSqliteBusyTimeoutMs / 1000 })
+            + u'\n' + StringTable::format(Res::IDS_GRUPPENDATUM_BILANZ, { 0, 5, 0, 5 }));
+    // Once the lock is gone the same press writes them.
+    m_feedback.meldungen.clear();
+    klick(*pDlg, CDlgGruppenDatum::IDC_AUSFUEHREN);
+    EXPECT_TRUE(m_feedback.meldungen.isEmpty()) << qPrintable(m_feedback.meldungen.join(u'\n'));
+    EXPECT_EQ(daten().count(u"2005-06-07 00:00:00"_s), 5);
 }

@@ -44,7 +44,8 @@ protected:
             bild.m_nSort = 50 - 10 * i;
         });
         schreibeIni(QByteArray("[Datenbank]\nVersion=2\nDefaultDB=") + apptest::kKey2 + "\n[Datenbank_Alle]\n"
-            + apptest::kKey2 + "=0\n[Kurzhilfe]\nShow=0\n" + eintrag(apptest::kKey2, u"Urlaub"_s, m_strOrdner));
+            + apptest::kKey2 + "=0\n[Kurzhilfe]\nShow=0\n"
+            + eintrag(apptest::kKey2, u"Urlaub"_s, m_strOrdner));
         ASSERT_TRUE(starten());
         m_pFrame = m_pApp->Hauptfenster();
         CKorvinaxDoc* pDoc = m_pApp->Dokument();
@@ -70,7 +71,8 @@ protected:
     {
         QProcess p;
         p.start(QStandardPaths::findExecutable(u"sqlite3"_s),
-            { m_strOrdner + u"/Korvinax.db"_s, u"SELECT ifnull(%1, '') FROM [TEXT] ORDER BY ID"_s.arg(strSpalte) });
+            { m_strOrdner + u"/Korvinax.db"_s,
+                u"SELECT ifnull(%1, '') FROM [TEXT] ORDER BY ID"_s.arg(strSpalte) });
         EXPECT_TRUE(p.waitForFinished(10000));
         QStringList zeilen = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
         if (!zeilen.isEmpty() && zeilen.back().isEmpty())
@@ -100,15 +102,17 @@ TEST_F(GruppendatumSortierenTest, SortingFromTheMenuWithTwoLevelsReordersTheGrid
     ASSERT_TRUE(pSortieren->isEnabled());
     {
         DialogSchritte schritte;
-        schritte.Bei<CDlgSortieren>("Sortieren: Herkunft, dann Beschreibung absteigend", [](CDlgSortieren& d) {
-            d.Waehle(0, CBildArray::SORT_HERKUNFT);
-            d.Check(0)->setChecked(true);
-            d.Waehle(1, CBildArray::SORT_BESCHREIBUNG);
-            d.Check(1)->setChecked(false);
-            DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_1"_s));
-        });
+        schritte.Bei<CDlgSortieren>(
+            "Sortieren: Herkunft, dann Beschreibung absteigend", [](CDlgSortieren& d) {
+                d.Waehle(0, CBildArray::SORT_HERKUNFT);
+                d.Check(0)->setChecked(true);
+                d.Waehle(1, CBildArray::SORT_BESCHREIBUNG);
+                d.Check(1)->setChecked(false);
+                DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_1"_s));
+            });
         pSortieren->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return schritte.Fertig(); }, 15000)) << qPrintable(schritte.Offen());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return schritte.Fertig(); }, 15000))
+            << qPrintable(schritte.Offen());
     }
     QApplication::processEvents();
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
@@ -140,7 +144,8 @@ TEST_F(GruppendatumSortierenTest, TheDotsBesideTheSortNumberRenumberTheMarkedPic
             DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_2"_s));
         });
         pPunkte->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return schritte.Fertig(); }, 15000)) << qPrintable(schritte.Offen());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return schritte.Fertig(); }, 15000))
+            << qPrintable(schritte.Offen());
     }
     QApplication::processEvents();
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
@@ -169,7 +174,8 @@ TEST_F(GruppendatumSortierenTest, TheGroupDateFromTheMenuShiftsTheMarkedPictures
             DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_2"_s));
         });
         pGruppendatum->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return schritte.Fertig(); }, 15000)) << qPrintable(schritte.Offen());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return schritte.Fertig(); }, 15000))
+            << qPrintable(schritte.Offen());
     }
     QApplication::processEvents();
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
