@@ -11,6 +11,7 @@
 #include "search/DlgTextTreeVerwaltung.h"
 #include "search/DlgUndo.h"
 #include "search/GruppentexteAnschluss.h"
+#include "search/SortierAnschluss.h"
 #include "ui/DatenbankWahl.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
@@ -38,6 +39,7 @@ void CSucheBefehle::Anschliessen(ISuchAnschluss& suche)
         Res::ID_BILDER_SUCHEN_ERWEITERT, [this](QWidget* pParent) -> std::unique_ptr<ISuchDialog> {
             return std::make_unique<CDlgSearchZusatz>(m_dienste, pParent);
         });
+    suche.SetzeSortierDialog(NeuerSortierDialog());
 }
 
 std::unique_ptr<ISuchDialog> CSucheBefehle::NeueTextSuche(QWidget* pParent) const
@@ -108,5 +110,6 @@ std::unique_ptr<CSucheBefehle> AttachSearch(
         return undo.CheckUndoList() && undo.DoModal(pParent) == QDialog::Accepted;
     });
     AttachGruppentexte(befehle, p->Dienste());
+    AttachGruppendatumUndSortiernummern(befehle, rahmen, p->Dienste());
     return pSuche;
 }

@@ -125,8 +125,9 @@ SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschlu
 
 /// Attaches the search library. `anschluss.pKuvo` and `pListe` must be set; the interfaces
 /// and the document must outlive the result, which the caller keeps for the window's life.
-/// The keyword management (32902) and the undo list (32945, with its enable test) attach
-/// through `befehle`; the library's other commands (the
+/// The keyword management (32902), the undo list (32945, with its enable test), the group
+/// texts (32813), the group date (32938) and the sort numbers (32910) attach through `befehle`,
+/// the sort dialog of 32807 through `suche`; the library's other commands (the
 /// spelling check, search and replace) will attach there once they are built.
 std::unique_ptr<CSucheBefehle> AttachSearch(
     IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, ISuchAnschluss& suche, SucheAnschluss anschluss);

@@ -210,4 +210,61 @@ constexpr int IDS_TIP_THES_ODER = 2006;
 constexpr int IDS_TIP_THES_AUSWAHL = 2007; // "Neue Thesauruszeilen auswählen"
 constexpr int IDS_TIP_THES_ZEILEN = 2008; // "Ausgewählte Thesauruszeilen"
 
+// The group date, the sort dialog and the sort-number management (search/).
+constexpr int IDS_SORT_BESCHREIBUNG = 324; // the labels of the sort keys 1 to 9 and 0: 324 to 333
+constexpr int IDS_SORT_HERKUNFT = 325;
+constexpr int IDS_SORT_SUCH1 = 326;
+constexpr int IDS_SORT_SUCH2 = 327;
+constexpr int IDS_SORT_BEMERKUNG = 328;
+constexpr int IDS_SORT_DATEINAME = 329;
+constexpr int IDS_SORT_BILDDATUM = 330;
+constexpr int IDS_SORT_BILDGROESSE = 331;
+constexpr int IDS_SORT_BILDANZAHL = 332;
+constexpr int IDS_SORT_KEINER = 333; // " "
+constexpr int IDS_SORT_SORTNR = 443;
+constexpr int IDS_SORT_SIGNATUR = 452; // "Zusatz - Signatur"; 453 to 462 the other additional data
+constexpr int IDS_SORT_BESTELLNUMMER = 453;
+constexpr int IDS_SORT_BENUTZERNAME = 454;
+constexpr int IDS_SORT_ERFBEMERKUNG = 455;
+constexpr int IDS_SORT_ERFDATUM = 456;
+constexpr int IDS_SORT_QUELLDATUM = 457;
+constexpr int IDS_SORT_BILDTYP = 458;
+constexpr int IDS_SORT_AUFNAHME = 459;
+constexpr int IDS_SORT_BEWERTUNG = 460;
+constexpr int IDS_SORT_FOTOGRAF = 461;
+constexpr int IDS_SORT_RECHTE = 462;
+constexpr int IDS_SORT_NUR_TAG = 463;
+constexpr int IDS_SORT_NUR_MONAT = 464;
+constexpr int IDS_GRUPPENDATUM_TITEL = 350; // "Gruppendatum für alle %d markierten Bilder"
+constexpr int IDS_NICHT_VORHANDEN = 2904; // "Nicht vorhanden !"
+constexpr int IDS_HINWEIS_JAHR = 5012; // the hint line of the group date: 5012 to 5021
+constexpr int IDS_HINWEIS_MINUTE = 5013;
+constexpr int IDS_HINWEIS_TAG = 5014;
+constexpr int IDS_HINWEIS_MONAT = 5015;
+constexpr int IDS_HINWEIS_STUNDE = 5016;
+constexpr int IDS_HINWEIS_SEKUNDE = 5017;
+constexpr int IDS_HINWEIS_TAGE = 5018;
+constexpr int IDS_HINWEIS_STUNDEN = 5019;
+constexpr int IDS_HINWEIS_MINUTEN = 5020;
+constexpr int IDS_HINWEIS_SEKUNDEN = 5021;
+constexpr int IDS_SORTNR_FORTSCHRITT = 444; // "%d / %d"
+constexpr int IDS_INTERVALL_NULL = 445; // "Das Intervall darf nicht 0 sein."
+constexpr int IDS_KEIN_BILD_MARKIERT = 446;
+constexpr int IDS_SORTIERT = 447; // "Bilder sind nach der Sortiernummer sortiert."
+constexpr int IDS_NICHT_SORTIERT = 448;
+/// A signed field holds no whole number.
+constexpr int IDS_GANZE_ZAHL = 9702;
+/// Renumbering would leave the range of the sort number (last number, lowest, highest).
+constexpr int IDS_SORTNR_UEBERLAUF = 9704;
+/// The group date skipped a picture: no picture file (key, description, path).
+constexpr int IDS_DATUM_KEINE_DATEI = 9705;
+/// The group date skipped a picture: its file lacks the chosen date (key, description, date).
+constexpr int IDS_DATUM_KEINE_EIGENSCHAFT = 9706;
+/// A picture's date or sort number was not written (key, description).
+constexpr int IDS_DATUM_SORTNR_NICHT_GESPEICHERT = 9707;
+/// The COMMIT failed: nothing of the run is stored.
+constexpr int IDS_AENDERUNGEN_VERWORFEN = 9708;
+/// The group date's count (changed, marked, skipped, not written).
+constexpr int IDS_GRUPPENDATUM_BILANZ = 9709;
+
 } // namespace Res

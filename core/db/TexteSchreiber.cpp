@@ -220,7 +220,10 @@ bool CTexteSchreiber::Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt)
             else
                 pAlt->m_strAlt[slot].clear();
         }
-        pAlt->m_nSortAlt = pAlt->m_nSortNeu = bild.m_nSort;
+        // A writer of the sort number keeps the caller's old one; the others leave it alone.
+        if (!(m_nFelder & SORT))
+            pAlt->m_nSortAlt = bild.m_nSort;
+        pAlt->m_nSortNeu = bild.m_nSort;
         pAlt->m_nMarkerNeu = (bild.m_nFlags & CBild::FLAG_MARKED) ? 1 : 0;
         if (!(m_nFelder & MARKER))
             pAlt->m_nMarkerAlt = pAlt->m_nMarkerNeu;

@@ -116,9 +116,14 @@ bool CBild::SetDatumFromProperty(quint32 tag)
 {
     if (!m_pBitmap)
         return false;
+    return SetDatumFromProperty(tag, m_pBitmap->properties);
+}
+
+bool CBild::SetDatumFromProperty(quint32 tag, const QList<PropertyItem>& items)
+{
     // An EXIF date: "YYYY:MM:DD HH:MM:SS" and its NUL.
     constexpr qsizetype kExifDateLength = 20;
-    for (const PropertyItem& item : std::as_const(m_pBitmap->properties)) {
+    for (const PropertyItem& item : items) {
         if (item.id != tag || item.type != PropertyItem::TypeAscii || item.value.size() != kExifDateLength)
             continue;
         COleDateTime datum = m_Datum;

@@ -35,6 +35,7 @@ class QPainter;
 class QRect;
 class QRectF;
 struct GdiBitmap;
+struct PropertyItem;
 
 class CBild
 {
@@ -382,6 +383,9 @@ public:
     /// of 20 bytes that CUtil::ParseExifDate accepts; true only then. No bitmap held or
     /// no such item: false, nothing changes.
     bool SetDatumFromProperty(quint32 tag);
+    /// The same from metadata items read without the picture (PropertyItems::read), so a
+    /// date is taken without decoding any pixels.
+    bool SetDatumFromProperty(quint32 tag, const QList<PropertyItem>& items);
     /// Appends the non-empty ASCII items of the picture bitmap (all tags but 1 and 3,
     /// the GPS latitude and longitude references) to the remark, each distinct text once
     /// (case-insensitive), separated by CR LF, and cuts the remark to 255 characters.

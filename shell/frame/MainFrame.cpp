@@ -224,7 +224,19 @@ CMainFrame::CMainFrame(CKorvinaxApp& app, CKorvinaxDoc& doc)
         if (m_pSplitter)
             m_pSplitter->setSizes({ nHoehe, qMax(m_pSplitter->height() - nHoehe, 1) });
     };
-    text.sortNrVerwaltungAktiv = [] { return false; };
+    // The "..." beside the sort number is command 32910: the same rule, the same dialog.
+    text.sortNrVerwaltung = [this] {
+        if (m_pBefehle)
+            m_pBefehle->Ausfuehren(Res::ID_SORTIERNUMMERN);
+    };
+    text.sortNrVerwaltungAktiv = [this] {
+        QAction* pAktion = m_pBefehle ? Aktion(Res::ID_SORTIERNUMMERN) : nullptr;
+        if (!pAktion)
+            return false;
+        CCmdUI cmdUI(Res::ID_SORTIERNUMMERN, pAktion);
+        cmdUI.DoUpdate(m_befehle, true);
+        return pAktion->isEnabled();
+    };
     text.zoomDialog = [this](QString& strText, const QString& strTitel, int nLimit, bool bReadOnly) {
         CDlgZoom dlg(this);
         dlg.m_csText = strText;

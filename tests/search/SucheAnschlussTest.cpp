@@ -150,10 +150,11 @@ TEST_F(SucheAnschlussTest, AttachesTheTextSearchWhoseDialogCountsTheFramesSelect
         EXPECT_EQ(pWidget->Template(), nVorlage);
         EXPECT_EQ(pWidget->parentWidget(), &rahmen);
     }
-    EXPECT_FALSE(suche.sortieren);
+    EXPECT_TRUE(suche.sortieren) << "the sort dialog of 32807";
     EXPECT_EQ(befehle.ids,
         (QList<unsigned> { unsigned(Res::ID_SCHLUESSELWORTVERWALTUNG), unsigned(Res::ID_RUECKGAENGIG),
-            unsigned(Res::ID_GRUPPENTEXTE) }));
+            unsigned(Res::ID_GRUPPENTEXTE), unsigned(Res::ID_GRUPPENDATUM),
+            unsigned(Res::ID_SORTIERNUMMERN) }));
 
     const std::unique_ptr<ISuchDialog> pDialog = suche.fabriken.value(Res::ID_BILDER_SUCHEN)(&rahmen);
     auto* pDlg = dynamic_cast<CDlgSearch*>(pDialog.get());
