@@ -540,6 +540,11 @@ bool CUtilPfad::DeleteFileAndDirectory(
     return ok;
 }
 
+bool CUtilPfad::IsArchiviert(const QString& source, const QString& target)
+{
+    return istArchiviert(source, target);
+}
+
 int CUtilPfad::CopyFileReplace(const QString& from, const QString& to)
 {
     if (from.isEmpty() || to.isEmpty() || IsWindowsPath(from) || IsWindowsPath(to))
@@ -693,6 +698,12 @@ int CUtilPfad::CopyDirectoryTree(
         const QString relative = file.mid(from.size());
         if (!bInfoDatei && relative.compare(u"Korvinax.info", Qt::CaseInsensitive) == 0)
             continue;
+        if (pOptionen && pOptionen->auslassen.contains(relative, Qt::CaseInsensitive))
+            continue;
+        if (melder && melder->IsAbbruch()) {
+            result = 0;
+            break;
+        }
         const QString dest = to + relative;
         if (pOptionen && pOptionen->bNurArchiv && istArchiviert(file, dest))
             continue;
@@ -707,6 +718,8 @@ int CUtilPfad::CopyDirectoryTree(
             }
             melder->Meldung(nMeldung, KopierMelder::KOPIEREN_FEHLER, 0,
                 StringTable::format(Res::IDS_DATEI_KOPIEREN, { file, qt_error_string(err) }));
+        } else if (melder) {
+            melder->Kopiert(dest);
         }
 
         progress.step(i + 1);
