@@ -320,6 +320,9 @@ void CDlgArchiv::InitDialog()
     m_bVorherOffen = m_kuvo.IsOpen();
     m_strVorherKey = m_bVorherOffen ? m_kuvo.GetKey() : QString();
     m_kuvo.Close();
+    // The title no longer names a database while none is open.
+    if (IKuvoDokument* pDokument = CKuvo::GetDokument())
+        pDokument->SetFensterTitel();
 
     {
         CMyWaitCursor warten;

@@ -43,13 +43,13 @@ TEST_F(ArchivFensterTest, WithoutAnyDatabaseTheCommandIsOff)
 
 TEST_F(ArchivFensterTest, TheArchiveClosesTheDatabaseWhileOpenAndCopiesIt)
 {
-    const QString strDebug = m_tmp.write(u"Debug.ini"_s, "[Debug]\r\nDebug=1\r\n");
+    // The debug channel is switched on in the program's INI; its lines are recorded.
     auto aufzeichnung = std::make_shared<Aufzeichnung>();
     changeServices([&](CoreServices& s) {
         s.settings.debugTransport = std::make_shared<AufzeichnenderTransport>(aufzeichnung);
-        s.settings.debugProfile = strDebug;
     });
-    const QString strOrdner = iniMitDatenbank(u"home/Bilder/Urlaub"_s, u"Urlaub"_s, 4);
+    const QString strOrdner
+        = iniMitDatenbank(u"home/Bilder/Urlaub"_s, u"Urlaub"_s, 4, 0, "[Debug]\nDebug=1\n");
     CMainFrame* pFrame = starteFenster();
     CKorvinaxDoc* pDoc = m_pApp->Dokument();
     ASSERT_TRUE(pDoc->GetKuvo()->IsOpen());
@@ -94,10 +94,6 @@ TEST_F(ArchivFensterTest, TheArchiveClosesTheDatabaseWhileOpenAndCopiesIt)
         EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
     }
     QApplication::processEvents();
-    changeServices([](CoreServices& s) {
-        s.settings.debugProfile.clear();
-        s.settings.debugTransport.reset();
-    });
     EXPECT_EQ(boxen, QStringList { StringTable::format(Res::IDS_ARCHIV_ERGEBNIS, { 1, 0 }) });
     EXPECT_TRUE(QFileInfo(strWurzel + u"/Urlaub/Korvinax.db"_s).isFile());
     EXPECT_TRUE(QFileInfo(strWurzel + u"/Urlaub/Korvinax.info"_s).isFile());
@@ -114,6 +110,7 @@ TEST_F(ArchivFensterTest, TheArchiveClosesTheDatabaseWhileOpenAndCopiesIt)
     }
     Q_UNUSED(strOrdner);
     beenden();
+    changeServices([](CoreServices& s) { s.settings.debugTransport.reset(); });
 }
 
 } // namespace
