@@ -13,6 +13,7 @@
 #include "core/ini/IniFile.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/controls/NeuListCtrl.h"
 #include "ui/dialogs/FensterPosition.h"

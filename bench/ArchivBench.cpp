@@ -28,6 +28,7 @@
 #include <QtWidgets/QLineEdit>
 
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -108,7 +109,13 @@ struct ArchivUmgebung
         return dlg.Archiviert() == 1 ? nKopiert : -1;
     }
 
-    void zielLeeren() { QDir(strWurzel + QStringLiteral("/Sammlung")).removeRecursively(); }
+    /// Removes the target and writes back what is dirty, so no timed run pays for the write-back
+    /// of the one before it (or of the set-up).
+    void zielLeeren()
+    {
+        QDir(strWurzel + QStringLiteral("/Sammlung")).removeRecursively();
+        ::sync();
+    }
 };
 
 ArchivUmgebung& archivUmgebung()
@@ -164,6 +171,7 @@ void BM_archiv_inkrementell_ours(benchmark::State& state)
     ArchivUmgebung& u = archivUmgebung();
     u.zielLeeren();
     u.archivieren(true);
+    ::sync();
     int nKopiert = -1;
     for (auto _ : state)
         nKopiert = u.archivieren(true);

@@ -63,12 +63,31 @@ CDatenbankSicherung::Ergebnis kopiereBytes(const QByteArray& quelle, const QByte
         ::close(in);
         return CDatenbankSicherung::FEHLER;
     }
-    std::vector<char> puffer(BLOCK);
+    std::vector<char> puffer;
     CDatenbankSicherung::Ergebnis ergebnis = CDatenbankSicherung::KOPIERT;
+    // The kernel copies the blocks itself where it can; else they pass through the buffer.
+    bool bKernel = true;
     for (;;) {
         if (abbruch && abbruch()) {
             ergebnis = CDatenbankSicherung::ABGEBROCHEN;
             break;
+        }
+        if (bKernel) {
+            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, BLOCK, 0);
+            if (n > 0)
+                continue;
+            if (n == 0)
+                break;
+            if (errno == EINTR)
+                continue;
+            bKernel = false;
+            puffer.resize(BLOCK);
+            if (::lseek(in, 0, SEEK_SET) < 0 || ::ftruncate(out, 0) != 0 || ::lseek(out, 0, SEEK_SET) < 0) {
+                strFehler = qt_error_string(errno);
+                ergebnis = CDatenbankSicherung::FEHLER;
+                break;
+            }
+            continue;
         }
         const ssize_t n = ::read(in, puffer.data(), puffer.size());
         if (n == 0)

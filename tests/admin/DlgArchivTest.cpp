@@ -420,6 +420,31 @@ TEST_F(ArchivTest, WithoutRowOrRootTheRunSaysSoAndCounts)
     EXPECT_TRUE(dlg->EscHinweis()->isHidden());
 }
 
+// "..." asks for the folder under string 349, starting at the root shown; a cancel keeps it.
+TEST_F(ArchivTest, TheFolderChoiceStartsAtTheRootAndReplacesIt)
+{
+    QStringList fragen;
+    bool bWaehlen = true;
+    CDlgArchiv::Dienste d;
+    d.ordnerWahl = [&](const QString& strTitel, QString& strOrdner, QWidget*) {
+        fragen.append(strTitel + u'|' + strOrdner);
+        if (bWaehlen)
+            strOrdner = u"/media/archiv"_s;
+        return bWaehlen;
+    };
+    CDlgArchiv dlg(nullptr, m_kuvo, d);
+    dlg.InitDialog();
+    dlg.ZielFeld()->setText(u"/mnt/alt"_s);
+    dlg.OnWaehlen();
+    EXPECT_EQ(dlg.ZielFeld()->text(), u"/media/archiv"_s);
+    bWaehlen = false;
+    dlg.OnWaehlen();
+    EXPECT_EQ(dlg.ZielFeld()->text(), u"/media/archiv"_s);
+    EXPECT_EQ(fragen,
+        (QStringList { u"Verzeichnis für das Archiv auswählen|/mnt/alt"_s,
+            u"Verzeichnis für das Archiv auswählen|/media/archiv"_s }));
+}
+
 TEST_F(ArchivTest, EscDuringTheSecondCopyStopsItAndTheRun)
 {
     anlegen({ .ordner = u"x/Anna"_s, .name = u"Anna"_s, .nBilder = 2 });
@@ -487,7 +512,7 @@ TEST_F(ArchivTest, OnlyChangedFilesAreCopiedTheSecondTime)
     EXPECT_TRUE(gleich(m_tmp.file(u"x/Urlaub"_s), strWurzel + u"/Urlaub"_s));
 }
 
-// The database file of the archive is one state of the file, read through the library: a
+// The database file of the archive is one state of the file, copied under the library's lock: a
 // journal left beside it in the source is not carried over, and the copy is sound.
 TEST_F(ArchivTest, TheDatabaseCopyIsSoundAndItsJournalStaysBehind)
 {

@@ -98,6 +98,8 @@ TEST_F(ArchivFensterTest, TheArchiveClosesTheDatabaseWhileOpenAndCopiesIt)
     EXPECT_TRUE(QFileInfo(strWurzel + u"/Urlaub/Korvinax.db"_s).isFile());
     EXPECT_TRUE(QFileInfo(strWurzel + u"/Urlaub/Korvinax.info"_s).isFile());
     EXPECT_EQ(iniWert(u"Archiv"_s, u"Path"_s), strWurzel);
+    // The window's place is kept for the next opening.
+    EXPECT_FALSE(iniWert(u"Archiv"_s, u"cx"_s).isEmpty());
     // Closing opened the database again with its pictures.
     ASSERT_TRUE(pDoc->GetKuvo()->IsOpen());
     EXPECT_EQ(pDoc->GetKuvo()->GetName(), u"Urlaub"_s);
