@@ -283,6 +283,7 @@ void CDlgArchiv::Einlesen()
         z.nArt = e.m_bLink ? 2 : e.m_strNoDup.toInt();
         z.strDAOVersion = e.m_strDAOVersion;
         z.bSQLite = e.m_bSQLite;
+        z.bVersteckt = e.m_bHide;
         const QFileInfo datei(CKuvo::MakeDatenbankFileName(e.m_strPath, e.m_bSQLite));
         if (datei.isFile()) {
             z.nGroesseKB = datei.size() / 1024;
@@ -462,6 +463,25 @@ bool CDlgArchiv::Oeffnen()
     return m_dienste.oeffnen ? m_dienste.oeffnen() : m_kuvo.Open(true);
 }
 
+bool CDlgArchiv::Oeffnen(const Zeile& zeile)
+{
+    CKuvoIni::SetDefaultDB(zeile.strKey);
+    // The registry does not open a hidden entry by its key: its folder is opened instead.
+    if (!zeile.bVersteckt)
+        return Oeffnen();
+    CKuvo::SetExternPfad(zeile.strVerzeichnis, zeile.strReadOnly != u"0"_s);
+    const bool bOk = Oeffnen();
+    CKuvo::SetExternPfad(QString(), false);
+    return bOk;
+}
+
+void CDlgArchiv::Sperren(bool bLaeuft)
+{
+    for (QWidget* pWidget :
+        std::initializer_list<QWidget*> { m_pWaehlen, m_pArchivieren, m_pKomprimieren, m_pTesten, m_pZiel })
+        pWidget->setEnabled(!bLaeuft);
+}
+
 void CDlgArchiv::Aktion(const std::function<void(const Zeile& zeile)>& zeile, bool bListeLeeren,
     const std::function<void()>& vorher, int nErfolg, int nTitel)
 {
@@ -477,6 +497,10 @@ void CDlgArchiv::Aktion(const std::function<void(const Zeile& zeile)>& zeile, bo
     for (const QModelIndex& index : m_pListe->selectionModel()->selectedRows())
         gewaehlt.append(index.row());
     std::sort(gewaehlt.begin(), gewaehlt.end());
+    // The records are copied before the run: a header click during it may sort the list.
+    std::vector<Zeile> auswahl;
+    for (const int n : std::as_const(gewaehlt))
+        auswahl.push_back(m_zeilen[size_t(n)]);
 
     bool bAbgebrochen = false;
     {
@@ -484,21 +508,20 @@ void CDlgArchiv::Aktion(const std::function<void(const Zeile& zeile)>& zeile, bo
         m_pEsc->show();
         m_bAbbruch = false;
         rueck.ResetAbbruch();
-        m_pGesamt->setRange(0, qMax<int>(int(gewaehlt.size()), 1));
+        m_pGesamt->setRange(0, qMax<int>(int(auswahl.size()), 1));
         m_pGesamt->setValue(0);
         m_pEinzeln->setRange(0, 1);
         m_pEinzeln->setValue(0);
         m_pName->clear();
         m_pVerzeichnis->clear();
-        if (gewaehlt.isEmpty()) {
+        if (auswahl.empty()) {
             ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_KEINE_DATENBANK_AUSGEWAEHLT);
         } else {
             LongOperationPump pumpe(this);
             m_pPumpe = &pumpe;
+            Sperren(true);
             pumpe.run([&] {
-                for (const int n : std::as_const(gewaehlt)) {
-                    // The record is copied: the run may not hold on to the list's storage.
-                    const Zeile z = m_zeilen[size_t(n)];
+                for (const Zeile& z : auswahl) {
                     emit DatenbankBeginnt(z.strName);
                     zeile(z);
                     setFocus();
@@ -511,6 +534,7 @@ void CDlgArchiv::Aktion(const std::function<void(const Zeile& zeile)>& zeile, bo
                 }
             });
             m_pPumpe = nullptr;
+            Sperren(false);
         }
         if (bAbgebrochen)
             ProgMessageBox(CRueckmeldung::ART_AUSRUFEZEICHEN, Res::IDS_AKTION_ABGEBROCHEN);
@@ -721,8 +745,7 @@ void CDlgArchiv::Komprimieren(const Zeile& zeile)
     m_pVerzeichnis->setText(zeile.strVerzeichnis);
     // A Jet file cannot be compacted here: it counts as read-only.
     if (zeile.strReadOnly == u"0"_s && zeile.bSQLite) {
-        CKuvoIni::SetDefaultDB(zeile.strKey);
-        if (!Oeffnen()) {
+        if (!Oeffnen(zeile)) {
             FehlerZeile(StringTable::format(Res::IDS_ARCHIV_NICHT_ZU_OEFFNEN, { zeile.strName }));
         } else {
             const bool bOk = m_kuvo.RepairAndCompact(true);
@@ -748,8 +771,7 @@ void CDlgArchiv::OnTesten()
             m_pVerzeichnis->setText(zeile.strVerzeichnis);
             m_pEinzeln->setRange(0, 1);
             m_pEinzeln->setValue(0);
-            CKuvoIni::SetDefaultDB(zeile.strKey);
-            if (!Oeffnen()) {
+            if (!Oeffnen(zeile)) {
                 FehlerZeile(StringTable::format(Res::IDS_ARCHIV_NICHT_ZU_OEFFNEN, { zeile.strName }));
                 m_pGesamt->setValue(qMin(m_pGesamt->value() + 1, m_pGesamt->maximum()));
                 return;
@@ -769,6 +791,8 @@ void CDlgArchiv::OnTesten()
 
 void CDlgArchiv::OnWaehlen()
 {
+    if (m_pPumpe)
+        return;
     QString strOrdner = m_pZiel->text();
     const QString strTitel = StringTable::load(Res::IDS_ARCHIV_ORDNER_WAEHLEN);
     const bool bOk = m_dienste.ordnerWahl ? m_dienste.ordnerWahl(strTitel, strOrdner, this)

@@ -113,6 +113,7 @@ public:
         QString strBemerkung;
         QDateTime geaendert; ///< invalid when the database file is missing
         bool bSQLite = false;
+        bool bVersteckt = false; ///< hidden in the registry: opened by its folder
     };
 
     CDlgArchiv(QWidget* parent, CKuvo& kuvo, Dienste dienste = {});
@@ -189,6 +190,8 @@ private:
     /// True once Esc or a close asked the run to stop (serves the pump's events first).
     bool Abbruch();
     bool Oeffnen();
+    /// Makes the row's database current and opens it (a hidden one by its folder).
+    bool Oeffnen(const Zeile& zeile);
     void OnDestroy();
     /// Appends a line to the application's error list and counts it.
     void FehlerZeile(const QString& strText);
@@ -215,6 +218,8 @@ private:
     QString m_strVorherKey;
     bool m_bZerstoert = false;
     LongOperationPump* m_pPumpe = nullptr;
+    /// Enables the buttons and the target while no action runs.
+    void Sperren(bool bLaeuft);
     bool m_bAbbruch = false;
     QElapsedTimer m_pollUhr;
     int m_nFehlerZeilen = 0;

@@ -535,6 +535,7 @@ TEST_F(ArchivTest, TheDatabaseCopyIsSoundAndItsJournalStaysBehind)
 TEST_F(ArchivTest, CompactingAsksNothingAndListsWhatItLeftAlone)
 {
     anlegen({ .ordner = u"x/Gross"_s, .name = u"Gross"_s, .nBilder = 3 });
+    anlegen({ .ordner = u"x/Versteckt"_s, .name = u"Versteckt"_s, .nBilder = 2, .bHide = true });
     anlegen({ .ordner = u"x/Alt"_s, .name = u"Alt"_s, .nBilder = 1, .readOnly = u"1"_s });
     const QString strFehlt = anlegen({ .ordner = u"x/Fehlt"_s, .name = u"Fehlt"_s, .nBilder = 1 });
     QFile::remove(m_tmp.file(u"x/Fehlt/Korvinax.db"_s));
@@ -548,7 +549,8 @@ TEST_F(ArchivTest, CompactingAsksNothingAndListsWhatItLeftAlone)
     m_fake.answer = CRueckmeldung::IDNO; // a question would keep the file as it is
 
     auto dlg = oeffnen();
-    dlg->Auswaehlen({ zeile(*dlg, u"Gross"_s) });
+    // A hidden database is compacted too (opened by its folder).
+    dlg->Auswaehlen({ zeile(*dlg, u"Gross"_s), zeile(*dlg, u"Versteckt"_s) });
     dlg->OnKomprimieren();
     EXPECT_EQ(dlg->VerzeichnisText()->text(), StringTable::load(Res::IDS_KOMPRIMIERT_OHNE_FEHLER));
     EXPECT_TRUE(m_fake.meldungen.isEmpty()) << qPrintable(m_fake.meldungen.join(u"\n"_s));
