@@ -17,6 +17,7 @@
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/FakeKuvoDokument.h"
+#include "tests/support/ForeignSqliteLock.h"
 #include "tests/support/ImageBytes.h"
 #include "tests/support/KuvoTestFixture.h"
 #include "tests/support/RecordingFeedback.h"
@@ -25,6 +26,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
@@ -528,6 +530,28 @@ TEST_F(ArchivTest, TheDatabaseCopyIsSoundAndItsJournalStaysBehind)
     EXPECT_EQ(sqlite3(strWurzel + u"/Urlaub/Korvinax.db"_s, u"SELECT count(*) FROM Text"_s), u"3"_s);
     EXPECT_EQ(QFileInfo(strWurzel + u"/Urlaub/Korvinax.db"_s).lastModified(),
         QFileInfo(m_tmp.file(u"x/Urlaub/Korvinax.db"_s)).lastModified());
+}
+
+// Another program in the middle of a write (holding the file exclusively) is waited for: the
+// copy is taken only once its transaction is over, and holds what it committed.
+TEST_F(ArchivTest, TheDatabaseCopyWaitsForAnotherProgramsWrite)
+{
+    anlegen({ .ordner = u"x/Urlaub"_s, .name = u"Ferien"_s, .nBilder = 3 });
+    const QString strDatei = m_tmp.file(u"x/Urlaub/Korvinax.db"_s);
+    const QString strWurzel = m_tmp.mkdir(u"a"_s);
+    auto dlg = oeffnen();
+    dlg->ZielFeld()->setText(strWurzel);
+    QElapsedTimer uhr;
+    {
+        ForeignSqliteLock schreiber(strDatei, 400);
+        ASSERT_TRUE(schreiber.gesperrt());
+        uhr.start();
+        dlg->OnArchivieren();
+    }
+    EXPECT_GE(uhr.elapsed(), 300);
+    EXPECT_EQ(dlg->Archiviert(), 1);
+    EXPECT_TRUE(gleich(m_tmp.file(u"x/Urlaub"_s), strWurzel + u"/Urlaub"_s));
+    EXPECT_EQ(sqlite3(strWurzel + u"/Urlaub/Korvinax.db"_s, u"PRAGMA integrity_check"_s), u"ok"_s);
 }
 
 // ---- compacting and testing ---------------------------------------------------------------
