@@ -55,6 +55,11 @@ void CAdminBefehle::Anschliessen(IBefehlsAnschluss& befehle, IDatenbankAnschluss
         CDlgDatenbankTest dlg(pParent, m_kuvo, std::move(dienste));
         dlg.DoModal();
     });
+    // 32927: the archive, compaction and test of many databases, one at a time.
+    datenbank.SetzeDialog(Res::ID_DATENBANKEN_ARCHIVIEREN, [this](QWidget* pParent) {
+        CDlgArchiv dlg(pParent, m_kuvo, m_archiv);
+        dlg.DoModal();
+    });
     // 32840: the frame refuses a read-only or linking database before the pair is asked for.
     datenbank.SetzeDialog(Res::ID_IMPORT_DATEI,
         [this](QWidget* pParent) { CFileImport(m_kuvo, m_liste, m_umgebung).Import(pParent); });
@@ -130,6 +135,10 @@ erfassung.bitmap = BitmapUmgebungVon(rahmen);
 
 auto pAdmin = std::make_unique<CAdminBefehle>(
     *anschluss.pKuvo, *anschluss.pListe, std::move(import), std::move(erfassung));
+CDlgArchiv::Dienste archiv = std::move(anschluss.archiv);
+if (!archiv.datenbankComboFuellen)
+    archiv.datenbankComboFuellen = anschluss.verwaltung.datenbankComboFuellen;
+pAdmin->SetzeArchivDienste(std::move(archiv));
 pAdmin->Anschliessen(befehle, datenbank);
 DatenbankInfoDienste info = std::move(anschluss.info);
 if (!info.datenbankComboFuellen)

@@ -14,6 +14,7 @@
 
 #include "admin/DatenbankInfoAnschluss.h"
 #include "admin/DatenbankWahl.h"
+#include "admin/DlgArchiv.h"
 #include "admin/Erfassung.h"
 #include "admin/ImportBefehl.h"
 #include "admin/KuvoVerwaltungAnschluss.h"
@@ -38,6 +39,9 @@ struct AdminAnschluss
     /// The facts on databases; what is left empty is taken from the management's services
     /// and the frame (the selector, a new document, the shown list above).
     DatenbankInfoDienste info;
+    /// What the archive of many databases needs of the window (the selector, opening through
+    /// the document); what is left empty is taken from the management's services.
+    CDlgArchiv::Dienste archiv;
 };
 
 class CAdminBefehle
@@ -52,6 +56,8 @@ public:
     /// Attaches the commands of this library to the window's command table and the
     /// imports behind its database commands.
     void Anschliessen(IBefehlsAnschluss& befehle, IDatenbankAnschluss& datenbank);
+    /// The window's services for the archive (32927); set before Anschliessen.
+    void SetzeArchivDienste(CDlgArchiv::Dienste dienste) { m_archiv = std::move(dienste); }
     /// What the window hands dropped files and picture blocks to.
     CErfassung& Erfassung() { return m_erfassung; }
     /// The chooser in its check-box mode (the search over several databases).
@@ -67,6 +73,7 @@ private:
     CImportBefehl m_befehl;
     CErfassung m_erfassung;
     CDatenbankWahl m_wahl;
+    CDlgArchiv::Dienste m_archiv;
 };
 
 /// The import run's view of the frame, filled from `rahmen` (which must outlive its use).

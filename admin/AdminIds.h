@@ -271,4 +271,50 @@ constexpr int IDS_TEST_LOESCHEN_FRAGE_N = 2901;
 constexpr int IDS_TEST_LOESCHEN_FRAGE_1 = 2902; // "Möchten Sie das 1 markierte Bild ..."
 constexpr int IDS_TEST_KEIN_EINTRAG = 2903; // "Kein Eintrag ausgewählt"
 
+// The archive of many databases (admin/DlgArchiv) and its options (admin/DlgArchivOption).
+constexpr int IDD_ARCHIV = 319; // "Datenbanken archivieren"
+constexpr int IDC_ARCHIV_LISTE = 1075;
+constexpr int IDC_ARCHIV_ZIEL = 2692; // the target root, beside "Zielverzeichnis"
+constexpr int IDC_ARCHIV_WAEHLEN = 2797; // "..."
+constexpr int IDC_ARCHIV_ARCHIVIEREN = 2796; // "Archivieren ..."
+constexpr int IDC_ARCHIV_KOMPRIMIEREN = 2807; // "Komprimieren"
+constexpr int IDC_ARCHIV_TESTEN = 2808; // "Testen"
+constexpr int IDC_ARCHIV_ESC = 2811; // "Abbrechen mit der Taste ESC" in dark blue, while an action runs
+constexpr int IDC_ARCHIV_GESAMT = 1491; // the overall bar: one step per database
+constexpr int IDC_ARCHIV_GESAMT_TEXT = 2801; // "Gesamtfortschritt"
+constexpr int IDC_ARCHIV_EINZELN = 2803; // the item bar: progress within a database
+constexpr int IDC_ARCHIV_VERZEICHNIS = 2799; // the folder at work; after an action its result
+constexpr int IDC_ARCHIV_NAME = 2802; // the display name at work
+constexpr int IDD_ARCHIV_OPTION = 320; // "Einstellungen für das Archivieren (Kopieren)"
+constexpr int IDC_ARCHIV_NUR_ARCHIVBIT = 2821; // copy only changed files
+constexpr int IDC_ARCHIV_ARCHIVBIT_LOESCHEN = 2822; // nothing to clear on Linux: disabled
+constexpr int IDC_ARCHIV_LOESCHHINWEIS = 1265; // " Das Löschen erfolgt ohne weitere Nachfrage!!" in red
+constexpr int IDC_ARCHIV_BENENNUNG = 2823; // radios 2823, 2824: naming 0 and 1
+constexpr int IDC_ARCHIV_VORHANDEN = 2825; // radios 2825 to 2829: existing target 0 to 4
+constexpr int IDS_ARCHIV_ORDNER_WAEHLEN = 349; // "Verzeichnis für das Archiv auswählen"
+constexpr int IDS_KEIN_ZIELVERZEICHNIS = 370; // "Kein Zielverzeichnis angegeben"
+constexpr int IDS_KEINE_DATENBANK_AUSGEWAEHLT = 645; // "Keine Datenbank ausgewählt !"
+constexpr int IDS_ARCHIV_ERGEBNIS = 646; // "%d Datenbank(en) erfolgreich archiviert.\n%d ..." (two counts)
+constexpr int IDS_ARCHIV_SCHREIBGESCHUETZT = 648; // "Die Datenbank: '%s' ist schreibgeschützt. ..." (name)
+constexpr int IDS_KOMPRIMIERUNG_FEHLER = 650; // "Fehler bei der Komprimierung"
+constexpr int IDS_ARCHIV_OHNE_FEHLER = 652; // "Keine Fehler bei der Archivierung aufgetreten."
+constexpr int IDS_ARCHIV_FEHLER = 653; // "Fehler bei der Archivierung"
+constexpr int IDS_ARCHIV_FEHLERHAFT = 655; // "Die Datenbank: '%s' ist fehlerhaft" (name)
+constexpr int IDS_ARCHIV_TEST_FEHLER = 656; // "Fehler beim Testen"
+constexpr int IDS_ARCHIV_TEST_OHNE_FEHLER = 657; // "Keine Fehler bem Testen aufgetreten."
+constexpr int IDS_ARCHIV_NICHT_ZU_OEFFNEN = 658; // "Die Datenbank: '%s' kann nicht geöffnet werden" (name)
+constexpr int IDS_SPALTE_KOPIE_LINK = 669; // "Kopie / Link"
+constexpr int IDS_SPALTE_GEAENDERT = 682; // "zuletzt geändert"
+/// The target is the database's own folder, lies in it or holds it (name, target).
+constexpr int IDS_ARCHIV_ZIEL_IST_QUELLE = 9760;
+/// An existing target that is no earlier archive is not deleted (name, target).
+constexpr int IDS_ARCHIV_ZIEL_FREMD = 9761;
+/// Esc stopped the copy of a database (name, target).
+constexpr int IDS_ARCHIV_KOPIE_ABGEBROCHEN = 9762;
+/// The database file could not be copied (file, reason).
+constexpr int IDS_ARCHIV_SICHERUNG = 9763;
+/// The earlier archive could not be emptied (target).
+constexpr int IDS_ARCHIV_NICHT_GELEERT = 9764;
+constexpr int IDS_ARCHIVBIT_TIPP = 9765; // the tip of 2822: Linux has no archive attribute
+
 } // namespace Res

@@ -36,6 +36,7 @@ constexpr int ID_DATENBANKVERWALTUNG = 32880;
 constexpr int ID_DATENBANK_AUSWAEHLEN = 32881;
 constexpr int ID_DATENBANK_TESTEN = 32797;
 constexpr int ID_ALLE_DATENBANKEN = 32853; // "Alle Datenbanken auf einen Blick ..."
+constexpr int ID_DATENBANKEN_ARCHIVIEREN = 32927; // "Datenbanken archivieren ..."
 
 // "&Suchen"
 constexpr int ID_BILDER_SUCHEN = 32776;

@@ -197,6 +197,7 @@ constexpr Entry kStrings[] = {
         u"der "
         u"Datei Korvinax.ini gelöscht.\nJedoch keine Bilder." },
     { 348, u"Das Bild kann nicht gebildet werden." },
+    { 349, u"Verzeichnis für das Archiv auswählen" },
     { 350, u"Gruppendatum für alle %d markierten Bilder" },
     { 352, u"Bildqualität = Standard" },
     { 353, u"Alle Bilder wieder anzeigen..." },
@@ -211,6 +212,7 @@ constexpr Entry kStrings[] = {
         u"ist aber für Vektorgraphiken nicht möglich." },
     { 366, u"*** Die Aktion wurde abgebrochen ***" },
     { 367, u"*** Fertig ***" },
+    { 370, u"Kein Zielverzeichnis angegeben" },
     { 379, u"Systeminformationen" },
     { 380, u"Ein Eintrag mit dem Namen '%s' ist bereits vorhanden." },
     { 382, u"Diese Aktion ist unerlaubt" },
@@ -286,9 +288,21 @@ constexpr Entry kStrings[] = {
     { 630, u"Achtung: Es werden nur die markierten Zeilen verwendert ! Maximal %d Zeilen !" },
     { 631, u"Achtung: Es werden nur die markierten Zeilen verwendert !" },
     { 644, u"Der eingegebene Wert ist nicht erlaubt.\nEs wird der vorhergehende Wert wieder eingetragen." },
+    { 645, u"Keine Datenbank ausgewählt !" },
+    { 646, u"%d Datenbank(en) erfolgreich archiviert.\n%d Datenbank(en) wurden nicht archiviert." },
+    { 648,
+        u"Die Datenbank: '%s' ist schreibgeschützt.\nDie gewählte Aktion ist deshalb mit dieser Datenbank "
+        u"nicht durchführbar." },
     { 649, u"Die Datenbank: '%s' konnte nicht komprimiert werden." },
+    { 650, u"Fehler bei der Komprimierung" },
     { 651, u"Keine Fehler bei der Komprimierung aufgetreten." },
+    { 652, u"Keine Fehler bei der Archivierung aufgetreten." },
+    { 653, u"Fehler bei der Archivierung" },
     { 654, u"Datei: '%s' konnte nicht kopiert werden. %s" },
+    { 655, u"Die Datenbank: '%s' ist fehlerhaft" },
+    { 656, u"Fehler beim Testen" },
+    { 657, u"Keine Fehler bem Testen aufgetreten." },
+    { 658, u"Die Datenbank: '%s' kann nicht geöffnet werden" },
     { 660, u"Die Datenbank: '%s' ist inkonsistent. Datei: '%s', Key: %I64d" },
     { 661, u"Datenbank" },
     { 662, u"Kopie / Verknüpfung" },
@@ -298,6 +312,7 @@ constexpr Entry kStrings[] = {
     { 666, u"Bemerkung" },
     { 667, u"DAO-Version" },
     { 668, u"Schreibgeschützt" },
+    { 669, u"Kopie / Link" },
     { 670, u"Link" },
     { 671, u"Kopie" },
     { 672, u"Verknüpfung" },
@@ -308,6 +323,7 @@ constexpr Entry kStrings[] = {
     { 679, u"Das letzte Zeichen im Verzeichnisnamen darf nicht Punkt '.' sein." },
     { 680, u"'Tag von' ist größer als 'Tag bis'" },
     { 681, u"'Monat von' ist größer als 'Monat bis'" },
+    { 682, u"zuletzt geändert" },
     { 683,
         u"Wenn die Bilder in den Papierkorb gelöscht wurden, so können sie bei Bedarf mit Drag and Drop "
         u"(gedrückte linke Maustaste) wieder in die Datenbank gezogen werden.\n\nACHTUNG: Eingegebene "
@@ -751,6 +767,20 @@ constexpr Entry kStrings[] = {
         u"Beim Speichern von \"%s\" wurden nicht alle Bildeigenschaften unverändert übernommen.\n"
         u"Ausgelassen: %s\nAuf die vorgeschriebene Form gekürzt: %s" },
     { 9633, u"keine" },
+    { 9760,
+        u"Die Datenbank: '%s' wurde nicht archiviert.\nDas Zielverzeichnis '%s' ist das Verzeichnis der "
+        u"Datenbank, liegt darin oder enthält es." },
+    { 9761,
+        u"Die Datenbank: '%s' wurde nicht archiviert.\nDas Verzeichnis '%s' ist bereits vorhanden und ist "
+        u"kein früheres Archiv. Es wurde nichts gelöscht." },
+    { 9762,
+        u"Die Datenbank: '%s' wurde nicht archiviert: das Kopieren wurde abgebrochen.\nDas Zielverzeichnis "
+        u"'%s' ist unvollständig." },
+    { 9763, u"Die Datenbankdatei '%s' konnte nicht gesichert werden. %s" },
+    { 9764, u"Das Zielverzeichnis '%s' konnte nicht vollständig gelöscht werden." },
+    { 9765,
+        u"Unter Linux gibt es kein Archivbit: nach dem Kopieren ist nichts zu löschen. Welche Dateien "
+        u"geändert sind, zeigen Größe und Änderungszeit." },
     { 9680, u"Bild %d (%s): die Dateiendung '%s' ist nicht zulässig. Das Bild wird übersprungen." },
     { 9681, u"Bild %d (%s): die Bilddaten liegen außerhalb der Datei '%s'." },
     { 9682, u"Bild %d (%s): die Bilddaten sind mit %s Bytes zu groß." },

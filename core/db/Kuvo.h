@@ -282,7 +282,11 @@ public:
     /// Esc the file stays as it was; the copy is removed in every case. Jet: a message,
     /// false. True when the file was compacted, or, without compaction, when the
     /// integrity check passed.
-    bool RepairAndCompact();
+    /// `bStapel`: one database of a run over many that the user started to compact them:
+    /// no question 2015 and no box 651 (the run reports once at its end); what the check
+    /// found and why a compaction failed go to the application's error list, which is
+    /// neither emptied nor shown here.
+    bool RepairAndCompact(bool bStapel = false);
     /// Free space of the volume of a path in MB, KB into the second argument; -1 when
     /// unknown (CUtil::GetFreeDiskSpaceMB's contract).
     using FreiplatzAbfrage = qint64 (*)(const QString& strPfad, qint64* pnKB);
@@ -486,7 +490,7 @@ private:
     /// Writes the held thumbnail of `bild` to the open database in `nForm`.
     bool SchreibeGehaltenesThumbnail(const CBild& bild, bool bInsert, ThumbnailForm nForm);
     /// Compacts the open SQLite file through "Korvinax.tmp" (see RepairAndCompact).
-    bool KomprimiereSQLite(const QString& strDatei);
+    bool KomprimiereSQLite(const QString& strDatei, bool bStapel);
     /// Opens the database again as it was before compacting (the shown list kept).
     bool Wiedereroeffnen(const KUVO_EINTRAG& vorher);
     /// The database files that refused a thumbnail write in this session (main thread).

@@ -275,7 +275,7 @@ QString zeilenText(const QStringList& zeilen)
 
 } // namespace
 
-bool CKuvo::RepairAndCompact()
+bool CKuvo::RepairAndCompact(bool bStapel)
 {
     CMyWaitCursor warten;
     CSignal sig("CKuvo::RepairAndCompact", __FILE__, __LINE__);
@@ -289,10 +289,10 @@ bool CKuvo::RepairAndCompact()
         ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_KEIN_PLATZ, { m_strVerzeichnis });
         return false;
     }
-    return KomprimiereSQLite(strDatei);
+    return KomprimiereSQLite(strDatei, bStapel);
 }
 
-bool CKuvo::KomprimiereSQLite(const QString& strDatei)
+bool CKuvo::KomprimiereSQLite(const QString& strDatei, bool bStapel)
 {
     QStringList zeilen;
     const bool bIntakt = m_engine->checkIntegrity(zeilen);
@@ -307,16 +307,20 @@ bool CKuvo::KomprimiereSQLite(const QString& strDatei)
         }
         // Damage that costs no row (a free list, an index): the copy repairs it. Every
         // line of the check goes to the error list; its dialog shows them all.
+        // A run over many databases gathers the lines of all of them and shows them once.
         CRueckmeldung& rueck = Rueckmeldung();
-        rueck.FehlerListeLeeren();
+        if (!bStapel)
+            rueck.FehlerListeLeeren();
         for (const QString& strZeile : std::as_const(zeilen))
             rueck.AddFehlerZeile(strZeile);
-        rueck.ZeigeFehlerListe(StringTable::load(Res::IDS_FEHLER_DATENBANK));
+        if (!bStapel)
+            rueck.ZeigeFehlerListe(StringTable::load(Res::IDS_FEHLER_DATENBANK));
     }
     // A read-only database is only checked: its file must not change.
     if (m_bReadOnly)
         return bIntakt;
-    if (ProgMessageBox(CRueckmeldung::ART_JA_NEIN, Res::IDS_VERDICHTEN) != CRueckmeldung::IDYES)
+    // In a run over many databases the user has chosen compaction already.
+    if (!bStapel && ProgMessageBox(CRueckmeldung::ART_JA_NEIN, Res::IDS_VERDICHTEN) != CRueckmeldung::IDYES)
         return bIntakt;
     // Reopening would drop a bulk write that is still open.
     if (m_engine->transactionDepth() > 0) {
@@ -327,8 +331,12 @@ bool CKuvo::KomprimiereSQLite(const QString& strDatei)
     // Every way out after the question tells the user how it ended, but the user's own Esc.
     const QString strName = GetName().isEmpty() ? m_strVerzeichnis : GetName();
     const auto misslungen = [&](const QString& strGrund) {
-        Rueckmeldung().ProgMessageBox(CRueckmeldung::ART_FEHLER,
-            StringTable::format(Res::IDS_NICHT_KOMPRIMIERT, { strName }) + QStringLiteral("\n\n") + strGrund);
+        const QString strText = StringTable::format(Res::IDS_NICHT_KOMPRIMIERT, { strName })
+            + QStringLiteral("\n\n") + strGrund;
+        if (bStapel)
+            Rueckmeldung().AddFehlerZeile(strText);
+        else
+            Rueckmeldung().ProgMessageBox(CRueckmeldung::ART_FEHLER, strText);
         return false;
     };
     const QString strKopie = m_strVerzeichnis + GetTmpFileTitle();
@@ -363,7 +371,8 @@ bool CKuvo::KomprimiereSQLite(const QString& strDatei)
     case Kopie::Geschrieben:
         // The rewritten file may take thumbnails again.
         ThumbnailsGesperrt().removeAll(strDatei);
-        ProgMessageBox(CRueckmeldung::ART_INFORMATION, Res::IDS_KOMPRIMIERT_OHNE_FEHLER);
+        if (!bStapel)
+            ProgMessageBox(CRueckmeldung::ART_INFORMATION, Res::IDS_KOMPRIMIERT_OHNE_FEHLER);
         return true;
     case Kopie::Fehler:
         return misslungen(sqliteError(SqlAction::Repair, strDatei, strFehler).text());

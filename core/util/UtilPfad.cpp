@@ -540,6 +540,11 @@ bool CUtilPfad::DeleteFileAndDirectory(
     return ok;
 }
 
+bool CUtilPfad::IsArchiviert(const QString& source, const QString& target)
+{
+    return istArchiviert(source, target);
+}
+
 int CUtilPfad::CopyFileReplace(const QString& from, const QString& to)
 {
     if (from.isEmpty() || to.isEmpty() || IsWindowsPath(from) || IsWindowsPath(to))
@@ -566,8 +571,30 @@ int CUtilPfad::CopyFileReplace(const QString& from, const QString& to)
     }
 
     int err = 0;
-    std::vector<char> buffer(256 * 1024);
-    for (;;) {
+    // The kernel copies within the file system itself (sharing the blocks where the file
+    // system can), without the bytes passing through this process; where it cannot (another
+    // file system on an older kernel, a special file), the bytes are read and written here.
+    bool bKernel = true;
+    while (bKernel) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (n > 0)
+            continue;
+        if (n == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF) {
+            // Nothing was written yet when the first call fails this way: start over by hand.
+            bKernel = false;
+            if (::lseek(in, 0, SEEK_SET) < 0 || ::ftruncate(out, 0) != 0 || ::lseek(out, 0, SEEK_SET) < 0)
+                err = errno;
+            break;
+        }
+        err = errno;
+        break;
+    }
+    std::vector<char> buffer(bKernel || err != 0 ? 0 : 256 * 1024);
+    while (!bKernel && err == 0) {
         const ssize_t n = ::read(in, buffer.data(), buffer.size());
         if (n == 0)
             break;
@@ -693,6 +720,12 @@ int CUtilPfad::CopyDirectoryTree(
         const QString relative = file.mid(from.size());
         if (!bInfoDatei && relative.compare(u"Korvinax.info", Qt::CaseInsensitive) == 0)
             continue;
+        if (pOptionen && pOptionen->auslassen.contains(relative, Qt::CaseInsensitive))
+            continue;
+        if (melder && melder->IsAbbruch()) {
+            result = 0;
+            break;
+        }
         const QString dest = to + relative;
         if (pOptionen && pOptionen->bNurArchiv && istArchiviert(file, dest))
             continue;
@@ -707,6 +740,8 @@ int CUtilPfad::CopyDirectoryTree(
             }
             melder->Meldung(nMeldung, KopierMelder::KOPIEREN_FEHLER, 0,
                 StringTable::format(Res::IDS_DATEI_KOPIEREN, { file, qt_error_string(err) }));
+        } else if (melder) {
+            melder->Kopiert(dest);
         }
 
         progress.step(i + 1);

@@ -91,6 +91,11 @@ public:
     /// of the current file (at most once a second), ENDE with the number of files + 1,
     /// FEHLER with lParam 0 and the German error text of one file that failed.
     virtual void Meldung(unsigned nMeldung, int wParam, qint64 lParam, const QString& strText) = 0;
+    /// Asked before each file: true stops the copy there. The files copied so far stay
+    /// and CopyDirectoryTree gives 0.
+    virtual bool IsAbbruch() { return false; }
+    /// The file `strZiel` was written (not for a file left out as already archived).
+    virtual void Kopiert(const QString& strZiel) { Q_UNUSED(strZiel); }
 };
 
 /// Optional parameter block of CUtilPfad::CopyDirectoryTree.
@@ -108,6 +113,9 @@ struct KOPIEROPTIONEN
     /// Clearing the archive attribute has nothing to clear on Linux: the target's
     /// modification time is the mark. Kept so callers' blocks stay as they are.
     bool bArchivLoeschen = false;
+    /// Files at the top of the tree that the caller copies itself (names, compared
+    /// without regard to case), such as a database file that needs a consistent copy.
+    QStringList auslassen;
 };
 
 class CUtilPfad
@@ -186,6 +194,10 @@ public:
     /// with the owner's write bit set. 0 on success, else the errno value; nothing is
     /// left behind on failure.
     static int CopyFileReplace(const QString& from, const QString& to);
+    /// The incremental rule of KOPIEROPTIONEN::bNurArchiv: `target` is a regular file of
+    /// the size of `source` whose modification time lies within two seconds of the
+    /// source's. False when either cannot be read.
+    static bool IsArchiviert(const QString& source, const QString& target);
 
     // ---- Version and times --------------------------------------------------------------
 

@@ -230,8 +230,14 @@ void CDatenbankBefehle::Info()
 void CDatenbankBefehle::EinfacherDialog(unsigned nID)
 {
     const Dialog dialog = m_dialoge.value(nID);
-    if (dialog)
+    if (!dialog)
+        return;
+    if (nID == unsigned(Res::ID_DATENBANKEN_ARCHIVIEREN)) {
+        CSignal sig("CMainFrame::OnDbArchiv", __FILE__, __LINE__);
         dialog(Rahmen());
+        return;
+    }
+    dialog(Rahmen());
 }
 
 void CDatenbankBefehle::Auswahl(unsigned nID)

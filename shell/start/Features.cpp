@@ -223,6 +223,13 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
             pKuvo->SetName(strName);
         rahmen.SetFensterTitel();
     };
+    // The archive opens each database through the document, silently (its list names what failed),
+    // and the database that was open before again with all its pictures.
+    admin.archiv.oeffnen = [&doc] { return doc.OpenDatabase(true); };
+    admin.archiv.wiederOeffnen = [&doc] {
+        if (doc.OpenDatabase())
+            doc.LadenUndAnzeigen(false);
+    };
     features->admin = AttachAdmin(rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Admin),
         rahmen.DatenbankAnschluss(), rahmen.EinstellungenAnschluss(), std::move(admin));
     rahmen.SetErfassung(&features->admin->Erfassung());
