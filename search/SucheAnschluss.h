@@ -22,7 +22,9 @@
 #include <memory>
 #include <optional>
 
+class CBild;
 class CBildArray;
+class CDlgTextViewZusatz;
 class CDlgUndo;
 class CKuvo;
 class IBefehlsAnschluss;
@@ -113,9 +115,16 @@ public:
     /// shown list and database of the services) and its dialog of command 32945.
     CDlgUndo& UndoListe() { return *m_pUndo; }
 
+    /// The additional-data editor "Weitere Bilddaten" of command 32914, kept for the window's
+    /// life; its window exists between the command and its closing.
+    CDlgTextViewZusatz& Zusatzfenster() { return *m_pZusatz; }
+    /// The text pane's hook: hands the editor the view hint while its window exists.
+    void ZusatzHinweis(int nHint, CBild* pBild);
+
 private:
     SuchDienste m_dienste;
     std::unique_ptr<CDlgUndo> m_pUndo;
+    std::unique_ptr<CDlgTextViewZusatz> m_pZusatz;
 };
 
 /// The services of the dialogs, filled from the frame and the document: the shown list, the
@@ -125,8 +134,8 @@ SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschlu
 
 /// Attaches the search library. `anschluss.pKuvo` and `pListe` must be set; the interfaces
 /// and the document must outlive the result, which the caller keeps for the window's life.
-/// The keyword management (32902) and the undo list (32945, with its enable test) attach
-/// through `befehle`; the library's other commands (the
+/// The keyword management (32902), the undo list (32945, with its enable test) and the
+/// additional-data editor (32914, a window) attach through `befehle`; the library's other commands (the
 /// spelling check, search and replace) will attach there once they are built.
 std::unique_ptr<CSucheBefehle> AttachSearch(
     IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, ISuchAnschluss& suche, SucheAnschluss anschluss);

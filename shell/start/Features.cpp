@@ -5,6 +5,7 @@
 #include "imaging/ImagingAnschluss.h"
 #include "presentation/DlgBildAnzeige.h"
 #include "presentation/PresentationAnschluss.h"
+#include "search/DlgTextViewZusatz.h"
 #include "search/DlgUndo.h"
 #include "search/SucheAnschluss.h"
 
@@ -201,6 +202,11 @@ void CAlleFeatures::AnsichtenGebaut(CMainFrame& rahmen)
         CSucheBefehle* pSuche = suche.get();
         pText->SetSchluesselwortAuswahl(
             [pSuche, &rahmen](QString& strText) { return pSuche->SchluesselwortAuswahl(strText, &rahmen); });
+        // The additional-data editor gets every hint before the pane, whose store step then
+        // writes what the editor put into the picture.
+        static_assert(CDlgTextViewZusatz::FLAG_UNGESPEICHERT == CTextView::FLAG_UNGESPEICHERT);
+        pText->SetZusatzFenster(
+            [pSuche](int nHint, const HintObjekt& objekt) { pSuche->ZusatzHinweis(nHint, objekt.pBild); });
     }
 }
 
