@@ -289,7 +289,8 @@ void CDlgTextViewZusatz::OnCreateControls(QWidget& inhalt)
     m_pThesaurus->setReadOnly(true);
     m_pThesaurus->setFixedHeight(m_pThesaurus->fontMetrics().lineSpacing() * 4 + 12);
     thesaurusRaster->addWidget(m_pThesaurus, 1, 0, 1, 2);
-    thesaurusRaster->addWidget(tvzKnopf(Res::IDC_TVZ_THESAURUS_WAHL, u"Auswahl ..."_s, thesaurus), 2, 0);
+    auto* pAuswahl = tvzKnopf(Res::IDC_TVZ_THESAURUS_WAHL, u"Auswahl ..."_s, thesaurus);
+    thesaurusRaster->addWidget(pAuswahl, 2, 0, Qt::AlignLeft);
     m_pVerwaltung = tvzKnopf(Res::IDC_TVZ_THESAURUS_VERWALTUNG, u"Verwaltung ..."_s, thesaurus);
     thesaurusRaster->addWidget(m_pVerwaltung, 2, 1, Qt::AlignRight);
 
@@ -318,8 +319,7 @@ void CDlgTextViewZusatz::OnCreateControls(QWidget& inhalt)
     connect(pSignaturWahl, &QPushButton::clicked, this, &CDlgTextViewZusatz::OnSignatur);
     connect(pFotografWahl, &QPushButton::clicked, this, &CDlgTextViewZusatz::OnFotograf);
     connect(pHeute, &QPushButton::clicked, this, &CDlgTextViewZusatz::OnHeute);
-    connect(findChild<QPushButton*>(ctlName(Res::IDC_TVZ_THESAURUS_WAHL)), &QPushButton::clicked, this,
-        &CDlgTextViewZusatz::OnThesaurusAuswahl);
+    connect(pAuswahl, &QPushButton::clicked, this, &CDlgTextViewZusatz::OnThesaurusAuswahl);
     connect(m_pVerwaltung.data(), &QPushButton::clicked, this, &CDlgTextViewZusatz::OnThesaurusVerwaltung);
     inhalt.resize(layout->sizeHint().expandedTo(QSize(620, 0)));
 }
