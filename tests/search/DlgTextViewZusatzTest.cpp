@@ -561,7 +561,7 @@ TEST_F(TvzFensterTest, ColoursOfTheWindow)
         const QPoint innen = pEdit->mapTo(pFenster, QPoint(pEdit->width() - 6, pEdit->height() / 2));
         EXPECT_EQ(bild.pixelColor(innen), QApplication::palette().color(QPalette::Base));
         if (fall.bGetoent)
-            SaveScreenshot(*pFenster, u"bilddaten"_s);
+            SaveScreenshot(*pFenster, u"bilddaten-farbe"_s);
     }
 }
 
