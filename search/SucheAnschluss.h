@@ -8,7 +8,9 @@
 // the other search rows stay visible and disabled. The keyword management (32902) attaches as a
 // plain command; the keyword chooser of the text pane's "S" is offered to the shell through
 // CSucheBefehle::SchluesselwortAuswahl.
-// The camera-data search (32871) and the colour search (32870) are attached as well.
+// The camera-data search (32871) and the colour search (32870) are attached as well, and the
+// additional-data window "Weitere Bilddaten" (32914), which the text pane feeds with its hints
+// through CSucheBefehle::ZusatzHinweis.
 //
 // The dialogs reach the document only through SuchDienste, which the attach fills from the
 // frame services and the document's database and list; tests fill it with their own.
