@@ -224,6 +224,7 @@ TEST_F(TvzFensterTest, TheHintDecidesWhatIsStoredAndWhichPictureIsShown)
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(u"hint %1, object %2"_s.arg(fall.nHint).arg(fall.nObjekt).toStdString());
+        m_pFenster.reset();
         neuLesen();
         CDlgTextViewZusatz& f = oeffnen();
         tippe(2694, u"neu"_s);
@@ -315,6 +316,7 @@ TEST_F(TvzFensterTest, StoringAsksWhenSetAndNeinDropsTheEdit)
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(u"SAVEDLG %1, answer %2"_s.arg(fall.bAbfrage).arg(fall.nAntwort).toStdString());
+        m_pFenster.reset();
         neuLesen();
         m_feedback.shown.clear();
         m_feedback.answer = fall.nAntwort;
@@ -417,7 +419,9 @@ TEST_F(TvzFensterTest, CopyAndPasteTakeEverythingButThePictureDate)
     EXPECT_EQ(text(2693), u"S-1"_s);
     EXPECT_TRUE(ctl<QCheckBox>(2706)->isChecked());
 
-    // A damaged block changes nothing and says so.
+    // A damaged block changes nothing and says so. (A new list: the old pictures are forgotten
+    // first, as the views' reset does.)
+    f.UpdateFromView(ViewHint::RESET, nullptr);
     neuLesen();
     f.UpdateFromView(ViewHint::AUSWAHL, &bild(2));
     auto* pKaputt = new QMimeData;

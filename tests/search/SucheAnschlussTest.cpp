@@ -153,7 +153,7 @@ TEST_F(SucheAnschlussTest, AttachesTheTextSearchWhoseDialogCountsTheFramesSelect
     EXPECT_FALSE(suche.sortieren);
     EXPECT_EQ(befehle.ids,
         (QList<unsigned> { unsigned(Res::ID_SCHLUESSELWORTVERWALTUNG), unsigned(Res::ID_RUECKGAENGIG),
-            unsigned(Res::ID_GRUPPENTEXTE) }));
+            unsigned(Res::ID_BILDDATEN), unsigned(Res::ID_GRUPPENTEXTE) }));
 
     const std::unique_ptr<ISuchDialog> pDialog = suche.fabriken.value(Res::ID_BILDER_SUCHEN)(&rahmen);
     auto* pDlg = dynamic_cast<CDlgSearch*>(pDialog.get());
