@@ -38,6 +38,8 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QVBoxLayout>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -432,10 +434,38 @@ void CDlgTextViewZusatz::Leeren()
     CBilddatenhelperDlg::EnableZusatzControls(content(), false);
 }
 
+void CDlgTextViewZusatz::ZusatzNachladen()
+{
+    CBild& bild = *m_pBild;
+    if (!(bild.m_nFlags & CBild::FLAG_OHNE_ZUSATZ) || !m_dienste.pKuvo || !m_dienste.pKuvo->IsOpen())
+        return;
+    const std::unique_ptr<CBild> pVoll
+        = m_dienste.pKuvo->ReadBild(bild.GetText(CBild::TEXT_DBKEY), bild.m_nKey);
+    if (!pVoll || (pVoll->m_nFlags & CBild::FLAG_OHNE_ZUSATZ))
+        return;
+    // Only the additional data: the record's other values may hold edits not stored yet.
+    for (const int nSlot : { CBild::TEXT_SIGNATUR, CBild::TEXT_BESTELLNUMMER, CBild::TEXT_BENUTZERNAME,
+             CBild::TEXT_ERFBEMERKUNG })
+        bild.SetText(pVoll->GetText(nSlot), nSlot);
+    bild.SetErfDatum(pVoll->m_ErfDatum);
+    bild.m_nMedium = pVoll->m_nMedium;
+    bild.m_nBildtyp = pVoll->m_nBildtyp;
+    bild.m_nAufnahme = pVoll->m_nAufnahme;
+    bild.m_nBewertung = pVoll->m_nBewertung;
+    bild.m_nFotograf = pVoll->m_nFotograf;
+    bild.m_nRechte = pVoll->m_nRechte;
+    bild.m_Thesaurus = pVoll->m_Thesaurus;
+    constexpr quint32 kZusatz = CBild::FLAG_ZUSATZDATEN;
+    bild.m_nFlags = (bild.m_nFlags & ~(kZusatz | CBild::FLAG_OHNE_ZUSATZ)) | (pVoll->m_nFlags & kZusatz);
+}
+
 void CDlgTextViewZusatz::ShowBild()
 {
     if (!m_pBild || !GetWindow())
         return;
+    // A record of a search that did not read the additional data is completed first.
+    if (IsEditable(false))
+        ZusatzNachladen();
     const CBild& bild = *m_pBild;
     if (!IsEditable(false) || !(bild.m_nFlags & CBild::FLAG_ZUSATZDATEN)) {
         Leeren();

@@ -24,6 +24,9 @@
 // photographer dialog of the shell (SuchDienste::fotograf), 2703 the thesaurus chooser (the
 // first 10 ids), 2715 the thesaurus management where it may be opened.
 //
+// A record that a search read without its additional data (CBild::FLAG_OHNE_ZUSATZ) gets them
+// from its database before it is shown, so it is neither shown empty nor written back empty.
+//
 // GUI thread only.
 
 #include "search/SucheAnschluss.h"
@@ -122,6 +125,9 @@ protected:
 private:
     void Farben();
     void Leeren();
+    /// Reads the additional data of a current picture whose record came without them
+    /// (CBild::FLAG_OHNE_ZUSATZ) from its database into it; nothing else of it changes.
+    void ZusatzNachladen();
     ZusatzEingaben Eingaben() const;
     void Markieren();
     QWidget* Feld(int nID) const;

@@ -203,6 +203,30 @@ TEST_F(TvzFensterTest, ShowsThePicturesAdditionalData)
     EXPECT_EQ(text(2694), u"B-2"_s);
 }
 
+// A text search reads its hits without their additional data; the window reads them before it
+// shows such a picture, so it is neither shown nor stored empty.
+TEST_F(TvzFensterTest, ARecordReadWithoutItsAdditionalDataIsCompletedFirst)
+{
+    CBild& ohne = bild(2);
+    for (const int nSlot : { 9, 10, 11, 12 })
+        ohne.SetText(QString(), nSlot);
+    ohne.m_Thesaurus.clear();
+    ohne.m_nFotograf = 0;
+    ohne.m_nFlags = (ohne.m_nFlags & ~CBild::FLAG_ZUSATZDATEN) | CBild::FLAG_OHNE_ZUSATZ;
+    ohne.SetText(u"ungespeicherte Beschreibung"_s, CBild::TEXT_BESCHREIBUNG);
+    CDlgTextViewZusatz& f = oeffnen(true);
+    f.UpdateFromView(ViewHint::AUSWAHL, &ohne);
+    EXPECT_EQ(text(2693), u"S-2"_s);
+    EXPECT_EQ(text(2698), u"Bemerkung 2"_s);
+    EXPECT_EQ(ctl<QComboBox>(2710)->currentText(), u"Carl Dorn"_s);
+    EXPECT_EQ(ohne.m_Thesaurus, QList<quint16> { 2 });
+    EXPECT_EQ(ohne.m_nFlags & (CBild::FLAG_ZUSATZDATEN | CBild::FLAG_OHNE_ZUSATZ), CBild::FLAG_ZUSATZDATEN);
+    EXPECT_EQ(ohne.GetText(CBild::TEXT_BESCHREIBUNG), u"ungespeicherte Beschreibung"_s);
+    f.UpdateFromView(ViewHint::AUSWAHL, &bild(1));
+    EXPECT_TRUE(m_feedback.shown.isEmpty()) << boxen().join(u'|').toStdString();
+    EXPECT_FALSE(markiert(ohne));
+}
+
 TEST_F(TvzFensterTest, TheHintDecidesWhatIsStoredAndWhichPictureIsShown)
 {
     struct Fall
@@ -566,6 +590,36 @@ TEST_F(TvzFensterTest, ColoursOfTheWindow)
         EXPECT_EQ(bild.pixelColor(innen), QApplication::palette().color(QPalette::Base));
         if (fall.bGetoent)
             SaveScreenshot(*pFenster, u"bilddaten-farbe"_s);
+    }
+
+    // "Parameter" on the tool bar: the tint switched on again repaints the open window, and the
+    // question before storing follows the dialog.
+    CDlgTextViewZusatz& f = *m_pFenster;
+    QTimer::singleShot(0, [] {
+        auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(pDlg);
+        pDlg->findChild<QCheckBox*>(u"ctl_2739"_s)->setChecked(true);
+        pDlg->findChild<QCheckBox*>(u"ctl_2740"_s)->setChecked(true);
+        pDlg->accept();
+    });
+    ASSERT_TRUE(f.OnCmdMsg(Res::ID_TVZ_PARAMETER));
+    EXPECT_TRUE(f.m_bFarbe);
+    EXPECT_TRUE(f.m_bSpeicherabfrage);
+    EXPECT_EQ(m_pIni->GetString(u"TVZ"_s, u"BKCOLOR"_s), u"1"_s);
+    EXPECT_EQ(
+        f.GetWindow()->grab().toImage().pixelColor(4, f.GetWindow()->height() - 4), QColor(160, 190, 182));
+}
+
+TEST_F(TvzFensterTest, TheThesaurusManagementIsOfferedWhereAllowed)
+{
+    for (const bool bErlaubt : { false, true }) {
+        SCOPED_TRACE(bErlaubt);
+        m_pIni->WriteString(u"Allgemein"_s, u"ChangeThesaurus"_s, bErlaubt ? u"1"_s : u"0"_s);
+        oeffnen();
+        EXPECT_EQ(ctl(2715)->isEnabled(), bErlaubt);
+        // Showing or emptying the fields leaves it as it is.
+        m_pFenster->UpdateFromView(ViewHint::RESET, nullptr);
+        EXPECT_EQ(ctl(2715)->isEnabled(), bErlaubt);
     }
 }
 
