@@ -27,12 +27,6 @@ CSucheBefehle::CSucheBefehle(SuchDienste dienste)
 {
 }
 
-void CSucheBefehle::ZusatzHinweis(int nHint, CBild* pBild)
-{
-    if (m_pZusatz->IstOffen())
-        m_pZusatz->UpdateFromView(nHint, pBild);
-}
-
 CSucheBefehle::~CSucheBefehle() = default;
 
 void CSucheBefehle::Anschliessen(ISuchAnschluss& suche)

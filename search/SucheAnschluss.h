@@ -10,7 +10,7 @@
 // CSucheBefehle::SchluesselwortAuswahl.
 // The camera-data search (32871) and the colour search (32870) are attached as well, and the
 // additional-data window "Weitere Bilddaten" (32914), which the text pane feeds with its hints
-// through CSucheBefehle::ZusatzHinweis.
+// (CSucheBefehle::Zusatzfenster, CDlgTextViewZusatz::UpdateFromView).
 //
 // The dialogs reach the document only through SuchDienste, which the attach fills from the
 // frame services and the document's database and list; tests fill it with their own.
@@ -24,7 +24,6 @@
 #include <memory>
 #include <optional>
 
-class CBild;
 class CBildArray;
 class CDlgTextViewZusatz;
 class CDlgUndo;
@@ -120,8 +119,6 @@ public:
     /// The additional-data editor "Weitere Bilddaten" of command 32914, kept for the window's
     /// life; its window exists between the command and its closing.
     CDlgTextViewZusatz& Zusatzfenster() { return *m_pZusatz; }
-    /// The text pane's hook: hands the editor the view hint while its window exists.
-    void ZusatzHinweis(int nHint, CBild* pBild);
 
 private:
     SuchDienste m_dienste;

@@ -205,8 +205,12 @@ void CAlleFeatures::AnsichtenGebaut(CMainFrame& rahmen)
         // The additional-data editor gets every hint before the pane, whose store step then
         // writes what the editor put into the picture.
         static_assert(CDlgTextViewZusatz::FLAG_UNGESPEICHERT == CTextView::FLAG_UNGESPEICHERT);
-        pText->SetZusatzFenster(
-            [pSuche](int nHint, const HintObjekt& objekt) { pSuche->ZusatzHinweis(nHint, objekt.pBild); });
+        // Guarded: the pane may outlive the library's objects while the window is torn down.
+        QPointer<CDlgTextViewZusatz> pZusatz = &pSuche->Zusatzfenster();
+        pText->SetZusatzFenster([pZusatz](int nHint, const HintObjekt& objekt) {
+            if (pZusatz && pZusatz->IstOffen())
+                pZusatz->UpdateFromView(nHint, objekt.pBild);
+        });
     }
 }
 
