@@ -62,6 +62,8 @@ constexpr int ID_EXPORT_TEXTDATEI = 32873;
 // "&Ansicht"
 constexpr int ID_BILDFENSTER = 32809;
 constexpr int ID_DETAILANSICHT = 32844; // "Bildeigenschaften (Detailansicht)"
+constexpr int ID_BILDDATEN = 32914; // the additional-data editor "Weitere Bilddaten"
+constexpr int ID_FELDANSICHT = 32904; // "Vergrößerte Feldansicht ...", also on that editor's tool bar
 constexpr int ID_DIASHOW = 32806;
 constexpr int ID_DIASHOW_MARKIERT = 32932; // starts at the first selected picture
 

@@ -9,6 +9,7 @@
 #include "search/DlgSearchZusatz.h"
 #include "search/DlgTextTreeAuswahl.h"
 #include "search/DlgTextTreeVerwaltung.h"
+#include "search/DlgTextViewZusatz.h"
 #include "search/DlgUndo.h"
 #include "search/GruppentexteAnschluss.h"
 #include "search/SortierAnschluss.h"
@@ -17,10 +18,13 @@
 #include "ui/anschluss/RahmenDienste.h"
 #include "ui/anschluss/SuchDialogAnschluss.h"
 
+#include <QtWidgets/QDialog>
+
 CSucheBefehle::CSucheBefehle(SuchDienste dienste)
     : m_dienste(std::move(dienste))
     , m_pUndo(std::make_unique<CDlgUndo>(
           UndoDienste { .pListe = m_dienste.pListe, .pKuvo = m_dienste.pKuvo, .hinweis = {} }))
+    , m_pZusatz(std::make_unique<CDlgTextViewZusatz>(m_dienste))
 {
 }
 
@@ -109,6 +113,18 @@ std::unique_ptr<CSucheBefehle> AttachSearch(
         CDlgUndo& undo = p->UndoListe();
         return undo.CheckUndoList() && undo.DoModal(pParent) == QDialog::Accepted;
     });
+    // 32914 "Bilddaten": the additional-data editor beside the grid; the frame's selection hint
+    // after showing it hands it the current picture. Copy sends hint 13 to every view first.
+    p->Zusatzfenster().SetHinweis([&rahmen](int nHint) { rahmen.Hinweis(nHint); });
+    IBefehlsAnschluss::Fenster zusatz;
+    zusatz.zeigen = [p](QWidget* pParent) { p->Zusatzfenster().ShowModeless(pParent); };
+    zusatz.existiert = [p] { return p->Zusatzfenster().IstOffen(); };
+    zusatz.sichtbar = [p] {
+        const QWidget* pFenster = p->Zusatzfenster().GetWindow();
+        return pFenster && pFenster->isVisible();
+    };
+    zusatz.leerlauf = [p] { p->Zusatzfenster().OnIdleUpdateCmdUI(); };
+    befehle.SetzeFenster(Res::ID_BILDDATEN, std::move(zusatz));
     AttachGruppentexte(befehle, p->Dienste());
     AttachGruppendatumUndSortiernummern(befehle, rahmen, p->Dienste());
     return pSuche;

@@ -8,7 +8,9 @@
 // the other search rows stay visible and disabled. The keyword management (32902) attaches as a
 // plain command; the keyword chooser of the text pane's "S" is offered to the shell through
 // CSucheBefehle::SchluesselwortAuswahl.
-// The camera-data search (32871) and the colour search (32870) are attached as well.
+// The camera-data search (32871) and the colour search (32870) are attached as well, and the
+// additional-data window "Weitere Bilddaten" (32914), which the text pane feeds with its hints
+// (CSucheBefehle::Zusatzfenster, CDlgTextViewZusatz::UpdateFromView).
 //
 // The dialogs reach the document only through SuchDienste, which the attach fills from the
 // frame services and the document's database and list; tests fill it with their own.
@@ -23,6 +25,7 @@
 #include <optional>
 
 class CBildArray;
+class CDlgTextViewZusatz;
 class CDlgUndo;
 class CKuvo;
 class IBefehlsAnschluss;
@@ -113,9 +116,14 @@ public:
     /// shown list and database of the services) and its dialog of command 32945.
     CDlgUndo& UndoListe() { return *m_pUndo; }
 
+    /// The additional-data editor "Weitere Bilddaten" of command 32914, kept for the window's
+    /// life; its window exists between the command and its closing.
+    CDlgTextViewZusatz& Zusatzfenster() { return *m_pZusatz; }
+
 private:
     SuchDienste m_dienste;
     std::unique_ptr<CDlgUndo> m_pUndo;
+    std::unique_ptr<CDlgTextViewZusatz> m_pZusatz;
 };
 
 /// The services of the dialogs, filled from the frame and the document: the shown list, the
@@ -126,8 +134,9 @@ SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschlu
 /// Attaches the search library. `anschluss.pKuvo` and `pListe` must be set; the interfaces
 /// and the document must outlive the result, which the caller keeps for the window's life.
 /// The keyword management (32902), the undo list (32945, with its enable test), the group
-/// texts (32813), the group date (32938) and the sort numbers (32910) attach through `befehle`,
-/// the sort dialog of 32807 through `suche`; the library's other commands (the
+/// texts (32813), the group date (32938), the sort numbers (32910) and the additional-data
+/// editor (32914, a window) attach through `befehle`, the sort dialog of 32807 through `suche`;
+/// the library's other commands (the
 /// spelling check, search and replace) will attach there once they are built.
 std::unique_ptr<CSucheBefehle> AttachSearch(
     IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, ISuchAnschluss& suche, SucheAnschluss anschluss);

@@ -266,5 +266,39 @@ constexpr int IDS_DATUM_SORTNR_NICHT_GESPEICHERT = 9707;
 constexpr int IDS_AENDERUNGEN_VERWORFEN = 9708;
 /// The group date's count (changed, marked, skipped, not written).
 constexpr int IDS_GRUPPENDATUM_BILANZ = 9709;
+// The additional-data editor "Weitere Bilddaten" (dialog 303, command 32914) with its tool bar,
+// parameters and messages.
+constexpr int IDD_TEXTVIEW_ZUSATZ = 303;
+constexpr int IDR_TEXTVIEW_ZUSATZ = 310; // its tool bar
+constexpr int IDB_HEUTE = 308; // button 2726: today's date and time, normal
+constexpr int IDB_HEUTE_AUS = 309; // and disabled
+constexpr int ID_TVZ_KOPIEREN = 32918; // "Kopieren zur Zwischenablage"
+constexpr int ID_TVZ_EINFUEGEN = 32919; // "Einfügen aus der Zwischenablage"
+constexpr int ID_TVZ_PARAMETER = 32923; // "Parameter"
+constexpr int IDC_TVZ_SIGNATUR = 2693;
+constexpr int IDC_TVZ_BESTELLNUMMER = 2694;
+constexpr int IDC_TVZ_BENUTZERNAME = 2695;
+constexpr int IDC_TVZ_ERFDATUM = 2696; // the record date
+constexpr int IDC_TVZ_BEMERKUNG = 2698;
+constexpr int IDC_TVZ_DATUM = 2700; // the picture date
+constexpr int IDC_TVZ_THESAURUS = 2701; // read-only: the text of the ids
+constexpr int IDC_TVZ_THESAURUS_WAHL = 2703; // "Auswahl ..."
+constexpr int IDC_TVZ_DIA = 2704; // medium checks 2704 to 2706: Dia, Foto, Großdia
+constexpr int IDC_TVZ_FOTO = 2705;
+constexpr int IDC_TVZ_GROSSDIA = 2706;
+constexpr int IDC_TVZ_BILDTYP = 2707; // value-list combos 2707 to 2711
+constexpr int IDC_TVZ_AUFNAHME = 2708;
+constexpr int IDC_TVZ_BEWERTUNG = 2709;
+constexpr int IDC_TVZ_FOTOGRAF = 2710;
+constexpr int IDC_TVZ_RECHTE = 2711;
+constexpr int IDC_TVZ_THESAURUS_VERWALTUNG = 2715; // "Verwaltung ..."
+constexpr int IDC_TVZ_HEUTE = 2726; // bitmap button beside the record date
+constexpr int IDC_TVZ_SIGNATUR_WAHL = 2736; // "..." beside the signature
+constexpr int IDC_TVZ_FOTOGRAF_WAHL = 2737; // "..." beside the photographer
+constexpr int IDC_TVZ_MEDIUM = 2738; // the label "Medium", blue
+/// "Daten wurden geändert.\nSollen die geänderten Daten gespeichert werden?\n"
+constexpr int IDS_DATEN_GEAENDERT = 633;
+/// The clipboard's additional data are damaged: nothing was pasted.
+constexpr int IDS_ZUSATZBLOCK_BESCHAEDIGT = 9730;
 
 } // namespace Res

@@ -20,9 +20,13 @@ bool gleich(const COleDateTime& a, const COleDateTime& b)
     return a.GetStatus() != COleDateTime::valid || a.m_dt == b.m_dt;
 }
 
-/// Reads `text` as a date: false when it cannot be read, `datum` then unchanged.
+/// Reads `text` as a date: false when it cannot be read, `datum` then unchanged. A text that
+/// shows `datum` as the fields show it means `datum` itself (a date with parts the text does not
+/// carry, or an invalid one, is not rewritten by a mere visit).
 bool lesen(const QString& text, COleDateTime& datum)
 {
+    if (text.trimmed() == CUtilDatum::FormatDateTime(datum, true))
+        return true;
     COleDateTime gelesen;
     if (!CUtilDatum::ParseDateTime(text.trimmed(), gelesen))
         return false;

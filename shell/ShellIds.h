@@ -131,14 +131,12 @@ constexpr int ID_MARKIERUNG_UMDREHEN = 32850;
 constexpr int ID_SORTIEREN = 32807;
 constexpr int ID_EXPORT_BILDEIGENSCHAFTEN = 32863;
 constexpr int ID_IMPORT_BILDEIGENSCHAFTEN = 32864;
-constexpr int ID_FELDANSICHT = 32904; // "Vergrößerte Feldansicht ..."
 constexpr int ID_RECHTSCHREIBUNG = 32935;
 
 // "&Ansicht"
 constexpr int ID_SYMBOLLEISTE2 = 32905;
 constexpr int ID_ZOOMLEISTE = 32803;
 constexpr int ID_DATENBANKLEISTE = 32804;
-constexpr int ID_BILDDATEN = 32914;
 constexpr int ID_FILMFENSTER = 32886;
 constexpr int ID_BILDAUDIOFENSTER = 32947;
 constexpr int ID_BILDAUDIO_KENNZEICHNEN = 32948;

@@ -5,6 +5,7 @@
 #include "imaging/ImagingAnschluss.h"
 #include "presentation/DlgBildAnzeige.h"
 #include "presentation/PresentationAnschluss.h"
+#include "search/DlgTextViewZusatz.h"
 #include "search/DlgUndo.h"
 #include "search/SucheAnschluss.h"
 
@@ -201,6 +202,15 @@ void CAlleFeatures::AnsichtenGebaut(CMainFrame& rahmen)
         CSucheBefehle* pSuche = suche.get();
         pText->SetSchluesselwortAuswahl(
             [pSuche, &rahmen](QString& strText) { return pSuche->SchluesselwortAuswahl(strText, &rahmen); });
+        // The additional-data editor gets every hint before the pane, whose store step then
+        // writes what the editor put into the picture.
+        static_assert(CDlgTextViewZusatz::FLAG_UNGESPEICHERT == CTextView::FLAG_UNGESPEICHERT);
+        // Guarded: the pane may outlive the library's objects while the window is torn down.
+        QPointer<CDlgTextViewZusatz> pZusatz = &pSuche->Zusatzfenster();
+        pText->SetZusatzFenster([pZusatz](int nHint, const HintObjekt& objekt) {
+            if (pZusatz && pZusatz->IstOffen())
+                pZusatz->UpdateFromView(nHint, objekt.pBild);
+        });
     }
 }
 

@@ -618,6 +618,11 @@ void CTextView::SetSchluesselwortAuswahl(std::function<bool(QString& strText)> a
     UpdateBefehle();
 }
 
+void CTextView::SetZusatzFenster(std::function<void(int nHint, const HintObjekt&)> fenster)
+{
+    m_anschluss.zusatzFenster = std::move(fenster);
+}
+
 void CTextView::SetSchrift(int nGroesse)
 {
     m_font = QFont(u"Arial"_s);

@@ -156,6 +156,9 @@ public:
     /// Attaches the keyword chooser (Anschluss::schluesselwortAuswahl) once the library that
     /// owns it is attached; the button "S" follows at the next UpdateBefehle.
     void SetSchluesselwortAuswahl(std::function<bool(QString& strText)> auswahl);
+    /// Attaches the additional-data window (Anschluss::zusatzFenster) once the library that
+    /// owns it is attached: from then on it gets every hint before the pane handles it.
+    void SetZusatzFenster(std::function<void(int nHint, const HintObjekt&)> fenster);
     /// The enable state of the buttons "..." and "S" from the frame's rules and the field
     /// state; the frame's idle update calls it.
     void UpdateBefehle();

@@ -854,7 +854,7 @@ TEST_F(Rahmen, EveryRowAFeatureLibraryOwnsHasAHandlerOnceAttached)
                 32967 } },
         { BefehlsBesitzer::Export, { 32846, 32859 } },
         { BefehlsBesitzer::Presentation, { 32860, 32886, 32930, 32947, 32951 } },
-        { BefehlsBesitzer::Search, { 32867, 32868, 32878, 32914, 32935 } },
+        { BefehlsBesitzer::Search, { 32867, 32868, 32878, 32935 } },
     };
     for (const Bibliothek& b : bibliotheken) {
         SCOPED_TRACE(CBefehlsTabelle::Name(b.besitzer));

@@ -93,8 +93,9 @@ TEST(HilfeSeiten, AMenusPageListsItsCommandsWithKeysAndPrompts)
     EXPECT_TRUE(html.contains(u"href=\"hilfethemen.html\""_s));
     EXPECT_TRUE(text(html).contains(u"Menü Bearbeiten"_s));
     EXPECT_EQ(zeilen(html),
-        QStringList({ u"Befehl|Taste|Beschreibung"_s, u"Vergrößerte Feldansicht ...||"_s,
-            u"#Zwischenablage"_s, u"Nächstes Bild|F7|nächstes Bild anzeigen"_s, u"Tom & Jerry||"_s }))
+        QStringList(
+            { u"Befehl|Taste|Beschreibung"_s, u"Vergrößerte Feldansicht ...||Vergrößerte Feldansicht"_s,
+                u"#Zwischenablage"_s, u"Nächstes Bild|F7|nächstes Bild anzeigen"_s, u"Tom & Jerry||"_s }))
         << qPrintable(html);
     const QString datei = seiten.Seite(u"menue0.html"_s);
     EXPECT_EQ(zeilen(datei).value(1), u"Einstellungen ...||Einstellen von Parametern"_s);

@@ -12,7 +12,6 @@
 #include "search/MyListBox.h"
 #include "search/SucheIds.h"
 #include "search/UndoFenster.h"
-#include "shell/ShellIds.h"
 #include "shell/befehle/MainFrameBefehle.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/services/KorvinaxRueckmeldung.h"
