@@ -174,7 +174,8 @@ CDlgBatchKonvert::CDlgBatchKonvert(CBildArray* pListe, BatchTextDialog bildText,
     m_pStart = BkNummeriert(new QPushButton(u"Start"_s, this), Res::IDC_BK_START);
     m_pBildText = BkNummeriert(new QPushButton(u"Bildtext ..."_s, this), Res::IDC_BK_BILDTEXT);
     m_pSchliessen = BkNummeriert(new QPushButton(u"Schließen"_s, this), Res::IDC_BK_SCHLIESSEN);
-    for (QPushButton* pKnopf : { m_pWaehlen, m_pStart, m_pBildText, m_pSchliessen }) {
+    // No button is a default one (the quality button neither): Enter presses nothing.
+    for (QPushButton* pKnopf : findChildren<QPushButton*>()) {
         pKnopf->setAutoDefault(false);
         pKnopf->setDefault(false);
     }

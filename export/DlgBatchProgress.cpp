@@ -219,6 +219,8 @@ void CDlgBatchProgress::Ausfuehren()
             0, [auftrag = auftraege[size_t(n)]] { return BatchBildMachen(auftrag); }, &Platz::ergebnis);
     };
     pipeline.take = [&](int n, Platz& platz, std::exception_ptr fehler) {
+        // A cancel asked for before this picture is taken makes it the last one.
+        const bool bLetztes = m_abbruch.load();
         const BatchAuftrag& auftrag = auftraege[size_t(n)];
         BatchErgebnis& ergebnis = platz.ergebnis;
         if (fehler) {
@@ -261,8 +263,7 @@ void CDlgBatchProgress::Ausfuehren()
         m_pEinzel->setValue(3);
         m_pZaehler->setText(StringTable::format(Res::IDS_D_VON_D, { nGenommen, nGesamt }));
         m_pGesamt->setValue(nGenommen);
-        // After a cancel the picture taken is the last one.
-        return !m_abbruch.load();
+        return !bLetztes;
     };
     pipeline.tick = [&](int) {
         if (pumpe.escPressed())
