@@ -149,6 +149,8 @@ CDlgBatchKonvert::CDlgBatchKonvert(CBildArray* pListe, BatchTextDialog bildText,
     m_pStellen->setRange(1, 8);
     m_pWieQuelle = BkNummeriert(new QCheckBox(u"wie Quelldateiname"_s, this), Res::IDC_BK_WIE_QUELLE);
     m_pBeispiel = BkNummeriert(new QLabel(this), Res::IDC_BK_BEISPIEL);
+    // Long prefixes wrap between the names instead of being cut off.
+    m_pBeispiel->setWordWrap(true);
     // Dark blue on the dialog's own background.
     m_pBeispiel->setStyleSheet(u"QLabel { color: #000080; background: transparent; }"_s);
     namenGitter->addWidget(new QLabel(u"Prefix"_s, this), 0, 0);
