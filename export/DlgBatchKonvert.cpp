@@ -151,6 +151,8 @@ CDlgBatchKonvert::CDlgBatchKonvert(CBildArray* pListe, BatchTextDialog bildText,
     m_pBeispiel = BkNummeriert(new QLabel(this), Res::IDC_BK_BEISPIEL);
     // Long prefixes wrap between the names instead of being cut off.
     m_pBeispiel->setWordWrap(true);
+    m_pBeispiel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pBeispiel->setMinimumHeight(2 * m_pBeispiel->fontMetrics().lineSpacing() + 4);
     // Dark blue on the dialog's own background.
     m_pBeispiel->setStyleSheet(u"QLabel { color: #000080; background: transparent; }"_s);
     namenGitter->addWidget(new QLabel(u"Prefix"_s, this), 0, 0);
