@@ -14,6 +14,7 @@
 #include "core/record/Bild.h"
 #include "export/ExportIds.h"
 #include "platform/ini/PrivateProfile.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
