@@ -28,7 +28,6 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -362,9 +361,8 @@ bool CDlgBatchKonvert::WerteHolen(BatchJob& job)
     job.bWieQuelle = m_pWieQuelle->isChecked();
     job.strPrefix = m_pPrefix->text();
     job.nStellen = m_pStellen->value();
-    if (!job.bWieQuelle
-        && !BkZahl(
-            m_pNummer, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2, job.nNummer))
+    // Room for the numbers of a large job above the first one.
+    if (!job.bWieQuelle && !BkZahl(m_pNummer, 0, 999999999, job.nNummer))
         return false;
     BatchGroessenRegel& regel = job.regel;
     regel = BatchGroessenRegel();

@@ -252,9 +252,9 @@ void CDlgBatchProgress::Ausfuehren()
                 geschrieben.insert(BpDateiKennung(auftrag.strZiel));
                 m_geschrieben.append(auftrag.strZiel);
             }
-            if (!ergebnis.bOk)
-                QFile::remove(auftrag.strTemp);
         }
+        if (!ergebnis.bOk)
+            QFile::remove(auftrag.strTemp);
         QString strZeile = StringTable::load(ergebnis.bOk ? Res::IDS_BATCH_OK : Res::IDS_BATCH_NICHT_OK);
         if (!ergebnis.bOk && !ergebnis.strFehler.isEmpty())
             strZeile += u" : "_s + ergebnis.strFehler;
