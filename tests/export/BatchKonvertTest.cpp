@@ -8,11 +8,14 @@
 #include "export/DlgBatchKonvert.h"
 #include "export/DlgBatchProgress.h"
 
+#include "core/image/UtilSpeichern.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "export/ExportIds.h"
+#include "platform/exif/PropertyItems.h"
+#include "platform/gdi/GdiBitmap.h"
 #include "platform/ini/PrivateProfile.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -202,6 +205,11 @@ TEST_F(BatchKonvertTest, EachSizeRuleGivesItsPicture)
 
 TEST_F(BatchKonvertTest, EveryFormatReadsBackWithItsSize)
 {
+#if defined(__SANITIZE_THREAD__)
+    // Starting a child process (identify) leaves the thread checker unable to follow the threads the
+    // next run starts; the normal and the address-checked runs cover this.
+    GTEST_SKIP() << "starts child processes";
+#endif
     bild(u"Fotos/Urlaub/bunt.png"_s, BkVerlauf(160, 120));
     struct Fall
     {
@@ -362,6 +370,11 @@ TEST_F(BatchKonvertTest, AResultBeyondTheBudgetIsNotOk)
 
 TEST_F(BatchKonvertTest, PropertiesAreCopiedOnlyWhenAsked)
 {
+#if defined(__SANITIZE_THREAD__)
+    // Starting a child process (exiv2) leaves the thread checker unable to follow the threads the
+    // next run starts; the normal and the address-checked runs cover this.
+    GTEST_SKIP() << "starts child processes";
+#endif
     const QString strQuelle = tree.file(u"cam/IMG_0001.JPG"_s);
     bild(u"cam/IMG_0001.JPG"_s, BkVerlauf(400, 300), "JPEG");
     ASSERT_EQ(QProcess::execute(u"exiv2"_s,
@@ -389,6 +402,42 @@ TEST_F(BatchKonvertTest, PropertiesAreCopiedOnlyWhenAsked)
         EXPECT_EQ(QImageReader(strZiel).size(), QSize(100, 75));
         const QString strItems = BkExiv2(strZiel);
         EXPECT_EQ(strItems.contains(u"2024:05:01 10:11:12"_s), fall.bTag) << strItems.toStdString();
+    }
+}
+
+TEST_F(BatchKonvertTest, PropertyItemsAndTheEmbeddedThumbnailAreMadeOnTheWorkers)
+{
+    // The camera's items written by the program itself, read back by its own reader: this case
+    // starts no child process, so the thread checker sees the items copied on the workers.
+    GdiBitmap quelle;
+    quelle.image = BkVerlauf(480, 320);
+    PropertyItem datum;
+    datum.id = PropertyItems::Tag::DateTimeOriginal;
+    datum.type = PropertyItem::TypeAscii;
+    datum.value = QByteArray("2023:07:14 08:09:10", 20);
+    quelle.properties.append(datum);
+    const QString strQuelle = tree.file(u"cam/b.jpg"_s);
+    QDir().mkpath(tree.file(u"cam"_s));
+    ASSERT_TRUE(CUtilSpeichern::SaveImageQuiet(strQuelle, &quelle, nullptr, 90));
+    ini->WriteString(u"Allgemein"_s, u"MitThumbnailProperties"_s, u"1"_s);
+    for (int i = 0; i < 4; ++i)
+        bild(u"cam/b.jpg"_s, QImage(), "JPEG", false, TempTree::read(strQuelle));
+    BatchJob j = job(u"Out"_s);
+    j.bEigenschaften = true;
+    j.regel = { 0, 50, -1, -1, false };
+    const auto dialog = lauf(j);
+    ASSERT_EQ(dialog->Geschrieben().size(), 4) << dialog->LogText().toStdString();
+    for (const QString& strZiel : dialog->Geschrieben()) {
+        const PropertyItemList items = PropertyItems::read(strZiel);
+        bool bDatum = false;
+        bool bThumbnail = false;
+        for (const PropertyItem& item : items) {
+            bDatum |= item == datum;
+            bThumbnail |= item.id == PropertyItems::Tag::ThumbnailData && !item.value.isEmpty();
+        }
+        EXPECT_TRUE(bDatum) << strZiel.toStdString();
+        EXPECT_TRUE(bThumbnail) << strZiel.toStdString();
+        EXPECT_EQ(QImageReader(strZiel).size(), QSize(240, 160));
     }
 }
 
