@@ -2,6 +2,7 @@
 
 #include "admin/ImportOption.h"
 #include "core/diag/Debug.h"
+#include "core/image/BildGroesse.h"
 #include "core/image/UtilBitmap.h"
 #include "core/image/UtilSpeichern.h"
 #include "core/record/Bild.h"
@@ -11,15 +12,7 @@
 
 QSize KonvertierteGroesse(const QSize& groesse, const KONVERTDATEN& konvert)
 {
-    int breite = groesse.width();
-    int hoehe = groesse.height();
-    if (konvert.Prozent != -1) {
-        breite = int(qint64(breite) * konvert.Prozent / 100);
-        hoehe = int(qint64(hoehe) * konvert.Prozent / 100);
-    } else if (konvert.Breite != -1) {
-        ScaleToFit(breite, hoehe, konvert.Breite, konvert.Hoehe);
-    }
-    return QSize(breite, hoehe);
+    return KonvertierteGroesse(groesse, konvert.Prozent, konvert.Breite, konvert.Hoehe);
 }
 
 bool SaveBildKonvertiert(

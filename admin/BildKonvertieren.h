@@ -8,9 +8,8 @@
 class CBild;
 struct KONVERTDATEN;
 
-/// The size a picture of `groesse` gets under `konvert`: Prozent when not -1 (integer
-/// percent of each side), else the Breite x Hoehe box when Breite is not -1 (aspect kept,
-/// enlarging as well as shrinking), else unchanged.
+/// The size a picture of `groesse` gets under `konvert`: the shared rule of
+/// core/image/BildGroesse.h with its Prozent, Breite and Hoehe.
 QSize KonvertierteGroesse(const QSize& groesse, const KONVERTDATEN& konvert);
 
 /// Scales the picture `bild` holds (it must hold its bitmap) to KonvertierteGroesse with

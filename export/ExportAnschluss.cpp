@@ -1,5 +1,6 @@
 #include "export/ExportAnschluss.h"
 
+#include "export/DlgBatchKonvert.h"
 #include "export/DlgExportAlsTextdatei.h"
 #include "export/DlgFileExport.h"
 #include "export/DruckBefehle.h"
@@ -47,6 +48,12 @@ void CExportBefehle::Anschliessen(IBefehlsAnschluss& befehle)
             return false;
         CDlgFileExport dialog(
             *m_dienste.pListe, m_dienste.dateiExport, pParent ? pParent : m_rahmen.Rahmen());
+        dialog.DoModal();
+        return false;
+    });
+    // 32859: converted copies of the shown or marked pictures.
+    befehle.SetzeDokumentDialog(Res::ID_BATCH_KONVERTIERUNG, [this](QWidget* pParent) {
+        CDlgBatchKonvert dialog(m_dienste.pListe, m_dienste.batchText, pParent ? pParent : m_rahmen.Rahmen());
         dialog.DoModal();
         return false;
     });

@@ -2,8 +2,9 @@
 // How the export library attaches to the main window: the shell calls AttachExport once at
 // start-up (from its one list of feature libraries, shell/start/Features.cpp) and keeps the
 // returned CExportBefehle for the window's life. It holds the web gallery command "HTML Seite
-// erzeugen ..." (32832), "Export als Textdatei ..." (32873) and "Export in eine Datei ..." (32839,
-// an exchange-file pair, see DlgFileExport.h), document dialogs: the frame stores pending text edits
+// erzeugen ..." (32832), "Export als Textdatei ..." (32873), "Export in eine Datei ..." (32839,
+// an exchange-file pair, see DlgFileExport.h) and "Batch Konvertierung ..." (32859, see
+// DlgBatchKonvert.h), document dialogs: the frame stores pending text edits
 // (hint 13) before they open; the page set-up "Seite einrichten ..." (32788), and the picture view's
 // print commands "Drucken..." (32841), "Seitenansicht" (57609) and the print key (57607), see
 // DruckBefehle.h.
@@ -14,6 +15,7 @@
 //
 // GUI thread only.
 
+#include "export/BatchKonvertJob.h"
 #include "export/DlgFileExport.h"
 
 #include <QtCore/QUrl>
@@ -47,6 +49,9 @@ struct ExportDienste
     std::function<bool()> druckerDa;
     /// The clock and the free space of "Export in eine Datei ..." (tests fix them).
     FileExportDienste dateiExport;
+    /// "Bildtext ..." of "Batch Konvertierung ...": the caption box's settings. Empty: the button
+    /// is disabled and no text is drawn into the pictures.
+    BatchTextDialog batchText;
 };
 
 class CExportBefehle

@@ -115,4 +115,52 @@ constexpr int IDS_TEXTDATEI_DATUM_UNGUELTIG = 9691;
 /// A picture type that could name a path outside the picture folder (section number, the text).
 constexpr int IDS_TEXTDATEI_TYP_UNGUELTIG = 9692;
 
+// "Batch Konvertierung" (204) and its progress dialog (205). The choice of pictures is the print
+// choice's pair of radios (IDC_PP_ALLE, IDC_PP_MARKIERT); the target folder's edit is 1412, its
+// "..." 3102, the box's edits 1496 and 1497 as on the page set-up sheet.
+constexpr int IDD_BATCH_KONVERT = 204;
+constexpr int IDC_BK_PROZENT = 1001;
+constexpr int IDC_BK_EIGENSCHAFTEN = 1387; // "Speichern mit allen Bildeigenschaften"
+constexpr int IDC_BK_ZIEL = 1412;
+constexpr int IDC_BK_PREFIX = 1417;
+constexpr int IDC_BK_NUMMER = 1439; // "laufende Nummer"
+constexpr int IDC_BK_STELLEN = 1440;
+constexpr int IDC_BK_STELLEN_SPIN = 1441;
+constexpr int IDC_BK_FORMAT = 1482;
+constexpr int IDC_BK_BREITE = 1496;
+constexpr int IDC_BK_HOEHE = 1497;
+constexpr int IDC_BK_MODUS_PROZENT = 1500; // "Prozent"
+constexpr int IDC_BK_MODUS_QUELLE = 1502; // "wie Quelldatei"
+constexpr int IDC_BK_BEISPIEL = 1526;
+constexpr int IDC_BK_MODUS_DVD = 1536; // "Bilder für DVD (Texthöhe ca. 36)"
+constexpr int IDC_BK_SCHARF_OHNE = 2633; // 2633-2636: "ohne", "wenig", "normal", "stark"
+constexpr int IDC_BK_WIE_QUELLE = 2716; // "wie Quelldateiname"
+constexpr int IDC_BK_GEKACHELT = 2955; // "gekachelt"
+constexpr int IDC_BK_WAEHLEN = 3102; // "..."
+constexpr int IDC_BK_INTERPOLATION = 3115;
+constexpr int IDC_BK_QUALITAET = 3128;
+constexpr int IDC_BK_START = 3129; // "Start"
+constexpr int IDC_BK_BILDTEXT = 3130; // "Bildtext ..."
+constexpr int IDC_BK_MODUS_BOX = 8001; // "Breite, Höhe"
+constexpr int IDC_BK_SCHLIESSEN = 2; // "Schließen"
+constexpr int IDD_BATCH_PROGRESS = 205;
+constexpr int IDC_BP_LOG = 1122;
+constexpr int IDC_BP_ZAEHLER = 1167; // "%d von %d"
+constexpr int IDC_BP_EINZEL = 1490; // "Einzelfortschritt", 0..3
+constexpr int IDC_BP_GESAMT = 1491; // "Gesamtfortschritt", 0..N
+constexpr int IDC_BP_ABBRECHEN = 1493; // "Abbrechen"
+constexpr int IDC_BP_SCHLIESSEN = 1; // "Schließen"
+constexpr int IDS_BATCH_LESE = 309; // "Lese: %s\r\n"
+constexpr int IDS_BATCH_SCHREIBE = 310; // "Schreibe: %s\r\n"
+constexpr int IDS_BATCH_OK = 311; // "Ok"
+constexpr int IDS_BATCH_NICHT_OK = 312; // "Nicht Ok"
+/// "Das neue Bild wäre mit %d × %d Pixeln zu groß." (a result beyond the loader's budget)
+constexpr int IDS_BATCH_ZU_GROSS = 9741;
+/// The target folder belongs to a database or is the home folder or the root (the folder).
+constexpr int IDS_BATCH_ZIEL_GESCHUETZT = 9742;
+/// "Die Datei '%s' wurde in diesem Lauf schon geschrieben und wird nicht überschrieben."
+constexpr int IDS_BATCH_SCHON_GESCHRIEBEN = 9743;
+/// "Die Zieldatei '%s' ist eine der Quelldateien und wird nicht überschrieben."
+constexpr int IDS_BATCH_ZIEL_IST_QUELLE = 9744;
+
 } // namespace Res

@@ -26,6 +26,7 @@ constexpr int ID_FILE_OPEN = 57601;
 constexpr int ID_DRUCKEN = 32841; // the menu item; Ctrl+P sends ID_FILE_PRINT
 constexpr int ID_FILE_PRINT_PREVIEW = 57609;
 constexpr int ID_HTML_SEITE = 32832;
+constexpr int ID_BATCH_KONVERTIERUNG = 32859; // "Batch Konvertierung ..."
 constexpr int ID_SEITE_EINRICHTEN = 32788; // "Seite einrichten ..."
 constexpr int ID_BILDER_IMPORTIEREN = 32779;
 constexpr int ID_BILDER_ANZEIGEN = 32777;

@@ -158,6 +158,10 @@ constexpr Entry kStrings[] = {
         u"genug "
         u"Speicherplatz zur Verfügung steht." },
     { 307, u"unbestimmt" },
+    { 309, u"Lese: %s\r\n" },
+    { 310, u"Schreibe: %s\r\n" },
+    { 311, u"Ok" },
+    { 312, u"Nicht Ok" },
     { 313, u"Keine Bildeigenschaftendatei" },
     { 314, u"Alle ausgewählten Datenbanken" },
     { 315, u"zur vorhergehenden Seite" },
@@ -811,6 +815,12 @@ constexpr Entry kStrings[] = {
     { 9730, u"Die Daten in der Zwischenablage sind beschädigt. Es wurde nichts eingefügt." },
     { 9740,
         u"Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. Der alte Wert bleibt erhalten." },
+    { 9741, u"Das neue Bild wäre mit %d × %d Pixeln zu groß." },
+    { 9742,
+        u"In das Verzeichnis '%s' wird nicht konvertiert: Es gehört zu einer Bilddatenbank oder ist das "
+        u"Home- oder Wurzelverzeichnis.\nBitte ein anderes Zielverzeichnis wählen." },
+    { 9743, u"Die Datei '%s' wurde in diesem Lauf schon geschrieben und wird nicht überschrieben." },
+    { 9744, u"Die Zieldatei '%s' ist eine der Quelldateien und wird nicht überschrieben." },
     { 9750, u"Bitte geben Sie eine positive ganze Zahl ein." },
     { 9780,
         u"Das Verzeichnis '%s' gehört zu einer Datenbank oder ist ein persönliches Verzeichnis.\nDarin "

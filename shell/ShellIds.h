@@ -102,7 +102,6 @@ constexpr int ID_SCANNER_QUELLE = 32771;
 constexpr int ID_SCANNEN_DATENBANK = 32772;
 constexpr int ID_SCANNEN_DATEI = 32883;
 constexpr int ID_SCHNAPPSCHUSS = 32924;
-constexpr int ID_BATCH_KONVERTIERUNG = 32859;
 constexpr int ID_FARBFLAECHEN = 32939;
 
 // "Datenban&k"

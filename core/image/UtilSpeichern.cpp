@@ -400,7 +400,7 @@ bool CUtilSpeichern::IsThumbnailItem(quint32 id)
         || (id >= 0x5020 && id <= 0x503B);
 }
 
-bool CUtilSpeichern::CopyPropertyItemsToCopy(const GdiBitmap& source, GdiBitmap& copy, bool turned)
+bool CUtilSpeichern::CopyPropertyItemsFitted(const GdiBitmap& source, GdiBitmap& copy, bool turned)
 {
     if (source.properties.isEmpty())
         return false;
@@ -426,6 +426,14 @@ bool CUtilSpeichern::CopyPropertyItemsToCopy(const GdiBitmap& source, GdiBitmap&
             item.value = QByteArray("\x01\0", 2);
         }
     }
+    return ok;
+}
+
+bool CUtilSpeichern::CopyPropertyItemsToCopy(const GdiBitmap& source, GdiBitmap& copy, bool turned)
+{
+    if (source.properties.isEmpty())
+        return false;
+    const bool ok = CopyPropertyItemsFitted(source, copy, turned);
     SetThumbnailProperties(copy);
     return ok;
 }
@@ -440,6 +448,11 @@ bool CUtilSpeichern::SetThumbnailProperties(GdiBitmap& bitmap)
 {
     if (CIniFile::GetProgramInt(SettingsKeys::Allgemein::MitThumbnailProperties) == 0)
         return true;
+    return SetThumbnailItems(bitmap);
+}
+
+bool CUtilSpeichern::SetThumbnailItems(GdiBitmap& bitmap)
+{
     const QByteArray jpeg = MakeThumbnailJpegBytes(bitmap);
     if (jpeg.isEmpty())
         return false;

@@ -122,6 +122,10 @@ public:
     /// `turned` (the copy was turned or mirrored upright) an Orientation item (0x0112) becomes
     /// 1. False when `source` has no items.
     static bool CopyPropertyItemsToCopy(const GdiBitmap& source, GdiBitmap& copy, bool turned);
+    /// CopyPropertyItemsToCopy without the embedded thumbnail of SetThumbnailProperties: reads
+    /// no settings, so it may run on a worker (which calls SetThumbnailItems itself when the
+    /// setting, read on the main thread, asks for it).
+    static bool CopyPropertyItemsFitted(const GdiBitmap& source, GdiBitmap& copy, bool turned);
     /// True for the items of the embedded thumbnail: its JPEG bytes (0x501B), its format and
     /// size items (0x5012-0x5019) and the tags of its directory (0x5020-0x503B).
     static bool IsThumbnailItem(quint32 id);
@@ -132,6 +136,9 @@ public:
     /// MakeThumbnailJpegBytes). True when the setting is off or all five items were set;
     /// false when no thumbnail could be made.
     static bool SetThumbnailProperties(GdiBitmap& bitmap);
+    /// The five items of the embedded thumbnail, whatever the setting says (any thread). False
+    /// when no thumbnail could be made.
+    static bool SetThumbnailItems(GdiBitmap& bitmap);
     /// JPEG bytes of `bitmap` fitted and centred on a 160 x 120 black canvas; the
     /// conversion plug-in encodes them when present, else the program's encoder. Empty
     /// when there is no picture.
