@@ -68,6 +68,7 @@ public:
     QPushButton* AlleKnopf() const { return m_pAlle; }
     QPushButton* KeineKnopf() const { return m_pKeine; }
     QPushButton* TestKnopf() const { return m_pTest; }
+    QPushButton* ExternKnopf() const { return m_pExtern; }
 
 protected:
     void OnInitDialog() override;
@@ -88,4 +89,5 @@ private:
     QPushButton* m_pAlle = nullptr;
     QPushButton* m_pKeine = nullptr;
     QPushButton* m_pTest = nullptr;
+    QPushButton* m_pExtern = nullptr;
 };
