@@ -24,6 +24,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QScopedValueRollback>
+#include <QtCore/QSignalBlocker>
 #include <QtGui/QFocusEvent>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
@@ -272,7 +273,11 @@ void CDlgBilderexport::OnInitDialog()
     m_pEscHinweis->hide();
 
     m_pZiel->setText(m_strZiel);
-    m_pFormat->setCurrentIndex(m_nFormat);
+    {
+        // The example follows once every field is filled.
+        const QSignalBlocker ruhe(m_pFormat);
+        m_pFormat->setCurrentIndex(m_nFormat);
+    }
     m_pEigenschaften->setChecked(m_bEigenschaften);
     m_pKlein->setChecked(m_bKlein);
     m_pPrefix->setText(m_strPrefix);

@@ -437,17 +437,19 @@ TEST_F(BilderexportTest, DialogStartAndScreenshot)
         zeigen(m_tmp.file(u"bilder/b%1.jpg"_s.arg(i)), i == 2);
     m_pIni->WriteString(u"Bilderexport"_s, u"Prefix"_s, u"Ferien"_s);
     m_pIni->WriteInt(u"Bilderexport"_s, u"Stellenzahl"_s, 2);
+    m_pIni->WriteInt(u"Bilderexport"_s, u"Ausgabeformat"_s, CDlgBilderexport::PNG);
     CDlgBilderexport dlg(&m_liste);
     dlg.OnInitDialog();
+    EXPECT_TRUE(m_feedback.meldungen.isEmpty()) << "the fields are checked once all are filled";
     EXPECT_EQ(dlg.AlleButton()->text(), u"Alle angezeigten Bilder (Anzahl = 4)"_s);
     EXPECT_EQ(dlg.MarkiertButton()->text(), u"Alle markierten Bilder (Anzahl = 1)"_s);
     EXPECT_TRUE(dlg.MarkiertButton()->isChecked());
     EXPECT_EQ(dlg.FormatCombo()->count(), 6);
     EXPECT_EQ(dlg.FormatCombo()->itemData(3).toInt(), 4);
     EXPECT_EQ(dlg.FormatCombo()->itemText(3), u"JPEG - JFIF-kompatibel (*.jpg)"_s);
-    EXPECT_EQ(dlg.FormatCombo()->currentIndex(), 0);
+    EXPECT_EQ(dlg.FormatCombo()->currentIndex(), int(CDlgBilderexport::PNG));
     EXPECT_EQ(dlg.QualitaetKnopf()->GetQualitaet(), 99);
-    EXPECT_EQ(dlg.Beispiel()->text(), u"ferien00.*,  ferien01.*,  ferien02.*,  ferien03.*    usw."_s);
+    EXPECT_EQ(dlg.Beispiel()->text(), u"ferien00.png,  ferien01.png,  ferien02.png,  ferien03.png    usw."_s);
     EXPECT_FALSE(dlg.ExportButton()->isEnabled()) << "no folder yet";
     EXPECT_FALSE(dlg.EscHinweis()->isVisibleTo(&dlg));
     dlg.ZielEdit()->setText(m_tmp.file(u"Export"_s));
@@ -455,7 +457,6 @@ TEST_F(BilderexportTest, DialogStartAndScreenshot)
     dlg.ZielEdit()->setText(u"  "_s);
     EXPECT_FALSE(dlg.ExportButton()->isEnabled());
     dlg.ZielEdit()->setText(m_tmp.file(u"Export"_s));
-    dlg.FormatCombo()->setCurrentIndex(CDlgBilderexport::PNG);
     dlg.show();
     EXPECT_TRUE(SaveScreenshot(dlg, u"Bilderexport"_s));
 
