@@ -11,7 +11,6 @@
 #include "export/ExportIds.h"
 #include "export/HtmlPageAllg.h"
 #include "platform/ini/PrivateProfile.h"
-#include "resources/DialogIds.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/UiIds.h"
@@ -427,6 +426,7 @@ bool CDlgBilderexport::Exportieren()
             bilder.append(pBild);
     // Every source of the run is known before the first file is written.
     m_strOrdner = strOrdner;
+    m_strEchterOrdner = BxEchterPfad(strOrdner);
     m_quellen.clear();
     for (const CBild* pBild : std::as_const(bilder))
         m_quellen.insert(BxEchterPfad(pBild->GetBildPath()));
@@ -465,7 +465,7 @@ bool CDlgBilderexport::ExportBild(CBild& bild, int nIndex)
     const QString strQuelle = bild.GetBildPath();
     const QString strZiel = ZielDatei(m_strOrdner, strQuelle, nIndex);
     // Written over, a source of this run would be lost before it is read.
-    if (m_quellen.contains(BxEchterPfad(strZiel))) {
+    if (m_quellen.contains(m_strEchterOrdner + u'/' + QFileInfo(strZiel).fileName())) {
         rueck.AddFehlerZeile(
             StringTable::format(Res::IDS_BX_ZIEL_IST_QUELLE, { QDir::toNativeSeparators(strZiel) }));
         rueck.AddFehlerZeile(QDir::toNativeSeparators(strQuelle));

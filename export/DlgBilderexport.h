@@ -103,6 +103,9 @@ private:
     int m_nStellen = 0;
     /// The run's target folder, made absolute and clean.
     QString m_strOrdner;
+    /// The same as it is found on disk (links resolved): targets are compared with the sources
+    /// by it.
+    QString m_strEchterOrdner;
     /// The files of the run's pictures, as found on disk: never a target.
     QSet<QString> m_quellen;
     /// A check's message box is open: leaving a field then is no user's move.

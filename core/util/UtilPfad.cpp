@@ -566,8 +566,27 @@ int CUtilPfad::CopyFileReplace(const QString& from, const QString& to)
     }
 
     int err = 0;
-    std::vector<char> buffer(256 * 1024);
+    // The kernel copies within the file system (sharing blocks where the file system can), as
+    // cp does; where it cannot for this pair of files, the bytes go through a buffer.
+    bool bPuffer = false;
     for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n == 0)
+            break;
+        if (n > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF
+            || errno == EPERM) {
+            bPuffer = true;
+        } else {
+            err = errno;
+        }
+        break;
+    }
+    std::vector<char> buffer(bPuffer ? 256 * 1024 : 0);
+    while (bPuffer && err == 0) {
         const ssize_t n = ::read(in, buffer.data(), buffer.size());
         if (n == 0)
             break;

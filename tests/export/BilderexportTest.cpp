@@ -10,7 +10,6 @@
 #include "core/record/Bild.h"
 #include "export/ExportIds.h"
 #include "platform/ini/PrivateProfile.h"
-#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
