@@ -133,7 +133,9 @@ CDlgWriteExtDiashow::CDlgWriteExtDiashow(const CKuvo* pKuvo, QWidget* parent)
     auto* felder = new QGridLayout;
     int nZeile = 0;
     const auto zeile = [&](const QString& strText, QLineEdit* pEdit, QPushButton* pKnopf) {
-        felder->addWidget(new QLabel(strText, this), nZeile++, 0, 1, 2);
+        auto* pLabel = new QLabel(strText, this);
+        pLabel->setWordWrap(true);
+        felder->addWidget(pLabel, nZeile++, 0, 1, 2);
         felder->addWidget(pEdit, nZeile, 0);
         if (pKnopf)
             felder->addWidget(pKnopf, nZeile, 1);
@@ -159,7 +161,7 @@ CDlgWriteExtDiashow::CDlgWriteExtDiashow(const CKuvo* pKuvo, QWidget* parent)
     spalte->addWidget(m_pBeenden);
     spalte->addWidget(m_pZufall);
     spalte->addLayout(knoepfe);
-    setMinimumWidth(560);
+    setMinimumWidth(660);
 
     connect(m_pOk, &QPushButton::clicked, this, [this] {
         if (WriteFiles())
