@@ -1,8 +1,10 @@
 #include "export/ExportAnschluss.h"
 
 #include "export/DlgBatchKonvert.h"
+#include "export/DlgBilderexport.h"
 #include "export/DlgExportAlsTextdatei.h"
 #include "export/DlgFileExport.h"
+#include "export/DlgWriteExtDiashow.h"
 #include "export/DruckBefehle.h"
 #include "export/HtmlExport.h"
 #include "export/TextImport.h"
@@ -57,10 +59,22 @@ void CExportBefehle::Anschliessen(IBefehlsAnschluss& befehle)
         dialog.DoModal();
         return false;
     });
+    // 32846: the shown or marked pictures into a folder under numbered names.
+    befehle.SetzeDokumentDialog(Res::ID_EXPORT_VERZEICHNIS, [this](QWidget* pParent) {
+        CDlgBilderexport dialog(m_dienste.pListe, pParent ? pParent : m_rahmen.Rahmen());
+        dialog.DoModal();
+        return false;
+    });
     // The rows enable them while the shown list is not empty.
     befehle.SetzeBefehl(Res::ID_DRUCKEN, [this] { m_pDruck->Drucken(false); });
     befehle.SetzeBefehl(Res::ID_FILE_PRINT_PREVIEW, [this] { m_pDruck->Drucken(true); });
     befehle.SetzeBefehl(Res::ID_FILE_PRINT, [this] { m_pDruck->DruckenDirekt(); });
+}
+
+void CExportBefehle::ExterneDiashow(QWidget* pParent)
+{
+    CDlgWriteExtDiashow dialog(m_dienste.pKuvo, pParent ? pParent : m_rahmen.Rahmen());
+    dialog.DoModal();
 }
 
 std::unique_ptr<CExportBefehle> AttachExport(IRahmenDienste& rahmen, IBefehlsAnschluss& befehle,

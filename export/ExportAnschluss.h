@@ -7,7 +7,8 @@
 // DlgBatchKonvert.h), document dialogs: the frame stores pending text edits
 // (hint 13) before they open; the page set-up "Seite einrichten ..." (32788), and the picture view's
 // print commands "Drucken..." (32841), "Seitenansicht" (57609) and the print key (57607), see
-// DruckBefehle.h.
+// DruckBefehle.h; "Export in ein Verzeichnis ..." (32846, see DlgBilderexport.h), and the writer of
+// an external slide show's files that the settings page "Dia Show" opens (ExterneDiashow).
 //
 // What the library needs of the frame comes through IRahmenDienste; ExportDienste carries only
 // what is particular to this library (the shown list, the open database, the seam that opens a
@@ -29,6 +30,7 @@ class IBefehlsAnschluss;
 class IRahmenDienste;
 class ITextImportAnschluss;
 class QPrinter;
+class QWidget;
 
 /// What the library needs of the main window besides the frame services.
 struct ExportDienste
@@ -67,6 +69,9 @@ public:
 
     /// The seam the gallery sheet opens its start page through.
     const ExportDienste& Dienste() const { return m_dienste; }
+    /// Runs "Bilden der notwendigen Dateien für eine externe Diashow" (DlgWriteExtDiashow.h) for
+    /// the open database, modal over `pParent`.
+    void ExterneDiashow(QWidget* pParent);
     /// The print commands of the picture view.
     CDruckBefehle& Druck() { return *m_pDruck; }
 

@@ -163,4 +163,45 @@ constexpr int IDS_BATCH_SCHON_GESCHRIEBEN = 9743;
 /// "Die Zieldatei '%s' ist eine der Quelldateien und wird nicht überschrieben."
 constexpr int IDS_BATCH_ZIEL_IST_QUELLE = 9744;
 
+// "Bilderexport" (195), opened by "Export in ein Verzeichnis ..." (32846): the shown or marked
+// pictures into one folder under numbered names. Its radios are the print choice's pair
+// (IDC_PP_ALLE, IDC_PP_MARKIERT); the folder row is that of the text export (IDC_TD_ZIELVERZEICHNIS,
+// IDC_TD_DURCHSUCHEN), as are the bar, the counter and the Esc hint.
+constexpr int IDD_BILDEREXPORT = 195;
+constexpr int IDC_BX_EIGENSCHAFTEN = 1414; // "Speichern mit allen Bildeigenschaften"
+constexpr int IDC_BX_FORMAT = 1416;
+constexpr int IDC_BX_PREFIX = 1417;
+constexpr int IDC_BX_NUMMER = 1418; // "laufende Nummer"
+constexpr int IDC_BX_BEISPIEL = 1419;
+constexpr int IDC_BX_STELLEN = 1420;
+constexpr int IDC_BX_STELLEN_SPIN = 1421;
+constexpr int IDC_BX_KLEINBUCHSTABEN = 1422; // "Dateinamen in Kleinbuchstaben"
+constexpr int IDC_BX_QUALITAET = 3128;
+/// "In den angegebenen Verzeichnissen befinden sich bereits Dateien (Anzahl = %d). ..."
+constexpr int IDS_BX_ALTE_DATEIEN = 254;
+/// A target name that is the file of a picture of the same run (the target).
+constexpr int IDS_BX_ZIEL_IST_QUELLE = 9751;
+
+// "Bilden der notwendigen Dateien für eine externe Diashow" (348): the command file and the
+// settings file of a slide show that a later start of the program runs.
+constexpr int IDD_WRITE_EXT_DIASHOW = 348;
+constexpr int IDC_XD_KOMMANDODATEI = 2692;
+constexpr int IDC_XD_INFODATEI = 2915;
+constexpr int IDC_XD_ZEIT = 2916;
+constexpr int IDC_XD_AUDIO = 2917;
+constexpr int IDC_XD_INIDATEI = 2918;
+constexpr int IDC_XD_KOMMANDODATEI_WAEHLEN = 2919;
+constexpr int IDC_XD_INFODATEI_WAEHLEN = 2920;
+constexpr int IDC_XD_INIDATEI_WAEHLEN = 2921;
+constexpr int IDC_XD_AUDIO_WAEHLEN = 2922;
+constexpr int IDC_XD_BEENDEN = 2923; // "Korvinax am Ende der Diashow beenden"
+constexpr int IDC_XD_ZUFALL = 1097;
+constexpr int IDS_XD_AUDIO_WAEHLEN = 351; // "Verzeichnis der Audiodateien auswählen"
+/// "Keine INFO-Datei angegeben oder die INFO-Datei hat kein Verzeichnis."
+constexpr int IDS_XD_KEINE_INFODATEI = 1493;
+/// A file of the slide show that could not be written (the file).
+constexpr int IDS_XD_NICHT_GESCHRIEBEN = 9752;
+/// A file of the slide show that is write-protected and stays as it is (the file).
+constexpr int IDS_XD_SCHREIBGESCHUETZT = 9753;
+
 } // namespace Res

@@ -88,14 +88,15 @@ CParamDiaShow::CParamDiaShow(const ParamDienste& anschluss, Ueberblendungen uebe
     m_pListe->setObjectName(CtlName(Res::IDC_DIA_LISTE));
     m_pAlle = NeuerKnopf(Res::IDC_LISTE_ALLE, u"Alle"_s);
     m_pKeine = NeuerKnopf(Res::IDC_LISTE_KEINE, u"Keine"_s);
-    // The preview and the external slide show writer are not there yet; the transition test
-    // is on when the window that opened the sheet offers it.
+    // The preview is not there yet; the transition test and the external slide show's files are
+    // on when the window that opened the sheet offers them.
     QPushButton* vorschau = NeuerKnopf(Res::IDC_DIA_VORSCHAU, u"Vorschau"_s);
     QPushButton* test = NeuerKnopf(Res::IDC_DIA_TEST, u"Test ..."_s);
     m_pTest = test;
     QPushButton* extern_ = NeuerKnopf(Res::IDC_DIA_EXTERN, u"Dateien für ext. Diashow bilden ..."_s);
     for (QPushButton* p : { vorschau, test, extern_ })
         p->setEnabled(false);
+    m_pExtern = extern_;
     auto* vorschauFeld = new QFrame(this);
     vorschauFeld->setObjectName(u"dia_vorschau"_s);
     vorschauFeld->setFrameShape(QFrame::Box);
@@ -147,6 +148,15 @@ CParamDiaShow::CParamDiaShow(const ParamDienste& anschluss, Ueberblendungen uebe
         if (m_ueberblendungen.test)
             m_ueberblendungen.test(this, m_pSchieber->value());
     });
+    // The external show copies the page's settings: they are applied first.
+    connect(m_pExtern, &QPushButton::clicked, this, [this] {
+        if (!Anschluss().externeDiashow || !Pruefen())
+            return;
+        m_bGeaendert = true;
+        OnApply();
+        SetModified(false);
+        Anschluss().externeDiashow(this);
+    });
 }
 
 CParamDiaShow::~CParamDiaShow() = default;
@@ -170,6 +180,7 @@ void CParamDiaShow::OnInitDialog()
 
     const Ueberblendungen& u = m_ueberblendungen;
     m_pTest->setEnabled(bool(u.test));
+    m_pExtern->setEnabled(bool(Anschluss().externeDiashow));
     QList<int> benutzt;
     if (PrivateProfile* ini = Ini(); ini && u.liste)
         u.liste(*ini, benutzt);

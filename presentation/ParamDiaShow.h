@@ -12,9 +12,10 @@
 //
 // The transition table, the ids in use and the transition test come in the page's
 // Ueberblendungen: the presentation library hands its table and its test dialog when it
-// attaches the page. "Test ..." is on only with a test; "Vorschau" and "Dateien für ext.
-// Diashow bilden ..." stay disabled until the preview and the external slide show writer
-// exist; the preview area is drawn as its frame only.
+// attaches the page. "Test ..." is on only with a test; "Dateien für ext. Diashow bilden ..."
+// only when the sheet offers the writer (ParamDienste::externeDiashow): it checks and applies
+// the page first, since the external show copies these settings. "Vorschau" stays disabled until
+// the preview exists; the preview area is drawn as its frame only.
 //
 // GUI thread only.
 
@@ -68,6 +69,7 @@ public:
     QPushButton* AlleKnopf() const { return m_pAlle; }
     QPushButton* KeineKnopf() const { return m_pKeine; }
     QPushButton* TestKnopf() const { return m_pTest; }
+    QPushButton* ExternKnopf() const { return m_pExtern; }
 
 protected:
     void OnInitDialog() override;
@@ -88,4 +90,5 @@ private:
     QPushButton* m_pAlle = nullptr;
     QPushButton* m_pKeine = nullptr;
     QPushButton* m_pTest = nullptr;
+    QPushButton* m_pExtern = nullptr;
 };

@@ -47,6 +47,7 @@ constexpr int ID_SUCHEN_BILDDATEN = 32871;
 
 // "&Bearbeiten"
 constexpr int ID_EXPORT_DATEI = 32839; // "Export in eine Datei ..."
+constexpr int ID_EXPORT_VERZEICHNIS = 32846; // "Export in ein Verzeichnis ..."
 constexpr int ID_IMPORT_DATEI = 32840; // "Import aus einer Datei ..."
 constexpr int ID_RUECKGAENGIG = 32945;
 constexpr int ID_EINFUEGEN = 32866;

@@ -203,6 +203,7 @@ constexpr Entry kStrings[] = {
     { 348, u"Das Bild kann nicht gebildet werden." },
     { 349, u"Verzeichnis für das Archiv auswählen" },
     { 350, u"Gruppendatum für alle %d markierten Bilder" },
+    { 351, u"Verzeichnis der Audiodateien auswählen" },
     { 352, u"Bildqualität = Standard" },
     { 353, u"Alle Bilder wieder anzeigen..." },
     { 354, u"Fehler in der Textdatei\nFalsche Dateiversion" },
@@ -530,6 +531,7 @@ constexpr Entry kStrings[] = {
     { 1341, u"Es ist kein Eintrag ausgewählt." },
     { 1491, u"Hinweis: Mit gedrückter ALT-Taste können die Bilder verschoben werden." },
     { 1492, u"Hinweis: Die Bilder werden verschoben." },
+    { 1493, u"Keine INFO-Datei angegeben oder die INFO-Datei hat kein Verzeichnis." },
     { 1503, u"Alle Einträge des Feldes %s" },
     { 2000, u"Den Eintrag des Feldes Beschreibung in die anderen Textfelder kopieren." },
     { 2001, u"Inhalt aller Felder löschen" },
@@ -822,6 +824,13 @@ constexpr Entry kStrings[] = {
     { 9743, u"Die Datei '%s' wurde in diesem Lauf schon geschrieben und wird nicht überschrieben." },
     { 9744, u"Die Zieldatei '%s' ist eine der Quelldateien und wird nicht überschrieben." },
     { 9750, u"Bitte geben Sie eine positive ganze Zahl ein." },
+    { 9751,
+        u"%s - Die Zieldatei ist eines der Bilder dieses Exports und wird nicht überschrieben. Bitte wählen "
+        u"Sie ein anderes Verzeichnis oder einen anderen Namen." },
+    { 9752,
+        u"Die Datei '%s' konnte nicht geschrieben werden.\nBitte prüfen Sie, ob das Verzeichnis vorhanden "
+        u"und beschreibbar ist." },
+    { 9753, u"Die Datei '%s' ist schreibgeschützt und wurde nicht geändert." },
     { 9780,
         u"Das Verzeichnis '%s' gehört zu einer Datenbank oder ist ein persönliches Verzeichnis.\nDarin "
         u"werden keine Dateien gelöscht. Mit \"Nein\" bleiben die vorhandenen Dateien erhalten und "

@@ -123,7 +123,6 @@ constexpr int ID_SUCHEN_ERSETZEN = 32878;
 constexpr int ID_KOPIEREN = 32865; // the current picture to the clipboard
 constexpr int ID_UEBERSCHREIBEN_ZWISCHENABLAGE = 32937;
 constexpr int ID_IMPORT_TEXTDATEI = 32874;
-constexpr int ID_EXPORT_VERZEICHNIS = 32846;
 constexpr int ID_ALLE_MARKIEREN = 32795;
 constexpr int ID_MARKIERUNG_ENTFERNEN = 32851;
 constexpr int ID_MARKIERUNG_UMDREHEN = 32850;

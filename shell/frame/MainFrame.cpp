@@ -1376,5 +1376,6 @@ CParamAnschluss CMainFrame::ParamAnschluss()
     a.setThumbnailIntern = [this](bool bIntern) { m_app.SetThumbnailIntern(bIntern); };
     a.seiten = m_paramSeiten;
     a.undoEinstellungenLesen = m_undoEinstellungenLesen;
+    a.externeDiashow = m_externeDiashow;
     return a;
 }

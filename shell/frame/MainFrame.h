@@ -125,6 +125,12 @@ public:
     {
         m_undoEinstellungenLesen = std::move(lesen);
     }
+    /// What the "Dia Show" page's "Dateien für ext. Diashow bilden ..." runs; the feature list
+    /// sets it.
+    void SetExterneDiashow(std::function<void(QWidget*)> schreiben)
+    {
+        m_externeDiashow = std::move(schreiben);
+    }
     /// The attached feature libraries (null before they are attached).
     CFeatures* Features() const { return m_pFeatures.get(); }
     CBefehlsFamilien& Familien() { return *m_pFamilien; }
@@ -310,6 +316,7 @@ private:
     /// The settings pages the feature libraries attached.
     ParamSeitenFabriken m_paramSeiten;
     std::function<void()> m_undoEinstellungenLesen;
+    std::function<void(QWidget*)> m_externeDiashow;
     CMetafileTest m_metafile;
     /// The style of the menus (their icons); a child of the frame.
     CMenuStil* m_pMenuStil = nullptr;

@@ -321,6 +321,9 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
     };
     features->exportBefehle = AttachExport(rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Export),
         rahmen.TextImportAnschluss(), std::move(exportDienste));
+    // The "Dia Show" page writes an external slide show's files through the export library.
+    rahmen.SetExterneDiashow(
+        [pExport = features->exportBefehle.get()](QWidget* pParent) { pExport->ExterneDiashow(pParent); });
 
     return features;
 }

@@ -7,6 +7,9 @@
 #include "platform/ini/IniDocument.h"
 #include "platform/ini/PrivateProfile.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
 #include <array>
 #include <limits>
 
@@ -144,6 +147,15 @@ void CMyCommandLineInfo::EinlesenCmdDatei(bool* pbInfo, const CommandFileReader&
     if (!info.isEmpty()) {
         m_nShellCommand = FileOpen;
         m_strFileName = CUtilPfad::FindFileInProgDir(info);
+        // A bare name not in the program folder is looked for beside the command file before
+        // the current folder: a slide show's files lie in its collection's folder, and the
+        // program is started from anywhere.
+        if (!m_strCmdDatei.isEmpty() && CUtilPfad::GetDriveAndDir(info).isEmpty()
+            && (m_strFileName == info || QFileInfo(m_strFileName).absolutePath() == QDir::currentPath())) {
+            const QString neben = CUtilPfad::AddSeparator(QFileInfo(m_strCmdDatei).absolutePath()) + info;
+            if (CUtilPfad::FileExists(neben) == 1)
+                m_strFileName = neben;
+        }
         *pbInfo = true;
     }
 

@@ -79,8 +79,9 @@ public:
 
     /// Reads the command file m_strCmdDatei (a bare name is looked for in the program
     /// folder, then in the current folder). `*pbInfo` becomes true when its INFO key named
-    /// a file. A missing file or key leaves the defaults; no value is cut short. Without a
-    /// command file nothing changes but a trace line.
+    /// a file; a bare INFO name is looked for in the program folder, beside the command file,
+    /// then in the current folder. A missing file or key leaves the defaults; no value is cut short. Without
+    /// a command file nothing changes but a trace line.
     void EinlesenCmdDatei(bool* pbInfo);
     /// The same through `reader` (the keys are asked in the order the program always read
     /// them; the DIA value comes as text so that a number beyond the int range is clamped).

@@ -53,6 +53,9 @@ struct ParamDienste
     /// cancelled. The shell's sheet offers its CDlgDatumsformat when none is set; missing
     /// altogether, the choice stays as it is.
     std::function<std::optional<int>(QWidget* parent, int nStart)> datumsformatDialog;
+    /// Writes the files of an external slide show (the export library's dialog, modal over
+    /// `parent`). Missing: the "Dia Show" page's button for it stays disabled.
+    std::function<void(QWidget* parent)> externeDiashow;
 };
 
 class CParamSeite : public QWidget

@@ -14,10 +14,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -325,6 +327,45 @@ TEST(UtilPfadFiles, CopyFileReplaceOverwritesAtomicallyAndKeepsTime)
     EXPECT_EQ(CUtilPfad::CopyFileReplace(source, tree.file(u"missing/x.jpg"_s)), ENOENT);
     EXPECT_EQ(TempTree::read(target), "neu");
     EXPECT_EQ(QDir(tree.file(u"out"_s)).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// Every byte arrives whatever way the copy takes: an empty file, a file of several megabytes (more
+// than one kernel or buffer round), and a source on another file system where one is mounted.
+TEST(UtilPfadFiles, CopyFileReplaceCopiesEveryByte)
+{
+    TempTree tree;
+    QByteArray gross(5 * 1024 * 1024 + 17, '\0');
+    for (qsizetype i = 0; i < gross.size(); ++i)
+        gross[i] = char((i * 131 + i / 4093) & 0xFF);
+    std::unique_ptr<QTemporaryDir> anderes;
+    if (QFileInfo(u"/dev/shm"_s).isWritable())
+        anderes = std::make_unique<QTemporaryDir>(u"/dev/shm/korvinax-kopie-XXXXXX"_s);
+    struct Fall
+    {
+        const char* name;
+        QByteArray inhalt;
+        bool bAnderesDateisystem;
+    };
+    const Fall faelle[] = {
+        { "empty", QByteArray(), false },
+        { "several megabytes", gross, false },
+        { "from another file system", gross, true },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (f.bAnderesDateisystem && (!anderes || !anderes->isValid()))
+            continue;
+        const QString source
+            = f.bAnderesDateisystem ? anderes->filePath(u"quelle.jpg"_s) : tree.file(u"quelle.jpg"_s);
+        QFile quelle(source);
+        ASSERT_TRUE(quelle.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(quelle.write(f.inhalt), f.inhalt.size());
+        quelle.close();
+        const QString target = tree.write(u"ziel/kopie.jpg"_s, "alt");
+        EXPECT_EQ(CUtilPfad::CopyFileReplace(source, target), 0);
+        EXPECT_TRUE(TempTree::read(target) == f.inhalt);
+        EXPECT_EQ(QDir(tree.file(u"ziel"_s)).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
 }
 
 // ---- Deleting -------------------------------------------------------------------------------

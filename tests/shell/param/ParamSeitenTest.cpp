@@ -280,6 +280,32 @@ TEST_F(ParamSeitenTest, DiaShowWritesTheUncheckedTransitions)
     EXPECT_EQ(wert("DIASHOW", u"Manuell"_s), u"1"_s);
 }
 
+// "Dateien für ext. Diashow bilden ...": the external show copies the settings, so the page's
+// values are checked and applied before its writer runs; a bad time runs nothing.
+TEST_F(ParamSeitenTest, DiaShowExternalFilesApplyThePageFirst)
+{
+    schreibeIni("[DIASHOW]\r\nZeit=5000\r\n");
+    QStringList aufrufe; // the stored time when the writer ran
+    CParamAnschluss a;
+    a.externeDiashow = [&](QWidget* pParent) {
+        EXPECT_NE(pParent, nullptr);
+        aufrufe.append(wert("DIASHOW", u"Zeit"_s));
+    };
+    auto sheet = oeffne(CParam::SEITE_DIASHOW, a);
+    CParamDiaShow* p = diaShow(*sheet);
+    ASSERT_TRUE(p->ExternKnopf()->isEnabled());
+    p->ZeitEdit()->setText(u"10"_s);
+    p->ExternKnopf()->click();
+    EXPECT_TRUE(aufrufe.isEmpty());
+    EXPECT_EQ(m_fake.meldungen.size(), 1);
+    p->ZeitEdit()->setText(u"4500"_s);
+    EXPECT_TRUE(sheet->UebernehmenKnopf()->isEnabled());
+    p->ExternKnopf()->click();
+    EXPECT_EQ(aufrufe, QStringList { u"4500"_s });
+    EXPECT_FALSE(sheet->UebernehmenKnopf()->isEnabled()) << "the page was applied";
+    EXPECT_TRUE(offen(*sheet));
+}
+
 TEST_F(ParamSeitenTest, DiaShowRefusesTimesOutOfRangeAndKeepsTheSheetOpen)
 {
     const struct

@@ -351,6 +351,43 @@ TEST_F(CmdDateiTest, SwitchesAndCommandFileGiveTheSameShow)
     expectSame(perDatei, perSchalter);
 }
 
+// A bare INFO name (as the external slide show's files carry it) is looked for beside the command
+// file before the current folder, so the show starts from any folder.
+TEST_F(CmdDateiTest, BareInfoNameIsFoundBesideTheCommandFileBeforeTheCurrentFolder)
+{
+    const QString strAlt = QDir::currentPath();
+    const QString strAnderswo = m_tree.mkdir(u"anderswo"_s);
+    ASSERT_TRUE(QDir::setCurrent(strAnderswo));
+    const QString datei = cmd("[CMD]\r\nINFO=Korvinax.info\r\nDIA=5000\r\n");
+    struct Fall
+    {
+        const char* name;
+        bool bNeben;
+        bool bAktuell;
+        QString erwartet;
+    };
+    const Fall faelle[] = {
+        { "beside the command file and in the current folder", true, true,
+            m_tree.file(u"Urlaub/Korvinax.info"_s) },
+        { "only in the current folder", false, true, strAnderswo + u"/Korvinax.info"_s },
+        { "nowhere: the bare name", false, false, u"Korvinax.info"_s },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QFile::remove(m_tree.file(u"Urlaub/Korvinax.info"_s));
+        QFile::remove(strAnderswo + u"/Korvinax.info"_s);
+        if (f.bNeben)
+            m_tree.write(u"Urlaub/Korvinax.info"_s, "[Info]\r\n");
+        if (f.bAktuell)
+            m_tree.write(u"anderswo/Korvinax.info"_s, "[Info]\r\n");
+        const CMyCommandLineInfo info = parse({ u"/Cmd="_s + datei });
+        EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
+        EXPECT_EQ(s(info.m_strFileName), s(f.erwartet));
+        EXPECT_EQ(info.m_nDia, 5000);
+    }
+    QDir::setCurrent(strAlt);
+}
+
 TEST_F(CmdDateiTest, MissingCommandFileLeavesTheDefaults)
 {
     const QString fehlt = m_tree.file(u"fehlt/Start.cmd"_s);
