@@ -17,6 +17,7 @@
 #include "ui/controls/MyQualityButton.h"
 #include "ui/filedialogs/FileDialogs.h"
 #include "ui/work/LongOperationPump.h"
+#include "ui/work/OrderedPipeline.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QEvent>
@@ -38,6 +39,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
+#include <cstdio>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -440,58 +443,101 @@ bool CDlgBilderexport::Exportieren()
     m_pEscHinweis->show();
     rueck.FehlerListeLeeren();
 
+    // Every order is made here before the run, in list order; the workers only copy or re-encode
+    // into a hidden file beside the target, which goes onto the target when its picture is taken.
+    std::vector<Auftrag> auftraege;
+    auftraege.reserve(size_t(nGesamt));
+    for (int n = 0; n < nGesamt; ++n)
+        auftraege.push_back(AuftragFuer(*bilder[n], n));
+
+    struct Platz
+    {
+        bool bOk = false;
+    };
     bool bSchliessen = true;
-    int nFertig = 0;
-    // The list does not change while the dialog is modal.
-    for (CBild* pBild : std::as_const(bilder)) {
-        ExportBild(*pBild, nFertig);
-        ++nFertig;
-        m_pFortschritt->setValue(nFertig);
-        m_pFortschrittText->setText(StringTable::format(Res::IDS_D_VON_D, { nFertig, nGesamt }));
+    int nGesendet = 0;
+    int nGenommen = 0;
+    LongOperationPump pumpe(this);
+    OrderedPipeline<Platz> pipeline(pumpe, { 0 });
+    pipeline.send = [&](int n, Platz&, auto& jobs) {
+        nGesendet = n + 1;
+        const Auftrag& auftrag = auftraege[size_t(n)];
+        if (auftrag.bZielIstQuelle || auftrag.strQuelle.isEmpty())
+            return; // nothing to do: the picture is listed when it is taken
+        jobs.add(
+            0, [auftrag] { return ExportBild(auftrag); }, &Platz::bOk);
+    };
+    pipeline.take = [&](int n, Platz& platz, std::exception_ptr fehler) {
+        const Auftrag& auftrag = auftraege[size_t(n)];
+        bool bOk = platz.bOk && !fehler;
+        if (auftrag.bZielIstQuelle) {
+            // Written over, a source of this run would be lost before it is read.
+            rueck.AddFehlerZeile(StringTable::format(
+                Res::IDS_BX_ZIEL_IST_QUELLE, { QDir::toNativeSeparators(auftrag.strZiel) }));
+        } else if (bOk
+            && ::rename(QFile::encodeName(auftrag.strTemp).constData(),
+                   QFile::encodeName(auftrag.strZiel).constData())
+                != 0) {
+            bOk = false;
+        }
+        if (!bOk) {
+            QFile::remove(auftrag.strTemp);
+            rueck.AddFehlerZeile(QDir::toNativeSeparators(auftrag.strQuelle));
+        }
+        nGenommen = n + 1;
+        m_pFortschritt->setValue(nGenommen);
+        m_pFortschrittText->setText(StringTable::format(Res::IDS_D_VON_D, { nGenommen, nGesamt }));
         if (BxAbbruch()) {
             bSchliessen = false;
-            break;
+            return false;
         }
         warten.Restore();
-    }
+        return true;
+    };
+    pipeline.tick = [&](int) {
+        if (!pumpe.escPressed())
+            return true;
+        bSchliessen = false;
+        return false;
+    };
+    pumpe.run([&] { pipeline.run(nGesamt); });
+    // Pictures made but not taken (Esc) leave no files behind.
+    for (int n = nGenommen; n < nGesendet; ++n)
+        QFile::remove(auftraege[size_t(n)].strTemp);
     m_pEscHinweis->hide();
     rueck.ZeigeFehlerListe(StringTable::load(Res::IDS_NICHT_EXPORTIERT));
     return bSchliessen;
 }
 
-bool CDlgBilderexport::ExportBild(CBild& bild, int nIndex)
+CDlgBilderexport::Auftrag CDlgBilderexport::AuftragFuer(const CBild& bild, int nIndex) const
 {
-    CRueckmeldung& rueck = Rueckmeldung();
-    const QString strQuelle = bild.GetBildPath();
-    const QString strZiel = ZielDatei(m_strOrdner, strQuelle, nIndex);
-    // Written over, a source of this run would be lost before it is read.
-    if (m_quellen.contains(m_strEchterOrdner + u'/' + QFileInfo(strZiel).fileName())) {
-        rueck.AddFehlerZeile(
-            StringTable::format(Res::IDS_BX_ZIEL_IST_QUELLE, { QDir::toNativeSeparators(strZiel) }));
-        rueck.AddFehlerZeile(QDir::toNativeSeparators(strQuelle));
-        return false;
-    }
-    const int nQualitaet = m_pQualitaet->GetQualitaet();
+    Auftrag auftrag;
+    auftrag.strQuelle = bild.GetBildPath();
+    auftrag.strZiel = ZielDatei(m_strOrdner, auftrag.strQuelle, nIndex);
+    const QString strName = QFileInfo(auftrag.strZiel).fileName();
+    auftrag.bZielIstQuelle = m_quellen.contains(m_strEchterOrdner + u'/' + strName);
+    // The hidden file keeps the target's extension: the encoder is chosen by it.
+    auftrag.strTemp = CUtilPfad::AddSeparator(m_strOrdner) + u".korvinax-export-"_s + QString::number(nIndex)
+        + u'-' + strName;
+    auftrag.nQualitaet = m_pQualitaet->GetQualitaet();
+    auftrag.bEigenschaften = m_bEigenschaften;
     const QString strZielEndung = m_nFormat == WIE_ORIGINAL ? QString() : Endung(m_nFormat);
-    const QString strQuellEndung = u'.' + QFileInfo(strQuelle).suffix();
-    const bool bKopieren = m_nFormat == WIE_ORIGINAL
-        || (m_bEigenschaften && nQualitaet == 100
+    const QString strQuellEndung = u'.' + QFileInfo(auftrag.strQuelle).suffix();
+    auftrag.bKopieren = m_nFormat == WIE_ORIGINAL
+        || (m_bEigenschaften && auftrag.nQualitaet == 100
             && strQuellEndung.compare(strZielEndung, Qt::CaseInsensitive) == 0);
-    bool bOk = false;
-    if (strQuelle.isEmpty()) {
-        bOk = false;
-    } else if (bKopieren) {
-        bOk = CUtilPfad::CopyFileReplace(strQuelle, strZiel) == 0;
-    } else {
-        // A picture of its own: the shown record keeps its bitmap and its properties.
-        std::unique_ptr<GdiBitmap> pBitmap = CUtilBitmap::LoadBitmapFile(strQuelle);
-        if (pBitmap) {
-            if (!m_bEigenschaften)
-                CUtilSpeichern::RemoveAllPropertyItems(*pBitmap);
-            bOk = CUtilSpeichern::SaveImage(strZiel, pBitmap.get(), nullptr, nQualitaet);
-        }
-    }
-    if (!bOk)
-        rueck.AddFehlerZeile(QDir::toNativeSeparators(strQuelle));
-    return bOk;
+    return auftrag;
+}
+
+bool CDlgBilderexport::ExportBild(const Auftrag& auftrag)
+{
+    if (auftrag.bKopieren)
+        return CUtilPfad::CopyFileReplace(auftrag.strQuelle, auftrag.strTemp) == 0;
+    // A picture of its own: the shown record keeps its bitmap and its properties.
+    std::unique_ptr<GdiBitmap> pBitmap = CUtilBitmap::LoadBitmapFile(auftrag.strQuelle);
+    if (!pBitmap)
+        return false;
+    if (!auftrag.bEigenschaften)
+        CUtilSpeichern::RemoveAllPropertyItems(*pBitmap);
+    return CUtilSpeichern::SaveImageQuiet(auftrag.strTemp, pBitmap.get(), nullptr, auftrag.nQualitaet);
 }

@@ -90,8 +90,22 @@ private:
     bool AlteDateienLoeschen(const QString& strOrdner);
     /// The target file of the picture with source `strQuelle` at `nIndex` among the exported.
     QString ZielDatei(const QString& strOrdner, const QString& strQuelle, int nIndex) const;
-    /// Exports one picture as the `nIndex`-th; failures go to the application's error list.
-    bool ExportBild(CBild& bild, int nIndex);
+    /// What one picture's export does, decided on the GUI thread before the run.
+    struct Auftrag
+    {
+        QString strQuelle;
+        QString strZiel;
+        QString strTemp; ///< hidden file beside the target, renamed onto it when taken
+        bool bKopieren = false;
+        bool bEigenschaften = true;
+        int nQualitaet = 100;
+        bool bZielIstQuelle = false;
+    };
+    /// The order for the `nIndex`-th exported picture.
+    Auftrag AuftragFuer(const CBild& bild, int nIndex) const;
+    /// Writes one picture into its hidden file: a copy, or a picture of its own re-encoded. Runs on
+    /// a worker and touches nothing else.
+    static bool ExportBild(const Auftrag& auftrag);
 
     CBildArray* m_pListe;
     QString m_strZiel;
