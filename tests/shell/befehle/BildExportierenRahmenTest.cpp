@@ -187,11 +187,13 @@ TEST_F(BildExportierenRahmenTest, ExportWritesTheChosenFileAndCancelWritesNothin
 TEST_F(BildExportierenRahmenTest, ARefusedFolderShowsMessage150)
 {
     urlaub();
-    // A folder without write permission; root writes there anyway, but not into /proc.
+    // A folder without write permission; root writes there anyway, but creates no file in a
+    // process's descriptor list. Not /proc itself: listing it, the dialog would read /proc/kmsg,
+    // which blocks for root.
     QString strGesperrt = m_tmp.mkdir(u"Gesperrt"_s);
     ASSERT_TRUE(QFile::setPermissions(strGesperrt, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     if (::geteuid() == 0)
-        strGesperrt = u"/proc"_s;
+        strGesperrt = u"/proc/self/fdinfo"_s;
     starteFenster();
     klickeZelle(0);
     QString strStart;
