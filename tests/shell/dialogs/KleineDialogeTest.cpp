@@ -1,4 +1,4 @@
-#include "shell/dialogs/DlgChangeName.h"
+#include "ui/dialogs/DlgChangeName.h"
 #include "shell/dialogs/DlgDatumsformat.h"
 #include "shell/dialogs/DlgFotograf.h"
 #include "shell/dialogs/DlgGotoBildnummer.h"

@@ -1,7 +1,7 @@
-#include "shell/dialogs/DlgChangeName.h"
+#include "ui/dialogs/DlgChangeName.h"
 
 #include "core/diag/Rueckmeldung.h"
-#include "shell/ShellIds.h"
+#include "ui/UiIds.h"
 #include "ui/dialogs/DialogKnoepfe.h"
 
 #include <QtWidgets/QFormLayout>
