@@ -197,7 +197,8 @@ void CDlgBBBildtext::BaueControls()
     m_pHScroll = new QScrollBar(Qt::Horizontal, this);
     name(m_pHScroll, Res::IDC_BT_HSCROLL);
     m_pHScroll->setGeometry(8, 490, 640, 17);
-    const int zoomIds[] = { Res::IDC_BT_ZOOM_GANZ, Res::IDC_BB_ZOOM_IN, Res::IDC_BB_ZOOM_OUT, Res::IDC_BT_ZOOM_11 };
+    const int zoomIds[]
+        = { Res::IDC_BT_ZOOM_GANZ, Res::IDC_BB_ZOOM_IN, Res::IDC_BB_ZOOM_OUT, Res::IDC_BT_ZOOM_11 };
     int x = 440;
     for (const int nID : zoomIds) {
         auto* p = new CBildButton(this);
@@ -236,10 +237,8 @@ void CDlgBBBildtext::BaueControls()
         x += 46;
     }
     Knopf(Res::IDC_BB_RUECKSETZEN, u"Rücksetzen"_s, QRect(680, 200, 140, 26));
-    m_pHinweis = new CMyStaticTitel(u"#%1;%2;%3;"_s.arg(Res::IDS_BT_HINWEIS1)
-                                        .arg(Res::IDS_BT_HINWEIS2)
-                                        .arg(Res::IDS_BT_HINWEIS3),
-        this);
+    m_pHinweis = new CMyStaticTitel(
+        u"#%1;%2;%3;"_s.arg(Res::IDS_BT_HINWEIS1).arg(Res::IDS_BT_HINWEIS2).arg(Res::IDS_BT_HINWEIS3), this);
     name(m_pHinweis, Res::IDC_BT_HINWEIS);
     m_pHinweis->setGeometry(680, 232, 350, 200);
 
@@ -352,8 +351,8 @@ void CDlgBBBildtext::BaueControls()
     knopf(Res::IDC_BT_ZOOM_11, &CDlgBBBildtext::OnZoom11);
     knopf(Res::IDC_BT_ZOOM_GANZ, &CDlgBBBildtext::OnZoomGanz);
     connect(m_pObjekte, &QComboBox::activated, this, &CDlgBBBildtext::OnObjektGewaehlt);
-    connect(m_pBildCtrl, &CMyBildCtrl::MsgMyBildCtrl, this, &CDlgBBBildtext::OnBildCtrlMsg,
-        Qt::DirectConnection);
+    connect(
+        m_pBildCtrl, &CMyBildCtrl::MsgMyBildCtrl, this, &CDlgBBBildtext::OnBildCtrlMsg, Qt::DirectConnection);
     connect(m_pHelper, &CDlgBildtextHelper::FeldGewaehlt, this, &CDlgBBBildtext::OnBildtextFeld);
     connect(m_pPraezision, &QCheckBox::clicked, this, [this] {
         if (UpdateData(true))
@@ -368,8 +367,8 @@ void CDlgBBBildtext::BaueControls()
     connect(m_pAnpassen, &QCheckBox::clicked, this, [this] { WertAnObjekt(Res::IDC_BT_ANPASSEN); });
     connect(m_pBildDatei, &QLineEdit::textChanged, this, [this] { WertAnObjekt(Res::IDC_BT_BILDDATEI); });
     connect(m_pAspekt, &QCheckBox::clicked, this, [this] { WertAnObjekt(Res::IDC_BT_ASPEKT); });
-    connect(pTransparenz, &QLineEdit::textEdited, this,
-        [this] { WertAnObjekt(Res::IDC_BT_TRANSPARENZ_EDIT); });
+    connect(
+        pTransparenz, &QLineEdit::textEdited, this, [this] { WertAnObjekt(Res::IDC_BT_TRANSPARENZ_EDIT); });
     connect(&m_regler, &CRegler::ReglerMsg, this, [this](CRegler*) {
         if (QLineEdit* e = m_regler.Edit())
             e->setText(QString::number(m_regler.GetPos()));
@@ -401,11 +400,12 @@ void CDlgBBBildtext::OnInitDialog()
         QImage normal, aus;
     } bilder[] = {
         { m_pZoomIn, CBBSymbole::Bitmap(Res::IDB_BB_ZOOM_IN), CBBSymbole::Bitmap(Res::IDB_BB_ZOOM_IN_AUS) },
-        { m_pZoomOut, CBBSymbole::Bitmap(Res::IDB_BB_ZOOM_OUT), CBBSymbole::Bitmap(Res::IDB_BB_ZOOM_OUT_AUS) },
+        { m_pZoomOut, CBBSymbole::Bitmap(Res::IDB_BB_ZOOM_OUT),
+            CBBSymbole::Bitmap(Res::IDB_BB_ZOOM_OUT_AUS) },
         { findChild<CBildButton*>(u"ctl_%1"_s.arg(Res::IDC_BT_ZOOM_11)), btZoomSymbol(Res::IDB_BS_ZOOM_11),
             btZoomSymbol(Res::IDB_BS_ZOOM_11) },
-        { findChild<CBildButton*>(u"ctl_%1"_s.arg(Res::IDC_BT_ZOOM_GANZ)), btZoomSymbol(Res::IDB_BS_ZOOM_GANZ),
-            btZoomSymbol(Res::IDB_BS_ZOOM_GANZ) },
+        { findChild<CBildButton*>(u"ctl_%1"_s.arg(Res::IDC_BT_ZOOM_GANZ)),
+            btZoomSymbol(Res::IDB_BS_ZOOM_GANZ), btZoomSymbol(Res::IDB_BS_ZOOM_GANZ) },
     };
     for (const auto& b : bilder)
         if (b.p)
@@ -658,7 +658,8 @@ void CDlgBBBildtext::ZeileEinfuegen(const QString& strName, bool bWaehlen)
 {
     // Sorted as the list box sorts: without regard to case; the empty row stays first.
     int i = 1;
-    while (i < m_pObjekte->count() && QString::compare(m_pObjekte->itemText(i), strName, Qt::CaseInsensitive) <= 0)
+    while (i < m_pObjekte->count()
+        && QString::compare(m_pObjekte->itemText(i), strName, Qt::CaseInsensitive) <= 0)
         ++i;
     m_pObjekte->insertItem(i, strName);
     if (bWaehlen)
@@ -818,8 +819,8 @@ void CDlgBBBildtext::OnSchrift()
         font = m_schriftDialog(this, start);
     } else {
         bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, CUtilUmgebung::LogFontToQFont(start), this, u"Schrift"_s,
-            QFontDialog::ScalableFonts);
+        const QFont f = QFontDialog::getFont(
+            &ok, CUtilUmgebung::LogFontToQFont(start), this, u"Schrift"_s, QFontDialog::ScalableFonts);
         if (ok) {
             LogFont lf = CUtilUmgebung::QFontToLogFont(f);
             // Colour, underline and strike-out are not offered.
@@ -915,7 +916,8 @@ void CDlgBBBildtext::OnKontextMenue()
         a->setObjectName(u"ctl_%1"_s.arg(z.nID));
         a->setEnabled(MenuAn(z.nID));
     }
-    connect(&menu, &QMenu::hovered, this, [this](QAction* a) { m_pStatus->setText(btStatusText(a->data().toInt())); });
+    connect(&menu, &QMenu::hovered, this,
+        [this](QAction* a) { m_pStatus->setText(btStatusText(a->data().toInt())); });
     const QPoint pos = QCursor::pos();
     int nID = 0;
     if (m_menuZeigen) {
@@ -1050,7 +1052,8 @@ void CDlgBBBildtext::resizeEvent(QResizeEvent* event)
 
 bool CDlgBBBildtext::MausUeberBild() const
 {
-    return m_pBildCtrl->isVisible() && m_pBildCtrl->rect().contains(m_pBildCtrl->mapFromGlobal(QCursor::pos()));
+    return m_pBildCtrl->isVisible()
+        && m_pBildCtrl->rect().contains(m_pBildCtrl->mapFromGlobal(QCursor::pos()));
 }
 
 bool CDlgBBBildtext::Taste(int nTaste, Qt::KeyboardModifiers mod)

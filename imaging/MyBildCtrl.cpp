@@ -642,8 +642,9 @@ QCursor CMyBildCtrl::PanCursor()
         p.setPen(QPen(farbe, farbe == Qt::white ? 4 : 2));
         p.drawLine(16, 4, 16, 28);
         p.drawLine(4, 16, 28, 16);
-        const QPoint spitzen[][3] = { { { 16, 2 }, { 12, 7 }, { 20, 7 } }, { { 16, 30 }, { 12, 25 }, { 20, 25 } },
-            { { 2, 16 }, { 7, 12 }, { 7, 20 } }, { { 30, 16 }, { 25, 12 }, { 25, 20 } } };
+        const QPoint spitzen[][3]
+            = { { { 16, 2 }, { 12, 7 }, { 20, 7 } }, { { 16, 30 }, { 12, 25 }, { 20, 25 } },
+                  { { 2, 16 }, { 7, 12 }, { 7, 20 } }, { { 30, 16 }, { 25, 12 }, { 25, 20 } } };
         p.setBrush(farbe);
         for (const auto& s : spitzen)
             p.drawPolygon(s, 3);

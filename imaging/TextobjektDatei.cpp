@@ -46,7 +46,8 @@ std::optional<std::vector<CRectItem>> TextobjektDatei::Lesen(QByteArrayView byte
     return objekte;
 }
 
-bool TextobjektDatei::Speichern(const QString& strPfad, const std::vector<CRectItem>& objekte, QString* pFehler)
+bool TextobjektDatei::Speichern(
+    const QString& strPfad, const std::vector<CRectItem>& objekte, QString* pFehler)
 {
     QString strFehler;
     const bool bOk = AtomicFile::replace(strPfad, Schreiben(objekte), &strFehler) == QFileDevice::NoError;
@@ -55,7 +56,8 @@ bool TextobjektDatei::Speichern(const QString& strPfad, const std::vector<CRectI
     return bOk;
 }
 
-std::optional<std::vector<CRectItem>> TextobjektDatei::Laden(const QString& strPfad, QString* pFehler, int* pVersion)
+std::optional<std::vector<CRectItem>> TextobjektDatei::Laden(
+    const QString& strPfad, QString* pFehler, int* pVersion)
 {
     if (pFehler)
         pFehler->clear();

@@ -247,7 +247,8 @@ constexpr Entry kStrings[] = {
         u"Maustaste ist ein Menü verfügbar.\n" },
     { 468,
         u"Nachfolgendes gilt nur, wenn Cursor im Bildfenster steht:\nMit den Pfeiltasten kann das "
-        u"selektierte TR verschoben werden.\nMit zusätzlicher Shift-Taste kann die Größe geändert werden.\n" },
+        u"selektierte TR verschoben werden.\nMit zusätzlicher Shift-Taste kann die Größe geändert "
+        u"werden.\n" },
     { 469, u"Taste Entf löscht das selektierte TR. Taste Einf fügt ein neues TR hinzu.\n" },
     { 470, u"Soll das Textrechteck \"%s\" gelöscht werden ?" },
     { 471, u"Sollen alle Textrechtecke gelöscht werden ?" },

@@ -56,7 +56,8 @@ protected:
     }
     std::unique_ptr<BildtextPruefling> mitBild(QSize groesse = QSize(800, 600))
     {
-        return bildtext(neuesBild(u"bild.png"_s, einfarbig(groesse.width(), groesse.height(), QColor(30, 120, 60))));
+        return bildtext(
+            neuesBild(u"bild.png"_s, einfarbig(groesse.width(), groesse.height(), QColor(30, 120, 60))));
     }
     static QStringList zeilen(const QComboBox* p)
     {
@@ -395,8 +396,8 @@ TEST_F(DlgBBBildtextTest, TheTextSourceWindowGivesTheChosenFieldOfEachPicture)
 {
     CBild* pErstes = neuesBild(u"a.png"_s, einfarbig(200, 150, Qt::red));
     CBild* pZweites = neuesBild(u"b.png"_s, einfarbig(200, 150, Qt::blue));
-    const int textFelder[] = { CBild::TEXT_BESCHREIBUNG, CBild::TEXT_HERKUNFT, CBild::TEXT_SUCH1, CBild::TEXT_SUCH2,
-        CBild::TEXT_BEMERKUNG };
+    const int textFelder[] = { CBild::TEXT_BESCHREIBUNG, CBild::TEXT_HERKUNFT, CBild::TEXT_SUCH1,
+        CBild::TEXT_SUCH2, CBild::TEXT_BEMERKUNG };
     for (int i = 0; i < 5; ++i) {
         pErstes->SetText(u"erstes %1"_s.arg(i), textFelder[i]);
         pZweites->SetText(u"zweites %1"_s.arg(i), textFelder[i]);

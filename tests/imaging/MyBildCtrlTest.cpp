@@ -37,8 +37,9 @@ public:
         hScroll = new QScrollBar(Qt::Horizontal, this);
         hScroll->setGeometry(10, 492, 640, 16);
         ctrl->SetScrollBars(vScroll, hScroll);
-        QObject::connect(ctrl, &CMyBildCtrl::MsgMyBildCtrl, ctrl,
-            [this](int w, CRectItem* p) { meldungen.push_back({ w, p ? p->m_strName : u"<null>"_s }); });
+        QObject::connect(ctrl, &CMyBildCtrl::MsgMyBildCtrl, ctrl, [this](int w, CRectItem* p) {
+            meldungen.push_back({ w, p ? p->m_strName : u"<null>"_s });
+        });
         show();
     }
     CMyBildCtrl* ctrl;
