@@ -93,7 +93,7 @@ bool CMyBildCtrl::SetBild(const QImage* bild)
     if (bild && !bild->isNull()) {
         m_bild = bild->convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (m_bild.isNull()) {
-            ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_BILD_NICHT_GEBILDET);
+            ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_BT_BILD_NICHT_GEBILDET);
             bOk = false;
         }
     }

@@ -735,6 +735,7 @@ constexpr Entry kStrings[] = {
     { 9700, u"Die Datei %s ist keine gültige Einstellungsdatei." },
     { 9701, u"Die Datei %s konnte nicht gespeichert werden.\n%s" },
     { 9720, u"Bild kann nicht gebildet werden" },
+    { 9721, u"Bitte geben Sie einen neuen Namen ein." },
     { 9740,
         u"Die Sortiernummer muss eine ganze Zahl zwischen 0 und %d sein. Der alte Wert bleibt erhalten." },
     { 9750, u"Bitte geben Sie eine positive ganze Zahl ein." },

@@ -126,5 +126,6 @@ constexpr int IDD_CHANGENAME = 455;
 constexpr int IDC_ALTER_NAME = 2692;
 constexpr int IDC_NEUER_NAME = 2693;
 constexpr int IDS_NAME_VORHANDEN = 466; // "Der neue Name %s ist bereits vorhanden."
+constexpr int IDS_NEUER_NAME_LEER = 9721; // "Bitte geben Sie einen neuen Namen ein."
 
 } // namespace Res

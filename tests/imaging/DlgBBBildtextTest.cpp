@@ -348,17 +348,22 @@ TEST_F(DlgBBBildtextTest, RenamingRefusesTakenAndBlankNamesAndKeepsTheDialogOpen
         auto* d = qobject_cast<CDlgChangeName*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->AltFeld()->text(), u"Text_2"_s);
-        for (const QString& name : { u" "_s, u"Text_1"_s }) {
-            d->NeuFeld()->setText(name);
+        const struct
+        {
+            QString name, meldung;
+        } abgelehnt[] = { { u" "_s, u"Bitte geben Sie einen neuen Namen ein."_s },
+            { u"Text_1"_s, u"Der neue Name Text_1 ist bereits vorhanden."_s } };
+        for (const auto& a : abgelehnt) {
+            d->NeuFeld()->setText(a.name);
             d->accept();
-            EXPECT_TRUE(d->isVisible()) << qPrintable(name);
+            EXPECT_TRUE(d->isVisible()) << qPrintable(a.name);
+            EXPECT_EQ(m_feedback.shown.last().second, a.meldung);
         }
         d->NeuFeld()->setText(u"Titel"_s);
         d->accept();
     });
     dlg->OnUmbenennen();
-    ASSERT_GE(m_feedback.shown.size(), 2);
-    EXPECT_EQ(m_feedback.shown.last().second, u"Der neue Name Text_1 ist bereits vorhanden."_s);
+    EXPECT_EQ(m_feedback.shown.size(), 2);
     EXPECT_EQ(zeilen(dlg->ObjektListe()), QStringList({ QString(), u"Text_1"_s, u"Titel"_s }));
     EXPECT_EQ(dlg->ObjektListe()->currentText(), u"Titel"_s);
     EXPECT_TRUE(dlg->BildCtrl()->NameExists(u"Titel"_s));

@@ -52,6 +52,12 @@ int CDlgChangeName::DoModal()
 void CDlgChangeName::accept()
 {
     const QString neu = m_pNeu->text();
+    // A blank name names nothing the user could find again.
+    if (neu.trimmed().isEmpty()) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_NEUER_NAME_LEER);
+        m_pNeu->setFocus();
+        return;
+    }
     if (!m_pruefung || !m_pruefung(neu)) {
         ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_NAME_VORHANDEN, { neu });
         m_pNeu->setFocus();
