@@ -591,7 +591,11 @@ void CMyBildCtrl::paintEvent(QPaintEvent* event)
     for (const auto& p : m_objekte) {
         CRectTracker t;
         SetupTracker(t, *p, p.get() == m_pAuswahl);
-        if (t.GetTrueRect().Intersected(client).IsRectEmpty())
+        const CRect rand = t.GetTrueRect();
+        if (rand.Intersected(client).IsRectEmpty())
+            continue;
+        // Outside what is being repainted (a drag repaints only the moved object's areas).
+        if (!event->region().intersects(rand.toQRect().adjusted(-1, -1, 1, 1)))
             continue;
         CRectItem kopie = *p;
         kopie.Offset(m_ptScroll.x(), m_ptScroll.y());
