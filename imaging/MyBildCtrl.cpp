@@ -34,7 +34,12 @@ public:
         : m_ctrl(ctrl)
     {
     }
-    void OnChangedRect(const CRect& rect) override { Uebernehmen(rect); }
+    void OnChangedRect(const CRect& rect) override
+    {
+        Uebernehmen(rect);
+        // The object's inside changes too (its text is fitted anew), not only the frame's areas.
+        m_ctrl.update();
+    }
 
 protected:
     void OnTrackFinished(bool cancelled) override
