@@ -2,6 +2,7 @@
 
 #include "core/record/Bild.h"
 #include "imaging/DlgBBBildsize.h"
+#include "imaging/DlgBBBildtext.h"
 #include "imaging/DlgBBFarben.h"
 #include "imaging/DlgBBHellKontrast.h"
 #include "imaging/DlgBBManipulation.h"
@@ -45,6 +46,12 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
     // 32926 "Bildgröße / Bildausschnitt / Bilddrehen...": the size dialog, the frame as parent.
     befehle.SetzeBildDialog(Res::ID_BB_GROESSE, [this](CBild& bild, QWidget* pParent) {
         CDlgBBBildsize dlg(&m_liste, m_dienste, pParent);
+        dlg.SetBild(&bild);
+        dlg.exec();
+    });
+    // 32837 "Bildtext (Erweitert) ...": text and picture objects over the picture, no parent.
+    befehle.SetzeBildDialog(Res::ID_BB_BILDTEXT_ERWEITERT, [this](CBild& bild, QWidget*) {
+        CDlgBBBildtext dlg(&m_liste, m_dienste, nullptr);
         dlg.SetBild(&bild);
         dlg.exec();
     });

@@ -199,4 +199,67 @@ constexpr int IDC_BM_ORIGINAL_TEXT = 1405; // "Original", navy
 constexpr int IDC_BM_KOPIE_TEXT = 1406; // "Kopie", red
 constexpr int IDC_BM_HISTOGRAMM = 1403; // "Histogramm"
 
+// "Bildtexte" (imaging/DlgBBBildtext, command 32837): text and picture objects laid over the
+// picture in the text-object control (imaging/MyBildCtrl), and the text-source window
+// "Auswahl Bildtext" (imaging/DlgBildtextHelper).
+constexpr int IDD_BB_BILDTEXT = 453;
+constexpr int IDD_BILDTEXT_HELPER = 188;
+constexpr int IDS_BT_HINWEIS1 = 467; // how to select and the context menu
+constexpr int IDS_BT_HINWEIS2 = 468; // the arrow keys over the picture
+constexpr int IDS_BT_HINWEIS3 = 469; // Entf and Einf
+constexpr int IDS_BT_LOESCHEN = 470; // "Soll das Textrechteck \"%s\" gelöscht werden ?"
+constexpr int IDS_BT_ALLES_LOESCHEN = 471; // "Sollen alle Textrechtecke gelöscht werden ?"
+constexpr int IDS_BT_BILD_NICHT_GEBILDET = 9720; // "Bild kann nicht gebildet werden"
+constexpr int IDC_BT_BILD = 1268; // the text-object control
+constexpr int IDC_BT_NEU = 8143; // "Neu" (also the context menu's)
+constexpr int IDC_BT_LOESCHEN = 8144; // "Löschen"
+constexpr int IDC_BT_KOPIEREN = 8145; // "Kopieren"
+constexpr int IDC_BT_OBJEKTE = 8146; // the object combo, first row empty
+constexpr int IDC_BT_SCHRIFT = 8148; // "Schrift ..."
+constexpr int IDC_BT_PINSEL_BK = 8150; // brush samples: background, border, text
+constexpr int IDC_BT_PINSEL_RAND = 8151;
+constexpr int IDC_BT_PINSEL_SCHRIFT = 8152;
+constexpr int IDC_BT_ANPASSEN = 8154; // "Schriftgröße anpassen"
+constexpr int IDC_BT_GRUPPE_EINSTELLUNGEN = 8155; // "Einstellungen für das selektierte Textrechteck"
+constexpr int IDC_BT_LINKS = 8156; // "linksbündig", "zentriert", "rechtsbündig"
+constexpr int IDC_BT_ZENTRIERT = 8157;
+constexpr int IDC_BT_RECHTS = 8158;
+constexpr int IDC_BT_BILDDATEI = 8160; // "Hintergrundbild" and its "..." 8161
+constexpr int IDC_BT_BILDDATEI_WAHL = 8161;
+constexpr int IDC_BT_GRUPPE_AKTIONEN = 8162; // "Aktionen"
+constexpr int IDC_BT_ASPEKT = 8163; // "Seitenverhältnis beibehalten"
+constexpr int IDC_BT_UMBENENNEN = 8164; // "..." beside the combo
+constexpr int IDC_BT_STATUS = 8165; // status line
+constexpr int IDC_BT_GRUPPE_NAVIGATION = 8169; // "Navigation (Bildwechsel)"
+constexpr int IDC_BT_SPEICHERN = 8170; // "Speichern": the defaults of new objects
+constexpr int IDC_BT_TRANSPARENZ = 8171; // slider, its field 8172
+constexpr int IDC_BT_TRANSPARENZ_EDIT = 8172;
+constexpr int IDC_BT_RANDBREITE = 1292; // spin box 0..99; its arrows stand for 1293
+constexpr int IDC_BT_RANDBREITE_SPIN = 1293;
+constexpr int IDC_BT_TEXT = 2692; // the object's text
+constexpr int IDC_BT_TEXTQUELLE = 1345; // "Bildtext ..."
+constexpr int IDC_BT_HINWEIS = 1310; // "#467;468;469;"
+constexpr int IDC_BT_VSCROLL = 2776;
+constexpr int IDC_BT_HSCROLL = 2777;
+constexpr int IDC_BT_ZOOM_11 = 3106;
+constexpr int IDC_BT_ZOOM_GANZ = 3107;
+// The control's context menu (the fourth popup of menu 137) and its commands.
+constexpr int ID_BT_ALLES_LOESCHEN = 32961;
+constexpr int ID_BT_VORDERGRUND = 32962;
+constexpr int ID_BT_HINTERGRUND = 32963;
+constexpr int ID_BT_DATEI_SCHREIBEN = 32964;
+constexpr int ID_BT_DATEI_LESEN = 32965;
+// The text-source window: which field gives the text (radios 1278 to 1283) and the five fields.
+constexpr int IDC_BTH_BESCHREIBUNG = 1278;
+constexpr int IDC_BTH_HERKUNFT = 1279;
+constexpr int IDC_BTH_SUCH1 = 1280;
+constexpr int IDC_BTH_SUCH2 = 1281;
+constexpr int IDC_BTH_BEMERKUNG = 1282;
+constexpr int IDC_BTH_KEINES = 1283; // "aus keinem der Felder"
+constexpr int IDC_BTH_TEXT_BESCHREIBUNG = 1000;
+constexpr int IDC_BTH_TEXT_HERKUNFT = 1004;
+constexpr int IDC_BTH_TEXT_SUCH1 = 1006;
+constexpr int IDC_BTH_TEXT_SUCH2 = 1007;
+constexpr int IDC_BTH_TEXT_BEMERKUNG = 1056;
+
 } // namespace Res

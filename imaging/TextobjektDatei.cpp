@@ -1,7 +1,8 @@
 #include "imaging/TextobjektDatei.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 
 namespace {
 
@@ -45,21 +46,32 @@ std::optional<std::vector<CRectItem>> TextobjektDatei::Lesen(QByteArrayView byte
     return objekte;
 }
 
-bool TextobjektDatei::Speichern(const QString& strPfad, const std::vector<CRectItem>& objekte)
+bool TextobjektDatei::Speichern(
+    const QString& strPfad, const std::vector<CRectItem>& objekte, QString* pFehler)
 {
-    QSaveFile datei(strPfad);
-    if (!datei.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = Schreiben(objekte);
-    if (datei.write(bytes) != bytes.size())
-        return false;
-    return datei.commit();
+    QString strFehler;
+    const bool bOk = AtomicFile::replace(strPfad, Schreiben(objekte), &strFehler) == QFileDevice::NoError;
+    if (pFehler)
+        *pFehler = bOk ? QString() : strFehler;
+    return bOk;
 }
 
-std::optional<std::vector<CRectItem>> TextobjektDatei::Laden(const QString& strPfad)
+std::optional<std::vector<CRectItem>> TextobjektDatei::Laden(
+    const QString& strPfad, QString* pFehler, int* pVersion)
 {
+    if (pFehler)
+        pFehler->clear();
     QFile datei(strPfad);
-    if (!datei.open(QIODevice::ReadOnly))
+    if (!datei.open(QIODevice::ReadOnly)) {
+        if (pFehler)
+            *pFehler = datei.errorString();
         return std::nullopt;
-    return Lesen(datei.readAll());
+    }
+    const QByteArray bytes = datei.readAll();
+    if (datei.error() != QFileDevice::NoError) {
+        if (pFehler)
+            *pFehler = datei.errorString();
+        return std::nullopt;
+    }
+    return Lesen(bytes, pVersion);
 }

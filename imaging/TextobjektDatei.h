@@ -37,8 +37,13 @@ public:
     /// file's version.
     static std::optional<std::vector<CRectItem>> Lesen(QByteArrayView bytes, int* pVersion = nullptr);
 
-    /// Writes `objekte` to `strPfad` through a temporary file beside it; false when that fails.
-    static bool Speichern(const QString& strPfad, const std::vector<CRectItem>& objekte);
-    /// Reads `strPfad`; nothing when it cannot be read or is damaged.
-    static std::optional<std::vector<CRectItem>> Laden(const QString& strPfad);
+    /// Writes `objekte` to `strPfad` through a temporary file beside it; false when that fails,
+    /// with the old file untouched and the system's reason in `pFehler` (may be null).
+    static bool Speichern(
+        const QString& strPfad, const std::vector<CRectItem>& objekte, QString* pFehler = nullptr);
+    /// Reads `strPfad`; nothing when it cannot be read or is damaged. `pFehler` (may be null)
+    /// gets the system's reason when the file cannot be opened or read, and stays empty for a
+    /// damaged file; `pVersion` gets the file's version.
+    static std::optional<std::vector<CRectItem>> Laden(
+        const QString& strPfad, QString* pFehler = nullptr, int* pVersion = nullptr);
 };

@@ -156,7 +156,6 @@ constexpr int ID_LETZTES_BILD = 32786;
 // "Bildbearbeitun&g"
 constexpr int ID_BB_TRANSPARENZ = 32812;
 constexpr int ID_BB_BILDTEXT = 32959;
-constexpr int ID_BB_BILDTEXT_ERWEITERT = 32837;
 constexpr int ID_BB_KOMPRIMIERUNG = 32852;
 constexpr int ID_BB_ROTE_AUGEN_ALT = 32884; // taken out of the menu; nothing sends it
 constexpr int ID_BB_ROTE_AUGEN = 32933;
@@ -194,7 +193,6 @@ constexpr int ID_HELP_INDEX = 57671; // help topics, from the help windows
 constexpr int IDS_KURZHILFE_TITEL = 201; // "Kurzhilfe der Korvinax"
 constexpr int IDS_INTERNE_INFORMATIONEN = 340; // caption of the codec sheet
 constexpr int IDS_SYSTEMINFORMATIONEN = 379; // caption of the system sheet
-constexpr int IDS_NAME_VORHANDEN = 466; // "Der neue Name %s ist bereits vorhanden."
 constexpr int IDS_DATEINAME = 800; // column titles of the about box's module list
 constexpr int IDS_VERSION = 801;
 constexpr int IDS_BILDNUMMER_BEREICH = 992; // "Die Bildnummer muß zwischen %d und %d liegen!"
@@ -234,9 +232,6 @@ constexpr int IDC_HTML_PLATZ = 2870; // where the page is shown
 constexpr int IDC_NICHT_WIEDER_ANZEIGEN = 2871;
 constexpr int IDD_GOTO_BILDNUMMER = 357;
 constexpr int IDC_BILDNUMMER = 2692;
-constexpr int IDD_CHANGENAME = 455;
-constexpr int IDC_ALTER_NAME = 2692;
-constexpr int IDC_NEUER_NAME = 2693;
 
 // Deleting pictures, their confirmation box and rebuilding thumbnails.
 constexpr int IDS_LOESCHEN_KOPIEN = 204; // "Möchten Sie ... löschen?\nAnzahl = %d" (all copies)

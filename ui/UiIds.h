@@ -121,4 +121,11 @@ constexpr int IDC_TEXTUR_SCROLL = 2690;
 constexpr int IDC_TEXTUR_ZOOM = 2630; // "Zoom ..."
 constexpr int IDD_TEXTUR_PINSEL_ZOOM = 302;
 
+// The rename dialog "Name ändern" (ui/dialogs/DlgChangeName): the opener checks the new name.
+constexpr int IDD_CHANGENAME = 455;
+constexpr int IDC_ALTER_NAME = 2692;
+constexpr int IDC_NEUER_NAME = 2693;
+constexpr int IDS_NAME_VORHANDEN = 466; // "Der neue Name %s ist bereits vorhanden."
+constexpr int IDS_NEUER_NAME_LEER = 9721; // "Bitte geben Sie einen neuen Namen ein."
+
 } // namespace Res

@@ -1,7 +1,7 @@
-#include "shell/dialogs/DlgChangeName.h"
 #include "shell/dialogs/DlgDatumsformat.h"
 #include "shell/dialogs/DlgFotograf.h"
 #include "shell/dialogs/DlgGotoBildnummer.h"
+#include "ui/dialogs/DlgChangeName.h"
 
 #include "core/diag/Rueckmeldung.h"
 #include "tests/support/CoreServicesFixture.h"

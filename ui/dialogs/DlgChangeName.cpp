@@ -1,7 +1,7 @@
-#include "shell/dialogs/DlgChangeName.h"
+#include "ui/dialogs/DlgChangeName.h"
 
 #include "core/diag/Rueckmeldung.h"
-#include "shell/ShellIds.h"
+#include "ui/UiIds.h"
 #include "ui/dialogs/DialogKnoepfe.h"
 
 #include <QtWidgets/QFormLayout>
@@ -52,6 +52,12 @@ int CDlgChangeName::DoModal()
 void CDlgChangeName::accept()
 {
     const QString neu = m_pNeu->text();
+    // A blank name names nothing the user could find again.
+    if (neu.trimmed().isEmpty()) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_NEUER_NAME_LEER);
+        m_pNeu->setFocus();
+        return;
+    }
     if (!m_pruefung || !m_pruefung(neu)) {
         ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_NAME_VORHANDEN, { neu });
         m_pNeu->setFocus();

@@ -3,7 +3,8 @@
 // refuse (a name that exists already).
 //
 // The opener passes its check to the constructor: it gets the new name and answers true when
-// the name may be used. OK with a refused name keeps the dialog open and shows message 466;
+// the name may be used. OK with a blank name keeps the dialog open and asks for one (9721); OK
+// with a refused name keeps the dialog open and shows message 466;
 // a dialog without a check refuses every name, so an opener cannot forget to answer.
 // GUI thread only; the check runs on it, inside accept().
 
