@@ -269,4 +269,10 @@ constexpr int IDD_VIDEOKOMPRIMIERUNG = 9710;
 constexpr int IDC_VK_KOMPRIMIERER = 9711; // list "Komprimierer"
 constexpr int IDC_VK_QUALITAET = 9712; // slider "Qualität", 1 to 100
 
+// The film reader (presentation/media/FilmLeser): why a film does not open.
+constexpr int IDS_FILM_NICHT_LESBAR = 9770; // "Der Film \"%s\" kann nicht geöffnet werden."
+constexpr int IDS_FILM_FORMAT = 9771; // "Das Format des Films \"%s\" wird nicht unterstützt."
+constexpr int IDS_FILM_KEIN_BILD = 9772; // "Die Datei \"%s\" enthält keinen lesbaren Film."
+constexpr int IDS_FILM_ZU_GROSS = 9773; // "Die Bilder des Films \"%s\" sind zu groß (%d × %d)."
+
 } // namespace Res

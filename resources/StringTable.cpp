@@ -660,6 +660,10 @@ constexpr Entry kStrings[] = {
         u"In der Liste '%s' ist kein Code mehr frei (höchster Code 254).\nDer Eintrag wird nicht "
         u"angelegt." },
     { 9710, u"Videokomprimierung" },
+    { 9770, u"Der Film \"%s\" kann nicht geöffnet werden." },
+    { 9771, u"Das Format des Films \"%s\" wird nicht unterstützt." },
+    { 9772, u"Die Datei \"%s\" enthält keinen lesbaren Film." },
+    { 9773, u"Die Bilder des Films \"%s\" sind zu groß (%d × %d)." },
     { 9610,
         u"Die Datenbank war von einem anderen Programm gesperrt und wurde auch nach %d Sekunden "
         u"Warten nicht frei." },
