@@ -58,6 +58,7 @@ constexpr int ID_EXPORT_TEXTDATEI = 32873;
 
 // "&Ansicht"
 constexpr int ID_BILDFENSTER = 32809;
+constexpr int ID_FILMFENSTER = 32886;
 constexpr int ID_DETAILANSICHT = 32844; // "Bildeigenschaften (Detailansicht)"
 constexpr int ID_DIASHOW = 32806;
 constexpr int ID_DIASHOW_MARKIERT = 32932; // starts at the first selected picture
