@@ -430,7 +430,7 @@ void CDlgFilmanzeige::befehleEintragen()
     b.OnUpdateCommandUI(Res::ID_FILM_STEUERELEMENTE,
         [this](CCmdUI& ui) { ui.SetCheck(m_pGruppe && !m_pGruppe->isHidden() ? 1 : 0); });
     for (int i = 0; i < kFilmMruAnzahl; ++i)
-        b.OnCommand(unsigned(Res::ID_FILM_MRU_FIRST + i), [this, i] { zuletztGewaehlt(i); });
+        b.OnCommand(kMruErster + unsigned(i), [this, i] { zuletztGewaehlt(i); });
 }
 
 // ---- opening -----------------------------------------------------------------------------------
@@ -526,8 +526,7 @@ void CDlgFilmanzeige::dateiMenueOeffnet(QMenu& menu)
 {
     for (QAction* a : menu.actions()) {
         const unsigned nID = a->data().toUInt();
-        if ((nID >= unsigned(Res::ID_FILM_MRU_FIRST) && nID < unsigned(Res::ID_FILM_MRU_FIRST + 16))
-            || a->objectName() == u"film_mru_trenner"_s)
+        if ((nID >= kMruErster && nID < kMruErster + 16) || a->objectName() == u"film_mru_trenner"_s)
             delete a;
     }
     bool bTrenner = false;
@@ -540,8 +539,8 @@ void CDlgFilmanzeige::dateiMenueOeffnet(QMenu& menu)
             bTrenner = true;
         }
         QAction* a = menu.addAction(strName);
-        a->setData(unsigned(Res::ID_FILM_MRU_FIRST + i));
-        connect(a, &QAction::triggered, this, [this, i] { OnCmdMsg(unsigned(Res::ID_FILM_MRU_FIRST + i)); });
+        a->setData(kMruErster + unsigned(i));
+        connect(a, &QAction::triggered, this, [this, i] { OnCmdMsg(kMruErster + unsigned(i)); });
     }
 }
 

@@ -39,6 +39,10 @@ public:
     /// Zoom modes: fit, then the fixed scales of commands 32891, 32893, 32896, 32894, 32895.
     enum ZoomModus { ZOOM_FIT = 0, ZOOM_1_1, ZOOM_2_1, ZOOM_1_2, ZOOM_3_1, ZOOM_1_3 };
 
+    /// The command of the first recent film in the menu "Datei" (the framework's recent-file
+    /// range 57616-57631).
+    static constexpr unsigned kMruErster = 57616;
+
     /// The time since playback started, in milliseconds (tests hand in a clock of their own).
     using Uhr = std::function<qint64()>;
 

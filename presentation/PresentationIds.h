@@ -301,7 +301,6 @@ constexpr int ID_FILM_STEUERELEMENTE = 32897;
 constexpr int ID_FILM_ZURUECKSETZEN = 32899;
 constexpr int ID_FILM_BREITWAND = 32928;
 constexpr int ID_FILM_TV = 32931;
-constexpr int ID_FILM_MRU_FIRST = 57616; // the recent films in the menu "Datei", 57616-57631
 constexpr int IDS_BILD_NICHT_SPEICHERBAR_URSACHE = 188; // "Bild \"%s\" kann nicht gespeichert werden. ..."
 constexpr int IDS_FEHLER_SPEICHERN_BILD = 199; // "Fehler beim Speichern des Bildes\n%s"
 constexpr int IDS_FILM_BILDNUMMER = 400; // pane: current frame

@@ -326,7 +326,7 @@ TEST_F(DlgFilmanzeigeTest, DropsAndRecentFilms)
     EXPECT_EQ(nEintraege, 8);
     // "f9.avi" does not exist: choosing it removes it.
     ASSERT_EQ(zuletzt[0], m_tmp.file(u"f9.avi"_s));
-    m_pFenster->OnCmdMsg(Res::ID_FILM_MRU_FIRST);
+    m_pFenster->OnCmdMsg(CDlgFilmanzeige::kMruErster);
     EXPECT_NE(zuletzt[0], m_tmp.file(u"f9.avi"_s));
     // The list is kept in the INI file.
     m_pFenster->DestroyWindow();
