@@ -6,6 +6,7 @@
 #include "presentation/DlgFilmanzeige.h"
 #include "core/ini/MyRecentFileList.h"
 #include "platform/ini/PrivateProfile.h"
+#include "presentation/PresentationAnschluss.h"
 #include "presentation/PresentationIds.h"
 #include "presentation/media/WriteAvi.h"
 #include "resources/StringTable.h"
@@ -312,6 +313,13 @@ TEST_F(DlgFilmanzeigeTest, DropsAndRecentFilms)
     EXPECT_EQ(m_feedback.shown[0].second, u"Es ist nur eine Datei erlaubt !"_s);
     EXPECT_EQ(m_feedback.shown[1].second, u"Dieses Dateiformat wird nicht unterstützt."_s);
     EXPECT_FALSE(m_pFenster->IstGeladen());
+    // A film that does not open: the reader's text in an error box, nothing loaded.
+    m_pFenster->DateienAbgelegt({ m_tmp.write(u"kaputt.mpg"_s, "Dies ist kein Film.\n") });
+    ASSERT_EQ(m_feedback.shown.size(), 3);
+    EXPECT_EQ(m_feedback.shown[2].first, CRueckmeldung::ART_FEHLER);
+    EXPECT_TRUE(m_feedback.shown[2].second.contains(u"kaputt.mpg"_s))
+        << m_feedback.shown[2].second.toStdString();
+    EXPECT_FALSE(m_pFenster->IstGeladen());
     const QString gross = m_tmp.file(u"GROSS.AVI"_s);
     ASSERT_TRUE(QFile::copy(film, gross));
     m_pFenster->DateienAbgelegt({ gross });
@@ -331,6 +339,23 @@ TEST_F(DlgFilmanzeigeTest, DropsAndRecentFilms)
     // The list is kept in the INI file.
     m_pFenster->DestroyWindow();
     EXPECT_EQ(m_ini->GetString(u"FilmMRU"_s, u"File1"_s), m_tmp.file(u"f8.avi"_s));
+}
+
+// The call film making uses: the window is made when needed, an existing film opens and plays, a
+// path that is no file changes nothing.
+TEST_F(DlgFilmanzeigeTest, FilmMakingOpensAndPlaysItsFilm)
+{
+    const QString film = ZehnBilder();
+    CPresentationBefehle befehle;
+    befehle.FilmAnzeigen(m_tmp.file(u"fehlt.avi"_s));
+    EXPECT_FALSE(befehle.FilmAnzeige().IstGeladen());
+    ASSERT_NE(befehle.FilmAnzeige().GetWindow(), nullptr);
+    befehle.FilmAnzeigen(film);
+    EXPECT_TRUE(befehle.FilmAnzeige().IstGeladen());
+    EXPECT_TRUE(befehle.FilmAnzeige().IstAmSpielen());
+    EXPECT_EQ(befehle.FilmAnzeige().GetWindow()->windowTitle(), u"Filmanzeige  (film.avi)"_s);
+    EXPECT_TRUE(m_feedback.shown.isEmpty());
+    befehle.FilmAnzeige().DestroyWindow();
 }
 
 } // namespace
