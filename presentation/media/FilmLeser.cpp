@@ -205,7 +205,12 @@ struct CFilmLeser::Daten
             SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws)
             return QImage();
-        QImage neu(aktuell->width, aktuell->height, QImage::Format_RGB32);
+        // The last picture's memory is used again when no caller holds it any more.
+        QImage neu;
+        if (bild.size() == QSize(aktuell->width, aktuell->height) && bild.isDetached())
+            neu = std::move(bild);
+        else
+            neu = QImage(aktuell->width, aktuell->height, QImage::Format_RGB32);
         if (neu.isNull())
             return QImage();
         uint8_t* ziel[4] = { neu.bits(), nullptr, nullptr, nullptr };
