@@ -381,6 +381,7 @@ void CDlgFilmanzeige::befehleEintragen()
         if (m_bSpielen) {
             m_nStartFrame = m_nFrame;
             m_nStartMs = m_uhr ? m_uhr() : m_echteUhr.elapsed();
+            tonAnpassen();
         }
     });
     b.OnUpdateCommandUI(Res::ID_FILM_ZURUECKSETZEN, geladen);
@@ -600,12 +601,24 @@ void CDlgFilmanzeige::starten()
     m_nStartFrame = m_nFrame;
     const double dFps = std::max(1.0, m_leser.Fps());
     m_pTimer->start(std::clamp(int(500.0 / dFps), 5, 100));
+    tonAnpassen();
 }
 
 void CDlgFilmanzeige::anhalten()
 {
     m_bSpielen = false;
     m_pTimer->stop();
+    m_ton.Anhalten();
+}
+
+void CDlgFilmanzeige::tonAnpassen()
+{
+    if (m_bSpielen && m_bGeladen && m_leser.HatTon() && Geschwindigkeit() == 50) {
+        const qint64 nAbMs = qint64(m_nFrame * 1000.0 / std::max(1.0, m_leser.Fps()));
+        m_ton.Starten(m_strPfad, nAbMs, std::max(1, Lautstaerke() * 10) / 1000.0);
+    } else {
+        m_ton.Anhalten();
+    }
 }
 
 void CDlgFilmanzeige::Takt()
@@ -622,6 +635,7 @@ void CDlgFilmanzeige::Takt()
         zeigeFrame(0);
         m_nStartFrame = 0;
         m_nStartMs = nJetzt;
+        tonAnpassen();
         return;
     }
     if (nFaellig != m_nFrame)
@@ -639,10 +653,13 @@ void CDlgFilmanzeige::reglerBewegt(CRegler* pRegler)
     } else if (pRegler == m_pLautstaerke) {
         if (m_pGeschwindigkeit)
             m_pGeschwindigkeit->SetPos(50);
+        m_ton.SetLautstaerke(std::max(1, Lautstaerke() * 10) / 1000.0);
     }
-    if (pRegler != m_pPosition && m_bSpielen) {
+    if (m_bSpielen) {
         m_nStartFrame = m_nFrame;
         m_nStartMs = m_uhr ? m_uhr() : m_echteUhr.elapsed();
+        if (pRegler != m_pLautstaerke || !m_ton.Sink())
+            tonAnpassen();
     }
 }
 

@@ -10,11 +10,13 @@
 // 1/2 or 1/3; any later size change goes back to fitting.
 //
 // Playback shows frame i at start + i / (fps × speed) on a precise timer and starts again at the
-// first frame when the last one was shown, until it is stopped.
+// first frame when the last one was shown, until it is stopped. The sound plays at normal speed only
+// (speed slider at 50), at the volume slider × 10 / 1000, and is silent at any other speed.
 //
 // GUI thread only.
 
 #include "presentation/media/FilmLeser.h"
+#include "presentation/media/FilmTon.h"
 #include "ui/frame/ModelessMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -91,6 +93,8 @@ public:
     int Lautstaerke() const;
     CMyRecentFileList& Zuletzt() { return *m_pZuletzt; }
     void SetUhr(Uhr uhr) { m_uhr = std::move(uhr); }
+    /// The film's sound (plays while the film plays at normal speed).
+    const CFilmTon& Ton() const { return m_ton; }
     /// One step of playback (the timer calls it).
     void Takt();
 
@@ -116,6 +120,8 @@ private:
     void setzeFaktoren(double dX, double dY);
     void starten();
     void anhalten();
+    /// Starts the sound at the current frame when the film plays at normal speed, else stops it.
+    void tonAnpassen();
     void reglerBewegt(CRegler* pRegler);
     void dateiMenueOeffnet(QMenu& menu);
     void zuletztGewaehlt(int nIndex);
@@ -126,6 +132,7 @@ private:
 
     PrivateProfile* m_pIni = nullptr;
     CFilmLeser m_leser;
+    CFilmTon m_ton;
     QImage m_bild;
     QString m_strPfad;
     bool m_bGeladen = false;

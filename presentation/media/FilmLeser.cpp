@@ -222,6 +222,11 @@ struct CFilmLeser::Daten
     }
 };
 
+const char* CFilmLeser::DemuxerListe()
+{
+    return kFilmLeserDemuxer;
+}
+
 CFilmLeser::CFilmLeser()
     : d(std::make_unique<Daten>())
 {

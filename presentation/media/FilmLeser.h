@@ -29,6 +29,9 @@ public:
     CFilmLeser(const CFilmLeser&) = delete;
     CFilmLeser& operator=(const CFilmLeser&) = delete;
 
+    /// The container demuxers a film may come in (libavformat's names, comma-separated).
+    static const char* DemuxerListe();
+
     /// Opens `strPfad` and decodes its first picture. False with a German text in `pstrFehler`
     /// (when given) when the file cannot be read, holds no film or is refused; nothing stays open.
     bool Oeffnen(const QString& strPfad, QString* pstrFehler = nullptr);
