@@ -303,6 +303,35 @@ TEST_F(DlgFilmanzeigeTest, SavingAllFrames)
     EXPECT_TRUE(liste.contains(u"Bild \"clip[000002].jpg\" kann nicht gespeichert werden. Ursache: "_s));
 }
 
+// "Aktuelles Bild speichern ...": the shown frame at the display size, the name kept in [Film]
+// SaveDatei; a name that cannot be written gives box 199 with the reason.
+TEST_F(DlgFilmanzeigeTest, SavingTheCurrentFrame)
+{
+    ASSERT_FALSE(m_pFenster->OpenFilm(ZehnBilder(), false).isEmpty());
+    for (int i = 0; i < 30; ++i)
+        m_pFenster->OnCmdMsg(Res::ID_BILD_NAECHSTES_FRAME);
+    const QString ziel = m_tmp.file(u"bild.png"_s);
+    NameWaehlen(ziel);
+    m_pFenster->OnCmdMsg(Res::ID_FRAME_SPEICHERN);
+    QImage gespeichert(ziel);
+    ASSERT_FALSE(gespeichert.isNull());
+    EXPECT_EQ(gespeichert.size(), QSize(64, 48));
+    EXPECT_EQ(gespeichert.pixelColor(32, 24).rgb(), FilmAnzeigeFarbe(1).rgb());
+    EXPECT_EQ(m_ini->GetString(u"Film"_s, u"SaveDatei"_s), ziel);
+
+    m_pFenster->OnCmdMsg(Res::ID_FILM_BREITWAND);
+    m_pFenster->OnCmdMsg(Res::ID_FRAME_SPEICHERN);
+    EXPECT_EQ(QImage(ziel).size(), QSize(64, 33)) << "widescreen: the display size";
+    EXPECT_TRUE(m_feedback.shown.isEmpty());
+
+    NameWaehlen(m_tmp.file(u"fehlt/bild.png"_s));
+    m_pFenster->OnCmdMsg(Res::ID_FRAME_SPEICHERN);
+    ASSERT_EQ(m_feedback.shown.size(), 1);
+    EXPECT_EQ(m_feedback.shown[0].first, CRueckmeldung::ART_FEHLER);
+    EXPECT_TRUE(m_feedback.shown[0].second.startsWith(u"Fehler beim Speichern des Bildes\n"_s))
+        << m_feedback.shown[0].second.toStdString();
+}
+
 // Dropped files and the recent films.
 TEST_F(DlgFilmanzeigeTest, DropsAndRecentFilms)
 {
