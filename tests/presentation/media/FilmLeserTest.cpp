@@ -203,6 +203,10 @@ TEST_F(FilmLeserTest, RefusesWhatIsNotALocalFilm)
         EXPECT_FALSE(leser.IstOffen());
         EXPECT_TRUE(leser.Bild(0).isNull());
         EXPECT_TRUE(fehler.contains(f.name)) << fehler.toStdString();
+        // Playlists and session descriptions are refused for their kind, before they open anything.
+        if (f.name == u"hls.avi"_s || f.name == u"liste.avi"_s || f.name == u"sdp.mpg"_s) {
+            EXPECT_TRUE(fehler.contains(u"wird nicht unterstützt"_s)) << fehler.toStdString();
+        }
         if (f.name == u"riesig.avi"_s) {
             EXPECT_TRUE(fehler.contains(u"zu groß (20000 × 20000)"_s)) << fehler.toStdString();
         }
