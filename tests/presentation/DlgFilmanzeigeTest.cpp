@@ -23,6 +23,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QSlider>
 
 #include <gtest/gtest.h>
@@ -361,10 +363,27 @@ TEST_F(DlgFilmanzeigeTest, DropsAndRecentFilms)
     for (int i = 0; i < zuletzt.GetSize(); ++i)
         nEintraege += !zuletzt[i].isEmpty();
     EXPECT_EQ(nEintraege, 8);
+    // The menu "Datei" lists them with their full paths after its own items, each time anew.
+    QMenu* pDatei = m_pFenster->GetMenuBar()->actions().first()->menu();
+    ASSERT_NE(pDatei, nullptr);
+    const auto eintraege = [&] {
+        emit pDatei->aboutToShow();
+        QStringList r;
+        for (QAction* a : pDatei->actions())
+            if (a->data().toUInt() >= CDlgFilmanzeige::kMruErster)
+                r.append(a->text());
+        return r;
+    };
+    QStringList liste = eintraege();
+    ASSERT_EQ(liste.size(), 8);
+    EXPECT_EQ(liste.first(), m_tmp.file(u"f9.avi"_s));
     // "f9.avi" does not exist: choosing it removes it.
     ASSERT_EQ(zuletzt[0], m_tmp.file(u"f9.avi"_s));
     m_pFenster->OnCmdMsg(CDlgFilmanzeige::kMruErster);
     EXPECT_NE(zuletzt[0], m_tmp.file(u"f9.avi"_s));
+    liste = eintraege();
+    EXPECT_EQ(liste.size(), 7);
+    EXPECT_FALSE(liste.contains(m_tmp.file(u"f9.avi"_s)));
     // The list is kept in the INI file.
     m_pFenster->DestroyWindow();
     EXPECT_EQ(m_ini->GetString(u"FilmMRU"_s, u"File1"_s), m_tmp.file(u"f8.avi"_s));
