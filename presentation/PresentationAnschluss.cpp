@@ -1,6 +1,7 @@
 #include "presentation/PresentationAnschluss.h"
 
 #include "presentation/DlgBildAnzeige.h"
+#include "presentation/DlgFilmanzeige.h"
 #include "presentation/DlgTestUeberblendung.h"
 #include "presentation/DlgVideokomprimierung.h"
 #include "presentation/ParamDiaShow.h"
@@ -45,7 +46,14 @@ void AttachPresentationSeiten(IEinstellungenAnschluss& einstellungen)
 CPresentationBefehle::CPresentationBefehle(CWndScreen::Anschluss vollbild)
     : m_vollbild(std::move(vollbild))
     , m_pBildAnzeige(std::make_unique<CDlgBildAnzeige>())
+    , m_pFilmAnzeige(std::make_unique<CDlgFilmanzeige>())
 {
+}
+
+void CPresentationBefehle::FilmAnzeigen(const QString& strPfad, QWidget* pParent)
+{
+    m_pFilmAnzeige->ShowModeless(pParent);
+    m_pFilmAnzeige->OeffnenUndAbspielen(strPfad);
 }
 
 CPresentationBefehle::~CPresentationBefehle()
@@ -144,5 +152,15 @@ std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen,
     };
     bildFenster.leerlauf = [p] { p->BildAnzeige().OnIdleUpdateCmdUI(); };
     befehle.SetzeFenster(Res::ID_BILDFENSTER, std::move(bildFenster));
+    // 32886 "Filmfenster": the film player beside the main window.
+    IBefehlsAnschluss::Fenster filmFenster;
+    filmFenster.zeigen = [p](QWidget* pParent) { p->FilmAnzeige().ShowModeless(pParent); };
+    filmFenster.existiert = [p] { return p->FilmAnzeige().GetWindow() != nullptr; };
+    filmFenster.sichtbar = [p] {
+        const QWidget* pFenster = p->FilmAnzeige().GetWindow();
+        return pFenster && pFenster->isVisible();
+    };
+    filmFenster.leerlauf = [p] { p->FilmAnzeige().OnIdleUpdateCmdUI(); };
+    befehle.SetzeFenster(Res::ID_FILMFENSTER, std::move(filmFenster));
     return pBefehle;
 }

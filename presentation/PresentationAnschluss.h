@@ -18,6 +18,9 @@
 #include <memory>
 
 class CDlgBildAnzeige;
+class CDlgFilmanzeige;
+class QString;
+class QWidget;
 class IBefehlsAnschluss;
 class IEinstellungenAnschluss;
 class IRahmenDienste;
@@ -58,10 +61,17 @@ public:
     CDlgBildAnzeige& BildAnzeige() { return *m_pBildAnzeige; }
     /// The text pane shows `pBild` (null: none): the picture window shows it while it exists.
     void AktuellesBild(CBild* pBild);
+    /// The film player (command 32886 "Filmfenster"), kept for the main window's life; its
+    /// window is made on first use.
+    CDlgFilmanzeige& FilmAnzeige() { return *m_pFilmAnzeige; }
+    /// Shows the film player over `pParent` (made again under another parent) and opens and
+    /// plays the existing film `strPfad` in it: how film making shows the film it made.
+    void FilmAnzeigen(const QString& strPfad, QWidget* pParent = nullptr);
 
 private:
     CWndScreen::Anschluss m_vollbild;
     std::unique_ptr<CDlgBildAnzeige> m_pBildAnzeige;
+    std::unique_ptr<CDlgFilmanzeige> m_pFilmAnzeige;
 };
 
 /// The slide-show page's transitions: the engine's table, the ids in use, the test dialog.

@@ -269,4 +269,52 @@ constexpr int IDD_VIDEOKOMPRIMIERUNG = 9710;
 constexpr int IDC_VK_KOMPRIMIERER = 9711; // list "Komprimierer"
 constexpr int IDC_VK_QUALITAET = 9712; // slider "Qualität", 1 to 100
 
+// The film reader (presentation/media/FilmLeser): why a film does not open.
+constexpr int IDS_FILM_NICHT_LESBAR = 9770; // "Der Film \"%s\" kann nicht geöffnet werden."
+constexpr int IDS_FILM_FORMAT = 9771; // "Das Format des Films \"%s\" wird nicht unterstützt."
+constexpr int IDS_FILM_KEIN_BILD = 9772; // "Die Datei \"%s\" enthält keinen lesbaren Film."
+constexpr int IDS_FILM_ZU_GROSS = 9773; // "Die Bilder des Films \"%s\" sind zu groß (%d × %d)."
+
+// The film player "Filmanzeige" (presentation/DlgFilmanzeige).
+constexpr int IDD_FILMANZEIGE = 238;
+constexpr int IDR_FILMANZEIGE_MENUE = 249;
+constexpr int IDR_FILMANZEIGE_TOOLBAR = 173;
+constexpr int IDC_FILM_POSITION = 2612;
+constexpr int IDC_FILM_POSITION_EDIT = 2613;
+constexpr int IDC_FILM_GRUPPE = 2614;
+constexpr int IDC_FILM_KEIL_LAUTSTAERKE = 2615;
+constexpr int IDC_FILM_TEXT_LAUTSTAERKE = 2616;
+constexpr int IDC_FILM_LAUTSTAERKE = 2617;
+constexpr int IDC_FILM_TEXT_GESCHWINDIGKEIT = 2618;
+constexpr int IDC_FILM_GESCHWINDIGKEIT = 2619;
+constexpr int IDC_FILM_KEIL_GESCHWINDIGKEIT = 2620;
+constexpr int ID_FILM_OEFFNEN = 32887;
+constexpr int ID_FILM_ENDE = 32888;
+constexpr int ID_FILM_START = 32889;
+constexpr int ID_FILM_STOP = 32890;
+constexpr int ID_FILM_ZOOM_1_1 = 32891;
+constexpr int ID_FILM_ZOOM_2_1 = 32893;
+constexpr int ID_FILM_ZOOM_3_1 = 32894;
+constexpr int ID_FILM_ZOOM_1_3 = 32895;
+constexpr int ID_FILM_ZOOM_1_2 = 32896;
+constexpr int ID_FILM_STEUERELEMENTE = 32897;
+constexpr int ID_FILM_ZURUECKSETZEN = 32899;
+constexpr int ID_FILM_BREITWAND = 32928;
+constexpr int ID_FILM_TV = 32931;
+constexpr int IDS_BILD_NICHT_SPEICHERBAR_URSACHE = 188; // "Bild \"%s\" kann nicht gespeichert werden. ..."
+constexpr int IDS_FEHLER_SPEICHERN_BILD = 199; // "Fehler beim Speichern des Bildes\n%s"
+constexpr int IDS_FILM_BILDNUMMER = 400; // pane: current frame
+constexpr int IDS_FILM_BILDANZAHL = 401; // pane: frames
+constexpr int IDS_FILM_BILDER = 402; // "%d Bilder"
+constexpr int IDS_FILM_BILD = 403; // "Bild %d"
+constexpr int IDS_FILM_LAUFZEIT = 404; // pane: length
+constexpr int IDS_FILM_SEK = 405; // "%0.2f Sek"
+constexpr int IDS_NUR_EINE_DATEI = 406; // "Es ist nur eine Datei erlaubt !"
+constexpr int IDS_DATEIFORMAT_NICHT_UNTERSTUETZT = 407; // "Dieses Dateiformat wird nicht unterstützt."
+constexpr int IDS_FILMANZEIGE = 408; // "Filmanzeige"
+constexpr int IDS_FILMANZEIGE_DATEI = 409; // "Filmanzeige  (%s)"
+constexpr int IDS_FILM_ZOOM = 411; // pane: zoom
+constexpr int IDS_FILM_GROESSE = 465; // pane: display size
+constexpr int IDS_ABBRECHEN_MIT_ESC = 301; // "Abbrechen mit Taste Esc"
+
 } // namespace Res

@@ -135,7 +135,6 @@ constexpr int ID_RECHTSCHREIBUNG = 32935;
 constexpr int ID_SYMBOLLEISTE2 = 32905;
 constexpr int ID_ZOOMLEISTE = 32803;
 constexpr int ID_DATENBANKLEISTE = 32804;
-constexpr int ID_FILMFENSTER = 32886;
 constexpr int ID_BILDAUDIOFENSTER = 32947;
 constexpr int ID_BILDAUDIO_KENNZEICHNEN = 32948;
 constexpr int ID_WINDOW_SPLIT = 57653;

@@ -3,6 +3,8 @@
 // the sink's monitor while a 1 kHz tone plays is saved as a WAV file that holds the tone.
 
 #include "platform/files/WaveFile.h"
+#include "presentation/DlgFilmanzeige.h"
+#include "presentation/media/FilmTon.h"
 #include "presentation/media/PlaySoundThread.h"
 #include "presentation/media/PlaySoundWnd.h"
 #include "presentation/media/SoundGeraetQt.h"
@@ -11,7 +13,11 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtMultimedia/QAudioSink>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QSlider>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -164,6 +170,43 @@ TEST(SoundPulse, RecordingOfTheMonitorHoldsTheTone)
     EXPECT_GT(d1000, 8e13);
     EXPECT_GE(d1000, 100 * d500) << d1000 << " " << d500;
     EXPECT_GE(d1000, 100 * d2000) << d1000 << " " << d2000;
+}
+
+// A Motion JPEG film with PCM sound: its sound plays on the sink, the processed time grows; in the
+// film player the sound plays at normal speed only and is gone at another speed.
+TEST(SoundPulse, FilmSoundPlaysAtNormalSpeedOnly)
+{
+    QTemporaryDir dir;
+    const QString film = dir.filePath(QStringLiteral("film.avi"));
+    ASSERT_TRUE(Ffmpeg({ "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=3", "-f", "lavfi", "-i",
+        "sine=frequency=1000:sample_rate=44100:duration=3", "-c:v", "mjpeg", "-c:a", "pcm_s16le", film }));
+    {
+        CFilmTon ton;
+        ASSERT_TRUE(ton.Starten(film, 0, 0.5));
+        ASSERT_NE(ton.Sink(), nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(ton.Sink()->state(), QAudio::ActiveState, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ton.Sink()->processedUSecs() > 0, 5000);
+        const qint64 nVorher = ton.Sink()->processedUSecs();
+        QTRY_VERIFY_WITH_TIMEOUT(ton.Sink()->processedUSecs() > nVorher + 200000, 5000);
+        ton.Anhalten();
+        EXPECT_EQ(ton.Sink(), nullptr);
+    }
+    CDlgFilmanzeige fenster;
+    ASSERT_TRUE(fenster.CreateModeless(nullptr));
+    fenster.OeffnenUndAbspielen(film);
+    ASSERT_TRUE(fenster.IstAmSpielen());
+    ASSERT_NE(fenster.Ton().Sink(), nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(fenster.Ton().Sink()->state(), QAudio::ActiveState, 5000);
+    QSlider* pGeschw = fenster.GetWindow()->findChild<QSlider*>(QStringLiteral("ctl_2619"));
+    ASSERT_NE(pGeschw, nullptr);
+    pGeschw->setSliderPosition(80);
+    QApplication::processEvents();
+    EXPECT_EQ(fenster.Ton().Sink(), nullptr) << "silent at another speed";
+    pGeschw->setSliderPosition(50);
+    QApplication::processEvents();
+    EXPECT_NE(fenster.Ton().Sink(), nullptr);
+    fenster.OnCmdMsg(32890);
+    EXPECT_EQ(fenster.Ton().Sink(), nullptr);
 }
 
 } // namespace
