@@ -5,6 +5,7 @@
 #include "core/image/UtilBitmap.h"
 #include "core/record/BildServices.h"
 #include "platform/gdi/GdiBitmap.h"
+#include "presentation/PresentationIds.h"
 #include "presentation/Ueberblendung.h"
 #include "presentation/media/WriteAvi.h"
 #include "ui/work/OrderedPipeline.h"
@@ -302,7 +303,7 @@ FilmErgebnis CFilmWerk::Erstellen(LongOperationPump& pumpe, const FilmEinstellun
     if (fortschritt)
         fortschritt(0, n);
     if (text)
-        text(301);
+        text(Res::IDS_ABBRECHEN_MIT_ESC);
     schreiber.Init(e.nFps, e.bAudioKuerzen);
 
     FilmWerkstatt werkstatt;
@@ -369,7 +370,7 @@ FilmErgebnis CFilmWerk::Erstellen(LongOperationPump& pumpe, const FilmEinstellun
     ergebnis.bAbgebrochen = abbruch.load() && !zustand.bFehler;
     ergebnis.bOk = !zustand.bFehler && !ergebnis.bAbgebrochen && ergebnis.nBilder == n;
     if (ergebnis.bOk && e.bSound && n > 0 && text)
-        text(1339);
+        text(Res::IDS_FUEGE_AUDIO_HINZU);
     AufSchreibWorker(pumpe, [&zustand, &ergebnis] { zustand.Abschluss(ergebnis.bOk); });
     ergebnis.dateien = zustand.dateien;
     if (text)

@@ -4,6 +4,7 @@
 // ffmpeg) or into a fake writer that records the calls (sound choice, cancel, failures).
 
 #include "presentation/FilmWerk.h"
+#include "presentation/PresentationIds.h"
 #include "presentation/media/WriteAvi.h"
 #include "tests/presentation/FakeFilmSchreiber.h"
 #include "tests/presentation/media/TonProbe.h"
@@ -310,9 +311,9 @@ TEST_F(FilmWerkTest, FilmLengthsInSamples)
         }
         EXPECT_EQ(FilmDekodierfehler(m_e.strDatei), QString());
         EXPECT_TRUE(m_feedback.shown.empty());
-        EXPECT_EQ(m_texte.first(), 301);
+        EXPECT_EQ(m_texte.first(), Res::IDS_ABBRECHEN_MIT_ESC);
         EXPECT_EQ(m_texte.last(), 0);
-        EXPECT_EQ(m_texte.contains(1339), f.bSound);
+        EXPECT_EQ(m_texte.contains(Res::IDS_FUEGE_AUDIO_HINZU), f.bSound);
     }
 }
 
@@ -411,7 +412,7 @@ TEST_F(FilmWerkTest, CancelAfterThePictureUnderWay)
     // Three pictures of 25 samples and two transitions of 21.
     EXPECT_EQ(s.VideoLaenge(), 3u * 25u + 2u * 21u);
     EXPECT_EQ(FilmDekodierfehler(m_e.strDatei), QString());
-    EXPECT_FALSE(m_texte.contains(1339));
+    EXPECT_FALSE(m_texte.contains(Res::IDS_FUEGE_AUDIO_HINZU));
 }
 
 } // namespace

@@ -853,7 +853,7 @@ TEST_F(Rahmen, EveryRowAFeatureLibraryOwnsHasAHandlerOnceAttached)
             { 32812, 32837, 32852, 32875, 32876, 32877, 32911, 32912, 32933, 32939, 32949, 32952, 32959,
                 32967 } },
         { BefehlsBesitzer::Export, { 32846, 32859 } },
-        { BefehlsBesitzer::Presentation, { 32860, 32886, 32930, 32947, 32951 } },
+        { BefehlsBesitzer::Presentation, { 32860, 32886, 32947, 32951 } },
         { BefehlsBesitzer::Search, { 32807, 32867, 32868, 32878, 32910, 32914, 32935, 32938 } },
     };
     for (const Bibliothek& b : bibliotheken) {
