@@ -141,6 +141,7 @@ CDlgFilmerstellung::CDlgFilmerstellung(Anschluss anschluss, QWidget* pParent)
 
     m_pDatei = new QLineEdit(ini ? CIniFile::GetString(*ini, F::Datei) : QString(), this);
     m_pDatei->setObjectName(FilmCtl(Res::IDC_FILM_DATEI));
+    m_pDatei->setMinimumWidth(320);
     m_pDateiKnopf = new QPushButton(u"..."_s, this);
     m_pDateiKnopf->setObjectName(FilmCtl(Res::IDC_FILM_DATEI_KNOPF));
     m_pZeit = zahlFeld(Res::IDC_FILM_ZEIT, zahl(F::Zeit));
@@ -420,14 +421,15 @@ void CDlgFilmerstellung::OnErstellen()
     m_einstellungen = e;
 
     // 9. The work.
-    std::unique_ptr<IFilmSchreiber> schreiber = m_anschluss.schreiber
-        ? m_anschluss.schreiber(optionen)
-        : CFilmWerk::AviSchreiber(m_WriteAvi, optionen);
+    std::unique_ptr<IFilmSchreiber> avi;
+    if (!m_anschluss.pSchreiber)
+        avi = CFilmWerk::AviSchreiber(m_WriteAvi, optionen);
+    IFilmSchreiber* pSchreiber = m_anschluss.pSchreiber ? m_anschluss.pSchreiber : avi.get();
     m_bAbbruch = false;
     Arbeiten(true);
     LongOperationPump pumpe(this);
     m_ergebnis = CFilmWerk::Erstellen(
-        pumpe, e, bilder, *schreiber, m_bAbbruch,
+        pumpe, e, bilder, *pSchreiber, m_bAbbruch,
         [this](int nFertig, int nGesamt) {
             m_pFortschritt->setRange(0, std::max(1, nGesamt));
             m_pFortschritt->setValue(nFertig);

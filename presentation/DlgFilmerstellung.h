@@ -48,8 +48,9 @@ public:
         std::function<QString(QWidget* pParent, const QString& strDatei)> dateiWaehlen;
         /// Asks the compression before the work starts. Empty: CWriteAvi::FrageOptionen.
         std::function<bool(QWidget* pParent, AviOptionen& optionen)> frageOptionen;
-        /// The writer the work writes into. Empty: the film writer.
-        std::function<std::unique_ptr<IFilmSchreiber>(const AviOptionen& optionen)> schreiber;
+        /// The writer the work writes into (the caller's, alive while the dialog lives). Null:
+        /// the film writer with the options asked.
+        IFilmSchreiber* pSchreiber = nullptr;
         /// The settings; null: the program INI.
         PrivateProfile* pIni = nullptr;
     };

@@ -5,6 +5,7 @@
 #include "presentation/FilmWerk.h"
 
 #include <QtCore/QStringList>
+#include <QtCore/QThread>
 
 class FakeFilmSchreiber final : public IFilmSchreiber
 {
@@ -49,6 +50,7 @@ public:
     int m_nBilder = 0; ///< pictures and transition frames
     QSize m_groesse;
     int m_nFps = 0;
+    int m_nWarteMs = 0; ///< each picture takes this long to write
 
 private:
     static QString QFileInfoName(const QString& strPfad) { return strPfad.section(u'/', -1); }
@@ -59,6 +61,8 @@ private:
         m_groesse = bild.size();
         ++m_nBilder;
         m_nBytes += 1000;
+        if (m_nWarteMs > 0)
+            QThread::msleep(ulong(m_nWarteMs));
         return true;
     }
     qint64 m_nBytes = 0;
