@@ -193,6 +193,31 @@ struct FilmPlatz
     int nSchreib = 0; ///< 1 written, 0 failed, 2 not written (cancelled)
 };
 
+/// The picture of `eintrag` decoded for a frame of the film: a JPEG or TIFF is decoded reduced
+/// (twice the size it takes in the frame, so that the frame's interpolation still does the last
+/// step), other files and pictures without a known size in full.
+QImage LadeFuerFilm(const FilmBildEintrag& eintrag, const FilmEinstellungen& e)
+{
+    QSize groesse = eintrag.groesse;
+    if (groesse.isEmpty())
+        groesse = CUtilBitmap::PlanDecode(eintrag.strPfad).pictureSize;
+    if (!groesse.isEmpty()) {
+        QRect quelle, ziel;
+        CFilmWerk::Platzierung(groesse, QSize(e.nBreite, e.nHoehe), e.bZuschneiden, quelle, ziel);
+        if (!quelle.isEmpty()) {
+            const double f = 2.0 * ziel.width() / quelle.width();
+            const QSize noetig(qRound(groesse.width() * f), qRound(groesse.height() * f));
+            if (noetig.width() < groesse.width() && noetig.height() < groesse.height() && !noetig.isEmpty()) {
+                const QImage bild = CUtilBitmap::LoadScaledImage(eintrag.strPfad, noetig);
+                if (!bild.isNull())
+                    return bild;
+            }
+        }
+    }
+    const std::unique_ptr<GdiBitmap> bitmap = CUtilBitmap::LoadBitmapFile(eintrag.strPfad);
+    return bitmap ? bitmap->image : QImage();
+}
+
 /// Runs `arbeit` once on a worker of its own through the pump (the film's end: sound, close).
 void AufSchreibWorker(LongOperationPump& pumpe, const std::function<void()>& arbeit)
 {
@@ -316,8 +341,7 @@ FilmErgebnis CFilmWerk::Erstellen(LongOperationPump& pumpe, const FilmEinstellun
         jobs.add(
             0,
             [eintrag, pWerkstatt, pE, j] {
-                const std::unique_ptr<GdiBitmap> bitmap = CUtilBitmap::LoadBitmapFile(eintrag.strPfad);
-                QImage frame = RenderBild(bitmap ? bitmap->image : QImage(), eintrag.strText, *pE);
+                QImage frame = RenderBild(LadeFuerFilm(eintrag, *pE), eintrag.strText, *pE);
                 {
                     const std::lock_guard<std::mutex> lock(pWerkstatt->mutex);
                     pWerkstatt->frames[j] = std::move(frame);
