@@ -7,7 +7,6 @@
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "platform/ini/PrivateProfile.h"
-#include "presentation/PresentationIds.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/presentation/FakeFilmSchreiber.h"
