@@ -303,7 +303,8 @@ constexpr Entry kStrings[] = {
     { 717, u"Thesaurus:" },
     { 718, u"freier Text:" },
     { 721,
-        u"Zusätzlich zu den hier angegebenen Einstellmöglichkeiten gelten die Einstellungen für\nBildüberblendungen in \"Dia-Show\" ,\nBildüberschrift und Scharfzeichnen in \"Vollbild\",\n" },
+        u"Zusätzlich zu den hier angegebenen Einstellmöglichkeiten gelten die Einstellungen "
+        u"für\nBildüberblendungen in \"Dia-Show\" ,\nBildüberschrift und Scharfzeichnen in \"Vollbild\",\n" },
     { 722, u"Audio in \"Audio\" (nur *.WAV-Dateien im Audio-Format PCM !!)\n" },
     { 723, u"ACHTUNG: Die Filmgröße darf 2 GByte nicht überschreiten !! (ca. 50 unkomprimierte Bilder) " },
     { 724, u"Bilddatum" },
