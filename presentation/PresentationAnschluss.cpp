@@ -2,6 +2,7 @@
 
 #include "presentation/DlgBildAnzeige.h"
 #include "presentation/DlgFilmanzeige.h"
+#include "presentation/DlgFilmerstellung.h"
 #include "presentation/DlgTestUeberblendung.h"
 #include "presentation/DlgVideokomprimierung.h"
 #include "presentation/ParamDiaShow.h"
@@ -123,6 +124,18 @@ void CPresentationBefehle::VollbildStandard(CBild* pBild, CWndScreen::KommandoSh
     pFenster->CreateFensterStandard(bDiaShow, pBild, kommando);
 }
 
+void CPresentationBefehle::Filmerstellung(IRahmenDienste& rahmen, QWidget* pParent)
+{
+    CDlgFilmerstellung::Anschluss anschluss;
+    anschluss.pBilder = m_vollbild.pBilder;
+    anschluss.pIni = m_vollbild.pIni;
+    anschluss.einstellungen
+        = [&rahmen](QWidget* pDlg, int nSeite) { rahmen.EinstellungenZeigen(pDlg, nSeite); };
+    anschluss.filmAnzeigen = m_filmAnzeigen;
+    CDlgFilmerstellung dlg(std::move(anschluss), pParent);
+    dlg.exec();
+}
+
 std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen, IBefehlsAnschluss& befehle,
     IEinstellungenAnschluss& einstellungen, CWndScreen::Anschluss vollbild)
 {
@@ -141,6 +154,10 @@ std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen,
     CPresentationBefehle* p = pBefehle.get();
     befehle.SetzeBefehl(Res::ID_DIASHOW, [p] { p->DiaShow(1); });
     befehle.SetzeBefehl(Res::ID_DIASHOW_MARKIERT, [p] { p->DiaShow(2); });
+    befehle.SetzeDokumentDialog(Res::ID_FILM_DIASHOW, [p, &rahmen](QWidget* pParent) {
+        p->Filmerstellung(rahmen, pParent);
+        return true;
+    });
     // 32809 "Bildfenster": the picture window beside the main window; the frame's selection hint
     // after showing it hands it the current picture.
     IBefehlsAnschluss::Fenster bildFenster;

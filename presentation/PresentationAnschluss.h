@@ -15,6 +15,7 @@
 #include "presentation/WndScreen.h"
 #include "presentation/media/SoundGeraet.h"
 
+#include <functional>
 #include <memory>
 
 class CDlgBildAnzeige;
@@ -68,8 +69,19 @@ public:
     /// plays the existing film `strPfad` in it: how film making shows the film it made.
     void FilmAnzeigen(const QString& strPfad, QWidget* pParent = nullptr);
 
+    /// The film player for "Film anzeigen" of film making: shows the player and plays the file.
+    /// Empty (the default): no player, so that button is disabled with the internal player on.
+    void SetzeFilmAnzeige(std::function<void(const QString& strPfad)> anzeigen)
+    {
+        m_filmAnzeigen = std::move(anzeigen);
+    }
+    /// Runs "Filmerstellung (DiaShow)" (32930) modally over `pParent` on the shown list;
+    /// `rahmen` opens the settings sheet's pages.
+    void Filmerstellung(IRahmenDienste& rahmen, QWidget* pParent);
+
 private:
     CWndScreen::Anschluss m_vollbild;
+    std::function<void(const QString&)> m_filmAnzeigen;
     std::unique_ptr<CDlgBildAnzeige> m_pBildAnzeige;
     std::unique_ptr<CDlgFilmanzeige> m_pFilmAnzeige;
 };

@@ -317,4 +317,41 @@ constexpr int IDS_FILM_ZOOM = 411; // pane: zoom
 constexpr int IDS_FILM_GROESSE = 465; // pane: display size
 constexpr int IDS_ABBRECHEN_MIT_ESC = 301; // "Abbrechen mit Taste Esc"
 
+// Film making from the shown pictures (presentation/DlgFilmerstellung, presentation/FilmWerk).
+constexpr int IDD_FILMERSTELLUNG = 325;
+constexpr int IDS_FILM_INFO1 = 721; // what the other settings pages add
+constexpr int IDS_FILM_INFO2 = 722; // the sound: WAV files in PCM only
+constexpr int IDS_FILM_INFO3 = 723; // the 2 GB limit
+constexpr int IDS_FUEGE_AUDIO_HINZU = 1339; // "Füge Audio hinzu ..."
+constexpr int IDS_KEIN_DATEINAME = 5000; // "Kein Dateiname angegeben"
+constexpr int IDC_FILM_ZEIT = 1095; // change time in ms, 20 to 20000
+constexpr int IDC_FILM_FORTSCHRITT_TEXT = 1167;
+constexpr int IDC_FILM_ALLE = 1176;
+constexpr int IDC_FILM_MARKIERTE = 1177;
+constexpr int IDC_FILM_VERZEICHNIS_HINWEIS = 1265;
+constexpr int IDC_FILM_HINWEIS = 1302; // "Abbrechen mit Taste Esc" while working
+constexpr int IDC_FILM_TITEL = 1310;
+constexpr int IDC_FILM_BREITE = 1496;
+constexpr int IDC_FILM_HOEHE = 1497;
+constexpr int IDC_FILM_KEINE_BILDAUDIO = 2537;
+constexpr int IDC_FILM_ERSTELLEN = 2849;
+constexpr int IDC_FILM_TV43 = 2850;
+constexpr int IDC_FILM_TV169 = 2851;
+constexpr int IDC_FILM_FORTSCHRITT = 2852;
+constexpr int IDC_FILM_DIASHOW = 2853;
+constexpr int IDC_FILM_VOLLBILD = 2854;
+constexpr int IDC_FILM_ANZEIGEN = 2856;
+constexpr int IDC_FILM_INTERN = 2857;
+constexpr int IDC_FILM_AUDIO_KUERZEN = 2858;
+constexpr int IDC_FILM_FPS = 2859;
+constexpr int IDC_FILM_AUDIO = 2861;
+constexpr int IDC_FILM_KEIN_AUDIO = 2862;
+constexpr int IDC_FILM_DATEI_KNOPF = 3102;
+constexpr int IDC_FILM_INTERPOLATION = 3115;
+constexpr int IDC_FILM_OFFSET_X = 3163;
+constexpr int IDC_FILM_OFFSET_Y = 3164;
+constexpr int IDC_FILM_EIGEN = 8001;
+constexpr int IDC_FILM_DATEI = 8002;
+constexpr int IDC_FILM_ZUSCHNEIDEN = 8003;
+
 } // namespace Res

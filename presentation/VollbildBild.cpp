@@ -155,14 +155,18 @@ QSizeF CVollbildBild::BerechneTextRect(const QString& text, const QRectF& rect) 
 
 void CVollbildBild::Textausgabe(QPainter& painter, const QRect& client, const CBild* pBild) const
 {
-    const QString text = BildText(pBild);
+    Textausgabe(painter, client, BildText(pBild), kVollbildTextEinzug, int(kVollbildTextRand));
+}
+
+void CVollbildBild::Textausgabe(
+    QPainter& painter, const QRect& client, const QString& text, int nOffsetX, int nOffsetY) const
+{
     if (text.isEmpty())
         return;
-    const QRect schmal = client.adjusted(kVollbildTextEinzug, 0, -kVollbildTextEinzug, 0);
+    const QRect schmal = client.adjusted(nOffsetX, 0, -nOffsetX, 0);
     const QSizeF groesse = BerechneTextRect(text, QRectF(schmal));
-    const qreal x = (schmal.width() - groesse.width()) * 0.5 + kVollbildTextEinzug;
-    const qreal y = m_einstellungen.bTextUnten ? client.height() - groesse.height() - kVollbildTextRand
-                                               : kVollbildTextRand;
+    const qreal x = (schmal.width() - groesse.width()) * 0.5 + nOffsetX;
+    const qreal y = m_einstellungen.bTextUnten ? client.height() - groesse.height() - nOffsetY : nOffsetY;
     const QRectF box(x, y, groesse.width(), groesse.height());
     // A gradient is laid out over the whole width, not over the box; type 9 gives no box.
     if (const std::optional<QBrush> brush = CPinsel::CreateBrush(m_einstellungen.brushBk, schmal)) {

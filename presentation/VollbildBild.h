@@ -77,6 +77,11 @@ public:
 
     /// The caption box of `pBild` on a client of `client` size; nothing for an empty caption.
     void Textausgabe(QPainter& painter, const QRect& client, const CBild* pBild) const;
+    /// The caption box of `text` (lines joined by line feeds) on `client`: its area shrunk by
+    /// `nOffsetX` on the left and the right, the box `nOffsetY` from the top (with TEXTUNTEN
+    /// from the bottom). Nothing for an empty text. Any thread (film frames are drawn on workers).
+    void Textausgabe(
+        QPainter& painter, const QRect& client, const QString& text, int nOffsetX, int nOffsetY) const;
     /// The size the caption `text` takes: wrapped at `rect`'s width with MULTILINE, else
     /// unwrapped.
     QSizeF BerechneTextRect(const QString& text, const QRectF& rect) const;

@@ -61,6 +61,9 @@ constexpr int ID_SORTIERNUMMERN = 32910;
 constexpr int ID_BILDEIGENSCHAFTEN = 32814;
 constexpr int ID_EXPORT_TEXTDATEI = 32873;
 
+// "&Datei"
+constexpr int ID_FILM_DIASHOW = 32930; // "Filmerstellung (DiaShow) ..."
+
 // "&Ansicht"
 constexpr int ID_BILDFENSTER = 32809;
 constexpr int ID_FILMFENSTER = 32886;

@@ -377,6 +377,11 @@ constexpr Entry kStrings[] = {
     { 716, u"Rechte:" },
     { 717, u"Thesaurus:" },
     { 718, u"freier Text:" },
+    { 721,
+        u"Zusätzlich zu den hier angegebenen Einstellmöglichkeiten gelten die Einstellungen "
+        u"für\nBildüberblendungen in \"Dia-Show\" ,\nBildüberschrift und Scharfzeichnen in \"Vollbild\",\n" },
+    { 722, u"Audio in \"Audio\" (nur *.WAV-Dateien im Audio-Format PCM !!)\n" },
+    { 723, u"ACHTUNG: Die Filmgröße darf 2 GByte nicht überschreiten !! (ca. 50 unkomprimierte Bilder) " },
     { 724, u"Bilddatum" },
     { 725, u"Sortiernummer:" },
     { 726, u"Kurzfassung:" },
@@ -552,6 +557,7 @@ constexpr Entry kStrings[] = {
     { 1323, u"Bildfehler" },
     { 1337, u"Nicht unterstütztes Audioformat" },
     { 1338, u"Fehler beim Bilden des Filmes: %s (%d)" },
+    { 1339, u"Füge Audio hinzu ..." },
     { 1341, u"Es ist kein Eintrag ausgewählt." },
     { 1491, u"Hinweis: Mit gedrückter ALT-Taste können die Bilder verschoben werden." },
     { 1492, u"Hinweis: Die Bilder werden verschoben." },
@@ -653,6 +659,7 @@ constexpr Entry kStrings[] = {
         u"Kopie\nAlle Bilder werden als Kopie in das Datenbankverzeichnis abgelegt.\rDas sollte der "
         u"Normalfall sein" },
     { 3191, u"Freier Speicher\nAnzeigen des noch freien Festplattenspeichers für alle Laufwerke." },
+    { 5000, u"Kein Dateiname angegeben" },
     { 5011, u"Die Datei: %s\nist bereits vorhanden.\nSoll sie überschrieben werden?" },
     { 5012, u"Das Jahr kann mit 2 oder 4 Stellen eingegeben werden." },
     { 5013, u"Die Minute muß zwischen 0 und 59 liegen oder leer sein." },

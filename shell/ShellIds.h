@@ -95,7 +95,6 @@ constexpr int IDR_TOOLBAR2 = 262; // tool bar 2
 // "&Datei"
 constexpr int ID_BILD_EXPORTIEREN = 32774;
 constexpr int ID_BILD_KOPIEREN_DATEI = 32836; // "Bild kopieren (Dateicopy) ..."
-constexpr int ID_FILM_DIASHOW = 32930;
 constexpr int ID_FILM_FILMFAHRT = 32951;
 constexpr int ID_EINSTELLUNGEN = 32775;
 constexpr int ID_SCANNER_QUELLE = 32771;
@@ -254,7 +253,6 @@ constexpr int IDS_KEINE_BILDER_ZUM_IMPORT = 355;
 // of other dialogs; each page is its own window, so the names stay unique within it.
 constexpr int IDS_EINSTELLUNGEN = 129; // the sheet's caption
 constexpr int IDS_MINIATUR_AUS_DATEI = 303; // the hint beside check box 1438
-constexpr int IDS_VERZEICHNIS_NICHT_ANLEGBAR = 249; // "Verzeichnis '%s' kann nicht angelegt werden !"
 constexpr int IDD_PARAM_ALLGEMEIN = 107;
 constexpr int IDD_PARAM_SCHREIBEN = 137;
 constexpr int IDD_PARAM_FARBEN = 142;

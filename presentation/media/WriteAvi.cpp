@@ -618,6 +618,22 @@ bool CWriteAvi::AddBild(const QImage& bild, int nZeitMs, bool bLetztes)
     return bOk;
 }
 
+bool CWriteAvi::BeendeBild()
+{
+    if (!d->bOffen || d->video.empty()) {
+        GetAviErrorText(AVIERR_BADHANDLE, 5);
+        return false;
+    }
+    // The closing sample repeats the picture's last packet one sample after its end.
+    const Eintrag letzter = d->video.back();
+    const qint64 s = m_nPosition;
+    d->video.push_back(Eintrag { s, letzter.nOffset, letzter.nBytes });
+    m_nBytes += int(letzter.nBytes);
+    m_nSamples = int(s + 1);
+    m_nFilmLaenge = int((s + 1) * 1000 / m_nFps);
+    return true;
+}
+
 bool CWriteAvi::AddAudio(const QString& strPfad, bool* pbGekuerzt)
 {
     if (!d->bOffen) {

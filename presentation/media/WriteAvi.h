@@ -107,6 +107,11 @@ public:
     /// size than the first is refused with "Bildfehler". False after an error box.
     bool AddBild(const QImage& bild, int nZeitMs, bool bLetztes);
 
+    /// Ends the picture written last with its closing sample, as `AddBild` with `bLetztes` does
+    /// (for a film whose only picture came with `CreateFilm`). False without an open film or
+    /// picture, after an error box.
+    bool BeendeBild();
+
     /// Appends the samples of the WAV file `strPfad` to the film's sound track. The first file
     /// fixes the track's format; later files in another format are converted to it. With cutting
     /// on the sound ends where the film ends, and `pbGekuerzt` (when given) is set when this file

@@ -856,6 +856,11 @@ void CMainFrame::NeuesDokument()
     m_app.OnFileNew();
 }
 
+void CMainFrame::EinstellungenZeigen(QWidget* pParent, int nSeite)
+{
+    CParam::Zeige(pParent ? pParent : this, ParamAnschluss(), nSeite);
+}
+
 void CMainFrame::ShowFoundCount(qsizetype count)
 {
     SetAnzahlBilder(count);

@@ -224,6 +224,7 @@ public:
     CTextView* TextView() const { return m_pTextView; }
     void SetFensterTitel() override;
     void NeuesDokument() override;
+    void EinstellungenZeigen(QWidget* pParent, int nSeite) override;
     /// Selects the key in the database selector, then shows the database status.
     void SelectDatenbankCombo(const QString& strKey) override;
     /// The selector shows no database and pane 0 is emptied (a folder opened by path).

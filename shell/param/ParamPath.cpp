@@ -3,6 +3,7 @@
 #include "core/diag/Rueckmeldung.h"
 #include "core/util/UtilPfad.h"
 #include "platform/ini/PrivateProfile.h"
+#include "resources/StringIds.h"
 #include "shell/ShellIds.h"
 #include "shell/param/ParamAnschluss.h"
 #include "ui/controls/MyStaticTitel.h"

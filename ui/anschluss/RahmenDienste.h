@@ -67,6 +67,9 @@ public:
     virtual void NeuZeichnen() = 0;
     /// Starts a new document, which opens the current database (the application's OnFileNew).
     virtual void NeuesDokument() = 0;
+    /// Opens the settings sheet modally over `pParent` on page `nSeite` (the ParamSeiten numbers
+    /// of ui/anschluss/EinstellungenAnschluss.h). A frame without a sheet does nothing.
+    virtual void EinstellungenZeigen(QWidget* /*pParent*/, int /*nSeite*/) { }
 
 protected:
     ~IRahmenDienste() = default;
