@@ -158,6 +158,8 @@ std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen,
         p->Filmerstellung(rahmen, pParent);
         return true;
     });
+    // "Film anzeigen" of film making plays the new film in the film player beside the main window.
+    p->SetzeFilmAnzeige([p, &rahmen](const QString& strPfad) { p->FilmAnzeigen(strPfad, rahmen.Rahmen()); });
     // 32809 "Bildfenster": the picture window beside the main window; the frame's selection hint
     // after showing it hands it the current picture.
     IBefehlsAnschluss::Fenster bildFenster;

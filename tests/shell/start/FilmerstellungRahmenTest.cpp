@@ -1,7 +1,7 @@
 // "Filmerstellung (DiaShow) ..." through the real main window, offscreen: the command opens the
 // dialog over the window on the shown list; "Erstellen" asks the compression in the program's
-// dialog and makes a film of the shown pictures that ffprobe plays to its end; the dialog's
-// settings go into [Filmerstellung].
+// dialog and makes a film of the shown pictures that ffprobe plays to its end; "Film anzeigen"
+// plays it in the film player; the dialog's settings go into [Filmerstellung].
 
 #include "tests/shell/AppFixture.h"
 
@@ -74,15 +74,19 @@ TEST_F(FilmerstellungRahmenTest, CommandMakesAFilmOfTheShownPictures)
         });
         QTest::mouseClick(dlg->findChild<QPushButton*>(u"ctl_2849"_s), Qt::LeftButton);
         gesehen << dlg->findChild<QLabel*>(u"ctl_1167"_s)->text();
-        // Without a film player the internal viewer cannot show it.
-        gesehen << (dlg->findChild<QPushButton*>(u"ctl_2856"_s)->isEnabled() ? u"anzeigen"_s
-                                                                             : u"kein Player"_s);
+        // "Film anzeigen": the program's film player beside the main window plays the new film.
+        auto* pAnzeigen = dlg->findChild<QPushButton*>(u"ctl_2856"_s);
+        gesehen << (pAnzeigen->isEnabled() ? u"anzeigen"_s : u"kein Player"_s);
+        QTest::mouseClick(pAnzeigen, Qt::LeftButton);
+        for (QWidget* pFenster : QApplication::topLevelWidgets())
+            if (pFenster->isVisible() && pFenster->windowTitle().startsWith(u"Filmanzeige"_s))
+                gesehen << pFenster->windowTitle();
         QTest::keyClick(dlg, Qt::Key_Escape);
     });
     ASSERT_TRUE(pFrame->BefehlsDaten()->Ausfuehren(Res::ID_FILM_DIASHOW));
     EXPECT_EQ(gesehen,
         (QStringList { u"Filmerstellung (DiaShow)"_s, u"Alle angezeigten Bilder (Anzahl = 3)"_s,
-            u"Videokomprimierung"_s, u"3 von 3"_s, u"kein Player"_s }));
+            u"Videokomprimierung"_s, u"3 von 3"_s, u"anzeigen"_s, u"Filmanzeige  (Ferien.avi)"_s }));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     const QString avi = film + u".avi"_s;
