@@ -12,7 +12,12 @@
 
 #include <QtGui/QImage>
 
+#include <functional>
 #include <optional>
+
+namespace imaging {
+class BandWorkers;
+}
 
 class BildAttribute
 {
@@ -32,8 +37,19 @@ public:
     /// The source drawn through the attributes: a new ARGB32 picture of its size, null for a null
     /// source. Rows run in bands on all cores (`threads` 0: every core; any count gives the same bytes).
     QImage Apply(const QImage& source, int threads = 0) const;
+    /// As Apply, into `result`: its pixels are written over when it is an ARGB32 picture of the
+    /// source's size that shares its pixels with no other picture, else it becomes a new one.
+    /// The same bytes either way.
+    void Apply(const QImage& source, QImage& result, int threads = 0) const;
+    /// As Apply into `result`, with the rows on the kept workers of `workers`.
+    void Apply(const QImage& source, QImage& result, imaging::BandWorkers& workers) const;
 
 private:
+    /// The pass itself; `baender(count, grain, work)` runs work over the bands of [0, count),
+    /// `grain` rows each.
+    void Anwenden(const QImage& source, QImage& result,
+        const std::function<void(int, int, const std::function<void(int, int)>&)>& baender) const;
+
     struct Key
     {
         QRgb low, high;
