@@ -1,10 +1,14 @@
 #pragma once
 // BildAttribute: what the editing dialogs draw a picture through (brightness, contrast, saturation,
-// hue, gamma, threshold, a transparent colour range), applied into a new ARGB32 picture because Qt
-// draws without such attributes. Per pixel, in this order: the colour key (tested on the source's
-// colour), the colour matrix on straight alpha (the row vector v/255, each result clamped to 0..1), the
-// threshold (a colour channel above t·255 becomes 255, otherwise 0), the gamma (255·(c/255)^γ). Alpha
-// changes only through the matrix and the key; a keyed pixel becomes transparent black.
+// hue, gamma, threshold, a transparent colour range), applied into a new ARGB32 picture (or one
+// the caller keeps for the next pass) because Qt draws without such attributes. Per pixel, in
+// this order: the colour key (tested on the source's colour), the colour matrix on straight alpha
+// (the row vector v/255, each result clamped to 0..1), the threshold (a colour channel above t·255
+// becomes 255, otherwise 0), the gamma (255·(c/255)^γ). Alpha changes only through the matrix and
+// the key; a keyed pixel becomes transparent black.
+//
+// A matrix that only scales and shifts each channel goes through one table per channel, on
+// processors with AVX-512 VBMI 16 pixels at a time; every path gives the same bytes.
 //
 // A value owned by its caller; Apply reads it only, so one object may serve several threads.
 

@@ -1,8 +1,9 @@
 #pragma once
 // Row bands: the one way the program runs a pass over a picture on all cores. The pass is split
 // into bands of rows (or of columns, reds, whatever the caller counts) and the bands run on the
-// workers of a WorkQueue<void> (core/util/WorkQueue.h) made for the call; the call returns only
-// after every worker has been joined, so no band writes anything after it. The calling thread
+// workers of a WorkQueue<void> (core/util/WorkQueue.h) made for the call (or kept by the owner in a
+// BandWorkers); the call returns only after every worker has been joined (or, on kept workers,
+// once no band runs any more), so no band writes anything after it. The calling thread
 // works on bands too, so a call from a worker of another pool still finishes. Work that reports
 // progress (and may be stopped) has the caller wait and report instead. Bands never overlap, so
 // a pass whose bands write only their own rows gives the same bytes for any number of threads.
