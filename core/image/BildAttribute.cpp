@@ -140,7 +140,8 @@ void BildAttribute::Anwenden(const QImage& source, QImage& result,
         double v = c01;
         if (m_threshold)
             v = v * 255.0 > double(*m_threshold) * 255.0 ? 1.0 : 0.0;
-        if (m_gamma)
+        // x^1 is x exactly: a gamma of 1 needs no power.
+        if (m_gamma && *m_gamma != 1.0f)
             v = std::pow(v, double(*m_gamma));
         return uchar(std::clamp(int(std::floor(v * 255.0 + 0.5)), 0, 255));
     };
