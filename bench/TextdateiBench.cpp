@@ -5,7 +5,8 @@
 //   without picture files) against the same UPDATE statements, TEXT and TEXTZUSATZ row per
 //   picture, run by the sqlite3 shell in one transaction.
 // Each update run gives every picture another description, so every run writes all rows; the
-// file is checked afterwards with the sqlite3 C API.
+// file is checked afterwards with the sqlite3 C API. The shell does its work in a child process,
+// so both sides of each pair are timed by the wall clock.
 
 #include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
@@ -88,7 +89,7 @@ void exportOurs(benchmark::State& state)
     Check(state, nBytes > kBilder * 100, "the file is too short");
     state.SetItemsProcessed(state.iterations() * kBilder);
 }
-BENCHMARK(exportOurs)->Name("textdatei_export_100k/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(exportOurs)->Name("textdatei_export_100k/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void exportReference(benchmark::State& state)
 {
@@ -104,7 +105,10 @@ void exportReference(benchmark::State& state)
     Check(state, QFile(strDatei).size() > kBilder * 50, "the shell wrote too little");
     state.SetItemsProcessed(state.iterations() * kBilder);
 }
-BENCHMARK(exportReference)->Name("textdatei_export_100k/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(exportReference)
+    ->Name("textdatei_export_100k/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 /// The export file with every description set to "<strText> <key>".
 QString tdUpdateDatei(CKuvo& kuvo, const QString& strText)
@@ -144,7 +148,7 @@ void updateOurs(benchmark::State& state)
     CheckEqual(state, tdZaehle(u.strDatei, strText + QStringLiteral(" 7")), 1, "rows with the last text");
     state.SetItemsProcessed(state.iterations() * kBilder);
 }
-BENCHMARK(updateOurs)->Name("textdatei_update_100k/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(updateOurs)->Name("textdatei_update_100k/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// SQL text of one value.
 QByteArray tdSql(const QString& strText)
@@ -201,7 +205,10 @@ void updateReference(benchmark::State& state)
     CheckEqual(state, tdZaehle(u.strDatei, strText + QStringLiteral(" 7")), 1, "rows with the last text");
     state.SetItemsProcessed(state.iterations() * kBilder);
 }
-BENCHMARK(updateReference)->Name("textdatei_update_100k/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(updateReference)
+    ->Name("textdatei_update_100k/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -30,7 +30,10 @@ namespace {
 qint64 TiPkey(const TEXTDATEI_SEKTION& sektion)
 {
     for (qsizetype i = 0; i < sektion.keys.size(); ++i) {
-        if (sektion.keys[i].compare(u"Pkey"_s, Qt::CaseInsensitive) != 0)
+        const QString& strKey = sektion.keys[i];
+        // The export's own spelling matches at once; no other length can match.
+        if (strKey.size() != 4
+            || (strKey != u"Pkey"_s && strKey.compare(u"Pkey"_s, Qt::CaseInsensitive) != 0))
             continue;
         bool bOk = false;
         const qint64 n = sektion.werte[i].trimmed().toLongLong(&bOk);
@@ -136,6 +139,9 @@ void CTextImport::UpdateBilder()
     for (const TEXTDATEI_SEKTION& sektion : std::as_const(m_info.sektionen))
         folge.push_back(&sektion);
     std::stable_sort(folge.begin(), folge.end(), [](const TEXTDATEI_SEKTION* a, const TEXTDATEI_SEKTION* b) {
+        // Nearly all sections name one database: equal keys are told at once.
+        if (a->strDatenbankPkey == b->strDatenbankPkey)
+            return false;
         return a->strDatenbankPkey.compare(b->strDatenbankPkey, Qt::CaseInsensitive) < 0;
     });
 
@@ -150,10 +156,9 @@ void CTextImport::UpdateBilder()
             qint64(folge.size()), StringTable::load(Res::IDS_MODIFIZIERE_TEXTE), optionen);
         if (!m_pKuvo->BeginTransaction())
             return;
-        // The pictures live until the writer has written the ones it collected.
-        std::vector<std::unique_ptr<CBild>> bilder;
-        bilder.reserve(folge.size());
-        std::unordered_map<const CBild*, int> nummerVon;
+        // The pictures the writer collected live until it has written them, with their
+        // section numbers; the others go as soon as they are written.
+        std::vector<std::pair<std::unique_ptr<CBild>, int>> notiert;
         CTexteSchreiber schreiber(*m_pKuvo,
             CTexteSchreiber::ALLE | CTexteSchreiber::DATUM | CTexteSchreiber::SORT | CTexteSchreiber::ZUSATZ);
         qint64 nFertig = 0;
@@ -186,19 +191,25 @@ void CTextImport::UpdateBilder()
                         | CUtilExport::MASK_MEDIUM | CUtilExport::MASK_BILDTYP | CUtilExport::MASK_AUFNAHME
                         | CUtilExport::MASK_BEWERTUNG | CUtilExport::MASK_FOTOGRAF | CUtilExport::MASK_RECHTE,
                     *pBild);
+                const size_t nNotiertVorher = schreiber.AnzahlNotiert();
                 if (!schreiber.Schreiben(*pBild, nullptr)) {
                     melde(Res::IDS_UPDATE_SEKTION_FEHLER, pSektion->nNummer);
                     if (schreiber.Gesperrt())
                         break;
-                } else {
-                    nummerVon.emplace(pBild.get(), pSektion->nNummer);
-                    bilder.push_back(std::move(pBild));
+                } else if (schreiber.AnzahlNotiert() != nNotiertVorher) {
+                    notiert.emplace_back(std::move(pBild), pSektion->nNummer);
                 }
             }
             if (!fortschritt.step(++nFertig))
                 break;
         }
+        // The section of a picture that could not be written, looked up once the first one is
+        // named.
+        std::unordered_map<const CBild*, int> nummerVon;
         schreiber.Abschliessen([&](CBild& bild, const QString&) {
+            if (nummerVon.empty())
+                for (const auto& [pBild, nNummer] : notiert)
+                    nummerVon.emplace(pBild.get(), nNummer);
             const auto it = nummerVon.find(&bild);
             melde(Res::IDS_UPDATE_SEKTION_FEHLER, it != nummerVon.end() ? it->second : 0);
         });

@@ -19,6 +19,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+/// The most keys a picture section of the export has.
+constexpr qsizetype kTdSchluesselProSektion = 28;
+
 /// The number a text starts with (blanks, a sign, digits), as atol reads it; 0 for none.
 qint64 TdZahl(QStringView text)
 {
@@ -72,20 +75,50 @@ QString* TdText(BILDDATEN_EINTRAG& eintrag, BildDatenFeld feld)
     }
 }
 
-/// The field of a key: the keys as the export writes them are looked up at once, any other
-/// spelling without regard to case.
-std::optional<BildDatenFeld> TdFeld(const QString& strKey)
+/// Two keys equal without regard to case. Keys as the export writes them match at once; a
+/// different length never matches (case folding keeps the length of UTF-16 text).
+bool TdGleich(const QString& strKey, QStringView name)
 {
-    static const QHash<QString, BildDatenFeld> kFelder = [] {
-        QHash<QString, BildDatenFeld> felder;
-        for (const BildDatenSchluessel& zeile : kBildDatenSchluessel)
-            felder.insert(QString::fromUtf16(zeile.schluessel), zeile.feld);
-        return felder;
+    return strKey.size() == name.size() && (strKey == name || strKey.compare(name, Qt::CaseInsensitive) == 0);
+}
+
+/// What a key of a picture section stands for, found without regard to case.
+struct TdArt
+{
+    bool bTyp = false;
+    bool bDatum = false; // Datum or ErfDatum
+    std::optional<BildDatenFeld> feld;
+};
+
+TdArt TdArtBestimmen(const QString& strKey)
+{
+    TdArt art;
+    art.bTyp = strKey.compare(u"Typ"_s, Qt::CaseInsensitive) == 0;
+    art.bDatum = strKey.compare(u"Datum"_s, Qt::CaseInsensitive) == 0
+        || strKey.compare(u"ErfDatum"_s, Qt::CaseInsensitive) == 0;
+    art.feld = BildDatenFeldOfSchluessel(strKey);
+    return art;
+}
+
+/// The kind of a key: every key the export writes is looked up at once (a file of 100,000
+/// pictures holds 1.5 million key lines), any other spelling is compared without case.
+TdArt TdArtVon(const QString& strKey)
+{
+    static const QHash<QString, TdArt> kArten = [] {
+        QHash<QString, TdArt> arten;
+        for (const BildDatenSchluessel& zeile : kBildDatenSchluessel) {
+            const QString strName = QString::fromUtf16(zeile.schluessel);
+            arten.insert(strName, TdArtBestimmen(strName));
+        }
+        for (const char16_t* pszName :
+            { u"Typ", u"Breite", u"Hoehe", u"Bildanzahl", u"DatenbankPkey", u"Datenbank", u"Pkey" }) {
+            const QString strName = QString::fromUtf16(pszName);
+            arten.insert(strName, TdArtBestimmen(strName));
+        }
+        return arten;
     }();
-    const auto it = kFelder.constFind(strKey);
-    if (it != kFelder.constEnd())
-        return *it;
-    return BildDatenFeldOfSchluessel(strKey);
+    const auto it = kArten.constFind(strKey);
+    return it != kArten.constEnd() ? *it : TdArtBestimmen(strKey);
 }
 
 /// A key as text: the keys the export writes are shared texts (a file of 100,000 pictures
@@ -287,6 +320,39 @@ CTextdatei::Lesen CTextdatei::LeseZeilen(const QByteArray& daten, TEXTDATEI_INFO
     const char* const pEnde = p + daten.size();
     QString strKey;
     QString strWert;
+    // A file of 100,000 pictures holds millions of key lines, and most of them repeat the
+    // line of the section before (type, size, database, the same key order): the keys and
+    // values of the section being read are collected here, and a line equal to the previous
+    // section's line at its place shares that line's texts instead of decoding them again.
+    QStringList keys;
+    QStringList werte;
+    std::vector<QByteArrayView> zeilen;
+    QStringList vorherKeys;
+    QStringList vorherWerte;
+    std::vector<QByteArrayView> vorherZeilen;
+    keys.reserve(kTdSchluesselProSektion);
+    werte.reserve(kTdSchluesselProSektion);
+    zeilen.reserve(size_t(kTdSchluesselProSektion));
+    // The section read to its end takes lists of its own size; a key order like the one
+    // before shares that section's list.
+    const auto abschliessen = [&] {
+        if (!pSektion)
+            return;
+        pSektion->keys = keys == vorherKeys ? vorherKeys : QStringList(keys.cbegin(), keys.cend());
+        pSektion->werte = QStringList(werte.cbegin(), werte.cend());
+        vorherKeys = pSektion->keys;
+        vorherWerte = pSektion->werte;
+        std::swap(zeilen, vorherZeilen);
+        zeilen.clear();
+        keys.clear();
+        werte.clear();
+    };
+    const auto aufnehmen = [&](QString key, QString wert) {
+        if (TdGleich(key, u"DatenbankPkey"))
+            pSektion->strDatenbankPkey = wert;
+        keys.append(std::move(key));
+        werte.append(std::move(wert));
+    };
     while (p < pEnde) {
         const char* pLf = static_cast<const char*>(std::memchr(p, '\n', size_t(pEnde - p)));
         const char* pZeilenende = pLf ? pLf : pEnde;
@@ -295,47 +361,57 @@ CTextdatei::Lesen CTextdatei::LeseZeilen(const QByteArray& daten, TEXTDATEI_INFO
             --pZeilenende;
         const QByteArrayView zeile(p, pZeilenende - p);
         p = pLf ? pLf + 1 : pEnde;
+        if (pSektion && !bHeader) {
+            // The same bytes as the previous section's key line at this place: the same key
+            // and value.
+            const size_t i = zeilen.size();
+            if (i < vorherZeilen.size() && vorherZeilen[i] == zeile) {
+                zeilen.push_back(zeile);
+                aufnehmen(vorherKeys.at(qsizetype(i)), vorherWerte.at(qsizetype(i)));
+                continue;
+            }
+        }
         switch (ParseLine(zeile, strKey, strWert)) {
         case 1:
             break;
         case 2:
-            if (strKey.compare(u"Header"_s, Qt::CaseInsensitive) == 0) {
+            if (TdGleich(strKey, u"Header")) {
                 bHeader = true;
                 break;
             }
             bHeader = false;
+            abschliessen();
             info.sektionen.append(TEXTDATEI_SEKTION());
             pSektion = &info.sektionen.back();
             pSektion->nNummer = int(TdZahl(strKey));
-            pSektion->keys.reserve(16);
-            pSektion->werte.reserve(16);
             break;
         case 0:
             if (bHeader) {
-                if (strKey.compare(u"Version"_s, Qt::CaseInsensitive) == 0 && strWert != u"2.1"_s)
+                if (TdGleich(strKey, u"Version") && strWert != u"2.1"_s) {
+                    abschliessen();
                     return Lesen::FalscheVersion;
+                }
             } else if (pSektion) {
-                if (strKey.compare(u"DatenbankPkey"_s, Qt::CaseInsensitive) == 0)
-                    pSektion->strDatenbankPkey = strWert;
-                pSektion->keys.append(std::move(strKey));
-                pSektion->werte.append(std::move(strWert));
+                zeilen.push_back(zeile);
+                aufnehmen(std::move(strKey), std::move(strWert));
             }
             break;
         default:
+            abschliessen();
             return Lesen::Ende;
         }
     }
+    abschliessen();
     return Lesen::Ende;
 }
 
 void CTextdatei::Pruefen(const TEXTDATEI_SEKTION& sektion, QString* pstrTyp, QStringList& fehler)
 {
     for (qsizetype i = 0; i < sektion.keys.size(); ++i) {
-        const QString& strKey = sektion.keys[i];
-        if (pstrTyp && strKey.compare(u"Typ"_s, Qt::CaseInsensitive) == 0) {
+        const TdArt art = TdArtVon(sektion.keys[i]);
+        if (pstrTyp && art.bTyp) {
             *pstrTyp = sektion.werte[i];
-        } else if (strKey.compare(u"Datum"_s, Qt::CaseInsensitive) == 0
-            || strKey.compare(u"ErfDatum"_s, Qt::CaseInsensitive) == 0) {
+        } else if (art.bDatum) {
             COleDateTime datum;
             if (!ParseDatum(sektion.werte[i], datum))
                 fehler.append(StringTable::format(
@@ -353,14 +429,14 @@ void CTextdatei::Uebernehmen(
                 StringTable::format(Res::IDS_TEXTDATEI_DATUM_UNGUELTIG, { sektion.nNummer, strWert }));
     };
     for (qsizetype i = 0; i < sektion.keys.size(); ++i) {
-        const QString& strKey = sektion.keys[i];
         const QString& strWert = sektion.werte[i];
-        if (strKey.compare(u"Typ"_s, Qt::CaseInsensitive) == 0) {
+        const TdArt art = TdArtVon(sektion.keys[i]);
+        if (art.bTyp) {
             if (pstrTyp)
                 *pstrTyp = strWert;
             continue;
         }
-        const std::optional<BildDatenFeld> feld = TdFeld(strKey);
+        const std::optional<BildDatenFeld>& feld = art.feld;
         if (!feld)
             continue; // Breite, Hoehe, Bildanzahl, DatenbankPkey, Datenbank, Pkey and unknown keys
         switch (*feld) {

@@ -336,11 +336,14 @@ void CDlgBBHellKontrast::InvalidateVorschau()
 
 QImage CDlgBBHellKontrast::VorschauGezeichnet()
 {
-    if (m_vorschauBild.isNull())
+    if (m_vorschauBild.isNull()) {
+        m_gezeichnet = QImage();
         return QImage();
+    }
     if (m_nSchaerfe == 0) {
         m_geschaerft = QImage();
-        return m_attribute.Apply(m_vorschauBild);
+        m_attribute.Apply(m_vorschauBild, m_gezeichnet, m_baender);
+        return m_gezeichnet;
     }
     if (m_geschaerft.isNull() || m_nGeschaerftSchluessel != m_vorschauBild.cacheKey()
         || m_nGeschaerftWahl != m_nSchaerfe) {
@@ -348,7 +351,8 @@ QImage CDlgBBHellKontrast::VorschauGezeichnet()
         m_nGeschaerftSchluessel = m_vorschauBild.cacheKey();
         m_nGeschaerftWahl = m_nSchaerfe;
     }
-    return m_attribute.Apply(m_geschaerft);
+    m_attribute.Apply(m_geschaerft, m_gezeichnet, m_baender);
+    return m_gezeichnet;
 }
 
 void CDlgBBHellKontrast::paintEvent(QPaintEvent* event)

@@ -14,6 +14,7 @@
 // own size. Nothing is stored in the settings. GUI thread only.
 
 #include "core/image/BildAttribute.h"
+#include "core/image/BildBaender.h"
 #include "imaging/BasisBildbearbeitung.h"
 
 #include <array>
@@ -92,4 +93,10 @@ private:
     QImage m_geschaerft;
     qint64 m_nGeschaerftSchluessel = 0;
     int m_nGeschaerftWahl = 0;
+    // The preview as last drawn: the next slider move fills the same pixels when nobody
+    // holds them any more.
+    QImage m_gezeichnet;
+    // The workers of the colour pass over the preview, kept while the dialog is open: a slider
+    // move starts no threads.
+    imaging::BandWorkers m_baender;
 };

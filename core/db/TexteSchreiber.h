@@ -75,6 +75,9 @@ public:
     /// False when the row could not be written or no longer exists. A noted picture must
     /// live, unchanged, until Abschliessen.
     bool Schreiben(CBild& bild, std::unique_ptr<CUndoData> pAlt);
+    /// How many pictures are noted for Abschliessen. A picture Schreiben did not note (the
+    /// count stayed) is written already and no longer needed by the writer.
+    size_t AnzahlNotiert() const { return m_notiert.size(); }
     /// Writes the noted pictures, before the COMMIT. `nichtGeschrieben` is called for each of
     /// them that could not be written (its row is gone, or the database refused it), with the
     /// library's text or an empty one; their undo records are dropped. When the one statement

@@ -142,7 +142,98 @@ BandRun runBands(int count, int grain, int threads, const std::function<void(int
     return run;
 }
 
+/// What the jobs of one call on kept workers share with the caller. The bands live on the
+/// caller's stack: a job may reach them only while the call is open, and the call, once it
+/// has closed, waits for the jobs inside them. A job that comes later (its worker was slow to
+/// wake) finds the call closed and touches nothing but this block, which it holds itself.
+struct KeptCall
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    Bands* state = nullptr; // null once the call has closed; under the mutex
+    int inside = 0; // jobs working on `state`; under the mutex
+};
+
+/// The bands of one call on kept workers: `used` threads, the caller's among them.
+BandRun runBandsOnKept(
+    WorkQueue<void>& queue, int used, int count, int grain, const std::function<void(int, int)>& work)
+{
+    BandRun run;
+    Bands state;
+    state.work = &work;
+    state.count = count;
+    state.grain = grain;
+    state.bands = (count + grain - 1) / grain;
+    state.ended.assign(std::size_t(state.bands), 0);
+    run.workers = used - 1;
+    const auto call = std::make_shared<KeptCall>();
+    call->state = &state;
+    {
+        // However this block is left: no band starts any more, the call closes, and it waits
+        // for the jobs that are working on `state`.
+        struct Schliessen
+        {
+            Bands& state;
+            KeptCall& call;
+            ~Schliessen()
+            {
+                state.stop();
+                std::unique_lock lock(call.mutex);
+                call.state = nullptr;
+                call.changed.wait(lock, [this] { return call.inside == 0; });
+            }
+        } schliessen { state, *call };
+        for (int i = 0; i < run.workers; ++i) {
+            queue.queue([call] {
+                Bands* pState = nullptr;
+                {
+                    const std::lock_guard lock(call->mutex);
+                    pState = call->state;
+                    if (!pState)
+                        return;
+                    ++call->inside;
+                }
+                pState->run();
+                const std::lock_guard lock(call->mutex);
+                --call->inside;
+                call->changed.notify_all();
+            });
+        }
+        // The caller takes bands at once: a run whose workers are slow to wake is done by
+        // the caller alone, and does not wait for them.
+        state.run();
+    }
+    // No job works on `state` any more: nothing writes `failure`.
+    if (state.failure)
+        std::rethrow_exception(state.failure);
+    return run;
+}
+
 } // namespace
+
+BandWorkers::BandWorkers(int threads)
+    : m_threads(BandThreads(threads))
+{
+}
+
+BandWorkers::~BandWorkers() = default;
+
+BandRun RunBands(
+    BandWorkers& workers, int count, int grain, const std::function<void(int begin, int end)>& work)
+{
+    if (count <= 0)
+        return BandRun();
+    grain = std::max(1, grain);
+    const int bands = (count + grain - 1) / grain;
+    const int used = std::min(workers.m_threads, bands);
+    if (used <= 1) {
+        work(0, count);
+        return BandRun();
+    }
+    if (!workers.m_queue)
+        workers.m_queue = std::make_unique<WorkQueue<void>>(workers.m_threads - 1);
+    return runBandsOnKept(*workers.m_queue, used, count, grain, work);
+}
 
 int BandThreads(int threads)
 {

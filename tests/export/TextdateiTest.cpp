@@ -190,6 +190,39 @@ TEST(TextdateiFormat, ReaderEdgeCases)
     }
 }
 
+TEST(TextdateiFormat, NeighbouringSectionsReadAsEachAlone)
+{
+    // Sections whose lines repeat those of the section before in part, in another order, with
+    // blanks, comments, other line ends, a header between them: read together, each gives
+    // what it gives when read alone.
+    const QList<QByteArray> sektionen = {
+        "[00000001]\r\nBeschreibung=a\r\nTyp=jpg\r\nDatenbankPkey={K1}\r\nPkey=1\r\n",
+        "[00000002]\r\nBeschreibung=a\r\nTyp=png\r\nDatenbankPkey={K1}\r\nPkey=2\r\n",
+        "[00000003]\r\n; Kommentar\r\n\r\nBeschreibung=a\r\nTyp=png\r\nDatenbankPkey={k1}\r\nPkey=2\r\n"
+        "Medium=4\r\n",
+        "[00000004]\r\nTyp=png\r\nBeschreibung=a\r\n  Pkey=2\r\nDatenbankPkey={k1}\r\n",
+        "[00000005]\r\r\nTyp=png\r\r\nBeschreibung=a\r\r\nPkey=2\r\r\n",
+        "[00000006]\r\nTyp=png\r\n",
+        "[Header]\r\nBeschreibung=kopf\r\nTyp=png\r\n[00000007]\r\nTyp=png\r\nBeschreibung=\xE4\r\n",
+        "[00000008]\r\nTyp=png\r\nBeschreibung=\xE4\r\nBeschreibung=b\r\nDatenbankPkey={K2}\r\n",
+    };
+    const TEXTDATEI_INFO zusammen = TdLesen(sektionen.join());
+    ASSERT_EQ(zusammen.sektionen.size(), sektionen.size());
+    for (qsizetype i = 0; i < sektionen.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const TEXTDATEI_INFO allein = TdLesen(sektionen[i]);
+        ASSERT_EQ(allein.sektionen.size(), 1);
+        const TEXTDATEI_SEKTION& s = zusammen.sektionen[i];
+        EXPECT_EQ(s.nNummer, allein.sektionen[0].nNummer);
+        EXPECT_EQ(s.keys, allein.sektionen[0].keys);
+        EXPECT_EQ(s.werte, allein.sektionen[0].werte);
+        EXPECT_EQ(s.strDatenbankPkey, allein.sektionen[0].strDatenbankPkey);
+    }
+    EXPECT_EQ(zusammen.sektionen[2].keys.size(), 5);
+    EXPECT_EQ(zusammen.sektionen[6].werte, (QStringList { u"png"_s, u"ä"_s }));
+    EXPECT_EQ(zusammen.sektionen[7].strDatenbankPkey, u"{K2}"_s);
+}
+
 TEST(TextdateiFormat, DatesAreReadStrictly)
 {
     struct Fall

@@ -284,6 +284,32 @@ TEST_F(HellKontrastTest, ThePreviewIsDrawnUnscaledInABlackFrameAndFollowsASlider
     SaveScreenshot(*dlg, u"bb_hellkontrast"_s);
 }
 
+TEST_F(HellKontrastTest, ASliderMoveFillsThePreviewAgainButNeverOneStillHeld)
+{
+    auto dlg = hkDialog(neuesBild(u"p.png"_s, hkMuster()));
+    ASSERT_TRUE(dlg);
+    dlg->SetSchaerfe(2);
+    hkSetze(*dlg, HK::KONTRAST, 150);
+    const QImage erste = dlg->VorschauGezeichnet();
+    ASSERT_FALSE(erste.isNull());
+    const QImage ersteKopie = erste.copy();
+    // The first preview is still held: the next move must leave it as it was.
+    hkSetze(*dlg, HK::KONTRAST, 60);
+    QImage zweite = dlg->VorschauGezeichnet();
+    EXPECT_EQ(erste, ersteKopie);
+    EXPECT_NE(zweite, erste);
+    QGaussFilter filter;
+    const QImage scharf = filter.UnsharpMask(dlg->VorschauBild(), 1.0f, 1.0f, nullptr, 7);
+    EXPECT_EQ(zweite, dlg->Attribute().Apply(scharf));
+    // Once nobody holds it, a move fills the same pixels with the new values.
+    const uchar* pPixel = zweite.constBits();
+    zweite = QImage();
+    hkSetze(*dlg, HK::HELLIGKEIT, 20);
+    const QImage dritte = dlg->VorschauGezeichnet();
+    EXPECT_EQ(dritte, dlg->Attribute().Apply(scharf));
+    EXPECT_EQ(dritte.constBits(), pPixel);
+}
+
 TEST_F(HellKontrastTest, ANewPictureGetsAPreviewAndAnOpenPictureWindowItsCopy)
 {
     CBild* pErstes = neuesBild(u"a.png"_s, einfarbig(40, 30, QColor(100, 50, 20)));

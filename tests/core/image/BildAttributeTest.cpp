@@ -1,4 +1,5 @@
 #include "core/image/BildAttribute.h"
+#include "core/image/BildBaender.h"
 
 #include "tests/core/image/GaussReferenz.h"
 
@@ -156,6 +157,80 @@ TEST(BildAttributeTest, ChannelTablesGiveTheBytesOfThePixelSums)
         }
         EXPECT_TRUE(samePixels(tabellen.Apply(source, 2), summen.Apply(source, 2))) << c.k << " " << c.h;
     }
+}
+
+// The channel tables again over rows whose width is no multiple of 16 (the processor may look up
+// 16 pixels at once and the rest one by one), opaque or not, with the alpha kept or scaled: the
+// same bytes as the pixel-by-pixel sums.
+TEST(BildAttributeTest, ChannelTablesGiveTheSumsBytesOverRowsOfAnyWidth)
+{
+    for (const int width : { 1, 15, 16, 17, 261 }) {
+        QImage source(width, 6, QImage::Format_ARGB32);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < width; ++x)
+                source.setPixel(x, y,
+                    qRgba((x * 37 + y * 11) % 256, (x * 5 + 200) % 256, (x * 91 + y * 3) % 256,
+                        y < 3 ? 255 : (x * 13 + y) % 256));
+        for (const float a : { 1.0f, 0.6f }) {
+            SCOPED_TRACE(std::to_string(width) + " wide, alpha " + std::to_string(a));
+            CColorMatrix m;
+            m.Scale(1.3f, 0.8f, 1.1f, a, CColorMatrix::Prepend);
+            m.Translate(0.05f, -0.1f, 0.2f, 0.0f, CColorMatrix::Append);
+            CColorMatrix gemischt = m;
+            gemischt.m[3][0] = 1e-30f;
+            BildAttribute tabellen, summen;
+            tabellen.SetColorMatrix(m);
+            summen.SetColorMatrix(gemischt);
+            tabellen.SetGamma(0.7f);
+            summen.SetGamma(0.7f);
+            EXPECT_TRUE(samePixels(tabellen.Apply(source, 3), summen.Apply(source, 1)));
+        }
+    }
+}
+
+// Drawn into a picture the caller keeps: its pixels are written over while nobody else holds them,
+// a picture someone still holds keeps what it showed, and the bytes are those of a new picture.
+TEST(BildAttributeTest, APictureOfTheCallerIsFilledAgainOnlyWhenNobodyElseHoldsIt)
+{
+    const QImage source = gradient();
+    BildAttribute hell, dunkel;
+    CColorMatrix m;
+    m.Scale(1.5f, 1.5f, 1.5f, 1.0f, CColorMatrix::Prepend);
+    hell.SetColorMatrix(m);
+    m.SetIdentity();
+    m.Scale(0.5f, 0.5f, 0.5f, 1.0f, CColorMatrix::Prepend);
+    dunkel.SetColorMatrix(m);
+    imaging::BandWorkers workers(3);
+
+    QImage ziel;
+    hell.Apply(source, ziel, workers);
+    EXPECT_EQ(ziel, hell.Apply(source));
+    const uchar* pPixel = ziel.constBits();
+    dunkel.Apply(source, ziel, workers);
+    EXPECT_EQ(ziel.constBits(), pPixel) << "the pixels were not filled again";
+    EXPECT_EQ(ziel, dunkel.Apply(source));
+
+    // Someone holds the picture: it keeps its pixels, the caller's gets new ones.
+    const QImage gehalten = ziel;
+    hell.Apply(source, ziel, 2);
+    EXPECT_EQ(gehalten, dunkel.Apply(source));
+    EXPECT_EQ(ziel, hell.Apply(source));
+    EXPECT_NE(ziel.constBits(), gehalten.constBits());
+
+    // Another size or format, or the source itself: a new picture with the right bytes.
+    QImage klein(3, 3, QImage::Format_ARGB32);
+    hell.Apply(source, klein, workers);
+    EXPECT_EQ(klein, hell.Apply(source));
+    QImage rgb(source.size(), QImage::Format_RGB32);
+    hell.Apply(source, rgb, workers);
+    EXPECT_EQ(rgb, hell.Apply(source));
+    QImage selbst = source;
+    hell.Apply(selbst, selbst, workers);
+    EXPECT_EQ(selbst, hell.Apply(source));
+    EXPECT_EQ(source, gradient()) << "the source was written over";
+    QImage leer = source;
+    hell.Apply(QImage(), leer, workers);
+    EXPECT_TRUE(leer.isNull());
 }
 
 } // namespace

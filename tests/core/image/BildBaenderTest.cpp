@@ -217,4 +217,62 @@ TEST(BildBaenderTest, AThrowingBandReachesTheCallerAfterEveryWorkerEnded)
     }
 }
 
+TEST(BildBaenderTest, KeptWorkersRunManyPassesWithoutNewThreadsAndAThrowingBandReachesTheCaller)
+{
+    imaging::BandWorkers workers(4);
+    EXPECT_EQ(workers.threads(), 4);
+    std::mutex mutex;
+    std::set<Qt::HANDLE> threadsDie;
+    for (int lauf = 0; lauf < 50; ++lauf) {
+        SCOPED_TRACE(lauf);
+        // Short bands that sleep now and then: workers that wake late find the run closed.
+        BandZeilen zeilen(301);
+        const imaging::BandRun run = imaging::RunBands(workers, 301, 7, [&](int begin, int end) {
+            zeilen.write(begin, end);
+            if (begin % 49 == 0)
+                std::this_thread::sleep_for(50us);
+            const std::lock_guard lock(mutex);
+            threadsDie.insert(QThread::currentThreadId());
+        });
+        EXPECT_TRUE(run.complete);
+        EXPECT_EQ(run.workers, 3);
+        for (int y = 0; y < 301; ++y)
+            ASSERT_EQ(zeilen.count(y), 1) << "row " << y;
+        // Nothing is written after the return.
+        const int nGeschrieben = zeilen.writes.load();
+        std::this_thread::sleep_for(lauf == 0 ? 20ms : 0ms);
+        ASSERT_EQ(zeilen.writes.load(), nGeschrieben);
+    }
+    EXPECT_LE(int(threadsDie.size()), 4) << "threads were started for later passes";
+
+    // One band, or fewer threads than bands: the caller does it alone, as often as asked.
+    int nAufrufe = 0;
+    imaging::RunBands(workers, 10, 16, [&](int begin, int end) {
+        EXPECT_EQ(begin, 0);
+        EXPECT_EQ(end, 10);
+        ++nAufrufe;
+    });
+    EXPECT_EQ(nAufrufe, 1);
+
+    // A band that throws: the exception reaches the caller once no band runs any more, and the
+    // kept workers still serve the next pass.
+    std::atomic<int> laufend { 0 };
+    try {
+        imaging::RunBands(workers, 200, 5, [&](int begin, int end) {
+            laufend.fetch_add(1);
+            std::this_thread::sleep_for(200us);
+            laufend.fetch_sub(1);
+            if (begin <= 50 && 50 < end)
+                throw std::runtime_error("Zeile 50");
+        });
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Zeile 50");
+    }
+    EXPECT_EQ(laufend.load(), 0) << "a band still ran";
+    BandZeilen danach(100);
+    imaging::RunBands(workers, 100, 3, [&](int begin, int end) { danach.write(begin, end); });
+    EXPECT_EQ(danach.writes.load(), 100);
+}
+
 } // namespace
