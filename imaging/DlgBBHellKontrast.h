@@ -98,5 +98,5 @@ private:
     QImage m_gezeichnet;
     // The workers of the colour pass over the preview, kept while the dialog is open: a slider
     // move starts no threads.
-    imaging::BandWorkers m_baender;
+    imaging::CBandWorkers m_baender;
 };

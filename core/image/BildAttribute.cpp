@@ -107,7 +107,7 @@ void BildAttribute::Apply(const QImage& source, QImage& result, int threads) con
     });
 }
 
-void BildAttribute::Apply(const QImage& source, QImage& result, imaging::BandWorkers& workers) const
+void BildAttribute::Apply(const QImage& source, QImage& result, imaging::CBandWorkers& workers) const
 {
     Anwenden(source, result, [&workers](int count, int grain, const std::function<void(int, int)>& work) {
         imaging::RunBands(workers, count, grain, work);

@@ -20,7 +20,7 @@
 #include <optional>
 
 namespace imaging {
-class BandWorkers;
+class CBandWorkers;
 }
 
 class BildAttribute
@@ -46,7 +46,7 @@ public:
     /// The same bytes either way.
     void Apply(const QImage& source, QImage& result, int threads = 0) const;
     /// As Apply into `result`, with the rows on the kept workers of `workers`.
-    void Apply(const QImage& source, QImage& result, imaging::BandWorkers& workers) const;
+    void Apply(const QImage& source, QImage& result, imaging::CBandWorkers& workers) const;
 
 private:
     /// The pass itself; `baender(count, grain, work)` runs work over the bands of [0, count),

@@ -211,15 +211,15 @@ BandRun runBandsOnKept(
 
 } // namespace
 
-BandWorkers::BandWorkers(int threads)
+CBandWorkers::CBandWorkers(int threads)
     : m_threads(BandThreads(threads))
 {
 }
 
-BandWorkers::~BandWorkers() = default;
+CBandWorkers::~CBandWorkers() = default;
 
 BandRun RunBands(
-    BandWorkers& workers, int count, int grain, const std::function<void(int begin, int end)>& work)
+    CBandWorkers& workers, int count, int grain, const std::function<void(int begin, int end)>& work)
 {
     if (count <= 0)
         return BandRun();

@@ -2,7 +2,7 @@
 // Row bands: the one way the program runs a pass over a picture on all cores. The pass is split
 // into bands of rows (or of columns, reds, whatever the caller counts) and the bands run on the
 // workers of a WorkQueue<void> (core/util/WorkQueue.h) made for the call (or kept by the owner in a
-// BandWorkers); the call returns only after every worker has been joined (or, on kept workers,
+// CBandWorkers); the call returns only after every worker has been joined (or, on kept workers,
 // once no band runs any more), so no band writes anything after it. The calling thread
 // works on bands too, so a call from a worker of another pool still finishes. Work that reports
 // progress (and may be stopped) has the caller wait and report instead. Bands never overlap, so
@@ -45,21 +45,21 @@ BandRun RunBands(int count, int grain, int threads, const std::function<void(int
 /// than its rows. Its WorkQueue<void> is made at the first run that needs workers and joined
 /// when the object goes. The owner's thread makes it, runs bands on it one run at a time and
 /// destroys it; the workers wait idle between runs.
-class BandWorkers
+class CBandWorkers
 {
 public:
     /// Runs on up to BandThreads(threads) threads, the caller's among them.
-    explicit BandWorkers(int threads = 0);
-    ~BandWorkers();
-    BandWorkers(const BandWorkers&) = delete;
-    BandWorkers& operator=(const BandWorkers&) = delete;
+    explicit CBandWorkers(int threads = 0);
+    ~CBandWorkers();
+    CBandWorkers(const CBandWorkers&) = delete;
+    CBandWorkers& operator=(const CBandWorkers&) = delete;
 
     /// Threads a run uses at most, the caller's among them.
     int threads() const { return m_threads; }
 
 private:
     friend BandRun RunBands(
-        BandWorkers& workers, int count, int grain, const std::function<void(int begin, int end)>& work);
+        CBandWorkers& workers, int count, int grain, const std::function<void(int begin, int end)>& work);
     int m_threads;
     std::unique_ptr<WorkQueue<void>> m_queue;
 };
@@ -69,7 +69,7 @@ private:
 /// writes anything after it; a throwing band reaches the caller then. `workers` in the result
 /// counts the workers that took part; `workersAlive` stays empty (the workers live on).
 BandRun RunBands(
-    BandWorkers& workers, int count, int grain, const std::function<void(int begin, int end)>& work);
+    CBandWorkers& workers, int count, int grain, const std::function<void(int begin, int end)>& work);
 
 /// As RunBands, for work that reports while it runs: `progress(done)` runs on the caller's thread
 /// each time the bands ahead of row `done` have all run (`done` rises to `count`; the last call has

@@ -200,7 +200,7 @@ TEST(BildAttributeTest, APictureOfTheCallerIsFilledAgainOnlyWhenNobodyElseHoldsI
     m.SetIdentity();
     m.Scale(0.5f, 0.5f, 0.5f, 1.0f, CColorMatrix::Prepend);
     dunkel.SetColorMatrix(m);
-    imaging::BandWorkers workers(3);
+    imaging::CBandWorkers workers(3);
 
     QImage ziel;
     hell.Apply(source, ziel, workers);

@@ -219,7 +219,7 @@ TEST(BildBaenderTest, AThrowingBandReachesTheCallerAfterEveryWorkerEnded)
 
 TEST(BildBaenderTest, KeptWorkersRunManyPassesWithoutNewThreadsAndAThrowingBandReachesTheCaller)
 {
-    imaging::BandWorkers workers(4);
+    imaging::CBandWorkers workers(4);
     EXPECT_EQ(workers.threads(), 4);
     std::mutex mutex;
     std::set<Qt::HANDLE> threadsDie;
