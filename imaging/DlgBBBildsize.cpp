@@ -36,61 +36,6 @@ using R = CBildsizeRechnung;
 namespace {
 
 const ColorRef kKey = ColorRef::fromRgb(255, 0, 255);
-constexpr int kSymbol = 16;
-
-/// The pictures 312 to 317 on the magenta key: an arrow into the top-left or bottom-right corner
-/// of a frame, the pixel grid of 1 : 1, and a frame with its four corners marked for the whole
-/// picture. Grey when disabled. Drawn without anti-aliasing, so the key stays exact.
-QImage bildsizeSymbol(int id)
-{
-    QImage bild(kSymbol, kSymbol, QImage::Format_RGB32);
-    bild.fill(0xFFFF00FFu);
-    QPainter p(&bild);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    const bool bAus = id == Res::IDB_BS_LINKS_OBEN_AUS || id == Res::IDB_BS_RECHTS_UNTEN_AUS;
-    const QColor kontur = bAus ? QColor(0x80, 0x80, 0x80) : QColor(0x20, 0x20, 0x20);
-    const QColor zeichen = bAus ? QColor(0x90, 0x90, 0x90) : QColor(0x10, 0x40, 0xa0);
-    switch (id) {
-    case Res::IDB_BS_LINKS_OBEN:
-    case Res::IDB_BS_LINKS_OBEN_AUS:
-        p.setPen(kontur);
-        p.drawRect(1, 1, 13, 13);
-        p.setPen(QPen(zeichen, 2));
-        p.drawLine(12, 12, 4, 4);
-        p.drawLine(3, 3, 9, 3);
-        p.drawLine(3, 3, 3, 9);
-        break;
-    case Res::IDB_BS_RECHTS_UNTEN:
-    case Res::IDB_BS_RECHTS_UNTEN_AUS:
-        p.setPen(kontur);
-        p.drawRect(1, 1, 13, 13);
-        p.setPen(QPen(zeichen, 2));
-        p.drawLine(3, 3, 11, 11);
-        p.drawLine(12, 12, 6, 12);
-        p.drawLine(12, 12, 12, 6);
-        break;
-    case Res::IDB_BS_ZOOM_11:
-        p.setPen(kontur);
-        p.drawRect(1, 1, 13, 13);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                if ((x + y) % 2 == 0)
-                    p.fillRect(3 + 3 * x, 3 + 3 * y, 3, 3, zeichen);
-        break;
-    default: // IDB_BS_ZOOM_GANZ
-        p.setPen(kontur);
-        p.drawRect(3, 4, 9, 7);
-        p.setPen(zeichen);
-        for (const QPoint e : { QPoint(0, 0), QPoint(15, 0), QPoint(0, 15), QPoint(15, 15) }) {
-            const int dx = e.x() == 0 ? 1 : -1, dy = e.y() == 0 ? 1 : -1;
-            p.drawLine(e, e + QPoint(3 * dx, 0));
-            p.drawLine(e, e + QPoint(0, 3 * dy));
-        }
-        break;
-    }
-    return bild;
-}
-
 /// The tip of control `nID`: the text after the first "\n" of its string, every "\r" followed by
 /// "\n"; empty when the string table has none.
 QString tipText(int nID)
@@ -428,13 +373,14 @@ void CDlgBBBildsize::OnInitDialog()
             CBBSymbole::Bitmap(Res::IDB_BB_ZOOM_IN_AUS) },
         { Res::IDC_BB_ZOOM_OUT, CBBSymbole::Bitmap(Res::IDB_BB_ZOOM_OUT),
             CBBSymbole::Bitmap(Res::IDB_BB_ZOOM_OUT_AUS) },
-        { Res::IDC_BS_ZOOM_11, bildsizeSymbol(Res::IDB_BS_ZOOM_11), bildsizeSymbol(Res::IDB_BS_ZOOM_11) },
-        { Res::IDC_BS_ZOOM_GANZ, bildsizeSymbol(Res::IDB_BS_ZOOM_GANZ),
-            bildsizeSymbol(Res::IDB_BS_ZOOM_GANZ) },
-        { Res::IDC_BS_LINKS_OBEN, bildsizeSymbol(Res::IDB_BS_LINKS_OBEN),
-            bildsizeSymbol(Res::IDB_BS_LINKS_OBEN_AUS) },
-        { Res::IDC_BS_RECHTS_UNTEN, bildsizeSymbol(Res::IDB_BS_RECHTS_UNTEN),
-            bildsizeSymbol(Res::IDB_BS_RECHTS_UNTEN_AUS) },
+        { Res::IDC_BS_ZOOM_11, CBBSymbole::Bitmap(Res::IDB_BS_ZOOM_11),
+            CBBSymbole::Bitmap(Res::IDB_BS_ZOOM_11) },
+        { Res::IDC_BS_ZOOM_GANZ, CBBSymbole::Bitmap(Res::IDB_BS_ZOOM_GANZ),
+            CBBSymbole::Bitmap(Res::IDB_BS_ZOOM_GANZ) },
+        { Res::IDC_BS_LINKS_OBEN, CBBSymbole::Bitmap(Res::IDB_BS_LINKS_OBEN),
+            CBBSymbole::Bitmap(Res::IDB_BS_LINKS_OBEN_AUS) },
+        { Res::IDC_BS_RECHTS_UNTEN, CBBSymbole::Bitmap(Res::IDB_BS_RECHTS_UNTEN),
+            CBBSymbole::Bitmap(Res::IDB_BS_RECHTS_UNTEN_AUS) },
     };
     for (const auto& b : bilder)
         if (auto* p = findChild<CBildButton*>(u"ctl_%1"_s.arg(b.nID)))

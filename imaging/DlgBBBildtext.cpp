@@ -48,36 +48,6 @@ namespace {
 
 const QString kBtSektion = u"BildText"_s;
 const ColorRef kBtKey = ColorRef::fromRgb(255, 0, 255);
-constexpr int kBtSymbol = 16;
-
-/// The pictures 316 (1 : 1, a pixel grid) and 317 (the whole picture, a frame with its corners
-/// marked) on the magenta key, drawn without anti-aliasing.
-QImage btZoomSymbol(int id)
-{
-    QImage bild(kBtSymbol, kBtSymbol, QImage::Format_RGB32);
-    bild.fill(CBBSymbole::kKeyColour);
-    QPainter p(&bild);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    const QColor kontur(0x20, 0x20, 0x20), zeichen(0x10, 0x40, 0xa0);
-    if (id == Res::IDB_BS_ZOOM_11) {
-        p.setPen(kontur);
-        p.drawRect(1, 1, 13, 13);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                if ((x + y) % 2 == 0)
-                    p.fillRect(3 + 3 * x, 3 + 3 * y, 3, 3, zeichen);
-    } else {
-        p.setPen(kontur);
-        p.drawRect(3, 4, 9, 7);
-        p.setPen(zeichen);
-        for (const QPoint e : { QPoint(0, 0), QPoint(15, 0), QPoint(0, 15), QPoint(15, 15) }) {
-            const int dx = e.x() == 0 ? 1 : -1, dy = e.y() == 0 ? 1 : -1;
-            p.drawLine(e, e + QPoint(3 * dx, 0));
-            p.drawLine(e, e + QPoint(0, 3 * dy));
-        }
-    }
-    return bild;
-}
 
 /// The tip of control `nID`: the text after the first "\n" of its string, "\r" as a line break;
 /// wider than 300 pixels it wraps in a paragraph of that width.
@@ -402,10 +372,10 @@ void CDlgBBBildtext::OnInitDialog()
         { m_pZoomIn, CBBSymbole::Bitmap(Res::IDB_BB_ZOOM_IN), CBBSymbole::Bitmap(Res::IDB_BB_ZOOM_IN_AUS) },
         { m_pZoomOut, CBBSymbole::Bitmap(Res::IDB_BB_ZOOM_OUT),
             CBBSymbole::Bitmap(Res::IDB_BB_ZOOM_OUT_AUS) },
-        { findChild<CBildButton*>(u"ctl_%1"_s.arg(Res::IDC_BT_ZOOM_11)), btZoomSymbol(Res::IDB_BS_ZOOM_11),
-            btZoomSymbol(Res::IDB_BS_ZOOM_11) },
+        { findChild<CBildButton*>(u"ctl_%1"_s.arg(Res::IDC_BT_ZOOM_11)),
+            CBBSymbole::Bitmap(Res::IDB_BS_ZOOM_11), CBBSymbole::Bitmap(Res::IDB_BS_ZOOM_11) },
         { findChild<CBildButton*>(u"ctl_%1"_s.arg(Res::IDC_BT_ZOOM_GANZ)),
-            btZoomSymbol(Res::IDB_BS_ZOOM_GANZ), btZoomSymbol(Res::IDB_BS_ZOOM_GANZ) },
+            CBBSymbole::Bitmap(Res::IDB_BS_ZOOM_GANZ), CBBSymbole::Bitmap(Res::IDB_BS_ZOOM_GANZ) },
     };
     for (const auto& b : bilder)
         if (b.p)
