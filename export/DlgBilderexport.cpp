@@ -76,25 +76,6 @@ PrivateProfile& BxIni()
     return leer;
 }
 
-/// The target is refused: a database's folder or one inside it, the home folder, the root. A
-/// folder that does not exist yet is judged by the nearest one above it that does, where only a
-/// database counts (a new folder below the home folder is the user's own).
-bool BxZielGeschuetzt(const QString& strZiel)
-{
-    QString strPfad = QDir::cleanPath(QDir(strZiel).absolutePath());
-    if (QFileInfo(strPfad).isDir())
-        return HtmlOrdnerGeschuetzt(strPfad);
-    while (!QFileInfo(strPfad).isDir()) {
-        const QString strOben = QFileInfo(strPfad).path();
-        if (strOben == strPfad)
-            return false;
-        strPfad = strOben;
-    }
-    if (strPfad == u"/"_s || strPfad == QDir::cleanPath(QDir::homePath()))
-        return false;
-    return HtmlOrdnerGeschuetzt(strPfad);
-}
-
 /// A file as it is found on disk (links resolved), for comparing sources with targets; a file
 /// that does not exist by its folder's real path.
 QString BxEchterPfad(const QString& strDatei)
@@ -409,7 +390,7 @@ bool CDlgBilderexport::Exportieren()
 
     // "Ja" at the old files deletes every file of the folder: never in a database's folder or
     // the home folder.
-    if (BxZielGeschuetzt(strOrdner)) {
+    if (ExportZielGeschuetzt(strOrdner)) {
         rueck.ProgMessageBox(CRueckmeldung::ART_FEHLER,
             StringTable::format(Res::IDS_TEXTDATEI_ZIEL_GESCHUETZT, { QDir::toNativeSeparators(strOrdner) }));
         return false;

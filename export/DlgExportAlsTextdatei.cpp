@@ -62,25 +62,6 @@ bool TdBildDatei(const QString& strName)
     return kForm.match(strName).hasMatch();
 }
 
-/// The target is refused: a database's folder or one inside it, the home folder, the root. A
-/// folder that does not exist yet is judged by the nearest one above it that does, where only a
-/// database counts (a new folder below the home folder is the user's own).
-bool TdZielGeschuetzt(const QString& strZiel)
-{
-    QString strPfad = QDir::cleanPath(QDir(strZiel).absolutePath());
-    if (QFileInfo(strPfad).isDir())
-        return HtmlOrdnerGeschuetzt(strPfad);
-    while (!QFileInfo(strPfad).isDir()) {
-        const QString strOben = QFileInfo(strPfad).path();
-        if (strOben == strPfad)
-            return false;
-        strPfad = strOben;
-    }
-    if (strPfad == u"/"_s || strPfad == QDir::cleanPath(QDir::homePath()))
-        return false;
-    return HtmlOrdnerGeschuetzt(strPfad);
-}
-
 bool TdAbbruch()
 {
     const LongOperationPump* pPumpe = LongOperationPump::running();
@@ -273,7 +254,7 @@ bool CDlgExportAlsTextdatei::ExportTextdatei()
     m_strMiniPic = strZiel + u'/' + QString::fromUtf16(CTextdatei::MINI_ORDNER);
 
     // The old files are deleted on "Ja": never those of a database or of the home folder.
-    if (TdZielGeschuetzt(strZiel)) {
+    if (ExportZielGeschuetzt(strZiel)) {
         rueck.ProgMessageBox(CRueckmeldung::ART_FEHLER,
             StringTable::format(Res::IDS_TEXTDATEI_ZIEL_GESCHUETZT, { QDir::toNativeSeparators(strZiel) }));
         return false;

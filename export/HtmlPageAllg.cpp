@@ -51,6 +51,22 @@ bool HtmlDatenbankDatei(const QString& strName)
         || strName.compare(u"Korvinax.info"_s, Qt::CaseInsensitive) == 0;
 }
 
+bool ExportZielGeschuetzt(const QString& strZiel)
+{
+    QString strPfad = QDir::cleanPath(QDir(strZiel).absolutePath());
+    if (QFileInfo(strPfad).isDir())
+        return HtmlOrdnerGeschuetzt(strPfad);
+    while (!QFileInfo(strPfad).isDir()) {
+        const QString strOben = QFileInfo(strPfad).path();
+        if (strOben == strPfad)
+            return false;
+        strPfad = strOben;
+    }
+    if (strPfad == u"/"_s || strPfad == QDir::cleanPath(QDir::homePath()))
+        return false;
+    return HtmlOrdnerGeschuetzt(strPfad);
+}
+
 bool HtmlOrdnerGeschuetzt(const QString& strOrdner)
 {
     const QString strSauber = QDir::cleanPath(QDir(strOrdner).absolutePath());

@@ -87,6 +87,10 @@ private:
 /// folder (or one it lies in) holds a picture database, or it is the home folder or the root.
 /// Keeping the files and writing over them ("Nein") stays possible.
 bool HtmlOrdnerGeschuetzt(const QString& strOrdner);
+/// True when an export must not write into `strZiel`: a database's folder or one inside it, the
+/// home folder, the root. A folder that does not exist yet is judged by the nearest one above it
+/// that does, where only a database counts (a new folder below the home folder is the user's own).
+bool ExportZielGeschuetzt(const QString& strZiel);
 /// True for a picture database's file name ("Korvinax.db" with SQLite's files beside it,
 /// "Korvinax.mdb", "Korvinax.info"), in any letter case: such a file is never deleted.
 bool HtmlDatenbankDatei(const QString& strName);
