@@ -278,6 +278,7 @@ struct Haenger
     std::mutex lock;
     std::condition_variable cv;
     bool frei = false;
+    bool drin = false; ///< a worker waits in the hanging query
     bool zurueck = false;
 
     void Loslassen()
@@ -285,6 +286,11 @@ struct Haenger
         std::lock_guard<std::mutex> g(lock);
         frei = true;
         cv.notify_all();
+    }
+    bool WarteAufEintritt()
+    {
+        std::unique_lock<std::mutex> g(lock);
+        return cv.wait_for(g, std::chrono::seconds(10), [this] { return drin; });
     }
     bool WarteAufRueckkehr()
     {
@@ -300,6 +306,8 @@ CDlgFreeSpeicher::Quelle FreiQuelle(std::shared_ptr<Haenger> haenger)
     q.frei = [haenger](const QString& wurzel) -> std::optional<quint64> {
         if (wurzel == u"/mnt/nas"_s && haenger) {
             std::unique_lock<std::mutex> g(haenger->lock);
+            haenger->drin = true;
+            haenger->cv.notify_all();
             haenger->cv.wait(g, [&] { return haenger->frei; });
             haenger->zurueck = true;
             haenger->cv.notify_all();
@@ -359,6 +367,7 @@ TEST(DlgFreeSpeicher, ClosingWhileAMountHangsClosesAtOnceAndDropsLateRows)
     // The two rows before the hanging mount arrive.
     ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Liste()->GetItemCount() == 2; }, 10000));
     EXPECT_EQ(dlg.GetZustand(), CDlgFreeSpeicher::ZUSTAND_LAEUFT);
+    ASSERT_TRUE(haenger->WarteAufEintritt());
 
     // "Schließen" returns with the dialog closed while the query still hangs: nothing waits.
     dlg.findChild<QPushButton*>(u"ctl_2"_s)->click();
@@ -380,6 +389,8 @@ TEST(DlgFreeSpeicher, TheDialogMayGoWhileTheWorkerStillWaits)
         CDlgFreeSpeicher dlg(nullptr, FreiQuelle(haenger));
         dlg.InitDialog();
         ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Liste()->GetItemCount() == 2; }, 10000));
+        // The dialog goes while the worker is inside the hanging query, not before it got there.
+        ASSERT_TRUE(haenger->WarteAufEintritt());
     }
     // The worker comes back to a state it shares only with itself.
     haenger->Loslassen();

@@ -260,7 +260,7 @@ TEST_F(BatchKonvertTest, EveryFormatReadsBackWithItsSize)
 TEST_F(BatchKonvertTest, NumbersAreUsedUpByFailuresAndTheLogSaysWhy)
 {
     bild(u"src/eins.png"_s, BkVerlauf(40, 30, 1));
-    bild(u"src/kaputt.jpg"_s, QImage(), "JPEG", false, QByteArray("\xFF\xD8\xFF\xE0 kein Bild", 16));
+    bild(u"src/kaputt.jpg"_s, QImage(), "JPEG", false, QByteArray("\xFF\xD8\xFF\xE0 kein Bild"));
     bild(u"src/drei.png"_s, BkVerlauf(40, 30, 3));
     BatchJob j = job(u"Out"_s);
     j.nNummer = 98;
