@@ -16,6 +16,7 @@
 #include "ui/UiIds.h"
 #include "ui/anschluss/EinstellungenAnschluss.h"
 #include "ui/controls/MyStaticTitel.h"
+#include "ui/param/ParamSeite.h"
 #include "ui/work/LongOperationPump.h"
 
 #include <QtCore/QDir>
@@ -36,6 +37,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -127,7 +129,21 @@ CDlgFilmerstellung::CDlgFilmerstellung(Anschluss anschluss, QWidget* pParent)
     };
     m_pBreite = zahlFeld(Res::IDC_FILM_BREITE, zahl(F::Breite));
     m_pHoehe = zahlFeld(Res::IDC_FILM_HOEHE, zahl(F::Hoehe));
-    m_pFps = zahlFeld(Res::IDC_FILM_FPS, 25);
+    // Change time and pictures per second: an edit with its spin arrows, the arrows kept in the
+    // allowed range; a typed value is checked at "Erstellen".
+    const auto spinFeld = [this](int nSpinId, int nEditId, int nMin, int nMax, int nWert, QLineEdit*& pEdit) {
+        auto* pSpin = new QSpinBox(this);
+        pSpin->setObjectName(FilmCtl(nSpinId));
+        pSpin->setRange(nMin, nMax);
+        pSpin->setValue(std::clamp(nWert, nMin, nMax));
+        pSpin->setMaximumWidth(100);
+        // lineEdit() is protected; the box's one line edit is its child and carries the edit's id.
+        pEdit = pSpin->findChild<QLineEdit*>();
+        pEdit->setObjectName(FilmCtl(nEditId));
+        pEdit->setText(QString::number(nWert));
+        return pSpin;
+    };
+    m_pFpsSpin = spinFeld(Res::IDC_FILM_FPS_SPIN, Res::IDC_FILM_FPS, 1, 60, 25, m_pFps);
     auto* groesseRaster = new QGridLayout(groesseGruppe);
     groesseRaster->addWidget(m_pTv43, 0, 0, 1, 4);
     groesseRaster->addWidget(m_pTv169, 1, 0, 1, 4);
@@ -137,14 +153,14 @@ CDlgFilmerstellung::CDlgFilmerstellung(Anschluss anschluss, QWidget* pParent)
     groesseRaster->addWidget(new QLabel(u"Höhe"_s, groesseGruppe), 3, 1);
     groesseRaster->addWidget(m_pHoehe, 3, 2);
     groesseRaster->addWidget(new QLabel(u"Bilder je Sekunde"_s, groesseGruppe), 4, 1);
-    groesseRaster->addWidget(m_pFps, 4, 2);
+    groesseRaster->addWidget(m_pFpsSpin, 4, 2);
 
     m_pDatei = new QLineEdit(ini ? CIniFile::GetString(*ini, F::Datei) : QString(), this);
     m_pDatei->setObjectName(FilmCtl(Res::IDC_FILM_DATEI));
     m_pDatei->setMinimumWidth(320);
     m_pDateiKnopf = new QPushButton(u"..."_s, this);
     m_pDateiKnopf->setObjectName(FilmCtl(Res::IDC_FILM_DATEI_KNOPF));
-    m_pZeit = zahlFeld(Res::IDC_FILM_ZEIT, zahl(F::Zeit));
+    m_pZeitSpin = spinFeld(Res::IDC_FILM_ZEIT_SPIN, Res::IDC_FILM_ZEIT, 20, 20000, zahl(F::Zeit), m_pZeit);
     m_pAudioKuerzen = new QCheckBox(u"Die Audiolänge auf die Videolänge kürzen"_s, this);
     m_pAudioKuerzen->setObjectName(FilmCtl(Res::IDC_FILM_AUDIO_KUERZEN));
     m_pAudioKuerzen->setChecked(true);
@@ -209,7 +225,7 @@ CDlgFilmerstellung::CDlgFilmerstellung(Anschluss anschluss, QWidget* pParent)
     raster->addWidget(m_pDateiKnopf, z++, 2);
     raster->addWidget(hinweis, z++, 0, 1, 3);
     raster->addWidget(new QLabel(u"Bildwechselzeit in Millisekunden (20 bis 20000)"_s, this), z, 0);
-    raster->addWidget(m_pZeit, z++, 1);
+    raster->addWidget(m_pZeitSpin, z++, 1);
     raster->addWidget(m_pAudioKuerzen, z++, 0, 1, 3);
     raster->addWidget(m_pKeinAudio, z++, 0, 1, 3);
     raster->addWidget(kein, z++, 0, 1, 3);
@@ -242,6 +258,8 @@ CDlgFilmerstellung::CDlgFilmerstellung(Anschluss anschluss, QWidget* pParent)
     connect(
         m_pVollbild, &QPushButton::clicked, this, [this] { OnEinstellungen(ParamSeiten::SEITE_VOLLBILD); });
     connect(m_pAudio, &QPushButton::clicked, this, [this] { OnEinstellungen(ParamSeiten::SEITE_MUSIK); });
+    // Tool tips: the second part of the string with a control's id.
+    CParamSeite::SetzeToolTips(this);
     Arbeiten(false);
 }
 
@@ -255,7 +273,7 @@ PrivateProfile* CDlgFilmerstellung::Ini() const
 void CDlgFilmerstellung::OnFilmgroesse()
 {
     const bool bEigen = m_pEigen->isChecked();
-    for (QLineEdit* p : { m_pBreite, m_pHoehe, m_pFps })
+    for (QWidget* p : std::initializer_list<QWidget*> { m_pBreite, m_pHoehe, m_pFpsSpin })
         p->setEnabled(bEigen && !m_bAktiv);
     if (!m_bAktiv)
         m_pAnzeigen->setEnabled(!m_pIntern->isChecked() || bool(m_anschluss.filmAnzeigen));
@@ -352,8 +370,9 @@ void CDlgFilmerstellung::OnErstellen()
         if (ProgMessageBox(CRueckmeldung::ART_JA_NEIN, Res::IDS_DATEI_UEBERSCHREIBEN, { strDatei })
             != CRueckmeldung::IDYES)
             return;
-        QFile::setPermissions(strDatei, QFile::ReadOwner | QFile::WriteOwner);
-        QFile::remove(strDatei);
+        // The older film stays until the new one is complete: the writer puts the new film in
+        // its place only after its last byte, so a cancelled compression choice or a failed
+        // start leaves the older film as it was.
     }
     // 6. The keys of this start.
     PrivateProfile* ini = Ini();

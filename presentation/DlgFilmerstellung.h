@@ -25,6 +25,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 class CDlgFilmerstellung : public QDialog
 {
@@ -104,6 +105,8 @@ private:
     QLineEdit* m_pDatei = nullptr;
     QLineEdit* m_pZeit = nullptr;
     QLineEdit* m_pFps = nullptr;
+    QSpinBox* m_pZeitSpin = nullptr;
+    QSpinBox* m_pFpsSpin = nullptr;
     QCheckBox* m_pAudioKuerzen = nullptr;
     QCheckBox* m_pKeinAudio = nullptr;
     QCheckBox* m_pZuschneiden = nullptr;

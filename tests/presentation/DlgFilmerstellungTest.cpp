@@ -27,6 +27,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -275,6 +276,78 @@ TEST_F(DlgFilmerstellungTest, EscWhileWorkingEndsTheFilmAndTheDialogIsIdleAgain)
     EXPECT_TRUE(dlg->isVisible());
     QTest::keyClick(dlg.get(), Qt::Key_Escape);
     EXPECT_FALSE(dlg->isVisible());
+}
+
+// The spin arrows beside the change time and the pictures per second step within their ranges
+// and write into the edits; the browse button and the method list show their tips.
+TEST_F(DlgFilmerstellungTest, SpinArrowsStayInTheirRangesAndControlsShowTheirTips)
+{
+    Bilder(1, 0);
+    auto dlg = Dialog();
+    struct Fall
+    {
+        int nSpin, nEdit, nMin, nMax;
+    };
+    for (const Fall f : { Fall { 1096, 1095, 20, 20000 }, Fall { 2860, 2859, 1, 60 } }) {
+        SCOPED_TRACE(f.nSpin);
+        auto* pSpin = Ctl<QSpinBox>(*dlg, f.nSpin);
+        ASSERT_NE(pSpin, nullptr);
+        EXPECT_EQ(Ctl<QLineEdit>(*dlg, f.nEdit)->parentWidget(), pSpin);
+        pSpin->setValue(f.nMax);
+        pSpin->stepBy(1);
+        EXPECT_EQ(Ctl<QLineEdit>(*dlg, f.nEdit)->text(), QString::number(f.nMax));
+        pSpin->setValue(f.nMin);
+        pSpin->stepBy(-1);
+        EXPECT_EQ(Ctl<QLineEdit>(*dlg, f.nEdit)->text(), QString::number(f.nMin));
+        pSpin->stepBy(1);
+        EXPECT_EQ(Ctl<QLineEdit>(*dlg, f.nEdit)->text(), QString::number(f.nMin + 1));
+    }
+    // The own size's fields, the pictures per second's arrows among them, follow the size radios.
+    EXPECT_FALSE(Ctl<QSpinBox>(*dlg, 2860)->isEnabled());
+    Ctl<QRadioButton>(*dlg, 8001)->setChecked(true);
+    EXPECT_TRUE(Ctl<QSpinBox>(*dlg, 2860)->isEnabled());
+    EXPECT_EQ(Ctl<QPushButton>(*dlg, 3102)->toolTip(), u"Datei suchen."_s);
+    EXPECT_EQ(Ctl<QComboBox>(*dlg, 3115)->toolTip(), u"Mit dieser Methode wird das neue Bild gebildet"_s);
+}
+
+// The older film stays until a new one takes its place: a cancelled compression choice after
+// "overwrite? Yes" leaves it whole.
+TEST_F(DlgFilmerstellungTest, AnOlderFilmStaysWhenTheCompressionIsCancelled)
+{
+    Bilder(2, 0);
+    const QString vorhanden = m_tmp.write(u"Film.avi"_s, "alter Film");
+    auto dlg = Dialog();
+    Ctl<QLineEdit>(*dlg, 8002)->setText(vorhanden);
+    m_feedback.answer = CRueckmeldung::IDYES;
+    m_bOptionenOk = false;
+    Ctl<QPushButton>(*dlg, 2849)->click();
+    EXPECT_EQ(m_nGefragt, 1);
+    EXPECT_TRUE(m_fake.m_aufrufe.isEmpty());
+    EXPECT_EQ(TempTree::read(vorhanden), "alter Film");
+}
+
+// The film gets the slide show's music only with "MitSound" 1 and "Kein Audio verwenden" off.
+TEST_F(DlgFilmerstellungTest, SoundFollowsTheSlideShowsChoiceAndTheNoAudioBox)
+{
+    Bilder(1, 0);
+    struct Fall
+    {
+        int nMitSound;
+        bool bKeinAudio;
+        bool bSound;
+    };
+    const Fall faelle[]
+        = { { 0, false, false }, { 1, false, true }, { 1, true, false }, { 2, false, false } };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(u"MitSound %1, kein Audio %2"_s.arg(f.nMitSound).arg(f.bKeinAudio).toStdString());
+        m_ini->WriteString(u"DIASHOW"_s, u"MitSound"_s, QString::number(f.nMitSound));
+        auto dlg = Dialog();
+        Ctl<QLineEdit>(*dlg, 8002)->setText(m_tmp.file(u"Ton%1%2.avi"_s.arg(f.nMitSound).arg(f.bKeinAudio)));
+        Ctl<QCheckBox>(*dlg, 2862)->setChecked(f.bKeinAudio);
+        Ctl<QPushButton>(*dlg, 2849)->click();
+        ASSERT_TRUE(dlg->Ergebnis().bOk);
+        EXPECT_EQ(dlg->Einstellungen().bSound, f.bSound);
+    }
 }
 
 } // namespace
