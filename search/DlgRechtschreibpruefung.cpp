@@ -386,9 +386,14 @@ void CDlgRechtschreibpruefung::SetLayout()
     // with the expanded part, the bars as they were.
     QWidget* pInhalt = content();
     QDialog* pFenster = GetWindow();
+    pInhalt->layout()->invalidate();
     pInhalt->layout()->activate();
-    const int nNeu = pInhalt->layout()->sizeHint().height();
-    pFenster->resize(pFenster->width(), pFenster->height() - pInhalt->height() + nNeu);
+    // The title wraps its lines: its height follows the width.
+    QLayout* pLayout = pInhalt->layout();
+    const int nNeu = pLayout->hasHeightForWidth() ? pLayout->totalHeightForWidth(pInhalt->width())
+                                                  : pLayout->totalSizeHint().height();
+    const int nBars = pFenster->height() - GetClientRectOhneBars().height();
+    pFenster->resize(pFenster->width(), nBars + nNeu);
     pInhalt->resize(pInhalt->width(), nNeu);
     RepositionBars();
 }
