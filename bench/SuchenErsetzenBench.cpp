@@ -197,11 +197,10 @@ void ersetzenOurs(benchmark::State& state)
     CKuvo kuvo;
     kuvo.OpenDatenbank(u.strKey, true);
     CBildArray liste;
-    for (qint64 nKey = 1; nKey <= kErsetzBilder; ++nKey) {
-        std::unique_ptr<CBild> pBild = kuvo.ReadBild(QString(), nKey);
-        if (!pBild)
-            break;
-        liste.Add(pBild.release());
+    kuvo.ReadAll(liste, -1);
+    if (liste.GetSize() != kErsetzBilder) {
+        state.SkipWithError("the collection was not read whole");
+        return;
     }
     long long nUndo = 0;
     JaRueckmeldung ja;

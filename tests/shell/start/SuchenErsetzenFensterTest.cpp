@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kBilder = 1000;
+constexpr int kArchivBilder = 1000;
 
 class SuchenErsetzenFensterTest : public apptest::AppFixture
 {
@@ -35,7 +35,7 @@ protected:
     /// 700 describes a "Leuchtturm", picture 900 a "Leuchttrum".
     void starte()
     {
-        m_strOrdner = datenbank(u"archiv"_s, u"Archiv"_s, kBilder, [](int i, CBild& bild) {
+        m_strOrdner = datenbank(u"archiv"_s, u"Archiv"_s, kArchivBilder, [](int i, CBild& bild) {
             bild.SetText(u"Hamburg"_s, CBild::TEXT_HERKUNFT);
             bild.SetText(u"Hamburg"_s, CBild::TEXT_BEMERKUNG);
             if (i == 700)
@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(starten());
         m_pFrame = m_pApp->Hauptfenster();
         CKorvinaxDoc* pDoc = m_pApp->Dokument();
-        for (qint64 nKey = 1; nKey <= kBilder; ++nKey)
+        for (qint64 nKey = 1; nKey <= kArchivBilder; ++nKey)
             pDoc->GetBilder().Add(pDoc->GetKuvo()->ReadBild(QString(), nKey).release());
         pDoc->UpdateAllViews(nullptr, ViewHint::LISTE);
         m_pFrame->resize(1100, 760);
@@ -128,9 +128,9 @@ TEST_F(SuchenErsetzenFensterTest, FindingAndReplacingReachTheGridAndTheFile)
     ctl<QLineEdit>(pFenster, Res::IDC_SE_SUCHEN)->setText(u"Hamburg"_s);
     ctl<QLineEdit>(pFenster, Res::IDC_SE_ERSETZEN)->setText(u"Lübeck"_s);
     ctl(pFenster, Res::IDC_SE_ALLE_ERSETZEN)->click();
-    EXPECT_EQ(boxen.value(1), StringTable::format(Res::IDS_ANZAHL_MODIFIZIERT, { kBilder }));
-    EXPECT_EQ(spalte(u"Herkunft"_s), QStringList(kBilder, u"Lübeck"_s));
-    EXPECT_EQ(spalte(u"Bemerkung"_s), QStringList(kBilder, u"Hamburg"_s));
+    EXPECT_EQ(boxen.value(1), StringTable::format(Res::IDS_ANZAHL_MODIFIZIERT, { kArchivBilder }));
+    EXPECT_EQ(spalte(u"Herkunft"_s), QStringList(kArchivBilder, u"Lübeck"_s));
+    EXPECT_EQ(spalte(u"Bemerkung"_s), QStringList(kArchivBilder, u"Hamburg"_s));
     EXPECT_EQ(m_pApp->Dokument()->GetBilder()[0]->GetText(CBild::TEXT_HERKUNFT), u"Lübeck"_s);
     EXPECT_EQ(iniWert(u"SuchenErsetzen"_s, u"Ersetzen"_s), u"Lübeck"_s);
 
