@@ -391,22 +391,25 @@ void CDlgSuchenErsetzen::OnAlleErsetzen()
                 rueck.AddFehlerZeile(seMitGrund(StringTable::load(Res::IDS_ERSETZEN_VERWORFEN), halten));
         }
         if (bTransaktion) {
+            // The slots of the ticked fields, in order.
+            std::vector<int> nSlotListe;
             unsigned nSpalten = 0;
             for (size_t f = 0; f < m_bFeld.size(); ++f)
-                if (m_bFeld[f])
+                if (m_bFeld[f]) {
+                    nSlotListe.push_back(seFelder()[f].nSlot);
                     nSpalten |= 1u << seFelder()[f].nSlot;
+                }
+            const size_t nSlots = nSlotListe.size();
             CTexteSchreiber schreiber(*pKuvo, nSpalten);
-            // The old texts of every picture written, to put back what was not stored.
-            struct Vorher
-            {
-                CBild* pBild;
-                std::array<QString, 5> texte;
-            };
-            std::vector<Vorher> geschrieben;
-            const auto zurueck = [this](const Vorher& vorher) {
-                for (size_t f = 0; f < m_bFeld.size(); ++f)
-                    if (m_bFeld[f])
-                        vorher.pBild->SetText(vorher.texte[f], seFelder()[f].nSlot);
+            // The pictures written and their old texts (nSlots each), to put back what was
+            // not stored.
+            std::vector<CBild*> geschrieben;
+            std::vector<QString> alt;
+            geschrieben.reserve(size_t(pListe->GetSize()));
+            alt.reserve(size_t(pListe->GetSize()) * nSlots);
+            const auto zurueck = [&](CBild& bild, const QString* pAlt) {
+                for (size_t k = 0; k < nSlots; ++k)
+                    bild.SetText(pAlt[k], nSlotListe[k]);
             };
             const auto fehlerZeile = [&rueck](const CBild& bild, const QString& strGrund) {
                 QString strZeile = StringTable::format(Res::IDS_ERSETZEN_NICHT_GESPEICHERT,
@@ -415,31 +418,42 @@ void CDlgSuchenErsetzen::OnAlleErsetzen()
                     strZeile += u' ' + strGrund;
                 rueck.AddFehlerZeile(strZeile);
             };
+            std::array<QString, 5> vorher;
             for (CBild* pBild : *pListe) {
-                Vorher vorher { pBild, {} };
+                // Most pictures hold nothing to replace: they are looked at without a copy.
+                bool bTreffer = false;
+                for (size_t k = 0; k < nSlots && !bTreffer; ++k) {
+                    const QStringView text = pBild->TextView(nSlotListe[k]);
+                    bTreffer = !text.isEmpty()
+                        && text.indexOf(
+                               m_strSuchen, 0, m_bGrossKlein ? Qt::CaseSensitive : Qt::CaseInsensitive)
+                            >= 0;
+                }
+                if (!bTreffer)
+                    continue;
                 bool bGeaendert = false;
                 auto pUndo = std::make_unique<CUndoData>();
-                for (size_t f = 0; f < m_bFeld.size(); ++f) {
-                    if (!m_bFeld[f])
-                        continue;
-                    const int nSlot = seFelder()[f].nSlot;
-                    QString strText = pBild->GetText(nSlot);
-                    vorher.texte[f] = strText;
-                    pUndo->m_strAlt[size_t(nSlot)] = strText;
+                for (size_t k = 0; k < nSlots; ++k) {
+                    QString strText = pBild->GetText(nSlotListe[k]);
+                    vorher[k] = strText;
                     if (ErsetzeInText(strText, m_strSuchen, m_strErsetzen, m_bGrossKlein, m_bWoerter)) {
-                        pBild->SetText(strText, nSlot);
+                        pBild->SetText(strText, nSlotListe[k]);
                         bGeaendert = true;
                     }
                 }
                 if (!bGeaendert)
                     continue;
+                for (size_t k = 0; k < nSlots; ++k)
+                    pUndo->m_strAlt[size_t(nSlotListe[k])] = vorher[k];
                 pUndo->m_nSortAlt = pBild->m_nSort;
                 pUndo->m_nMarkerAlt = (pBild->m_nFlags & CBild::FLAG_MARKED) ? 1 : 0;
                 MessageHold halten;
                 if (schreiber.Schreiben(*pBild, std::move(pUndo))) {
-                    geschrieben.push_back(std::move(vorher));
+                    geschrieben.push_back(pBild);
+                    for (size_t k = 0; k < nSlots; ++k)
+                        alt.push_back(std::move(vorher[k]));
                 } else {
-                    zurueck(vorher);
+                    zurueck(*pBild, vorher.data());
                     if (!schreiber.Gesperrt())
                         fehlerZeile(*pBild, seMitGrund(schreiber.Fehler(), halten));
                 }
@@ -450,12 +464,23 @@ void CDlgSuchenErsetzen::OnAlleErsetzen()
                 if (!schreiber.Gesperrt())
                     fehlerZeile(bild, strFehler);
             });
-            std::erase_if(geschrieben, [&](const Vorher& vorher) {
-                if (!nicht.contains(vorher.pBild))
-                    return false;
-                zurueck(vorher);
-                return true;
-            });
+            // Puts back the old texts of the written pictures that `weg` names.
+            const auto zurueckWenn = [&](const auto& weg) {
+                size_t nBleibt = 0;
+                for (size_t i = 0; i < geschrieben.size(); ++i) {
+                    if (weg(geschrieben[i])) {
+                        zurueck(*geschrieben[i], alt.data() + i * nSlots);
+                        continue;
+                    }
+                    for (size_t k = 0; k < nSlots; ++k)
+                        alt[nBleibt * nSlots + k] = std::move(alt[i * nSlots + k]);
+                    geschrieben[nBleibt++] = geschrieben[i];
+                }
+                geschrieben.resize(nBleibt);
+                alt.resize(nBleibt * nSlots);
+            };
+            if (!nicht.empty())
+                zurueckWenn([&nicht](const CBild* pBild) { return nicht.contains(pBild); });
             if (schreiber.Gesperrt())
                 rueck.AddFehlerZeile(
                     StringTable::format(Res::IDS_GRUPPENTEXTE_GESPERRT, { kSqliteBusyTimeoutMs / 1000 }));
@@ -464,8 +489,7 @@ void CDlgSuchenErsetzen::OnAlleErsetzen()
                 schreiber.Abgeben();
                 nGeschrieben = int(geschrieben.size());
             } else {
-                for (const Vorher& vorher : geschrieben)
-                    zurueck(vorher);
+                zurueckWenn([](const CBild*) { return true; });
                 rueck.AddFehlerZeile(seMitGrund(StringTable::load(Res::IDS_ERSETZEN_VERWORFEN), halten));
             }
         }
