@@ -25,10 +25,11 @@ PACKAGES=(
   chromium-headless-shell
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev qt6-multimedia-dev pulseaudio pulseaudio-utils ffmpeg
   dbus-daemon
+  libhunspell-dev hunspell-de-de
 )
 
 # Outside references the benchmarks compare against.
-BENCH_PACKAGES=(libvips-tools libvips-dev libmagickcore-6.q16-dev libjpeg-turbo-progs)
+BENCH_PACKAGES=(libvips-tools libvips-dev libmagickcore-6.q16-dev libjpeg-turbo-progs hunspell)
 
 install_missing() { # [extra packages...]
   local missing=()

@@ -9,7 +9,6 @@ namespace Res {
 
 // Strings of the messages below the shell, by number. Numbers from 9200 on are the program's own
 // additions (messages the Windows program did not have).
-constexpr int IDS_AKTION_ABGEBROCHEN = 366; // "*** Die Aktion wurde abgebrochen ***" (status bar)
 
 // SQLite failures the user sees: the file, then the library's own text (for support).
 /// Deleting a database whose files cannot go; each ends "Nur aus der Liste entfernen?": a Jet

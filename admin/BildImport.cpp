@@ -22,6 +22,7 @@
 #include "core/services/ViewHints.h"
 #include "core/util/UtilDatum.h"
 #include "core/util/UtilPfad.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/work/LongOperationPump.h"
 #include "ui/work/OrderedPipeline.h"

@@ -60,6 +60,8 @@ constexpr int ID_GRUPPENDATUM = 32938;
 constexpr int ID_SORTIERNUMMERN = 32910;
 constexpr int ID_BILDEIGENSCHAFTEN = 32814;
 constexpr int ID_EXPORT_TEXTDATEI = 32873;
+constexpr int ID_SUCHEN_ERSETZEN = 32878; // the search-and-replace window
+constexpr int ID_RECHTSCHREIBUNG = 32935; // the spelling-check window
 
 // "&Datei"
 constexpr int ID_FILM_DIASHOW = 32930; // "Filmerstellung (DiaShow) ..."

@@ -40,6 +40,7 @@ constexpr int IDS_KEINE_EIGENSCHAFTSDATEI = 313;
 constexpr int IDS_ALLE_AUSGEWAEHLTEN = 314;
 constexpr int IDS_BILD_ANZEIGEN = 342;
 constexpr int IDS_ALLE_BILDER_WIEDER = 353;
+constexpr int IDS_AKTION_ABGEBROCHEN = 366; // "*** Die Aktion wurde abgebrochen ***" (status bar)
 constexpr int IDS_FERTIG = 367; // "*** Fertig ***" (status bar)
 constexpr int IDS_VERZEICHNIS_NICHT_ANLEGBAR = 249; // "Verzeichnis '%s' kann nicht angelegt werden !"
 constexpr int IDS_GANZE_ZAHL_ZWISCHEN = 390; // "Bitte geben Sie eine ganze Zahl zwischen %d und %d ein."

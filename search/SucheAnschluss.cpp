@@ -3,10 +3,12 @@
 #include "core/db/DatenbankMarken.h"
 #include "core/db/Kuvo.h"
 #include "resources/BefehlsIds.h"
+#include "search/DlgRechtschreibpruefung.h"
 #include "search/DlgSearch.h"
 #include "search/DlgSearchBilddaten.h"
 #include "search/DlgSearchNachFarben.h"
 #include "search/DlgSearchZusatz.h"
+#include "search/DlgSuchenErsetzen.h"
 #include "search/DlgTextTreeAuswahl.h"
 #include "search/DlgTextTreeVerwaltung.h"
 #include "search/DlgTextViewZusatz.h"
@@ -25,6 +27,8 @@ CSucheBefehle::CSucheBefehle(SuchDienste dienste)
     , m_pUndo(std::make_unique<CDlgUndo>(
           UndoDienste { .pListe = m_dienste.pListe, .pKuvo = m_dienste.pKuvo, .hinweis = {} }))
     , m_pZusatz(std::make_unique<CDlgTextViewZusatz>(m_dienste))
+    , m_pSuchenErsetzen(std::make_unique<CDlgSuchenErsetzen>(m_dienste))
+    , m_pRechtschreibung(std::make_unique<CDlgRechtschreibpruefung>(m_dienste))
 {
 }
 
@@ -94,6 +98,9 @@ SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschlu
     }
     dienste.schluesselwoerterGeaendert = anschluss.schluesselwoerterGeaendert;
     dienste.fotograf = anschluss.fotograf;
+    dienste.markiereBild = [&rahmen](qsizetype nIndex) { return rahmen.MarkiereBild(nIndex); };
+    dienste.hinweis = [&rahmen](int nHint) { rahmen.Hinweis(nHint); };
+    dienste.auswahlHinweis = [&rahmen] { rahmen.AuswahlHinweis(); };
     return dienste;
 }
 
@@ -125,6 +132,29 @@ std::unique_ptr<CSucheBefehle> AttachSearch(
     };
     zusatz.leerlauf = [p] { p->Zusatzfenster().OnIdleUpdateCmdUI(); };
     befehle.SetzeFenster(Res::ID_BILDDATEN, std::move(zusatz));
+    // 32878 and 32935: the two windows beside the grid; a visible one follows the selection
+    // in the frame's idle update.
+    IBefehlsAnschluss::Fenster ersetzen;
+    ersetzen.zeigen = [p](QWidget* pParent) { p->SuchenErsetzen().ShowModeless(pParent); };
+    ersetzen.existiert = [p] { return p->SuchenErsetzen().IstOffen(); };
+    ersetzen.sichtbar = [p] {
+        const QWidget* pFenster = p->SuchenErsetzen().GetWindow();
+        return pFenster && pFenster->isVisible();
+    };
+    ersetzen.leerlauf = [p] {
+        p->SuchenErsetzen().OnIdleUpdateCmdUI();
+        p->SuchenErsetzen().Leerlauf();
+    };
+    befehle.SetzeFenster(Res::ID_SUCHEN_ERSETZEN, std::move(ersetzen));
+    IBefehlsAnschluss::Fenster rechtschreibung;
+    rechtschreibung.zeigen = [p](QWidget* pParent) { p->Rechtschreibung().ShowModeless(pParent); };
+    rechtschreibung.existiert = [p] { return p->Rechtschreibung().IstOffen(); };
+    rechtschreibung.sichtbar = [p] {
+        const QWidget* pFenster = p->Rechtschreibung().GetWindow();
+        return pFenster && pFenster->isVisible();
+    };
+    rechtschreibung.leerlauf = [p] { p->Rechtschreibung().OnIdleUpdateCmdUI(); };
+    befehle.SetzeFenster(Res::ID_RECHTSCHREIBUNG, std::move(rechtschreibung));
     AttachGruppentexte(befehle, p->Dienste());
     AttachGruppendatumUndSortiernummern(befehle, rahmen, p->Dienste());
     return pSuche;

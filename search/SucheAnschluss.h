@@ -24,7 +24,10 @@
 #include <memory>
 #include <optional>
 
+class CBild;
 class CBildArray;
+class CDlgRechtschreibpruefung;
+class CDlgSuchenErsetzen;
 class CDlgTextViewZusatz;
 class CDlgUndo;
 class CKuvo;
@@ -72,6 +75,14 @@ struct SuchDienste
     /// FOTOGRAF_NEU ("Neu") or FOTOGRAF_AENDERN ("Ändern") with the edited name in `strName`,
     /// any other value when cancelled (`strName` then unchanged). Unset: no photographer dialog.
     std::function<int(QWidget* pParent, QString& strName)> fotograf;
+    /// Selects picture `nIndex` of the shown list alone (outside the list: none), brings it into
+    /// view (grid: scrolled to it; single-picture mode: hint 10) and sends the selection hint
+    /// (IRahmenDienste::MarkiereBild). Unset: only the list's selection flags change.
+    std::function<CBild*(qsizetype nIndex)> markiereBild;
+    /// Sends view hint `nHint` to every view of the document. Unset: none.
+    std::function<void(int nHint)> hinweis;
+    /// The picture view sends the selection hint. Unset: none.
+    std::function<void()> auswahlHinweis;
     static constexpr int FOTOGRAF_NEU = 100;
     static constexpr int FOTOGRAF_AENDERN = 101;
 };
@@ -120,10 +131,17 @@ public:
     /// life; its window exists between the command and its closing.
     CDlgTextViewZusatz& Zusatzfenster() { return *m_pZusatz; }
 
+    /// The search-and-replace window of command 32878 and the spelling check of 32935, kept
+    /// for the window's life; each window exists between its command and its closing.
+    CDlgSuchenErsetzen& SuchenErsetzen() { return *m_pSuchenErsetzen; }
+    CDlgRechtschreibpruefung& Rechtschreibung() { return *m_pRechtschreibung; }
+
 private:
     SuchDienste m_dienste;
     std::unique_ptr<CDlgUndo> m_pUndo;
     std::unique_ptr<CDlgTextViewZusatz> m_pZusatz;
+    std::unique_ptr<CDlgSuchenErsetzen> m_pSuchenErsetzen;
+    std::unique_ptr<CDlgRechtschreibpruefung> m_pRechtschreibung;
 };
 
 /// The services of the dialogs, filled from the frame and the document: the shown list, the
@@ -135,8 +153,7 @@ SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschlu
 /// and the document must outlive the result, which the caller keeps for the window's life.
 /// The keyword management (32902), the undo list (32945, with its enable test), the group
 /// texts (32813), the group date (32938), the sort numbers (32910) and the additional-data
-/// editor (32914, a window) attach through `befehle`, the sort dialog of 32807 through `suche`;
-/// the library's other commands (the
-/// spelling check, search and replace) will attach there once they are built.
+/// editor (32914, a window), search and replace (32878, a window) and the spelling check (32935,
+/// a window) attach through `befehle`, the sort dialog of 32807 through `suche`.
 std::unique_ptr<CSucheBefehle> AttachSearch(
     IRahmenDienste& rahmen, IBefehlsAnschluss& befehle, ISuchAnschluss& suche, SucheAnschluss anschluss);

@@ -301,4 +301,66 @@ constexpr int IDS_DATEN_GEAENDERT = 633;
 /// The clipboard's additional data are damaged: nothing was pasted.
 constexpr int IDS_ZUSATZBLOCK_BESCHAEDIGT = 9730;
 
+// The search-and-replace window "Suchen und Ersetzen" (dialog 232) and the spelling check
+// "Rechtschreibprüfung" (dialog 344), beside the grid. Both tick the five fields with 1537 to 1541.
+constexpr int IDD_SUCHEN_ERSETZEN = 232;
+constexpr int IDC_SE_SUCHEN = 2542; // "Suchen nach"
+constexpr int IDC_SE_ERSETZEN = 2543; // "Ersetzen durch"
+constexpr int IDC_SE_GROSSKLEIN = 2547; // "Groß-/Kleinschreibung beachten"
+constexpr int IDC_SE_WOERTER = 2548; // "Nur ganze Wörter suchen"
+constexpr int IDC_FELD_BESCHREIBUNG = 1537;
+constexpr int IDC_FELD_HERKUNFT = 1538;
+constexpr int IDC_FELD_SUCH1 = 1539;
+constexpr int IDC_FELD_SUCH2 = 1540;
+constexpr int IDC_FELD_BEMERKUNG = 1541;
+constexpr int IDC_SE_SUCHEN_KNOPF = 2549; // "Suchen"
+constexpr int IDC_SE_WEITERSUCHEN = 2534; // "Weitersuchen", the default button
+constexpr int IDC_SE_ERSETZEN_KNOPF = 2545; // "Ersetzen", only with a selected picture
+constexpr int IDC_SE_ALLE_ERSETZEN = 2546; // "Alle ersetzen"
+constexpr int IDS_SUCHE_BEENDET = 374; // "Suche ist beendet.\nKein weiteres Bild gefunden."
+constexpr int IDS_ANZAHL_MODIFIZIERT = 375; // "Anzahl der modifizierten Bilder = %d"
+constexpr int IDS_ERSETZEN_FRAGE = 376; // search string, replacement
+constexpr int IDS_ALLE_ERSETZEN_FRAGE = 377; // search string, replacement
+constexpr int IDS_NICHTS_ERSETZT = 378; // "Es gab Nichts zu ersetzen !"
+/// "Bild %d (\"%s\") konnte nicht gespeichert werden.": one line of the error list of "Alle
+/// ersetzen" (key, Beschreibung).
+constexpr int IDS_ERSETZEN_NICHT_GESPEICHERT = 9823;
+/// "Die Änderungen wurden nicht gespeichert (die Datenbank hat sie verworfen)."
+constexpr int IDS_ERSETZEN_VERWORFEN = 9824;
+
+constexpr int IDD_RECHTSCHREIBUNG = 344;
+constexpr int IDC_RS_FORTSCHRITT = 1167; // "%d von %d"
+constexpr int IDC_RS_GROESSE = 3142; // "Reduzieren" / "Erweitern"
+constexpr int IDC_RS_ERGEBNIS = 2848; // read-only: the labels of the wrong fields
+constexpr int IDC_RS_WORT = 2882; // "Zu prüfendes Wort"
+constexpr int IDC_RS_WOERTERBUCH = 3131; // the user word list's path
+constexpr int IDC_RS_DURCHSUCHEN = 3102; // "..."
+constexpr int IDC_RS_HINWEIS = 1265; // the single word's verdict
+constexpr int IDC_RS_ALTERNATIVEN = 2887; // the suggestions, one a line
+constexpr int IDC_RS_BEGINNEN = 3129; // "Prüfung beginnen", the default button
+constexpr int IDC_RS_FORTSETZEN = 3130; // "Prüfung fortsetzen"
+constexpr int IDC_RS_WORT_PRUEFEN = 3143; // "Wort überprüfen"
+constexpr int IDC_RS_EINTRAGEN = 3162; // "Wort nicht mehr prüfen,\nin Wörterbuch eintragen"
+constexpr int IDC_RS_FEHLERHAFTE = 3144; // "Fehlerhafte Wörter anzeigen"
+constexpr int IDS_RS_BEMERKUNG = 601;
+constexpr int IDS_RS_BESCHREIBUNG = 602;
+constexpr int IDS_RS_HERKUNFT = 604;
+constexpr int IDS_RS_SUCH1 = 605;
+constexpr int IDS_RS_SUCH2 = 606;
+constexpr int IDS_RS_KEIN_FEHLER = 1340; // "Prüfung beendet. Kein Rechtschreibfehler gefunden."
+constexpr int IDS_RS_REDUZIEREN = 5001;
+constexpr int IDS_RS_ERWEITERN = 5002;
+constexpr int IDS_RS_WORT_FALSCH = 5003; // "Wort ist nicht Ok"
+constexpr int IDS_RS_WORT_OK = 5004; // "Wort ist Ok"
+constexpr int IDS_RS_TITEL1 = 5005;
+constexpr int IDS_RS_TITEL2 = 5006;
+constexpr int IDS_RS_EIGENES_WORT = 5007; // "Das Wort steht im eigenen Wörterbuch"
+constexpr int IDS_RS_KEIN_WOERTERBUCH = 5008;
+constexpr int IDS_RS_CAPTION = 5009; // "Rechtschreibprüfung"
+constexpr int IDS_RS_ESC = 5010; // "(Abbrechen mit Taste Esc)"
+/// "Das Wörterbuch für die Rechtschreibprüfung fehlt:\n%s": the hunspell files (their paths).
+constexpr int IDS_RS_HUNSPELL_FEHLT = 9825;
+/// "Das eigene Wörterbuch \"%s\" konnte nicht vollständig gelesen werden ..."
+constexpr int IDS_RS_LISTE_UNVOLLSTAENDIG = 9826;
+
 } // namespace Res

@@ -116,7 +116,6 @@ constexpr int ID_MINIATUREN_NEU = 32848;
 constexpr int ID_WORTLISTE = 32867;
 constexpr int ID_BILDVERGLEICH = 32868;
 constexpr int ID_GEHE_ZU_BILDNUMMER = 32946;
-constexpr int ID_SUCHEN_ERSETZEN = 32878;
 
 // "&Bearbeiten"
 constexpr int ID_KOPIEREN = 32865; // the current picture to the clipboard
@@ -128,7 +127,6 @@ constexpr int ID_MARKIERUNG_UMDREHEN = 32850;
 constexpr int ID_SORTIEREN = 32807;
 constexpr int ID_EXPORT_BILDEIGENSCHAFTEN = 32863;
 constexpr int ID_IMPORT_BILDEIGENSCHAFTEN = 32864;
-constexpr int ID_RECHTSCHREIBUNG = 32935;
 
 // "&Ansicht"
 constexpr int ID_SYMBOLLEISTE2 = 32905;

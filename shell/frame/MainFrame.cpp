@@ -785,6 +785,11 @@ CBild* CMainFrame::NavigiereBild(int nModus)
     default:
         break;
     }
+    return markiereNur(i);
+}
+
+CBild* CMainFrame::markiereNur(qsizetype i)
+{
     SetAnzahlMarkiert(1);
     m_pBildView->MachSichtbar(i);
     m_pBildView->SetMarkierung(i, i, true);
@@ -792,6 +797,25 @@ CBild* CMainFrame::NavigiereBild(int nModus)
     m_pBildView->ShowBildInfo(pBild);
     m_pBildView->SendAuswahlHint();
     return pBild;
+}
+
+CBild* CMainFrame::MarkiereBild(qsizetype nIndex)
+{
+    CBildArray& bilder = m_doc.GetBilder();
+    const qsizetype n = bilder.GetSize();
+    if (!m_pBildView || n == 0)
+        return nullptr;
+    m_pBildView->SetMarkierung(0, n - 1, false);
+    if (nIndex < 0 || nIndex >= n) {
+        SetAnzahlMarkiert(0);
+        m_pBildView->ShowBildInfo(nullptr);
+        m_pBildView->SendAuswahlHint();
+        return nullptr;
+    }
+    // In single-picture mode the view shows the picture alone before the selection hint.
+    if (m_pBildView->GetModus() == CBildView::MODUS_EINZELBILD)
+        m_doc.UpdateAllViews(nullptr, ViewHint::BILD, HintObjekt { bilder[nIndex] });
+    return markiereNur(nIndex);
 }
 
 void CMainFrame::GeheZuBild(int nModus)

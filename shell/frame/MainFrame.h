@@ -233,6 +233,7 @@ public:
     /// wrap-around), 4 a random one; sends the selection hint and returns the picture, or
     /// null with an empty list.
     CBild* NavigiereBild(int nModus) override;
+    CBild* MarkiereBild(qsizetype nIndex) override;
     /// Starts the random steps (mode 4) of NavigiereBild from `nSamen`, so a test sees one
     /// known sequence. By default the sequence starts from the system's entropy.
     void SetZufallsSamen(quint32 nSamen) { m_zufall.seed(nSamen); }
@@ -270,6 +271,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Selects picture `i` alone (the others were cleared), scrolls to it, shows it in the
+    /// panes and sends the selection hint: the selected picture.
+    CBild* markiereNur(qsizetype i);
     /// The menus, tool bars and keys with the handlers of the commands built so far.
     void BaueBefehle();
     /// Connects the picture view to the zoom bar, the status panes and the commands.

@@ -153,7 +153,8 @@ TEST_F(SucheAnschlussTest, AttachesTheTextSearchWhoseDialogCountsTheFramesSelect
     EXPECT_TRUE(suche.sortieren) << "the sort dialog of 32807";
     EXPECT_EQ(befehle.ids,
         (QList<unsigned> { unsigned(Res::ID_SCHLUESSELWORTVERWALTUNG), unsigned(Res::ID_RUECKGAENGIG),
-            unsigned(Res::ID_BILDDATEN), unsigned(Res::ID_GRUPPENTEXTE), unsigned(Res::ID_GRUPPENDATUM),
+            unsigned(Res::ID_BILDDATEN), unsigned(Res::ID_SUCHEN_ERSETZEN), unsigned(Res::ID_RECHTSCHREIBUNG),
+            unsigned(Res::ID_GRUPPENTEXTE), unsigned(Res::ID_GRUPPENDATUM),
             unsigned(Res::ID_SORTIERNUMMERN) }));
 
     const std::unique_ptr<ISuchDialog> pDialog = suche.fabriken.value(Res::ID_BILDER_SUCHEN)(&rahmen);

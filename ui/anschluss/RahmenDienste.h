@@ -40,6 +40,10 @@ public:
     virtual QList<const CBild*> MarkierteBilder() = 0;
     /// Moves the grid's selection to the last picture of the shown list.
     virtual void AuswahlAnsEnde() = 0;
+    /// Selects picture `nIndex` of the shown list alone (outside the list: none), brings it
+    /// into view (the grid scrolls to it; in single-picture mode hint 10 shows it) and sends
+    /// the selection hint. The selected picture, or null. A frame without a view does nothing.
+    virtual CBild* MarkiereBild(qsizetype /*nIndex*/) { return nullptr; }
 
     /// Pane 144 (pictures shown) and pane 146 (pictures selected).
     virtual void SetzePaneAnzahl(qsizetype n) = 0;

@@ -853,7 +853,7 @@ TEST_F(Rahmen, EveryRowAFeatureLibraryOwnsHasAHandlerOnceAttached)
             { 32812, 32852, 32875, 32876, 32877, 32911, 32912, 32933, 32939, 32949, 32952, 32959, 32967 } },
         { BefehlsBesitzer::Export, {} },
         { BefehlsBesitzer::Presentation, { 32860, 32947, 32951 } },
-        { BefehlsBesitzer::Search, { 32867, 32868, 32878, 32935 } },
+        { BefehlsBesitzer::Search, { 32867, 32868 } },
     };
     for (const Bibliothek& b : bibliotheken) {
         SCOPED_TRACE(CBefehlsTabelle::Name(b.besitzer));
