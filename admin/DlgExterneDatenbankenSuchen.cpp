@@ -45,8 +45,8 @@ QString InfoOrdner(const QString& strInfoDatei)
     return QFileInfo(strInfoDatei).absolutePath();
 }
 
-// The engine rule of both links: SQLite always; Jet 35 and 36 read-only; other numbers
-// cannot be read here (412 for 35 would never come, kept for the message's number).
+// The engine rule of both links: SQLite always; Jet 35 and 36 are read here, never written, so
+// they are linked read-only; another engine number cannot be read (412 below 36, else 413).
 bool EngineLesbar(const DB_INFO& info, bool& bReadOnly)
 {
     if (info.m_nSQLite)
@@ -56,11 +56,11 @@ bool EngineLesbar(const DB_INFO& info, bool& bReadOnly)
         bReadOnly = true;
         return true;
     }
-    ProgMessageBox(CRueckmeldung::ART_FEHLER, nVersion == 35 ? Res::IDS_DAO35_FEHLT : Res::IDS_DAO36_FEHLT);
+    ProgMessageBox(CRueckmeldung::ART_FEHLER, nVersion < 36 ? Res::IDS_DAO35_FEHLT : Res::IDS_DAO36_FEHLT);
     return false;
 }
 
-DB_EINTRAG EintragVon(const DB_INFO& info, bool bReadOnly)
+DB_EINTRAG LinkEintragVon(const DB_INFO& info, bool bReadOnly)
 {
     DB_EINTRAG e;
     e.m_strDB = info.m_strName;
@@ -85,6 +85,8 @@ CDlgExterneDatenbankenSuchen::CDlgExterneDatenbankenSuchen(QWidget* parent, Ansc
     setObjectName(u"dlg_%1"_s.arg(Res::IDD_EXTERNE_SUCHEN));
     setWindowTitle(u"Externe Datenbanken suchen"_s);
     setMinimumSize(580, 300);
+    // Wide enough for the shortened-search box beside "Laufwerke ..." until the user sizes it.
+    resize(780, 540);
 
     const auto knopf = [this](int nID, const QString& text) {
         auto* p = new QPushButton(text, this);
@@ -107,7 +109,6 @@ CDlgExterneDatenbankenSuchen::CDlgExterneDatenbankenSuchen(QWidget* parent, Ansc
     m_pNotiz = new QLabel(u"Mehrere Verzeichnisse werden durch Semikolons getrennt."_s, this);
     m_pNotiz->setObjectName(u"ctl_%1"_s.arg(Res::IDC_EXTERN_NOTIZ));
     m_pNotiz->setStyleSheet(u"color: rgb(0,0,128); background: transparent;"_s);
-    m_pNotiz->setWordWrap(true);
     m_pLaufwerke = knopf(Res::IDC_EXTERN_LAUFWERKE, u"Laufwerke ..."_s);
     m_pSuchen = knopf(Res::IDC_EXTERN_SUCHEN, u"Suchen"_s);
     m_pSuchen->setDefault(true);
@@ -162,8 +163,8 @@ CDlgExterneDatenbankenSuchen::CDlgExterneDatenbankenSuchen(QWidget* parent, Ansc
     pHaupt->addLayout(pZeile1);
     auto* pZeile2 = new QGridLayout;
     pZeile2->addWidget(m_pRekursiv, 0, 0);
+    pZeile2->addWidget(m_pNotiz, 0, 1, Qt::AlignRight);
     pZeile2->addWidget(m_pVerkuerzt, 1, 0);
-    pZeile2->addWidget(m_pNotiz, 0, 1);
     pZeile2->addWidget(m_pLaufwerke, 1, 1, Qt::AlignRight);
     pZeile2->setColumnStretch(0, 1);
     pHaupt->addLayout(pZeile2);
@@ -331,7 +332,9 @@ void CDlgExterneDatenbankenSuchen::Suchen()
     std::shared_ptr<ExterneSucheStand> stand;
     {
         CMyWaitCursor warten;
-        QString strWurzel;
+        QString strWurzel = wurzeln.value(0);
+        if (!strWurzel.isEmpty())
+            ProgMessageBox(CRueckmeldung::ART_STATUSZEILE, Res::IDS_EXTERN_SUCHE_IN, { strWurzel });
         stand = ExterneSucheLaufen(
             this, wurzeln, bRekursiv, bVerkuerzt, m_stop,
             [&](const ExterneSucheStand& s) {
@@ -448,7 +451,7 @@ bool CDlgExterneDatenbankenSuchen::LinkTemporary(
 {
     if (!EngineLesbar(info, bReadOnly))
         return false;
-    auto pEintrag = std::make_unique<DB_EINTRAG>(EintragVon(info, bReadOnly));
+    auto pEintrag = std::make_unique<DB_EINTRAG>(LinkEintragVon(info, bReadOnly));
     pEintrag->m_strKey = CUtilUmgebung::NewGuidString();
     pEintrag->m_strKnoten = strKnoten;
     if (mapNamen.isEmpty())
@@ -464,7 +467,7 @@ bool CDlgExterneDatenbankenSuchen::LinkPermanent(
 {
     if (!EngineLesbar(info, bReadOnly))
         return false;
-    DB_EINTRAG e = EintragVon(info, bReadOnly);
+    DB_EINTRAG e = LinkEintragVon(info, bReadOnly);
     if (!strKnoten.isEmpty())
         e.m_strKnoten = strKnoten;
     while (CKuvoIni::ExistsDBName(e.m_strKnoten, e.m_strDB))

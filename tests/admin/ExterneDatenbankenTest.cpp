@@ -121,8 +121,10 @@ protected:
     QStringList Texte() const
     {
         QStringList texte;
+        // The boxes; status-bar texts are left out.
         for (const auto& box : meldungen.shown)
-            texte.append(box.second);
+            if (box.first != CRueckmeldung::ART_STATUSZEILE)
+                texte.append(box.second);
         return texte;
     }
 
@@ -239,6 +241,9 @@ TEST_F(ExterneSucheTest, ShortenedSearchNeverEntersTheStoreFolders)
     // r, A, B, C: the three store folders of A and the one below them are not entered.
     EXPECT_EQ(dlg->OrdnerGezaehlt(), 4);
     EXPECT_EQ(dlg->Hinweis()->text(), u"Gefundene Datenbanken: 2"_s);
+    // The root is searched without its closing "/" and named in the status bar.
+    EXPECT_TRUE(meldungen.shown.contains(QPair<int, QString>(
+        CRueckmeldung::ART_STATUSZEILE, u"Suche Bilddateien in "_s + wurzel + u" ..."_s)));
     EXPECT_TRUE(dlg->Liste()->topLevelItem(0)->isSelected());
     EXPECT_TRUE(dlg->Markierte()->isChecked());
     // The text is stored as typed.
@@ -255,14 +260,18 @@ TEST_F(ExterneSucheTest, ShortenedSearchNeverEntersTheStoreFolders)
 
 TEST_F(ExterneSucheTest, NoticeCountsEveryInfoFileWhileTheListHoldsOnlyDatabases)
 {
+    // A last folder that holds the walk long enough for the notice to show the final count.
+    tree.mkdir(u"r/Z"_s);
     auto dlg = Suche(wurzel);
     QStringList hinweise;
-    // Slow the walk down so the notice is shown while it runs.
-    dlg->m_ordnerBetreten = [](const QString&) { QThread::msleep(60); };
+    dlg->m_ordnerBetreten = [](const QString& ordner) {
+        if (ordner.endsWith(u"/Z"_s))
+            QThread::msleep(350);
+    };
     dlg->m_hinweisGezeigt = [&] { hinweise.append(dlg->Hinweis()->text()); };
     dlg->Suchen();
     ASSERT_FALSE(hinweise.isEmpty());
-    EXPECT_TRUE(hinweise.last().startsWith(u"3 - "_s)) << hinweise.last().toStdString();
+    EXPECT_EQ(hinweise.last(), u"3 - "_s + wurzel + u"/Z"_s);
     EXPECT_EQ(dlg->Zeilen().size(), 2u);
 }
 
@@ -353,9 +362,10 @@ TEST_F(ExterneSucheTest, JetDatabasesAreLinkedReadOnlyAndUnknownEnginesRefused)
 {
     Datenbank(u"j/J36"_s, u"Jet"_s, {}, 36, false);
     Datenbank(u"j/J40"_s, u"Fremd"_s, {}, 40, false);
+    Datenbank(u"j/J30"_s, u"Uralt"_s, {}, 30, false);
     auto dlg = Suche(tree.file(u"j"_s));
     dlg->Suchen();
-    ASSERT_EQ(dlg->Zeilen().size(), 2u);
+    ASSERT_EQ(dlg->Zeilen().size(), 3u);
     dlg->ReadOnly()->setChecked(false);
     dlg->Liste()->clearSelection();
     dlg->TemporaerVerbinden();
@@ -365,9 +375,11 @@ TEST_F(ExterneSucheTest, JetDatabasesAreLinkedReadOnlyAndUnknownEnginesRefused)
     EXPECT_EQ(temp[0].m_strReadOnly, u"1"_s);
     EXPECT_FALSE(temp[0].m_bSQLite);
     EXPECT_EQ(temp[0].m_strDAOVersion, u"36"_s);
-    ASSERT_EQ(Texte().size(), 2);
+    // In list order: Fremd (40), Jet, Uralt (30).
+    ASSERT_EQ(Texte().size(), 3);
     EXPECT_TRUE(Texte()[0].contains(u"DAO-Version 3.6"_s));
-    EXPECT_EQ(Texte()[1], u"1 Datenbank(en) temporär verbunden."_s);
+    EXPECT_TRUE(Texte()[1].contains(u"DAO-Version 3.5"_s));
+    EXPECT_EQ(Texte()[2], u"1 Datenbank(en) temporär verbunden."_s);
 }
 
 TEST_F(ExterneSucheTest, SixPermanentLinksAskFirstAndAreRegisteredLinked)

@@ -9,6 +9,7 @@
 #include "core/list/BildArray.h"
 #include "resources/BefehlsIds.h"
 #include "shell/doc/KorvinaxDoc.h"
+#include "shell/start/StartAnschluss.h"
 #include "tests/shell/AppFixture.h"
 #include "tests/shell/DialogSchritte.h"
 
@@ -23,6 +24,18 @@ namespace {
 
 class ExterneDatenbankenFensterTest : public apptest::AppFixture
 {
+};
+
+// The start's hand-over as the program has it for the link step, recorded as the fixture's.
+class VerknuepfenderAnschluss : public apptest::RecordingAnschluss
+{
+public:
+    void VerknuepfeExterneDatenbanken(
+        const QString& strOrdner, const QString& strGruppe, bool bReadOnly) override
+    {
+        RecordingAnschluss::VerknuepfeExterneDatenbanken(strOrdner, strGruppe, bReadOnly);
+        StartAnschluss().VerknuepfeExterneDatenbanken(strOrdner, strGruppe, bReadOnly);
+    }
 };
 
 TEST_F(ExterneDatenbankenFensterTest, FoundDatabaseIsShownReadOnlyOnAFreshConfiguration)
@@ -68,7 +81,13 @@ TEST_F(ExterneDatenbankenFensterTest, CommandFileLinksTheFolderTreeAtStartUp)
     const QString strCmd = m_tmp.write(u"verknuepfen.cmd"_s,
         "[CMD]\r\nImport_Path=" + m_tmp.file(u"media/dvd"_s).toUtf8()
             + "\r\nImport_Gruppe=Reise\r\nImport_ReadOnly=1\r\n");
-    ASSERT_TRUE(starten({ u"-Cmd="_s + strCmd }));
+    VerknuepfenderAnschluss verknuepfen;
+    CKorvinaxApp::Umgebung u = umgebung({ u"-Cmd="_s + strCmd });
+    u.anschluss = &verknuepfen;
+    m_pApp = std::make_unique<CKorvinaxApp>(std::move(u));
+    ASSERT_TRUE(m_pApp->InitInstance());
+    QApplication::processEvents();
+    EXPECT_EQ(verknuepfen.log.filter(u"Verknuepfen"_s).size(), 1);
     QStringList namen;
     for (int n = 1; n <= CKuvoIni::GetTempAnzahl(); ++n) {
         DB_EINTRAG e;
