@@ -8,7 +8,6 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/util/UtilUmgebung.h"
-#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/controls/MyStaticTitel.h"
 #include "ui/dialogs/FensterPosition.h"
@@ -17,7 +16,6 @@
 #include <QtCore/QFileInfo>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -161,13 +159,17 @@ CDlgExterneDatenbankenSuchen::CDlgExterneDatenbankenSuchen(QWidget* parent, Ansc
     pZeile1->addWidget(m_pVerzeichnis, 1);
     pZeile1->addWidget(m_pDurchsuchen);
     pHaupt->addLayout(pZeile1);
-    auto* pZeile2 = new QGridLayout;
-    pZeile2->addWidget(m_pRekursiv, 0, 0);
-    pZeile2->addWidget(m_pNotiz, 0, 1, Qt::AlignRight);
-    pZeile2->addWidget(m_pVerkuerzt, 1, 0);
-    pZeile2->addWidget(m_pLaufwerke, 1, 1, Qt::AlignRight);
-    pZeile2->setColumnStretch(0, 1);
-    pHaupt->addLayout(pZeile2);
+    // The note and "Laufwerke ..." at the right of the two boxes, each row on its own so the
+    // long box text is not squeezed by the note.
+    auto* pZeile2a = new QHBoxLayout;
+    pZeile2a->addWidget(m_pRekursiv);
+    pZeile2a->addStretch(1);
+    pZeile2a->addWidget(m_pNotiz);
+    pHaupt->addLayout(pZeile2a);
+    auto* pZeile2b = new QHBoxLayout;
+    pZeile2b->addWidget(m_pVerkuerzt, 1);
+    pZeile2b->addWidget(m_pLaufwerke);
+    pHaupt->addLayout(pZeile2b);
     auto* pZeile3 = new QHBoxLayout;
     pZeile3->addWidget(m_pSuchen);
     pZeile3->addWidget(m_pHinweis, 1);
@@ -265,7 +267,7 @@ void CDlgExterneDatenbankenSuchen::UpdateControls()
 void CDlgExterneDatenbankenSuchen::Durchsuchen()
 {
     QString strOrdner = m_pVerzeichnis->text();
-    if (m_anschluss.ordnerWaehlen(StringTable::load(Res::IDS_EXTERN_ORDNER_WAEHLEN), strOrdner, this))
+    if (m_anschluss.ordnerWaehlen(StringTable::load(Res::IDS_IMPORT_VERZEICHNIS), strOrdner, this))
         m_pVerzeichnis->setText(strOrdner);
 }
 
@@ -334,7 +336,7 @@ void CDlgExterneDatenbankenSuchen::Suchen()
         CMyWaitCursor warten;
         QString strWurzel = wurzeln.value(0);
         if (!strWurzel.isEmpty())
-            ProgMessageBox(CRueckmeldung::ART_STATUSZEILE, Res::IDS_EXTERN_SUCHE_IN, { strWurzel });
+            ProgMessageBox(CRueckmeldung::ART_STATUSZEILE, Res::IDS_SUCHE_BILDDATEIEN_IN, { strWurzel });
         stand = ExterneSucheLaufen(
             this, wurzeln, bRekursiv, bVerkuerzt, m_stop,
             [&](const ExterneSucheStand& s) {
@@ -344,7 +346,7 @@ void CDlgExterneDatenbankenSuchen::Suchen()
                         = s.strOrdner == w || s.strOrdner.startsWith(w.endsWith(u'/') ? w : w + u'/');
                     if (bDarin && w != strWurzel) {
                         strWurzel = w;
-                        ProgMessageBox(CRueckmeldung::ART_STATUSZEILE, Res::IDS_EXTERN_SUCHE_IN, { w });
+                        ProgMessageBox(CRueckmeldung::ART_STATUSZEILE, Res::IDS_SUCHE_BILDDATEIEN_IN, { w });
                         break;
                     }
                 }

@@ -8,6 +8,7 @@
 #include "core/db/KuvoIni.h"
 #include "core/list/BildArray.h"
 #include "resources/BefehlsIds.h"
+#include "shell/ShellIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/start/StartAnschluss.h"
 #include "tests/shell/AppFixture.h"
