@@ -2,6 +2,9 @@
 
 #include "admin/BildImport.h"
 #include "admin/DlgDatenbankTest.h"
+#include "admin/DlgExterneDatenbankImportieren.h"
+#include "admin/DlgExterneDatenbankVerknuepfen.h"
+#include "admin/DlgExterneDatenbankenSuchen.h"
 #include "admin/DlgKuvoAuswahl.h"
 #include "admin/DlgLaufwerke.h"
 #include "admin/FileImport.h"
@@ -16,6 +19,24 @@
 #include "ui/anschluss/DatenbankAnschluss.h"
 #include "ui/anschluss/EinstellungenAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+
+namespace {
+
+// The drive dialog of the searches: its result replaces `strListe` on OK.
+bool LaufwerkWahl(QWidget* pParent, QString& strListe)
+{
+    CDlgLaufwerke dlg(pParent);
+    dlg.m_strVorgabe = strListe;
+    if (dlg.DoModal() != QDialog::Accepted)
+        return false;
+    strListe = dlg.m_strLaufwerke;
+    return true;
+}
+
+} // namespace
 
 CAdminBefehle::CAdminBefehle(CKuvo& kuvo, CBildArray& liste, ImportDienste import, ErfassungDienste erfassung)
     : m_kuvo(kuvo)
@@ -58,6 +79,32 @@ void CAdminBefehle::Anschliessen(IBefehlsAnschluss& befehle, IDatenbankAnschluss
     // 32927: the archive, compaction and test of many databases, one at a time.
     datenbank.SetzeDialog(Res::ID_DATENBANKEN_ARCHIVIEREN, [this](QWidget* pParent) {
         CDlgArchiv dlg(pParent, m_kuvo, m_archiv);
+        dlg.DoModal();
+    });
+    // 32925: the search for outside databases; the frame opens the chosen folder.
+    datenbank.SetzeExterneSuche([this](QWidget* pParent) {
+        CDlgExterneDatenbankenSuchen::Anschluss a;
+        a.laufwerkWahl = &LaufwerkWahl;
+        a.datenbankComboFuellen = m_archiv.datenbankComboFuellen;
+        CDlgExterneDatenbankenSuchen dlg(pParent, std::move(a));
+        IDatenbankAnschluss::ExterneWahl wahl;
+        wahl.nErgebnis = dlg.DoModal() == QDialog::Accepted ? 1 : 0;
+        wahl.nModus = dlg.m_nModus;
+        wahl.strOrdner = dlg.m_strGewaehlt;
+        wahl.bReadOnly = dlg.IsReadOnly();
+        return wahl;
+    });
+    // 32885: an outside database copied into a new own one (always enabled: it makes its own).
+    datenbank.SetzeDialog(Res::ID_EXTERNE_DB_IMPORTIEREN, [this](QWidget* pParent) {
+        CDlgExterneDatenbankImportieren::Anschluss a;
+        a.datenbankComboFuellen = m_archiv.datenbankComboFuellen;
+        CDlgExterneDatenbankImportieren dlg(pParent, std::move(a));
+        if (dlg.DoModal() == QDialog::Accepted)
+            dlg.ImportDatenbank(CDlgExterneDatenbankImportieren::ExternerOrdner(dlg.PfadFeld()->text()));
+    });
+    // 32936: every database below a folder linked for this run.
+    datenbank.SetzeDialog(Res::ID_EXTERNE_DB_VERKNUEPFEN, [](QWidget* pParent) {
+        CDlgExterneDatenbankVerknuepfen dlg(pParent);
         dlg.DoModal();
     });
     // 32840: the frame refuses a read-only or linking database before the pair is asked for.
@@ -107,6 +154,16 @@ BitmapUmgebung BitmapUmgebungVon(IRahmenDienste& rahmen)
     return bitmap;
 }
 
+void VerknuepfeExterneDatenbankenBeimStart(const QString& strOrdner, const QString& strGruppe, bool bReadOnly)
+{
+    CDlgExterneDatenbankVerknuepfen dlg(nullptr);
+    dlg.InitDialog();
+    dlg.VerzeichnisFeld()->setText(strOrdner);
+    dlg.OrdnerFeld()->setText(strGruppe);
+    dlg.ReadOnly()->setChecked(bReadOnly);
+    dlg.Verknuepfen();
+}
+
 void AttachAdminSeiten(IEinstellungenAnschluss& einstellungen)
 {
     einstellungen.SetzeSeite(ParamSeiten::SEITE_IMPORT,
@@ -119,36 +176,30 @@ std::unique_ptr<CAdminBefehle> AttachAdmin(IRahmenDienste& rahmen, IBefehlsAnsch
     ImportDienste import;
     import.umgebung = ImportUmgebungVon(rahmen);
     import.eltern = rahmen.Rahmen();
-    import.laufwerkWahl = [](QWidget * pParent, QString & strListe) { CDlgLaufwerke dlg(pParent);
-    dlg.m_strVorgabe = strListe;
-    if (dlg.DoModal() != QDialog::Accepted)
-        return false;
-    strListe = dlg.m_strLaufwerke;
-    return true;
-};
-ErfassungDienste erfassung;
-erfassung.umgebung = import.umgebung;
-erfassung.eltern = rahmen.Rahmen();
-erfassung.markierteBilder = [&rahmen] { return rahmen.MarkierteBilder(); };
-erfassung.zielBild = [&rahmen] { return rahmen.AktuellesBild(); };
-erfassung.bitmap = BitmapUmgebungVon(rahmen);
+    import.laufwerkWahl = &LaufwerkWahl;
+    ErfassungDienste erfassung;
+    erfassung.umgebung = import.umgebung;
+    erfassung.eltern = rahmen.Rahmen();
+    erfassung.markierteBilder = [&rahmen] { return rahmen.MarkierteBilder(); };
+    erfassung.zielBild = [&rahmen] { return rahmen.AktuellesBild(); };
+    erfassung.bitmap = BitmapUmgebungVon(rahmen);
 
-auto pAdmin = std::make_unique<CAdminBefehle>(
-    *anschluss.pKuvo, *anschluss.pListe, std::move(import), std::move(erfassung));
-CDlgArchiv::Dienste archiv = std::move(anschluss.archiv);
-if (!archiv.datenbankComboFuellen)
-    archiv.datenbankComboFuellen = anschluss.verwaltung.datenbankComboFuellen;
-pAdmin->SetzeArchivDienste(std::move(archiv));
-pAdmin->Anschliessen(befehle, datenbank);
-DatenbankInfoDienste info = std::move(anschluss.info);
-if (!info.datenbankComboFuellen)
-    info.datenbankComboFuellen = anschluss.verwaltung.datenbankComboFuellen;
-if (!info.neuesDokument)
-    info.neuesDokument = [&rahmen] { rahmen.NeuesDokument(); };
-if (!info.pListe)
-    info.pListe = anschluss.pListe;
-DatenbankInfoAnschliessen(datenbank, std::move(info));
-KuvoVerwaltungAnschliessen(befehle, datenbank, std::move(anschluss.verwaltung));
-AttachAdminSeiten(einstellungen);
-return pAdmin;
+    auto pAdmin = std::make_unique<CAdminBefehle>(
+        *anschluss.pKuvo, *anschluss.pListe, std::move(import), std::move(erfassung));
+    CDlgArchiv::Dienste archiv = std::move(anschluss.archiv);
+    if (!archiv.datenbankComboFuellen)
+        archiv.datenbankComboFuellen = anschluss.verwaltung.datenbankComboFuellen;
+    pAdmin->SetzeArchivDienste(std::move(archiv));
+    pAdmin->Anschliessen(befehle, datenbank);
+    DatenbankInfoDienste info = std::move(anschluss.info);
+    if (!info.datenbankComboFuellen)
+        info.datenbankComboFuellen = anschluss.verwaltung.datenbankComboFuellen;
+    if (!info.neuesDokument)
+        info.neuesDokument = [&rahmen] { rahmen.NeuesDokument(); };
+    if (!info.pListe)
+        info.pListe = anschluss.pListe;
+    DatenbankInfoAnschliessen(datenbank, std::move(info));
+    KuvoVerwaltungAnschliessen(befehle, datenbank, std::move(anschluss.verwaltung));
+    AttachAdminSeiten(einstellungen);
+    return pAdmin;
 }

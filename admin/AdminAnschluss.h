@@ -81,6 +81,12 @@ ImportUmgebung ImportUmgebungVon(IRahmenDienste& rahmen);
 /// The bitmap store's view of the frame, filled from `rahmen`.
 BitmapUmgebung BitmapUmgebungVon(IRahmenDienste& rahmen);
 
+/// Start-up: links every database below `strOrdner` for this run under the tree folder
+/// `strGruppe`, through the link dialog's run on a dialog that is never shown. Writes nothing
+/// to the profile.
+void VerknuepfeExterneDatenbankenBeimStart(
+    const QString& strOrdner, const QString& strGruppe, bool bReadOnly);
+
 /// Attaches the library's page of the settings sheet: "Import" (10).
 void AttachAdminSeiten(IEinstellungenAnschluss& einstellungen);
 

@@ -316,4 +316,45 @@ constexpr int IDS_ARCHIV_SICHERUNG = 9763;
 constexpr int IDS_ARCHIV_NICHT_GELEERT = 9764;
 constexpr int IDS_ARCHIVBIT_TIPP = 9765; // the tip of 2822: Linux has no archive attribute
 
+// The outside databases: search (317), import (239), link (345).
+constexpr int IDD_EXTERNE_SUCHEN = 317; // "Externe Datenbanken suchen"
+constexpr int IDD_EXTERNE_IMPORTIEREN = 239; // "Externe Datenbank importieren"
+constexpr int IDD_EXTERNE_VERKNUEPFEN = 345; // "Externe Datenbanken verknüpfen"
+constexpr int IDC_EXTERN_VERZEICHNIS = 1012;
+constexpr int IDC_EXTERN_REKURSIV = 1013;
+constexpr int IDC_EXTERN_VERKUERZT = 2772;
+constexpr int IDC_EXTERN_READONLY = 2769;
+constexpr int IDC_EXTERN_ALLE = 1278;
+constexpr int IDC_EXTERN_MARKIERTE = 1279;
+constexpr int IDC_EXTERN_DURCHSUCHEN = 3102; // "..."
+constexpr int IDC_EXTERN_LAUFWERKE = 1155;
+constexpr int IDC_EXTERN_SUCHEN = 2763;
+constexpr int IDC_EXTERN_HINWEIS = 2770;
+constexpr int IDC_EXTERN_FORTSCHRITT = 1149;
+constexpr int IDC_EXTERN_TEMPORAER = 2767;
+constexpr int IDC_EXTERN_PERMANENT = 2766;
+constexpr int IDC_EXTERN_KOPIEREN = 2668;
+constexpr int IDC_EXTERN_LADEN = 2768;
+constexpr int IDC_EXTERN_ANZEIGEN = 1181;
+constexpr int IDC_EXTERN_NOTIZ = 1265; // dark blue note
+constexpr int IDC_EXTERN_TITEL = 1310;
+constexpr int IDC_EXTERN_LISTE = 1016;
+constexpr int IDC_EXTERN_INFO_TEXT = 1469; // import: "Externer Datenbank (%s) auswählen"
+constexpr int IDC_VERK_VERZEICHNIS = 2747;
+constexpr int IDC_VERK_ORDNER = 2896;
+constexpr int IDC_VERK_READONLY = 1102;
+constexpr int IDC_VERK_DURCHSUCHEN = 2897;
+constexpr int IDC_VERK_VERKNUEPFEN = 2898;
+constexpr int IDS_EXTERN_INFO_WAEHLEN = 308; // "Externer Datenbank (%s) auswählen" (file name)
+constexpr int IDS_DAO35_FEHLT = 412;
+constexpr int IDS_DAO36_FEHLT = 413;
+constexpr int IDS_EXTERN_TEMPORAER = 640; // "%d Datenbank(en) temporär verbunden."
+constexpr int IDS_EXTERN_PERMANENT = 641; // "%d Datenbank(en) permanent (dauerhaft) verbunden."
+constexpr int IDS_EXTERN_GEFUNDEN = 642; // "Gefundene Datenbanken: %d"
+constexpr int IDS_EXTERN_WIRKLICH_PERMANENT = 643; // question with the count
+/// The new database folder lies in the outside database or holds it (new folder, outside folder).
+constexpr int IDS_EXTERN_IMPORT_IN_SICH = 9813;
+/// The records of an outside Jet database could not be taken over (folder, reason).
+constexpr int IDS_EXTERN_JET_IMPORT = 9814;
+
 } // namespace Res

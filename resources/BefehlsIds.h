@@ -38,6 +38,8 @@ constexpr int ID_DATENBANK_AUSWAEHLEN = 32881;
 constexpr int ID_DATENBANK_TESTEN = 32797;
 constexpr int ID_ALLE_DATENBANKEN = 32853; // "Alle Datenbanken auf einen Blick ..."
 constexpr int ID_DATENBANKEN_ARCHIVIEREN = 32927; // "Datenbanken archivieren ..."
+constexpr int ID_EXTERNE_DB_IMPORTIEREN = 32885; // "Externe Datenbank importieren ..."
+constexpr int ID_EXTERNE_DB_VERKNUEPFEN = 32936; // "Externe Datenbanken verknüpfen ..."
 
 // "&Suchen"
 constexpr int ID_BILDER_SUCHEN = 32776;

@@ -160,6 +160,7 @@ constexpr Entry kStrings[] = {
         u"genug "
         u"Speicherplatz zur Verfügung steht." },
     { 307, u"unbestimmt" },
+    { 308, u"Externer Datenbank (%s) auswählen" },
     { 309, u"Lese: %s\r\n" },
     { 310, u"Schreibe: %s\r\n" },
     { 311, u"Ok" },
@@ -257,6 +258,14 @@ constexpr Entry kStrings[] = {
     { 408, u"Filmanzeige" },
     { 409, u"Filmanzeige  (%s)" },
     { 411, u"1:1\nZoomstufe" },
+    { 412,
+        u"Auf dem Rechner muß die DAO-Version 3.5 installiert sein!\nEine Verknüpfung der Datenbank ist "
+        u"deshalb "
+        u"nicht möglich." },
+    { 413,
+        u"Auf dem Rechner muß die DAO-Version 3.6 installiert sein!\nEine Verknüpfung der Datenbank ist "
+        u"deshalb "
+        u"nicht möglich." },
     { 414, u"Neues Wort" },
     { 415,
         u"Der Eintrag enthält Untereinträge und kann deshalb nicht gelöscht werden.\nErst alle Untereinträge "
@@ -319,11 +328,14 @@ constexpr Entry kStrings[] = {
     { 606, u"Suchbegriff 2" },
     { 608, u"Bild \"%s\" kann nicht gespeichert werden. Fehler: %s" },
     { 609, u"Reparieren ..." },
+    { 612, u"Datenbank" },
+    { 613, u"Verzeichnis" },
     { 614, u"Diskette / Wechselplatte" },
     { 615, u"lokale Festplatte" },
     { 616, u"Netzwerklaufwerk" },
     { 617, u"CD / DVD  Laufwerk" },
     { 618, u"RAM Laufwerk" },
+    { 619, u"Bemerkung" },
     { 626, u"Bitte warten ..." },
     { 627, u"%d * %d" },
     { 628, u"Bilde Druckseiten ..." },
@@ -331,6 +343,13 @@ constexpr Entry kStrings[] = {
     { 630, u"Achtung: Es werden nur die markierten Zeilen verwendert ! Maximal %d Zeilen !" },
     { 631, u"Achtung: Es werden nur die markierten Zeilen verwendert !" },
     { 633, u"Daten wurden geändert.\nSollen die geänderten Daten gespeichert werden?\n" },
+    { 640, u"%d Datenbank(en) temporär verbunden." },
+    { 641, u"%d Datenbank(en) permanent (dauerhaft) verbunden." },
+    { 642, u"Gefundene Datenbanken: %d" },
+    { 643,
+        u"Wollen Sie wirklich %d Datenbanken permanent verbinden ?\nPermanente Verbindungen werden NICHT "
+        u"automatisch "
+        u"am Programmende gelöst.  " },
     { 644, u"Der eingegebene Wert ist nicht erlaubt.\nEs wird der vorhergehende Wert wieder eingetragen." },
     { 645, u"Keine Datenbank ausgewählt !" },
     { 646, u"%d Datenbank(en) erfolgreich archiviert.\n%d Datenbank(en) wurden nicht archiviert." },
@@ -918,6 +937,10 @@ constexpr Entry kStrings[] = {
     { 9800, u"Erst muss CreateMyWindow aufgerufen werden" },
     { 9801, u"Holvenar nicht möglich" },
     { 9802, u"Der Pfad \"%s\" ist zu lang für die Übergabe an Holvenar." },
+    { 9813,
+        u"Das neue Datenbankverzeichnis \"%s\" liegt in der externen Datenbank \"%s\" oder enthält sie.\n"
+        u"Die Daten können nicht in sich selbst kopiert werden." },
+    { 9814, u"Die Bilder der externen Datenbank \"%s\" konnten nicht übernommen werden.\n%s" },
     { 9850, u"Das Bild \"%s\" wurde nicht aus der Datenbank gelöscht und bleibt in der Liste." },
     { 9851, u"Die Datei \"%s\" konnte nicht gelöscht werden." },
     { 9852, u"Die Datei \"%s\" konnte nicht in den Papierkorb verschoben werden." },

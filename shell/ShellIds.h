@@ -104,9 +104,7 @@ constexpr int ID_SCHNAPPSCHUSS = 32924;
 constexpr int ID_FARBFLAECHEN = 32939;
 
 // "Datenban&k"
-constexpr int ID_EXTERNE_DB_IMPORTIEREN = 32885;
 constexpr int ID_EXTERNE_DB_SUCHEN = 32925;
-constexpr int ID_EXTERNE_DB_VERKNUEPFEN = 32936;
 constexpr int ID_DATENBANK_REPARIEREN = 32793;
 constexpr int ID_BILDER_LOESCHEN = 32794;
 constexpr int ID_DATENBANK_INFO = 32798;

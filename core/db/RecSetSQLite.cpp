@@ -44,6 +44,11 @@ constexpr const char* kTextInsert
     = "INSERT INTO [TEXT] (Beschreibung, Herkunft, Such1, Such2,Bemerkung, Dateiname, Datum, PixelSize, "
       "Bildbreite, Bildhoehe, Extention, Option1, Option2, Memo1, Sort) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
       "?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
+// The same with the key given (copying a database whose store paths hang on its keys).
+constexpr const char* kTextInsertMitKey
+    = "INSERT INTO [TEXT] (Beschreibung, Herkunft, Such1, Such2,Bemerkung, Dateiname, Datum, PixelSize, "
+      "Bildbreite, Bildhoehe, Extention, Option1, Option2, Memo1, Sort, ID) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
+      "?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
 constexpr const char* kTextSelectById
     = "SELECT ID, Beschreibung, Herkunft, Such1, Such2, Bemerkung, Dateiname, Datum, PixelSize, Bildbreite, "
       "Bildhoehe, Extention, Option1, Option2, Memo1, Sort FROM [TEXT] WHERE ID=?1";
@@ -369,6 +374,25 @@ qint64 CRecSetTextSQLite::Insert(CBild& bild, int* pnChanges)
     if (pnChanges)
         *pnChanges = sqlite3_changes(m_pDB);
     return sqlite3_last_insert_rowid(m_pDB);
+}
+
+bool CRecSetTextSQLite::InsertMitKey(CBild& bild)
+{
+    if (bild.m_nKey <= 0)
+        return false;
+    Finalize();
+    SqlStatement stmt(m_pDB, kTextInsertMitKey);
+    if (!stmt.ok()) {
+        showSqliteError(SqlAction::Write, m_pDB);
+        return false;
+    }
+    setMarkerOption(bild);
+    if (!bindTextWerte(stmt, bild, EncodeDatum(bild.m_Datum)) || !stmt.bindInt64(16, bild.m_nKey)
+        || stmt.step() != SQLITE_DONE) {
+        showSqliteError(SqlAction::Write, m_pDB);
+        return false;
+    }
+    return true;
 }
 
 bool CRecSetTextSQLite::Update(CBild& bild, int* pnChanges)

@@ -96,6 +96,10 @@ public:
     /// (this changes `bild`). Returns the new row id (the new picture key), 0 on failure
     /// (the write error shown). `pnChanges` receives the change count.
     qint64 Insert(CBild& bild, int* pnChanges = nullptr);
+    /// Inserts the picture as a new row under its own key (`bild.m_nKey`, above 0), as
+    /// Insert does otherwise. False on failure (a key already taken included; the write
+    /// error shown).
+    bool InsertMitKey(CBild& bild);
 
     /// Writes every column of the picture's row (except the key). Before writing, the
     /// stored row is read; when it exists and the row was written, an undo record with the

@@ -1143,6 +1143,23 @@ DbResult<qint64> SqliteEngine::addRecord(CBild& bild)
     return { 0, DbError::failed() };
 }
 
+DbError SqliteEngine::addRecordMitKey(CBild& bild, const QByteArray& thumbnail)
+{
+    CRecSetTextSQLite* text = m_db->GetRecSetText();
+    CRecSetThumbnailSQLite* thumbnails = m_db->GetRecSetThumbnail();
+    if (!isOpen() || !KORVINAX_ASSERT(text && thumbnails))
+        return DbError::failed();
+    Savepoint savepoint(*m_db);
+    if (!savepoint.isOpen() || !text->InsertMitKey(bild))
+        return DbError::failed();
+    bool ok = thumbnail.isEmpty() || thumbnails->Write(true, bild.m_nKey, thumbnail);
+    if (ok && m_db->GetRecSetTextZusatz() && (bild.m_nFlags & CBild::FLAG_ZUSATZDATEN))
+        ok = m_db->GetRecSetTextZusatz()->Write(true, bild);
+    if (ok && savepoint.release())
+        return {};
+    return DbError::failed();
+}
+
 DbError SqliteEngine::updateRecord(CBild& bild)
 {
     return m_db->UpdateBild(bild) ? DbError() : DbError::failed();

@@ -56,6 +56,10 @@ public:
 
     bool canWrite() const override { return true; }
     DbResult<qint64> addRecord(CBild& bild) override;
+    /// Inserts `bild` under its own key with the stored thumbnail blob `thumbnail` taken
+    /// byte for byte (none when empty) and its additional data, all or nothing. Only the
+    /// import of an outside Jet database uses it: the copied store files hang on the keys.
+    DbError addRecordMitKey(CBild& bild, const QByteArray& thumbnail);
     DbError updateRecord(CBild& bild) override;
     DbError restoreTexts(CBild& bild) override;
     DbError updateSize(CBild& bild) override;

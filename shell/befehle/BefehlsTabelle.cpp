@@ -422,7 +422,7 @@ constexpr BEFEHL_FAKTEN kFakten[] = {
         .bild = BefehlsBild::DatenbankAuswaehlen },
     { .nID = Res::ID_ALLE_DATENBANKEN, .regel = R::Reg, .besitzer = B::Admin },
     { .nID = Res::ID_DATENBANKEN_ARCHIVIEREN, .regel = R::Reg, .besitzer = B::Admin },
-    { .nID = Res::ID_EXTERNE_DB_IMPORTIEREN, .regel = R::Schreiben, .besitzer = B::Admin },
+    { .nID = Res::ID_EXTERNE_DB_IMPORTIEREN, .regel = R::Immer, .besitzer = B::Admin },
     { .nID = Res::ID_EXTERNE_DB_SUCHEN, .regel = R::Immer, .besitzer = B::Admin },
     { .nID = Res::ID_EXTERNE_DB_VERKNUEPFEN, .regel = R::Immer, .besitzer = B::Admin },
     { .nID = Res::ID_IMPORT_DATEI, .regel = R::Schreiben, .besitzer = B::Admin },

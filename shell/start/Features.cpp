@@ -327,3 +327,8 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
 
     return features;
 }
+
+void VerknuepfeExterneDatenbanken(const QString& strOrdner, const QString& strGruppe, bool bReadOnly)
+{
+    VerknuepfeExterneDatenbankenBeimStart(strOrdner, strGruppe, bReadOnly);
+}

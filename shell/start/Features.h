@@ -11,6 +11,7 @@
 //
 // GUI thread only.
 
+#include <QtCore/QString>
 #include <memory>
 
 class CDlgUndo;
@@ -28,6 +29,11 @@ public:
     /// The undo list of the window (the search library's), or null without it.
     virtual CDlgUndo* UndoListe() { return nullptr; }
 };
+
+/// Links the outside databases below `strOrdner` for this run, under the tree folder
+/// `strGruppe` (the command file's Import_Path, Import_Gruppe, Import_ReadOnly). Runs before the
+/// main window exists; writes nothing to the profile.
+void VerknuepfeExterneDatenbanken(const QString& strOrdner, const QString& strGruppe, bool bReadOnly);
 
 /// Attaches every feature library to `rahmen` (whose command attachments must exist); the
 /// result must die before the frame's command map and attachments.

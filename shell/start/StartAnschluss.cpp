@@ -3,6 +3,7 @@
 #include "core/diag/Debug.h"
 #include "shell/ShellIds.h"
 #include "shell/frame/MainFrame.h"
+#include "shell/start/Features.h"
 #include "shell/start/KorvinaxApp.h"
 #include "shell/update/MyCommWndParent.h"
 #include "shell/update/Update.h"
@@ -29,9 +30,7 @@ int StartAnschluss::Update(const QString& strOrdner)
 void StartAnschluss::VerknuepfeExterneDatenbanken(
     const QString& strOrdner, const QString& strGruppe, bool bReadOnly)
 {
-    DEBUG_MELDUNG(
-        "Externe Datenbanken in \"%s\" (Gruppe \"%s\", schreibgeschützt %d): Verknüpfen ist nicht eingebaut",
-        qUtf8Printable(strOrdner), qUtf8Printable(strGruppe), int(bReadOnly));
+    ::VerknuepfeExterneDatenbanken(strOrdner, strGruppe, bReadOnly);
 }
 
 void StartAnschluss::StarteLogo()

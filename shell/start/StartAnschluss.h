@@ -45,8 +45,8 @@ public:
 /// ends in a normal start while the updater is not built in), picture files of the command
 /// line go into the main window's shown list, the short help opens in the main window and the
 /// main window gets the communication end for the version-check program, and the text pane
-/// runs its logo. Parts not built yet (external databases, the full-screen window) leave a
-/// trace line and do nothing.
+/// runs its logo; the external databases of a command file are linked through the feature
+/// list (shell/start/Features.h). The full-screen window, not built yet, leaves a trace line.
 class StartAnschluss : public IStartAnschluss
 {
 public:
