@@ -68,8 +68,8 @@ void schrittOurs(benchmark::State& state)
 void schrittReference(benchmark::State& state)
 {
     const QImage& foto = Foto();
-    VipsImage* bild
-        = vips_image_new_from_memory(foto.constBits(), size_t(foto.sizeInBytes()), kBreite, kHoehe, 4, VIPS_FORMAT_UCHAR);
+    VipsImage* bild = vips_image_new_from_memory(
+        foto.constBits(), size_t(foto.sizeInBytes()), kBreite, kHoehe, 4, VIPS_FORMAT_UCHAR);
     VipsImage* grau = nullptr;
     VipsImage* maske = nullptr;
     vips_black(&grau, kBreite, kHoehe, "bands", 4, nullptr);

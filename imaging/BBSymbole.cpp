@@ -176,7 +176,8 @@ QCursor CBBSymbole::Bereich(int id)
             p.drawRect(form);
             break;
         default:
-            p.drawPolyline(QPolygon({ QPoint(16, 26), QPoint(19, 19), QPoint(23, 24), QPoint(26, 18), QPoint(29, 27) }));
+            p.drawPolyline(
+                QPolygon({ QPoint(16, 26), QPoint(19, 19), QPoint(23, 24), QPoint(26, 18), QPoint(29, 27) }));
             break;
         }
     }

@@ -225,6 +225,9 @@ void CBasisBildbearbeitung::OnInitDialog()
         m_cursorZeichnen = CBBSymbole::Bereich(244);
         m_nBereichForm = FORM_FREIHAND;
         if (m_bBereichAuswahl) {
+            // Hovering over the region's tracker shows its move and size cursors.
+            m_pOriginal->setMouseTracking(true);
+            setMouseTracking(true);
             m_pOriginal->setCursor(m_cursorZeichnen);
             connect(&m_pOriginal->Tracker(), &CMyRectTracker::MsgRectTracker, this,
                 &CBasisBildbearbeitung::OnBereichVerschoben, Qt::UniqueConnection);
@@ -619,6 +622,11 @@ void CBasisBildbearbeitung::mouseMoveEvent(QMouseEvent* event)
         ZeichneBereich();
         return;
     }
+    if (m_bBereichAuswahl && m_pOriginal && event->buttons() == Qt::NoButton) {
+        const QPoint pos = event->position().toPoint() - m_pOriginal->pos();
+        if (m_pOriginal->rect().contains(pos) && !m_pOriginal->SetTrackerCursor(pos))
+            m_pOriginal->setCursor(m_cursorZeichnen);
+    }
     if (!m_bVerschiebenOriginal && !m_bVerschiebenKopie) {
         CResizeDialog::mouseMoveEvent(event);
         return;
@@ -657,11 +665,11 @@ void CBasisBildbearbeitung::mouseReleaseEvent(QMouseEvent* event)
         GetBereichPfad(pfad, false);
         const QRect r = pfad.isEmpty() ? QRect() : pfad.boundingRect().toAlignedRect();
         const bool bForm = m_nBereichForm != FORM_FREIHAND;
-        const unsigned nStyle = bForm ? CRectTracker::resizeOutside | CRectTracker::hatchedBorder
-                                      : CRectTracker::hatchedBorder;
+        const unsigned nStyle
+            = bForm ? CRectTracker::resizeOutside | CRectTracker::hatchedBorder : CRectTracker::hatchedBorder;
         const int nRatio = m_nBereichForm == FORM_KREIS ? 1 : 0;
-        m_pOriginal->SetTracker(r.left(), r.top(), r.left() + r.width(), r.top() + r.height(), nStyle, this,
-            nRatio, nRatio);
+        m_pOriginal->SetTracker(
+            r.left(), r.top(), r.left() + r.width(), r.top() + r.height(), nStyle, this, nRatio, nRatio);
         ZeigeOriginal();
         ZeichneBereich();
     }

@@ -53,7 +53,7 @@ CDlgBBRoteAugen::CDlgBBRoteAugen(CBildArray* pListe, ImagingDienste dienste, QWi
     auto* pGruppe = new QGroupBox(u"Parameter"_s, this);
     pGruppe->setGeometry(356, y0, 356, 254);
     auto* pNotiz = new QLabel(u"größer, heller ------->"_s, this);
-    pNotiz->setGeometry(500, y0 + 18, 200, 18);
+    pNotiz->setGeometry(500, y0 + 20, 200, 18);
     pNotiz->setAlignment(Qt::AlignRight);
     for (int r = 0; r < ANZAHL_REGLER; ++r) {
         const int y = y0 + 40 + r * 30;

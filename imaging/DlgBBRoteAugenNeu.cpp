@@ -76,22 +76,23 @@ void CDlgBBRoteAugenNeu::Baue(bool bAlt)
     {
         int nID;
         const char16_t* text;
-    } farben[] = { { Res::IDC_RA_GRUEN, u"grün" }, { Res::IDC_RA_BLAU, u"blau" }, { Res::IDC_RA_GELB, u"gelb" } };
+    } farben[]
+        = { { Res::IDC_RA_GRUEN, u"grün" }, { Res::IDC_RA_BLAU, u"blau" }, { Res::IDC_RA_GELB, u"gelb" } };
     for (int i = 0; i < 3; ++i) {
         auto* p = new QRadioButton(QString::fromUtf16(farben[i].text), this);
         p->setObjectName(u"ctl_%1"_s.arg(farben[i].nID));
         p->setGeometry(192, y0 + 24 + i * 26, 140, 24);
         m_pStrichfarbe->addButton(p, i);
     }
-    connect(m_pStrichtyp, &QButtonGroup::idClicked, this, [this](int) {
-        SetBereichForm(UpdateData(true) ? m_pStrichtyp->checkedId() : 0);
-    });
+    connect(m_pStrichtyp, &QButtonGroup::idClicked, this,
+        [this](int) { SetBereichForm(UpdateData(true) ? m_pStrichtyp->checkedId() : 0); });
     connect(m_pStrichfarbe, &QButtonGroup::idClicked, this, [this](int) {
         SetBereichFarbe(StrichFarbe(UpdateData(true) ? m_pStrichfarbe->checkedId() : 0));
         ZeichneBereich();
     });
 
-    auto* pHinweis = new QLabel(u"Mit gedrückter linken Maustaste in das obere Bildfenster (Original) zeichnen."_s, this);
+    auto* pHinweis = new QLabel(
+        u"Mit gedrückter linken Maustaste in das obere Bildfenster (Original) zeichnen."_s, this);
     pHinweis->setObjectName(u"ctl_%1"_s.arg(Res::IDC_RA_HINWEIS));
     pHinweis->setWordWrap(true);
     pHinweis->setGeometry(10, y0 + 146, 330, 40);

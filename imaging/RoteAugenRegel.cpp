@@ -164,8 +164,8 @@ std::optional<UNDO_BEREICH> CRoteAugenRegel::Neu(
     return undo;
 }
 
-std::optional<UNDO_BEREICH> CRoteAugenRegel::Alt(QImage& bild, const QPainterPath& pfad, const ROTE_AUGEN_ALT& p,
-    std::mt19937& zufall, const Fortschritt& fortschritt)
+std::optional<UNDO_BEREICH> CRoteAugenRegel::Alt(QImage& bild, const QPainterPath& pfad,
+    const ROTE_AUGEN_ALT& p, std::mt19937& zufall, const Fortschritt& fortschritt)
 {
     const QRect rect = Arbeitsbereich(pfad, bild.size(), 25);
     if (rect.isEmpty())
@@ -180,7 +180,8 @@ std::optional<UNDO_BEREICH> CRoteAugenRegel::Alt(QImage& bild, const QPainterPat
     const double irisStift = double((w0 + h0) / 2) * p.nIrisgroesse * 0.01;
     HLSDATEN iris;
     CRGBtoHLS::RGBtoHLS(p.irisFarbe, iris);
-    const QRgb fest = qRgba(int(p.festeFarbe & 0xFF), int(p.festeFarbe >> 8 & 0xFF), int(p.festeFarbe >> 16 & 0xFF), 255);
+    const QRgb fest
+        = qRgba(int(p.festeFarbe & 0xFF), int(p.festeFarbe >> 8 & 0xFF), int(p.festeFarbe >> 16 & 0xFF), 255);
 
     const QImage innen = Maske(pfad, rect);
     const QImage ring = irisStift > 0 ? Maske(pfad, rect, irisStift) : QImage();
@@ -237,7 +238,8 @@ std::optional<UNDO_BEREICH> CRoteAugenRegel::Alt(QImage& bild, const QPainterPat
                     continue;
                 int sr = 0, sg = 0, sb = 0, anzahl = 0;
                 for (int yy = std::max(0, y - 5); yy <= std::min(h - 1, y + 4); ++yy) {
-                    const auto* z = reinterpret_cast<const QRgb*>(bild.constScanLine(rect.top() + yy)) + rect.left();
+                    const auto* z
+                        = reinterpret_cast<const QRgb*>(bild.constScanLine(rect.top() + yy)) + rect.left();
                     for (int xx = std::max(0, x - 5); xx <= std::min(w - 1, x + 4); ++xx) {
                         sr += qRed(z[xx]);
                         sg += qGreen(z[xx]);

@@ -22,8 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<class Dlg>
-class RoteAugenPruefling : public Dlg
+template<class Dlg> class RoteAugenPruefling : public Dlg
 {
 public:
     using Dlg::Dlg;
@@ -51,8 +50,7 @@ protected:
                         b.setPixel(m + QPoint(x, y), kPortraitRot);
         return b;
     }
-    template<class Dlg>
-    std::unique_ptr<RoteAugenPruefling<Dlg>> starten(CBild* pBild)
+    template<class Dlg> std::unique_ptr<RoteAugenPruefling<Dlg>> starten(CBild* pBild)
     {
         auto dlg = std::make_unique<RoteAugenPruefling<Dlg>>(&m_liste, ImagingDienste {});
         dlg->SetBild(pBild);
@@ -139,8 +137,8 @@ TEST_F(DlgBBRoteAugenTest, AFreeCurveUsesTheLargestThreeKPlusOnePointsAndShortOn
         int nPunkte;
         int nKurven; // cubic pieces: (used points - 1) / 3
     };
-    for (const Fall f : { Fall { 1, 0 }, Fall { 2, 0 }, Fall { 3, 0 }, Fall { 4, 1 }, Fall { 5, 1 }, Fall { 6, 1 },
-             Fall { 7, 2 }, Fall { 8, 2 }, Fall { 9, 2 } }) {
+    for (const Fall f : { Fall { 1, 0 }, Fall { 2, 0 }, Fall { 3, 0 }, Fall { 4, 1 }, Fall { 5, 1 },
+             Fall { 6, 1 }, Fall { 7, 2 }, Fall { 8, 2 }, Fall { 9, 2 } }) {
         SCOPED_TRACE(f.nPunkte);
         zeichnen(*dlg, QPoint(70, 90), rund.mid(0, f.nPunkte));
         ASSERT_EQ(dlg->BereichPunkte().size(), f.nPunkte) << "the press itself is no point";
@@ -229,6 +227,45 @@ TEST_F(DlgBBRoteAugenTest, ShapesExtendFromTheirFirstPointAndTheTrackerMovesAndS
     EXPECT_GT(kreis.width(), 40);
     EXPECT_EQ(kreis.width(), kreis.height());
     EXPECT_EQ(pane->Tracker().m_rect.Width(), pane->Tracker().m_rect.Height());
+
+    // Zoomed in to 2 : 1 the pane's points are halved for the picture; the zoom clears the region.
+    QTest::mouseClick(dlg->findChild<QWidget*>(u"ctl_%1"_s.arg(Res::IDC_BB_ZOOM_IN)), Qt::LeftButton);
+    ASSERT_EQ(dlg->ZoomZaehler(), 2);
+    EXPECT_TRUE(dlg->IsBereichLeer());
+    formWaehlen(*dlg, 3);
+    zeichnen(*dlg, QPoint(199, 99), { QPoint(200, 100), QPoint(221, 111) });
+    dlg->GetBereichPfad(pfad, true);
+    EXPECT_EQ(pfad.boundingRect(), QRectF(100, 50, 10, 5));
+}
+
+TEST_F(DlgBBRoteAugenTest, EachShapeHasItsCursorAndTheTrackerItsOwnWhileHovered)
+{
+    auto dlg = starten<CDlgBBRoteAugenNeu>(neuesBild(u"p.png"_s, portrait()));
+    ASSERT_TRUE(dlg);
+    CMyBBBild* pane = dlg->OriginalCtrl();
+    QList<QImage> bilder;
+    for (int nForm = 0; nForm < 4; ++nForm) {
+        formWaehlen(*dlg, nForm);
+        ASSERT_EQ(pane->cursor().shape(), Qt::BitmapCursor) << nForm;
+        const QImage b = pane->cursor().pixmap().toImage();
+        EXPECT_FALSE(bilder.contains(b)) << nForm << " looks like another shape's cursor";
+        bilder.append(b);
+    }
+    const auto schweben = [&](QPoint p) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), pane->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(pane, &e);
+    };
+    formWaehlen(*dlg, 1);
+    zeichnen(*dlg, QPoint(99, 119), { QPoint(100, 120), QPoint(116, 136) });
+    schweben(QPoint(100, 120));
+    EXPECT_NE(pane->cursor().shape(), Qt::BitmapCursor) << "over the tracker: its move cursor";
+    schweben(QPoint(250, 40));
+    EXPECT_EQ(pane->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(pane->cursor().pixmap().toImage(), bilder[1]) << "the ellipse's cursor again";
+    // A changed shape clears the region.
+    formWaehlen(*dlg, 2);
+    EXPECT_TRUE(dlg->IsBereichLeer());
+    EXPECT_TRUE(pane->Tracker().m_rect.IsRectEmpty());
 }
 
 TEST_F(DlgBBRoteAugenTest, TwoEyesAreTakenBackLatestFirstAndNavigationEmptiesTheList)
@@ -254,7 +291,8 @@ TEST_F(DlgBBRoteAugenTest, TwoEyesAreTakenBackLatestFirstAndNavigationEmptiesThe
     EXPECT_EQ(kopie().pixel(100, 120), qRgb(102, 90, 80));
     EXPECT_EQ(kopie().pixel(10, 10), kPortraitHaut);
     EXPECT_EQ(m_pIni->GetInt(u"BildRoteAugen"_s, u"Toleranz"_s, -1), 0) << "written on each step";
-    EXPECT_EQ(QColor(dlg->KopieCtrl()->GetBild()->pixel(100, 120)), QColor(102, 90, 80)) << "the pane shows it";
+    EXPECT_EQ(QColor(dlg->KopieCtrl()->GetBild()->pixel(100, 120)), QColor(102, 90, 80))
+        << "the pane shows it";
     EXPECT_EQ(pBild->GetBitmap()->image.pixel(100, 120), kPortraitRot) << "the source stays";
 
     QTest::mouseClick(knopf(*dlg, Res::IDC_RA_ZURUECK), Qt::LeftButton);

@@ -2,8 +2,8 @@
 // hole filling of the pupil, work rectangles met with the picture, steps taken back, and the older
 // rule's fixed colour, glint, pupil, iris ring and softened edge.
 
-#include "core/image/RGBtoHLS.h"
 #include "imaging/RoteAugenRegel.h"
+#include "core/image/RGBtoHLS.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainterPath>
@@ -229,7 +229,8 @@ TEST(RoteAugenRegelTest, OlderRuleGlintPupilAndFixedColour)
             ausHls(h.hue, std::min(240, h.lightness * 100 / 50), 0) },
         { "glint size 0: none is, the pupil lightness holds", 0, 100, 50, 50, false,
             ausHls(h.hue, h.lightness * 50 / 100, 0) },
-        { "start values: half the lightness, grey", 50, 50, 50, 50, false, ausHls(h.hue, h.lightness / 2, 0) },
+        { "start values: half the lightness, grey", 50, 50, 50, 50, false,
+            ausHls(h.hue, h.lightness / 2, 0) },
         { "colour tolerance 0: no hue counts as red", 100, 100, 50, 0, false, rot },
         { "fixed colour: red or not", 50, 50, 50, 0, true, qRgb(10, 20, 30) },
     };

@@ -414,8 +414,8 @@ TEST_F(MetafileRegel, AMetafileDisablesTheBitmapCommandsWithoutDecodingAnything)
             for (const BEFEHL_ZEILE& zeile : CBefehlsTabelle::Zeilen())
                 an[zeile.nID] = CBefehlsRegeln::Erfuellt(zeile.regel, z, frage);
         EXPECT_EQ(test.Lesungen(), nVorher + 1) << "one look at the file per picture";
-        for (const unsigned nID :
-            { 32811U, 32812U, 32843U, 32966U, 32933U, 32884U, 32852U, 32926U, 32877U, 32911U, 32949U, 32951U })
+        for (const unsigned nID : { 32811U, 32812U, 32843U, 32966U, 32933U, 32884U, 32852U, 32926U, 32877U,
+                 32911U, 32949U, 32951U })
             EXPECT_EQ(an.value(nID), !fall.metafile) << nID;
         for (const unsigned nID : { 32959U, 32837U, 32912U })
             EXPECT_TRUE(an.value(nID)) << nID << " works on metafiles too";

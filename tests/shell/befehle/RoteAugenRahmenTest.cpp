@@ -99,19 +99,20 @@ TEST_F(RoteAugenRahmenTest, TwoEyesDrawnAndToneddownAreImportedAndTheSourceStays
     ASSERT_TRUE(pRoteAugen->isEnabled());
     {
         DialogSchritte schritte;
-        schritte.Bei<CDlgBBRoteAugenNeu>("Rote Augen: zwei Ellipsen, Ausführen, Import", [&](CDlgBBRoteAugenNeu& d) {
-            EXPECT_EQ(d.IDD(), Res::IDD_BB_ROTE_AUGEN_NEU);
-            ASSERT_EQ(d.GetBild(), pDoc->GetBilder()[0]);
-            for (const QPoint m : kAugen) {
-                ellipse(d, m);
-                ASSERT_FALSE(d.IsBereichLeer());
-                d.UpdateButtons();
-                QTest::mouseClick(knopf(d, Res::IDC_BB_AUSFUEHREN), Qt::LeftButton);
-            }
-            EXPECT_EQ(d.UndoListe().size(), 2);
-            QTest::mouseClick(knopf(d, Res::IDC_BB_IMPORT), Qt::LeftButton);
-            DialogSchritte::Druecken(knopf(d, 2));
-        });
+        schritte.Bei<CDlgBBRoteAugenNeu>(
+            "Rote Augen: zwei Ellipsen, Ausführen, Import", [&](CDlgBBRoteAugenNeu& d) {
+                EXPECT_EQ(d.IDD(), Res::IDD_BB_ROTE_AUGEN_NEU);
+                ASSERT_EQ(d.GetBild(), pDoc->GetBilder()[0]);
+                for (const QPoint m : kAugen) {
+                    ellipse(d, m);
+                    ASSERT_FALSE(d.IsBereichLeer());
+                    d.UpdateButtons();
+                    QTest::mouseClick(knopf(d, Res::IDC_BB_AUSFUEHREN), Qt::LeftButton);
+                }
+                EXPECT_EQ(d.UndoListe().size(), 2);
+                QTest::mouseClick(knopf(d, Res::IDC_BB_IMPORT), Qt::LeftButton);
+                DialogSchritte::Druecken(knopf(d, 2));
+            });
         pRoteAugen->trigger();
         EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
     }
@@ -126,8 +127,9 @@ TEST_F(RoteAugenRahmenTest, TwoEyesDrawnAndToneddownAreImportedAndTheSourceStays
     for (const QPoint m : kAugen)
         for (int y = -9; y <= 9; y += 3)
             for (int x = -9; x <= 9; x += 3)
-                if (x * x + y * y <= 81)
+                if (x * x + y * y <= 81) {
                     EXPECT_FALSE(rot(neu.pixel(m + QPoint(x, y)))) << m.x() + x << "," << m.y() + y;
+                }
     const QColor haut(neu.pixel(10, 10));
     EXPECT_NEAR(haut.red(), 230, 6);
     EXPECT_NEAR(haut.green(), 190, 6);
