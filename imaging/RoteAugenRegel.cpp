@@ -1,5 +1,6 @@
 #include "imaging/RoteAugenRegel.h"
 
+#include "core/image/BildBaender.h"
 #include "core/image/RGBtoHLS.h"
 
 #include <QtGui/QPainter>
@@ -7,9 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
+
+/// Rows per band of the newer rule's passes.
+constexpr int kBand = 64;
 
 /// The picture as 32-bit ARGB, converted in place when it is not.
 void alsArgb(QImage& bild)
@@ -21,13 +27,27 @@ void alsArgb(QImage& bild)
 /// A new record for `rect` holding its pixels as they are now.
 UNDO_BEREICH merken(const QImage& bild, const QRect& rect)
 {
-    UNDO_BEREICH undo { rect.left(), rect.top(), rect.width(), rect.height(), {} };
-    undo.pixel.reserve(qsizetype(rect.width()) * rect.height());
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        const auto* zeile = reinterpret_cast<const quint32*>(bild.constScanLine(y));
-        undo.pixel.append(QList<quint32>(zeile + rect.left(), zeile + rect.left() + rect.width()));
-    }
-    return undo;
+    return UNDO_BEREICH { rect.left(), rect.top(), rect.width(), rect.height(), bild.copy(rect) };
+}
+
+/// The mask of `rect` for `pfad` (see Maske), its rows painted in bands.
+QImage maskeInBaendern(const QPainterPath& pfad, const QRect& rect)
+{
+    QImage maske(rect.size(), QImage::Format_Alpha8);
+    uchar* const bits = maske.bits();
+    const qsizetype bpl = maske.bytesPerLine();
+    QPainterPath innen = pfad;
+    innen.setFillRule(Qt::OddEvenFill);
+    imaging::RunBands(rect.height(), kBand, 0, [&](int begin, int end) {
+        // Each band paints its own rows through a picture over them, shifted by whole pixels.
+        QImage teil(bits + begin * bpl, rect.width(), end - begin, bpl, QImage::Format_Alpha8);
+        teil.fill(0);
+        QPainter painter(&teil);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.translate(-rect.left(), -(rect.top() + begin));
+        painter.fillPath(innen, Qt::black);
+    });
+    return maske;
 }
 
 quint32 colorref(QRgb p)
@@ -95,72 +115,120 @@ std::optional<UNDO_BEREICH> CRoteAugenRegel::Neu(
     if (rect.isEmpty())
         return std::nullopt;
     alsArgb(bild);
-    UNDO_BEREICH undo = merken(bild, rect);
-    const QImage innen = Maske(pfad, rect);
     const int w = rect.width(), h = rect.height();
-    std::vector<quint8> markiert(std::size_t(w) * std::size_t(h), 0);
-    int minX = w, minY = h, maxX = -1, maxY = -1;
+    // Record, mask and marks are written by the bands, row by row: nothing is filled beforehand.
+    UNDO_BEREICH undo { rect.left(), rect.top(), w, h, QImage(w, h, QImage::Format_ARGB32) };
+    if (undo.pixel.isNull())
+        return std::nullopt;
+    uchar* const undoBits = undo.pixel.bits();
+    const qsizetype undoBpl = undo.pixel.bytesPerLine();
+    const QImage innen = maskeInBaendern(pfad, rect);
+    const std::unique_ptr<quint8[]> markiertSpeicher(new quint8[std::size_t(w) * std::size_t(h)]);
+    quint8* const markiert = markiertSpeicher.get();
+    // The picture's rows are written through these pointers only: bands never share a row.
+    uchar* const bits = bild.bits();
+    const qsizetype bpl = bild.bytesPerLine();
+    const auto zeileVon
+        = [&](int y) { return reinterpret_cast<QRgb*>(bits + (rect.top() + y) * bpl) + rect.left(); };
 
-    // First pass: red pixels inside lose their red and are marked.
-    for (int y = 0; y < h; ++y) {
-        auto* zeile = reinterpret_cast<QRgb*>(bild.scanLine(rect.top() + y)) + rect.left();
-        const uchar* m = innen.constScanLine(y);
-        quint8* mark = markiert.data() + std::size_t(y) * std::size_t(w);
-        for (int x = 0; x < w; ++x) {
-            if (!m[x])
-                continue;
-            const QRgb p = zeile[x];
-            const int R = qRed(p), G = qGreen(p), B = qBlue(p);
-            if (!IstRot(R, G, B, t))
-                continue;
-            zeile[x] = qRgba(NeuesRot(R, G, B), G, B, qAlpha(p));
-            mark[x] = 1;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-        if (fortschritt)
-            fortschritt(y + 1, h);
-    }
+    // First pass, in bands of rows: each row's pixels go to the record, red pixels inside lose
+    // their red and are marked; each band finds the bounds of its marks.
+    std::mutex sperre;
+    int minX = w, minY = h, maxX = -1, maxY = -1;
+    imaging::RunBandsWithProgress(
+        h, kBand, 0,
+        [&](int begin, int end) {
+            int bMinX = w, bMinY = h, bMaxX = -1, bMaxY = -1;
+            for (int y = begin; y < end; ++y) {
+                QRgb* zeile = zeileVon(y);
+                std::copy_n(zeile, w, reinterpret_cast<QRgb*>(undoBits + y * undoBpl));
+                const uchar* m = innen.constScanLine(y);
+                quint8* mark = markiert + std::size_t(y) * std::size_t(w);
+                std::fill_n(mark, w, quint8(0));
+                for (int x = 0; x < w; ++x) {
+                    if (!m[x])
+                        continue;
+                    const QRgb p = zeile[x];
+                    const int R = qRed(p), G = qGreen(p), B = qBlue(p);
+                    if (!IstRot(R, G, B, t))
+                        continue;
+                    zeile[x] = qRgba(NeuesRot(R, G, B), G, B, qAlpha(p));
+                    mark[x] = 1;
+                    bMinX = std::min(bMinX, x);
+                    bMaxX = std::max(bMaxX, x);
+                    bMinY = std::min(bMinY, y);
+                    bMaxY = std::max(bMaxY, y);
+                }
+            }
+            if (bMaxX < 0)
+                return;
+            const std::lock_guard<std::mutex> lock(sperre);
+            minX = std::min(minX, bMinX);
+            maxX = std::max(maxX, bMaxX);
+            minY = std::min(minY, bMinY);
+            maxY = std::max(maxY, bMaxY);
+        },
+        [&](int nFertig) {
+            if (fortschritt)
+                fortschritt(nFertig, h);
+            return true;
+        });
     if (maxX < 0)
         return undo;
 
     // Second pass: an unmarked pixel with n marked ones to its left, right, above and below turns
     // grey. Marks lie only in their bounding box, so counts within it are counts of the whole row
-    // or column: a running count per row and per column keeps this linear in the area.
+    // or column. A running count per row and per column keeps this linear in the area; each band
+    // of rows starts from the column counts of the bands above it.
     const int n = (maxX - minX >= 6 && maxX - minX <= 9 && maxY - minY >= 6 && maxY - minY <= 9) ? 1 : 2;
     const int bw = maxX - minX + 1;
+    const int bh = maxY - minY + 1;
+    const int nBaender = (bh + kBand - 1) / kBand;
+    auto bandSpalten = std::vector<std::vector<int>>(std::size_t(nBaender));
+    const auto markZeile
+        = [&](int y) { return markiert + std::size_t(minY + y) * std::size_t(w) + std::size_t(minX); };
+    imaging::RunBands(bh, kBand, 0, [&](int begin, int end) {
+        std::vector<int> summe(std::size_t(bw), 0);
+        for (int y = begin; y < end; ++y) {
+            const quint8* mark = markZeile(y);
+            for (int x = 0; x < bw; ++x)
+                summe[std::size_t(x)] += mark[x];
+        }
+        bandSpalten[std::size_t(begin / kBand)] = std::move(summe);
+    });
     std::vector<int> spalteGesamt(std::size_t(bw), 0);
-    for (int y = minY; y <= maxY; ++y) {
-        const quint8* mark = markiert.data() + std::size_t(y) * std::size_t(w) + std::size_t(minX);
+    auto bandOben = std::vector<std::vector<int>>(std::size_t(nBaender));
+    for (int k = 0; k < nBaender; ++k) {
+        bandOben[std::size_t(k)] = spalteGesamt;
         for (int x = 0; x < bw; ++x)
-            spalteGesamt[std::size_t(x)] += mark[x];
+            spalteGesamt[std::size_t(x)] += bandSpalten[std::size_t(k)][std::size_t(x)];
     }
-    std::vector<int> spalteOben(std::size_t(bw), 0);
-    for (int y = minY; y <= maxY; ++y) {
-        const quint8* mark = markiert.data() + std::size_t(y) * std::size_t(w) + std::size_t(minX);
-        int zeileGesamt = 0;
-        for (int x = 0; x < bw; ++x)
-            zeileGesamt += mark[x];
-        auto* zeile = reinterpret_cast<QRgb*>(bild.scanLine(rect.top() + y)) + rect.left() + minX;
-        int links = 0;
-        for (int x = 0; x < bw; ++x) {
-            const int oben = spalteOben[std::size_t(x)];
-            if (mark[x]) {
-                ++links;
-                ++spalteOben[std::size_t(x)];
-                continue;
-            }
-            const int rechts = zeileGesamt - links;
-            const int unten = spalteGesamt[std::size_t(x)] - oben;
-            if (links >= n && rechts >= n && oben >= n && unten >= n) {
-                const QRgb p = zeile[x];
-                const int g = int(0.587 * qGreen(p) + 0.299 * qRed(p) + 0.114 * qBlue(p));
-                zeile[x] = qRgba(g, g, g, qAlpha(p));
+    imaging::RunBands(bh, kBand, 0, [&](int begin, int end) {
+        std::vector<int>& spalteOben = bandOben[std::size_t(begin / kBand)];
+        for (int y = begin; y < end; ++y) {
+            const quint8* mark = markZeile(y);
+            int zeileGesamt = 0;
+            for (int x = 0; x < bw; ++x)
+                zeileGesamt += mark[x];
+            QRgb* zeile = zeileVon(minY + y) + minX;
+            int links = 0;
+            for (int x = 0; x < bw; ++x) {
+                const int oben = spalteOben[std::size_t(x)];
+                if (mark[x]) {
+                    ++links;
+                    ++spalteOben[std::size_t(x)];
+                    continue;
+                }
+                const int rechts = zeileGesamt - links;
+                const int unten = spalteGesamt[std::size_t(x)] - oben;
+                if (links >= n && rechts >= n && oben >= n && unten >= n) {
+                    const QRgb p = zeile[x];
+                    const int g = int(0.587 * qGreen(p) + 0.299 * qRed(p) + 0.114 * qBlue(p));
+                    zeile[x] = qRgba(g, g, g, qAlpha(p));
+                }
             }
         }
-    }
+    });
     return undo;
 }
 
@@ -264,12 +332,12 @@ std::optional<UNDO_BEREICH> CRoteAugenRegel::Alt(QImage& bild, const QPainterPat
 void CRoteAugenRegel::Zuruecknehmen(QImage& bild, const UNDO_BEREICH& undo)
 {
     const QRect rect(undo.left, undo.top, undo.width, undo.height);
-    if (undo.pixel.isEmpty() || rect.isEmpty() || !QRect(QPoint(0, 0), bild.size()).contains(rect)
-        || undo.pixel.size() != qsizetype(undo.width) * undo.height)
+    if (undo.pixel.isNull() || rect.isEmpty() || !QRect(QPoint(0, 0), bild.size()).contains(rect)
+        || undo.pixel.size() != rect.size())
         return;
     alsArgb(bild);
     for (int y = 0; y < undo.height; ++y) {
         auto* zeile = reinterpret_cast<quint32*>(bild.scanLine(undo.top + y)) + undo.left;
-        std::copy_n(undo.pixel.constData() + qsizetype(y) * undo.width, undo.width, zeile);
+        std::copy_n(reinterpret_cast<const quint32*>(undo.pixel.constScanLine(y)), undo.width, zeile);
     }
 }

@@ -20,14 +20,14 @@
 #include <random>
 
 /// One step: the rectangle it changed (picture pixels) and the rectangle's pixels as they were
-/// before it, ARGB, row by row, left to right.
+/// before it, a 32-bit ARGB picture of the rectangle's size.
 struct UNDO_BEREICH
 {
     int left = 0;
     int top = 0;
     int width = 0;
     int height = 0;
-    QList<quint32> pixel;
+    QImage pixel;
 };
 
 /// The parameters of the older rule (its seven slider pairs, the two colours and the check box).

@@ -252,7 +252,8 @@ TEST_F(DlgBBRoteAugenTest, EachShapeHasItsCursorAndTheTrackerItsOwnWhileHovered)
         bilder.append(b);
     }
     const auto schweben = [&](QPoint p) {
-        QMouseEvent e(QEvent::MouseMove, QPointF(p), pane->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton, {});
+        QMouseEvent e(
+            QEvent::MouseMove, QPointF(p), pane->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton, {});
         QApplication::sendEvent(pane, &e);
     };
     formWaehlen(*dlg, 1);

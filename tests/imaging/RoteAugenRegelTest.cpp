@@ -9,6 +9,9 @@
 #include <QtGui/QPainterPath>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr QRgb kHaut = 0xFFE6BEA0; // (230, 190, 160): skin, never red
@@ -70,8 +73,8 @@ TEST(RoteAugenRegelTest, RedPixelsInsideLoseTheirRedOthersStay)
     EXPECT_EQ(undo->top, 5);
     EXPECT_EQ(undo->width, 15);
     EXPECT_EQ(undo->height, 15);
-    EXPECT_EQ(undo->pixel.size(), 15 * 15);
-    EXPECT_EQ(undo->pixel[5 * 15 + 5], kRot);
+    EXPECT_EQ(undo->pixel.size(), QSize(15, 15));
+    EXPECT_EQ(undo->pixel.pixel(5, 5), kRot);
     CRoteAugenRegel::Zuruecknehmen(b, *undo);
     EXPECT_EQ(b, vorher);
 }
@@ -106,6 +109,90 @@ TEST(RoteAugenRegelTest, HolesFillWithOneMarkForSmallEyesAndTwoForLarger)
         EXPECT_EQ(b.pixel(QPoint(10, 10) + f.loch), f.bGrau ? qRgb(129, 129, 129) : kLoch);
         // A skin pixel beside the eye has no marks on one side: it stays.
         EXPECT_EQ(b.pixel(8, 12), kHaut);
+    }
+}
+
+/// The step as first written down: the red test per pixel, then for every unmarked pixel of the
+/// marks' bounds a count of the marks anywhere to its left, right, above and below.
+QImage schrittWieGeschrieben(QImage b, const QRect& r, int t)
+{
+    std::vector<std::vector<bool>> mark(std::size_t(r.height()), std::vector<bool>(std::size_t(r.width())));
+    int x0 = r.width(), y0 = r.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x) {
+            const QRgb p = b.pixel(r.left() + x, r.top() + y);
+            if (!CRoteAugenRegel::IstRot(qRed(p), qGreen(p), qBlue(p), t))
+                continue;
+            b.setPixel(r.left() + x, r.top() + y,
+                qRgba(
+                    CRoteAugenRegel::NeuesRot(qRed(p), qGreen(p), qBlue(p)), qGreen(p), qBlue(p), qAlpha(p)));
+            mark[std::size_t(y)][std::size_t(x)] = true;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    if (x1 < 0)
+        return b;
+    const int n = (x1 - x0 >= 6 && x1 - x0 <= 9 && y1 - y0 >= 6 && y1 - y0 <= 9) ? 1 : 2;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            if (mark[std::size_t(y)][std::size_t(x)])
+                continue;
+            int l = 0, re = 0, o = 0, u = 0;
+            for (int i = 0; i < r.width(); ++i)
+                (i < x ? l : re) += i != x && mark[std::size_t(y)][std::size_t(i)];
+            for (int j = 0; j < r.height(); ++j)
+                (j < y ? o : u) += j != y && mark[std::size_t(j)][std::size_t(x)];
+            if (l >= n && re >= n && o >= n && u >= n) {
+                const QRgb p = b.pixel(r.left() + x, r.top() + y);
+                const int g = int(0.587 * qGreen(p) + 0.299 * qRed(p) + 0.114 * qBlue(p));
+                b.setPixel(r.left() + x, r.top() + y, qRgba(g, g, g, qAlpha(p)));
+            }
+        }
+    return b;
+}
+
+TEST(RoteAugenRegelTest, LargeRegionsInBandsGiveTheBytesOfTheRuleAsWritten)
+{
+    // Sparse red pixels over several bands of rows: most holes have marks far away in other bands.
+    struct Fall
+    {
+        const char* name;
+        QSize groesse;
+        QRect region;
+        int nRotJe; // one pixel in this many is red
+    };
+    const Fall faelle[] = {
+        { "many bands, sparse marks", QSize(180, 260), QRect(0, 0, 180, 260), 7 },
+        { "dense marks", QSize(150, 270), QRect(0, 0, 150, 270), 2 },
+        { "a region inside", QSize(160, 330), QRect(30, 17, 90, 300), 5 },
+        { "one red column only", QSize(120, 200), QRect(0, 0, 120, 200), 0 },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QImage b(f.groesse, QImage::Format_ARGB32);
+        quint32 seed = 99;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const bool bRot = f.nRotJe ? (seed >> 8) % quint32(f.nRotJe) == 0 : x == 40;
+                b.setPixel(x, y,
+                    bRot ? qRgba(180 + int(seed >> 28), 50, 40, 200) : qRgba(90, int(seed >> 24), 120, 255));
+            }
+        const QImage erwartet = schrittWieGeschrieben(b, f.region, 0);
+        QImage ist = b;
+        QList<int> zeilen;
+        const auto undo = CRoteAugenRegel::Neu(ist,
+            rechteck(f.region.x(), f.region.y(), f.region.width(), f.region.height()), 0,
+            [&](int nZeile, int nZeilen) {
+                EXPECT_EQ(nZeilen, f.region.height());
+                zeilen.append(nZeile);
+            });
+        ASSERT_TRUE(undo);
+        EXPECT_EQ(ist, erwartet);
+        ASSERT_FALSE(zeilen.isEmpty());
+        EXPECT_EQ(zeilen.last(), f.region.height()) << "the progress reaches every row";
+        EXPECT_TRUE(std::is_sorted(zeilen.begin(), zeilen.end()));
+        CRoteAugenRegel::Zuruecknehmen(ist, *undo);
+        EXPECT_EQ(ist, b);
     }
 }
 
@@ -190,7 +277,7 @@ TEST(RoteAugenRegelTest, StepsAreTakenBackLatestFirst)
     CRoteAugenRegel::Zuruecknehmen(b, *erster);
     EXPECT_EQ(b, anfang);
     // A record that does not fit the picture is refused whole.
-    UNDO_BEREICH fremd { 50, 30, 20, 20, QList<quint32>(400, 0xFF000000u) };
+    UNDO_BEREICH fremd { 50, 30, 20, 20, bild(20, 20, qRgb(0, 0, 0)) };
     CRoteAugenRegel::Zuruecknehmen(b, fremd);
     EXPECT_EQ(b, anfang);
 }
