@@ -5,6 +5,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 
+#include <utility>
+
 namespace {
 
 constexpr int kBBSymbolGroesse = 16;
@@ -145,4 +147,40 @@ QCursor CBBSymbole::Verschieben()
     p.drawPolygon(pfeil);
     p.end();
     return QCursor(QPixmap::fromImage(bild), 16, 16);
+}
+
+QCursor CBBSymbole::Bereich(int id)
+{
+    // A cross (black with a white rim) and a small picture of the shape at its lower right.
+    QImage bild(32, 32, QImage::Format_ARGB32);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (const auto& [farbe, breite] : { std::pair { Qt::white, 3 }, std::pair { Qt::black, 1 } }) {
+        p.setPen(QPen(farbe, breite));
+        p.drawLine(8, 1, 8, 15);
+        p.drawLine(1, 8, 15, 8);
+    }
+    const QRect form(16, 18, 13, 10);
+    for (const auto& [farbe, breite] : { std::pair { Qt::white, 3 }, std::pair { Qt::black, 1 } }) {
+        p.setPen(QPen(farbe, breite));
+        p.setBrush(Qt::NoBrush);
+        switch (id) {
+        case 247:
+            p.drawEllipse(form);
+            break;
+        case 246:
+            p.drawEllipse(QRect(17, 17, 11, 11));
+            break;
+        case 272:
+            p.drawRect(form);
+            break;
+        default:
+            p.drawPolyline(
+                QPolygon({ QPoint(16, 26), QPoint(19, 19), QPoint(23, 24), QPoint(26, 18), QPoint(29, 27) }));
+            break;
+        }
+    }
+    p.end();
+    return QCursor(QPixmap::fromImage(bild), 8, 8);
 }

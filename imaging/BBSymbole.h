@@ -20,4 +20,8 @@ public:
     static QImage Bitmap(int id);
     /// Cursor 158: a hand over four arrows, hot spot in its middle.
     static QCursor Verschieben();
+    /// The drawing cursors of the selection region: 244 free curve, 247 ellipse, 246 circle, 272
+    /// rectangle; a cross with the shape beside it, hot spot in the cross's middle. 244 for any
+    /// other id.
+    static QCursor Bereich(int id);
 };

@@ -24,6 +24,7 @@
 #include <QtWidgets/QSlider>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -220,6 +221,17 @@ void CBasisBildbearbeitung::OnInitDialog()
     // 5. Cursors, zoom and the bitmap buttons.
     if (m_bBildCtrls) {
         m_cursorVerschieben = CBBSymbole::Verschieben();
+        // The drawing cursor follows the shape; the tracker reports what it moves or sizes.
+        m_cursorZeichnen = CBBSymbole::Bereich(244);
+        m_nBereichForm = FORM_FREIHAND;
+        if (m_bBereichAuswahl) {
+            // Hovering over the region's tracker shows its move and size cursors.
+            m_pOriginal->setMouseTracking(true);
+            setMouseTracking(true);
+            m_pOriginal->setCursor(m_cursorZeichnen);
+            connect(&m_pOriginal->Tracker(), &CMyRectTracker::MsgRectTracker, this,
+                &CBasisBildbearbeitung::OnBereichVerschoben, Qt::UniqueConnection);
+        }
         LeseZoom(m_nZoomZaehler, m_nZoomNenner);
         SaveZoom();
         m_ptOffset = QPoint(0, 0);
@@ -499,6 +511,7 @@ void CBasisBildbearbeitung::ZeigeBilder()
 {
     ZeigeKopie();
     ZeigeOriginal();
+    ZeichneBereich();
 }
 
 void CBasisBildbearbeitung::ZeigeOriginal()
@@ -506,6 +519,8 @@ void CBasisBildbearbeitung::ZeigeOriginal()
     if (!m_pOriginal)
         return;
     m_originalAnzeige = QuellBild();
+    // The old outline goes; ZeichneBereich draws the current one.
+    m_pOriginal->SetBereich(QPainterPath(), m_bereichFarbe.toQColor());
     m_pOriginal->SetBild(
         m_originalAnzeige.isNull() ? nullptr : &m_originalAnzeige, CRect::fromQRect(GetAusschnitt()));
 }
@@ -522,8 +537,12 @@ void CBasisBildbearbeitung::ZeigeKopie()
 
 void CBasisBildbearbeitung::ResetBereich()
 {
-    if (m_pOriginal)
+    m_bereichPunkte.clear();
+    m_bereichPfad = QPainterPath();
+    if (m_pOriginal) {
+        m_pOriginal->SetBereich(QPainterPath(), m_bereichFarbe.toQColor());
         m_pOriginal->ClearTracker();
+    }
     if (m_pKopieCtrl)
         m_pKopieCtrl->ClearTracker();
 }
@@ -552,6 +571,25 @@ void CBasisBildbearbeitung::mousePressEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     m_rectOriginal = m_pOriginal->geometry();
     m_rectKopie = m_pKopieCtrl->geometry();
+    m_bTrackerGedrueckt = false;
+    if (m_bBereichAuswahl) {
+        // The region's tracker goes first: it moves or sizes the rectangle itself.
+        if (m_pOriginal->TrackSelection(pos)) {
+            m_bTrackerGedrueckt = true;
+            event->accept();
+            return;
+        }
+        if (m_rectOriginal.contains(pos)) {
+            setCursor(m_cursorZeichnen);
+            if (!m_bereichPunkte.isEmpty()) {
+                ResetBereich();
+                ZeigeOriginal();
+            }
+            m_bBereichZeichnen = true;
+            event->accept();
+            return;
+        }
+    }
     const bool bOriginal = !m_bBereichAuswahl && m_rectOriginal.contains(pos);
     const bool bKopie = m_rectKopie.contains(pos);
     if (bOriginal || bKopie) {
@@ -566,6 +604,29 @@ void CBasisBildbearbeitung::mousePressEvent(QMouseEvent* event)
 
 void CBasisBildbearbeitung::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_bBereichZeichnen) {
+        const QPoint pos = event->position().toPoint();
+        if (!m_rectOriginal.contains(pos))
+            return;
+        // The first point is the first position after the press, not the press itself.
+        const QPoint punkt = pos - m_rectOriginal.topLeft();
+        if (m_nBereichForm == FORM_FREIHAND) {
+            m_bereichPunkte.append(punkt);
+        } else {
+            if (m_bereichPunkte.size() < 2)
+                m_bereichPunkte.append(punkt);
+            else
+                m_bereichPunkte.last() = punkt;
+            ZeigeOriginal();
+        }
+        ZeichneBereich();
+        return;
+    }
+    if (m_bBereichAuswahl && m_pOriginal && event->buttons() == Qt::NoButton) {
+        const QPoint pos = event->position().toPoint() - m_pOriginal->pos();
+        if (m_pOriginal->rect().contains(pos) && !m_pOriginal->SetTrackerCursor(pos))
+            m_pOriginal->setCursor(m_cursorZeichnen);
+    }
     if (!m_bVerschiebenOriginal && !m_bVerschiebenKopie) {
         CResizeDialog::mouseMoveEvent(event);
         return;
@@ -591,13 +652,137 @@ void CBasisBildbearbeitung::mouseMoveEvent(QMouseEvent* event)
 
 void CBasisBildbearbeitung::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_bVerschiebenOriginal || m_bVerschiebenKopie) {
+    const bool bBehandelt = m_bVerschiebenOriginal || m_bVerschiebenKopie || m_bBereichZeichnen;
+    if (m_bVerschiebenOriginal || m_bVerschiebenKopie || m_bBereichZeichnen)
         unsetCursor();
-        m_bVerschiebenOriginal = m_bVerschiebenKopie = false;
+    m_bVerschiebenOriginal = m_bVerschiebenKopie = false;
+    m_bBereichZeichnen = false;
+    m_bTrackerGedrueckt = false;
+    if (m_bBereichAuswahl && m_pOriginal) {
+        // The region's bounds go to the tracker: shapes are moved and sized, a free curve only
+        // moved; a circle keeps its width equal to its height.
+        QPainterPath pfad;
+        GetBereichPfad(pfad, false);
+        const QRect r = pfad.isEmpty() ? QRect() : pfad.boundingRect().toAlignedRect();
+        const bool bForm = m_nBereichForm != FORM_FREIHAND;
+        const unsigned nStyle
+            = bForm ? CRectTracker::resizeOutside | CRectTracker::hatchedBorder : CRectTracker::hatchedBorder;
+        const int nRatio = m_nBereichForm == FORM_KREIS ? 1 : 0;
+        m_pOriginal->SetTracker(
+            r.left(), r.top(), r.left() + r.width(), r.top() + r.height(), nStyle, this, nRatio, nRatio);
+        ZeigeOriginal();
+        ZeichneBereich();
+    }
+    if (bBehandelt) {
         event->accept();
         return;
     }
     CResizeDialog::mouseReleaseEvent(event);
+}
+
+// ---- the selection region --------------------------------------------------------------------
+
+void CBasisBildbearbeitung::SetBereichForm(int nForm)
+{
+    static constexpr int kCursor[] = { 244, 247, 246, 272 };
+    if (nForm >= FORM_FREIHAND && nForm <= FORM_RECHTECK) {
+        m_nBereichForm = nForm;
+        m_cursorZeichnen = CBBSymbole::Bereich(kCursor[nForm]);
+        if (m_pOriginal && m_bBereichAuswahl)
+            m_pOriginal->setCursor(m_cursorZeichnen);
+    }
+    ResetBereich();
+    ZeigeOriginal();
+}
+
+void CBasisBildbearbeitung::GetBereichPfad(QPainterPath& pfad, bool bBild) const
+{
+    pfad = QPainterPath();
+    pfad.setFillRule(Qt::OddEvenFill);
+    if (m_bereichPunkte.isEmpty() || m_nBereichForm > FORM_RECHTECK || m_nBereichForm < FORM_FREIHAND)
+        return;
+    QList<QPointF> p;
+    p.reserve(m_bereichPunkte.size());
+    for (const QPoint& q : m_bereichPunkte) {
+        if (bBild)
+            p.append(QPointF(q.x() * m_nZoomNenner / m_nZoomZaehler + m_ptOffset.x(),
+                q.y() * m_nZoomNenner / m_nZoomZaehler + m_ptOffset.y()));
+        else
+            p.append(QPointF(q));
+    }
+    const QPointF erster = p.first(), letzter = p.last();
+    const double dx = letzter.x() - erster.x(), dy = letzter.y() - erster.y();
+    switch (m_nBereichForm) {
+    case FORM_FREIHAND: {
+        // The largest 3k + 1 points; fewer than 4 make no curve and count as no region.
+        const qsizetype n = p.size();
+        const qsizetype m = n % 3 == 0 ? n - 2 : (n % 3 == 2 ? n - 1 : n);
+        if (m < 4)
+            return;
+        pfad.moveTo(p[0]);
+        for (qsizetype i = 1; i + 2 < m; i += 3)
+            pfad.cubicTo(p[i], p[i + 1], p[i + 2]);
+        pfad.closeSubpath();
+        break;
+    }
+    case FORM_RECHTECK:
+        pfad.addRect(QRectF(erster.x(), erster.y(), std::abs(dx), std::abs(dy)));
+        break;
+    case FORM_ELLIPSE:
+        pfad.addEllipse(erster, std::abs(dx), std::abs(dy));
+        break;
+    case FORM_KREIS: {
+        const int r = int(std::sqrt(dx * dx + dy * dy));
+        pfad.addEllipse(erster, r, r);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CBasisBildbearbeitung::ZeichneBereich()
+{
+    if (!m_bBereichAuswahl || !m_pOriginal || m_bereichPunkte.size() < 2)
+        return;
+    m_bereichPfad = QPainterPath();
+    if (m_nBereichForm == FORM_FREIHAND) {
+        m_bereichPfad.moveTo(m_bereichPunkte.first());
+        for (qsizetype i = 1; i < m_bereichPunkte.size(); ++i)
+            m_bereichPfad.lineTo(m_bereichPunkte[i]);
+    } else {
+        GetBereichPfad(m_bereichPfad, false);
+    }
+    m_pOriginal->SetBereich(m_bereichPfad, m_bereichFarbe.toQColor());
+}
+
+void CBasisBildbearbeitung::OnBereichVerschoben(const QRect& rect)
+{
+    QPainterPath pfad;
+    GetBereichPfad(pfad, false);
+    if (m_bereichPunkte.isEmpty())
+        return;
+    const QRect grenzen = pfad.isEmpty() ? QRect() : pfad.boundingRect().toAlignedRect();
+    const QPoint d = rect.topLeft() - grenzen.topLeft();
+    for (QPoint& q : m_bereichPunkte)
+        q += d;
+    if (m_nBereichForm != FORM_FREIHAND) {
+        const int w = std::abs(rect.width()), h = std::abs(rect.height());
+        const QPoint erster = m_bereichPunkte.first();
+        QPoint letzter;
+        if (m_nBereichForm == FORM_ELLIPSE)
+            letzter = QPoint(erster.x() + w / 2, erster.y() + h / 2);
+        else if (m_nBereichForm == FORM_KREIS)
+            letzter = QPoint(erster.x() + w / 2, erster.y());
+        else
+            letzter = QPoint(erster.x() + w, erster.y() + h);
+        if (m_bereichPunkte.size() < 2)
+            m_bereichPunkte.append(letzter);
+        else
+            m_bereichPunkte.last() = letzter;
+    }
+    ZeigeOriginal();
+    ZeichneBereich();
 }
 
 void CBasisBildbearbeitung::keyPressEvent(QKeyEvent* event)

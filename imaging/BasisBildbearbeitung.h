@@ -31,6 +31,7 @@
 #include <QtCore/QRect>
 #include <QtGui/QCursor>
 #include <QtGui/QImage>
+#include <QtGui/QPainterPath>
 #include <functional>
 #include <optional>
 
@@ -143,6 +144,34 @@ public:
     /// The section dialog behind 1128; while none is set the button stays disabled.
     void SetAusschnittFrage(AusschnittFrage frage) { m_ausschnittFrage = std::move(frage); }
 
+    // ---- the selection region (only with m_bBereichAuswahl) ----
+
+    /// The shapes of the region.
+    enum BereichForm { FORM_FREIHAND = 0, FORM_ELLIPSE = 1, FORM_KREIS = 2, FORM_RECHTECK = 3 };
+    /// 0 free curve, 1 ellipse, 2 circle, 3 rectangle (with its drawing cursor); any other value
+    /// keeps shape and cursor. The region is cleared in every case.
+    void SetBereichForm(int nForm);
+    int GetBereichForm() const { return m_nBereichForm; }
+    /// The colour of the drawn outline.
+    void SetBereichFarbe(ColorRef farbe) { m_bereichFarbe = farbe; }
+    ColorRef GetBereichFarbe() const { return m_bereichFarbe; }
+    /// True while the region has no points.
+    bool IsBereichLeer() const { return m_bereichPunkte.isEmpty(); }
+    /// The region's points in the source pane's coordinates.
+    const QList<QPoint>& BereichPunkte() const { return m_bereichPunkte; }
+    /// Builds the region into `pfad` (odd-even fill): in picture pixels with `bBild`, else in the
+    /// source pane's coordinates. A free curve is a cubic spline through the largest 3k + 1 of
+    /// its points, closed; one of fewer than 4 points gives an empty path, as no points do. A
+    /// rectangle extends right and down from the first point, an ellipse and a circle are
+    /// centred on it.
+    void GetBereichPfad(QPainterPath& pfad, bool bBild) const;
+    /// Shows the outline over the source pane (at least 2 points): the free curve as a polyline
+    /// through its points, the other shapes as built. The path drawn stays in BereichOutline.
+    void ZeichneBereich();
+    const QPainterPath& BereichOutline() const { return m_bereichPfad; }
+    /// The tracker moved or resized the region's rectangle to `rect` (pane coordinates).
+    void OnBereichVerschoben(const QRect& rect);
+
     /// Zoom read from [BasisBildbearbeitung]: each value clamped to 1..15, a pair with both
     /// above 1 becomes 1 : 1.
     static void LeseZoom(int& nZaehler, int& nNenner);
@@ -206,6 +235,14 @@ private:
     QRect m_rectOriginal;
     QRect m_rectKopie;
     bool m_bBildCtrls = false;
+    // The selection region: shape, points (source pane's coordinates), outline shown, colour.
+    int m_nBereichForm = FORM_FREIHAND;
+    QList<QPoint> m_bereichPunkte;
+    QPainterPath m_bereichPfad;
+    ColorRef m_bereichFarbe;
+    bool m_bBereichZeichnen = false;
+    bool m_bTrackerGedrueckt = false;
+    QCursor m_cursorZeichnen;
     // What the panes show: shallow copies of the source's and the copy's pixels.
     QImage m_originalAnzeige;
     QImage m_kopieAnzeige;

@@ -6,6 +6,8 @@
 #include "imaging/DlgBBFarben.h"
 #include "imaging/DlgBBHellKontrast.h"
 #include "imaging/DlgBBManipulation.h"
+#include "imaging/DlgBBRoteAugen.h"
+#include "imaging/DlgBBRoteAugenNeu.h"
 #include "imaging/DlgBildEigenschaft.h"
 #include "imaging/DlgBildEigenschaftDetail.h"
 #include "resources/BefehlsIds.h"
@@ -52,6 +54,18 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
     // 32837 "Bildtext (Erweitert) ...": text and picture objects over the picture, no parent.
     befehle.SetzeBildDialog(Res::ID_BB_BILDTEXT_ERWEITERT, [this](CBild& bild, QWidget*) {
         CDlgBBBildtext dlg(&m_liste, m_dienste, nullptr);
+        dlg.SetBild(&bild);
+        dlg.exec();
+    });
+    // 32933 "Rote Augen ...": red eyes toned down in regions drawn over the picture.
+    befehle.SetzeBildDialog(Res::ID_BB_ROTE_AUGEN, [this](CBild& bild, QWidget* pParent) {
+        CDlgBBRoteAugenNeu dlg(&m_liste, m_dienste, pParent);
+        dlg.SetBild(&bild);
+        dlg.exec();
+    });
+    // 32884 "Rote Augen (Alt)...": the older tool with iris ring, glint and softened edge.
+    befehle.SetzeBildDialog(Res::ID_BB_ROTE_AUGEN_ALT, [this](CBild& bild, QWidget* pParent) {
+        CDlgBBRoteAugen dlg(&m_liste, m_dienste, pParent);
         dlg.SetBild(&bild);
         dlg.exec();
     });

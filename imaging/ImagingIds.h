@@ -262,4 +262,36 @@ constexpr int IDC_BTH_TEXT_SUCH1 = 1006;
 constexpr int IDC_BTH_TEXT_SUCH2 = 1007;
 constexpr int IDC_BTH_TEXT_BEMERKUNG = 1056;
 
+// The red-eye tools: "Rote Augen entfernen" (326) and its older variant (237).
+constexpr int IDD_BB_ROTE_AUGEN_NEU = 326;
+constexpr int IDD_BB_ROTE_AUGEN = 237;
+constexpr int IDC_RA_ZURUECK = 2591; // "Zurücknehmen"
+constexpr int IDC_RA_HINWEIS = 1310; // how to draw the region
+constexpr int IDC_RA_FREIHAND = 1281; // "Strichtyp": 1281 to 1284, the shapes 0 to 3
+constexpr int IDC_RA_ELLIPSE = 1282;
+constexpr int IDC_RA_KREIS = 1283;
+constexpr int IDC_RA_RECHTECK = 1284;
+constexpr int IDC_RA_GRUEN = 1278; // "Strichfarbe": 1278 to 1280
+constexpr int IDC_RA_BLAU = 1279;
+constexpr int IDC_RA_GELB = 1280;
+constexpr int IDC_RA_TOLERANZ = 2593; // "Toleranz" ("Farbtoleranz" in 237); field 2594
+constexpr int IDC_RA_TOLERANZ_EDIT = 2594;
+constexpr int IDC_RA_SAETTIGUNG = 2595; // the older variant's pairs
+constexpr int IDC_RA_SAETTIGUNG_EDIT = 2596;
+constexpr int IDC_RA_GLANZHELL = 2599;
+constexpr int IDC_RA_GLANZHELL_EDIT = 2600;
+constexpr int IDC_RA_GLANZGROESSE = 2601;
+constexpr int IDC_RA_GLANZGROESSE_EDIT = 2602;
+constexpr int IDC_RA_RAND = 2603;
+constexpr int IDC_RA_RAND_EDIT = 2604;
+constexpr int IDC_RA_IRIS = 2605;
+constexpr int IDC_RA_IRIS_EDIT = 2606;
+constexpr int IDC_RA_PUPILLE = 2607;
+constexpr int IDC_RA_PUPILLE_EDIT = 2608;
+constexpr int IDC_RA_FEST_AN = 2609; // "Diese Farbe verwenden"
+constexpr int IDC_RA_FEST_FELD = 2610; // swatch of the fixed colour
+constexpr int IDC_RA_IRIS_FELD = 2611; // swatch of the iris colour
+constexpr int IDC_RA_FEST_WAHL = 2522; // "..."
+constexpr int IDC_RA_IRIS_WAHL = 2523; // "..."
+
 } // namespace Res

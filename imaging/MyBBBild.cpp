@@ -65,6 +65,13 @@ void CMyBBBild::SetTracker(int left, int top, int right, int bottom, unsigned st
     update();
 }
 
+void CMyBBBild::SetBereich(const QPainterPath& pfad, QColor farbe)
+{
+    m_bereich = pfad;
+    m_bereichFarbe = farbe;
+    update();
+}
+
 void CMyBBBild::ClearTracker()
 {
     m_tracker.m_rect.SetRectEmpty();
@@ -101,5 +108,13 @@ void CMyBBBild::paintEvent(QPaintEvent*)
     }
     // DrawImagePart draws through its own off-screen picture, so the pane never flickers.
     DrawImagePart(*m_pBild, painter, m_rectSection.toQRect(), rect(), grau);
+    if (!m_bereich.isEmpty()) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(m_bereichFarbe, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(m_bereich);
+        painter.restore();
+    }
     m_tracker.Draw(painter);
 }

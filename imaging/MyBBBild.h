@@ -8,6 +8,8 @@
 
 #include "imaging/MyRectTracker.h"
 
+#include <QtGui/QColor>
+#include <QtGui/QPainterPath>
 #include <QtWidgets/QWidget>
 
 class QImage;
@@ -44,6 +46,11 @@ public:
     /// there is none or the point hits nothing.
     bool SetTrackerCursor(QPoint point);
 
+    /// The outline of a selection region drawn over the picture with a 1-pixel pen in `farbe`
+    /// (pane coordinates); an empty path shows none.
+    void SetBereich(const QPainterPath& pfad, QColor farbe);
+    const QPainterPath& GetBereich() const { return m_bereich; }
+
     CMyRectTracker& Tracker() { return m_tracker; }
     const CMyRectTracker& Tracker() const { return m_tracker; }
 
@@ -57,4 +64,6 @@ private:
     const QImage* m_pBild = nullptr;
     CRect m_rectSection;
     CMyRectTracker m_tracker;
+    QPainterPath m_bereich;
+    QColor m_bereichFarbe;
 };

@@ -346,8 +346,10 @@ QList<unsigned> CMainFrameBefehle::ToolBarBefehle(unsigned nIDToolBar)
 bool CMainFrameBefehle::IstEntfernt(unsigned nID)
 {
     // The keyword management (32902) stays: it is the only way to make and keep the keyword
-    // tree.
-    return nID == unsigned(Res::ID_BB_ROTE_AUGEN_ALT);
+    // tree. The older red-eye tool (32884) stays beside the newer one: a dialog nobody can open
+    // helps nobody.
+    Q_UNUSED(nID)
+    return false;
 }
 
 void CMainFrameBefehle::RegisterRessourcen()

@@ -2,7 +2,7 @@
 // CMainFrameBefehle: the commands of the main window as data, and the actions, menus and tool
 // bars built from that data for one window.
 //
-// The data: the main menu (resource 128, with the entry the window never shows, 32884), the
+// The data: the main menu (resource 128), the
 // picture view's context menu (137), the accelerator table (128) and the
 // button lists of tool bars 1 (128) and 2 (262). RegisterRessourcen hands menus and tool bars
 // to CBarResources once per process; the builder reads them back from there, so a test that
@@ -51,7 +51,7 @@ class CMainFrameBefehle : public QObject
 public:
     // ---- the data ----
 
-    /// The main menu as it is stored, 32884 included.
+    /// The main menu as it is stored.
     static QList<MENU_EINTRAG> Hauptmenue();
     /// The first popup of the picture view's context menu.
     static QList<MENU_EINTRAG> Kontextmenue();
@@ -61,7 +61,7 @@ public:
     /// another number.
     static QList<unsigned> ToolBarBefehle(unsigned nIDToolBar);
     /// The commands the window takes out of the main menu: no tool bar, accelerator or other
-    /// window sends them.
+    /// window sends them. None at present; both red-eye tools stay offered.
     static bool IstEntfernt(unsigned nID);
 
     /// Registers menus 128 and 137 and tool bars 128 and 262 with CBarResources. The first
@@ -81,7 +81,7 @@ public:
     /// Every action, in order of their ids.
     QList<QAction*> Aktionen() const;
 
-    /// Fills `bar` with the main menu (without 32884). Each drop-down menu runs the
+    /// Fills `bar` with the main menu (without the removed commands). Each drop-down menu runs the
     /// update pass when it opens.
     void FuelleMenueleiste(QMenuBar& bar);
     /// The sub-menu that holds the recent databases (57616 as placeholder) after

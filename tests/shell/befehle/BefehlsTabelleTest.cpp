@@ -414,8 +414,8 @@ TEST_F(MetafileRegel, AMetafileDisablesTheBitmapCommandsWithoutDecodingAnything)
             for (const BEFEHL_ZEILE& zeile : CBefehlsTabelle::Zeilen())
                 an[zeile.nID] = CBefehlsRegeln::Erfuellt(zeile.regel, z, frage);
         EXPECT_EQ(test.Lesungen(), nVorher + 1) << "one look at the file per picture";
-        for (const unsigned nID :
-            { 32811U, 32812U, 32843U, 32966U, 32933U, 32852U, 32926U, 32877U, 32911U, 32949U, 32951U })
+        for (const unsigned nID : { 32811U, 32812U, 32843U, 32966U, 32933U, 32884U, 32852U, 32926U, 32877U,
+                 32911U, 32949U, 32951U })
             EXPECT_EQ(an.value(nID), !fall.metafile) << nID;
         for (const unsigned nID : { 32959U, 32837U, 32912U })
             EXPECT_TRUE(an.value(nID)) << nID << " works on metafiles too";
@@ -850,7 +850,7 @@ TEST_F(Rahmen, EveryRowAFeatureLibraryOwnsHasAHandlerOnceAttached)
     const Bibliothek bibliotheken[] = {
         { BefehlsBesitzer::Admin, { 32771, 32772, 32883, 32924 } },
         { BefehlsBesitzer::Imaging,
-            { 32812, 32852, 32875, 32876, 32877, 32911, 32912, 32933, 32939, 32949, 32952, 32959, 32967 } },
+            { 32812, 32852, 32875, 32876, 32877, 32911, 32912, 32939, 32949, 32952, 32959, 32967 } },
         { BefehlsBesitzer::Export, {} },
         { BefehlsBesitzer::Presentation, { 32860, 32947, 32951 } },
         { BefehlsBesitzer::Search, { 32867, 32868 } },

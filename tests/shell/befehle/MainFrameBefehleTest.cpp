@@ -192,8 +192,8 @@ TEST_F(MainFrameBefehleTest, MenuBarHoldsTheDropDownMenusInOrderWithTheirSubMenu
                 32858, 32773, 32780, 32806, 32932, 32792, 32869, 32970 } },
         { u"&Navigation"_s, { 32783, 32784, 32785, 32786 } },
         { u"Bildbearbeitun&g"_s,
-            { 32811, 32812, 32843, 32966, 32959, 32837, 32926, 32852, 32933, 32911, 32912, 32952, 32949,
-                32967, 32877 } },
+            { 32811, 32812, 32843, 32966, 32959, 32837, 32926, 32852, 32884, 32933, 32911, 32912, 32952,
+                32949, 32967, 32877 } },
         { u"&Extras"_s, { 32875, 32876, 32855 } },
         { u"&Hilfe"_s, { 57667, 32934, 57664, 32872, 32879, 32901, 32968 } },
     };
@@ -204,7 +204,7 @@ TEST_F(MainFrameBefehleTest, MenuBarHoldsTheDropDownMenusInOrderWithTheirSubMenu
     }
 }
 
-TEST_F(MainFrameBefehleTest, OldRedEyeCommandAppearsNowhereAndTheKeywordManagementStaysInDatei)
+TEST_F(MainFrameBefehleTest, BothRedEyeToolsStandInTheMenuAndTheKeywordManagementStaysInDatei)
 {
     bauen();
     const QList<QAction*> oben = m_pFenster->menuBar()->actions();
@@ -217,9 +217,13 @@ TEST_F(MainFrameBefehleTest, OldRedEyeCommandAppearsNowhereAndTheKeywordManageme
         for (const QAction* a : knoepfe)
             ids += a->data().toInt();
     }
-    EXPECT_FALSE(ids.contains(32884));
-    EXPECT_FALSE(aktion(32884));
-    EXPECT_FALSE(m_pBefehle->Aktion(32884u));
+    // The older red-eye tool stands right before the newer one, once.
+    EXPECT_EQ(ids.count(32884), 1);
+    ASSERT_TRUE(aktion(32884));
+    ASSERT_TRUE(m_pBefehle->Aktion(32884u));
+    EXPECT_EQ(m_pBefehle->Aktion(32884u)->text(), u"Rote Augen (Alt)..."_s);
+    EXPECT_EQ(m_pBefehle->Aktion(32933u)->text(), u"Rote Augen ..."_s);
+    EXPECT_FALSE(CMainFrameBefehle::IstEntfernt(32884));
     // Without it the keyword tree could neither be made nor kept: it stays in "Datei", after
     // "Batch Konvertierung ...", as the stored menu lists it.
     EXPECT_TRUE(ids.contains(32902));
@@ -229,22 +233,11 @@ TEST_F(MainFrameBefehleTest, OldRedEyeCommandAppearsNowhereAndTheKeywordManageme
     const qsizetype nBatch = datei.indexOf(32859);
     ASSERT_GE(nBatch, 0);
     EXPECT_EQ(datei.value(nBatch + 1), 32902);
-    // The neighbours stay, without a gap where the items were.
-    EXPECT_EQ(alleIds(*hauptmenue(u"Bildbearbeitun&g"_s)),
-        (QList<int> { 32811, 32812, 32843, 32966, 32959, 32837, 32926, 32852, 32933, 32911, 32912, 32952,
-            32949, 32967, 32877 }));
-    // The stored menu still holds them: the window takes them out, as it always did.
-    QList<unsigned> gespeichert;
-    const QList<MENU_EINTRAG> hauptmenueDaten = CMainFrameBefehle::Hauptmenue();
-    const auto sammle = [&gespeichert](const QList<MENU_EINTRAG>& eintraege, const auto& selbst) -> void {
-        for (const MENU_EINTRAG& e : eintraege) {
-            gespeichert += e.nID;
-            selbst(e.untermenue, selbst);
-        }
-    };
-    sammle(hauptmenueDaten, sammle);
-    EXPECT_TRUE(gespeichert.contains(32884u));
-    EXPECT_TRUE(gespeichert.contains(32902u));
+    const QList<int> bb = alleIds(*hauptmenue(u"Bildbearbeitun&g"_s));
+    const qsizetype nAlt = bb.indexOf(32884);
+    ASSERT_GE(nAlt, 0);
+    EXPECT_EQ(bb.value(nAlt + 1), 32933);
+    EXPECT_EQ(bb.value(nAlt - 1), 32852);
 }
 
 TEST_F(MainFrameBefehleTest, EveryAcceleratorKeyRunsItsCommand)

@@ -162,8 +162,8 @@ TEST_F(MainFrameTest, MenusOfferEveryCommandButOnlyTheBuiltOnesAreAvailable)
     iniMitUrlaub();
     ASSERT_TRUE(starten());
     CMainFrame* pFrame = m_pApp->Hauptfenster();
-    // Taken out of the menu for good; the keyword management stays and works.
-    EXPECT_EQ(pFrame->Aktion(32884), nullptr);
+    // Both red-eye tools are offered; the keyword management stays and works.
+    ASSERT_NE(pFrame->Aktion(32884), nullptr);
     ASSERT_NE(pFrame->Aktion(32902), nullptr);
     EXPECT_TRUE(pFrame->Aktion(32902)->isEnabled());
     // The application's commands work, and so does the built search (a database is open);
