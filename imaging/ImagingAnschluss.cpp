@@ -8,6 +8,7 @@
 #include "imaging/DlgBBManipulation.h"
 #include "imaging/DlgBildEigenschaft.h"
 #include "imaging/DlgBildEigenschaftDetail.h"
+#include "imaging/DlgBildtext.h"
 #include "resources/BefehlsIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
@@ -52,6 +53,12 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
     // 32837 "Bildtext (Erweitert) ...": text and picture objects over the picture, no parent.
     befehle.SetzeBildDialog(Res::ID_BB_BILDTEXT_ERWEITERT, [this](CBild& bild, QWidget*) {
         CDlgBBBildtext dlg(&m_liste, m_dienste, nullptr);
+        dlg.SetBild(&bild);
+        dlg.exec();
+    });
+    // 32959 "Bildtext ...": one caption box written into the picture, no parent.
+    befehle.SetzeBildDialog(Res::ID_BB_BILDTEXT, [this](CBild& bild, QWidget*) {
+        CDlgBildtext dlg(&m_liste, m_dienste, nullptr);
         dlg.SetBild(&bild);
         dlg.exec();
     });
