@@ -42,9 +42,16 @@ protected:
     void focusOutEvent(QFocusEvent* event) override
     {
         QPlainTextEdit::focusOutEvent(event);
-        if (verlassen)
-            verlassen();
+        // A message the handler shows takes the focus again: that is no second leaving.
+        if (!verlassen || m_bImHandler)
+            return;
+        m_bImHandler = true;
+        verlassen();
+        m_bImHandler = false;
     }
+
+private:
+    bool m_bImHandler = false;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 // the new store file shows the red-to-blue box at the bottom and the source elsewhere, [Text] is
 // written when the dialog closes, and nothing is written into a read-only INI.
 
+#include "core/image/TextKasten.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "imaging/DlgBBBildtext.h"
@@ -268,7 +269,14 @@ TEST_F(BildtextRahmenTest, ACaptionBoxIsImportedAndItsSettingsKept)
         }
     ASSERT_TRUE(box.isValid());
     EXPECT_EQ(box.bottom(), 239);
-    EXPECT_NEAR(box.center().x(), 160, 2);
+    // The box keeps the place it had for the text it opened with, centred ("Mein Bildtext"): a new
+    // text changes its size from its top-left corner.
+    LogFont arial;
+    arial.lfHeight = -24;
+    arial.lfFaceName = u"Arial"_s;
+    const int nMein
+        = int(CTextKasten::Messen(u"Mein Bildtext"_s, CTextKasten::Schrift(arial), 1).width() + 41.0);
+    EXPECT_NEAR(box.left(), (320 - nMein) / 2, 2);
     const QColor oben = neu.pixelColor(box.left() + 4, box.top() + 1);
     const QColor unten = neu.pixelColor(box.left() + 4, box.bottom() - 1);
     EXPECT_GT(oben.red(), oben.blue() + 40) << oben.name().toStdString();
