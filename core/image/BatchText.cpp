@@ -163,8 +163,13 @@ QString CBatchText::SetTextQuelle(const BildTextDaten& daten, bool* pDatum, bool
 CBatchText::Kasten CBatchText::BerechneKasten(
     const BatchTextParameter& param, const QString& text, const QRect& bild)
 {
+    return BerechneKasten(param, param.Stil(), text, bild);
+}
+
+CBatchText::Kasten CBatchText::BerechneKasten(
+    const BatchTextParameter& param, const TextKastenStil& stil, const QString& text, const QRect& bild)
+{
     Kasten k;
-    const TextKastenStil stil = param.Stil();
     const QSizeF gemessen = CTextKasten::Messen(text, stil.font, param.nAusrichtung);
     k.ungeschnitten = CTextKasten::Groesse(gemessen, param.nOffsetX, param.nOffsetY);
     QSize groesse = k.ungeschnitten;
@@ -184,20 +189,20 @@ QImage CBatchText::TextInBildKopieren(const QImage& bild, const BildTextDaten& d
     if (bild.isNull() || m_strText.isEmpty())
         return bild;
     const QRect bildRect(QPoint(0, 0), bild.size());
-    const Kasten k = BerechneKasten(m_param, m_strText, bildRect);
-    const QImage kasten = CTextKasten::Rendern(m_strText, m_param.Stil(), k.rect.size());
+    const TextKastenStil stil = m_param.Stil();
+    const Kasten k = BerechneKasten(m_param, stil, m_strText, bildRect);
+    const QImage kasten = CTextKasten::Rendern(m_strText, stil, k.rect.size());
     if (kasten.isNull())
         return bild;
-    QImage neu(bild.size(), QImage::Format_ARGB32_Premultiplied);
+    // A copy of the picture's pixels in a format the painter draws on; the box goes over it.
+    const QImage::Format format = bild.format();
+    QImage neu = format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied
+            || format == QImage::Format_RGB32
+        ? bild.copy()
+        : bild.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (neu.isNull())
         return bild;
-    neu.setDotsPerMeterX(bild.dotsPerMeterX());
-    neu.setDotsPerMeterY(bild.dotsPerMeterY());
-    neu.fill(Qt::transparent);
     QPainter painter(&neu);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), bild);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(k.rect.topLeft(), kasten);
     painter.end();
 

@@ -96,6 +96,9 @@ public:
     /// The box of `text` for a picture of `bild` (picture pixels): measured, cut to the
     /// picture, placed at the position inside the picture less its margins, kept inside.
     static Kasten BerechneKasten(const BatchTextParameter& param, const QString& text, const QRect& bild);
+    /// The same with the look already made from `param`.
+    static Kasten BerechneKasten(
+        const BatchTextParameter& param, const TextKastenStil& stil, const QString& text, const QRect& bild);
 
     /// `bild` with the box of the text `daten` gives drawn in: a new picture, or `bild` itself
     /// (the same pixels) when there is nothing to draw. Sets `strWarnung` to string 719 when
