@@ -253,6 +253,31 @@ TEST_F(DlgBildtextTest, HandEditedValuesAreHeldToTheDialogsRangesAndAllKeysWritt
     EXPECT_EQ(m_pIni->GetString(s, u"BrushBk"_s), u"1694433280,1677721855,2,0"_s);
 }
 
+TEST_F(DlgBildtextTest, AMetafileGetsItsBoxOnTheRasterCopy)
+{
+    CBild* pWmf = bildMitDatei(wmfDatei(u"rechteck.wmf"_s), QSize(96, 96));
+    BildtextEinPruefling dlg(&m_liste, ImagingDienste {});
+    dlg.SetVektorFrage([](CBasisBildbearbeitung::VektorWahl& wahl, QWidget*) {
+        wahl.nBreite = 400;
+        wahl.nHoehe = 300;
+        wahl.hintergrund = ColorRef::fromRgb(255, 255, 255);
+        return true;
+    });
+    dlg.SetBild(pWmf);
+    dlg.show();
+    ASSERT_TRUE(dlg.Starten());
+    const GdiBitmap* pKopie = dlg.GetBitmapKopie();
+    ASSERT_NE(pKopie, nullptr);
+    EXPECT_EQ(pKopie->image.size(), dlg.BildGroesse());
+    EXPECT_FALSE(dlg.TextBild().isNull());
+    // The box at the bottom centre of the converted picture.
+    const QImage quelle = dlg.QuellBild().convertToFormat(QImage::Format_ARGB32);
+    const QPoint unten(pKopie->image.width() / 2, pKopie->image.height() - 2);
+    EXPECT_NE(pKopie->image.pixel(unten), quelle.pixel(unten));
+    EXPECT_EQ(pKopie->image.pixel(2, 2), quelle.pixel(2, 2));
+    dlg.reject();
+}
+
 TEST_F(DlgBildtextTest, WithoutAPictureTheDialogEndsAtOnce)
 {
     auto dlg = std::make_unique<BildtextEinPruefling>(&m_liste, ImagingDienste {});
