@@ -137,6 +137,13 @@ BatchErgebnis BatchBildMachen(const BatchAuftrag& auftrag)
         if (!scharf.isNull())
             neu.image = std::move(scharf);
     }
+    if (auftrag.pText) {
+        CBatchText text;
+        text.SetParameter(*auftrag.pText);
+        QImage mitText = text.TextInBildKopieren(neu.image, auftrag.textDaten, ergebnis.strWarnung);
+        if (mitText.cacheKey() != neu.image.cacheKey())
+            neu.image = mitText.convertToFormat(QImage::Format_ARGB32);
+    }
     if (auftrag.bEigenschaften && !quellBild.properties.isEmpty()) {
         CUtilSpeichern::CopyPropertyItemsFitted(quellBild, neu, false);
         if (auftrag.bThumbnailItems)

@@ -8,11 +8,13 @@
 //
 // Any thread; touches only the hidden file its order names.
 
+#include "core/image/BatchText.h"
 #include "core/image/BildEncoder.h"
 
 #include <QtCore/QSize>
 #include <QtCore/QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -51,6 +53,10 @@ struct BatchAuftrag
     int nQualitaet = 90; ///< -1: the encoder's default
     bool bEigenschaften = false; ///< copy the source's property items
     bool bThumbnailItems = false; ///< with them the embedded thumbnail (the setting, read before)
+    /// The caption box's settings, shared by every order of the job; null: no caption.
+    std::shared_ptr<const BatchTextParameter> pText;
+    /// The picture's date and texts for the caption, copied on the GUI thread.
+    BildTextDaten textDaten;
 };
 
 struct BatchErgebnis
@@ -64,6 +70,8 @@ struct BatchErgebnis
     QString strFehler;
     /// The size written.
     QSize groesse;
+    /// The caption's warning (the box is as wide as the picture, or nearly); may be empty.
+    QString strWarnung;
 };
 
 /// The size a picture of `quelle` gets under `regel`; false (and an empty size) when the rule

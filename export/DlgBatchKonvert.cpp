@@ -349,6 +349,7 @@ void CDlgBatchKonvert::OnBildText()
 bool CDlgBatchKonvert::WerteHolen(BatchJob& job)
 {
     job.pListe = m_pListe;
+    job.bText = bool(m_bildText);
     job.bNurMarkiert = m_pMarkiert->isChecked() && m_pMarkiert->isEnabled();
     job.nQualitaet = m_pQualitaet->GetQualitaet();
     job.bEigenschaften = m_pEigenschaften->isChecked();

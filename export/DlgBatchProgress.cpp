@@ -168,6 +168,14 @@ void CDlgBatchProgress::Ausfuehren()
     const bool bThumbnailItems
         = job.bEigenschaften && CIniFile::GetProgramInt(SettingsKeys::Allgemein::MitThumbnailProperties) != 0;
     int nNummer = job.nNummer;
+    // The caption's settings are read once; each order carries its picture's texts, so no
+    // worker reads the shown list.
+    std::shared_ptr<const BatchTextParameter> pText;
+    if (job.bText) {
+        CBatchText text;
+        text.ReadParameter();
+        pText = std::make_shared<const BatchTextParameter>(text.Parameter());
+    }
     if (job.pListe) {
         for (qsizetype i = 0; i < job.pListe->GetSize(); ++i) {
             const CBild* pBild = job.pListe->GetAt(i);
@@ -193,6 +201,10 @@ void CDlgBatchProgress::Ausfuehren()
             auftrag.nQualitaet = job.nQualitaet;
             auftrag.bEigenschaften = job.bEigenschaften;
             auftrag.bThumbnailItems = bThumbnailItems;
+            if (pText) {
+                auftrag.pText = pText;
+                auftrag.textDaten = BildTextDaten::Von(*pBild);
+            }
             if (const auto kennung = BpDateiKennung(auftrag.strQuelle); kennung.second != 0)
                 quellen.insert(kennung);
             auftraege.push_back(std::move(auftrag));
@@ -230,6 +242,8 @@ void CDlgBatchProgress::Ausfuehren()
         AddLog(StringTable::format(Res::IDS_BATCH_LESE, { auftrag.strQuelle }));
         if (ergebnis.bGelesen)
             AddLog(StringTable::format(Res::IDS_BATCH_SCHREIBE, { auftrag.strZiel }));
+        if (!ergebnis.strWarnung.isEmpty())
+            AddLog(ergebnis.strWarnung + u"\r\n"_s);
         if (!ergebnis.strStatus.isEmpty())
             AddLog(ergebnis.strStatus + u"\r\n"_s);
         if (ergebnis.bOk) {

@@ -46,6 +46,7 @@ struct BatchJob
     int nScharfzeichnen = 0; ///< 0-3
     bool bWieQuelle = false; ///< named like the source, in a subfolder named like its folder
     QString strPrefix;
+    bool bText = false; ///< draw the caption box of [TextBatch] into every picture
 };
 
 class CDlgBatchProgress : public QDialog

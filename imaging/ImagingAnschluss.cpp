@@ -10,6 +10,7 @@
 #include "imaging/DlgBBRoteAugenNeu.h"
 #include "imaging/DlgBildEigenschaft.h"
 #include "imaging/DlgBildEigenschaftDetail.h"
+#include "imaging/DlgBildtext.h"
 #include "resources/BefehlsIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
@@ -66,6 +67,12 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
     // 32884 "Rote Augen (Alt)...": the older tool with iris ring, glint and softened edge.
     befehle.SetzeBildDialog(Res::ID_BB_ROTE_AUGEN_ALT, [this](CBild& bild, QWidget* pParent) {
         CDlgBBRoteAugen dlg(&m_liste, m_dienste, pParent);
+        dlg.SetBild(&bild);
+        dlg.exec();
+    });
+    // 32959 "Bildtext ...": one caption box written into the picture, no parent.
+    befehle.SetzeBildDialog(Res::ID_BB_BILDTEXT, [this](CBild& bild, QWidget*) {
+        CDlgBildtext dlg(&m_liste, m_dienste, nullptr);
         dlg.SetBild(&bild);
         dlg.exec();
     });

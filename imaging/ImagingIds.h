@@ -294,4 +294,33 @@ constexpr int IDC_RA_IRIS_FELD = 2611; // swatch of the iris colour
 constexpr int IDC_RA_FEST_WAHL = 2522; // "..."
 constexpr int IDC_RA_IRIS_WAHL = 2523; // "..."
 
+// "Bildtext" (imaging/DlgBildtext, command 32959): one caption box written into the picture.
+constexpr int IDD_BILDTEXT = 181;
+constexpr int IDC_BTX_FLAECHE = 1268; // the drawing area
+constexpr int IDC_BTX_TEXT = 1269; // the text, at most 999 characters
+constexpr int IDC_BTX_SCHRIFT = 1270; // "Schrift ..."
+constexpr int IDC_BTX_HINTERGRUND = 1289; // "Hintergrundfarbe ..."
+constexpr int IDC_BTX_RANDFARBE = 1290; // "Randfarbe ..."
+constexpr int IDC_BTX_SCHRIFTFARBE = 1291; // "Schriftfarbe ..."
+constexpr int IDC_BTX_RANDBREITE = 1292; // spin box 0..99; its arrows stand for 1293
+constexpr int IDC_BTX_LINKS = 1294; // "linksbündig", "zentriert", "rechtsbündig"
+constexpr int IDC_BTX_ZENTRIERT = 1295;
+constexpr int IDC_BTX_RECHTS = 1296;
+constexpr int IDC_BTX_POSITION0 = 1297; // top left; positions 1 to 8 are 1279 to 1286
+constexpr int IDC_BTX_POSITION1 = 1279;
+constexpr int IDC_BTX_OFFSET_X = 1298; // "Textoffset" "Breite", 0..1000 (arrows 1300)
+constexpr int IDC_BTX_OFFSET_Y = 1299; // "Höhe", 0..1000 (arrows 1301)
+constexpr int IDC_BTX_XPOS = 2692; // "Offset" "X", no range
+constexpr int IDC_BTX_YPOS = 2693; // "Y"
+constexpr int IDC_BTX_TEXTQUELLE = 1345; // "Bildtext ..."
+
+// "Text in Bild kopieren" (imaging/DlgBatchText): the batch conversion's caption box.
+constexpr int IDD_BATCH_TEXT = 207;
+constexpr int IDC_BTB_VORSCHAU_FLAECHE = 1268; // the preview area
+constexpr int IDC_BTB_FEST = 1222; // the fixed text
+constexpr int IDC_BTB_QUELLE0 = 1505; // the eight text sources, 1505 to 1512
+constexpr int IDC_BTB_DATUMSFORMAT = 1520; // "Datumsformat"
+constexpr int IDC_BTB_RAND_X = 1302; // "Textabstand" "links/rechts" (arrows 1303)
+constexpr int IDC_BTB_RAND_Y = 1304; // "oben/unten" (arrows 1305)
+
 } // namespace Res

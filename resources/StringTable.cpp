@@ -107,6 +107,8 @@ constexpr Entry kStrings[] = {
     { 261, u"Bildgröße: %d * %d" },
     { 262, u"%d von %d" },
     { 263, u"Im Verzeichnis stehen %d Bilder. Es werden jedoch nur %d Bilder angezeigt." },
+    { 264, u"Mindestens eine Zeile ist für die gewählte Schrift zu lang." },
+    { 265, u"Zu viele Zeilen für die gewählte Schrift." },
     { 266, u"   [Maßstab: %.2f]" },
     { 269, u" \nV=Bilder sind verknüpft, K=Bilder sind als Kopie vorhanden, L=Datenbank als Link" },
     { 270,
@@ -410,6 +412,8 @@ constexpr Entry kStrings[] = {
     { 716, u"Rechte:" },
     { 717, u"Thesaurus:" },
     { 718, u"freier Text:" },
+    { 719, u"WARNUNG: Der Bildtext ist breiter als die Bildbreite." },
+    { 720, u"WARNUNG: Der Bildtext ist breiter als %d%% der Bildbreite." },
     { 721,
         u"Zusätzlich zu den hier angegebenen Einstellmöglichkeiten gelten die Einstellungen "
         u"für\nBildüberblendungen in \"Dia-Show\" ,\nBildüberschrift und Scharfzeichnen in \"Vollbild\",\n" },

@@ -149,7 +149,6 @@ constexpr int ID_LETZTES_BILD = 32786;
 
 // "Bildbearbeitun&g"
 constexpr int ID_BB_TRANSPARENZ = 32812;
-constexpr int ID_BB_BILDTEXT = 32959;
 constexpr int ID_BB_KOMPRIMIERUNG = 32852;
 constexpr int ID_BB_SCHARFZEICHNEN = 32911;
 constexpr int ID_BB_ZERLEGEN = 32912;
@@ -193,8 +192,6 @@ constexpr int IDC_BETRIEBSSYSTEM = 1100; // the operating-system line
 constexpr int IDC_INI_PFAD = 1524; // the INI line; a double click opens the INI
 constexpr int IDC_MODUL_LISTE = 2832;
 constexpr int IDC_AUFRUFPARAMETER = 2833; // "Aufrufparameter ..."
-constexpr int IDD_DATUMSFORMAT = 208;
-constexpr int IDC_DATUMSFORMAT = 1523; // drop-down list of the 32 formats
 constexpr int IDD_PAGE_ENCODER = 222;
 constexpr int IDD_PAGE_DECODER = 223;
 constexpr int IDC_CODEC_LISTE = 1075;

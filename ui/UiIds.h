@@ -128,4 +128,8 @@ constexpr int IDC_NEUER_NAME = 2693;
 constexpr int IDS_NAME_VORHANDEN = 466; // "Der neue Name %s ist bereits vorhanden."
 constexpr int IDS_NEUER_NAME_LEER = 9721; // "Bitte geben Sie einen neuen Namen ein."
 
+// "Auswahl Datumsformat" (ui/dialogs/DlgDatumsformat): the settings pages and the batch caption.
+constexpr int IDD_DATUMSFORMAT = 208;
+constexpr int IDC_DATUMSFORMAT = 1523; // drop-down list of the 32 formats
+
 } // namespace Res

@@ -3,7 +3,6 @@
 #include "core/services/ViewHints.h"
 #include "resources/StringTable.h"
 #include "shell/ShellIds.h"
-#include "shell/dialogs/DlgDatumsformat.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/param/ParamAllgemein.h"
 #include "shell/param/ParamAnzeige.h"
@@ -12,6 +11,7 @@
 #include "shell/param/ParamSchreiben.h"
 #include "shell/param/ParamThumbnail.h"
 #include "shell/param/ParamUpdate.h"
+#include "ui/dialogs/DlgDatumsformat.h"
 
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QPushButton>

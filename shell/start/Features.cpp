@@ -2,6 +2,7 @@
 
 #include "admin/AdminAnschluss.h"
 #include "export/ExportAnschluss.h"
+#include "imaging/DlgBatchText.h"
 #include "imaging/ImagingAnschluss.h"
 #include "presentation/DlgBildAnzeige.h"
 #include "presentation/PresentationAnschluss.h"
@@ -319,6 +320,21 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
         const CKorvinaxApp* pApp = CKorvinaxApp::Instance();
         return pApp && pApp->HatDrucker();
     };
+    // "Bildtext ..." of the batch conversion: the caption box's settings, previewed on the
+    // batch's first picture and shown in the picture window through the imaging hooks.
+    exportDienste.batchText
+        = [pFeatures, pListe = &doc.GetBilder()](QWidget* pParent, const BatchTextGroessen& groessen) {
+              ImagingDienste dienste;
+              if (pFeatures->imaging)
+                  dienste = pFeatures->imaging->Dienste();
+              CDlgBatchText dlg(pListe, dienste, pParent);
+              dlg.m_bNurMarkiert = groessen.bNurMarkiert;
+              dlg.m_nSizeMode = groessen.nSizeMode;
+              dlg.m_nProzent = groessen.nProzent;
+              dlg.m_nBreite = groessen.nBreite;
+              dlg.m_nHoehe = groessen.nHoehe;
+              dlg.DoModal();
+          };
     features->exportBefehle = AttachExport(rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Export),
         rahmen.TextImportAnschluss(), std::move(exportDienste));
     // The "Dia Show" page writes an external slide show's files through the export library.

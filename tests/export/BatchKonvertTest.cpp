@@ -296,6 +296,34 @@ TEST_F(BatchKonvertTest, TheLogOfOneGoodPictureIsExact)
     EXPECT_TRUE(dialog->SchliessenButton()->isEnabled());
 }
 
+TEST_F(BatchKonvertTest, TheCaptionComesFromEachPicturesRemarkAndItsWarningIsLogged)
+{
+    ASSERT_TRUE(ini->WriteString(u"TextBatch"_s, u"TextStelle"_s, u"6"_s));
+    QImage grau(120, 60, QImage::Format_RGB32);
+    grau.fill(QColor(90, 90, 90));
+    bild(u"Fotos/a.png"_s, grau)->SetText(u"Eine viel zu lange Bemerkung für dieses kleine Bild"_s, 4);
+    bild(u"Fotos/b.png"_s, grau)->SetText(u"Hallo"_s, 4);
+    bild(u"Fotos/c.png"_s, grau);
+    BatchJob j = job(u"Out"_s);
+    j.nFormat = 3;
+    j.bText = true;
+    const auto dialog = lauf(j);
+    const QString strLog = dialog->LogText();
+    EXPECT_EQ(strLog.count(StringTable::load(719) + u"\r\n"_s), 1) << strLog.toStdString();
+    EXPECT_EQ(strLog.count(u"\r\nOk\r\n"_s), 3) << strLog.toStdString();
+    // The too wide box is cut to the picture; the short one sits at the bottom right; a picture
+    // without a remark stays as it was.
+    const QImage a(j.strZiel + u"Bild_0001.png"_s);
+    const QImage b(j.strZiel + u"Bild_0002.png"_s);
+    const QImage c(j.strZiel + u"Bild_0003.png"_s);
+    ASSERT_FALSE(a.isNull() || b.isNull() || c.isNull());
+    EXPECT_NE(a.pixel(0, 59), grau.pixel(0, 59));
+    EXPECT_NE(b.pixel(118, 58), grau.pixel(118, 58));
+    EXPECT_EQ(b.pixel(1, 1), grau.pixel(1, 1));
+    EXPECT_EQ(b.pixel(1, 58), grau.pixel(1, 58));
+    EXPECT_TRUE(c.convertToFormat(QImage::Format_RGB32) == grau);
+}
+
 TEST_F(BatchKonvertTest, NamesLikeTheSource)
 {
     bild(u"Fotos/Urlaub/a.png"_s, BkVerlauf(50, 40));

@@ -20,6 +20,9 @@ TEST(BildGroesseTest, DvdRuleKeepsItsIntegerOrderAndRefusesHeightZero)
         { { 3000, 2000 }, true, { 1963, 1430 } },
         { { 1430, 1430 }, true, { 1308, 1430 } },
         { { 4000, 3000 }, true, { 1744, 1430 } },
+        { { 1920, 1080 }, true, { 2326, 1430 } },
+        // Portrait: 3000 × 1430 / 4000 = 1072, × 540 / 590 = 981.
+        { { 3000, 4000 }, true, { 981, 1430 } },
         // 1 × 1430 / 3 = 476 (truncated), × 540 / 590 = 435; one division at the end gives 436.
         { { 1, 3 }, true, { 435, 1430 } },
         // Height 0: no division by zero, the size stays.

@@ -5,10 +5,16 @@
 // and the source's grey outside (JPEG error), and the source's file is byte for byte as it was. The
 // objects are written to a ".tob" file, "Rücksetzen" removes them and reading the file brings the
 // object back. On a metafile the dialog ends at once with message 363.
+//
+// "Bildtext ..." (one caption box) the same way: the text "Urlaub 2024" typed, the copy imported:
+// the new store file shows the red-to-blue box at the bottom and the source elsewhere, [Text] is
+// written when the dialog closes, and nothing is written into a read-only INI.
 
+#include "core/image/TextKasten.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
 #include "imaging/DlgBBBildtext.h"
+#include "imaging/DlgBildtext.h"
 #include "imaging/ImagingIds.h"
 #include "imaging/MyBildCtrl.h"
 #include "resources/BefehlsIds.h"
@@ -29,11 +35,14 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QFocusEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 
 using namespace Qt::StringLiterals;
 
@@ -204,6 +213,101 @@ TEST_F(BildtextRahmenTest, OnAMetafileTheDialogEndsWithItsMessage)
     EXPECT_TRUE(boxen[0].contains(StringTable::load(363).left(20))) << qPrintable(boxen[0]);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<CDlgBBBildtext*>(w) && w->isVisible());
+    beenden();
+}
+
+TEST_F(BildtextRahmenTest, ACaptionBoxIsImportedAndItsSettingsKept)
+{
+    const QString strUrlaub = urlaub(
+        2, [](int) { return grauesJpeg(); }, u"jpg"_s);
+    CMainFrame* pFrame = starteFenster();
+    CKorvinaxDoc* pDoc = m_pApp->Dokument();
+    ASSERT_EQ(pDoc->GetBilder().GetSize(), 2);
+    klickeZelle(0);
+    pFrame->BefehlsDaten()->AktualisiereAlle();
+    QAction* pAktion = pFrame->Aktion(Res::ID_BB_BILDTEXT);
+    ASSERT_NE(pAktion, nullptr);
+    EXPECT_EQ(pAktion->text().remove(u'&'), u"Bildtext ..."_s);
+    ASSERT_TRUE(pAktion->isEnabled());
+    const auto knopf = [](QWidget& d, int nID) { return d.findChild<QPushButton*>(u"ctl_%1"_s.arg(nID)); };
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CDlgBildtext>("Bildtext: Urlaub 2024, Import", [&](CDlgBildtext& d) {
+            EXPECT_EQ(d.GetBild(), pDoc->GetBilder()[0]);
+            EXPECT_EQ(d.parentWidget(), nullptr);
+            auto* pText = d.findChild<QPlainTextEdit*>(u"ctl_%1"_s.arg(Res::IDC_BTX_TEXT));
+            ASSERT_NE(pText, nullptr);
+            pText->setFocus();
+            pText->selectAll();
+            QTest::keyClicks(pText, u"Urlaub 2024"_s);
+            QFocusEvent aus(QEvent::FocusOut);
+            QApplication::sendEvent(pText, &aus);
+            EXPECT_EQ(d.Werte().strBildtext, u"Urlaub 2024"_s);
+            QTest::mouseClick(knopf(d, Res::IDC_BB_IMPORT), Qt::LeftButton);
+            EXPECT_EQ(pDoc->GetBilder().GetSize(), 3);
+            DialogSchritte::Druecken(knopf(d, 2));
+        });
+        pAktion->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
+    EXPECT_EQ(iniWert(u"Text"_s, u"Bildtext"_s), u"Urlaub 2024"_s);
+    EXPECT_EQ(iniWert(u"Text"_s, u"Position"_s), u"7"_s);
+
+    ASSERT_EQ(pDoc->GetBilder().GetSize(), 3);
+    const QString strNeu = pDoc->GetBilder()[2]->GetBildPath();
+    EXPECT_TRUE(strNeu.startsWith(strUrlaub)) << qPrintable(strNeu);
+    const QImage neu(strNeu);
+    ASSERT_EQ(neu.size(), QSize(320, 240));
+    QRect box;
+    for (int y = 0; y < neu.height(); ++y)
+        for (int x = 0; x < neu.width(); ++x) {
+            const QColor c = neu.pixelColor(x, y);
+            if (std::abs(c.red() - 128) > 24 || std::abs(c.blue() - 128) > 24)
+                box |= QRect(x, y, 1, 1);
+        }
+    ASSERT_TRUE(box.isValid());
+    EXPECT_EQ(box.bottom(), 239);
+    // The box keeps the place it had for the text it opened with, centred ("Mein Bildtext"): a new
+    // text changes its size from its top-left corner.
+    LogFont arial;
+    arial.lfHeight = -24;
+    arial.lfFaceName = u"Arial"_s;
+    const int nMein
+        = int(CTextKasten::Messen(u"Mein Bildtext"_s, CTextKasten::Schrift(arial), 1).width() + 41.0);
+    EXPECT_NEAR(box.left(), (320 - nMein) / 2, 2);
+    const QColor oben = neu.pixelColor(box.left() + 4, box.top() + 1);
+    const QColor unten = neu.pixelColor(box.left() + 4, box.bottom() - 1);
+    EXPECT_GT(oben.red(), oben.blue() + 40) << oben.name().toStdString();
+    EXPECT_GT(unten.blue(), unten.red() + 40) << unten.name().toStdString();
+    const QRect weit = box.adjusted(-8, -8, 8, 8);
+    for (int y = 0; y < neu.height(); y += 3)
+        for (int x = 0; x < neu.width(); x += 3) {
+            if (weit.contains(x, y))
+                continue;
+            const QColor c = neu.pixelColor(x, y);
+            for (const int k : { c.red(), c.green(), c.blue() })
+                ASSERT_NEAR(k, 128, 5) << x << "," << y;
+        }
+
+    // A read-only INI: the dialog writes nothing into it.
+    QFile::setPermissions(iniPfad(), QFile::ReadOwner | QFile::ReadGroup);
+    const QByteArray vorher = ini();
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CDlgBildtext>("Bildtext: Position, Abbrechen", [&](CDlgBildtext& d) {
+            d.findChild<QRadioButton*>(u"ctl_%1"_s.arg(Res::IDC_BTX_POSITION0))->click();
+            EXPECT_EQ(d.Werte().nPosition, 0);
+            DialogSchritte::Druecken(knopf(d, 2));
+        });
+        klickeZelle(0);
+        pFrame->BefehlsDaten()->AktualisiereAlle();
+        pAktion->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+    }
+    EXPECT_EQ(ini(), vorher);
+    QFile::setPermissions(iniPfad(), QFile::ReadOwner | QFile::WriteOwner);
     beenden();
 }
 

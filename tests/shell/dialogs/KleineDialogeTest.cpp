@@ -1,7 +1,7 @@
-#include "shell/dialogs/DlgDatumsformat.h"
 #include "shell/dialogs/DlgFotograf.h"
 #include "shell/dialogs/DlgGotoBildnummer.h"
 #include "ui/dialogs/DlgChangeName.h"
+#include "ui/dialogs/DlgDatumsformat.h"
 
 #include "core/diag/Rueckmeldung.h"
 #include "tests/support/CoreServicesFixture.h"

@@ -10,6 +10,8 @@
 #include "core/services/ViewHints.h"
 #include "export/DlgBatchKonvert.h"
 #include "export/DlgBatchProgress.h"
+#include "imaging/DlgBatchText.h"
+#include "imaging/ImagingIds.h"
 #include "resources/BefehlsIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "tests/support/Screenshot.h"
@@ -18,12 +20,15 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QFocusEvent>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
@@ -73,8 +78,8 @@ TEST_F(BatchKonvertHauptfensterTest, ConvertsTheShownPicturesIntoTheTargetFolder
         DialogSchritte schritte;
         schritte.Bei<CDlgBatchKonvert>("Batch Konvertierung", [&](CDlgBatchKonvert& d) {
             EXPECT_EQ(d.AlleButton()->text(), u"Alle angezeigten Bilder (Anzahl = 3)"_s);
-            // The caption box is not there yet: its button stays disabled.
-            EXPECT_FALSE(d.BildTextButton()->isEnabled());
+            // The caption box is attached: its button is on.
+            EXPECT_TRUE(d.BildTextButton()->isEnabled());
             d.AlleButton()->click();
             d.ZielEdit()->setText(strZiel);
             d.ModusButton(1)->click();
@@ -123,6 +128,75 @@ TEST_F(BatchKonvertHauptfensterTest, ConvertsTheShownPicturesIntoTheTargetFolder
     EXPECT_EQ(iniWert(u"BATCH"_s, u"Breite"_s), u"320"_s);
     EXPECT_EQ(iniWert(u"BATCH"_s, u"Prefix"_s), u"Web_"_s);
     EXPECT_EQ(iniWert(u"BATCH"_s, u"Nummer"_s), u"1"_s);
+    beenden();
+}
+
+TEST_F(BatchKonvertHauptfensterTest, BildtextDrawsTheChosenCaptionIntoEveryPicture)
+{
+    starteMitDreiBildern();
+    QAction* pBatch = aktion(Res::ID_BATCH_KONVERTIERUNG);
+    ASSERT_NE(pBatch, nullptr);
+    const QString strZiel = m_tmp.mkdir(u"home/Text"_s);
+    QString strLog;
+    {
+        DialogSchritte schritte;
+        schritte.Bei<CDlgBatchKonvert>("Batch Konvertierung: Bildtext ...", [&](CDlgBatchKonvert& d) {
+            d.AlleButton()->click();
+            d.ZielEdit()->setText(strZiel);
+            d.ModusButton(1)->click();
+            d.BreiteEdit()->setText(u"320"_s);
+            d.HoeheEdit()->setText(u"240"_s);
+            d.PrefixEdit()->setText(u"T_"_s);
+            d.NummerEdit()->setText(u"1"_s);
+            DialogSchritte::Druecken(d.BildTextButton());
+        });
+        schritte.Bei<CDlgBatchText>("Text in Bild kopieren", [&](CDlgBatchText& d) {
+            // The first shown picture is previewed.
+            EXPECT_EQ(d.VorschauPfad(), m_pApp->Dokument()->GetBilder()[0]->GetBildPath());
+            static_cast<QRadioButton*>(d.Ctrl(Res::IDC_BTB_QUELLE0 + 1))->click();
+            auto* pFest = static_cast<QPlainTextEdit*>(d.Ctrl(Res::IDC_BTB_FEST));
+            pFest->setPlainText(u"Urlaub 2024"_s);
+            QFocusEvent aus(QEvent::FocusOut);
+            QApplication::sendEvent(pFest, &aus);
+            EXPECT_EQ(d.Text(), u"Urlaub 2024"_s);
+            DialogSchritte::Druecken(static_cast<QPushButton*>(d.Ctrl(1)));
+        });
+        schritte.Bei<CDlgBatchKonvert>(
+            "Start", [&](CDlgBatchKonvert& d) { DialogSchritte::Druecken(d.StartButton()); });
+        schritte.Bei<CDlgBatchProgress>("Fortschritt", [&](CDlgBatchProgress& d) {
+            auto* pWarten = new QTimer(&d);
+            QObject::connect(pWarten, &QTimer::timeout, &d, [&d, pWarten, &strLog] {
+                if (!d.SchliessenButton()->isEnabled())
+                    return;
+                pWarten->stop();
+                strLog = d.LogText();
+                d.SchliessenButton()->click();
+            });
+            pWarten->start(20);
+        });
+        schritte.Bei<CDlgBatchKonvert>(
+            "Schließen", [&](CDlgBatchKonvert& d) { DialogSchritte::Druecken(d.SchliessenButton()); });
+        pBatch->trigger();
+        EXPECT_TRUE(schritte.Fertig()) << schritte.Offen().toStdString();
+    }
+    EXPECT_TRUE(boxen.isEmpty()) << boxen.join(u'\n').toStdString();
+    EXPECT_EQ(strLog.count(u"\r\nOk\r\n"_s), 3) << strLog.toStdString();
+    EXPECT_EQ(iniWert(u"TextBatch"_s, u"TextStelle"_s), u"1"_s);
+    EXPECT_EQ(iniWert(u"TextBatch"_s, u"Bildtext"_s), u"Urlaub 2024"_s);
+    // Each picture: its own colour at the top left, the half-transparent box at the bottom right.
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const QImage bild(strZiel + u"/T_000%1.jpg"_s.arg(n));
+        ASSERT_FALSE(bild.isNull());
+        const QColor quelle = QColor::fromHsv(n * 90, 200, 200);
+        const QColor oben = bild.pixelColor(5, 5);
+        EXPECT_NEAR(oben.red(), quelle.red(), 8);
+        EXPECT_NEAR(oben.blue(), quelle.blue(), 8);
+        const QColor unten = bild.pixelColor(bild.width() - 3, bild.height() - 3);
+        EXPECT_GT(std::abs(unten.red() - quelle.red()) + std::abs(unten.green() - quelle.green())
+                + std::abs(unten.blue() - quelle.blue()),
+            40);
+    }
     beenden();
 }
 

@@ -1,8 +1,8 @@
-#include "shell/dialogs/DlgDatumsformat.h"
+#include "ui/dialogs/DlgDatumsformat.h"
 
 #include "core/diag/Rueckmeldung.h"
 #include "core/util/FormatDatum.h"
-#include "shell/ShellIds.h"
+#include "ui/UiIds.h"
 #include "ui/dialogs/DialogKnoepfe.h"
 
 #include <QtWidgets/QComboBox>
