@@ -7,6 +7,7 @@
 #include "core/list/BildArray.h"
 #include "core/util/FormatDatum.h"
 #include "imaging/ImagingIds.h"
+#include "platform/gdi/GdiBitmap.h"
 #include "ui/dialogs/DlgDatumsformat.h"
 #include "ui/pinsel/DlgPinsel.h"
 
