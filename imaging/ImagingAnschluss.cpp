@@ -3,7 +3,9 @@
 #include "core/record/Bild.h"
 #include "imaging/DlgBBBildsize.h"
 #include "imaging/DlgBBBildtext.h"
+#include "imaging/DlgBBColorKey.h"
 #include "imaging/DlgBBFarben.h"
+#include "imaging/DlgBBFarbenReduzieren.h"
 #include "imaging/DlgBBHellKontrast.h"
 #include "imaging/DlgBBManipulation.h"
 #include "imaging/DlgBildEigenschaft.h"
@@ -52,6 +54,18 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
     // 32837 "Bildtext (Erweitert) ...": text and picture objects over the picture, no parent.
     befehle.SetzeBildDialog(Res::ID_BB_BILDTEXT_ERWEITERT, [this](CBild& bild, QWidget*) {
         CDlgBBBildtext dlg(&m_liste, m_dienste, nullptr);
+        dlg.SetBild(&bild);
+        dlg.exec();
+    });
+    // 32949 "Farben reduzieren ...": the copy as a palette picture.
+    befehle.SetzeBildDialog(Res::ID_BB_FARBEN_REDUZIEREN, [this](CBild& bild, QWidget* pParent) {
+        CDlgBBFarbenReduzieren dlg(&m_liste, m_dienste, pParent);
+        dlg.SetBild(&bild);
+        dlg.exec();
+    });
+    // 32812 "Transparenz ...": colour ranges replaced by a brush.
+    befehle.SetzeBildDialog(Res::ID_BB_TRANSPARENZ, [this](CBild& bild, QWidget* pParent) {
+        CDlgBBColorKey dlg(&m_liste, m_dienste, pParent);
         dlg.SetBild(&bild);
         dlg.exec();
     });

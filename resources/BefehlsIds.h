@@ -79,6 +79,8 @@ constexpr int ID_BB_GROESSE = 32926; // size, cut-out and rotation
 constexpr int ID_BB_HELLIGKEIT = 32843; // shadows, highlights and histograms
 constexpr int ID_BB_HELLIGKEIT_GAMMA = 32966; // contrast, brightness, saturation, hue, gamma
 constexpr int ID_BB_BILDTEXT_ERWEITERT = 32837; // text and picture objects laid over the picture
+constexpr int ID_BB_TRANSPARENZ = 32812; // colour ranges replaced by a brush
+constexpr int ID_BB_FARBEN_REDUZIEREN = 32949; // the copy as a palette picture
 
 // "&Extras"
 constexpr int ID_FREIER_SPEICHER = 32855;
