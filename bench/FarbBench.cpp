@@ -161,12 +161,13 @@ void ColorKeyReference(benchmark::State& state)
     Check(state, bytes.size() == size_t(kBreite) * kHoehe * 4, "libvips: 4 bytes a pixel");
     long nGekeyt = 0;
     Check(state,
-        bytes.size() == size_t(kBreite) * kHoehe * 4 && Stichprobe(
-            [&](int x, int y) {
-                const std::uint8_t* p = &bytes[(size_t(y) * kBreite + x) * 4];
-                return qRgba(p[2], p[1], p[0], p[3]);
-            },
-            nGekeyt),
+        bytes.size() == size_t(kBreite) * kHoehe * 4
+            && Stichprobe(
+                [&](int x, int y) {
+                    const std::uint8_t* p = &bytes[(size_t(y) * kBreite + x) * 4];
+                    return qRgba(p[2], p[1], p[0], p[3]);
+                },
+                nGekeyt),
         "libvips: a pixel against the rule");
 }
 

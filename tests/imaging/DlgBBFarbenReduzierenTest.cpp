@@ -4,8 +4,8 @@
 // and its percentage follow the work up to "100%", and an octree copy exported as GIF keeps its
 // palette and every pixel's index as Qt's reader sees them.
 
-#include "core/image/BildEncoder.h"
 #include "imaging/DlgBBFarbenReduzieren.h"
+#include "core/image/BildEncoder.h"
 #include "imaging/ImagingIds.h"
 #include "imaging/MyBBBild.h"
 #include "tests/imaging/BildbearbeitungFixture.h"
@@ -102,7 +102,8 @@ TEST_F(DlgBBFarbenReduzierenTest, OpeningShowsTheFixedCubeWithTheCountDisabledAn
     EXPECT_EQ(nAusserhalb, 0) << "only the cube's entries are used";
     // One pixel worked out by hand: (255, 0, 0) at the top right is cube (5, 0, 2).
     const QRgb ecke = verlauf(120, 90).pixel(119, 0);
-    const int nErwartet = 40 + 36 * ((qRed(ecke) + 1) / 43) + 6 * ((qGreen(ecke) + 1) / 43) + (qBlue(ecke) + 1) / 43;
+    const int nErwartet
+        = 40 + 36 * ((qRed(ecke) + 1) / 43) + 6 * ((qGreen(ecke) + 1) / 43) + (qBlue(ecke) + 1) / 43;
     EXPECT_EQ(k.pixelIndex(119, 0), nErwartet);
     EXPECT_EQ(QColor(dlg->KopieCtrl()->GetBild()->pixel(0, 0)), QColor(k.pixel(0, 0))) << "the pane shows it";
 
@@ -124,8 +125,10 @@ TEST_F(DlgBBFarbenReduzierenTest, EachModeSetsItsRangeAtTwoHundredFiftySixAndCom
         int nMin;
         bool bAn;
     };
-    for (const Fall& f : { Fall { M::GRAU, Res::IDC_FR_GRAU, 2, true }, Fall { M::OCTREE, Res::IDC_FR_OCTREE, 8, true },
-             Fall { M::STANDARD, Res::IDC_FR_STANDARD, 255, false }, Fall { M::GRAU, Res::IDC_FR_GRAU, 2, true } }) {
+    for (const Fall& f :
+        { Fall { M::GRAU, Res::IDC_FR_GRAU, 2, true }, Fall { M::OCTREE, Res::IDC_FR_OCTREE, 8, true },
+            Fall { M::STANDARD, Res::IDC_FR_STANDARD, 255, false },
+            Fall { M::GRAU, Res::IDC_FR_GRAU, 2, true } }) {
         SCOPED_TRACE(f.nRadio);
         dlg->Anzahl().SetPos(100);
         klick(*dlg, f.nRadio);
@@ -149,6 +152,26 @@ TEST_F(DlgBBFarbenReduzierenTest, EachModeSetsItsRangeAtTwoHundredFiftySixAndCom
     EXPECT_EQ(kopie(*dlg).colorCount(), 16) << "the grey copy stays until Ausführen";
 }
 
+TEST_F(DlgBBFarbenReduzierenTest, StepsToAnotherPictureReduceThatOneAtOnce)
+{
+    CBild* pErstes = neuesBild(u"verlauf.png"_s, verlauf(96, 64));
+    QImage grau(50, 40, QImage::Format_RGB32);
+    grau.fill(qRgb(200, 200, 200));
+    neuesBild(u"grau.png"_s, grau);
+    auto dlg = reduzieren(pErstes);
+    ASSERT_TRUE(dlg);
+    klick(*dlg, Res::IDC_FR_GRAU);
+    dlg->Anzahl().SetPos(2);
+    klick(*dlg, Res::IDC_BB_AUSFUEHREN);
+    klick(*dlg, Res::IDC_BB_NAECHSTES);
+    ASSERT_EQ(dlg->GetBild(), m_liste[1]);
+    const QImage k = kopie(*dlg);
+    ASSERT_EQ(k.size(), QSize(50, 40)) << "the copy is the new picture's";
+    EXPECT_EQ(k.colorTable(), (QList<QRgb> { qRgb(0, 0, 0), qRgb(255, 255, 255) })) << "in the chosen mode";
+    EXPECT_EQ(k.pixel(25, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(QColor(dlg->KopieCtrl()->GetBild()->pixel(1, 1)), QColor(Qt::white)) << "and shown";
+}
+
 TEST_F(DlgBBFarbenReduzierenTest, TheModesGiveTheirPalettes)
 {
     struct Fall
@@ -160,9 +183,10 @@ TEST_F(DlgBBFarbenReduzierenTest, TheModesGiveTheirPalettes)
         int nTabelle;
     };
     const Fall faelle[] = {
-        { "grey with 2 levels is black and white", Res::IDC_FR_GRAU, 2, { qRgb(0, 0, 0), qRgb(255, 255, 255) }, 2 },
-        { "grey with 3 levels", Res::IDC_FR_GRAU, 3, { qRgb(0, 0, 0), qRgb(127, 127, 127), qRgb(255, 255, 255) },
-            3 },
+        { "grey with 2 levels is black and white", Res::IDC_FR_GRAU, 2,
+            { qRgb(0, 0, 0), qRgb(255, 255, 255) }, 2 },
+        { "grey with 3 levels", Res::IDC_FR_GRAU, 3,
+            { qRgb(0, 0, 0), qRgb(127, 127, 127), qRgb(255, 255, 255) }, 3 },
         { "grey with 256 levels", Res::IDC_FR_GRAU, 256, {}, 256 },
         { "octree with 8 colours", Res::IDC_FR_OCTREE, 8, {}, 8 },
         { "octree with 16 colours", Res::IDC_FR_OCTREE, 16, {}, 16 },
@@ -283,7 +307,8 @@ TEST_F(DlgBBFarbenReduzierenTest, AnOctreeCopyExportedAsGifKeepsItsPaletteAndInd
             for (int x = 0; x < k.width(); ++x) {
                 const int i = bild.RasterBits[y * k.width() + x];
                 const GifColorType& c = pTabelle->Colors[i];
-                nAnders += i != k.pixelIndex(x, y) || qRgb(c.Red, c.Green, c.Blue) != (k.pixel(x, y) | 0xFF000000u);
+                nAnders += i != k.pixelIndex(x, y)
+                    || qRgb(c.Red, c.Green, c.Blue) != (k.pixel(x, y) | 0xFF000000u);
             }
         EXPECT_EQ(nAnders, 0);
         DGifCloseFile(pGif, &nFehler);
