@@ -3,7 +3,9 @@
 #include "core/record/Bild.h"
 #include "imaging/DlgBBBildsize.h"
 #include "imaging/DlgBBBildtext.h"
+#include "imaging/DlgBBColorKey.h"
 #include "imaging/DlgBBFarben.h"
+#include "imaging/DlgBBFarbenReduzieren.h"
 #include "imaging/DlgBBHellKontrast.h"
 #include "imaging/DlgBBManipulation.h"
 #include "imaging/DlgBBRoteAugen.h"
@@ -73,6 +75,18 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
     // 32959 "Bildtext ...": one caption box written into the picture, no parent.
     befehle.SetzeBildDialog(Res::ID_BB_BILDTEXT, [this](CBild& bild, QWidget*) {
         CDlgBildtext dlg(&m_liste, m_dienste, nullptr);
+        dlg.SetBild(&bild);
+        dlg.exec();
+    });
+    // 32949 "Farben reduzieren ...": the copy as a palette picture.
+    befehle.SetzeBildDialog(Res::ID_BB_FARBEN_REDUZIEREN, [this](CBild& bild, QWidget* pParent) {
+        CDlgBBFarbenReduzieren dlg(&m_liste, m_dienste, pParent);
+        dlg.SetBild(&bild);
+        dlg.exec();
+    });
+    // 32812 "Transparenz ...": colour ranges replaced by a brush.
+    befehle.SetzeBildDialog(Res::ID_BB_TRANSPARENZ, [this](CBild& bild, QWidget* pParent) {
+        CDlgBBColorKey dlg(&m_liste, m_dienste, pParent);
         dlg.SetBild(&bild);
         dlg.exec();
     });

@@ -323,4 +323,32 @@ constexpr int IDC_BTB_DATUMSFORMAT = 1520; // "Datumsformat"
 constexpr int IDC_BTB_RAND_X = 1302; // "Textabstand" "links/rechts" (arrows 1303)
 constexpr int IDC_BTB_RAND_Y = 1304; // "oben/unten" (arrows 1305)
 
+// "Farben reduzieren" (imaging/DlgBBFarbenReduzieren, command 32949): the copy as a palette picture.
+constexpr int IDD_BB_FARBEN_REDUZIEREN = 368;
+constexpr int IDC_FR_ANZAHL = 2990; // "Anzahl der Farben": slider, its field 2991
+constexpr int IDC_FR_ANZAHL_EDIT = 2991;
+constexpr int IDC_FR_OCTREE = 2992; // "Octree (Farben 8 bis 256)"
+constexpr int IDC_FR_STANDARD = 2993; // "Standard / Websicher (immer 256 Farben )"
+constexpr int IDC_FR_GRAU = 2994; // "Grauton (Farben 2 bis 256)"
+
+// "Transparenz" (imaging/DlgBBColorKey, command 32812): colour ranges replaced by a brush.
+constexpr int IDD_BB_COLORKEY = 157;
+constexpr int IDS_FARBWERTE_UNGUELTIG = 236; // "Die Farbwerte müssen zwischen 0 und 255 liegen ..."
+constexpr int IDC_CK_ROT_VON = 1135; // spin boxes 0..255 (their arrows stand for 1137, 1043, ...)
+constexpr int IDC_CK_ROT_BIS = 1136;
+constexpr int IDC_CK_GRUEN_VON = 1138;
+constexpr int IDC_CK_GRUEN_BIS = 1140;
+constexpr int IDC_CK_BLAU_VON = 1141;
+constexpr int IDC_CK_BLAU_BIS = 1143;
+constexpr int IDC_CK_PINSEL = 1144; // sample of the replacement brush
+constexpr int IDC_CK_AUSWAEHLEN = 1145; // "Auswählen": the brush dialog
+constexpr int IDC_CK_HINWEIS = 1310; // PNG keeps the transparency
+constexpr int IDC_CK_F2 = 2537; // "Mit der Taste F2 übernehmen"
+constexpr int IDC_CK_ROT = 1432; // the colour under the mouse, read only
+constexpr int IDC_CK_GRUEN = 1433;
+constexpr int IDC_CK_BLAU = 1434;
+constexpr int IDC_CK_ROT_TEXT = 8134; // "Rot", "Grün", "Blau"
+constexpr int IDC_CK_GRUEN_TEXT = 8135;
+constexpr int IDC_CK_BLAU_TEXT = 8136;
+
 } // namespace Res

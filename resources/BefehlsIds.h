@@ -86,6 +86,8 @@ constexpr int ID_BB_BILDTEXT_ERWEITERT = 32837; // text and picture objects laid
 constexpr int ID_BB_ROTE_AUGEN = 32933; // red eyes toned down in drawn regions
 constexpr int ID_BB_ROTE_AUGEN_ALT = 32884; // the older red-eye tool with iris ring and glint
 constexpr int ID_BB_BILDTEXT = 32959; // one caption box written into the picture
+constexpr int ID_BB_TRANSPARENZ = 32812; // colour ranges replaced by a brush
+constexpr int ID_BB_FARBEN_REDUZIEREN = 32949; // the copy as a palette picture
 
 // "&Extras"
 constexpr int ID_FREIER_SPEICHER = 32855;

@@ -74,6 +74,9 @@ constexpr Entry kStrings[] = {
     { 230, u"Lösche Dateien ..." },
     { 234, u"Bildanzeige" },
     { 235, u"Aktive Bitmaps = %d\r\nAktive Miniaturbilder = %d\r\n" },
+    { 236,
+        u"Die Farbwerte müssen zwischen 0 und 255 liegen\nund der von-Wert muß kleiner gleich dem bis-Wert "
+        u"sein !" },
     { 237, u"Gruppentexte für alle %d markierten Bilder" },
     { 238, u"Miniaturbild kann nicht aus der Datenbank gelesen werden." },
     { 239, u"Neue Eigenschaft kann nicht gesetzt werden." },
