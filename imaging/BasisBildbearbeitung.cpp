@@ -845,6 +845,12 @@ void CBasisBildbearbeitung::GoToBild(int nRichtung)
     }
     if (m_pBild)
         m_pBild->FreeBitmap();
+    // A copy made of the picture left behind must not be exported or imported as one of the new
+    // picture: it goes, and its pane empties until a copy of the new picture is made.
+    m_kopie.reset();
+    m_kopieAnzeige = QImage();
+    if (m_pKopieCtrl)
+        m_pKopieCtrl->SetBild(nullptr, CRect::fromQRect(GetAusschnitt()));
     m_nBildIndex = nNeu;
     SetBild(m_pListe->GetAt(nNeu));
     UpdateNavigation();

@@ -79,8 +79,9 @@ public:
     // ---- the virtual operations of the derived dialogs ----
 
     /// 1 next, 2 last, -2 first, -1 previous picture of the shown list. The base resets the
-    /// offset, moves the index, frees the bitmap it leaves, loads the new picture and does not
-    /// recompute the copy. Overrides call the base first and return when m_bAbbruch is set.
+    /// offset, moves the index, frees the bitmap it leaves, drops the copy of that picture (the
+    /// copy pane stays empty), loads the new picture and does not recompute the copy. Overrides
+    /// call the base first and return when m_bAbbruch is set.
     virtual void GoToBild(int nRichtung);
     /// The dialog's own controls to their defaults; as a rule recomputes the copy.
     virtual void InitControls() { }

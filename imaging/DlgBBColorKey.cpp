@@ -382,6 +382,17 @@ QImage CDlgBBColorKey::Ersetze(const QImage& quelle, const BRUSHDATEN& brush,
     return ergebnis;
 }
 
+void CDlgBBColorKey::GoToBild(int nRichtung)
+{
+    // The intervals and the brush stay; the copy is made anew of the picture now shown.
+    CBasisBildbearbeitung::GoToBild(nRichtung);
+    if (m_bAbbruch)
+        return;
+    BerechneKopie();
+    ZeigeOriginal();
+    ZeigeKopie();
+}
+
 void CDlgBBColorKey::BerechneKopie()
 {
     if (!m_bInit)

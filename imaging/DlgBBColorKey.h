@@ -43,6 +43,7 @@ public:
 
     void InitControls() override;
     void BerechneKopie() override;
+    void GoToBild(int nRichtung) override;
     bool UpdateData(bool bSpeichern = true) override;
 
     QSpinBox* Von(Kanal k) const { return m_pVon[std::size_t(k)]; }

@@ -313,6 +313,22 @@ TEST_F(DlgBBColorKeyTest, TheBrushDecidesWhatTheKeyedPixelsBecome)
     }
 }
 
+// Going to the next picture keeps the intervals and the brush and makes the copy of that picture.
+TEST_F(DlgBBColorKeyTest, TheNextPictureGetsItsOwnCopy)
+{
+    CBild* pErstes = neuesBild(u"erstes.png"_s, muster());
+    QImage zweites = muster().scaled(40, 30);
+    zweites.fill(Qt::black);
+    neuesBild(u"zweites.png"_s, zweites);
+    auto dlg = colorKey(pErstes);
+    ASSERT_TRUE(dlg);
+    klick(*dlg, Res::IDC_BB_NAECHSTES);
+    const QImage k = kopie(*dlg);
+    ASSERT_EQ(k.size(), QSize(40, 30));
+    erwarteErsetzt(zweites, k, { 0, 0, 0 }, { 0, 0, 0 }, kMagenta);
+    EXPECT_EQ(QColor(dlg->KopieCtrl()->GetBild()->pixel(0, 0)), QColor(kMagenta)) << "the pane shows it";
+}
+
 TEST_F(DlgBBColorKeyTest, TheCopyHasTheLoadedPicturesSize)
 {
     for (const QSize gespeichert : { QSize(10, 10), QSize(500, 400), QSize(0, 0) }) {

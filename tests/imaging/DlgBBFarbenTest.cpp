@@ -184,6 +184,30 @@ TEST_F(DlgBBFarbenTest, TheCopyHasTheLoadedPicturesSizeNotTheStoredOne)
     }
 }
 
+// The copy of the picture left behind goes with it: nothing of it can be imported or exported as
+// the next picture's copy; "Ausführen" makes the copy of the picture now shown.
+TEST_F(DlgBBFarbenTest, NavigatingDropsTheCopyOfThePictureLeftBehind)
+{
+    CBild* pErstes = neuesBild(u"erstes.png"_s, bunt(97, 61));
+    neuesBild(u"zweites.png"_s, einfarbig(30, 20, Qt::blue));
+    auto dlg = dialog(pErstes);
+    ASSERT_TRUE(dlg);
+    ASSERT_NE(dlg->GetBitmapKopie(), nullptr);
+    dlg->GoToBild(1);
+    EXPECT_EQ(dlg->GetBitmapKopie(), nullptr);
+    const qsizetype nVorher = m_liste.GetSize();
+    auto* pImport = dlg->findChild<QPushButton*>(u"ctl_%1"_s.arg(Res::IDC_BB_IMPORT));
+    ASSERT_NE(pImport, nullptr);
+    pImport->click();
+    EXPECT_EQ(m_liste.GetSize(), nVorher) << "no stale copy joins the database";
+    auto* pAusfuehren = dlg->findChild<QPushButton*>(u"ctl_%1"_s.arg(Res::IDC_BB_AUSFUEHREN));
+    ASSERT_NE(pAusfuehren, nullptr);
+    pAusfuehren->click();
+    ASSERT_NE(dlg->GetBitmapKopie(), nullptr);
+    EXPECT_EQ(dlg->GetBitmapKopie()->image.size(), QSize(30, 20));
+    EXPECT_EQ(dlg->GetBitmapKopie()->image.pixel(5, 5) | 0xFF000000u, QColor(Qt::blue).rgb());
+}
+
 TEST_F(DlgBBFarbenTest, TheSlidersShowTheirColoursBehindThem)
 {
     CBild* pBild = neuesBild(u"f.png"_s, einfarbig(40, 30, Qt::gray));
