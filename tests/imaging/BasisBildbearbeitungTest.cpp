@@ -309,15 +309,17 @@ TEST_F(BasisBildbearbeitungTest, NavigationEnablesItsButtonsAndMovesTheFocusToTh
         }
     }
 
-    // Stepping: the source changes, the bitmap left behind is freed, the copy stays as it was.
+    // Stepping: the source changes, the bitmap left behind is freed; the base makes no new copy,
+    // and the copy of the picture left behind goes with it (its pane empties).
     auto dlg = dialog(p1);
     ASSERT_TRUE(dlg);
-    const QImage kopieVorher = dlg->GetBitmapKopie()->image;
+    ASSERT_NE(dlg->GetBitmapKopie(), nullptr);
     klick(*dlg, Res::IDC_BB_LETZTES);
     EXPECT_EQ(dlg->GetBild(), p3);
     EXPECT_EQ(p1->GetBitmap(), nullptr);
     EXPECT_EQ(QColor(dlg->OriginalCtrl()->GetBild()->pixel(5, 5)), QColor(Qt::blue));
-    EXPECT_EQ(dlg->GetBitmapKopie()->image, kopieVorher) << "the base does not recompute the copy";
+    EXPECT_EQ(dlg->GetBitmapKopie(), nullptr) << "no copy of the picture left behind";
+    EXPECT_EQ(dlg->KopieCtrl()->GetBild(), nullptr);
     EXPECT_EQ(dlg->focusWidget(), ctl(*dlg, Res::IDC_BB_VORHERIGES));
     klick(*dlg, Res::IDC_BB_VORHERIGES);
     EXPECT_EQ(dlg->GetBild(), p2);
