@@ -7,6 +7,7 @@
 #include "core/list/BildArray.h"
 #include "core/util/FormatDatum.h"
 #include "imaging/ImagingIds.h"
+#include "imaging/TextKastenSteuerung.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "ui/dialogs/DlgDatumsformat.h"
 #include "ui/pinsel/DlgPinsel.h"
@@ -103,22 +104,10 @@ QWidget* CDlgBatchText::Ctrl(int nID) const
 
 void CDlgBatchText::BaueControls()
 {
-    const auto name = [](QWidget* w, int nID) {
-        w->setObjectName(u"ctl_%1"_s.arg(nID));
-        return w;
-    };
-    const auto knopf = [this, &name](int nID, const QString& text) {
-        auto* p = new QPushButton(text, this);
-        name(p, nID);
-        p->setAutoDefault(false);
-        return p;
-    };
-    const auto zahl = [this, &name](int nID, int nMax) {
-        auto* p = new QSpinBox(this);
-        name(p, nID);
-        p->setRange(0, nMax);
-        return p;
-    };
+    namespace T = TextKastenSteuerung;
+    const auto name = &T::Benenne;
+    const auto knopf = [this](int nID, const QString& text) { return T::Knopf(this, nID, text); };
+    const auto zahl = [this](int nID, int nMax) { return T::Zahl(this, nID, 0, nMax); };
 
     auto* pHaupt = new QHBoxLayout(this);
     auto* pLinks = new QVBoxLayout;
@@ -159,16 +148,7 @@ void CDlgBatchText::BaueControls()
 
     auto* pRechts = new QVBoxLayout;
     pHaupt->addLayout(pRechts);
-    auto* pFarben = new QGroupBox(u"Schrift und Farben"_s, this);
-    auto* pFarbenL = new QGridLayout(pFarben);
-    pFarbenL->addWidget(knopf(Res::IDC_BTX_SCHRIFT, u"Schrift ..."_s), 0, 0);
-    pFarbenL->addWidget(knopf(Res::IDC_BTX_SCHRIFTFARBE, u"Schriftfarbe ..."_s), 0, 1);
-    pFarbenL->addWidget(knopf(Res::IDC_BTX_HINTERGRUND, u"Hintergrundfarbe ..."_s), 1, 0);
-    pFarbenL->addWidget(knopf(Res::IDC_BTX_RANDFARBE, u"Randfarbe ..."_s), 1, 1);
-    pFarbenL->addWidget(new QLabel(u"Randbreite"_s, this), 2, 0);
-    m_pRandBreite = zahl(Res::IDC_BTX_RANDBREITE, 99);
-    pFarbenL->addWidget(m_pRandBreite, 2, 1);
-    pRechts->addWidget(pFarben);
+    pRechts->addWidget(T::FarbenGruppe(this, m_pRandBreite));
 
     auto* pAbstand = new QGroupBox(u"Textabstand"_s, this);
     auto* pAbstandL = new QGridLayout(pAbstand);
@@ -190,33 +170,8 @@ void CDlgBatchText::BaueControls()
     pOffsetL->addWidget(m_pOffsetY, 1, 1);
     pRechts->addWidget(pOffset);
 
-    auto* pPosBox = new QGroupBox(u"Textposition"_s, this);
-    auto* pPosL = new QGridLayout(pPosBox);
-    m_pPosition = new QButtonGroup(this);
-    for (int i = 0; i < 9; ++i) {
-        auto* p = new QRadioButton(this);
-        name(p, i == 0 ? Res::IDC_BTX_POSITION0 : Res::IDC_BTX_POSITION1 + i - 1);
-        m_pPosition->addButton(p, i);
-        pPosL->addWidget(p, i / 3, i % 3, Qt::AlignCenter);
-    }
-    pRechts->addWidget(pPosBox);
-
-    auto* pAusBox = new QGroupBox(u"Textausrichtung"_s, this);
-    auto* pAusL = new QVBoxLayout(pAusBox);
-    m_pAusrichtung = new QButtonGroup(this);
-    const struct
-    {
-        int nID;
-        const char16_t* text;
-    } ausrichtung[] = { { Res::IDC_BTX_LINKS, u"linksbündig" }, { Res::IDC_BTX_ZENTRIERT, u"zentriert" },
-        { Res::IDC_BTX_RECHTS, u"rechtsbündig" } };
-    for (int i = 0; i < 3; ++i) {
-        auto* p = new QRadioButton(QString::fromUtf16(ausrichtung[i].text), this);
-        name(p, ausrichtung[i].nID);
-        m_pAusrichtung->addButton(p, i);
-        pAusL->addWidget(p);
-    }
-    pRechts->addWidget(pAusBox);
+    pRechts->addWidget(T::PositionsGruppe(this, m_pPosition));
+    pRechts->addWidget(T::AusrichtungsGruppe(this, m_pAusrichtung));
     pRechts->addStretch(1);
     pRechts->addWidget(knopf(Res::IDC_BB_VORSCHAU, u"Vorschau"_s));
     auto* pOk = knopf(1, u"OK"_s);
@@ -467,19 +422,7 @@ void CDlgBatchText::MalFlaeche(QPainter& painter)
 void CDlgBatchText::OnSchrift()
 {
     BatchTextParameter p = m_text.Parameter();
-    std::optional<LogFont> font;
-    if (m_schriftDialog) {
-        font = m_schriftDialog(this, p.font);
-    } else {
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(
-            &ok, CTextKasten::Schrift(p.font), this, u"Schrift"_s, QFontDialog::ScalableFonts);
-        if (ok) {
-            LogFont lf = CUtilUmgebung::QFontToLogFont(f);
-            lf.lfUnderline = lf.lfStrikeOut = 0;
-            font = lf;
-        }
-    }
+    const std::optional<LogFont> font = TextKastenSteuerung::WaehleSchrift(this, p.font, m_schriftDialog);
     if (!font)
         return;
     p.font = *font;

@@ -7,6 +7,7 @@
 #include "core/record/Bild.h"
 #include "imaging/DlgBildtextHelper.h"
 #include "imaging/ImagingIds.h"
+#include "imaging/TextKastenSteuerung.h"
 #include "platform/ini/PrivateProfile.h"
 #include "ui/controls/MyQualityButton.h"
 #include "ui/pinsel/DlgPinsel.h"
@@ -134,22 +135,10 @@ QWidget* CDlgBildtext::Ctrl(int nID) const
 
 void CDlgBildtext::BaueControls()
 {
-    const auto name = [](QWidget* w, int nID) {
-        w->setObjectName(u"ctl_%1"_s.arg(nID));
-        return w;
-    };
-    const auto knopf = [this, &name](int nID, const QString& text) {
-        auto* p = new QPushButton(text, this);
-        name(p, nID);
-        p->setAutoDefault(false);
-        return p;
-    };
-    const auto zahl = [this, &name](int nID, int nMin, int nMax) {
-        auto* p = new QSpinBox(this);
-        name(p, nID);
-        p->setRange(nMin, nMax);
-        return p;
-    };
+    namespace T = TextKastenSteuerung;
+    const auto name = &T::Benenne;
+    const auto knopf = [this](int nID, const QString& text) { return T::Knopf(this, nID, text); };
+    const auto zahl = [this](int nID, int nMin, int nMax) { return T::Zahl(this, nID, nMin, nMax); };
 
     auto* pHaupt = new QHBoxLayout(this);
     auto* pLinks = new QVBoxLayout;
@@ -200,45 +189,10 @@ void CDlgBildtext::BaueControls()
     auto* pRechts = new QVBoxLayout;
     pHaupt->addLayout(pRechts);
     // Font and brushes.
-    auto* pFarben = new QGroupBox(u"Schrift und Farben"_s, this);
-    auto* pFarbenL = new QGridLayout(pFarben);
-    pFarbenL->addWidget(knopf(Res::IDC_BTX_SCHRIFT, u"Schrift ..."_s), 0, 0);
-    pFarbenL->addWidget(knopf(Res::IDC_BTX_SCHRIFTFARBE, u"Schriftfarbe ..."_s), 0, 1);
-    pFarbenL->addWidget(knopf(Res::IDC_BTX_HINTERGRUND, u"Hintergrundfarbe ..."_s), 1, 0);
-    pFarbenL->addWidget(knopf(Res::IDC_BTX_RANDFARBE, u"Randfarbe ..."_s), 1, 1);
-    pFarbenL->addWidget(new QLabel(u"Randbreite"_s, this), 2, 0);
-    m_pRandBreite = zahl(Res::IDC_BTX_RANDBREITE, 0, 99);
-    pFarbenL->addWidget(m_pRandBreite, 2, 1);
-    pRechts->addWidget(pFarben);
-
-    // The nine places.
-    auto* pPosBox = new QGroupBox(u"Textposition"_s, this);
-    auto* pPosL = new QGridLayout(pPosBox);
-    m_pPosition = new QButtonGroup(this);
-    for (int i = 0; i < 9; ++i) {
-        auto* p = new QRadioButton(this);
-        name(p, i == 0 ? Res::IDC_BTX_POSITION0 : Res::IDC_BTX_POSITION1 + i - 1);
-        m_pPosition->addButton(p, i);
-        pPosL->addWidget(p, i / 3, i % 3, Qt::AlignCenter);
-    }
-    pRechts->addWidget(pPosBox);
-
-    auto* pAusBox = new QGroupBox(u"Textausrichtung"_s, this);
-    auto* pAusL = new QVBoxLayout(pAusBox);
-    m_pAusrichtung = new QButtonGroup(this);
-    const struct
-    {
-        int nID;
-        const char16_t* text;
-    } ausrichtung[] = { { Res::IDC_BTX_LINKS, u"linksbündig" }, { Res::IDC_BTX_ZENTRIERT, u"zentriert" },
-        { Res::IDC_BTX_RECHTS, u"rechtsbündig" } };
-    for (int i = 0; i < 3; ++i) {
-        auto* p = new QRadioButton(QString::fromUtf16(ausrichtung[i].text), this);
-        name(p, ausrichtung[i].nID);
-        m_pAusrichtung->addButton(p, i);
-        pAusL->addWidget(p);
-    }
-    pRechts->addWidget(pAusBox);
+    pRechts->addWidget(T::FarbenGruppe(this, m_pRandBreite));
+    // The nine places and the alignment.
+    pRechts->addWidget(T::PositionsGruppe(this, m_pPosition));
+    pRechts->addWidget(T::AusrichtungsGruppe(this, m_pAusrichtung));
 
     auto* pAbstand = new QGroupBox(u"Textoffset"_s, this);
     auto* pAbstandL = new QGridLayout(pAbstand);
@@ -618,20 +572,8 @@ void CDlgBildtext::MausLos()
 
 void CDlgBildtext::OnSchrift()
 {
-    std::optional<LogFont> font;
-    if (m_schriftDialog) {
-        font = m_schriftDialog(this, m_werte.font);
-    } else {
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(
-            &ok, CTextKasten::Schrift(m_werte.font), this, u"Schrift"_s, QFontDialog::ScalableFonts);
-        if (ok) {
-            LogFont lf = CUtilUmgebung::QFontToLogFont(f);
-            // The effects part is not offered.
-            lf.lfUnderline = lf.lfStrikeOut = 0;
-            font = lf;
-        }
-    }
+    const std::optional<LogFont> font
+        = TextKastenSteuerung::WaehleSchrift(this, m_werte.font, m_schriftDialog);
     if (!font)
         return;
     m_werte.font = *font;
