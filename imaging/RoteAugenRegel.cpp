@@ -36,10 +36,13 @@ QImage maskeInBaendern(const QPainterPath& pfad, const QRect& rect)
     QImage maske(rect.size(), QImage::Format_Alpha8);
     uchar* const bits = maske.bits();
     const qsizetype bpl = maske.bytesPerLine();
-    QPainterPath innen = pfad;
-    innen.setFillRule(Qt::OddEvenFill);
     imaging::RunBands(rect.height(), kBand, 0, [&](int begin, int end) {
-        // Each band paints its own rows through a picture over them, shifted by whole pixels.
+        // Each band paints its own rows through a picture over them, shifted by whole pixels. A
+        // path fills lazily made caches of its shared data as it is drawn: each band draws a copy
+        // of its own (addPath copies the elements).
+        QPainterPath innen;
+        innen.addPath(pfad);
+        innen.setFillRule(Qt::OddEvenFill);
         QImage teil(bits + begin * bpl, rect.width(), end - begin, bpl, QImage::Format_Alpha8);
         teil.fill(0);
         QPainter painter(&teil);
@@ -187,14 +190,18 @@ std::optional<UNDO_BEREICH> CRoteAugenRegel::Neu(
     auto bandSpalten = std::vector<std::vector<int>>(std::size_t(nBaender));
     const auto markZeile
         = [&](int y) { return markiert + std::size_t(minY + y) * std::size_t(w) + std::size_t(minX); };
+    // One call may cover several bands (a single thread runs the whole range at once): each band
+    // of kBand rows within it gets its own counts.
     imaging::RunBands(bh, kBand, 0, [&](int begin, int end) {
-        std::vector<int> summe(std::size_t(bw), 0);
-        for (int y = begin; y < end; ++y) {
-            const quint8* mark = markZeile(y);
-            for (int x = 0; x < bw; ++x)
-                summe[std::size_t(x)] += mark[x];
+        for (int b = begin; b < end; b += kBand) {
+            std::vector<int> summe(std::size_t(bw), 0);
+            for (int y = b; y < std::min(end, b + kBand); ++y) {
+                const quint8* mark = markZeile(y);
+                for (int x = 0; x < bw; ++x)
+                    summe[std::size_t(x)] += mark[x];
+            }
+            bandSpalten[std::size_t(b / kBand)] = std::move(summe);
         }
-        bandSpalten[std::size_t(begin / kBand)] = std::move(summe);
     });
     std::vector<int> spalteGesamt(std::size_t(bw), 0);
     auto bandOben = std::vector<std::vector<int>>(std::size_t(nBaender));
@@ -204,8 +211,9 @@ std::optional<UNDO_BEREICH> CRoteAugenRegel::Neu(
             spalteGesamt[std::size_t(x)] += bandSpalten[std::size_t(k)][std::size_t(x)];
     }
     imaging::RunBands(bh, kBand, 0, [&](int begin, int end) {
-        std::vector<int>& spalteOben = bandOben[std::size_t(begin / kBand)];
         for (int y = begin; y < end; ++y) {
+            // Each band starts from the column counts of the bands above it.
+            std::vector<int>& spalteOben = bandOben[std::size_t(y / kBand)];
             const quint8* mark = markZeile(y);
             int zeileGesamt = 0;
             for (int x = 0; x < bw; ++x)
