@@ -109,7 +109,7 @@ void ColorKeyOurs(benchmark::State& state)
     Check(state, Stichprobe([&](int x, int y) { return kopie.pixel(x, y); }, nGekeyt),
         "colour key: a pixel against the rule");
     state.counters["keyed_sample"] = double(nGekeyt);
-    Check(state, nGekeyt > 100, "colour key: the intervals key out a part of the picture");
+    Check(state, nGekeyt > 100, "colour key: the intervals key out some of the picture");
 }
 
 /// The picture as a 4-band libvips picture over the same bytes (B, G, R, A in memory).

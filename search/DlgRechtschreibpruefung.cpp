@@ -275,7 +275,7 @@ void CDlgRechtschreibpruefung::OnCreateControls(QWidget& inhalt)
     pOben->addLayout(pKnoepfe);
     layout->addLayout(pOben);
 
-    // The part of the expanded window: single words and the user's list.
+    // What only the expanded window shows: single words and the user's list.
     m_pErweitert = new QWidget(&inhalt);
     auto* pWortLayout = new QGridLayout(m_pErweitert);
     pWortLayout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,5 @@
 // Search and replace offscreen: the find and the replacement on texts (case folding that keeps
-// lengths, whole words that go on past a part of a longer word), and the window over a real
+// lengths, whole words that go on past a piece of a longer word), and the window over a real
 // SQLite database "Urlaub" made through the program's own API: searching and going on, the
 // replacement in the selected picture and in all shown pictures read back by the sqlite3 shell,
 // the undo records handed on, the settings in the INI, and a write the database refuses.
@@ -51,7 +51,7 @@ TEST(SuchenErsetzenText, FindeInTextFindsWithAndWithoutCaseAndWholeWords)
         { u"das haus"_s, u"haus"_s, true, false, 4 },
         { u"Haus am See"_s, u"Haus"_s, true, true, 0 },
         { u"Hausboot"_s, u"Haus"_s, true, true, -1 },
-        // A part of a longer word is passed over, the whole word after it is found.
+        // A piece of a longer word is passed over, the whole word after it is found.
         { u"Hausboot Haus"_s, u"Haus"_s, true, true, 9 },
         { u"Maßband"_s, u"Ma"_s, true, true, -1 },
         { u"Haus_1 Haus2 Haus."_s, u"Haus"_s, true, true, 13 },
