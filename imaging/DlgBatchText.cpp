@@ -33,29 +33,6 @@ namespace {
 
 constexpr QSize kBtbFlaeche(480, 360);
 
-// The fixed text: leaving it takes the text.
-class CBtbTextEdit : public QPlainTextEdit
-{
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-    std::function<void()> verlassen;
-
-protected:
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        QPlainTextEdit::focusOutEvent(event);
-        // A message the handler shows takes the focus again: that is no second leaving.
-        if (!verlassen || m_bImHandler)
-            return;
-        m_bImHandler = true;
-        verlassen();
-        m_bImHandler = false;
-    }
-
-private:
-    bool m_bImHandler = false;
-};
-
 } // namespace
 
 // The preview area: the converted picture with the box, in a sunken frame.
@@ -131,7 +108,7 @@ void CDlgBatchText::BaueControls()
     // The date's format and the fixed text beside their radios.
     m_pDatumsformat = knopf(Res::IDC_BTB_DATUMSFORMAT, u"Datumsformat"_s);
     pQuelleL->addWidget(m_pDatumsformat, 2, 0);
-    auto* pFest = new CBtbTextEdit(this);
+    auto* pFest = new CTextKastenEdit(this);
     name(pFest, Res::IDC_BTB_FEST);
     pFest->setFixedHeight(60);
     pFest->setTabChangesFocus(true);

@@ -37,29 +37,6 @@ const QString kBtxSektion = u"Text"_s;
 constexpr int kBtxMaxText = 999;
 constexpr QSize kBtxFlaeche(560, 420);
 
-// The text edit: leaving it takes the text, as the single-line edits' kill-focus does.
-class CBtxTextEdit : public QPlainTextEdit
-{
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-    std::function<void()> verlassen;
-
-protected:
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        QPlainTextEdit::focusOutEvent(event);
-        // A message the handler shows takes the focus again: that is no second leaving.
-        if (!verlassen || m_bImHandler)
-            return;
-        m_bImHandler = true;
-        verlassen();
-        m_bImHandler = false;
-    }
-
-private:
-    bool m_bImHandler = false;
-};
-
 int btxGanz(double d)
 {
     return int(std::clamp(std::trunc(d), -1.0e9, 1.0e9));
@@ -148,7 +125,7 @@ void CDlgBildtext::BaueControls()
     pLinks->addWidget(m_pFlaeche);
     auto* pTextZeile = new QHBoxLayout;
     pLinks->addLayout(pTextZeile);
-    auto* pText = new CBtxTextEdit(this);
+    auto* pText = new CTextKastenEdit(this);
     name(pText, Res::IDC_BTX_TEXT);
     pText->setFixedHeight(72);
     pText->setTabChangesFocus(true);

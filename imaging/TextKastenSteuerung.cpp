@@ -15,6 +15,16 @@
 
 using namespace Qt::StringLiterals;
 
+void CTextKastenEdit::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (!verlassen || m_bImHandler)
+        return;
+    m_bImHandler = true;
+    verlassen();
+    m_bImHandler = false;
+}
+
 namespace TextKastenSteuerung {
 
 QWidget* Benenne(QWidget* w, int nID)

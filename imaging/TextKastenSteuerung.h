@@ -8,6 +8,7 @@
 #include "core/util/UtilUmgebung.h"
 
 #include <QtCore/QString>
+#include <QtWidgets/QPlainTextEdit>
 #include <functional>
 #include <optional>
 
@@ -16,6 +17,21 @@ class QGroupBox;
 class QPushButton;
 class QSpinBox;
 class QWidget;
+
+/// A text edit that runs `verlassen` when it loses the focus, once: a message the handler shows
+/// takes the focus again, and that is no second leaving.
+class CTextKastenEdit : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    std::function<void()> verlassen;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool m_bImHandler = false;
+};
 
 namespace TextKastenSteuerung {
 
