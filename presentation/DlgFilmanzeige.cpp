@@ -365,10 +365,10 @@ void CDlgFilmanzeige::befehleEintragen()
     b.OnUpdateCommandUI(Res::ID_FILM_START, [this](CCmdUI& ui) { ui.Enable(m_bGeladen && !m_bSpielen); });
     b.OnCommand(Res::ID_FILM_STOP, [this] { anhalten(); });
     b.OnUpdateCommandUI(Res::ID_FILM_STOP, [this](CCmdUI& ui) { ui.Enable(m_bGeladen && m_bSpielen); });
-    b.OnCommand(Res::ID_BILD_ERSTES_FRAME, [this] { zeigeFrame(0); });
-    b.OnCommand(Res::ID_BILD_VORHERIGES_FRAME, [this] { zeigeFrame(m_nFrame - 1); });
-    b.OnCommand(Res::ID_BILD_NAECHSTES_FRAME, [this] { zeigeFrame(m_nFrame + 1); });
-    b.OnCommand(Res::ID_BILD_LETZTES_FRAME, [this] { zeigeFrame(Frames() - 1); });
+    b.OnCommand(Res::ID_BILD_ERSTES_FRAME, [this] { schritt(0); });
+    b.OnCommand(Res::ID_BILD_VORHERIGES_FRAME, [this] { schritt(m_nFrame - 1); });
+    b.OnCommand(Res::ID_BILD_NAECHSTES_FRAME, [this] { schritt(m_nFrame + 1); });
+    b.OnCommand(Res::ID_BILD_LETZTES_FRAME, [this] { schritt(Frames() - 1); });
     for (unsigned nID : { Res::ID_BILD_ERSTES_FRAME, Res::ID_BILD_VORHERIGES_FRAME })
         b.OnUpdateCommandUI(nID, [this](CCmdUI& ui) { ui.Enable(m_bGeladen && m_nFrame > 0); });
     for (unsigned nID : { Res::ID_BILD_NAECHSTES_FRAME, Res::ID_BILD_LETZTES_FRAME })
@@ -379,8 +379,7 @@ void CDlgFilmanzeige::befehleEintragen()
         if (m_pGeschwindigkeit)
             m_pGeschwindigkeit->SetPos(50);
         if (m_bSpielen) {
-            m_nStartFrame = m_nFrame;
-            m_nStartMs = m_uhr ? m_uhr() : m_echteUhr.elapsed();
+            neuerStart();
             tonAnpassen();
         }
     });
@@ -488,6 +487,8 @@ void CDlgFilmanzeige::filmGeoeffnet(const QString& strPfad)
         pFenster->setWindowTitle(
             StringTable::format(Res::IDS_FILMANZEIGE_DATEI, { QFileInfo(strPfad).fileName() }));
     m_nFrame = -1;
+    m_nBildFrame = -1;
+    m_dekoder.SetFilm(strPfad, nFrames);
     zeigeFrame(0);
     if (m_nZoom != ZOOM_FIT)
         setzeZoom(m_nZoom);
@@ -496,9 +497,11 @@ void CDlgFilmanzeige::filmGeoeffnet(const QString& strPfad)
 
 void CDlgFilmanzeige::schliesseFilm()
 {
+    m_dekoder.SetFilm(QString(), 0);
     m_leser.Schliessen();
     m_bGeladen = false;
     m_bild = QImage();
+    m_nBildFrame = -1;
     m_strPfad.clear();
     m_nFrame = 0;
     setPane(Res::IDS_FILM_GROESSE, QString());
@@ -567,18 +570,54 @@ void CDlgFilmanzeige::zeigeFrame(int nFrame)
     if (!m_bGeladen)
         return;
     nFrame = std::clamp(nFrame, 0, std::max(0, Frames() - 1));
-    if (nFrame != m_nFrame || m_bild.isNull()) {
+    if (nFrame != m_nBildFrame || m_bild.isNull()) {
         m_bild = m_leser.Bild(nFrame);
-        m_nFrame = nFrame;
+        m_nBildFrame = nFrame;
     }
+    setzePosition(nFrame);
+    if (m_pVideo)
+        m_pVideo->update();
+}
+
+void CDlgFilmanzeige::schritt(int nFrame)
+{
+    zeigeFrame(nFrame);
+    if (m_bSpielen) {
+        neuerStart();
+        tonAnpassen();
+    }
+}
+
+void CDlgFilmanzeige::setzePosition(int nFrame)
+{
+    m_nFrame = nFrame;
     if (m_pPosition) {
         m_bPositionSetzen = true;
         m_pPosition->SetPos(m_nFrame + 1);
         m_bPositionSetzen = false;
     }
     setPane(Res::IDS_FILM_BILDNUMMER, StringTable::format(Res::IDS_FILM_BILD, { m_nFrame + 1 }));
+}
+
+void CDlgFilmanzeige::zeigeDekodiertes()
+{
+    if (!m_bSpielen || !m_bGeladen)
+        return;
+    std::optional<CFilmDekoder::Frame> frame = m_dekoder.Nimm(m_nFrame);
+    if (!frame || frame->bild.isNull())
+        return;
+    m_bild = std::move(frame->bild);
+    m_nBildFrame = frame->nFrame;
     if (m_pVideo)
         m_pVideo->update();
+}
+
+void CDlgFilmanzeige::neuerStart()
+{
+    m_nStartFrame = m_nFrame;
+    m_nStartMs = m_uhr ? m_uhr() : m_echteUhr.elapsed();
+    if (m_bSpielen)
+        m_dekoder.Starten(m_nFrame == m_nBildFrame ? m_nFrame + 1 : m_nFrame);
 }
 
 int CDlgFilmanzeige::Geschwindigkeit() const
@@ -599,6 +638,7 @@ void CDlgFilmanzeige::starten()
     m_echteUhr.start();
     m_nStartMs = m_uhr ? m_uhr() : 0;
     m_nStartFrame = m_nFrame;
+    m_dekoder.Starten(m_nFrame == m_nBildFrame ? m_nFrame + 1 : m_nFrame);
     const double dFps = std::max(1.0, m_leser.Fps());
     m_pTimer->start(std::clamp(int(500.0 / dFps), 5, 100));
     tonAnpassen();
@@ -608,6 +648,7 @@ void CDlgFilmanzeige::anhalten()
 {
     m_bSpielen = false;
     m_pTimer->stop();
+    m_dekoder.Anhalten();
     m_ton.Anhalten();
 }
 
@@ -632,14 +673,16 @@ void CDlgFilmanzeige::Takt()
     const int nFaellig = m_nStartFrame + int(std::floor((nJetzt - m_nStartMs) * dFps * dTempo / 1000.0));
     if (nFaellig >= Frames()) {
         // The end: the film starts again at its first frame.
-        zeigeFrame(0);
         m_nStartFrame = 0;
         m_nStartMs = nJetzt;
+        setzePosition(0);
+        m_dekoder.Starten(0);
         tonAnpassen();
         return;
     }
     if (nFaellig != m_nFrame)
-        zeigeFrame(nFaellig);
+        setzePosition(nFaellig);
+    zeigeDekodiertes();
 }
 
 void CDlgFilmanzeige::reglerBewegt(CRegler* pRegler)
@@ -647,8 +690,7 @@ void CDlgFilmanzeige::reglerBewegt(CRegler* pRegler)
     if (pRegler == m_pPosition) {
         if (!m_bPositionSetzen && m_bGeladen) {
             zeigeFrame(m_pPosition->GetPos() - 1);
-            m_nStartFrame = m_nFrame;
-            m_nStartMs = m_uhr ? m_uhr() : m_echteUhr.elapsed();
+            neuerStart();
         }
     } else if (pRegler == m_pLautstaerke) {
         if (m_pGeschwindigkeit)
@@ -656,8 +698,8 @@ void CDlgFilmanzeige::reglerBewegt(CRegler* pRegler)
         m_ton.SetLautstaerke(std::max(1, Lautstaerke() * 10) / 1000.0);
     }
     if (m_bSpielen) {
-        m_nStartFrame = m_nFrame;
-        m_nStartMs = m_uhr ? m_uhr() : m_echteUhr.elapsed();
+        if (pRegler != m_pPosition)
+            neuerStart();
         if (pRegler != m_pLautstaerke || !m_ton.Sink())
             tonAnpassen();
     }
@@ -908,5 +950,6 @@ void CDlgFilmanzeige::OnSpeichernAlle()
     r.ZeigeFehlerListe();
     // The position stays where saving started.
     m_bild = m_leser.Bild(nStart);
+    m_nBildFrame = nStart;
     zeigeFrame(nStart);
 }

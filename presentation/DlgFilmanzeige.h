@@ -10,11 +10,15 @@
 // 1/2 or 1/3; any later size change goes back to fitting.
 //
 // Playback shows frame i at start + i / (fps × speed) on a precise timer and starts again at the
-// first frame when the last one was shown, until it is stopped. The sound plays at normal speed only
+// first frame when the last one was shown, until it is stopped. While it plays, the frames are
+// decoded ahead on a worker (CFilmDekoder); the position follows the clock and the picture is the
+// newest decoded frame that is due. Stepping, the position slider and saving decode on the
+// window's own reader. The sound plays at normal speed only
 // (speed slider at 50), at the volume slider × 10 / 1000, and is silent at any other speed.
 //
 // GUI thread only.
 
+#include "presentation/media/FilmDekoder.h"
 #include "presentation/media/FilmLeser.h"
 #include "presentation/media/FilmTon.h"
 #include "ui/frame/ModelessMain.h"
@@ -77,8 +81,13 @@ public:
     // ---- for the window's tests -----------------------------------------------------------------
     bool IstGeladen() const { return m_bGeladen; }
     bool IstAmSpielen() const { return m_bSpielen; }
-    /// The current frame (0-based).
+    /// The current frame (0-based): the position the clock or a step reached.
     int Frame() const { return m_nFrame; }
+    /// The frame the shown picture belongs to (-1 before the first); while playing it follows
+    /// the position as the worker delivers.
+    int BildFrame() const { return m_nBildFrame; }
+    /// The worker that decodes ahead while the film plays.
+    const CFilmDekoder& Dekoder() const { return m_dekoder; }
     int Frames() const { return m_leser.Frames(); }
     QSize Quellgroesse() const { return m_quelle; }
     QSize Anzeigegroesse() const;
@@ -112,6 +121,14 @@ private:
     void befehleEintragen();
     static void RegisterRessourcen();
     void zeigeFrame(int nFrame);
+    /// A step command: shows `nFrame` and, while playing, goes on from there.
+    void schritt(int nFrame);
+    /// Moves the position (slider, pane) to `nFrame` without decoding.
+    void setzePosition(int nFrame);
+    /// Shows the newest decoded frame that is due, if one arrived.
+    void zeigeDekodiertes();
+    /// Playback goes on from the current frame now: clock, decoder and sound start there.
+    void neuerStart();
     void filmGeoeffnet(const QString& strPfad);
     void schliesseFilm();
     void setzeZoom(int nModus);
@@ -133,11 +150,13 @@ private:
     PrivateProfile* m_pIni = nullptr;
     CFilmLeser m_leser;
     CFilmTon m_ton;
+    CFilmDekoder m_dekoder { [this] { zeigeDekodiertes(); } };
     QImage m_bild;
     QString m_strPfad;
     bool m_bGeladen = false;
     bool m_bSpielen = false;
     int m_nFrame = 0;
+    int m_nBildFrame = -1;
     QSize m_quelle;
     double m_dFaktorX = 1.0;
     double m_dFaktorY = 1.0;

@@ -1,5 +1,6 @@
 #include "presentation/media/FilmTon.h"
 
+#include "core/util/WorkQueue.h"
 #include "presentation/media/FilmLeser.h"
 
 #include <QtCore/QFile>
@@ -10,6 +11,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <stop_token>
 #include <vector>
 
 extern "C" {
@@ -21,12 +25,26 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-/// The film's sound as a sequential device the sink reads: packets are read and decoded as the sink
-/// asks, each frame converted to 16-bit PCM at the output's rate and channels.
-class CFilmTon::CQuelle : public QIODevice
+namespace {
+
+/// PCM bytes a job decodes at least (about a quarter second of 44.1 kHz stereo).
+constexpr size_t kStueck = 44100;
+/// The source asks for the next piece while it holds less than this (about a second).
+constexpr size_t kVorrat = 4 * kStueck;
+
+/// The film's sound decoder: packets are read and decoded, each frame converted to 16-bit PCM at
+/// the output's rate and channels. Opened on the GUI thread, then used by the source's one
+/// worker only.
+struct TonDekoder
 {
-public:
-    ~CQuelle() override { schliessen(); }
+    ~TonDekoder()
+    {
+        swr_free(&swr);
+        av_frame_free(&frame);
+        av_packet_free(&pkt);
+        avcodec_free_context(&codec);
+        avformat_close_input(&fmt);
+    }
 
     bool oeffnen(const QString& strPfad, qint64 nAbMs)
     {
@@ -62,46 +80,21 @@ public:
                 + (st->start_time != AV_NOPTS_VALUE ? st->start_time : 0);
             av_seek_frame(fmt, nStream, ts, AVSEEK_FLAG_BACKWARD);
         }
-        return open(QIODevice::ReadOnly);
+        return true;
     }
 
-    int rate() const { return nRate; }
-    int kanaele() const { return nKanaele; }
-
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override
+    /// Decodes on until at least `nBytes` were converted or the stream ended (then what there
+    /// was, perhaps nothing).
+    std::vector<uint8_t> stueck(size_t nBytes, const std::stop_token& stop)
     {
-        return qint64(pcm.size() - nAnfang) + QIODevice::bytesAvailable() + (bEnde ? 0 : 4096);
+        std::vector<uint8_t> pcm;
+        while (pcm.size() < nBytes && !bEnde && !stop.stop_requested())
+            dekodiere(pcm);
+        return pcm;
     }
 
-protected:
-    qint64 readData(char* data, qint64 maxlen) override
-    {
-        while (pcm.size() - nAnfang < size_t(maxlen) && !bEnde)
-            dekodiere();
-        const size_t n = std::min(size_t(maxlen), pcm.size() - nAnfang);
-        std::memcpy(data, pcm.data() + nAnfang, n);
-        nAnfang += n;
-        if (nAnfang == pcm.size()) {
-            pcm.clear();
-            nAnfang = 0;
-        }
-        return qint64(n);
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    void schliessen()
-    {
-        swr_free(&swr);
-        av_frame_free(&frame);
-        av_packet_free(&pkt);
-        avcodec_free_context(&codec);
-        avformat_close_input(&fmt);
-    }
-
-    /// Converts the decoded `frame` and appends it.
-    void anhaengen()
+    /// Converts the decoded `frame` and appends it to `pcm`.
+    void anhaengen(std::vector<uint8_t>& pcm)
     {
         if (!swr) {
             AVChannelLayout aus {};
@@ -127,12 +120,12 @@ private:
     }
 
     /// Decodes on until at least one frame was converted or the stream ended.
-    void dekodiere()
+    void dekodiere(std::vector<uint8_t>& pcm)
     {
         for (;;) {
             const int r = avcodec_receive_frame(codec, frame);
             if (r == 0) {
-                anhaengen();
+                anhaengen(pcm);
                 av_frame_unref(frame);
                 return;
             }
@@ -159,10 +152,114 @@ private:
     int nStream = -1;
     int nRate = 44100;
     int nKanaele = 2;
-    std::vector<uint8_t> pcm;
-    size_t nAnfang = 0;
     bool bEingabeZuEnde = false;
     bool bEnde = false;
+};
+
+/// A decoded piece of sound; empty when the stream has ended.
+struct TonStueck
+{
+    std::vector<uint8_t> pcm;
+};
+
+} // namespace
+
+/// The film's sound as a sequential device the sink reads on the GUI thread. The decoding runs
+/// on the source's own worker, a piece at a time, about a second ahead of what the sink took;
+/// the sink only copies.
+class CFilmTon::CQuelle : public QIODevice
+{
+public:
+    /// `bereit` runs on the owner's thread when the first piece arrived.
+    explicit CQuelle(std::function<void()> bereit)
+        : m_bereit(std::move(bereit))
+    {
+    }
+    ~CQuelle() override { m_pQueue.reset(); }
+
+    bool oeffnen(const QString& strPfad, qint64 nAbMs)
+    {
+        auto pDekoder = std::make_shared<TonDekoder>();
+        if (!pDekoder->oeffnen(strPfad, nAbMs))
+            return false;
+        m_nRate = pDekoder->nRate;
+        m_nKanaele = pDekoder->nKanaele;
+        m_pDekoder = std::move(pDekoder);
+        m_pQueue = std::make_unique<WorkQueue<TonStueck>>(1, [this](TonStueck& s) { angekommen(s); });
+        if (!open(QIODevice::ReadOnly))
+            return false;
+        nachfuellen();
+        return true;
+    }
+
+    int rate() const { return m_nRate; }
+    int kanaele() const { return m_nKanaele; }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override
+    {
+        return qint64(m_pcm.size() - m_nAnfang) + QIODevice::bytesAvailable() + (m_bEnde ? 0 : 4096);
+    }
+    bool atEnd() const override { return m_bEnde && m_pcm.size() == m_nAnfang; }
+
+protected:
+    qint64 readData(char* data, qint64 maxlen) override
+    {
+        const size_t n = std::min(size_t(std::max<qint64>(0, maxlen)), m_pcm.size() - m_nAnfang);
+        if (n > 0)
+            std::memcpy(data, m_pcm.data() + m_nAnfang, n);
+        m_nAnfang += n;
+        if (m_nAnfang == m_pcm.size()) {
+            m_pcm.clear();
+            m_nAnfang = 0;
+        }
+        nachfuellen();
+        return qint64(n);
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    void nachfuellen()
+    {
+        if (m_bImFlug || m_bEnde || !m_pQueue || m_pcm.size() - m_nAnfang >= kVorrat)
+            return;
+        m_bImFlug = true;
+        m_pQueue->queue([pDekoder = m_pDekoder](
+                            std::stop_token stop) { return TonStueck { pDekoder->stueck(kStueck, stop) }; });
+    }
+
+    void angekommen(TonStueck& stueck)
+    {
+        m_bImFlug = false;
+        if (stueck.pcm.empty()) {
+            m_bEnde = true;
+        } else {
+            if (m_nAnfang > 0) {
+                m_pcm.erase(m_pcm.begin(), m_pcm.begin() + qsizetype(m_nAnfang));
+                m_nAnfang = 0;
+            }
+            m_pcm.insert(m_pcm.end(), stueck.pcm.begin(), stueck.pcm.end());
+        }
+        const bool bErstes = !m_bBereit;
+        m_bBereit = true;
+        if (bErstes && m_bereit)
+            m_bereit();
+        else
+            emit readyRead();
+        nachfuellen();
+    }
+
+    std::function<void()> m_bereit;
+    std::shared_ptr<TonDekoder> m_pDekoder;
+    int m_nRate = 44100;
+    int m_nKanaele = 2;
+    std::vector<uint8_t> m_pcm;
+    size_t m_nAnfang = 0;
+    bool m_bImFlug = false;
+    bool m_bEnde = false;
+    bool m_bBereit = false;
+    // Last: destroyed first, so no piece is delivered into a dead source.
+    std::unique_ptr<WorkQueue<TonStueck>> m_pQueue;
 };
 
 CFilmTon::CFilmTon(QObject* parent)
@@ -178,7 +275,11 @@ CFilmTon::~CFilmTon()
 bool CFilmTon::Starten(const QString& strPfad, qint64 nAbMs, double dLautstaerke)
 {
     Anhalten();
-    auto pQuelle = std::make_unique<CQuelle>();
+    // The sink starts once the first piece of sound is decoded.
+    auto pQuelle = std::make_unique<CQuelle>([this] {
+        if (m_pSink && m_pQuelle)
+            m_pSink->start(m_pQuelle.get());
+    });
     if (!pQuelle->oeffnen(strPfad, nAbMs))
         return false;
     QAudioFormat format;
@@ -191,7 +292,6 @@ bool CFilmTon::Starten(const QString& strPfad, qint64 nAbMs, double dLautstaerke
     m_pQuelle = std::move(pQuelle);
     m_pSink = std::make_unique<QAudioSink>(geraet, format);
     m_pSink->setVolume(std::clamp(dLautstaerke, 0.0, 1.0));
-    m_pSink->start(m_pQuelle.get());
     return true;
 }
 

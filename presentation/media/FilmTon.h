@@ -1,10 +1,11 @@
 #pragma once
 // CFilmTon: the sound of a film, decoded from the film's first sound stream over FFmpeg (with the
 // film reader's limits: local files, film demuxers only), converted by libswresample to 16-bit PCM
-// and played through a QAudioSink on the default output. The sink pulls the samples; they are
-// decoded as it asks for them.
+// and played through a QAudioSink on the default output. The sink pulls the samples on the GUI
+// thread; they are decoded about a second ahead on a worker of the sound's own, and the sink
+// starts when the first piece is there.
 //
-// GUI thread only (the sink and its pull run there).
+// Every call on the GUI thread, which must serve events for the sound to start.
 
 #include <QtCore/QObject>
 #include <QtCore/QString>

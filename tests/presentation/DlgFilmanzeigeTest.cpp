@@ -209,12 +209,19 @@ TEST_F(DlgFilmanzeigeTest, PlaybackRepeatsAndSlidersReset)
     m_nUhr = 1000;
     m_pFenster->Takt();
     EXPECT_EQ(m_pFenster->Frame(), 25);
+    // The picture comes from the worker that decodes ahead, once it has the frame due.
+    QTRY_COMPARE_WITH_TIMEOUT(m_pFenster->BildFrame(), 25, 10000);
+    {
+        const QImage& b = m_pFenster->Bild();
+        EXPECT_EQ(b.pixelColor(b.width() / 2, b.height() / 2).rgb(), FilmAnzeigeFarbe(1).rgb());
+    }
     m_nUhr = 10000;
     m_pFenster->Takt();
     EXPECT_EQ(m_pFenster->Frame(), 250);
     m_nUhr = 10040;
     m_pFenster->Takt();
     EXPECT_EQ(m_pFenster->Frame(), 0) << "the film starts again";
+    QTRY_COMPARE_WITH_TIMEOUT(m_pFenster->BildFrame(), 0, 10000);
     m_nUhr = 10080;
     m_pFenster->Takt();
     EXPECT_EQ(m_pFenster->Frame(), 1);

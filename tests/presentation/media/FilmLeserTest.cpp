@@ -4,6 +4,7 @@
 // only call themselves films: playlists that would open addresses or other files, text, a header
 // announcing a huge picture.
 
+#include "presentation/media/FilmDekoder.h"
 #include "presentation/media/FilmLeser.h"
 #include "presentation/media/WriteAvi.h"
 #include "tests/presentation/media/TonProbe.h"
@@ -13,6 +14,7 @@
 #include <QtCore/QtEndian>
 #include <QtGui/QColor>
 #include <QtNetwork/QTcpServer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,61 @@ TEST_F(FilmLeserTest, WriterFilmsShowEachPictureForItsFrames)
             EXPECT_EQ(leser.Position(), n);
         }
     }
+}
+
+// Decoding ahead while a film plays: a few frames asked at a time, the newest due one handed
+// over and the older ones dropped, a jump to the frame due when the clock has run ahead, never a
+// frame beyond the last, and nothing of a stopped run delivered afterwards.
+TEST_F(FilmLeserTest, DecoderAheadHandsTheDueFrames)
+{
+    const QString pfad = ZehnBilderFilm(u"voraus.avi"_s, AviOptionen::VOLLBILDER);
+    constexpr int kV = CFilmDekoder::kVoraus;
+    int nAngekommen = 0;
+    CFilmDekoder dekoder([&] { ++nAngekommen; });
+    dekoder.SetFilm(pfad, 251);
+    const auto farbeVon = [](const CFilmDekoder::Frame& f) { return FilmLeserMitte(f.bild); };
+
+    dekoder.Starten(20);
+    EXPECT_EQ(dekoder.ImFlug(), kV);
+    EXPECT_EQ(dekoder.Naechster(), 20 + kV);
+    QTRY_COMPARE_WITH_TIMEOUT(dekoder.Wartend(), kV, 10000);
+    EXPECT_EQ(dekoder.ImFlug(), 0);
+    EXPECT_EQ(nAngekommen, kV);
+    EXPECT_FALSE(dekoder.Nimm(19).has_value()) << "nothing is due before the start";
+
+    std::optional<CFilmDekoder::Frame> f = dekoder.Nimm(22);
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(f->nFrame, 22) << "the newest due frame; 20 and 21 are dropped";
+    EXPECT_EQ(farbeVon(*f), FilmLeserFarbe(0));
+    EXPECT_EQ(dekoder.Wartend(), 1);
+    EXPECT_EQ(dekoder.ImFlug(), kV - 1) << "taken frames make room for the next";
+    QTRY_COMPARE_WITH_TIMEOUT(dekoder.ImFlug(), 0, 10000);
+
+    // The clock ran ahead to frame 124: what waits is shown, and decoding goes on there.
+    f = dekoder.Nimm(124);
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(f->nFrame, 20 + 2 * kV - 2);
+    EXPECT_EQ(dekoder.Naechster(), 124 + kV);
+    QTRY_COMPARE_WITH_TIMEOUT(dekoder.Wartend(), kV, 10000);
+    f = dekoder.Nimm(125);
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(f->nFrame, 125);
+    EXPECT_EQ(farbeVon(*f), FilmLeserFarbe(5));
+
+    // Stopped and started elsewhere: only frames of the new run arrive.
+    dekoder.Anhalten();
+    EXPECT_EQ(dekoder.Wartend(), 0);
+    EXPECT_EQ(dekoder.ImFlug(), 0);
+    dekoder.Starten(249);
+    EXPECT_EQ(dekoder.ImFlug(), 2) << "never beyond the last frame";
+    QTRY_COMPARE_WITH_TIMEOUT(dekoder.Wartend(), 2, 10000);
+    EXPECT_FALSE(dekoder.Nimm(248).has_value()) << "no frame of the stopped run came through";
+    f = dekoder.Nimm(250);
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(f->nFrame, 250);
+    EXPECT_EQ(farbeVon(*f), FilmLeserFarbe(9));
+    EXPECT_EQ(dekoder.Wartend(), 0);
+    EXPECT_EQ(dekoder.ImFlug(), 0);
 }
 
 // Films of the ffmpeg command line: the frame count from the length, the sound stream noticed, and
