@@ -4,8 +4,8 @@
 // only call themselves films: playlists that would open addresses or other files, text, a header
 // announcing a huge picture.
 
-#include "presentation/media/FilmDekoder.h"
 #include "presentation/media/FilmLeser.h"
+#include "presentation/media/FilmDekoder.h"
 #include "presentation/media/WriteAvi.h"
 #include "tests/presentation/media/TonProbe.h"
 #include "tests/support/TempTree.h"
