@@ -18,6 +18,8 @@
 #include "ui/frame/BarResources.h"
 #include "ui/frame/CmdUI.h"
 #include "ui/frame/DlgStatusBar.h"
+#include "ui/work/LongOperationPump.h"
+#include "ui/work/OrderedPipeline.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
@@ -842,31 +844,36 @@ void CDlgFilmanzeige::setPane(unsigned nIndikator, const QString& strText)
 
 // ---- saving ------------------------------------------------------------------------------------
 
+namespace {
+
+/// Saves `bild`, stretched to `ziel` unless that is empty, into `strPfad`: empty, or the reason
+/// it failed. Runs on any thread.
+QString FilmBildSpeichern(QImage bild, const QString& strPfad, int nQualitaet, QSize ziel)
+{
+    if (bild.isNull())
+        return StringTable::load(Res::IDS_BILD_NICHT_GEBILDET);
+    if (!ziel.isEmpty() && ziel != bild.size())
+        bild = bild.scaled(ziel, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    GdiBitmap bitmap;
+    bitmap.image = std::move(bild);
+    bitmap.format = "bmp";
+    CUtilSpeichern::Status status {};
+    if (!CUtilSpeichern::SaveImageQuiet(strPfad, &bitmap, &status, nQualitaet))
+        return QString::fromLatin1(CBildEncoder::StatusName(status));
+    return QString();
+}
+
+} // namespace
+
 bool CDlgFilmanzeige::SpeichereFrame(int nFrame, const QString& strPfad, int nQualitaet, QString* pstrFehler)
 {
     if (!m_bGeladen)
         return true;
-    QImage bild = m_leser.Bild(nFrame);
-    // The reader stands where it was asked last: step it back to the shown frame afterwards.
-    if (bild.isNull()) {
-        if (pstrFehler)
-            *pstrFehler = StringTable::load(Res::IDS_BILD_NICHT_GEBILDET);
-        return false;
-    }
-    if (m_bBreitwand || m_bTV) {
-        const QSize a = Anzeigegroesse();
-        bild = bild.scaled(a, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    GdiBitmap bitmap;
-    bitmap.image = bild;
-    bitmap.format = "bmp";
-    CUtilSpeichern::Status status {};
-    if (!CUtilSpeichern::SaveImageQuiet(strPfad, &bitmap, &status, nQualitaet)) {
-        if (pstrFehler)
-            *pstrFehler = QString::fromLatin1(CBildEncoder::StatusName(status));
-        return false;
-    }
-    return true;
+    const QString strFehler = FilmBildSpeichern(
+        m_leser.Bild(nFrame), strPfad, nQualitaet, m_bBreitwand || m_bTV ? Anzeigegroesse() : QSize());
+    if (pstrFehler)
+        *pstrFehler = strFehler;
+    return strFehler.isEmpty();
 }
 
 void CDlgFilmanzeige::speichereAktuelles()
@@ -928,22 +935,53 @@ void CDlgFilmanzeige::OnSpeichernAlle()
     r.FehlerListeLeeren();
     r.ResetAbbruch();
     const int nStart = m_nFrame;
-    int nLetztes = nStart;
-    for (int i = 0; i < namen.size(); ++i) {
-        const int nFrame = nStart + i;
-        nLetztes = nFrame;
-        setPane(Res::IDS_FILM_BILDNUMMER, StringTable::format(Res::IDS_FILM_BILD, { nFrame + 1 }));
-        if (CDlgStatusBar* pStatus = GetStatusBar())
-            pStatus->SetPaneText(0, QFileInfo(namen[i]).fileName());
+
+    // The frames are decoded and written on a worker with a reader of its own, which decodes on
+    // from frame to frame. One frame is out at a time, so Esc after a file stops before the next
+    // one is written; the window and its panes follow on the GUI thread through the pump.
+    struct Platz
+    {
         QString strFehler;
-        if (!SpeichereFrame(nFrame, namen[i], nQualitaet, &strFehler))
-            r.AddFehlerZeile(StringTable::format(
-                Res::IDS_BILD_NICHT_SPEICHERBAR_URSACHE, { QFileInfo(namen[i]).fileName(), strFehler }));
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (r.IsAbbruch())
-            break;
-    }
-    Q_UNUSED(nLetztes);
+    };
+    struct Leser
+    {
+        CFilmLeser leser;
+        bool bVersucht = false;
+    };
+    auto pLeser = std::make_shared<Leser>();
+    const QSize ziel = m_bBreitwand || m_bTV ? Anzeigegroesse() : QSize();
+    LongOperationPump pumpe(pFenster);
+    OrderedPipeline<Platz> pipeline(pumpe, { 1 }, 1);
+    const auto abbruch = [&] { return pumpe.escPressed() || pumpe.abortRequested() || r.IsAbbruch(); };
+    pipeline.send = [&](int n, Platz&, auto& jobs) {
+        jobs.add(
+            0,
+            [pLeser, strFilm = m_strPfad, nFrame = nStart + n, strZiel = namen[n], nQualitaet, ziel] {
+                if (!pLeser->bVersucht) {
+                    pLeser->bVersucht = true;
+                    pLeser->leser.Oeffnen(strFilm);
+                }
+                return FilmBildSpeichern(pLeser->leser.IstOffen() ? pLeser->leser.Bild(nFrame) : QImage(),
+                    strZiel, nQualitaet, ziel);
+            },
+            &Platz::strFehler);
+    };
+    pipeline.take = [&](int n, Platz& platz, std::exception_ptr fehler) {
+        const QString strDatei = QFileInfo(namen[n]).fileName();
+        setPane(Res::IDS_FILM_BILDNUMMER, StringTable::format(Res::IDS_FILM_BILD, { nStart + n + 1 }));
+        if (CDlgStatusBar* pStatus = GetStatusBar())
+            pStatus->SetPaneText(0, strDatei);
+        if (fehler && platz.strFehler.isEmpty())
+            platz.strFehler = StringTable::load(Res::IDS_BILD_NICHT_GEBILDET);
+        if (!platz.strFehler.isEmpty())
+            r.AddFehlerZeile(
+                StringTable::format(Res::IDS_BILD_NICHT_SPEICHERBAR_URSACHE, { strDatei, platz.strFehler }));
+        return !abbruch();
+    };
+    // Esc is looked at after each file, so the frame under way is always written whole.
+    pipeline.tick = [&](int) { return !pumpe.abortRequested(); };
+    pipeline.run(int(namen.size()));
+
     if (pFenster)
         pFenster->setWindowTitle(
             StringTable::format(Res::IDS_FILMANZEIGE_DATEI, { QFileInfo(m_strPfad).fileName() }));

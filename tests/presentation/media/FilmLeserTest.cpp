@@ -132,7 +132,7 @@ TEST_F(FilmLeserTest, DecoderAheadHandsTheDueFrames)
     std::optional<CFilmDekoder::Frame> f = dekoder.Nimm(22);
     ASSERT_TRUE(f.has_value());
     EXPECT_EQ(f->nFrame, 22) << "the newest due frame; 20 and 21 are dropped";
-    EXPECT_EQ(farbeVon(*f), FilmLeserFarbe(0));
+    EXPECT_TRUE(FilmLeserNahe(farbeVon(*f), FilmLeserFarbe(0), 0));
     EXPECT_EQ(dekoder.Wartend(), 1);
     EXPECT_EQ(dekoder.ImFlug(), kV - 1) << "taken frames make room for the next";
     QTRY_COMPARE_WITH_TIMEOUT(dekoder.ImFlug(), 0, 10000);
@@ -146,7 +146,7 @@ TEST_F(FilmLeserTest, DecoderAheadHandsTheDueFrames)
     f = dekoder.Nimm(125);
     ASSERT_TRUE(f.has_value());
     EXPECT_EQ(f->nFrame, 125);
-    EXPECT_EQ(farbeVon(*f), FilmLeserFarbe(5));
+    EXPECT_TRUE(FilmLeserNahe(farbeVon(*f), FilmLeserFarbe(5), 0));
 
     // Stopped and started elsewhere: only frames of the new run arrive.
     dekoder.Anhalten();
@@ -159,7 +159,7 @@ TEST_F(FilmLeserTest, DecoderAheadHandsTheDueFrames)
     f = dekoder.Nimm(250);
     ASSERT_TRUE(f.has_value());
     EXPECT_EQ(f->nFrame, 250);
-    EXPECT_EQ(farbeVon(*f), FilmLeserFarbe(9));
+    EXPECT_TRUE(FilmLeserNahe(farbeVon(*f), FilmLeserFarbe(9), 0));
     EXPECT_EQ(dekoder.Wartend(), 0);
     EXPECT_EQ(dekoder.ImFlug(), 0);
 }
