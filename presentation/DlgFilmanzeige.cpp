@@ -145,6 +145,14 @@ CDlgFilmanzeige::CDlgFilmanzeige(QObject* owner, PrivateProfile* pIni)
 {
     m_pTimer->setTimerType(Qt::PreciseTimer);
     connect(m_pTimer, &QTimer::timeout, this, &CDlgFilmanzeige::Takt);
+    // The picture window shares these commands with texts of its own; the film window has these.
+    SetzeBefehlsText(Res::ID_BILD_ERSTES_FRAME, u"Erstes Bild anzeigen\nerstes Bild"_s);
+    SetzeBefehlsText(Res::ID_BILD_VORHERIGES_FRAME, u"Vorhergehendes Bild anzeigen\nvorhergehendes Bild"_s);
+    SetzeBefehlsText(Res::ID_BILD_NAECHSTES_FRAME, u"nächstes Bild anzeigen\nnächstes Bild"_s);
+    SetzeBefehlsText(Res::ID_BILD_LETZTES_FRAME, u"Letztes Bild anzeigen\nletztes Bild"_s);
+    SetzeBefehlsText(Res::ID_FRAME_SPEICHERN, u"Bild speichern\nDas aktuelle Bild in eine Datei speichern"_s);
+    SetzeBefehlsText(Res::ID_FRAMES_SPEICHERN,
+        u"alle Bilder speichern\nAlle Einzelbilder in einzelne Dateien speichern"_s);
     befehleEintragen();
 }
 

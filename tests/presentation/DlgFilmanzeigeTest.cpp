@@ -17,6 +17,7 @@
 #include "tests/support/TempTree.h"
 #include "ui/filedialogs/FileDialogs.h"
 #include "ui/frame/DlgStatusBar.h"
+#include "ui/frame/DlgToolBar.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -339,6 +340,40 @@ TEST_F(DlgFilmanzeigeTest, SavingTheCurrentFrame)
     EXPECT_EQ(m_feedback.shown[0].first, CRueckmeldung::ART_FEHLER);
     EXPECT_TRUE(m_feedback.shown[0].second.startsWith(u"Fehler beim Speichern des Bildes\n"_s))
         << m_feedback.shown[0].second.toStdString();
+}
+
+// The frame commands the film window shares with the picture window show the film window's own
+// prompts and tips; the string table keeps the picture window's.
+TEST_F(DlgFilmanzeigeTest, SharedFrameCommandsShowTheFilmWindowsTexts)
+{
+    struct Fall
+    {
+        unsigned nID;
+        QString prompt;
+        QString tip;
+    };
+    const Fall faelle[] = {
+        { Res::ID_BILD_ERSTES_FRAME, u"Erstes Bild anzeigen"_s, u"erstes Bild"_s },
+        { Res::ID_BILD_VORHERIGES_FRAME, u"Vorhergehendes Bild anzeigen"_s, u"vorhergehendes Bild"_s },
+        { Res::ID_BILD_NAECHSTES_FRAME, u"nächstes Bild anzeigen"_s, u"nächstes Bild"_s },
+        { Res::ID_BILD_LETZTES_FRAME, u"Letztes Bild anzeigen"_s, u"letztes Bild"_s },
+        { Res::ID_FRAME_SPEICHERN, u"Bild speichern"_s, u"Das aktuelle Bild in eine Datei speichern"_s },
+        { Res::ID_FRAMES_SPEICHERN, u"alle Bilder speichern"_s,
+            u"Alle Einzelbilder in einzelne Dateien speichern"_s },
+    };
+    CDlgToolBar* pBar = m_pFenster->GetToolBar();
+    ASSERT_TRUE(pBar);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.nID);
+        QAction* pAction = pBar->ActionFor(f.nID);
+        ASSERT_TRUE(pAction);
+        EXPECT_EQ(pAction->toolTip(), f.tip);
+        m_pFenster->SetMessageString(f.nID);
+        EXPECT_EQ(m_pFenster->GetStatusBar()->GetPaneText(0), f.prompt);
+    }
+    EXPECT_EQ(StringTable::load(int(Res::ID_BILD_NAECHSTES_FRAME)),
+        u"nächstes Bild anzeigen\nnächstes Bild anzeigen"_s)
+        << "the picture window keeps its own text";
 }
 
 // Dropped files and the recent films.

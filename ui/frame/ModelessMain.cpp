@@ -344,6 +344,12 @@ bool CModelessMain::CreateToolBar()
         delete bar;
         return false;
     }
+    // Commands with a text of this window's own show its tip.
+    for (auto it = m_eigeneTexte.constBegin(); it != m_eigeneTexte.constEnd(); ++it)
+        if (QAction* action = bar->ActionFor(it.key())) {
+            action->setText(BefehlsTip(it.key()));
+            action->setToolTip(BefehlsTip(it.key()));
+        }
     connect(bar, &CDlgToolBar::commandTriggered, this, &CModelessMain::OnCmdMsg);
     connect(bar, &CDlgToolBar::promptRequested, this, &CModelessMain::SetMessageString);
     connect(bar, &CDlgToolBar::promptEnded, this, [this] { SetMessageString(Res::IDS_LEERLAUF); });
@@ -491,11 +497,30 @@ void CModelessMain::OnIdleUpdateCmdUI()
         m_pStatusBar->OnUpdateCmdUI(m_befehle);
 }
 
+void CModelessMain::SetzeBefehlsText(unsigned nID, const QString& strPromptUndTip)
+{
+    m_eigeneTexte.insert(nID, strPromptUndTip);
+}
+
+QString CModelessMain::BefehlsPrompt(unsigned nID) const
+{
+    const auto it = m_eigeneTexte.constFind(nID);
+    return it != m_eigeneTexte.constEnd() ? CBarResources::SplitPromptTip(*it).first
+                                          : CBarResources::Prompt(nID);
+}
+
+QString CModelessMain::BefehlsTip(unsigned nID) const
+{
+    const auto it = m_eigeneTexte.constFind(nID);
+    return it != m_eigeneTexte.constEnd() ? CBarResources::SplitPromptTip(*it).second
+                                          : CBarResources::Tip(nID);
+}
+
 unsigned CModelessMain::SetMessageString(unsigned nID)
 {
     const unsigned alt = m_nIDLastMessage;
-    if (nID != 0 && m_pStatusBar && StringTable::contains(int(nID)))
-        m_pStatusBar->SetPaneText(0, CBarResources::Prompt(nID));
+    if (nID != 0 && m_pStatusBar && (m_eigeneTexte.contains(nID) || StringTable::contains(int(nID))))
+        m_pStatusBar->SetPaneText(0, BefehlsPrompt(nID));
     m_nIDTracking = nID;
     m_nIDLastMessage = nID;
     return alt;

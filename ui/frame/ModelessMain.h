@@ -46,6 +46,7 @@
 //
 // GUI thread only.
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -114,6 +115,12 @@ public:
     /// Shows the prompt of command `nID` in status pane 0 when `nID` is not 0 and has a string;
     /// remembers `nID` as tracked and shown either way. Returns the id shown before.
     unsigned SetMessageString(unsigned nID);
+    /// Gives command `nID` a prompt and tip of this window's own ("prompt\ntip"), in place of the
+    /// string table's text that another window shares for the same command. Call before Create.
+    void SetzeBefehlsText(unsigned nID, const QString& strPromptUndTip);
+    /// The prompt and the tip of command `nID` as this window shows them.
+    QString BefehlsPrompt(unsigned nID) const;
+    QString BefehlsTip(unsigned nID) const;
     /// The command whose prompt is tracked (menu item under the mouse) and the one shown.
     unsigned TrackedId() const { return m_nIDTracking; }
     unsigned LastMessageId() const { return m_nIDLastMessage; }
@@ -177,6 +184,7 @@ private:
 
     unsigned m_nIDTracking = 0;
     unsigned m_nIDLastMessage = 0;
+    QHash<unsigned, QString> m_eigeneTexte; ///< this window's own prompts and tips
 
     CCommandMap m_befehle;
     QTimer* m_pIdleTimer = nullptr; // child of this object
