@@ -10,6 +10,7 @@
 #include "platform/gdi/GdiBitmap.h"
 #include "platform/ini/PrivateProfile.h"
 #include "presentation/PresentationIds.h"
+#include "resources/BefehlsIds.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/controls/MyGraphicElement.h"
@@ -436,6 +437,16 @@ void CDlgFilmanzeige::befehleEintragen()
             if (w)
                 w->setVisible(bZeigen);
         layout();
+        zoomWiederholen();
+    });
+    // The bars change the video area: a fixed scale is made again.
+    b.OnCommand(Res::ID_VIEW_TOOLBAR, [this] {
+        OnViewToolBar();
+        zoomWiederholen();
+    });
+    b.OnCommand(Res::ID_VIEW_STATUS_BAR, [this] {
+        OnViewStatusBar();
+        zoomWiederholen();
     });
     b.OnUpdateCommandUI(Res::ID_FILM_STEUERELEMENTE,
         [this](CCmdUI& ui) { ui.SetCheck(m_pGruppe && !m_pGruppe->isHidden() ? 1 : 0); });
@@ -777,6 +788,12 @@ void CDlgFilmanzeige::layout()
     m_pVideo->setGeometry(0, 0, r.width(), std::max(0, nUnten));
     aktualisiereZoomPane();
     m_pVideo->update();
+}
+
+void CDlgFilmanzeige::zoomWiederholen()
+{
+    if (m_bGeladen && m_nZoom != ZOOM_FIT)
+        setzeZoom(m_nZoom);
 }
 
 void CDlgFilmanzeige::setzeZoom(int nModus)

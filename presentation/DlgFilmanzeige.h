@@ -132,6 +132,8 @@ private:
     void filmGeoeffnet(const QString& strPfad);
     void schliesseFilm();
     void setzeZoom(int nModus);
+    /// After the bars or the panel changed the video area: a fixed scale resizes again.
+    void zoomWiederholen();
     void layout();
     void aktualisiereZoomPane();
     void setzeFaktoren(double dX, double dY);

@@ -9,6 +9,7 @@
 #include "presentation/PresentationAnschluss.h"
 #include "presentation/PresentationIds.h"
 #include "presentation/media/WriteAvi.h"
+#include "resources/BefehlsIds.h"
 #include "resources/StringTable.h"
 #include "tests/presentation/media/TonProbe.h"
 #include "tests/support/CoreServicesFixture.h"
@@ -192,6 +193,14 @@ TEST_F(DlgFilmanzeigeTest, DisplayFactorsAndZoom)
         QApplication::processEvents();
         EXPECT_EQ(m_pFenster->Videoflaeche().size(), f.flaeche) << f.nID;
         EXPECT_EQ(Pane(Res::IDS_FILM_ZOOM), f.pane);
+    }
+    // Hiding or showing a bar or the control panel keeps the fixed scale: the window follows.
+    for (unsigned nID : { unsigned(Res::ID_VIEW_TOOLBAR), unsigned(Res::ID_VIEW_STATUS_BAR),
+             unsigned(Res::ID_FILM_STEUERELEMENTE), unsigned(Res::ID_FILM_STEUERELEMENTE) }) {
+        ASSERT_TRUE(m_pFenster->OnCmdMsg(nID));
+        QApplication::processEvents();
+        EXPECT_EQ(m_pFenster->Videoflaeche().size(), QSize(360, 288)) << nID;
+        EXPECT_EQ(m_pFenster->ZoomModus(), CDlgFilmanzeige::ZOOM_1_2) << nID;
     }
     m_pFenster->GetWindow()->resize(500, 500);
     QApplication::processEvents();
