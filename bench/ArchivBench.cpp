@@ -7,7 +7,7 @@
 //                nothing changed: measured against the full `cp -a`, so its ratio is the share of
 //                a full copy that the rerun costs.
 // Targets are removed between iterations outside the timing; the page cache holds the source for
-// both sides alike.
+// both sides alike. Goals: full at most 1.15 × `cp -a`, incremental at most 0.1 × it.
 
 #include "admin/DlgArchiv.h"
 #include "bench/BenchCheck.h"
