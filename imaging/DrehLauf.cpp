@@ -43,6 +43,59 @@ QString DlFehlerZeile(const QString& strPfad, const QString& strGrund)
     return StringTable::format(Res::IDS_DREHEN_FEHLER, { strPfad, text });
 }
 
+/// `quelle` turned by `nTyp` quarter turns clockwise (its lower two bits), then flipped left to
+/// right for types 4 to 7, into `ziel`, whose buffer is used again when it has the size and
+/// format already (null when the layout is not one of 32 bits per pixel: the caller turns it
+/// otherwise). A worker keeps its `ziel` from picture to picture: a fresh buffer of tens of
+/// megabytes per picture cost more in page faults than the turn itself.
+bool DlDrehenIn(const QImage& quelle, int nTyp, QImage& ziel)
+{
+    const QImage::Format format = quelle.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+        && format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const int w = quelle.width(), h = quelle.height();
+    const int r = nTyp & 3;
+    const bool bSpiegeln = nTyp >= 4;
+    const QSize groesse = r % 2 == 1 ? QSize(h, w) : QSize(w, h);
+    if (ziel.size() != groesse || ziel.format() != format || !ziel.isDetached())
+        ziel = QImage(groesse, format);
+    if (ziel.isNull())
+        return false;
+    const int zw = groesse.width(), zh = groesse.height();
+    const auto* pQuelle = reinterpret_cast<const quint32*>(quelle.constBits());
+    const qsizetype nQuelle = quelle.bytesPerLine() / 4;
+    // Each row of the result walks the source in a straight line: the pixel of x = 0 and the
+    // step from one x to the next, by the turn (the flip walks the same line backwards).
+    const auto anfang = [&](int y, int xt) -> qsizetype {
+        switch (r) {
+        case 1:
+            return qsizetype(h - 1 - xt) * nQuelle + y;
+        case 2:
+            return qsizetype(h - 1 - y) * nQuelle + (w - 1 - xt);
+        case 3:
+            return qsizetype(xt) * nQuelle + (w - 1 - y);
+        default:
+            return qsizetype(y) * nQuelle + xt;
+        }
+    };
+    const qsizetype schrittTurn = r == 1 ? -nQuelle : r == 2 ? -1 : r == 3 ? nQuelle : 1;
+    const qsizetype schritt = bSpiegeln ? -schrittTurn : schrittTurn;
+    constexpr int kKachel = 64;
+    // In tiles, so the rows read across stay in the cache.
+    for (int ty = 0; ty < zh; ty += kKachel)
+        for (int tx = 0; tx < zw; tx += kKachel) {
+            const int xEnde = std::min(zw, tx + kKachel);
+            for (int y = ty; y < std::min(zh, ty + kKachel); ++y) {
+                auto* pZiel = reinterpret_cast<quint32*>(ziel.scanLine(y));
+                const quint32* p = pQuelle + anfang(y, bSpiegeln ? zw - 1 - tx : tx);
+                for (int x = tx; x < xEnde; ++x, p += schritt)
+                    pZiel[x] = *p;
+            }
+        }
+    return true;
+}
+
 } // namespace
 
 QString CDrehLauf::ZielExtension(int nFormat, const QString& strQuelle)
@@ -70,7 +123,12 @@ CDrehLauf::Ergebnis CDrehLauf::Machen(const Auftrag& auftrag, std::stop_token st
     ergebnis.bGeeignet = true;
 
     GdiBitmap neu;
-    neu.image = CBildsizeRechnung::RotateFlip(pQuelle->image, auftrag.nTyp);
+    // Each worker thread turns into a buffer of its own, kept while it lives (one run).
+    thread_local QImage t_puffer;
+    if (auftrag.nTyp != 0 && auftrag.bKopien && DlDrehenIn(pQuelle->image, auftrag.nTyp, t_puffer))
+        neu.image = t_puffer;
+    else
+        neu.image = CBildsizeRechnung::RotateFlip(pQuelle->image, auftrag.nTyp);
     // Turned or mirrored, the copy stands as stored: Orientation 1, its own size.
     if (CUtilSpeichern::CopyPropertyItemsFitted(*pQuelle, neu, auftrag.nTyp != 0) && auftrag.bThumbnailItems)
         CUtilSpeichern::SetThumbnailItems(neu);
