@@ -138,7 +138,7 @@ public:
     void OnRuecksetzen();
     void OnExport();
     void OnVorschau();
-    void OnImport();
+    virtual void OnImport();
 
     /// The conversion question of vector pictures (the conversion dialog, or a test's answer).
     void SetVektorFrage(VektorFrage frage) { m_vektorFrage = std::move(frage); }

@@ -4,6 +4,7 @@
 #include "imaging/DlgBBBildsize.h"
 #include "imaging/DlgBBBildtext.h"
 #include "imaging/DlgBBColorKey.h"
+#include "imaging/DlgBBDrehen.h"
 #include "imaging/DlgBBFarben.h"
 #include "imaging/DlgBBFarbenReduzieren.h"
 #include "imaging/DlgBBHellKontrast.h"
@@ -89,6 +90,12 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
         CDlgBBColorKey dlg(&m_liste, m_dienste, pParent);
         dlg.SetBild(&bild);
         dlg.exec();
+    });
+    // 32967 "Mehrere Bilder drehen ...": the shown or marked pictures turned into new pictures.
+    befehle.SetzeDokumentDialog(Res::ID_BB_MEHRERE_DREHEN, [this](QWidget* pParent) {
+        CDlgBBDrehen dlg(&m_liste, m_dienste, pParent);
+        dlg.exec();
+        return false;
     });
     // 32814 "Bildeigenschaften ...": the editor of the current picture's tags; nothing without one.
     befehle.SetzeDokumentDialog(Res::ID_BILDEIGENSCHAFTEN, [this](QWidget* pParent) {

@@ -351,4 +351,19 @@ constexpr int IDC_CK_ROT_TEXT = 8134; // "Rot", "Grün", "Blau"
 constexpr int IDC_CK_GRUEN_TEXT = 8135;
 constexpr int IDC_CK_BLAU_TEXT = 8136;
 
+// "Mehrere Bilder drehen" (imaging/DlgBBDrehen, command 32967): the shown or marked pictures turned
+// and mirrored into new pictures in one run.
+constexpr int IDD_BB_DREHEN = 464;
+constexpr int IDS_DREHEN_FEHLER = 9920; // "%s: %s" (the source's path, why it was not stored)
+constexpr int IDC_DR_ALLE = 1176; // "Alle angezeigten Bilder (Anzahl = %d)"
+constexpr int IDC_DR_MARKIERT = 1177; // "Alle markierten Bilder (Anzahl = %d)"
+constexpr int IDC_DR_KEINE = 8199; // "keine Drehung"; 8200 to 8202 the quarter turns
+constexpr int IDC_DR_90 = 8200;
+constexpr int IDC_DR_180 = 8201;
+constexpr int IDC_DR_270 = 8202;
+constexpr int IDC_DR_SPIEGEL_X = 3117; // "Spiegeln um X-Achse"
+constexpr int IDC_DR_SPIEGEL_Y = 3120; // "Spiegeln um Y-Achse"
+constexpr int IDC_DR_FORMAT = 1482; // "Zieldateityp"
+constexpr int IDC_DR_VORSCHAU = 8203; // the first eligible picture, turned
+
 } // namespace Res

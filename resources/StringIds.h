@@ -172,4 +172,13 @@ constexpr int IDS_THESAURUS_ZEILE_BESCHAEDIGT = 9630;
 /// Several lines of the thesaurus file cannot be decoded (path, their numbers).
 constexpr int IDS_THESAURUS_ZEILEN_BESCHAEDIGT = 9631;
 
+// Why an edited picture whose file a worker wrote could not join the database
+// (CBild::AddBitmapAsNewBild with an encoded file).
+constexpr int IDS_NEU_ORDNER_SCHREIBGESCHUETZT = 9921; // "Der Datenbankordner ist schreibgeschützt."
+constexpr int IDS_NEU_EINTRAG = 9922; // "Der Datenbankeintrag kann nicht angelegt werden."
+/// "Die Bilddatei kann nicht im Datenbankordner gespeichert werden: %s" (the reason)
+constexpr int IDS_NEU_DATEI = 9923;
+/// "Die Zieldatei %s ist schon vorhanden und wird nicht überschrieben." (the store path)
+constexpr int IDS_NEU_ZIEL_VORHANDEN = 9924;
+
 } // namespace Res

@@ -966,6 +966,11 @@ constexpr Entry kStrings[] = {
         u"Im Thesaurus sind alle Nummern bis %d vergeben.\nNeue Begriffe können nicht gespeichert "
         u"werden." },
     { 9902, u"Für den Thesaurus ist kein Globales Verzeichnis eingestellt (Einstellungen, Verzeichnisse)." },
+    { 9920, u"%s: %s" },
+    { 9921, u"Der Datenbankordner ist schreibgeschützt." },
+    { 9922, u"Der Datenbankeintrag kann nicht angelegt werden." },
+    { 9923, u"Die Bilddatei kann nicht im Datenbankordner gespeichert werden: %s" },
+    { 9924, u"Die Zieldatei %s ist schon vorhanden und wird nicht überschrieben." },
     { 9960, u"Bild %s\nkann nicht kopiert werden: %s" },
     { 9961, u"%d Bilder liegen außerhalb der angegebenen Bildgröße und wurden nicht importiert." },
     { 9962, u"Es sind %d Bilder markiert. In die Zwischenablage passen höchstens %d Bilder." },

@@ -255,26 +255,32 @@ void CBild::CreateThumbnail(const QString& name)
     const QSize real = m_pBitmap->image.size();
     if (real.isEmpty())
         return;
-    const QSize box = FileThumbnail::Box(GetBildSize(), real);
-    const GraphicsQuality quality = GraphicsQuality::ForMode(InterpolationModeHighQualityBicubic);
-    QImage thumbnail;
-    if (IsThumbnailIntern()) {
-        // The camera's own thumbnail, stretched to the box like the Windows loader did;
-        // without one the picture itself is scaled to the box.
-        const QImage embedded = CUtilBitmap::ReadEmbeddedThumbnail(m_pBitmap->properties);
-        thumbnail = embedded.isNull() ? CUtilBitmap::ScaleImage(m_pBitmap->image, box, quality)
-                                      : embedded.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    } else {
-        if (!CUtilBitmap::IsMetafile(*m_pBitmap) && !mayBuildLargeThumbnail(name, real))
-            return;
-        // CUtil::ScaleBitmap's fit, with a side that truncates to 0 kept at 1.
-        QSize fitted = real;
-        ScaleToFit(fitted, box.width(), box.height());
-        thumbnail = CUtilBitmap::ScaleImage(m_pBitmap->image, fitted.expandedTo(QSize(1, 1)), quality);
-    }
-    m_pThumbnail = asThumbnail(std::move(thumbnail), m_bThumbnailOpaque);
+    const bool intern = IsThumbnailIntern();
+    if (!intern && !CUtilBitmap::IsMetafile(*m_pBitmap) && !mayBuildLargeThumbnail(name, real))
+        return;
+    m_pThumbnail = asThumbnail(ThumbnailAusBitmap(*m_pBitmap, GetBildSize(), intern), m_bThumbnailOpaque);
     if (m_pThumbnail)
         SetThumbnailSize(m_pThumbnail->width(), m_pThumbnail->height());
+}
+
+QImage CBild::ThumbnailAusBitmap(const GdiBitmap& bitmap, const QSize& storedSize, bool intern)
+{
+    const QSize real = bitmap.image.size();
+    if (real.isEmpty())
+        return QImage();
+    const QSize box = FileThumbnail::Box(storedSize, real);
+    const GraphicsQuality quality = GraphicsQuality::ForMode(InterpolationModeHighQualityBicubic);
+    if (intern) {
+        // The camera's own thumbnail, stretched to the box like the Windows loader did;
+        // without one the picture itself is scaled to the box.
+        const QImage embedded = CUtilBitmap::ReadEmbeddedThumbnail(bitmap.properties);
+        return embedded.isNull() ? CUtilBitmap::ScaleImage(bitmap.image, box, quality)
+                                 : embedded.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    // CUtil::ScaleBitmap's fit, with a side that truncates to 0 kept at 1.
+    QSize fitted = real;
+    ScaleToFit(fitted, box.width(), box.height());
+    return CUtilBitmap::ScaleImage(bitmap.image, fitted.expandedTo(QSize(1, 1)), quality);
 }
 
 void CBild::FreeThumbnail()

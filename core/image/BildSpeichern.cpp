@@ -9,13 +9,20 @@
 #include "core/record/BildServices.h"
 #include "core/services/ViewHints.h"
 #include "core/util/UtilDatum.h"
+#include "core/util/UtilPfad.h"
 #include "platform/exif/PropertyItems.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "platform/values/StoredText.h"
 #include "resources/StringIds.h"
+#include "resources/StringTable.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -28,6 +35,23 @@ QString asciiText(const QByteArray& value)
 {
     const qsizetype nul = value.indexOf('\0');
     return StoredText::decodeMetadata(nul < 0 ? value : value.left(nul));
+}
+
+/// Moves `von` to `nach` in one step, never over an existing file (also not over one that
+/// appears meanwhile): 0, or the errno value (EEXIST when `nach` is taken).
+int verschiebeOhneErsetzen(const QString& von, const QString& nach)
+{
+    const QByteArray a = QFile::encodeName(von);
+    const QByteArray b = QFile::encodeName(nach);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    // A file system without the flag: a hard link refuses a taken name as well.
+    if (::link(a.constData(), b.constData()) != 0)
+        return errno;
+    ::unlink(a.constData());
+    return 0;
 }
 
 } // namespace
@@ -245,6 +269,66 @@ bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringV
     }
 
     neu->FreeBitmap();
+    dokument->AppendBild(std::move(neu));
+    dokument->UpdateAllViews(ViewHint::RESET);
+    dokument->UpdateAllViews(ViewHint::LISTE);
+    return true;
+}
+
+bool CBild::AddBitmapAsNewBild(const NeueBildDatei& datei, CBild* pSource, QString* pstrGrund)
+{
+    auto fehlschlag = [pstrGrund](const QString& grund) {
+        if (pstrGrund)
+            *pstrGrund = grund;
+        return false;
+    };
+    IBildDokument* dokument = BildServices::GetDokument();
+    if (!dokument || !dokument->IsDatenbankWritable() || !dokument->KeepsCopies())
+        return fehlschlag(StringTable::load(Res::IDS_NEU_EINTRAG));
+    // Read-only by the program's rule (the owner's write bit counts also for root): the
+    // database opened writable, but its folder may have been protected since.
+    const QString ordner = dokument->GetDBPath(QString());
+    if (!ordner.isEmpty() && CUtilPfad::IsReadOnlyMedium(ordner))
+        return fehlschlag(StringTable::load(Res::IDS_NEU_ORDNER_SCHREIBGESCHUETZT));
+    dokument->UpdateAllViews(ViewHint::TEXTE_SPEICHERN);
+
+    auto neu = std::make_unique<CBild>();
+    neu->SetBildSize(datei.groesse.width(), datei.groesse.height());
+    if (pSource) {
+        for (int slot : { TEXT_BEMERKUNG, TEXT_BESCHREIBUNG, TEXT_HERKUNFT, TEXT_OPTION, TEXT_SUCH1,
+                 TEXT_SUCH2, TEXT_MEMO1 })
+            neu->SetText(pSource->TextView(slot), slot);
+        neu->m_Datum = pSource->m_Datum;
+        neu->m_nSort = pSource->m_nSort;
+        neu->m_nFlags = (neu->m_nFlags & ~FLAG_MARKED) | (pSource->m_nFlags & FLAG_MARKED);
+    }
+    neu->SetExtention(datei.strExtension.isEmpty() ? QStringView(u"jpg") : QStringView(datei.strExtension));
+    if (!neu->AdoptThumbnail(datei.thumbnail))
+        return fehlschlag(StringTable::load(Res::IDS_NEU_EINTRAG));
+
+    {
+        // What the database layer would show in a box becomes part of the reason.
+        MessageHold halten;
+        const auto mitGehaltenen = [&](QString grund) {
+            for (const QString& text : halten.heldTexts())
+                grund += u' ' + text;
+            return grund;
+        };
+        const qint64 key = dokument->AddBild(*neu);
+        neu->LimitThumbnails();
+        if (key == 0)
+            return fehlschlag(mitGehaltenen(StringTable::load(Res::IDS_NEU_EINTRAG)));
+        neu->m_nKey = key;
+        // The record must not stay without its file.
+        const QString path = dokument->MakeBildPath(key, neu->GetExtention());
+        const int fehler = path.isEmpty() ? ENOENT : verschiebeOhneErsetzen(datei.strDatei, path);
+        if (fehler != 0) {
+            dokument->DeleteBild(key, QString());
+            return fehlschlag(mitGehaltenen(fehler == EEXIST
+                    ? StringTable::format(Res::IDS_NEU_ZIEL_VORHANDEN, { path })
+                    : StringTable::format(Res::IDS_NEU_DATEI, { qt_error_string(fehler) })));
+        }
+    }
     dokument->AppendBild(std::move(neu));
     dokument->UpdateAllViews(ViewHint::RESET);
     dokument->UpdateAllViews(ViewHint::LISTE);

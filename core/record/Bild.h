@@ -25,6 +25,7 @@
 #include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
+#include <QtGui/QImage>
 #include <array>
 #include <initializer_list>
 #include <memory>
@@ -259,6 +260,12 @@ public:
     /// there is one. Nothing happens when no picture can be read or the user stops at
     /// the size question.
     void CreateThumbnail(const QString& name = QString());
+    /// The thumbnail CreateThumbnail makes of a held picture `bitmap` whose record stores
+    /// `storedSize` (a side of 0: the picture's own), without the large-picture question:
+    /// with `intern` the embedded EXIF thumbnail stretched to the box when there is one,
+    /// else the picture fitted into it. Null for an empty picture. Reads no settings and
+    /// no record, so a worker that holds the picture anyway makes it there.
+    static QImage ThumbnailAusBitmap(const GdiBitmap& bitmap, const QSize& storedSize, bool intern);
     /// Fits a picture size into THUMBNAIL_MAX x THUMBNAIL_MAX (ScaleToFit) when either
     /// side is larger, never enlarging; a side of 0 becomes 1.
     static void FitThumbnailSize(int& width, int& height);
@@ -411,6 +418,25 @@ public:
     /// nothing behind (no row, no file).
     static bool AddBitmapAsNewBild(
         const struct GdiBitmap& bitmap, CBild* pSource, QStringView extension, bool turned = false);
+
+    /// An edited picture that a worker has already encoded, with its metadata fitted, into
+    /// a file of its own inside the open database's folder (see the form below).
+    struct NeueBildDatei
+    {
+        QString strDatei; ///< the encoded file; it becomes the new picture's store file
+        QString strExtension; ///< the file's extension, without the dot
+        QSize groesse; ///< the picture's pixel size
+        QImage thumbnail; ///< made from the picture (ThumbnailAusBitmap)
+    };
+    /// AddBitmapAsNewBild for a picture whose file is written already: the record gets
+    /// texts, date, sort number and marker of `pSource` (when given), the size, extension
+    /// and thumbnail of `datei`, and the file is moved onto the new key's store name, never
+    /// over an existing file. Sends the same view hints and joins the shown list. Only for
+    /// a database that keeps copies. Shows no message: the boxes of the database layer are
+    /// held (MessageHold) and on failure `*pstrGrund` (may be null) receives the reason with
+    /// their texts; nothing is left behind (no row; the file stays where it was for the
+    /// caller to remove) and the result is false.
+    static bool AddBitmapAsNewBild(const NeueBildDatei& datei, CBild* pSource, QString* pstrGrund = nullptr);
 
 protected:
     // Bitmap slots, owned, null until the bitmap operations make them.

@@ -1770,3 +1770,68 @@ TEST_F(BildSpeichernAddBitmap, LinkingDatabaseLetsTheUserPlaceTheFile)
     EXPECT_EQ(m_dokument.addCalls, 1);
     EXPECT_EQ(messages(), QStringList { "Bild kann nicht in die Datenbank eingefügt werden." });
 }
+
+// The form for a file a worker encoded already: the file becomes the store file; what fails says
+// why instead of showing a box, takes the record back and leaves the file to its caller.
+TEST_F(BildSpeichernAddBitmap, AnEncodedFileBecomesTheStoreFileOrSaysWhyNot)
+{
+    struct Dokument : FakeDokument
+    {
+        bool bBox = false;
+        qint64 AddBild(CBild& bild) override
+        {
+            if (bBox)
+                Rueckmeldung().ProgMessageBox(
+                    CRueckmeldung::ART_FEHLER, QStringLiteral("Datenbank gesperrt"));
+            return FakeDokument::AddBild(bild);
+        }
+    };
+    struct Fall
+    {
+        const char* name;
+        bool bZielBelegt;
+        bool bBox;
+        qint64 nKey;
+        bool bOk;
+        const char* grund;
+    };
+    const Fall faelle[] = {
+        { "stored", false, false, 1234, true, "" },
+        { "store name taken", true, false, 1234, false, "ist schon vorhanden" },
+        { "no record, the database's box held", false, true, 0, false, "Datenbank gesperrt" },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Dokument dok;
+        dok.root = m_tree.mkdir(
+            QStringLiteral("enc-%1").arg(f.nKey) + (f.bZielBelegt ? "b" : "") + (f.bBox ? "x" : ""));
+        dok.folders = { { QString(), dok.root } };
+        dok.bBox = f.bBox;
+        dok.nextKey = f.nKey;
+        changeServices([&dok](CoreServices& s) { s.document.pictureDocument = &dok; });
+        m_meldungen.shown.clear();
+        if (f.bZielBelegt)
+            m_tree.write(QStringLiteral("%1/0001/0234.png").arg(QFileInfo(dok.root).fileName()), "fremd");
+        const QString datei = dok.root + "/.import-1@host~paar-x.png";
+        ASSERT_TRUE(quadrants().save(datei));
+        TestBild quelle;
+        quelle.SetText(QStringLiteral("Beschreibung"), CBild::TEXT_BESCHREIBUNG);
+        CBild::NeueBildDatei neu { datei, QStringLiteral("png"), QSize(64, 48), quadrants().scaled(20, 15) };
+        QString grund;
+        EXPECT_EQ(CBild::AddBitmapAsNewBild(neu, &quelle, &grund), f.bOk);
+        EXPECT_TRUE(m_meldungen.shown.isEmpty()) << qPrintable(messages().join(u'|'));
+        EXPECT_TRUE(grund.contains(QString::fromUtf8(f.grund))) << qPrintable(grund);
+        if (f.bOk) {
+            ASSERT_EQ(dok.appended.size(), 1u);
+            EXPECT_EQ(dok.appended[0]->GetText(CBild::TEXT_BESCHREIBUNG), QStringLiteral("Beschreibung"));
+            EXPECT_EQ(dok.appended[0]->GetBildSize(), QSize(64, 48));
+            EXPECT_EQ(dok.hints, (QList<int> { 13, 15, 11 }));
+            EXPECT_FALSE(QFile::exists(datei));
+            EXPECT_EQ(QImage(dok.root + "/0001/0234.png").convertToFormat(QImage::Format_RGB32), quadrants());
+        } else {
+            EXPECT_TRUE(dok.appended.empty());
+            EXPECT_TRUE(QFile::exists(datei)) << "the caller removes its file";
+            EXPECT_EQ(dok.deleted, f.nKey != 0 ? QList<qint64> { 1234 } : QList<qint64> {});
+        }
+    }
+}
