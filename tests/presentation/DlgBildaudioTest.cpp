@@ -450,7 +450,10 @@ TEST_F(SoundPulseBildaudio, ARecordedToneSavedBesideThePictureAsWavThenAsMp3)
     const QByteArray bytes = dateiInhalt(audio("wav"));
     ASSERT_TRUE(WaveFile::lesen(bytes, inhalt));
     const double dSekunden = double(inhalt.nDatenBytes) / double(inhalt.format.bytesProSekunde());
-    EXPECT_NEAR(dSekunden, 2.0, 0.5);
+    // About the two seconds between start and stop; the server's source over the sink's monitor
+    // takes up to a second to deliver its first samples.
+    EXPECT_GT(dSekunden, 1.0);
+    EXPECT_LT(dSekunden, 2.3);
     const QByteArray pcm = bytes.mid(inhalt.nDatenStart, inhalt.nDatenBytes);
     const auto* s = reinterpret_cast<const qint16*>(pcm.constData());
     const double d1000 = tonprobe::Goertzel(s, pcm.size() / 2, 2, 0, 44100, 1000);
