@@ -53,7 +53,8 @@ QString ZehnMinuten()
                 QStringLiteral("anoisesrc=duration=%1:color=pink:amplitude=0.2:seed=7").arg(kSekunden), "-f",
                 "lavfi", "-i", QStringLiteral("sine=frequency=440:duration=%1").arg(kSekunden), "-f", "lavfi",
                 "-i", QStringLiteral("sine=frequency=554:duration=%1").arg(kSekunden), "-filter_complex",
-                "[0][1][2]amix=inputs=3", "-ac", "2", "-ar", QString::number(kRate), "-c:a", "pcm_s16le", neu },
+                "[0][1][2]amix=inputs=3", "-ac", "2", "-ar", QString::number(kRate), "-c:a", "pcm_s16le",
+                neu },
             &fehler);
         if (nExit != 0 || !QFile::rename(neu, datei)) {
             std::fprintf(stderr, "ffmpeg made no WAV file: %s\n", qPrintable(fehler));
@@ -84,7 +85,9 @@ void Ours(benchmark::State& state)
     CheckEqual(state, nErgebnis, 0, "result code");
     // 128 kbit/s are 16000 bytes a second; frames and the info tag add a little.
     const qint64 nGroesse = QFileInfo(ziel).size();
-    Check(state, nGroesse > qint64 { kSekunden } * 16000 * 99 / 100 && nGroesse < qint64 { kSekunden } * 16000 * 101 / 100,
+    Check(state,
+        nGroesse > qint64 { kSekunden } * 16000 * 99 / 100
+            && nGroesse < qint64 { kSekunden } * 16000 * 101 / 100,
         "MP3 size " + std::to_string(nGroesse));
 }
 

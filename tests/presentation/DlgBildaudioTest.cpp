@@ -32,7 +32,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
-#include <cmath>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -41,6 +40,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -296,10 +296,12 @@ TEST_F(DlgBildaudioTest, AttachingAChosenFileReplacesTheOldSoundOnlyOnceItIsTher
     klick(Res::IDC_BA_VERWENDEN);
     ASSERT_EQ(m_feedback.shown.size(), 2) << m_feedback.meldungen.join(u'\n').toStdString();
     EXPECT_EQ(m_feedback.shown[0].first, CRueckmeldung::ART_JA_NEIN);
-    EXPECT_TRUE(m_feedback.shown[0].second.startsWith(u"Es existiert bereits die Audiodatei: "_s + audio("mp3")));
+    EXPECT_TRUE(
+        m_feedback.shown[0].second.startsWith(u"Es existiert bereits die Audiodatei: "_s + audio("mp3")));
     EXPECT_EQ(m_feedback.shown[1].first, CRueckmeldung::ART_FEHLER);
     EXPECT_EQ(dateiInhalt(audio("mp3")), QByteArray("altes mp3"));
-    EXPECT_EQ(QDir(m_strOrdner).entryList(QDir::Files | QDir::Hidden), (QStringList { u"a.jpg"_s, u"a.mp3"_s }));
+    EXPECT_EQ(
+        QDir(m_strOrdner).entryList(QDir::Files | QDir::Hidden), (QStringList { u"a.jpg"_s, u"a.mp3"_s }));
     ASSERT_TRUE(QDir(m_strOrdner).rmdir(u"a.wav"_s));
 
     // "No": nothing happens.
@@ -359,7 +361,8 @@ TEST_F(DlgBildaudioTest, AnMp3RecordingIsConvertedFromItsTemporaryWavAndKeepsThe
     klick(Res::IDC_BA_AUFNAHME_VERWENDEN);
     QTRY_VERIFY(m_feedback.shown.size() >= 2);
     EXPECT_EQ(m_feedback.shown[0].first, CRueckmeldung::ART_JA_NEIN);
-    EXPECT_EQ(m_feedback.shown[1], qMakePair(int(CRueckmeldung::ART_FEHLER), u"Fehler beim Bilden der MP3-Datei"_s));
+    EXPECT_EQ(m_feedback.shown[1],
+        qMakePair(int(CRueckmeldung::ART_FEHLER), u"Fehler beim Bilden der MP3-Datei"_s));
     EXPECT_EQ(dateiInhalt(audio("wav")), QByteArray("altes wav"));
     EXPECT_FALSE(QFileInfo::exists(audio("mp3")));
     EXPECT_EQ(tempDateien(), m_vorherTemp);
@@ -379,6 +382,27 @@ TEST_F(DlgBildaudioTest, AnMp3RecordingIsConvertedFromItsTemporaryWavAndKeepsThe
     EXPECT_EQ(ctl<QLabel>(Res::IDC_BA_MELDUNG)->text(), u"100.00%"_s);
     EXPECT_TRUE(an(Res::IDC_BA_AUFNAHME_START)) << "the controls are back after the conversion";
     EXPECT_TRUE(m_pFenster->NochZuLoeschen().isEmpty());
+}
+
+TEST_F(DlgBildaudioTest, NotificationsOfTheSoundThread)
+{
+    oeffnen(anschlussFake());
+    // Position: the message static; a text: error box 130; another message id: nothing.
+    m_pFenster->OnMeldung(0x401, MELDUNG_POSITION, PLAYSOUND_MELDUNG::Position(3723456));
+    EXPECT_EQ(ctl<QLabel>(Res::IDC_BA_MELDUNG)->text(), u"01:02:03"_s);
+    PLAYSOUND_MELDUNG text;
+    text.strText = u"Keine Audioaudnahme möglich."_s;
+    m_pFenster->OnMeldung(0x402, MELDUNG_TEXT, text);
+    EXPECT_TRUE(m_feedback.shown.isEmpty());
+    m_pFenster->OnMeldung(0x401, MELDUNG_TEXT, text);
+    ASSERT_EQ(m_feedback.shown.size(), 1);
+    EXPECT_EQ(m_feedback.shown[0], qMakePair(int(CRueckmeldung::ART_FEHLER), text.strText));
+    // A recording the device cannot make comes back as string 994.
+    m_journal->bKannAufnehmen = false;
+    erweitern();
+    klick(Res::IDC_BA_AUFNAHME_START);
+    QTRY_COMPARE(m_feedback.shown.size(), 2);
+    EXPECT_EQ(m_feedback.shown[1].second, u"Keine Audioaufnahme möglich."_s);
 }
 
 TEST(DlgAudioRecordOption, RowsChosenByValueAndTheFormatText)
@@ -424,11 +448,12 @@ class SoundPulseBildaudio : public BildaudioBasis
 
 TEST_F(SoundPulseBildaudio, ARecordedToneSavedBesideThePictureAsWavThenAsMp3)
 {
-    ASSERT_FALSE(qEnvironmentVariableIsEmpty("PULSE_SERVER")) << "run through CTest: it starts the sound server";
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        << "run through CTest: it starts the sound server";
     QTemporaryDir dir;
     const QString strTon = dir.filePath(u"ton.wav"_s);
-    ASSERT_TRUE(tonprobe::Ffmpeg({ u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=frequency=1000:sample_rate=44100:duration=8"_s,
-        u"-ac"_s, u"2"_s, strTon }));
+    ASSERT_TRUE(tonprobe::Ffmpeg({ u"-f"_s, u"lavfi"_s, u"-i"_s,
+        u"sine=frequency=1000:sample_rate=44100:duration=8"_s, u"-ac"_s, u"2"_s, strTon }));
     // The tone plays into the sink while the window records its monitor.
     CPlaySoundWnd spieler([] { return std::make_unique<SoundGeraetQt>(); });
     PLAYSOUND_AUFTRAG p;
@@ -445,7 +470,8 @@ TEST_F(SoundPulseBildaudio, ARecordedToneSavedBesideThePictureAsWavThenAsMp3)
     QTest::qWait(2000);
     klick(Res::IDC_BA_AUFNAHME_STOPP);
     klick(Res::IDC_BA_AUFNAHME_VERWENDEN);
-    QTRY_VERIFY_WITH_TIMEOUT(m_pFenster->AudioFile() == audio("wav") && QFileInfo::exists(audio("wav")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_pFenster->AudioFile() == audio("wav") && QFileInfo::exists(audio("wav")), 10000);
     WaveFile::Inhalt inhalt;
     const QByteArray bytes = dateiInhalt(audio("wav"));
     ASSERT_TRUE(WaveFile::lesen(bytes, inhalt));
@@ -465,10 +491,12 @@ TEST_F(SoundPulseBildaudio, ARecordedToneSavedBesideThePictureAsWavThenAsMp3)
     klick(Res::IDC_BA_AUFNAHME_VERWENDEN);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(audio("mp3")) && !QFileInfo::exists(audio("wav")), 20000);
     ASSERT_GE(m_feedback.shown.size(), 1);
-    EXPECT_TRUE(m_feedback.shown[0].second.startsWith(u"Es existiert bereits die Audiodatei: "_s + audio("wav")));
+    EXPECT_TRUE(
+        m_feedback.shown[0].second.startsWith(u"Es existiert bereits die Audiodatei: "_s + audio("wav")));
     EXPECT_EQ(tempDateien(), m_vorherTemp);
     const QString strZurueck = dir.filePath(u"zurueck.raw"_s);
-    ASSERT_TRUE(tonprobe::Ffmpeg({ u"-i"_s, audio("mp3"), u"-f"_s, u"s16le"_s, u"-ac"_s, u"1"_s, strZurueck }));
+    ASSERT_TRUE(
+        tonprobe::Ffmpeg({ u"-i"_s, audio("mp3"), u"-f"_s, u"s16le"_s, u"-ac"_s, u"1"_s, strZurueck }));
     const QByteArray mp3pcm = dateiInhalt(strZurueck);
     const auto* m = reinterpret_cast<const qint16*>(mp3pcm.constData());
     EXPECT_GE(tonprobe::Goertzel(m, mp3pcm.size() / 2, 1, 0, 44100, 1000),

@@ -54,7 +54,9 @@ protected:
     {
         CBildView* pView = m_pApp->Hauptfenster()->BildView();
         pView->viewport()->repaint();
-        return pView->viewport()->grab(pView->GetZellRect(k).translated(-pView->GetScrollPosition())).toImage();
+        return pView->viewport()
+            ->grab(pView->GetZellRect(k).translated(-pView->GetScrollPosition()))
+            .toImage();
     }
 };
 
