@@ -453,7 +453,7 @@ TEST_F(SoundPulseBildaudio, ARecordedToneSavedBesideThePictureAsWavThenAsMp3)
     QTemporaryDir dir;
     const QString strTon = dir.filePath(u"ton.wav"_s);
     ASSERT_TRUE(tonprobe::Ffmpeg({ u"-f"_s, u"lavfi"_s, u"-i"_s,
-        u"sine=frequency=1000:sample_rate=44100:duration=8"_s, u"-ac"_s, u"2"_s, strTon }));
+        u"sine=frequency=1000:sample_rate=44100:duration=30"_s, u"-ac"_s, u"2"_s, strTon }));
     // The tone plays into the sink while the window records its monitor.
     CPlaySoundWnd spieler([] { return std::make_unique<SoundGeraetQt>(); });
     PLAYSOUND_AUFTRAG p;
@@ -467,7 +467,9 @@ TEST_F(SoundPulseBildaudio, ARecordedToneSavedBesideThePictureAsWavThenAsMp3)
     erweitern();
     ctl<QRadioButton>(Res::IDC_BA_WAV)->setChecked(true);
     klick(Res::IDC_BA_AUFNAHME_START);
-    QTest::qWait(2000);
+    // Stopped once the window shows two seconds recorded (the server's source over the sink's
+    // monitor may take a while to deliver its first samples on a busy machine).
+    QTRY_VERIFY_WITH_TIMEOUT(ctl<QLabel>(Res::IDC_BA_MELDUNG)->text() >= u"00:00:02"_s, 15000);
     klick(Res::IDC_BA_AUFNAHME_STOPP);
     klick(Res::IDC_BA_AUFNAHME_VERWENDEN);
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -476,10 +478,9 @@ TEST_F(SoundPulseBildaudio, ARecordedToneSavedBesideThePictureAsWavThenAsMp3)
     const QByteArray bytes = dateiInhalt(audio("wav"));
     ASSERT_TRUE(WaveFile::lesen(bytes, inhalt));
     const double dSekunden = double(inhalt.nDatenBytes) / double(inhalt.format.bytesProSekunde());
-    // About the two seconds between start and stop; the server's source over the sink's monitor
-    // takes up to a second to deliver its first samples.
-    EXPECT_GT(dSekunden, 1.0);
-    EXPECT_LT(dSekunden, 2.3);
+    // About two seconds: the position reports come once a second.
+    EXPECT_GE(dSekunden, 1.9);
+    EXPECT_LT(dSekunden, 3.5);
     const QByteArray pcm = bytes.mid(inhalt.nDatenStart, inhalt.nDatenBytes);
     const auto* s = reinterpret_cast<const qint16*>(pcm.constData());
     const double d1000 = tonprobe::Goertzel(s, pcm.size() / 2, 2, 0, 44100, 1000);
