@@ -320,6 +320,7 @@ void CDlgBildaudio::OnDestroy()
     if (m_pTimer)
         m_pTimer->Stoppen();
     m_pBild = nullptr;
+    m_strAudioFile.clear();
     m_audio.EndThread();
     m_bPlaying = m_bRecordPlaying = m_bRecording = m_bPaused = false;
     DateienLoeschen();
