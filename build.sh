@@ -24,12 +24,13 @@ PACKAGES=(
   imagemagick libimage-exiftool-perl libtiff-tools poppler-utils
   chromium-headless-shell
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev qt6-multimedia-dev pulseaudio pulseaudio-utils ffmpeg
+  libmp3lame-dev
   dbus-daemon
   libhunspell-dev hunspell-de-de
 )
 
 # Outside references the benchmarks compare against.
-BENCH_PACKAGES=(libvips-tools libvips-dev libmagickcore-6.q16-dev libjpeg-turbo-progs hunspell)
+BENCH_PACKAGES=(libvips-tools libvips-dev libmagickcore-6.q16-dev libjpeg-turbo-progs hunspell lame)
 
 install_missing() { # [extra packages...]
   local missing=()

@@ -44,10 +44,11 @@ void AttachPresentationSeiten(IEinstellungenAnschluss& einstellungen)
         [](const ParamDienste& dienste, QWidget* pParent) { return new CParamVollbild(dienste, pParent); });
 }
 
-CPresentationBefehle::CPresentationBefehle(CWndScreen::Anschluss vollbild)
+CPresentationBefehle::CPresentationBefehle(CWndScreen::Anschluss vollbild, CDlgBildaudio::Anschluss bildaudio)
     : m_vollbild(std::move(vollbild))
     , m_pBildAnzeige(std::make_unique<CDlgBildAnzeige>())
     , m_pFilmAnzeige(std::make_unique<CDlgFilmanzeige>())
+    , m_pBildaudio(std::make_unique<CDlgBildaudio>(std::move(bildaudio)))
 {
 }
 
@@ -66,6 +67,8 @@ void CPresentationBefehle::AktuellesBild(CBild* pBild)
 {
     if (m_pBildAnzeige->IstOffen())
         m_pBildAnzeige->SetBild(pBild);
+    if (m_pBildaudio->IstOffen())
+        m_pBildaudio->SetBild(pBild);
 }
 
 void MitEigenemSoundPlayer(CWndScreen::Anschluss& anschluss, SoundGeraetFabrik fabrik)
@@ -137,7 +140,8 @@ void CPresentationBefehle::Filmerstellung(IRahmenDienste& rahmen, QWidget* pPare
 }
 
 std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen, IBefehlsAnschluss& befehle,
-    IEinstellungenAnschluss& einstellungen, CWndScreen::Anschluss vollbild)
+    IEinstellungenAnschluss& einstellungen, CWndScreen::Anschluss vollbild,
+    CDlgBildaudio::Anschluss bildaudio)
 {
     AttachPresentationSeiten(einstellungen);
     CWriteAvi::SetOptionenFrage(&CDlgVideokomprimierung::Frage);
@@ -149,7 +153,7 @@ std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen,
                 bMinimieren ? pRahmen->showMinimized() : pRahmen->showNormal();
         };
     }
-    auto pBefehle = std::make_unique<CPresentationBefehle>(std::move(vollbild));
+    auto pBefehle = std::make_unique<CPresentationBefehle>(std::move(vollbild), std::move(bildaudio));
     // The rows of the commands not built yet stay visible and disabled.
     CPresentationBefehle* p = pBefehle.get();
     befehle.SetzeBefehl(Res::ID_DIASHOW, [p] { p->DiaShow(1); });
@@ -181,5 +185,16 @@ std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen,
     };
     filmFenster.leerlauf = [p] { p->FilmAnzeige().OnIdleUpdateCmdUI(); };
     befehle.SetzeFenster(Res::ID_FILMFENSTER, std::move(filmFenster));
+    // 32947 "Bildaudiofenster": the picture's own sound beside the main window; the frame's
+    // selection hint after showing it hands it the only marked picture.
+    IBefehlsAnschluss::Fenster audioFenster;
+    audioFenster.zeigen = [p](QWidget* pParent) { p->Bildaudio().ShowModeless(pParent); };
+    audioFenster.existiert = [p] { return p->Bildaudio().IstOffen(); };
+    audioFenster.sichtbar = [p] {
+        const QWidget* pFenster = p->Bildaudio().GetWindow();
+        return pFenster && pFenster->isVisible();
+    };
+    audioFenster.leerlauf = [p] { p->Bildaudio().OnIdleUpdateCmdUI(); };
+    befehle.SetzeFenster(Res::ID_BILDAUDIOFENSTER, std::move(audioFenster));
     return pBefehle;
 }

@@ -11,6 +11,7 @@
 //
 // GUI thread only.
 
+#include "presentation/DlgBildaudio.h"
 #include "presentation/ParamDiaShow.h"
 #include "presentation/WndScreen.h"
 #include "presentation/media/SoundGeraet.h"
@@ -39,7 +40,9 @@ class CPresentationBefehle
 public:
     /// `vollbild` is what every full-screen window gets (the shell's navigation, zoom, shown
     /// list, closing hint, ...).
-    explicit CPresentationBefehle(CWndScreen::Anschluss vollbild = {});
+    /// `bildaudio` is what the picture-audio window needs of the main window.
+    explicit CPresentationBefehle(
+        CWndScreen::Anschluss vollbild = {}, CDlgBildaudio::Anschluss bildaudio = {});
     /// Deletes a full-screen window still open, without the closing hint (the views go too).
     ~CPresentationBefehle();
     CPresentationBefehle(const CPresentationBefehle&) = delete;
@@ -60,7 +63,11 @@ public:
     /// The picture window (command 32809 "Bildfenster"), kept for the main window's life; its
     /// window is made on first use.
     CDlgBildAnzeige& BildAnzeige() { return *m_pBildAnzeige; }
-    /// The text pane shows `pBild` (null: none): the picture window shows it while it exists.
+    /// The picture-audio window (command 32947 "Bildaudiofenster"), kept for the main window's
+    /// life; its window is made on first use.
+    CDlgBildaudio& Bildaudio() { return *m_pBildaudio; }
+    /// The text pane shows `pBild` (null: none): the picture window and the picture-audio window
+    /// show it while they exist.
     void AktuellesBild(CBild* pBild);
     /// The film player (command 32886 "Filmfenster"), kept for the main window's life; its
     /// window is made on first use.
@@ -84,6 +91,7 @@ private:
     std::function<void(const QString&)> m_filmAnzeigen;
     std::unique_ptr<CDlgBildAnzeige> m_pBildAnzeige;
     std::unique_ptr<CDlgFilmanzeige> m_pFilmAnzeige;
+    std::unique_ptr<CDlgBildaudio> m_pBildaudio;
 };
 
 /// The slide-show page's transitions: the engine's table, the ids in use, the test dialog.
@@ -96,6 +104,8 @@ void AttachPresentationSeiten(IEinstellungenAnschluss& einstellungen);
 /// (AttachPresentationSeiten). The three interfaces must outlive the result. `vollbild` holds
 /// what the full-screen window needs of the shell beyond `rahmen`; the view hint 14 and
 /// minimising the main window are filled from `rahmen` where it leaves them empty. The
-/// picture sound's two functions stay as given (empty: no picture sound).
+/// picture sound's two functions stay as given (empty: no picture sound). `bildaudio` is what the
+/// picture-audio window asks of the main window (the database's kind, the grid's cell).
 std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen, IBefehlsAnschluss& befehle,
-    IEinstellungenAnschluss& einstellungen, CWndScreen::Anschluss vollbild = {});
+    IEinstellungenAnschluss& einstellungen, CWndScreen::Anschluss vollbild = {},
+    CDlgBildaudio::Anschluss bildaudio = {});

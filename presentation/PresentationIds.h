@@ -356,4 +356,39 @@ constexpr int IDC_FILM_EIGEN = 8001;
 constexpr int IDC_FILM_DATEI = 8002;
 constexpr int IDC_FILM_ZUSCHNEIDEN = 8003;
 
+// The picture-audio window "Bildaudio (bildspezifische Audiodateien)" and its recording options
+// "Aufnahme Einstellungen". The window's tool tips are the strings of its control numbers.
+constexpr int IDD_BILDAUDIO = 358;
+constexpr int IDD_AUFNAHME_EINSTELLUNGEN = 367;
+constexpr int IDS_MP3_FEHLER = 430; // "Fehler beim Bilden der MP3-Datei"
+constexpr int IDS_AUDIODATEI_LOESCHEN = 1489; // "Soll die Audiodatei: %s\ngelöscht werden ?"
+constexpr int IDS_AUDIODATEI_ERSETZEN = 1490; // "Es existiert bereits die Audiodatei: %s. ..."
+constexpr int IDC_BA_MELDUNG = 2979; // the playing position, the conversion's progress
+constexpr int IDC_AR_SAMPLERATE = 2980;
+constexpr int IDC_AR_KANAELE = 2981;
+constexpr int IDC_AR_BITS = 2982;
+constexpr int IDC_AR_HINWEIS = 1310; // "Die Einträge mit (*) sind die Standardwerte."
+constexpr int IDC_BA_FORMAT = 2983; // the recording format as text
+constexpr int IDC_BA_WAV = 2984;
+constexpr int IDC_BA_MP3 = 2985;
+constexpr int IDC_BA_AUTOSTOPP = 2987; // "Aufnahme beenden"
+constexpr int IDC_BA_SEKUNDEN = 2692;
+constexpr int IDC_BA_GRUPPE = 2973; // "Aufnahme einer Audiodatei"
+constexpr int IDC_BA_DATEI = 3153;
+constexpr int IDC_BA_SUCHEN = 3102;
+constexpr int IDC_BA_PLAY = 3146;
+constexpr int IDC_BA_STOPP = 3139;
+constexpr int IDC_BA_VERWENDEN = 3148;
+constexpr int IDC_BA_LOESCHEN = 3138;
+constexpr int IDC_BA_ERWEITERN = 3154;
+constexpr int IDC_BA_AUFNAHME_START = 3155;
+constexpr int IDC_BA_AUFNAHME_STOPP = 3156;
+constexpr int IDC_BA_AUFNAHME_VERWENDEN = 3149;
+constexpr int IDC_BA_SPEICHERN_UNTER = 3157;
+constexpr int IDC_BA_AUFNAHME_PLAY = 3147;
+constexpr int IDC_BA_AUFNAHME_PLAYSTOPP = 3140;
+constexpr int IDC_BA_PAUSE = 3159;
+constexpr int IDC_BA_FORTSETZEN = 3160;
+constexpr int IDC_BA_EINSTELLUNG = 3158;
+
 } // namespace Res

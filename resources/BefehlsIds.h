@@ -71,6 +71,7 @@ constexpr int ID_FILM_DIASHOW = 32930; // "Filmerstellung (DiaShow) ..."
 // "&Ansicht"
 constexpr int ID_BILDFENSTER = 32809;
 constexpr int ID_FILMFENSTER = 32886;
+constexpr int ID_BILDAUDIOFENSTER = 32947; // "Bildaudiofenster (bildspezifische Audiodateien)"
 constexpr int ID_DETAILANSICHT = 32844; // "Bildeigenschaften (Detailansicht)"
 constexpr int ID_BILDDATEN = 32914; // the additional-data editor "Weitere Bilddaten"
 constexpr int ID_FELDANSICHT = 32904; // "Vergrößerte Feldansicht ...", also on that editor's tool bar

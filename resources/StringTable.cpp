@@ -289,6 +289,7 @@ constexpr Entry kStrings[] = {
     { 427, u"An Fensterhöhe anpassen" },
     { 428, u"An Fensterbreite anpassen" },
     { 429, u"Originalgröße gekachelt" },
+    { 430, u"Fehler beim Bilden der MP3-Datei" },
     { 440, u"Miniaturbildgröße = %d * %d" },
     { 441, u"In dieser Darstellung hat der Regler keine Funktion" },
     { 442, u"Maßstab (%d : %d)" },
@@ -600,6 +601,11 @@ constexpr Entry kStrings[] = {
     { 1339, u"Füge Audio hinzu ..." },
     { 1340, u"Prüfung beendet. Kein Rechtschreibfehler gefunden." },
     { 1341, u"Es ist kein Eintrag ausgewählt." },
+    { 1489, u"Soll die Audiodatei: %s\ngelöscht werden ?" },
+    { 1490,
+        u"Es existiert bereits die Audiodatei: %s.\nSoll diese gelöscht werden und durch die neue "
+        u"Audiodatei: "
+        u"%s\n überschrieben werden ?" },
     { 1491, u"Hinweis: Mit gedrückter ALT-Taste können die Bilder verschoben werden." },
     { 1492, u"Hinweis: Die Bilder werden verschoben." },
     { 1493, u"Keine INFO-Datei angegeben oder die INFO-Datei hat kein Verzeichnis." },
@@ -656,7 +662,14 @@ constexpr Entry kStrings[] = {
     { 3124, u"\nZum letzten Bild" },
     { 3127, u"\nNeues Bild in die Datenbank importieren" },
     { 3128, u"\nQualität des neuen Bildes" },
+    { 3138, u"\nDie oben angegebene Audiodatei löschen." },
+    { 3139, u"\nWiedergabe der Audiodatei beenden." },
+    { 3140, u"\nWiedergabe der Audiodatei beenden" },
     { 3145, u"\nAudiodateien müssen den gleichen Namen wie die Bilddateien haben (*.wav oder *.mp3)." },
+    { 3146, u"\nAudiodatei abspielen." },
+    { 3147, u"\nDie aufgenommene Audiodatei abspielen" },
+    { 3148, u"\nDie oben angegebene Audiodatei als bildspezifische Audiodatei verwenden." },
+    { 3149, u"\nDie aufgenommene Audiodatei als bildspezifische Audiodatei verwenden." },
     { 3150, u"\nDie Diashow/Filmerstellung verwendet kein Audio." },
     { 3151,
         u"\nDie Diashow/Filmerstellung verwendet alle ausgewählten Audiodatein der Registerseite "
@@ -665,6 +678,16 @@ constexpr Entry kStrings[] = {
         u"\nDie Diashow verwendet bildspezifische Audiodateien.\rDie Audiodateien müssen den gleichen Namen "
         u"wie "
         u"die Bilddateien haben (*.wav oder *.mp3)." },
+    { 3153, u"\nVerzeichnis und Dateiname einer Audiodatei.\rZugelassen sind Dateien vom Typ WAV und MP3." },
+    { 3154,
+        u"\nDas Fenster wird vergrößert oder verkleinert.\rNach dem Erweitern kann eine Audiodatei mit dem "
+        u"Mikrofon aufgenommen werden." },
+    { 3155, u"\nBeginn einer neuen Audioaufnahme" },
+    { 3156, u"\nAudioaufnahme beenden" },
+    { 3157, u"\nDie aufgenommene Audiodatei uner einem neuen Namen abspeichern" },
+    { 3158, u"\nEinstellungen für die Audioaufnahme festlegen." },
+    { 3159, u"\nDie Aufnahme oder Wiedergabe unterbrechen.\rKann mit \"Fortsetzen\" fortgesetzt werden." },
+    { 3160, u"\nEine unterbrochen Aufzeichnung oder Wiedergabe fortsetzen." },
     { 3161, u"\nNeues Bild anzeigen" },
     { 3170, u"Neue Datenbank\nEs wird eine neue Datenbank im markierten Ordner angelegt." },
     { 3171,

@@ -274,9 +274,24 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
 
     // Presentation and media.
     IKorvinaxView* pAbsender = &features->vollbildAbsender;
+    // The picture-audio window asks the open database whether it keeps copies and may be
+    // written, and redraws the picture's cell for its audio mark.
+    CDlgBildaudio::Anschluss bildaudio;
+    bildaudio.datenbank = [&doc] {
+        CDlgBildaudio::Datenbank db;
+        const CKuvo* pKuvo = doc.GetKuvo();
+        db.bDokument = pKuvo && pKuvo->IsOpen();
+        db.bNoDup = db.bDokument && !pKuvo->IsDuplikate();
+        db.bReadOnly = db.bDokument && pKuvo->IsReadOnly();
+        return db;
+    };
+    bildaudio.zelleNeuZeichnen = [&rahmen](const CBild* pBild) {
+        if (CBildView* pView = rahmen.BildView())
+            pView->RedrawBild(pBild);
+    };
     features->presentation
         = AttachPresentation(rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Presentation),
-            rahmen.EinstellungenAnschluss(), VollbildVonRahmen(rahmen, doc, pAbsender));
+            rahmen.EinstellungenAnschluss(), VollbildVonRahmen(rahmen, doc, pAbsender), std::move(bildaudio));
     rahmen.installEventFilter(&features->vollbildVorHauptfenster);
 
     // Texts, keywords and search: the search dialogs the frame's search commands run.

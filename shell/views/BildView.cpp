@@ -725,6 +725,8 @@ void CBildView::RedrawBild(const CBild* pBild)
 {
     if (m_nModus != MODUS_GITTER || !pBild)
         return;
+    // Its sound may have come or gone: the audio mark is asked again.
+    m_audio.remove(pBild);
     const qsizetype index = m_pBilder->Find(pBild);
     if (index >= 0)
         ZelleNeu(index);

@@ -179,7 +179,7 @@ public:
     void SetMarkierung(qsizetype nErstes, qsizetype nLetztes, bool bMarkieren);
     /// Flips the selection of every picture; as SetMarkierung otherwise.
     void InvertMarkierung();
-    /// Paints the picture's cell again when it shows in the grid.
+    /// Paints the picture's cell again when it shows in the grid, its audio mark asked anew.
     void RedrawBild(const CBild* pBild);
     /// Hint 12 with the only selected picture, or none.
     void SendAuswahlHint();
