@@ -299,6 +299,7 @@ constexpr Entry kStrings[] = {
     { 447, u"Bilder sind nach der Sortiernummer sortiert." },
     { 448, u"Bilder sind zur Zeit nicht nach der Sortiernummer sortiert." },
     { 449, u"Bitte geben Sie eine Zahl zwischen %s und %s ein." },
+    { 450, u"Die Bildkopie kann nicht gebildet werden" },
     { 451, u" " },
     { 452, u"Zusatz - Signatur" },
     { 453, u"Zusatz - Bestellnummer" },
@@ -966,6 +967,10 @@ constexpr Entry kStrings[] = {
         u"Im Thesaurus sind alle Nummern bis %d vergeben.\nNeue Begriffe können nicht gespeichert "
         u"werden." },
     { 9902, u"Für den Thesaurus ist kein Globales Verzeichnis eingestellt (Einstellungen, Verzeichnisse)." },
+    { 9944,
+        u"Mit der gedrückten linken Maustaste eine Horizontlinie zeichnen.\nDanach mit der linken Maustaste "
+        u"das "
+        u"geeignete Miniaturbild anklicken, um den Winkelwert zu übernehmen." },
     { 9960, u"Bild %s\nkann nicht kopiert werden: %s" },
     { 9961, u"%d Bilder liegen außerhalb der angegebenen Bildgröße und wurden nicht importiert." },
     { 9962, u"Es sind %d Bilder markiert. In die Zwischenablage passen höchstens %d Bilder." },
