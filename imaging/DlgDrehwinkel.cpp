@@ -91,7 +91,10 @@ void CDlgDrehwinkel::OnCreateControls(QWidget& inhalt)
     m_pText = new QLabel(StringTable::load(Res::IDS_DW_HINWEIS), &inhalt);
     m_pText->setObjectName(u"ctl_%1"_s.arg(Res::IDC_DW_HINWEIS));
     m_pText->setWordWrap(true);
-    m_pText->setGeometry(kDrehwinkelRand, kDrehwinkelRand, 630, 2 * m_pText->fontMetrics().height() + 8);
+    m_pText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // As high as the text needs at the opening width; the layout keeps that height.
+    const int nTextBreite = 640 - 2 * kDrehwinkelRand;
+    m_pText->setGeometry(kDrehwinkelRand, kDrehwinkelRand, nTextBreite, m_pText->heightForWidth(nTextBreite));
     m_pBildCtrl = new CDrehwinkelBildCtrl(*this, &inhalt);
     m_pBildCtrl->setObjectName(u"ctl_%1"_s.arg(Res::IDC_DW_BILD));
     m_pBildCtrl->setMouseTracking(true);

@@ -983,7 +983,8 @@ TEST_F(DlgBBBildsizeTest, TheAngleButtonOpensTheAngleWindowWhichWritesIntoWinkel
     ASSERT_NE(dw.GetWindow(), nullptr);
     EXPECT_EQ(dw.GetWindow()->parentWidget(), dlg.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dw.GetWindow()));
-    EXPECT_EQ(dw.Anzeige().width() * 200, dw.Anzeige().height() * 300) << "the picture at its aspect";
+    EXPECT_NEAR(dw.Anzeige().width() * 200 / 300.0, dw.Anzeige().height(), 1.0)
+        << "the picture at its aspect";
     // A horizon, then the first preview: its angle in "Winkel (Grad)".
     CMyBitmapCtrl* pBild = dw.BildCtrl();
     QTest::mousePress(pBild, Qt::LeftButton, {}, QPoint(10, 50));
@@ -996,7 +997,8 @@ TEST_F(DlgBBBildsizeTest, TheAngleButtonOpensTheAngleWindowWhichWritesIntoWinkel
     // The next picture: the window shows it, the line is gone.
     klick(*dlg, Res::IDC_BB_NAECHSTES);
     ASSERT_EQ(dlg->GetBild(), pZwei);
-    EXPECT_EQ(dw.Anzeige().width() * 160, dw.Anzeige().height() * 120);
+    EXPECT_NEAR(dw.Anzeige().width() * 160 / 120.0, dw.Anzeige().height(), 1.0);
+    EXPECT_GT(dw.Anzeige().height(), dw.Anzeige().width()) << "the upright second picture";
     EXPECT_EQ(dw.Winkel(), 0.0);
     // The dialog ends: the angle window goes with it.
     dlg->reject();

@@ -147,16 +147,17 @@ TEST_F(DlgBBSchaerfenTest, TheCopyIsTheFiltersOwnResultOrTheSourceWhereNothingSh
         ASSERT_FALSE(direkt.isNull());
         EXPECT_EQ(ergebnis.format(), direkt.format());
         EXPECT_TRUE(gleichePixel(ergebnis, direkt));
-        if (f.erwartet == GleichQuelle)
+        if (f.erwartet == GleichQuelle) {
             EXPECT_TRUE(gleichePixel(ergebnis, quelle));
-        else if (f.erwartet == Filter)
+        } else if (f.erwartet == Filter) {
             EXPECT_FALSE(gleichePixel(ergebnis, quelle)) << "sharpening changes the picture";
+        }
         // The copy pane shows it.
         ASSERT_NE(dlg->KopieCtrl()->GetBild(), nullptr);
         EXPECT_EQ(dlg->KopieCtrl()->GetBild()->cacheKey(), ergebnis.cacheKey());
     }
     EXPECT_TRUE(m_feedback.shown.isEmpty());
-    SaveScreenshot(*dlg, u"bb_schaerfen.png"_s);
+    SaveScreenshot(*dlg, u"bb_schaerfen"_s);
 }
 
 TEST_F(DlgBBSchaerfenTest, EscAfterTheFirstStepStopsWithMessage450AndAnEmptyCopyPane)

@@ -101,7 +101,7 @@ TEST(DlgBildausschnittTest, DraggingStaysOnePixelInsideAndTheReleaseChoosesTheSe
     EXPECT_EQ(dlg.m_rectAusschnitt.left, 149);
     EXPECT_EQ(dlg.m_rectAusschnitt.bottom, 199);
     EXPECT_EQ(dlg.m_rectAusschnitt.top, 99);
-    SaveScreenshot(dlg, u"bildausschnitt.png"_s);
+    SaveScreenshot(dlg, u"bildausschnitt"_s);
     // Back beyond the left and top edges: 0.
     QTest::mouseMove(&dlg, QPoint(5, 5));
     EXPECT_EQ(dlg.m_rectAusschnitt.left, 0);

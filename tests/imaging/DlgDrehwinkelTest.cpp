@@ -158,7 +158,7 @@ TEST_F(DlgDrehwinkelTest, TheDrawnLineGivesTheAngleAndEachPreviewWritesItsOwn)
         EXPECT_EQ(mini.pixel(0, 0), CDlgDrehwinkel::kHintergrund);
         EXPECT_EQ(mini.pixel(mini.width() - 1, mini.height() - 1), CDlgDrehwinkel::kHintergrund);
     }
-    SaveScreenshot(*m_dlg.GetWindow(), u"drehwinkel.png"_s);
+    SaveScreenshot(*m_dlg.GetWindow(), u"drehwinkel"_s);
 }
 
 TEST_F(DlgDrehwinkelTest, AVerticalLineKeepsTheLastAngleAndANewLineStartsAtZero)
