@@ -5,6 +5,8 @@
 // and a picture without pixels ends the dialog at once.
 
 #include "imaging/DlgBildausschnitt.h"
+#include "core/record/Bild.h"
+#include "imaging/ImagingAnschluss.h"
 #include "imaging/ImagingIds.h"
 #include "tests/support/Screenshot.h"
 
@@ -13,6 +15,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -164,6 +167,42 @@ TEST(DlgBildausschnittTest, WithoutPixelsTheDialogEndsAtOnceWithCancel)
     EXPECT_FALSE(bGeoeffnet);
     EXPECT_EQ(dlg.m_rectAusschnitt.left, 1);
     EXPECT_EQ(dlg.m_rectAusschnitt.bottom, 4);
+}
+
+TEST(DlgBildausschnittTest, TheEditingDialogsHookScalesByTheLoadedPixelsNotTheStoredSize)
+{
+    // The record's stored size: none, stale, or right; the loaded picture is 3000 x 2000 each time.
+    for (const QSize gespeichert : { QSize(0, 0), QSize(640, 480), QSize(3000, 2000) }) {
+        SCOPED_TRACE(testing::Message() << gespeichert.width() << " x " << gespeichert.height());
+        CBild bild;
+        ASSERT_TRUE(bild.SetBitmap(landschaft(3000, 2000)));
+        bild.SetBildSize(gespeichert.width(), gespeichert.height());
+        QRect ausschnitt(600, 300, 1500, 1000);
+        QSize client;
+        CRect fenster;
+        QTimer::singleShot(50, [&] {
+            auto* pDlg = qobject_cast<CDlgBildausschnitt*>(QApplication::activeModalWidget());
+            ASSERT_NE(pDlg, nullptr);
+            client = pDlg->size();
+            fenster = pDlg->m_rectAusschnitt;
+            QTest::mousePress(pDlg, Qt::LeftButton, {}, QPoint(100, 100));
+            QTest::mouseMove(pDlg, QPoint(110, 105));
+            QTest::mouseRelease(pDlg, Qt::LeftButton, {}, QPoint(110, 105));
+        });
+        ASSERT_TRUE(CImagingBefehle::AusschnittWaehlen(bild, ausschnitt, nullptr));
+        EXPECT_EQ(client, QSize(300, 200));
+        EXPECT_EQ(fenster.left, 60);
+        EXPECT_EQ(fenster.top, 30);
+        EXPECT_EQ(fenster.right, 210);
+        EXPECT_EQ(fenster.bottom, 130);
+        EXPECT_EQ(ausschnitt, QRect(700, 350, 1500, 1000));
+    }
+    // A picture without pixels: cancelled at once, the section as it was.
+    CBild leer;
+    leer.SetBildSize(3000, 2000);
+    QRect ausschnitt(1, 2, 3, 4);
+    EXPECT_FALSE(CImagingBefehle::AusschnittWaehlen(leer, ausschnitt, nullptr));
+    EXPECT_EQ(ausschnitt, QRect(1, 2, 3, 4));
 }
 
 } // namespace
