@@ -7,7 +7,6 @@
 #include "imaging/DlgBildausschnitt.h"
 #include "core/record/Bild.h"
 #include "imaging/ImagingAnschluss.h"
-#include "imaging/ImagingIds.h"
 #include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>

@@ -17,6 +17,7 @@
 #include "imaging/ImagingIds.h"
 #include "imaging/MyBBBild.h"
 #include "resources/BefehlsIds.h"
+#include "shell/ShellIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/MyStatusBar.h"
 #include "shell/views/BildView.h"
