@@ -184,3 +184,29 @@ QCursor CBBSymbole::Bereich(int id)
     p.end();
     return QCursor(QPixmap::fromImage(bild), 8, 8);
 }
+
+QCursor CBBSymbole::Miniatur()
+{
+    // An arrow (black with a white rim) pointing up left, a framed picture at its lower right.
+    QImage bild(32, 32, QImage::Format_ARGB32);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QPolygon pfeil({ QPoint(1, 1), QPoint(1, 15), QPoint(5, 11), QPoint(8, 17), QPoint(10, 16),
+        QPoint(7, 10), QPoint(12, 10) });
+    p.setPen(QPen(Qt::white, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(pfeil);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::black);
+    p.drawPolygon(pfeil);
+    const QRect form(16, 18, 13, 10);
+    p.setPen(QPen(Qt::white, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(form);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(0, 128, 255));
+    p.drawRect(form);
+    p.end();
+    return QCursor(QPixmap::fromImage(bild), 1, 1);
+}

@@ -24,4 +24,7 @@ public:
     /// rectangle; a cross with the shape beside it, hot spot in the cross's middle. 244 for any
     /// other id.
     static QCursor Bereich(int id);
+    /// Cursor 461 over a preview of the angle window: an arrow with a small picture beside it,
+    /// hot spot at the arrow's tip.
+    static QCursor Miniatur();
 };

@@ -297,6 +297,7 @@ void CDlgBBBildsize::BaueControls()
     knopf(Res::IDC_BS_ZOOM_GANZ, &CDlgBBBildsize::OnZoomGanz);
     knopf(Res::IDC_BS_LINKS_OBEN, &CDlgBBBildsize::OnLinksOben);
     knopf(Res::IDC_BS_RECHTS_UNTEN, &CDlgBBBildsize::OnRechtsUnten);
+    knopf(Res::IDC_BS_DREHWINKEL, &CDlgBBBildsize::OnDrehwinkel);
     connect(m_pPraezision, &QCheckBox::clicked, this, &CDlgBBBildsize::OnPraezision);
     connect(m_pAusgabeListe, &QComboBox::activated, this, &CDlgBBBildsize::OnAusgabeZeile);
     connect(m_pDrehung, &QComboBox::activated, this, &CDlgBBBildsize::OnDrehung);
@@ -438,6 +439,7 @@ void CDlgBBBildsize::OnDestroy()
         CIniFile::WriteProgramInt(SettingsKeys::BildSize::Mode, m_pMethode->currentIndex());
     }
     m_bGestartet = false;
+    m_drehwinkel.DestroyWindow();
     m_pTracker->SetBitmap(nullptr, 0, 0);
     m_ausgabe.reset();
     CBasisBildbearbeitung::OnDestroy();
@@ -973,8 +975,7 @@ void CDlgBBBildsize::OnDrehung()
     UpdateData(true);
     const bool bFrei = m_pDrehung->currentData().toInt() == R::kFreierWinkel;
     Edit(Res::IDC_BS_WINKEL)->setEnabled(bFrei);
-    // The angle window is not built yet: "..." stays off.
-    Ctrl(Res::IDC_BS_DREHWINKEL)->setEnabled(false);
+    Ctrl(Res::IDC_BS_DREHWINKEL)->setEnabled(bFrei);
     UpdateAnpassen();
     UpdateData(false);
 }
@@ -999,6 +1000,15 @@ void CDlgBBBildsize::GoToBild(int nRichtung)
     if (m_bAbbruch)
         return;
     BerechneArbeitsbild(m_pDrehung->currentData().toInt());
+    if (m_drehwinkel.GetWindow())
+        m_drehwinkel.SetBild(m_pBild, QuellBild());
+}
+
+void CDlgBBBildsize::OnDrehwinkel()
+{
+    m_drehwinkel.ShowModeless(this);
+    m_drehwinkel.SetZielFenster(Edit(Res::IDC_BS_WINKEL));
+    m_drehwinkel.SetBild(m_pBild, QuellBild());
 }
 
 // ---- the fields ------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 
 #include "imaging/BasisBildbearbeitung.h"
 #include "imaging/BildsizeRechnung.h"
+#include "imaging/DlgDrehwinkel.h"
 
 #include <QtCore/QRect>
 
@@ -65,6 +66,10 @@ public:
     void OnLinksOben(); // 3134
     void OnRechtsUnten(); // 3135
     void OnPraezision(); // 3136
+    /// "..." (3192): the angle window over this dialog, writing into "Winkel (Grad)" (3118).
+    void OnDrehwinkel();
+    /// The angle window (its window exists from the first "..." until it is closed).
+    CDlgDrehwinkel& Drehwinkel() { return m_drehwinkel; }
     void OnReglerPos(int nPos); // 3137
     /// The tracker control's notice: 1 moved, 2 drawn or sized, 0 the view scrolled.
     void OnTrackerMsg(int wParam);
@@ -131,6 +136,7 @@ private:
     QSize ArbeitsGroesse() const;
 
     CMyTrackerCtrl* m_pTracker = nullptr;
+    CDlgDrehwinkel m_drehwinkel;
     QScrollBar* m_pVScroll = nullptr;
     QScrollBar* m_pHScroll = nullptr;
     QComboBox* m_pAusgabeListe = nullptr;

@@ -11,8 +11,10 @@
 #include "imaging/DlgBBManipulation.h"
 #include "imaging/DlgBBRoteAugen.h"
 #include "imaging/DlgBBRoteAugenNeu.h"
+#include "imaging/DlgBBSchaerfen.h"
 #include "imaging/DlgBildEigenschaft.h"
 #include "imaging/DlgBildEigenschaftDetail.h"
+#include "imaging/DlgBildausschnitt.h"
 #include "imaging/DlgBildtext.h"
 #include "resources/BefehlsIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
@@ -34,62 +36,57 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
     // 32811 "Farben / Kontrast ...": the colour dialog on the current picture.
     befehle.SetzeBildDialog(Res::ID_BB_FARBEN, [this](CBild& bild, QWidget* pParent) {
         CDlgBBFarben dlg(&m_liste, m_dienste, pParent);
-        dlg.SetBild(&bild);
-        dlg.exec();
+        Ausfuehren(dlg, bild);
     });
     // 32966 "Bildhelligkeit / Kontrast / Gamma / usw. ...": the five settings with a live preview.
     befehle.SetzeBildDialog(Res::ID_BB_HELLIGKEIT_GAMMA, [this](CBild& bild, QWidget* pParent) {
         CDlgBBHellKontrast dlg(&m_liste, m_dienste, pParent);
-        dlg.SetBild(&bild);
-        dlg.exec();
+        Ausfuehren(dlg, bild);
     });
     // 32843 "Bildhelligkeit / Kontrast ...": shadows, highlights and the histograms.
     befehle.SetzeBildDialog(Res::ID_BB_HELLIGKEIT, [this](CBild& bild, QWidget* pParent) {
         CDlgBBManipulation dlg(&m_liste, m_dienste, pParent);
-        dlg.SetBild(&bild);
-        dlg.exec();
+        Ausfuehren(dlg, bild);
     });
     // 32926 "Bildgröße / Bildausschnitt / Bilddrehen...": the size dialog, the frame as parent.
     befehle.SetzeBildDialog(Res::ID_BB_GROESSE, [this](CBild& bild, QWidget* pParent) {
         CDlgBBBildsize dlg(&m_liste, m_dienste, pParent);
-        dlg.SetBild(&bild);
-        dlg.exec();
+        Ausfuehren(dlg, bild);
     });
     // 32837 "Bildtext (Erweitert) ...": text and picture objects over the picture, no parent.
     befehle.SetzeBildDialog(Res::ID_BB_BILDTEXT_ERWEITERT, [this](CBild& bild, QWidget*) {
         CDlgBBBildtext dlg(&m_liste, m_dienste, nullptr);
-        dlg.SetBild(&bild);
-        dlg.exec();
+        Ausfuehren(dlg, bild);
     });
     // 32933 "Rote Augen ...": red eyes toned down in regions drawn over the picture.
     befehle.SetzeBildDialog(Res::ID_BB_ROTE_AUGEN, [this](CBild& bild, QWidget* pParent) {
         CDlgBBRoteAugenNeu dlg(&m_liste, m_dienste, pParent);
-        dlg.SetBild(&bild);
-        dlg.exec();
+        Ausfuehren(dlg, bild);
     });
     // 32884 "Rote Augen (Alt)...": the older tool with iris ring, glint and softened edge.
     befehle.SetzeBildDialog(Res::ID_BB_ROTE_AUGEN_ALT, [this](CBild& bild, QWidget* pParent) {
         CDlgBBRoteAugen dlg(&m_liste, m_dienste, pParent);
-        dlg.SetBild(&bild);
-        dlg.exec();
+        Ausfuehren(dlg, bild);
     });
     // 32959 "Bildtext ...": one caption box written into the picture, no parent.
     befehle.SetzeBildDialog(Res::ID_BB_BILDTEXT, [this](CBild& bild, QWidget*) {
         CDlgBildtext dlg(&m_liste, m_dienste, nullptr);
-        dlg.SetBild(&bild);
-        dlg.exec();
+        Ausfuehren(dlg, bild);
     });
     // 32949 "Farben reduzieren ...": the copy as a palette picture.
     befehle.SetzeBildDialog(Res::ID_BB_FARBEN_REDUZIEREN, [this](CBild& bild, QWidget* pParent) {
         CDlgBBFarbenReduzieren dlg(&m_liste, m_dienste, pParent);
-        dlg.SetBild(&bild);
-        dlg.exec();
+        Ausfuehren(dlg, bild);
+    });
+    // 32911 "Scharfzeichnen ...": the copy sharpened by radius and depth, the frame as parent.
+    befehle.SetzeBildDialog(Res::ID_BB_SCHARFZEICHNEN, [this](CBild& bild, QWidget* pParent) {
+        CDlgBBSchaerfen dlg(&m_liste, m_dienste, pParent);
+        Ausfuehren(dlg, bild);
     });
     // 32812 "Transparenz ...": colour ranges replaced by a brush.
     befehle.SetzeBildDialog(Res::ID_BB_TRANSPARENZ, [this](CBild& bild, QWidget* pParent) {
         CDlgBBColorKey dlg(&m_liste, m_dienste, pParent);
-        dlg.SetBild(&bild);
-        dlg.exec();
+        Ausfuehren(dlg, bild);
     });
     // 32967 "Mehrere Bilder drehen ...": the shown or marked pictures turned into new pictures.
     befehle.SetzeDokumentDialog(Res::ID_BB_MEHRERE_DREHEN, [this](QWidget* pParent) {
@@ -113,6 +110,30 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
     detail.existiert = [this] { return !m_pDetail.isNull(); };
     detail.sichtbar = [this] { return m_pDetail && m_pDetail->isVisible(); };
     befehle.SetzeFenster(Res::ID_DETAILANSICHT, std::move(detail));
+}
+
+bool CImagingBefehle::AusschnittWaehlen(CBild& bild, QRect& ausschnitt, QWidget* pParent)
+{
+    // The pixels the editing dialog loaded decide the scale, not the record's stored size.
+    QImage pixel;
+    if (auto* pBasis = qobject_cast<CBasisBildbearbeitung*>(pParent))
+        pixel = pBasis->QuellBild();
+    else if (bild.GetBitmap())
+        pixel = bild.GetBitmap()->image;
+    CDlgBildausschnitt dlg(pParent);
+    dlg.SetBild(pixel);
+    dlg.m_rectAusschnitt = CRect::fromQRect(ausschnitt);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    ausschnitt = dlg.m_rectAusschnitt.toQRect();
+    return true;
+}
+
+void CImagingBefehle::Ausfuehren(CBasisBildbearbeitung& dlg, CBild& bild)
+{
+    dlg.SetBild(&bild);
+    dlg.SetAusschnittFrage(&CImagingBefehle::AusschnittWaehlen);
+    dlg.exec();
 }
 
 void CImagingBefehle::DetailZeigen(QWidget* pParent)

@@ -16,7 +16,9 @@
 #include <functional>
 #include <memory>
 
+class CBasisBildbearbeitung;
 class CBild;
+class QRect;
 class CBildArray;
 class CDlgBildEigenschaftDetail;
 class IBefehlsAnschluss;
@@ -60,7 +62,13 @@ public:
     /// The detail window of 32844 while it exists, else null.
     CDlgBildEigenschaftDetail* DetailFenster() const;
 
+    /// The section dialog behind every editing dialog's 1128: the whole picture (the pixels the
+    /// editing dialog `pParent` loaded) with `ausschnitt`; false when cancelled.
+    static bool AusschnittWaehlen(CBild& bild, QRect& ausschnitt, QWidget* pParent);
+
 private:
+    /// Hands `dlg` the picture and the section dialog, and runs it.
+    static void Ausfuehren(CBasisBildbearbeitung& dlg, CBild& bild);
     void DetailZeigen(QWidget* pParent);
 
     CBildArray& m_liste;

@@ -365,5 +365,28 @@ constexpr int IDC_DR_SPIEGEL_X = 3117; // "Spiegeln um X-Achse"
 constexpr int IDC_DR_SPIEGEL_Y = 3120; // "Spiegeln um Y-Achse"
 constexpr int IDC_DR_FORMAT = 1482; // "Zieldateityp"
 constexpr int IDC_DR_VORSCHAU = 8203; // the first eligible picture, turned
+// "Scharfzeichnen" (imaging/DlgBBSchaerfen, command 32911): the copy sharpened by radius and depth.
+constexpr int IDD_BB_SCHAERFEN = 265;
+constexpr int IDS_BILDKOPIE_NICHT_GEBILDET = 450; // "Die Bildkopie kann nicht gebildet werden"
+constexpr int IDC_SCH_RADIUS = 2663; // "Radius": slider, its field 2664
+constexpr int IDC_SCH_RADIUS_EDIT = 2664;
+constexpr int IDC_SCH_TIEFE = 2665; // "Tiefe": slider, its field 2666
+constexpr int IDC_SCH_TIEFE_EDIT = 2666;
+
+// "Bildausschnitt" (imaging/DlgBildausschnitt): the whole picture and the panes' section, behind 1128.
+constexpr int IDD_BILDAUSSCHNITT = 167;
+
+// "Drehwinkel bestimmen" (imaging/DlgDrehwinkel): a horizon drawn over the picture gives the size
+// dialog's angle; its cursors are painted by imaging/BBSymbole.
+constexpr int IDD_DREHWINKEL = 467;
+constexpr int IDS_DW_HINWEIS = 9944; // the instruction text 1310
+constexpr int IDC_DW_BILD = 1268; // the picture control
+constexpr int IDC_DW_HINWEIS = 1310;
+constexpr int IDC_DW_MINIATUR0 = 8207; // the previews in index order: angle, +180, +90, -90
+constexpr int IDC_DW_MINIATUR1 = 8210;
+constexpr int IDC_DW_MINIATUR2 = 8208;
+constexpr int IDC_DW_MINIATUR3 = 8209;
+constexpr int IDC_DW_CURSOR_LINIE = 244; // cursor while drawing
+constexpr int IDC_DW_CURSOR_MINIATUR = 461; // cursor over a preview
 
 } // namespace Res

@@ -90,6 +90,7 @@ constexpr int ID_BB_BILDTEXT = 32959; // one caption box written into the pictur
 constexpr int ID_BB_TRANSPARENZ = 32812; // colour ranges replaced by a brush
 constexpr int ID_BB_FARBEN_REDUZIEREN = 32949; // the copy as a palette picture
 constexpr int ID_BB_MEHRERE_DREHEN = 32967; // the shown or marked pictures turned into new ones
+constexpr int ID_BB_SCHARFZEICHNEN = 32911; // the copy sharpened by radius and depth
 
 // "&Extras"
 constexpr int ID_FREIER_SPEICHER = 32855;

@@ -300,6 +300,7 @@ constexpr Entry kStrings[] = {
     { 447, u"Bilder sind nach der Sortiernummer sortiert." },
     { 448, u"Bilder sind zur Zeit nicht nach der Sortiernummer sortiert." },
     { 449, u"Bitte geben Sie eine Zahl zwischen %s und %s ein." },
+    { 450, u"Die Bildkopie kann nicht gebildet werden" },
     { 451, u" " },
     { 452, u"Zusatz - Signatur" },
     { 453, u"Zusatz - Bestellnummer" },
@@ -994,6 +995,10 @@ constexpr Entry kStrings[] = {
     { 9922, u"Der Datenbankeintrag kann nicht angelegt werden." },
     { 9923, u"Die Bilddatei kann nicht im Datenbankordner gespeichert werden: %s" },
     { 9924, u"Die Zieldatei %s ist schon vorhanden und wird nicht überschrieben." },
+    { 9944,
+        u"Mit der gedrückten linken Maustaste eine Horizontlinie zeichnen.\nDanach mit der linken Maustaste "
+        u"das "
+        u"geeignete Miniaturbild anklicken, um den Winkelwert zu übernehmen." },
     { 9960, u"Bild %s\nkann nicht kopiert werden: %s" },
     { 9961, u"%d Bilder liegen außerhalb der angegebenen Bildgröße und wurden nicht importiert." },
     { 9962, u"Es sind %d Bilder markiert. In die Zwischenablage passen höchstens %d Bilder." },

@@ -7,12 +7,14 @@
 #include "imaging/DlgBBBildsize.h"
 #include "core/image/UtilBitmap.h"
 #include "imaging/BildsizeRechnung.h"
+#include "imaging/DlgDrehwinkel.h"
 #include "imaging/ImagingIds.h"
 #include "imaging/MyTrackerCtrl.h"
 #include "resources/StringTable.h"
 #include "tests/imaging/BildbearbeitungFixture.h"
 #include "tests/support/OneCoreScope.h"
 #include "tests/support/Screenshot.h"
+#include "ui/controls/MyBitmapCtrl.h"
 #include "ui/filedialogs/FileDialogs.h"
 
 #include <QtCore/QProcess>
@@ -964,6 +966,43 @@ TEST_F(DlgBBBildsizeTest, ScreenshotOfAFourToThreeSectionWithThePrecisionFrame)
     EXPECT_FALSE(r.IsRectEmpty());
     EXPECT_LT(r.Width(), dlg->Tracker()->width());
     EXPECT_FALSE(schirm.isNull());
+}
+
+TEST_F(DlgBBBildsizeTest, TheAngleButtonOpensTheAngleWindowWhichWritesIntoWinkelAndFollowsThePicture)
+{
+    neuesBild(u"eins.png"_s, muster(300, 200));
+    CBild* pZwei = neuesBild(u"zwei.png"_s, muster(120, 160));
+    auto dlg = bildsize(m_liste[0]);
+    ASSERT_TRUE(dlg);
+    // Only with the free angle.
+    EXPECT_FALSE(ctl(*dlg, Res::IDC_BS_DREHWINKEL)->isEnabled());
+    zeile(*dlg, Res::IDC_BS_DREHUNG, 4);
+    EXPECT_TRUE(ctl(*dlg, Res::IDC_BS_DREHWINKEL)->isEnabled());
+    klick(*dlg, Res::IDC_BS_DREHWINKEL);
+    CDlgDrehwinkel& dw = dlg->Drehwinkel();
+    ASSERT_NE(dw.GetWindow(), nullptr);
+    EXPECT_EQ(dw.GetWindow()->parentWidget(), dlg.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dw.GetWindow()));
+    EXPECT_NEAR(dw.Anzeige().width() * 200 / 300.0, dw.Anzeige().height(), 1.0)
+        << "the picture at its aspect";
+    // A horizon, then the first preview: its angle in "Winkel (Grad)".
+    CMyBitmapCtrl* pBild = dw.BildCtrl();
+    QTest::mousePress(pBild, Qt::LeftButton, {}, QPoint(10, 50));
+    QTest::mouseMove(pBild, QPoint(110, 40));
+    QTest::mouseRelease(pBild, Qt::LeftButton, {}, QPoint(110, 40));
+    QTest::mouseClick(dw.MiniaturCtrl(0), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(text(*dlg, Res::IDC_BS_WINKEL), u"5.71"_s);
+    QTest::mouseClick(dw.MiniaturCtrl(3), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(text(*dlg, Res::IDC_BS_WINKEL), u"-84.29"_s);
+    // The next picture: the window shows it, the line is gone.
+    klick(*dlg, Res::IDC_BB_NAECHSTES);
+    ASSERT_EQ(dlg->GetBild(), pZwei);
+    EXPECT_NEAR(dw.Anzeige().width() * 160 / 120.0, dw.Anzeige().height(), 1.0);
+    EXPECT_GT(dw.Anzeige().height(), dw.Anzeige().width()) << "the upright second picture";
+    EXPECT_EQ(dw.Winkel(), 0.0);
+    // The dialog ends: the angle window goes with it.
+    dlg->reject();
+    EXPECT_EQ(dw.GetWindow(), nullptr);
 }
 
 } // namespace
