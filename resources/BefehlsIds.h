@@ -88,6 +88,8 @@ constexpr int ID_BB_ROTE_AUGEN_ALT = 32884; // the older red-eye tool with iris 
 constexpr int ID_BB_BILDTEXT = 32959; // one caption box written into the picture
 constexpr int ID_BB_TRANSPARENZ = 32812; // colour ranges replaced by a brush
 constexpr int ID_BB_FARBEN_REDUZIEREN = 32949; // the copy as a palette picture
+constexpr int ID_BB_ZERLEGEN = 32912; // the picture cut into tile files
+constexpr int ID_BB_ZUSAMMENSETZEN = 32952; // pictures composed into one
 
 // "&Extras"
 constexpr int ID_FREIER_SPEICHER = 32855;
