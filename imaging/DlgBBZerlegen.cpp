@@ -305,7 +305,10 @@ void CDlgBBZerlegen::paintEvent(QPaintEvent*)
         if (nBildBreite > 0) {
             // Both directions use the horizontal factor: the shown picture keeps the aspect.
             const double dFaktor = double(kopie.width()) / nBildBreite;
-            painter.setPen(QPen(m_clrLinie, 0.1));
+            // The thinnest line the screen shows, in full colour (a fractional width would be
+            // blended away).
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(QPen(m_clrLinie, 0));
             for (qsizetype i = 0; i + 1 < m_raster.arrX.size(); ++i) {
                 const double x = m_rectBild.left() + m_raster.arrX[i] * dFaktor;
                 painter.drawLine(QPointF(x, m_rectBild.top()), QPointF(x, m_rectBild.top() + kopie.height()));
