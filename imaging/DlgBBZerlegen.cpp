@@ -397,7 +397,7 @@ bool CDlgBBZerlegen::PruefeZielordner(const QString& strOrdner, const QString& s
     if (dateien.isEmpty())
         return true;
     const int nAntwort = Rueckmeldung().ProgMessageBox(CRueckmeldung::ART_JA_NEIN_ABBRECHEN,
-        StringTable::format(Res::IDS_ZL_DATEIEN_VORHANDEN, { int(dateien.size()) }));
+        StringTable::format(Res::IDS_ALTE_DATEIEN, { int(dateien.size()) }));
     if (nAntwort == CRueckmeldung::IDCANCEL)
         return false;
     if (nAntwort != CRueckmeldung::IDYES)

@@ -376,7 +376,6 @@ constexpr int IDS_ZL_TEILBILDER = 622; // "Die gewählte Einstellung liefert %d 
 constexpr int IDS_ZL_TEILBILD = 623; // the same for one tile
 constexpr int IDS_ZL_REST = 624; // "%d Pixel Rest"
 constexpr int IDS_ZL_POSITION = 625; // "(%d, %d)"
-constexpr int IDS_ZL_DATEIEN_VORHANDEN = 254; // files of an earlier split: to the trash?
 constexpr int IDS_ZL_NICHT_IM_PAPIERKORB = 9936; // files the trash could not take
 
 // "Bild zusammensetzen" (imaging/DlgBBZusammensetzen, command 32952): pictures composed into one.

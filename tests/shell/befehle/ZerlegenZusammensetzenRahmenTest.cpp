@@ -11,7 +11,6 @@
 #include "imaging/DlgBBZusammensetzen.h"
 #include "imaging/ImagingIds.h"
 #include "resources/BefehlsIds.h"
-#include "shell/ShellIds.h"
 #include "shell/befehle/MainFrameBefehle.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/views/BildView.h"
