@@ -349,7 +349,7 @@ bool CDlgBilderexport::AlteDateienLoeschen(const QString& strOrdner)
     if (liste.isEmpty())
         return true;
     const int nAntwort = Rueckmeldung().ProgMessageBox(CRueckmeldung::ART_JA_NEIN_ABBRECHEN,
-        StringTable::format(Res::IDS_BX_ALTE_DATEIEN, { int(liste.size()) }));
+        StringTable::format(Res::IDS_ALTE_DATEIEN, { int(liste.size()) }));
     if (nAntwort == CRueckmeldung::IDCANCEL)
         return false;
     if (nAntwort != CRueckmeldung::IDYES)

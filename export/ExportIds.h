@@ -177,8 +177,6 @@ constexpr int IDC_BX_STELLEN = 1420;
 constexpr int IDC_BX_STELLEN_SPIN = 1421;
 constexpr int IDC_BX_KLEINBUCHSTABEN = 1422; // "Dateinamen in Kleinbuchstaben"
 constexpr int IDC_BX_QUALITAET = 3128;
-/// "In den angegebenen Verzeichnissen befinden sich bereits Dateien (Anzahl = %d). ..."
-constexpr int IDS_BX_ALTE_DATEIEN = 254;
 /// A target name that is the file of a picture of the same run (the target).
 constexpr int IDS_BX_ZIEL_IST_QUELLE = 9751;
 

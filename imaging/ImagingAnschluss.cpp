@@ -12,6 +12,8 @@
 #include "imaging/DlgBBRoteAugen.h"
 #include "imaging/DlgBBRoteAugenNeu.h"
 #include "imaging/DlgBBSchaerfen.h"
+#include "imaging/DlgBBZerlegen.h"
+#include "imaging/DlgBBZusammensetzen.h"
 #include "imaging/DlgBildEigenschaft.h"
 #include "imaging/DlgBildEigenschaftDetail.h"
 #include "imaging/DlgBildausschnitt.h"
@@ -94,6 +96,18 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
         dlg.exec();
         return false;
     });
+    // 32912 "Bild zerlegen ...": the picture cut into tile files, the frame as parent.
+    befehle.SetzeBildDialog(Res::ID_BB_ZERLEGEN, [this](CBild& bild, QWidget* pParent) {
+        CDlgBBZerlegen dlg(&m_liste, m_dienste, pParent);
+        dlg.SetBild(&bild);
+        dlg.exec();
+    });
+    // 32952 "Bild zusammensetzen ...": the shown or marked pictures composed into one; the frame
+    // sent hint 13 before and is the parent.
+    befehle.SetzeDokumentDialog(Res::ID_BB_ZUSAMMENSETZEN, [this](QWidget* pParent) {
+        CDlgBBZusammensetzen dlg(&m_liste, m_dienste, pParent);
+        return dlg.exec() == QDialog::Accepted;
+    });
     // 32814 "Bildeigenschaften ...": the editor of the current picture's tags; nothing without one.
     befehle.SetzeDokumentDialog(Res::ID_BILDEIGENSCHAFTEN, [this](QWidget* pParent) {
         CBild* pBild = m_dienste.aktuellesBild ? m_dienste.aktuellesBild() : nullptr;
@@ -164,6 +178,8 @@ std::unique_ptr<CImagingBefehle> AttachImaging(
         dienste.panesAktualisieren = [&rahmen] { rahmen.PanesAktualisieren(); };
     if (!dienste.aktuellesBild)
         dienste.aktuellesBild = [&rahmen] { return rahmen.AktuellesBild(); };
+    if (!dienste.anzahlMarkiert)
+        dienste.anzahlMarkiert = [&rahmen] { return rahmen.MarkierteBilder().size(); };
     auto pImaging = std::make_unique<CImagingBefehle>(liste, std::move(dienste));
     pImaging->Anschliessen(befehle);
     return pImaging;

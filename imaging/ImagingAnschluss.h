@@ -12,6 +12,7 @@
 // GUI thread only.
 
 #include <QtCore/QPointer>
+#include <QtCore/QtGlobal>
 
 #include <functional>
 #include <memory>
@@ -39,6 +40,9 @@ struct ImagingDienste
     /// The picture a one-picture document dialog acts on (the frame's current picture), or
     /// null; filled from the frame when left empty.
     std::function<CBild*()> aktuellesBild;
+    /// The number of marked pictures of the shown list (the compose dialog's "marked" choice);
+    /// filled from the frame when left empty.
+    std::function<qsizetype()> anzahlMarkiert;
 };
 
 class CImagingBefehle

@@ -388,5 +388,46 @@ constexpr int IDC_DW_MINIATUR2 = 8208;
 constexpr int IDC_DW_MINIATUR3 = 8209;
 constexpr int IDC_DW_CURSOR_LINIE = 244; // cursor while drawing
 constexpr int IDC_DW_CURSOR_MINIATUR = 461; // cursor over a preview
+// "Bild zerlegen" (imaging/DlgBBZerlegen, command 32912): the picture cut into a grid of tiles.
+constexpr int IDD_BB_ZERLEGEN = 267;
+constexpr int IDC_ZL_FLAECHE = 1268; // the drawing area, removed at opening
+constexpr int IDC_ZL_ROT = 1278; // "Farbe der Gitterlinien": "rot", "grün", "blau"
+constexpr int IDC_ZL_GRUEN = 1279;
+constexpr int IDC_ZL_BLAU = 1280;
+constexpr int IDC_ZL_MODUS_GROESSE = 2685; // "Breite / Höhe"
+constexpr int IDC_ZL_MODUS_ANZAHL = 2686; // "Anzahl"
+constexpr int IDC_ZL_BREITE = 2679; // 2..9999
+constexpr int IDC_ZL_HOEHE = 2680;
+constexpr int IDC_ZL_ANZAHL_X = 2682; // "in X", 1..9999
+constexpr int IDC_ZL_ANZAHL_Y = 2687; // "in Y"
+constexpr int IDC_ZL_INFO = 2681; // strings 622 / 623, dark blue
+constexpr int IDC_ZL_REST_X = 2683; // string 624, dark green
+constexpr int IDC_ZL_REST_Y = 2684;
+constexpr int IDC_ZL_MAUS = 2688; // string 625: the picture point under the mouse
+constexpr int IDC_ZL_BILDGROESSE = 1001; // "%d * %d"
+constexpr int IDC_ZL_HINWEIS = 1310; // how the lines are moved
+constexpr int IDC_ZL_SPEICHERN = 2675; // "Einzelbilder abspeichern ..."
+constexpr int IDCUR_ZL_SPALTE = 270; // dragging a column edge
+constexpr int IDCUR_ZL_ZEILE = 271; // dragging a row edge
+constexpr int IDS_ZL_TEILBILDER = 622; // "Die gewählte Einstellung liefert %d Teilbilder. (%d * %d)"
+constexpr int IDS_ZL_TEILBILD = 623; // the same for one tile
+constexpr int IDS_ZL_REST = 624; // "%d Pixel Rest"
+constexpr int IDS_ZL_POSITION = 625; // "(%d, %d)"
+constexpr int IDS_ZL_NICHT_IM_PAPIERKORB = 9936; // files the trash could not take
+
+// "Bild zusammensetzen" (imaging/DlgBBZusammensetzen, command 32952): pictures composed into one.
+constexpr int IDD_BB_ZUSAMMENSETZEN = 451;
+constexpr int IDC_ZS_ANGEZEIGT = 1176; // "Alle angezeigten Bilder (Anzahl = %d)"
+constexpr int IDC_ZS_MARKIERT = 1177; // "Alle markierten Bilder (Anzahl = %d)"
+constexpr int IDC_ZS_SPALTEN = 2692; // "Spaltenanzahl" 1..32 (its arrows stand for 8129)
+constexpr int IDC_ZS_ZEILEN = 2693; // "Zeilenanzahl" 1..32 (its arrows stand for 8130)
+constexpr int IDC_ZS_PINSEL = 8132; // the background brush's sample
+constexpr int IDC_ZS_AUSWAEHLEN = 1093; // "Auswählen": the brush dialog
+constexpr int IDC_ZS_ZELLE = 8133; // "%d * %d" of each cell, dark blue
+constexpr int IDC_ZS_GESAMT = 8134; // "%d * %d" of the composition, dark blue
+constexpr int IDC_ZS_BILD = 1268; // the bitmap control showing the composition
+constexpr int IDC_ZS_GRUPPE = 8118; // hidden frame: what lies inside moves down with the height
+constexpr int IDC_ZS_HINWEIS = 1310; // the explanation
+constexpr int IDS_ZS_NICHT_GELADEN = 9937; // a picture of the composition that cannot be loaded
 
 } // namespace Res

@@ -91,6 +91,8 @@ constexpr int ID_BB_TRANSPARENZ = 32812; // colour ranges replaced by a brush
 constexpr int ID_BB_FARBEN_REDUZIEREN = 32949; // the copy as a palette picture
 constexpr int ID_BB_MEHRERE_DREHEN = 32967; // the shown or marked pictures turned into new ones
 constexpr int ID_BB_SCHARFZEICHNEN = 32911; // the copy sharpened by radius and depth
+constexpr int ID_BB_ZERLEGEN = 32912; // the picture cut into tile files
+constexpr int ID_BB_ZUSAMMENSETZEN = 32952; // pictures composed into one
 
 // "&Extras"
 constexpr int ID_FREIER_SPEICHER = 32855;

@@ -22,6 +22,9 @@ constexpr int IDS_SUCHE_BILDDATEIEN = 191;
 constexpr int IDS_SPEICHERFREIGABE = 223; // "Speicherfreigabe ..."
 constexpr int IDS_LOESCHE_DATEIEN = 230;
 constexpr int IDS_THUMBNAIL_LESEN = 238;
+/// "In den angegebenen Verzeichnissen befinden sich bereits Dateien (Anzahl = %d). ..." (the picture
+/// export into a folder, the tiles of a split)
+constexpr int IDS_ALTE_DATEIEN = 254;
 constexpr int IDS_DATEIEN_LOESCHEN = 259;
 /// "Die Datei: '%s' kann nicht angelegt werden.\n\n%s" (path, system text)
 constexpr int IDS_DATEI_NICHT_ANGELEGT = 272;

@@ -343,6 +343,10 @@ constexpr Entry kStrings[] = {
     { 617, u"CD / DVD  Laufwerk" },
     { 618, u"RAM Laufwerk" },
     { 619, u"Bemerkung" },
+    { 622, u"Die gewählte Einstellung liefert %d Teilbilder. (%d * %d)" },
+    { 623, u"Die gewählte Einstellung liefert %d Teilbild. (%d * %d)" },
+    { 624, u"%d Pixel Rest" },
+    { 625, u"(%d, %d)" },
     { 626, u"Bitte warten ..." },
     { 627, u"%d * %d" },
     { 628, u"Bilde Druckseiten ..." },
@@ -999,6 +1003,10 @@ constexpr Entry kStrings[] = {
         u"Mit der gedrückten linken Maustaste eine Horizontlinie zeichnen.\nDanach mit der linken Maustaste "
         u"das "
         u"geeignete Miniaturbild anklicken, um den Winkelwert zu übernehmen." },
+    { 9936,
+        u"%d Dateien konnten nicht in den Papierkorb verschoben werden und bleiben im Ordner.\nGleichnamige "
+        u"Teilbilder ersetzen sie." },
+    { 9937, u"Bild \"%s\" kann nicht geladen werden. Seine Zelle zeigt nur den Hintergrund." },
     { 9960, u"Bild %s\nkann nicht kopiert werden: %s" },
     { 9961, u"%d Bilder liegen außerhalb der angegebenen Bildgröße und wurden nicht importiert." },
     { 9962, u"Es sind %d Bilder markiert. In die Zwischenablage passen höchstens %d Bilder." },

@@ -148,8 +148,6 @@ constexpr int ID_LETZTES_BILD = 32786;
 
 // "Bildbearbeitun&g"
 constexpr int ID_BB_KOMPRIMIERUNG = 32852;
-constexpr int ID_BB_ZERLEGEN = 32912;
-constexpr int ID_BB_ZUSAMMENSETZEN = 32952;
 constexpr int ID_BB_EXTERN = 32877;
 
 // "&Extras"

@@ -10,6 +10,7 @@
 #include "core/record/Bild.h"
 #include "export/ExportIds.h"
 #include "platform/ini/PrivateProfile.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
@@ -363,7 +364,7 @@ TEST_F(BilderexportTest, EscMissingFilesAndSourcesAsTargets)
     EXPECT_EQ(TempTree::read(strEins), eins);
     EXPECT_EQ(TempTree::read(strNull), null);
     ASSERT_EQ(m_feedback.meldungen.size(), 2) << m_feedback.meldungen.join(u'\n').toStdString();
-    EXPECT_EQ(m_feedback.meldungen[0], u"6:"_s + StringTable::format(Res::IDS_BX_ALTE_DATEIEN, { 2 }));
+    EXPECT_EQ(m_feedback.meldungen[0], u"6:"_s + StringTable::format(Res::IDS_ALTE_DATEIEN, { 2 }));
     const QStringList zeilen { StringTable::format(
                                    Res::IDS_BX_ZIEL_IST_QUELLE, { QDir::toNativeSeparators(strNull) }),
         QDir::toNativeSeparators(strEins),
@@ -386,7 +387,7 @@ TEST_F(BilderexportTest, OldFilesAndProtectedTargets)
             + StringTable::format(
                 Res::IDS_TEXTDATEI_ZIEL_GESCHUETZT, { QDir::toNativeSeparators(strOrdner) });
     };
-    const QString strFrage = u"6:"_s + StringTable::format(Res::IDS_BX_ALTE_DATEIEN, { 2 });
+    const QString strFrage = u"6:"_s + StringTable::format(Res::IDS_ALTE_DATEIEN, { 2 });
     struct Fall
     {
         const char* name;
