@@ -271,7 +271,7 @@ TEST_F(KuvoSchaden, AWalkInBandsLeavesADamagedTableToTheWalkOnOneThread)
     EXPECT_TRUE(m_fake.meldungen.isEmpty());
     ASSERT_EQ(m_fake.fehlerListe.size(), 1);
     EXPECT_TRUE(m_fake.fehlerListe.front().startsWith(schadensMeldung().mid(2)))
-        << m_fake.fehlerListe.front();
+        << qPrintable(m_fake.fehlerListe.front());
 }
 
 TEST_F(KuvoSchaden, ADamagedTableIsNoShorterTable)
