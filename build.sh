@@ -192,8 +192,13 @@ case "$cmd" in
   bench)
     install_missing "${BENCH_PACKAGES[@]}"
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    ./bench/run build "${@:2}"
-    ./bench/run-thumbnails build
+    # Both parts run whatever the other gave; the run fails with the first failure's status.
+    rc=0
+    ./bench/run build "${@:2}" || rc=$?
+    rc_thumbnails=0
+    ./bench/run-thumbnails build || rc_thumbnails=$?
+    [ "$rc" -ne 0 ] || rc=$rc_thumbnails
+    exit "$rc"
     ;;
   *)
     echo "Aufruf: $0 run|test|bench" >&2

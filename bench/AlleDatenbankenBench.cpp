@@ -1,7 +1,9 @@
 // The table of all databases over 200 registered SQLite databases of 1,000 pictures each:
 // filling it (registry, info files, then the worker's sizes and counts, until the last row
 // has its figures) against a loop of the sqlite3 shell counting the same files with
-// "SELECT COUNT(*) FROM [TEXT]", one process per file, in the same run.
+// "SELECT COUNT(*) FROM [TEXT]", one process per file, in the same run. Both sides are
+// compared by wall time: the shell's work in its processes (and our worker's) never counts in
+// the waiting thread's CPU time.
 
 #include "admin/DlgInfoKuvoAll.h"
 #include "bench/BenchCheck.h"
@@ -109,7 +111,7 @@ void BM_alle_ours(benchmark::State& state)
     CheckEqual(state, nSumme, qint64(kDatenbanken) * kBilder, "pictures counted");
     state.SetItemsProcessed(state.iterations() * kDatenbanken);
 }
-BENCHMARK(BM_alle_ours)->Name("alle_datenbanken/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_alle_ours)->Name("alle_datenbanken/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_alle_reference(benchmark::State& state)
 {
@@ -128,7 +130,10 @@ void BM_alle_reference(benchmark::State& state)
     CheckEqual(state, nSumme, qint64(kDatenbanken) * kBilder, "pictures counted by the sqlite3 shell");
     state.SetItemsProcessed(state.iterations() * kDatenbanken);
 }
-BENCHMARK(BM_alle_reference)->Name("alle_datenbanken/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_alle_reference)
+    ->Name("alle_datenbanken/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

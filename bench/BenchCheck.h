@@ -51,3 +51,11 @@ inline bool CheckAtMost(benchmark::State& state, double found, double limit, con
     std::snprintf(text, sizeof text, ": %g over %g", found, limit);
     return Check(state, found <= limit, what + std::string(text));
 }
+
+/// Marks the reference `state` runs as our own code (an older way of ours, one thread against
+/// many, our own pieces put together): bench/run marks its ratio with "*", since it tells what
+/// a change gained, not where we stand against outside work.
+inline void EigeneReferenz(benchmark::State& state)
+{
+    state.SetLabel("eigene Referenz");
+}

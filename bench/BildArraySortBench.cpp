@@ -1,8 +1,9 @@
 // Sorting the shown list by a text key: 50,000 pictures by their description, ascending,
-// as the sort command does after a large search. Reference: std::stable_sort of the same
-// texts as plain QStrings with Qt's case-insensitive comparison, the least any sort of
-// these texts has to do. After the timed runs both results are checked against that stable
-// sort of the texts in their original order: the same texts in the same order.
+// as the sort command does after a large search. Reference: the least any case-insensitive
+// sort of these texts has to do: each text folded once, std::stable_sort of {folded text,
+// index} entries, the texts taken in that order. After the timed runs both results are
+// checked against the stable sort of the texts in their original order by Qt's
+// case-insensitive comparison: the same texts in the same order.
 
 #include "bench/BenchCheck.h"
 #include "core/list/BildArray.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,11 +93,17 @@ void sortReference(benchmark::State& state)
     const std::vector<QString> texte = beschreibungen();
     std::vector<QString> arbeit;
     for (auto _ : state) {
-        state.PauseTiming();
-        arbeit = texte;
-        state.ResumeTiming();
-        std::stable_sort(arbeit.begin(), arbeit.end(), kleiner);
-        benchmark::DoNotOptimize(arbeit.front());
+        std::vector<std::pair<QString, qsizetype>> eintraege;
+        eintraege.reserve(texte.size());
+        for (size_t i = 0; i < texte.size(); ++i)
+            eintraege.emplace_back(texte[i].toCaseFolded(), qsizetype(i));
+        std::stable_sort(eintraege.begin(), eintraege.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+        arbeit.clear();
+        arbeit.reserve(texte.size());
+        for (const auto& e : eintraege)
+            arbeit.push_back(texte[size_t(e.second)]);
+        benchmark::DoNotOptimize(arbeit.data());
     }
     state.SetItemsProcessed(state.iterations() * kAnzahl);
     pruefeOrdnung(state, arbeit, texte);

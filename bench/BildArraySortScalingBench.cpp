@@ -10,12 +10,13 @@
 //
 // What is timed. Ours: the whole CBildArray::Sort call on a list in its original order,
 // so copying the keys out of the pictures (paths from the document included), folding the
-// texts and writing the sorted pictures back all count. Reference: only std::stable_sort
-// over keys extracted before the timed part (plain {number, QString} pairs, or QStrings)
-// with Qt's case-insensitive comparison; it moves keys, not pictures. Restoring the
-// original order before each run is outside the timed part of both. After the timed runs
-// both results are checked against the stable sort of the keys in their original order: the
-// same keys in the same order.
+// texts and writing the sorted pictures back all count. Reference: the least a sort by
+// case-insensitive text has to do, on keys extracted before the timed part (plain {number,
+// QString} pairs, or QStrings): each text folded once, then std::stable_sort of {folded
+// key, index} entries (the number first for codes 10 and 1), and the keys taken in that
+// order. Restoring the original order before each run is outside the timed part of both.
+// After the timed runs both results are checked against the stable sort of the keys in their
+// original order by Qt's case-insensitive comparison: the same keys in the same order.
 //
 // The pictures are made in memory, one collection per size at a time: German texts with
 // umlauts, ß, numbers and long shared beginnings, some empty, in mixed case.
@@ -229,19 +230,56 @@ void sortOurs(benchmark::State& state, int anzahl, std::vector<int> codes, const
     state.SetItemsProcessed(state.iterations() * anzahl);
 }
 
+/// An entry of the reference's sort: the folded key, the number before it (codes 10 and 1;
+/// 0 otherwise) and the key's place in the original order.
+struct Gefaltet
+{
+    int sortNr = 0;
+    QString text;
+    qsizetype index = 0;
+};
+
+int sortNrVon(const Bestand::Paar& paar)
+{
+    return paar.sortNr;
+}
+int sortNrVon(const QString&)
+{
+    return 0;
+}
+const QString& textVon(const Bestand::Paar& paar)
+{
+    return paar.text;
+}
+const QString& textVon(const QString& text)
+{
+    return text;
+}
+
 template<typename T, typename Kleiner>
 void sortReference(benchmark::State& state, const std::vector<T>& original, Kleiner kleiner)
 {
-    std::vector<T> arbeit;
+    std::vector<T> ergebnis;
     for (auto _ : state) {
-        state.PauseTiming();
-        arbeit = original;
-        state.ResumeTiming();
-        std::stable_sort(arbeit.begin(), arbeit.end(), kleiner);
-        benchmark::DoNotOptimize(arbeit.front());
+        std::vector<Gefaltet> eintraege;
+        eintraege.reserve(original.size());
+        for (size_t i = 0; i < original.size(); ++i)
+            eintraege.push_back(
+                { sortNrVon(original[i]), textVon(original[i]).toCaseFolded(), qsizetype(i) });
+        std::stable_sort(eintraege.begin(), eintraege.end(), [](const Gefaltet& a, const Gefaltet& b) {
+            if (a.sortNr != b.sortNr)
+                return a.sortNr < b.sortNr;
+            return a.text < b.text;
+        });
+        // Written back in the new order, as ours writes its pictures back.
+        ergebnis.clear();
+        ergebnis.reserve(original.size());
+        for (const Gefaltet& e : eintraege)
+            ergebnis.push_back(original[size_t(e.index)]);
+        benchmark::DoNotOptimize(ergebnis.data());
     }
     state.SetItemsProcessed(state.iterations() * qint64(original.size()));
-    pruefeOrdnung(state, std::move(arbeit), original, kleiner);
+    pruefeOrdnung(state, std::move(ergebnis), original, kleiner);
 }
 
 void registriere(const std::string& name, int anzahl)

@@ -16,8 +16,10 @@
 //   octree                                  QColorQuantizer::Quantize, octree of 256 colours,
 //        against MagickCore's QuantizeImage (256 colours, no dither, tree depth 8; the copy it
 //        works in is made outside the timing). Goal <= 1.0.
-//   cube, grey                              the 6 x 6 x 6 colour cube and 256 grey levels against
-//        vips_colourspace to B_W into memory. Goal <= 1.0.
+//   cube                                    the 6 x 6 x 6 colour cube against the same mapping in
+//        libvips (vips_linear, vips_floor, vips_recomb, cast) into memory. Goal <= 1.0.
+//   grey                                    256 grey levels against vips_colourspace to B_W into
+//        memory. Goal <= 1.0.
 //
 // The references get 24-bit RGB (our side reads the blue, green and red of an ARGB32 picture).
 // Debian's ImageMagick policy caps its pixel memory at 256 MiB and moves larger pictures to files
@@ -217,6 +219,31 @@ std::vector<std::uint8_t> VipsMatrixGamma(bool bKopieren)
         || vips_linear(*rec, lin, a, b, 3, "uchar", TRUE, nullptr)
         || vips_gamma(*lin, gamma, "exponent", 1.0 / kGamma, nullptr)
         || vips_cast_uchar(*gamma, aus, nullptr))
+        return {};
+    if (bKopieren)
+        return VipsSchreiben(*aus);
+    return VipsLeer(*aus);
+}
+
+/// The 6 x 6 x 6 colour cube's index of each pixel, as ours maps it: 40 + 36 r' + 6 g' + b' with
+/// c' = (c + 1) / 43 rounded down, one byte a pixel. `bKopieren` as in VipsUnsharp.
+std::vector<std::uint8_t> VipsCube(bool bKopieren)
+{
+    // The small addend keeps (c + 1) / 43 from falling just below a whole number.
+    const double a[3] = { 1.0 / 43, 1.0 / 43, 1.0 / 43 };
+    const double b[3] = { 1.001 / 43, 1.001 / 43, 1.001 / 43 };
+    double gewichte[3] = { 36, 6, 1 };
+    VipsKette k;
+    VipsImage** stufen = k.neu();
+    VipsImage** ganz = k.neu();
+    VipsImage** matrix = k.neu();
+    VipsImage** summe = k.neu();
+    VipsImage** index = k.neu();
+    VipsImage** aus = k.neu();
+    *matrix = vips_image_new_matrix_from_array(3, 1, gewichte, 3);
+    if (!*matrix || vips_linear(VipsFoto(), stufen, a, b, 3, nullptr) || vips_floor(*stufen, ganz, nullptr)
+        || vips_recomb(*ganz, summe, *matrix, nullptr) || vips_linear1(*summe, index, 1.0, 40.0, nullptr)
+        || vips_cast_uchar(*index, aus, nullptr))
         return {};
     if (bKopieren)
         return VipsSchreiben(*aus);
@@ -435,6 +462,29 @@ void CubeOurs(benchmark::State& state)
     Check(state, ok, "cube: wrong indices");
 }
 
+void CubeVips(benchmark::State& state)
+{
+    bool ok = true;
+    for (auto _ : state)
+        ok = !VipsCube(false).empty() && ok;
+    if (!Check(state, ok, std::string("libvips failed: ") + vips_error_buffer()))
+        return;
+    // The same indices as ours at the same pixels.
+    const std::vector<std::uint8_t> index = VipsCube(true);
+    ok = index.size() == size_t(kBreite) * kHoehe;
+    bool bErstes = true;
+    for (int y = 1; ok && y < kHoehe; y += 499)
+        for (int x = 2; ok && x < kBreite; x += 613) {
+            const QRgb p = Foto().pixel(x, y);
+            int erwartet = 40 + 36 * ((qRed(p) + 1) / 43) + 6 * ((qGreen(p) + 1) / 43) + (qBlue(p) + 1) / 43;
+            if (bErstes && Planted("count"))
+                ++erwartet;
+            bErstes = false;
+            ok = index[size_t(y) * kBreite + size_t(x)] == erwartet;
+        }
+    Check(state, ok, "cube (libvips): wrong indices");
+}
+
 void GreyOurs(benchmark::State& state)
 {
     QImage ergebnis;
@@ -511,7 +561,7 @@ int main(int argc, char** argv)
         { "unsharp_stop", UnsharpStopOurs, UnsharpWhole },
         { "matrix_gamma", MatrixOurs, MatrixVips },
         { "octree", OctreeOurs, OctreeMagick },
-        { "cube", CubeOurs, GreyVips },
+        { "cube", CubeOurs, CubeVips },
         { "grey", GreyOurs, GreyVips },
     };
     for (const Fall& f : faelle) {

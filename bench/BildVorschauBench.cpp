@@ -12,6 +12,7 @@
 // deterministic texture, different for each picture, so each JPEG carries detail like a
 // photo. After the timed runs both sides' previews must have the same sizes.
 
+#include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
 #include "bench/JpegStapel.h"
 #include "ui/filedialogs/BildVorschau.h"
@@ -115,6 +116,7 @@ BENCHMARK(ours)->Name("bild_vorschau_50x24mp/ours")->Unit(benchmark::kMillisecon
 
 void reference(benchmark::State& state)
 {
+    EigeneReferenz(state);
     if (!batch().ok) {
         state.SkipWithError("the pictures could not be made");
         return;

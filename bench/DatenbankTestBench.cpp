@@ -7,7 +7,9 @@
 //                `find DIR -name '*.jpg' | xargs -P<cores> -n 1 djpeg -outfile /dev/null`
 //                (djpeg takes one input file per run: with more it stops with an error).
 // The pictures are twenty different photos, each linked a hundred times under its own name, so
-// the run needs little disk; the page cache holds them for both sides alike.
+// the run needs little disk; the page cache holds them for both sides alike. Both sides of
+// both checks are compared by wall time: the references work in child processes, whose time
+// the waiting thread's CPU time never counts.
 
 #include "admin/DatenbankPruefung.h"
 #include "bench/BenchCheck.h"
@@ -145,7 +147,7 @@ void BM_waisen_ours(benchmark::State& state)
     CheckEqual(state, nRest - (Planted("count") ? 1 : 0), kWaisen, "orphans");
     state.SetItemsProcessed(state.iterations() * kEintraege);
 }
-BENCHMARK(BM_waisen_ours)->Name("datenbank_test_waisen/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_waisen_ours)->Name("datenbank_test_waisen/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_waisen_reference(benchmark::State& state)
 {
@@ -168,7 +170,10 @@ void BM_waisen_reference(benchmark::State& state)
     CheckEqual(state, nIds, kEintraege, "keys read by the sqlite3 shell");
     state.SetItemsProcessed(state.iterations() * kEintraege);
 }
-BENCHMARK(BM_waisen_reference)->Name("datenbank_test_waisen/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_waisen_reference)
+    ->Name("datenbank_test_waisen/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_lesbarkeit_ours(benchmark::State& state)
 {

@@ -222,6 +222,7 @@ bool kopiere(const QString& von, const QString& nach)
 
 void referenz(benchmark::State& state)
 {
+    EigeneReferenz(state);
     if (!stapelBereit(state))
         return;
     double wand = 0;
@@ -250,6 +251,7 @@ void referenz(benchmark::State& state)
 // What showing the folder cannot do without: the thumbnails alone.
 void anzeigenReferenz(benchmark::State& state)
 {
+    EigeneReferenz(state);
     if (!stapelBereit(state))
         return;
     int gemacht = 0;

@@ -135,8 +135,11 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string(f.name) + "/ours").c_str(), f.ours)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark(
-            (std::string(f.name) + "/reference").c_str(), [](benchmark::State& st) { Wiederholt(st, 1); })
+        benchmark::RegisterBenchmark((std::string(f.name) + "/reference").c_str(),
+            [](benchmark::State& st) {
+                EigeneReferenz(st);
+                Wiederholt(st, 1);
+            })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }

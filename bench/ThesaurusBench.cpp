@@ -100,6 +100,7 @@ void TextOurs(benchmark::State& state)
 
 void TextReference(benchmark::State& state)
 {
+    EigeneReferenz(state);
     const PrivateProfile ini(g_pUmgebung->datei);
     const QString abschnitt = QStringLiteral("Thesaurus");
     QStringList texte;

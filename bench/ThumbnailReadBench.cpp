@@ -2,7 +2,10 @@
 // Thumbnail table and decode it, over a database of 10,000 thumbnails. Two forms: JPEG
 // (most pictures) and the raw form (header plus LZ-packed ARGB, for ico/gif/wmf/emf).
 // References do the same with the plain sqlite3 API and the decoders a program would
-// reach for without our format: Qt's JPEG reader, and zlib (level 1) for raw pixels.
+// reach for without our format: Qt's JPEG reader, and zlib (level 1) for raw pixels, each
+// row's pixels packed on their own into a table of the reference's own beside ours. After
+// the timed runs each side's last picture must have the size stored for it, and in the raw
+// form its very pixels.
 //
 // Ours reads as the grid does (CKuvo::LeseThumbnail over the SQLite engine): the record
 // set's kept select hands the row's bytes to the decoder in place.
@@ -52,7 +55,6 @@ struct Datenbank
 {
     QTemporaryDir dir;
     QString datei;
-    QByteArray zlibPixel; ///< the reference's stored form of the raw thumbnail (one picture)
 
     explicit Datenbank(bool raw)
     {
@@ -67,12 +69,30 @@ struct Datenbank
             db.GetRecSetThumbnail()->Write(true, i, blob);
         }
         db.CommitTransaction();
-        const QImage img = beispiel(0);
-        uLongf n = compressBound(uLong(img.sizeInBytes()));
-        zlibPixel.resize(qsizetype(n));
-        compress2(
-            reinterpret_cast<Bytef*>(zlibPixel.data()), &n, img.constBits(), uLong(img.sizeInBytes()), 1);
-        zlibPixel.resize(qsizetype(n));
+        db.Close();
+        if (!raw)
+            return;
+        // The reference's stored form of the raw thumbnails: each row's pixels, zlib level 1.
+        sqlite3* pDB = nullptr;
+        sqlite3_open_v2(QFile::encodeName(datei).constData(), &pDB, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(
+            pDB, "CREATE TABLE ZLIB (ID INTEGER PRIMARY KEY, Pixel BLOB); BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(pDB, "INSERT INTO ZLIB (ID, Pixel) VALUES (?1, ?2)", -1, &stmt, nullptr);
+        for (int i = 1; i <= kAnzahl; ++i) {
+            const QImage img = beispiel(i % 50);
+            uLongf n = compressBound(uLong(img.sizeInBytes()));
+            QByteArray gepackt(qsizetype(n), Qt::Uninitialized);
+            compress2(
+                reinterpret_cast<Bytef*>(gepackt.data()), &n, img.constBits(), uLong(img.sizeInBytes()), 1);
+            sqlite3_bind_int64(stmt, 1, i);
+            sqlite3_bind_blob(stmt, 2, gepackt.constData(), int(n), SQLITE_TRANSIENT);
+            sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_exec(pDB, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(pDB);
     }
 };
 
@@ -83,12 +103,19 @@ Datenbank& datenbank(bool raw)
     return raw ? rawDb : jpeg;
 }
 
-/// Checks that every read of the run gave a picture.
-void pruefeGelesen(benchmark::State& state, qint64 gelesen)
+/// Checks that every read of the run gave a picture, and that the last one, of `key`, has the
+/// size stored for it and, in the raw form, its very pixels.
+void pruefeGelesen(benchmark::State& state, qint64 gelesen, const QImage& letztes, qint64 key, bool raw)
 {
     if (Planted("count"))
         --gelesen;
-    CheckEqual(state, gelesen, state.iterations() * kProDurchlauf, "thumbnails read and decoded");
+    if (!CheckEqual(state, gelesen, state.iterations() * kProDurchlauf, "thumbnails read and decoded"))
+        return;
+    const QImage erwartet = beispiel(int(key % 50));
+    bool gleich = letztes.size() == erwartet.size();
+    if (gleich && raw)
+        gleich = letztes.convertToFormat(QImage::Format_ARGB32) == erwartet;
+    Check(state, gleich, "the last thumbnail read is not the one stored for its key");
 }
 
 void ours(benchmark::State& state, bool raw)
@@ -98,6 +125,8 @@ void ours(benchmark::State& state, bool raw)
     db.Open(d.datei, false, true);
     qint64 key = 1;
     qint64 gelesen = 0;
+    QImage letztes;
+    qint64 letzterKey = 0;
     for (auto _ : state) {
         for (int i = 0; i < kProDurchlauf; ++i) {
             QImage img;
@@ -105,11 +134,14 @@ void ours(benchmark::State& state, bool raw)
                 key, [&img](QByteArrayView blob) { ThumbnailBlob::Decode(blob, img); });
             benchmark::DoNotOptimize(img);
             gelesen += !img.isNull();
+            letzterKey = key;
+            if (i == kProDurchlauf - 1)
+                letztes = img;
             key = key % kAnzahl + 1;
         }
     }
     state.SetItemsProcessed(state.iterations() * kProDurchlauf);
-    pruefeGelesen(state, gelesen);
+    pruefeGelesen(state, gelesen, letztes, letzterKey, raw);
 }
 
 void reference(benchmark::State& state, bool raw)
@@ -118,32 +150,33 @@ void reference(benchmark::State& state, bool raw)
     sqlite3* pDB = nullptr;
     sqlite3_open_v2(QFile::encodeName(d.datei).constData(), &pDB, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(pDB, "SELECT Thumbnail FROM [THUMBNAIL] WHERE ID = ?1", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(pDB,
+        raw ? "SELECT Pixel FROM ZLIB WHERE ID = ?1" : "SELECT Thumbnail FROM [THUMBNAIL] WHERE ID = ?1", -1,
+        &stmt, nullptr);
     qint64 key = 1;
     qint64 gelesen = 0;
+    QImage letztes;
+    qint64 letzterKey = 0;
     for (auto _ : state) {
         for (int i = 0; i < kProDurchlauf; ++i) {
             sqlite3_bind_int64(stmt, 1, key);
             if (sqlite3_step(stmt) == SQLITE_ROW) {
                 const auto* data = static_cast<const uchar*>(sqlite3_column_blob(stmt, 0));
                 const int size = sqlite3_column_bytes(stmt, 0);
+                QImage img;
                 if (raw) {
-                    // The row is fetched (in place, as ours reads it), then the reference's
-                    // own unpacking into an image of its own per read, as ours gives.
-                    benchmark::DoNotOptimize(data);
-                    benchmark::DoNotOptimize(size);
-                    QImage pixel(200, 150, QImage::Format_ARGB32);
-                    uLongf n = uLongf(pixel.sizeInBytes());
-                    gelesen += uncompress(pixel.bits(), &n,
-                                   reinterpret_cast<const Bytef*>(d.zlibPixel.constData()),
-                                   uLong(d.zlibPixel.size()))
-                        == Z_OK;
-                    benchmark::DoNotOptimize(pixel);
+                    // The row's own pixels, read in place as ours reads them, into an image
+                    // of its own per read, as ours gives.
+                    img = QImage(200, 150, QImage::Format_ARGB32);
+                    uLongf n = uLongf(img.sizeInBytes());
+                    gelesen += uncompress(img.bits(), &n, data, uLong(size)) == Z_OK;
                 } else {
-                    QImage img;
                     gelesen += img.loadFromData(data, size, "JPEG");
-                    benchmark::DoNotOptimize(img);
                 }
+                benchmark::DoNotOptimize(img);
+                letzterKey = key;
+                if (i == kProDurchlauf - 1)
+                    letztes = img;
             }
             sqlite3_reset(stmt);
             key = key % kAnzahl + 1;
@@ -152,7 +185,7 @@ void reference(benchmark::State& state, bool raw)
     sqlite3_finalize(stmt);
     sqlite3_close(pDB);
     state.SetItemsProcessed(state.iterations() * kProDurchlauf);
-    pruefeGelesen(state, gelesen);
+    pruefeGelesen(state, gelesen, letztes, letzterKey, raw);
 }
 
 BENCHMARK_CAPTURE(ours, jpeg, false)->Name("thumbnail_read_jpeg/ours")->Unit(benchmark::kMillisecond);

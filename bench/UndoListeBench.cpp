@@ -104,6 +104,7 @@ void BM_GeaendertOurs(benchmark::State& state)
 
 void BM_GeaendertReference(benchmark::State& state)
 {
+    EigeneReferenz(state);
     const auto pBilder = liste();
     QHash<qint64, int> keys;
     for (int i = 0; i < kEintraege; ++i)

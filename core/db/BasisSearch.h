@@ -24,6 +24,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
 
 class CBild;
 class CBildArray;
@@ -61,6 +62,14 @@ public:
     /// the record and offers it to AddRecordIfMatch (which still decides). `row` is valid
     /// only during the call. The default accepts every row.
     virtual bool MatchRow(const RecordView& row);
+    /// A test of rows with MatchRow's answers that may run on another thread, beside other
+    /// tests made by this call, while the object waits for the walk: a walk may then split
+    /// the table over the cores (each part its own test). It reads only RowParts() and
+    /// never the additional data. Empty (the default): the rows are tested with MatchRow.
+    virtual std::function<bool(const RecordView& row)> MakeThreadRowTest() const { return {}; }
+    /// The walk tested the row of `key` with a test of MakeThreadRowTest and it passed: the
+    /// record handed next to AddRecordIfMatch is that row's. Does nothing by default.
+    virtual void RowAccepted(qint64 key) { Q_UNUSED(key); }
     /// What MatchRow reads of a row (RecordView::Teil): a walk may then read only those
     /// columns of the rows it drops. Everything by default.
     virtual quint32 RowParts() const;

@@ -29,6 +29,8 @@
 #include <QtCore/QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CBild;
 class QImage;
@@ -137,6 +139,31 @@ public:
         Q_UNUSED(test);
         return false;
     }
+    /// A Tested walk of the whole picture table split into ranges of keys that run side by
+    /// side on the cores, for a test that several threads may run at once (each band its own
+    /// test, made by `makeTest` on the calling thread before the bands start).
+    struct BandWalk
+    {
+        std::function<std::function<bool(const RecordView& row)>()> makeTest;
+        /// What the tests read of a row (RecordView::Teil); never the additional data.
+        quint32 parts = 0;
+        /// Runs on the calling thread as the bands end, with the keys walked so far (from the
+        /// first, in the table's order); false stops the walk after the bands under way.
+        std::function<bool(qint64 keysDone)> progress;
+    };
+    /// The records of the rows a band walk accepted, filled as walkRecord fills those of a
+    /// Tested walk, in the table's order. `complete` false: `progress` stopped the walk, and
+    /// the records are those of the keys before the first band that did not run.
+    struct BandHits
+    {
+        std::vector<std::unique_ptr<CBild>> records;
+        bool complete = true;
+    };
+    /// Runs `walk` when the engine can split its table (a file on disk, no open transaction,
+    /// more than one core and rows enough to share); no walk may be running. Empty when it
+    /// cannot, and when any band could not read its rows whole (a damaged file, a lock): the
+    /// caller then walks on one thread, which reports what it meets.
+    virtual std::optional<BandHits> walkTestedOnBands(const BandWalk& walk);
     /// Fills `bild` from the current row of a Records or Tested walk: texts, date, size, extension,
     /// sort number, frames, marker and additional data. Slot 7 is left as it is. False
     /// without a current row. In a Texts walk the additional data may stay unread: the

@@ -7,6 +7,7 @@
 #include "core/db/KuvoIni.h"
 #include "core/db/KuvoSQLite.h"
 #include "core/db/SqliteEngine.h"
+#include "core/record/Bild.h"
 #include "resources/StringIds.h"
 
 DbError DatabaseEngine::checkWritable(bool readOnly, const QString& name) const
@@ -16,6 +17,12 @@ DbError DatabaseEngine::checkWritable(bool readOnly, const QString& name) const
     if (readOnly)
         return DbError(Res::IDS_SCHREIBGESCHUETZT, { name });
     return {};
+}
+
+std::optional<DatabaseEngine::BandHits> DatabaseEngine::walkTestedOnBands(const BandWalk& walk)
+{
+    Q_UNUSED(walk);
+    return std::nullopt;
 }
 
 std::unique_ptr<DatabaseEngine> makeEngine(EngineKind kind, const QString& dbKey)

@@ -41,6 +41,7 @@
 #include <QtCore/QFileInfo>
 #include <climits>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -146,6 +147,25 @@ template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, 
     const QString strTitel = pTitel ? pTitel->GetHauptfensterTitel() : QString();
     bool bTitelGeaendert = false;
     int i = 0;
+    // A test that may run on several threads at once lets the engine split the table over
+    // the cores; the hits come back in the table's order and are handed on as the walk on
+    // one thread hands them. An engine that cannot (or a band that met damage) leaves the
+    // walk to the one thread below, which reports what it meets.
+    if (bVortest && walk == DatabaseEngine::Walk::Tested && pTitel->MakeThreadRowTest()) {
+        DatabaseEngine::BandWalk baender;
+        baender.makeTest = [pTitel] { return pTitel->MakeThreadRowTest(); };
+        baender.parts = pTitel->RowParts();
+        baender.progress = [&](qint64 nKeys) { return fortschritt.step(nKeys); };
+        if (std::optional<DatabaseEngine::BandHits> treffer = m_engine->walkTestedOnBands(baender)) {
+            for (std::unique_ptr<CBild>& pBild : treffer->records) {
+                pTitel->RowAccepted(pBild->m_nKey);
+                if (!nimm(std::move(pBild)))
+                    break;
+            }
+            fortschritt.end();
+            return;
+        }
+    }
     // An engine that runs the test where it reads the rows stops only on hits, and on a
     // row when the bar is due to move: Esc and the bar are served as often as before, and
     // the counter still counts every row.

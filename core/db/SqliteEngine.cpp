@@ -9,6 +9,7 @@
 #include "core/diag/Assert.h"
 #include "core/diag/Debug.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/image/BildBaender.h"
 #include "core/image/ThumbnailBlob.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
@@ -25,6 +26,8 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <malloc.h>
+#include <mutex>
 #include <optional>
 #include <sqlite3.h>
 #include <utility>
@@ -837,10 +840,14 @@ SqliteEngine::SqliteEngine(const QString& dbKey)
 {
 }
 
-SqliteEngine::~SqliteEngine() = default;
+SqliteEngine::~SqliteEngine()
+{
+    m_bandVerbindungen.clear();
+}
 
 DbError SqliteEngine::open(const QString& file, bool exclusive, bool readOnly)
 {
+    m_bandVerbindungen.clear();
     m_cache.reset();
     m_reader.reset();
     m_file = file;
@@ -860,6 +867,7 @@ DbError SqliteEngine::open(const QString& file, bool exclusive, bool readOnly)
 
 void SqliteEngine::close()
 {
+    m_bandVerbindungen.clear();
     m_cache.reset();
     m_reader.reset();
     m_zusatzAb = nullptr;
@@ -1070,6 +1078,172 @@ DbError SqliteEngine::walkEnd()
         return {};
     DEBUG_MELDUNG("Datenbank beschaedigt: %s: %s", qUtf8Printable(m_file), qUtf8Printable(damage));
     return DbError(Res::IDS_DATENBANK_TEILWEISE, { m_file, damage });
+}
+
+namespace {
+
+/// Keys a band of a split walk covers at least: opening its connection and reading the
+/// schema must stay small beside its rows.
+constexpr qint64 kBandKeys = 2048;
+
+} // namespace
+
+// A read-only connection of the file for the bands of split walks, with the functions a
+// Tested walk runs inside its statement. Kept from walk to walk (their page caches too) until
+// the engine closes; one band uses it at a time.
+struct SqliteEngine::BandVerbindung
+{
+    sqlite3* db = nullptr;
+    ZeilenTest* zeilenTest = nullptr;
+    qint64* ab = nullptr;
+
+    ~BandVerbindung() { sqlite3_close(db); }
+
+    /// A connection of `file`; null when it cannot be opened with its test function.
+    static std::unique_ptr<BandVerbindung> oeffnen(const QString& file)
+    {
+        auto v = std::make_unique<BandVerbindung>();
+        if (openSqlite(file, &v->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) != SQLITE_OK)
+            return nullptr;
+        // The file's pages are read where the system maps them, not copied into a cache of
+        // each connection's own (a band reads another range on each walk). A writer of the
+        // file waits for the band's read to end, so the mapping never outlives its pages.
+        sqlite3_exec(v->db, "PRAGMA mmap_size = 2147418112", nullptr, nullptr, nullptr);
+        v->zeilenTest = ZeilenTest::registrieren(v->db);
+        v->ab = AdditionalDataReader::registrieren(v->db);
+        return v->zeilenTest ? std::move(v) : nullptr;
+    }
+};
+
+// Each band takes a kept connection (or opens one), walks its range of keys with its own test
+// inside the statement, as a Tested walk does, and fills the records of its hits with their
+// additional data through a reader of its own. Nothing of the walk's connection is touched
+// while the bands run. The bands are those of the picture filters' band helper: the calling
+// thread waits and reports as they end.
+std::optional<DatabaseEngine::BandHits> SqliteEngine::walkTestedOnBands(const BandWalk& walk)
+{
+    // Inside a transaction the open connection may hold rows no other connection sees.
+    if (!walk.makeTest || !isOpen() || m_file.isEmpty() || m_db->GetTransactionDepth() != 0
+        || (walk.parts & RecordView::TEIL_ZUSATZ) || !m_db->GetRecSetText())
+        return std::nullopt;
+    const int nThreads = imaging::BandThreads(0);
+    if (nThreads < 2)
+        return std::nullopt;
+    // The records of the hits are made on the band threads, in their own heaps. When the
+    // shown list lets them go, those heaps would be handed back to the system at once and
+    // faulted in again, page by page, by the next search (a fault costs more than filling
+    // the record); a pad at their top keeps what one search of a large table needs.
+    static std::once_flag polster;
+    std::call_once(polster, [] { mallopt(M_TOP_PAD, 32 << 20); });
+    qint64 nErster = 0;
+    qint64 nLetzter = 0;
+    // Each bound from its end of the b-tree (asked together, the library would scan).
+    for (const auto& [pszSql, pnKey] : { std::pair { "SELECT min(ID) FROM [TEXT]", &nErster },
+             std::pair { "SELECT max(ID) FROM [TEXT]", &nLetzter } }) {
+        SqlStatement grenze(m_db->GetVerbindung(), pszSql);
+        if (!grenze.ok() || grenze.step() != SQLITE_ROW
+            || sqlite3_column_type(grenze.get(), 0) == SQLITE_NULL)
+            return std::nullopt;
+        *pnKey = sqlite3_column_int64(grenze.get(), 0);
+    }
+    const qint64 nSpanne = nLetzter - nErster + 1;
+    if (nSpanne < 2 * kBandKeys)
+        return std::nullopt;
+    // Several bands a thread, so that a slow band does not leave the others idle.
+    const qint64 nBaender = std::clamp<qint64>(nSpanne / kBandKeys, 2, qint64(nThreads) * 4);
+    const qint64 nBreite = (nSpanne + nBaender - 1) / nBaender;
+    const bool bZusatz = m_db->GetRecSetTextZusatz() != nullptr;
+
+    struct Band
+    {
+        std::function<bool(const RecordView&)> test;
+        std::vector<std::unique_ptr<CBild>> records;
+        bool ok = false;
+    };
+    std::vector<Band> baender(static_cast<size_t>(nBaender));
+    for (Band& band : baender)
+        band.test = walk.makeTest();
+
+    std::mutex mutex; // guards m_bandVerbindungen while the bands run
+    const auto lauf = [&](int nBand) {
+        Band& band = baender[size_t(nBand)];
+        const qint64 nVon = nErster + nBand * nBreite;
+        const qint64 nBis = std::min(nLetzter, nVon + nBreite - 1);
+        std::unique_ptr<BandVerbindung> v;
+        {
+            std::lock_guard lock(mutex);
+            if (!m_bandVerbindungen.empty()) {
+                v = std::move(m_bandVerbindungen.back());
+                m_bandVerbindungen.pop_back();
+            }
+        }
+        if (!v)
+            v = BandVerbindung::oeffnen(m_file);
+        if (!v)
+            return;
+        v->zeilenTest->test = { band.test, walk.parts };
+        const QByteArray bedingung = "ID >= " + QByteArray::number(nVon)
+            + " AND ID <= " + QByteArray::number(nBis) + " AND " + v->zeilenTest->bedingung(false);
+        {
+            CRecSetTextSQLite text(v->db);
+            std::unique_ptr<AdditionalDataReader> reader;
+            if (bZusatz)
+                reader = std::make_unique<AdditionalDataReader>(v->db, v->ab);
+            bool ok = true;
+            for (bool bZeile = text.MoveFirst(bedingung); ok && bZeile; bZeile = text.MoveNext()) {
+                auto pBild = std::make_unique<CBild>(CBild::Fuellen::AusDatensatz);
+                sqlite3_stmt* p = text.CursorRow();
+                ok = p != nullptr;
+                if (ok && reader) {
+                    std::array<QString, 4> texts;
+                    ok = reader->read(sqlite3_column_int64(p, 0), *pBild, &texts);
+                    if (ok && (pBild->m_nFlags & CBild::FLAG_ZUSATZDATEN)) {
+                        const std::array<QStringView, 4> views { texts[0], texts[1], texts[2], texts[3] };
+                        ok = text.FillCurrent(*pBild, &views);
+                    } else if (ok) {
+                        ok = text.FillCurrent(*pBild);
+                    }
+                } else if (ok) {
+                    ok = text.FillCurrent(*pBild);
+                }
+                pBild->m_nFlags &= ~CBild::FLAG_OHNE_ZUSATZ;
+                band.records.push_back(std::move(pBild));
+            }
+            // A damaged page, a lock or a failed read: the walk on one thread reports it.
+            band.ok = ok && text.GetCursorFehler().isEmpty();
+            text.Finalize();
+        }
+        v->zeilenTest->test = {};
+        std::lock_guard lock(mutex);
+        m_bandVerbindungen.push_back(std::move(v));
+    };
+
+    BandHits hits;
+    int nFertig = 0;
+    const imaging::BandRun run = imaging::RunBandsWithProgress(
+        int(nBaender), 1, nThreads,
+        [&](int nVon, int nBis) {
+            for (int b = nVon; b < nBis; ++b)
+                lauf(b);
+        },
+        [&](int nBis) {
+            nFertig = nBis;
+            return !walk.progress || walk.progress(std::min(nSpanne, qint64(nBis) * nBreite));
+        });
+    hits.complete = run.complete;
+    for (int b = 0; b < nFertig; ++b) {
+        if (!baender[size_t(b)].ok)
+            return std::nullopt;
+    }
+    size_t nAnzahl = 0;
+    for (int b = 0; b < nFertig; ++b)
+        nAnzahl += baender[size_t(b)].records.size();
+    hits.records.reserve(nAnzahl);
+    for (int b = 0; b < nFertig; ++b) {
+        for (std::unique_ptr<CBild>& pBild : baender[size_t(b)].records)
+            hits.records.push_back(std::move(pBild));
+    }
+    return hits;
 }
 
 bool SqliteEngine::fillCurrent(CBild& bild, const QString& dbKey)

@@ -14,6 +14,7 @@
 #include "core/db/DatabaseEngine.h"
 
 #include <memory>
+#include <vector>
 
 class CKuvoSQLite;
 class CRecSetThumbnailSQLite;
@@ -47,6 +48,11 @@ public:
     const RecordView* walkView() override;
     bool walkPath(RecordPath& path) override;
     DbError walkEnd() override;
+    /// Splits the key range of TEXT (from its lowest to its highest key) into bands of at
+    /// least 2,048 keys, a few for each core, each read through a read-only connection of
+    /// its own (kept for the next walk until the engine closes). Not for a file of fewer
+    /// keys, nor inside a transaction.
+    std::optional<BandHits> walkTestedOnBands(const BandWalk& walk) override;
     bool fillCurrent(CBild& bild, const QString& dbKey) override;
     std::unique_ptr<CBild> readRecord(const QString& dbKey, qint64 key) override;
     bool exists(qint64 key) override;
@@ -86,8 +92,12 @@ private:
     class AdditionalDataReader;
     class RowView;
     struct ZeilenTest;
+    struct BandVerbindung;
 
     std::unique_ptr<CKuvoSQLite> m_db;
+    /// The kept read-only connections of split walks (walkTestedOnBands); they go when the
+    /// file is closed.
+    std::vector<std::unique_ptr<BandVerbindung>> m_bandVerbindungen;
     std::unique_ptr<AdditionalDataCache> m_cache; ///< filled for a Records walk; null otherwise
     /// reads the rows of a walk without the cache (a Tested walk, a Records walk in a
     /// transaction); on m_db's connection, so it goes before m_db is closed

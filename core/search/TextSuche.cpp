@@ -366,6 +366,23 @@ bool TextSuche::MatchRow(const RecordView& row)
     return true;
 }
 
+std::function<bool(const RecordView&)> TextSuche::MakeThreadRowTest() const
+{
+    if (!PretestsRows())
+        return {};
+    // The criteria and the compiled expressions are only read while the walk runs; the
+    // record that carries a row's size into the size tests is the test's own.
+    auto pGroesse = std::make_shared<CBild>(CBild::Fuellen::AusDatensatz);
+    return [this, pGroesse](const RecordView& row) {
+        return Pruefe(ZeilenFelder(row, *pGroesse)) != m_kriterien.m_umdrehen;
+    };
+}
+
+void TextSuche::RowAccepted(qint64 key)
+{
+    m_angenommeneZeile = key;
+}
+
 quint32 TextSuche::RowParts() const
 {
     const TextSuchKriterien& k = m_kriterien;

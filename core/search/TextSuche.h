@@ -112,6 +112,10 @@ public:
     /// does not know.
     bool PretestsRows() const override;
     bool MatchRow(const RecordView& row) override;
+    /// MatchRow's test without its bookkeeping, for a walk split over the cores: it reads
+    /// the criteria and the compiled expressions only. Empty when rows are not pretested.
+    std::function<bool(const RecordView& row)> MakeThreadRowTest() const override;
+    void RowAccepted(qint64 key) override;
     /// The texts of the given text criteria, the option string for the Kurzfassung mark,
     /// the date for the date criteria, and always the size (the format test).
     quint32 RowParts() const override;

@@ -13,6 +13,7 @@
 #include "core/db/SqliteEngine.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/list/BildArray.h"
+#include "core/search/TextSuche.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/core/db/KuvoFixture.h"
@@ -231,6 +232,46 @@ TEST_F(KuvoSchaden, APretestingSearchKeepsEveryReadableHitAndTellsOnce)
         EXPECT_EQ(m_fake.fehlerListe,
             f.meldung ? QStringList { schadensMeldung(suche.gesehen).mid(2) } : QStringList());
     }
+}
+
+// A text search over a table wide enough to be walked in bands on the cores: a band that
+// meets the damaged page gives up, and the walk on one thread finds every readable hit, in
+// order, and tells the user once, as it does for a narrower table.
+TEST_F(KuvoSchaden, AWalkInBandsLeavesADamagedTableToTheWalkOnOneThread)
+{
+    constexpr int kBreit = 9000;
+    m_kuvo.Close();
+    ASSERT_TRUE(QFile::remove(m_strDatei));
+    anlegen(QStringLiteral("db"), QStringLiteral("Gross"), kBreit);
+    ASSERT_FALSE(HasFatalFailure());
+    QList<qint64> verloren;
+    beschaedige(m_strDatei, "TEXT", &verloren);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(verloren.isEmpty());
+    m_fake.meldungen.clear();
+    m_fake.fehlerListe.clear();
+    ASSERT_TRUE(m_kuvo.OpenDatenbank(m_strKey));
+
+    TextSuche suche(m_liste);
+    suche.Kriterien().m_beschreibung = QStringLiteral("bild 1");
+    suche.PrepareSearch();
+    ASSERT_TRUE(suche.MakeThreadRowTest());
+    CMyWaitCursor warten;
+    EXPECT_TRUE(m_kuvo.Search(suche, warten));
+    suche.ShowResult();
+    QList<qint64> erwartet;
+    for (qint64 n = 1; n <= kBreit; ++n) {
+        if (!verloren.contains(n) && QString::number(n - 1).startsWith(u'1'))
+            erwartet.append(n);
+    }
+    QList<qint64> gefunden;
+    for (const CBild* p : m_liste)
+        gefunden.append(p->m_nKey);
+    EXPECT_EQ(gefunden, erwartet);
+    EXPECT_TRUE(m_fake.meldungen.isEmpty());
+    ASSERT_EQ(m_fake.fehlerListe.size(), 1);
+    EXPECT_TRUE(m_fake.fehlerListe.front().startsWith(schadensMeldung().mid(2)))
+        << qPrintable(m_fake.fehlerListe.front());
 }
 
 TEST_F(KuvoSchaden, ADamagedTableIsNoShorterTable)

@@ -7,6 +7,7 @@
 #include "core/search/TextSuche.h"
 #include "core/db/DatenbankMarken.h"
 #include "core/diag/MyWaitCursor.h"
+#include "core/image/BildBaender.h"
 #include "core/list/BildArray.h"
 #include "tests/core/db/KuvoFixture.h"
 #include "tests/core/search/MatchTabelle.h"
@@ -300,6 +301,68 @@ TEST_F(TextSucheTest, MatchRowAgreesWithMatchRecordOnADatabase)
                     EXPECT_EQ(suche.angeboten.size(), kTabellenBilder.size());
                 }
             }
+        }
+    }
+}
+
+// A table whose keys lie far apart is walked in bands side by side, each on a connection of
+// its own: every case finds what the records show, in the table's order, and each hit comes
+// as whole as the record ReadAll makes of its row (texts, additional data, flags).
+TEST_F(TextSucheTest, AWideTableIsSearchedInBandsWithTheSameHits)
+{
+    tabellenDatenbank();
+    {
+        Verbindung db(CKuvo::MakeDatenbankFileName(ordner(u"tabelle"_qs), true));
+        // Keys 20,011 apart: the table spans several bands; a signature marks the additional
+        // data of the third picture.
+        ASSERT_EQ(db.exec("UPDATE [TEXT] SET ID = ID * 20011; UPDATE [TEXTZUSATZ] SET ID = ID * 20011; "
+                          "UPDATE [THUMBNAIL] SET ID = ID * 20011; "
+                          "UPDATE [TEXTZUSATZ] SET Signatur = 'S-3', Bewertung = 4 WHERE ID = 60033"),
+            SQLITE_OK);
+    }
+    CBildArray alle;
+    ASSERT_TRUE(m_kuvo.ReadAll(alle, 0));
+    ASSERT_EQ(alle.GetSize(), qsizetype(kTabellenBilder.size()));
+    ASSERT_EQ(alle[2]->GetText(CBild::TEXT_SIGNATUR), u"S-3"_qs);
+    std::map<qint64, const CBild*> gelesen;
+    for (const CBild* p : alle)
+        gelesen[p->m_nKey] = p;
+    const bool bBaender = imaging::BandThreads(0) > 1;
+    for (bool bUmdrehen : { false, true }) {
+        for (const KriterienFall& fall : kriterienFaelle()) {
+            SCOPED_TRACE(std::string(fall.name) + (bUmdrehen ? " umgedreht" : ""));
+            CBildArray liste;
+            BeobachteteSuche suche(liste);
+            fall.setzen(suche.Kriterien());
+            suche.Kriterien().m_umdrehen = bUmdrehen;
+            suche.PrepareSearch();
+            std::vector<qint64> erwartet;
+            for (const CBild* p : alle) {
+                if (suche.MatchPicture(*p))
+                    erwartet.push_back(p->m_nKey);
+            }
+            ASSERT_TRUE(m_kuvo.Search(suche, m_warten));
+            if (suche.PretestsRows()) {
+                EXPECT_EQ(suche.angeboten, erwartet);
+                // Rows tested in the bands never pass MatchRow of the object.
+                EXPECT_TRUE(!bBaender || suche.zeilen.empty());
+            } else {
+                // The store path needs the record: every row is offered.
+                EXPECT_EQ(suche.angeboten.size(), kTabellenBilder.size());
+            }
+            std::vector<qint64> gefunden;
+            for (const CBild* p : liste) {
+                gefunden.push_back(p->m_nKey);
+                const CBild& r = *gelesen.at(p->m_nKey);
+                for (int slot = 0; slot < CBild::TEXT_ANZAHL; ++slot)
+                    EXPECT_EQ(p->GetText(slot), r.GetText(slot)) << p->m_nKey << " slot " << slot;
+                EXPECT_EQ(p->m_nFlags & ~CBild::FLAG_SELECTED, r.m_nFlags & ~CBild::FLAG_SELECTED)
+                    << p->m_nKey;
+                EXPECT_EQ(p->m_nBewertung, r.m_nBewertung) << p->m_nKey;
+                EXPECT_EQ(p->GetBildSize(), r.GetBildSize()) << p->m_nKey;
+                EXPECT_EQ(p->m_Datum, r.m_Datum) << p->m_nKey;
+            }
+            EXPECT_EQ(gefunden, erwartet);
         }
     }
 }
