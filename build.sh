@@ -168,7 +168,10 @@ case "$cmd" in
     configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=thread -DKORVINAX_BUILD_BENCH=OFF
     cmake --build build-tsan -j "$JOBS" --target korvinax_tsan_tests
     stage "Tests mit Threads unter ThreadSanitizer (Label tsan)"
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions="$PWD/tests/tsan.supp" run_tests build-tsan -L tsan
+    # Tests that run outside programs (ffmpeg, exiv2) fork while workers run; the child only execs, so
+    # ThreadSanitizer is told not to end it for the threads it cannot follow into the new program.
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions="$PWD/tests/tsan.supp" \
+      run_tests build-tsan -L tsan
     drop_after_ci build-tsan
     stage "Bauen der Fuzz-Ziele (clang, libFuzzer; build-fuzz/)"
     CC=clang CXX=clang++ configure build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_FUZZ=ON -DKORVINAX_BUILD_TESTS=OFF \
