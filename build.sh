@@ -195,7 +195,7 @@ case "$cmd" in
   bench)
     install_missing "${BENCH_PACKAGES[@]}"
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    # Both parts run whatever the other gave; the run fails with the first failure's status.
+    # Both steps run whatever the other gave; the run fails with the first failure's status.
     rc=0
     ./bench/run build "${@:2}" || rc=$?
     rc_thumbnails=0

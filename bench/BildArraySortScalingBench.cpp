@@ -11,10 +11,10 @@
 // What is timed. Ours: the whole CBildArray::Sort call on a list in its original order,
 // so copying the keys out of the pictures (paths from the document included), folding the
 // texts and writing the sorted pictures back all count. Reference: the least a sort by
-// case-insensitive text has to do, on keys extracted before the timed part (plain {number,
+// case-insensitive text has to do, on keys extracted outside the timing (plain {number,
 // QString} pairs, or QStrings): each text folded once, then std::stable_sort of {folded
 // key, index} entries (the number first for codes 10 and 1), and the keys taken in that
-// order. Restoring the original order before each run is outside the timed part of both.
+// order. Restoring the original order before each run is outside the timing of both.
 // After the timed runs both results are checked against the stable sort of the keys in their
 // original order by Qt's case-insensitive comparison: the same keys in the same order.
 //

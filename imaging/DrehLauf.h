@@ -4,7 +4,7 @@
 //
 // The candidates are the first `nAnzahl` pictures of the shown list (the count taken when the
 // dialog started), the marked ones only when asked. Workers of the ordered pipeline
-// (ui/work/OrderedPipeline.h) decide for each candidate whether it takes part (its file loads and
+// (ui/work/OrderedPipeline.h) decide for each candidate whether it joins the run (its file loads and
 // is no metafile; others are skipped silently), turn it by the turn-and-flip type, fit the source's
 // metadata to the copy, make its thumbnail and, for a database that keeps copies, encode it into a
 // file of its own in the database folder (a name of ImportReste::paarVorlage, so a killed run's file

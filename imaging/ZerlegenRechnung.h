@@ -70,7 +70,7 @@ public:
     /// without regard to case), sorted by name.
     static QStringList MusterDateien(const QString& strOrdner, const QString& strName, const QString& strExt);
 
-    /// One tile of `quelle`: the part `rect` 1:1 in a new 32-bit ARGB picture.
+    /// One tile of `quelle`: the area `rect` 1:1 in a new 32-bit ARGB picture.
     static QImage Kachel(const QImage& quelle, const QRect& rect);
 
     /// A tile that could not be written.

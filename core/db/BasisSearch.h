@@ -64,7 +64,7 @@ public:
     virtual bool MatchRow(const RecordView& row);
     /// A test of rows with MatchRow's answers that may run on another thread, beside other
     /// tests made by this call, while the object waits for the walk: a walk may then split
-    /// the table over the cores (each part its own test). It reads only RowParts() and
+    /// the table over the cores (each band its own test). It reads only RowParts() and
     /// never the additional data. Empty (the default): the rows are tested with MatchRow.
     virtual std::function<bool(const RecordView& row)> MakeThreadRowTest() const { return {}; }
     /// The walk tested the row of `key` with a test of MakeThreadRowTest and it passed: the

@@ -307,7 +307,7 @@ bool CBild::AddBitmapAsNewBild(const NeueBildDatei& datei, CBild* pSource, QStri
         return fehlschlag(StringTable::load(Res::IDS_NEU_EINTRAG));
 
     {
-        // What the database layer would show in a box becomes part of the reason.
+        // What the database layer would show in a box goes into the reason.
         MessageHold halten;
         const auto mitGehaltenen = [&](QString grund) {
             for (const QString& text : halten.heldTexts())

@@ -128,7 +128,8 @@ TEST_F(SchaerfenRahmenTest, ASharpenedCopyJoinsTheDatabaseAndTheSectionChooserMo
             EXPECT_EQ(erwartet, direkt);
             QTest::mouseClick(knopf(d, Res::IDC_BB_IMPORT), Qt::LeftButton);
             EXPECT_EQ(d.Offset(), QPoint(0, 0));
-            ASSERT_TRUE(knopf(d, Res::IDC_BB_AUSSCHNITT)->isEnabled()) << "the panes show a part";
+            ASSERT_TRUE(knopf(d, Res::IDC_BB_AUSSCHNITT)->isEnabled())
+                << "the panes show a section of the picture";
             DialogSchritte::Druecken(knopf(d, Res::IDC_BB_AUSSCHNITT));
         });
         schritte.Bei<CDlgBildausschnitt>(
