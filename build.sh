@@ -27,10 +27,11 @@ PACKAGES=(
   libmp3lame-dev
   dbus-daemon
   libhunspell-dev hunspell-de-de
+  libsane1 libsane-dev
 )
 
 # Outside references the benchmarks compare against.
-BENCH_PACKAGES=(libvips-tools libvips-dev libmagickcore-6.q16-dev libjpeg-turbo-progs hunspell lame)
+BENCH_PACKAGES=(libvips-tools libvips-dev libmagickcore-6.q16-dev libjpeg-turbo-progs hunspell lame sane-utils)
 
 install_missing() { # [extra packages...]
   local missing=()

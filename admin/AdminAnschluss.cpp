@@ -43,8 +43,9 @@ CAdminBefehle::CAdminBefehle(CKuvo& kuvo, CBildArray& liste, ImportDienste impor
     , m_liste(liste)
     , m_umgebung(import.umgebung)
     , m_befehl(kuvo, liste, std::move(import))
-    , m_erfassung(kuvo, liste, std::move(erfassung))
+    , m_erfassung(kuvo, liste, erfassung)
     , m_wahl(AuswahlAnschluss())
+    , m_scanner(kuvo, liste, erfassung.bitmap, erfassung.eltern)
 {
 }
 
@@ -63,6 +64,9 @@ CDlgKuvoAuswahl::Anschluss CAdminBefehle::AuswahlAnschluss()
 void CAdminBefehle::Anschliessen(IBefehlsAnschluss& befehle, IDatenbankAnschluss& datenbank)
 {
     ImportAnschliessen(befehle, m_befehl, m_erfassung);
+    befehle.SetzeBefehl(Res::ID_SCANNER_QUELLE, [this] { m_scanner.OnScannerQuelle(); });
+    befehle.SetzeBefehl(Res::ID_SCANNEN_DATENBANK, [this] { m_scanner.OnScannenDatenbank(); });
+    befehle.SetzeBefehl(Res::ID_SCANNEN_DATEI, [this] { m_scanner.OnScannenDatei(); });
     // 32881: the frame opens the chosen database after OK.
     datenbank.SetzeAuswahlDialog(Res::ID_DATENBANK_AUSWAEHLEN, [](QWidget* pParent) {
         CDlgKuvoAuswahl dlg(pParent, AuswahlAnschluss());

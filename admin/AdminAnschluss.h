@@ -4,8 +4,9 @@
 // returned CAdminBefehle for the window's life. CAdminBefehle holds the import and show
 // commands, the clipboard and drop import (the window's acquisition interface), the picture
 // import behind the window's "import the selected pictures" and text import, and the overwrite
-// of a picture's values from the clipboard, and the database chooser (32881 and, in its
-// check-box mode, IDatenbankWahl for the search). Rows without a handler stay visible and disabled.
+// of a picture's values from the clipboard, the database chooser (32881 and, in its
+// check-box mode, IDatenbankWahl for the search) and the scanner commands (32771, 32772, 32883). Rows without
+// a handler stay visible and disabled.
 //
 // What the library needs of the frame comes through IRahmenDienste; AdminAnschluss carries only
 // what is particular to this library.
@@ -18,6 +19,7 @@
 #include "admin/Erfassung.h"
 #include "admin/ImportBefehl.h"
 #include "admin/KuvoVerwaltungAnschluss.h"
+#include "admin/ScannerBefehle.h"
 
 #include <memory>
 
@@ -62,6 +64,9 @@ public:
     CErfassung& Erfassung() { return m_erfassung; }
     /// The chooser in its check-box mode (the search over several databases).
     IDatenbankWahl& DatenbankWahl() { return m_wahl; }
+    /// The scanner commands and state; the scanner library stays loaded until this object
+    /// dies with the window.
+    CScannerBefehle& Scanner() { return m_scanner; }
 
     /// The chooser's view of the main window: its selector through the document.
     static CDlgKuvoAuswahl::Anschluss AuswahlAnschluss();
@@ -74,6 +79,7 @@ private:
     CErfassung m_erfassung;
     CDatenbankWahl m_wahl;
     CDlgArchiv::Dienste m_archiv;
+    CScannerBefehle m_scanner;
 };
 
 /// The import run's view of the frame, filled from `rahmen` (which must outlive its use).

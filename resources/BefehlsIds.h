@@ -30,6 +30,9 @@ constexpr int ID_BATCH_KONVERTIERUNG = 32859; // "Batch Konvertierung ..."
 constexpr int ID_SEITE_EINRICHTEN = 32788; // "Seite einrichten ..."
 constexpr int ID_BILDER_IMPORTIEREN = 32779;
 constexpr int ID_BILDER_ANZEIGEN = 32777;
+constexpr int ID_SCANNER_QUELLE = 32771;
+constexpr int ID_SCANNEN_DATENBANK = 32772;
+constexpr int ID_SCANNEN_DATEI = 32883;
 constexpr int ID_SCHLUESSELWORTVERWALTUNG = 32902; // "Schlüsselwortverwaltung ...", kept in "Datei"
 
 // "Datenban&k"

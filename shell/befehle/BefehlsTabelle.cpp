@@ -299,7 +299,7 @@ constexpr BEFEHL_FAKTEN kFakten[] = {
     // Acquisition.
     { .nID = Res::ID_SCANNER_QUELLE, .regel = R::Immer, .besitzer = B::Admin },
     { .nID = Res::ID_SCANNEN_DATENBANK,
-        .regel = R::Schreiben,
+        .regel = R::Immer,
         .besitzer = B::Admin,
         .nSymbol = 438,
         .nSymbolAus = 439,

@@ -1,0 +1,236 @@
+#include "admin/ScannerBefehle.h"
+
+#include "admin/DlgScanner.h"
+#include "core/diag/Rueckmeldung.h"
+#include "core/ini/IniFile.h"
+#include "core/ini/SettingsKeys.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
+#include "ui/filedialogs/FileDialogs.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct FormatEintrag
+{
+    int nFlags;
+    int nFormat;
+    const char16_t* filter;
+};
+
+// The order and texts of the save dialog's types.
+const FormatEintrag kFormate[] = {
+    { CScannerBefehle::FLAG_BMP, CScannerBefehle::FORMAT_BMP, u"Windows oder OS/2 Bitmap (*.bmp)|*.bmp|" },
+    { CScannerBefehle::FLAG_TIFF | CScannerBefehle::FLAG_TIFFMULTI, CScannerBefehle::FORMAT_TIFF,
+        u"Tagged Image File Format (*.tif, *.tiff)|*.tif|" },
+    { CScannerBefehle::FLAG_PNG, CScannerBefehle::FORMAT_PNG, u"Portable Network Graphics (*.png)|*.png|" },
+    { CScannerBefehle::FLAG_JFIF, CScannerBefehle::FORMAT_JFIF,
+        u"JPEG - JFIF-kompatibel (*.jpg, *.jpeg)|*.jpg|" },
+};
+
+} // namespace
+
+CScannerBefehle::CScannerBefehle(CKuvo& kuvo, CBildArray& liste, BitmapUmgebung bitmap, QWidget* pEltern)
+    : m_kuvo(kuvo)
+    , m_liste(liste)
+    , m_bitmap(std::move(bitmap))
+    , m_pEltern(pEltern)
+{
+}
+
+CScannerBefehle::~CScannerBefehle()
+{
+    UnloadSourceManager();
+}
+
+bool CScannerBefehle::InitTwain()
+{
+    if (m_bManagerGeladen && IsSourceManagerLoaded())
+        return true;
+    if (!LoadSourceManager()) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, 9963);
+        return false;
+    }
+    // The kept source stands in for the manager's default source.
+    if (!IsSourceSelected())
+        SetSourceName(CIniFile::GetProgramString(SettingsKeys::Scanner::Quelle));
+    m_bManagerGeladen = true;
+    return true;
+}
+
+void CScannerBefehle::OnScannerQuelle()
+{
+    if (!InitTwain())
+        return;
+    if (IsSourceOpen())
+        CloseSource();
+    if (Quellen().isEmpty()) {
+        ProgMessageBox(CRueckmeldung::ART_AUSRUFEZEICHEN, 9966);
+        return;
+    }
+    // Cancel opens nothing and keeps the source chosen before.
+    if (!SelectSource(m_pEltern))
+        return;
+    CIniFile::WriteProgramString(SettingsKeys::Scanner::Quelle, SourceName());
+    if (!OpenSource())
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, 9968, { SourceName() });
+}
+
+void CScannerBefehle::OnScannenDatenbank()
+{
+    if (!InitTwain())
+        return;
+    CancelAllTransfers();
+    m_bScanInFile = false;
+    if (!IsSourceSelected()) {
+        // No source chosen yet: the choice first, as the manager's default would be.
+        OnScannerQuelle();
+        if (!IsSourceOpen())
+            return;
+    }
+    Acquire(-1, m_pEltern);
+}
+
+void CScannerBefehle::OnScannenDatei()
+{
+    if (!InitTwain())
+        return;
+    CancelAllTransfers();
+    if (!IsSourceSelected()) {
+        OnScannerQuelle();
+        if (!IsSourceOpen())
+            return;
+    }
+    if (!IsSourceOpen() && !OpenSource())
+        return;
+    if (!SupportsXferMech(1)) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, 391);
+        return;
+    }
+    if (!SetupFileScan())
+        return;
+    m_bScanInFile = true;
+    Acquire(1, m_pEltern);
+}
+
+bool CScannerBefehle::SupportsXferMech(int) const
+{
+    return const_cast<CScannerBefehle*>(this)->IsSourceOpen();
+}
+
+bool CScannerBefehle::SetupFileScan()
+{
+    m_nFormate = FLAG_BMP | FLAG_TIFF | FLAG_PNG | FLAG_JFIF;
+    return ChooseScanFile();
+}
+
+QString CScannerBefehle::Filter(int nFlags)
+{
+    QString strFilter;
+    for (const FormatEintrag& e : kFormate)
+        if (nFlags & e.nFlags)
+            strFilter += QString::fromUtf16(e.filter);
+    return strFilter.isEmpty() ? strFilter : strFilter + u'|';
+}
+
+int CScannerBefehle::FormatVonFilter(int nFlags, int nIndex)
+{
+    int n = 0;
+    for (const FormatEintrag& e : kFormate) {
+        if (!(nFlags & e.nFlags))
+            continue;
+        if (++n == nIndex)
+            return e.nFormat == FORMAT_TIFF && !(nFlags & FLAG_TIFF) ? int(FORMAT_TIFFMULTI) : e.nFormat;
+    }
+    return -1;
+}
+
+int CScannerBefehle::FormatVonEndung(const QString& strPfad, int nFlags)
+{
+    const QString strEndung = QFileInfo(strPfad).suffix().toLower();
+    if (strEndung == u"bmp"_s)
+        return FORMAT_BMP;
+    if (strEndung == u"tif"_s || strEndung == u"tiff"_s)
+        return nFlags & FLAG_TIFF ? FORMAT_TIFF : FORMAT_TIFFMULTI;
+    if (strEndung == u"png"_s)
+        return FORMAT_PNG;
+    if (strEndung == u"jpg"_s || strEndung == u"jpeg"_s)
+        return FORMAT_JFIF;
+    return -1;
+}
+
+QString CScannerBefehle::Endung(int nFormat)
+{
+    switch (nFormat) {
+    case FORMAT_BMP:
+        return u".bmp"_s;
+    case FORMAT_TIFF:
+    case FORMAT_TIFFMULTI:
+        return u".tif"_s;
+    case FORMAT_PNG:
+        return u".png"_s;
+    case FORMAT_JFIF:
+        return u".jpg"_s;
+    default:
+        return QString();
+    }
+}
+
+bool CScannerBefehle::ChooseScanFile()
+{
+    const QString strFilter = Filter(m_nFormate);
+    if (strFilter.isEmpty()) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, 392);
+        return false;
+    }
+    QString strPfad = m_strZielDatei;
+    if (!FileDialogs::DlgFileSave(strPfad, strFilter, -1, m_pEltern) || strPfad.isEmpty()) {
+        m_strZielDatei.clear();
+        return false;
+    }
+    int nFormat = FormatVonEndung(strPfad, m_nFormate);
+    if (nFormat < 0) {
+        // Another extension: the chosen type's own is appended.
+        nFormat
+            = FormatVonFilter(m_nFormate, FileDialogs::RememberedFilterIndex(FileDialogs::DateiSpeichern));
+        if (nFormat < 0)
+            nFormat = FormatVonFilter(m_nFormate, 1);
+        strPfad += Endung(nFormat);
+    }
+    m_strZielDatei = strPfad;
+    m_nZielFormat = nFormat;
+    return true;
+}
+
+void CScannerBefehle::OnImageReceived(const QImage& bild)
+{
+    if (!m_bScanInFile) {
+        CBitmapSpeichern(m_kuvo, m_liste, m_bitmap)
+            .FromHBITMAP(bild, StringTable::load(Res::IDS_BILD_VOM_SCANNER), -2);
+        return;
+    }
+    // A scan after a cancelled choice asks for its file now.
+    if (m_strZielDatei.isEmpty() && !ChooseScanFile())
+        return;
+    const int nQualitaet = CIniFile::GetProgramInt(SettingsKeys::Write::BitmapQuality);
+    if (!CBitmapSpeichern::SaveHBITMAPtoFile(bild, m_strZielDatei, nQualitaet)) {
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, 9969, { m_strZielDatei });
+        return;
+    }
+    QPointer<QWidget> pFokus = QApplication::focusWidget();
+    ProgMessageBox(CRueckmeldung::ART_INFORMATION, 393, { m_strZielDatei });
+    if (pFokus)
+        pFokus->setFocus();
+    // The next scan from the still open window goes to a newly named file.
+    ChooseScanFile();
+}
+
+void CScannerBefehle::OnTransferFehler(const QString& strText)
+{
+    Rueckmeldung().ProgMessageBox(CRueckmeldung::ART_FEHLER, strText);
+}

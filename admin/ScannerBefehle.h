@@ -1,0 +1,81 @@
+#pragma once
+// CScannerBefehle: the main window's scanner commands and state, held by CAdminBefehle for the
+// window's life (its destructor unloads the scanner library): whether the library was loaded,
+// the source's name, the scan-into-file flag, the target path and the file formats.
+//
+// - 32771 "Quelle auswählen ...": loads the library, closes an open source, lets the user
+//   choose among the devices (CDlgScannerQuelle), keeps the choice in [Scanner] Quelle and opens
+//   it. Cancel keeps the source chosen before and opens nothing.
+// - 32772 "Scannen in Datenbank": the source's window; each "Scannen" stores every page
+//   (every page of a feeder until it is empty) as a new picture through
+//   CBitmapSpeichern::FromHBITMAP with Herkunft "Bild ist vom Scanner", shown as it arrives.
+// - 32883 "Scannen in Datei": a file to write is asked for first (BMP, TIFF, PNG or JPEG by
+//   its extension); each "Scannen" writes one page there, tells the path and asks for the next
+//   file.
+//
+// The program writes the files itself (SANE has no file transfer), so every format is offered
+// whatever the device. GUI thread only.
+
+#include "admin/BitmapSpeichern.h"
+#include "admin/Twain.h"
+
+#include <functional>
+
+class CBildArray;
+class CKuvo;
+class QWidget;
+
+class CScannerBefehle : public CTwain
+{
+public:
+    /// File formats, with the numbers of the image file format the source is told.
+    enum Format { FORMAT_TIFF = 0, FORMAT_JFIF = 4, FORMAT_BMP = 2, FORMAT_TIFFMULTI = 6, FORMAT_PNG = 7 };
+    /// Flags of the formats offered.
+    enum FormatFlag { FLAG_BMP = 1, FLAG_TIFFMULTI = 2, FLAG_TIFF = 4, FLAG_PNG = 8, FLAG_JFIF = 16 };
+
+    CScannerBefehle(CKuvo& kuvo, CBildArray& liste, BitmapUmgebung bitmap, QWidget* pEltern);
+    ~CScannerBefehle() override;
+
+    /// Loads the library once; "Unable to load Twain Driver." when that fails (the next
+    /// command tries again). Takes the source kept in [Scanner] Quelle.
+    bool InitTwain();
+
+    void OnScannerQuelle();
+    void OnScannenDatenbank();
+    void OnScannenDatei();
+
+    /// Whether the source can deliver by `nMech`; the program writes files itself, so every
+    /// mechanism is there as long as the source is open.
+    bool SupportsXferMech(int nMech) const;
+    /// Keeps the formats the program writes and asks for the first file.
+    bool SetupFileScan();
+    /// Asks for the file the next page goes to; false when cancelled or no format is offered.
+    bool ChooseScanFile();
+
+    /// The filter of the save dialog for `nFlags` (Windows form), empty with none of them.
+    static QString Filter(int nFlags);
+    /// The format of `strPfad` by its extension (no case); -1 for another extension.
+    static int FormatVonEndung(const QString& strPfad, int nFlags);
+    /// The format of the `nIndex`-th (1-based) filter of `nFlags`; -1 when none.
+    static int FormatVonFilter(int nFlags, int nIndex);
+    /// The extension of `nFormat` (".png").
+    static QString Endung(int nFormat);
+
+    void OnImageReceived(const QImage& bild) override;
+    void OnTransferFehler(const QString& strText) override;
+
+    bool IsScanIntoFile() const { return m_bScanInFile; }
+    QString ZielDatei() const { return m_strZielDatei; }
+    int ZielFormat() const { return m_nZielFormat; }
+
+private:
+    CKuvo& m_kuvo;
+    CBildArray& m_liste;
+    BitmapUmgebung m_bitmap;
+    QWidget* m_pEltern;
+    bool m_bManagerGeladen = false;
+    bool m_bScanInFile = false;
+    QString m_strZielDatei;
+    int m_nZielFormat = -1;
+    int m_nFormate = 0;
+};

@@ -1,0 +1,307 @@
+#include "admin/Twain.h"
+
+#include "admin/DlgScanner.h"
+#include "admin/DlgScannerQuelle.h"
+#include "core/image/UtilBitmap.h"
+#include "core/util/WorkQueue.h"
+#include "platform/sane/ScanPage.h"
+#include "resources/StringTable.h"
+
+#include <QtCore/QStringList>
+#include <memory>
+#include <vector>
+
+/// One worker for the pages of the open source; its destructor joins the worker, so the
+/// handle is never closed under a running read.
+class CTwain::CWarteschlange
+{
+public:
+    explicit CWarteschlange(CTwain& twain)
+        : m_queue(1, [&twain](Seite& seite) { twain.SeiteErhalten(seite); })
+    {
+    }
+    WorkQueue<Seite> m_queue;
+};
+
+CTwain::CTwain()
+    : m_nBudget(CUtilBitmap::kFullPixelBudget)
+{
+}
+
+CTwain::~CTwain()
+{
+    UnloadSourceManager();
+}
+
+bool CTwain::LoadSourceManager()
+{
+    if (m_bGeladen)
+        return true;
+    m_bGeladen = scanner::ScannerLibrary::acquire();
+    return m_bGeladen;
+}
+
+void CTwain::UnloadSourceManager()
+{
+    CloseSource();
+    if (m_bGeladen) {
+        m_bGeladen = false;
+        scanner::ScannerLibrary::release();
+    }
+}
+
+QList<scanner::Device> CTwain::Quellen() const
+{
+    return m_bGeladen ? scanner::ScannerLibrary::devices() : QList<scanner::Device>();
+}
+
+bool CTwain::SelectSource(QWidget* pParent)
+{
+    if (!m_bGeladen)
+        return false;
+    CDlgScannerQuelle dlg(pParent, Quellen(), m_strQuelle);
+    if (dlg.DoModal() != QDialog::Accepted || dlg.m_strQuelle.isEmpty())
+        return false;
+    m_strQuelle = dlg.m_strQuelle;
+    return true;
+}
+
+bool CTwain::OpenSource(const QString& strQuelle)
+{
+    if (!strQuelle.isEmpty())
+        m_strQuelle = strQuelle;
+    if (!m_bGeladen || m_strQuelle.isEmpty())
+        return false;
+    if (m_quelle.isOpen() && m_quelle.name() == m_strQuelle)
+        return true;
+    CloseSource();
+    return m_quelle.open(m_strQuelle) == scanner::Status::Good;
+}
+
+void CTwain::CloseSource()
+{
+    DisableSource();
+    // The worker is joined before the handle goes.
+    m_pWarteschlange.reset();
+    m_quelle.close();
+}
+
+bool CTwain::SetImageCount(int nCount)
+{
+    if (nCount == 0 || nCount < -1)
+        return false;
+    m_nImageCount = nCount;
+    return true;
+}
+
+bool CTwain::EnableSource(QWidget* pParent)
+{
+    if (!m_quelle.isOpen())
+        return false;
+    if (m_pFenster) {
+        m_pFenster->raise();
+        m_pFenster->activateWindow();
+        return true;
+    }
+    m_pFenster = new CDlgScanner(m_quelle, pParent);
+    QObject::connect(m_pFenster, &CDlgScanner::Scannen, m_pFenster, [this] { TransferImages(); });
+    QObject::connect(m_pFenster, &CDlgScanner::Abbrechen, m_pFenster, [this] { CancelAllTransfers(); });
+    QObject::connect(m_pFenster, &CDlgScanner::Schliessen, m_pFenster, [this] {
+        CancelAllTransfers();
+        if (OnCloseRequest())
+            CloseSource();
+    });
+    m_pFenster->show();
+    return true;
+}
+
+void CTwain::DisableSource()
+{
+    CancelAllTransfers();
+    if (CDlgScanner* pFenster = m_pFenster) {
+        m_pFenster = nullptr;
+        pFenster->hide();
+        pFenster->deleteLater();
+    }
+}
+
+bool CTwain::Acquire(int nCount, QWidget* pParent)
+{
+    if (!IsSourceOpen() && !OpenSource())
+        return false;
+    if (!SetImageCount(nCount))
+        return false;
+    return EnableSource(pParent);
+}
+
+bool CTwain::IstEinzug() const
+{
+    const scanner::Option option = m_quelle.option(QStringLiteral("source"));
+    if (option.index == 0)
+        return false;
+    const QString strQuelle = m_quelle.value(option.index).toString();
+    for (const char* wort : { "adf", "feeder", "einzug", "duplex" })
+        if (strQuelle.contains(QLatin1String(wort), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+void CTwain::TransferImages()
+{
+    if (m_bUebertragung || !m_quelle.isOpen())
+        return;
+    m_bUebertragung = true;
+    m_nSeiten = 0;
+    // A flatbed has one page per scan; a feeder has as many as the count allows.
+    m_nPending = IstEinzug() ? m_nImageCount : 1;
+    if (m_pFenster)
+        m_pFenster->SetzeUebertragung(true);
+    SeiteAnfordern();
+}
+
+void CTwain::SeiteAnfordern()
+{
+    if (!m_pWarteschlange)
+        m_pWarteschlange = std::make_unique<CWarteschlange>(*this);
+    scanner::ScannerHandle* pQuelle = &m_quelle;
+    const qint64 nBudget = m_nBudget;
+    // The handle outlives the job: CloseSource joins the worker before it closes the handle.
+    m_pWarteschlange->m_queue.queue([pQuelle, nBudget] { return ScanneSeite(*pQuelle, nBudget); });
+}
+
+CTwain::Seite CTwain::ScanneSeite(scanner::ScannerHandle& quelle, qint64 nBudget)
+{
+    Seite seite;
+    scanner::ScanPage page(nBudget);
+    std::vector<unsigned char> puffer(64 * 1024);
+    while (!page.complete()) {
+        seite.status = quelle.start();
+        if (seite.status != scanner::Status::Good)
+            return seite;
+        seite.status = quelle.parameters(seite.parameter);
+        if (seite.status != scanner::Status::Good) {
+            seite.bOhneParameter = true;
+            return seite;
+        }
+        if (!page.beginFrame(seite.parameter)) {
+            seite.bZuGross = page.error() == scanner::ScanPage::Error::TooLarge;
+            seite.status = seite.bZuGross ? scanner::Status::NoMem : scanner::Status::Inval;
+            quelle.cancel();
+            return seite;
+        }
+        for (;;) {
+            int nLaenge = 0;
+            const scanner::Status status = quelle.read(puffer.data(), int(puffer.size()), nLaenge);
+            if (status == scanner::Status::Eof)
+                break;
+            if (status != scanner::Status::Good) {
+                seite.status = status;
+                return seite;
+            }
+            if (!page.append(puffer.data(), nLaenge)) {
+                seite.bZuGross = page.error() == scanner::ScanPage::Error::TooLarge;
+                seite.status = seite.bZuGross ? scanner::Status::NoMem : scanner::Status::Inval;
+                quelle.cancel();
+                return seite;
+            }
+        }
+        page.endFrame();
+        if (page.error() != scanner::ScanPage::Error::None) {
+            seite.status = scanner::Status::Inval;
+            quelle.cancel();
+            return seite;
+        }
+    }
+    seite.bild = page.image();
+    if (seite.bild.isNull())
+        seite.status = scanner::Status::Inval;
+    return seite;
+}
+
+void CTwain::SeiteErhalten(Seite& seite)
+{
+    if (!m_bUebertragung)
+        return;
+    const bool bErste = m_nSeiten == 0;
+    if (seite.status == scanner::Status::Good) {
+        ++m_nSeiten;
+        switch (CheckTransfer(seite.parameter)) {
+        case 0:
+            if (!TransferImage(seite.bild)) {
+                BatchEnde();
+                return;
+            }
+            break;
+        case 1:
+            if (!EndTransfer()) {
+                BatchEnde();
+                return;
+            }
+            break;
+        default:
+            CancelAllTransfers();
+            return;
+        }
+        if (m_bUebertragung)
+            SeiteAnfordern();
+        return;
+    }
+    // The batch ends here, whatever went wrong. A feeder that ran empty after its pages is
+    // the normal end; the user's cancel is silent.
+    m_quelle.cancel();
+    BatchEnde();
+    if (seite.bZuGross) {
+        OnTransferFehler(StringTable::load(9965));
+    } else if (seite.bOhneParameter) {
+        OnTransferFehler(StringTable::format(9967, { scanner::statusText(seite.status) }));
+    } else if (seite.status == scanner::Status::Cancelled
+        || (seite.status == scanner::Status::NoDocs && !bErste)) {
+        // nothing to say
+    } else {
+        OnTransferFehler(StringTable::format(9964, { scanner::statusText(seite.status) }));
+    }
+}
+
+int CTwain::CheckTransfer(const scanner::Parameters&)
+{
+    return 0;
+}
+
+bool CTwain::TransferImage(const QImage& bild)
+{
+    OnImageReceived(bild);
+    return EndTransfer();
+}
+
+bool CTwain::EndTransfer()
+{
+    if (!m_bUebertragung)
+        return false;
+    if (m_nPending > 0)
+        --m_nPending;
+    return m_nPending != 0;
+}
+
+void CTwain::CancelAllTransfers()
+{
+    if (!m_bUebertragung)
+        return;
+    m_quelle.cancel();
+    if (m_pWarteschlange)
+        m_pWarteschlange->m_queue.cancel();
+    BatchEnde();
+}
+
+void CTwain::BatchEnde()
+{
+    if (m_bUebertragung) {
+        m_bUebertragung = false;
+        m_nPending = 0;
+        // Every page of the batch is in: the device is told the batch is over.
+        m_quelle.cancel();
+    }
+    if (m_pFenster)
+        m_pFenster->SetzeUebertragung(false);
+}
+
+void CTwain::OnTransferFehler(const QString&) { }

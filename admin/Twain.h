@@ -1,0 +1,128 @@
+#pragma once
+// CTwain: the scanner source and its state sequence over the SANE layer
+// (platform/sane/Scanner.h): library loaded (sane_init), manager open, source selected, source
+// open (a device handle), source enabled (its own window, CDlgScanner, shown modeless), and
+// the transfers. A transfer batch starts when the user presses "Scannen" in the source's
+// window: each page is scanned on one worker of a WorkQueue (sane_start, the parameters,
+// sane_read until the frame ends, the frames joined by scanner::ScanPage) and handed back to
+// the GUI thread as a QImage, where CheckTransfer decides and TransferImage hands it to
+// OnImageReceived. Then the next page is asked for while the count allows and the source is a
+// feeder, until the feeder is empty.
+//
+// Who owns what: the handle, the window and the queue belong to this object. Only cancel()
+// reaches the handle while a page is being read; the handle is closed only after the queue's
+// worker was joined. The source stays enabled after its transfers, until the user closes its
+// window (OnCloseRequest) or a command closes the source.
+//
+// GUI thread only.
+
+#include "admin/DlgScanner.h"
+#include "platform/sane/Scanner.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtGui/QImage>
+#include <memory>
+
+class QWidget;
+
+class CTwain
+{
+public:
+    /// What a page job hands back.
+    struct Seite
+    {
+        scanner::Status status = scanner::Status::Good;
+        scanner::Parameters parameter;
+        QImage bild;
+        /// The page went beyond the pixel budget and was cancelled.
+        bool bZuGross = false;
+        /// The device gave no parameters (sane_get_parameters failed).
+        bool bOhneParameter = false;
+    };
+
+    CTwain();
+    virtual ~CTwain();
+    CTwain(const CTwain&) = delete;
+    CTwain& operator=(const CTwain&) = delete;
+
+    /// sane_init (once); true when loaded. The manager counts as open with it.
+    bool LoadSourceManager();
+    /// Closes the source and the manager and ends the library's use.
+    void UnloadSourceManager();
+    bool IsSourceManagerLoaded() const { return m_bGeladen; }
+
+    /// The devices the manager knows (local ones).
+    QList<scanner::Device> Quellen() const;
+    /// The user's choice of a device; true when one was chosen (then it is the selected
+    /// source). Cancel keeps the source selected before.
+    virtual bool SelectSource(QWidget* pParent);
+    /// Opens `strQuelle`, or the selected source when empty; true when the source is open.
+    virtual bool OpenSource(const QString& strQuelle = QString());
+    /// Disables and closes the open source (its running transfer cancelled first).
+    void CloseSource();
+    /// Pages one "Scannen" delivers: -1 as many as the source has, else that many.
+    bool SetImageCount(int nCount);
+    /// Shows the source's own window over the open source.
+    bool EnableSource(QWidget* pParent);
+    /// Hides and deletes the source's window; cancels a running transfer.
+    void DisableSource();
+    /// Opens the source if needed, sets the count, enables it: each step must succeed.
+    bool Acquire(int nCount, QWidget* pParent);
+
+    /// Starts a batch of transfers (the source window's "Scannen").
+    void TransferImages();
+    /// Decides on a page by its parameters: 0 take it, 1 skip it, 2 cancel all.
+    virtual int CheckTransfer(const scanner::Parameters& parameter);
+    /// Takes a page: hands it to OnImageReceived; true while more pages are pending.
+    virtual bool TransferImage(const QImage& bild);
+    /// Ends the current page; true while more pages are pending.
+    bool EndTransfer();
+    /// Cancels the page being read and every pending one (sane_cancel).
+    void CancelAllTransfers();
+    /// The user closed the source's window: true closes the source.
+    virtual bool OnCloseRequest() { return true; }
+    /// A page arrived.
+    virtual void OnImageReceived(const QImage& bild) = 0;
+    /// A batch ended with a device error, a refused page or no parameters; the text to show.
+    virtual void OnTransferFehler(const QString& strText);
+
+    bool IsSourceSelected() const { return !m_strQuelle.isEmpty(); }
+    bool IsSourceOpen() const { return m_quelle.isOpen(); }
+    bool IsSourceEnabled() const { return !m_pFenster.isNull(); }
+    bool IsTransferring() const { return m_bUebertragung; }
+    /// The selected source's name ("test:1").
+    QString SourceName() const { return m_strQuelle; }
+    void SetSourceName(const QString& strQuelle) { m_strQuelle = strQuelle; }
+    scanner::ScannerHandle& Source() { return m_quelle; }
+    /// The source's window while it is enabled.
+    CDlgScanner* Fenster() const { return m_pFenster; }
+    /// The pixel budget of one page (the full-load budget; tests lower it).
+    void SetPixelBudget(qint64 nPixel) { m_nBudget = nPixel; }
+
+    /// Reads one page of `quelle` (a scan already cancelled or failing included); the job
+    /// of the worker, a pure function of the handle and the budget.
+    static Seite ScanneSeite(scanner::ScannerHandle& quelle, qint64 nBudget);
+
+protected:
+    /// The source is a document feeder: its "source" option names one.
+    bool IstEinzug() const;
+
+private:
+    class CWarteschlange;
+    void SeiteAnfordern();
+    void SeiteErhalten(Seite& seite);
+    void BatchEnde();
+
+    scanner::ScannerHandle m_quelle;
+    QString m_strQuelle;
+    bool m_bGeladen = false;
+    int m_nImageCount = -1;
+    int m_nPending = 0;
+    bool m_bUebertragung = false;
+    /// Pages taken in the running batch.
+    int m_nSeiten = 0;
+    qint64 m_nBudget;
+    QPointer<CDlgScanner> m_pFenster;
+    std::unique_ptr<CWarteschlange> m_pWarteschlange;
+};
