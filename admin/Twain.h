@@ -103,6 +103,10 @@ public:
     /// Reads one page of `quelle` (a scan already cancelled or failing included); the job
     /// of the worker, a pure function of the handle and the budget.
     static Seite ScanneSeite(scanner::ScannerHandle& quelle, qint64 nBudget);
+    /// A page job's result on the GUI thread: takes the page and asks for the next one, or
+    /// ends the batch (a device error, a page beyond the budget, missing parameters) with
+    /// one message. Results that arrive after the batch ended are dropped.
+    void SeiteErhalten(Seite& seite);
 
 protected:
     /// The source is a document feeder: its "source" option names one.
@@ -111,7 +115,6 @@ protected:
 private:
     class CWarteschlange;
     void SeiteAnfordern();
-    void SeiteErhalten(Seite& seite);
     void BatchEnde();
 
     scanner::ScannerHandle m_quelle;

@@ -1,0 +1,523 @@
+// Scanning against SANE's test backend (a private configuration; no real bus is probed): the
+// pages a batch stores, the pixels each frame type gives, a hand scanner's height, device
+// errors, a cancel while a slow scan runs, sizes beyond the budget, the scan into a file, and
+// the choice of the source. The page jobs run on the scanner's worker thread.
+
+#include "admin/DlgScanner.h"
+#include "admin/DlgScannerQuelle.h"
+#include "admin/ScannerBefehle.h"
+#include "core/image/UtilBitmap.h"
+#include "core/ini/IniFile.h"
+#include "core/ini/SettingsKeys.h"
+#include "resources/StringTable.h"
+#include "tests/admin/ImportFixture.h"
+#include "tests/support/SaneTestBackend.h"
+#include "ui/filedialogs/FileDialogs.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QTimer>
+#include <QtGui/QImageReader>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeWidget>
+
+using namespace importtest;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class ScannerTest : public ImportFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_pScanner.reset();
+        FileDialogs::SetRunner({});
+        ImportFixture::TearDown();
+    }
+
+    BitmapUmgebung umgebung()
+    {
+        BitmapUmgebung u;
+        u.einzelbild = [] { return false; };
+        // Each stored page is shown as it arrives: the list's size at every hint.
+        u.hinweis = [this](int hint, CBild*) {
+            if (hint == 11)
+                angezeigt.append(int(m_liste.GetSize()));
+        };
+        u.istVollbild = [] { return false; };
+        u.setzeVollbild = [](bool) {};
+        u.auswahlAnsEnde = [] {};
+        return u;
+    }
+
+    /// The commands with "test:1" as the source, the library loaded.
+    CScannerBefehle& scanner()
+    {
+        if (!m_pScanner) {
+            m_pScanner = std::make_unique<CScannerBefehle>(m_kuvo, m_liste, umgebung(), nullptr);
+            EXPECT_TRUE(m_pScanner->InitTwain());
+            m_pScanner->SetSourceName(u"test:1"_s);
+        }
+        return *m_pScanner;
+    }
+
+    /// Sets option `name` of the open source's window as a user would.
+    void waehlen(const char* name, const QString& text)
+    {
+        CDlgScanner* pFenster = scanner().Fenster();
+        ASSERT_TRUE(pFenster);
+        auto* pCombo = qobject_cast<QComboBox*>(pFenster->OptionFeld(QString::fromLatin1(name)));
+        ASSERT_TRUE(pCombo) << name;
+        const int n = pCombo->findText(text);
+        ASSERT_GE(n, 0) << name << " " << text.toStdString();
+        pCombo->setCurrentIndex(n);
+        // A change that reloads the options rebuilds the window from the event loop.
+        QCoreApplication::processEvents();
+    }
+    void zahl(const char* name, double wert)
+    {
+        auto* pSpin = qobject_cast<QDoubleSpinBox*>(scanner().Fenster()->OptionFeld(QString::fromLatin1(name)));
+        ASSERT_TRUE(pSpin) << name;
+        pSpin->setValue(wert);
+        QCoreApplication::processEvents();
+    }
+    /// Sets an option on the open device directly (the test options the window lists too).
+    void setzen(const char* name, const QVariant& wert)
+    {
+        scanner::ScannerHandle& quelle = scanner().Source();
+        const scanner::Option option = quelle.option(QString::fromLatin1(name));
+        ASSERT_GT(option.index, 0) << name;
+        ASSERT_EQ(quelle.setValue(option.index, wert), scanner::Status::Good) << name;
+        if (scanner().Fenster())
+            scanner().Fenster()->OptionenLaden();
+    }
+
+    /// Presses "Scannen" and waits for the batch to end.
+    void scannen(int ms = 30000)
+    {
+        ASSERT_TRUE(scanner().Fenster());
+        QTest::mouseClick(scanner().Fenster()->ScannenKnopf(), Qt::LeftButton);
+        EXPECT_TRUE(scanner().IsTransferring() || !scanner().Fenster()->ScannenKnopf()->isEnabled()
+            || !m_fake.meldungen.isEmpty() || m_liste.GetSize() > 0);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !scanner().IsTransferring(); }, ms));
+    }
+
+    QString sqlite(const QString& sql)
+    {
+        QProcess p;
+        p.start(u"sqlite3"_s, { m_tmp.file(u"db/Korvinax.db"_s), sql });
+        EXPECT_TRUE(p.waitForFinished(10000));
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    SaneTestBackend m_backend;
+    std::unique_ptr<CScannerBefehle> m_pScanner;
+    QList<int> angezeigt;
+};
+
+} // namespace
+
+TEST_F(ScannerTest, AFeederBatchStoresEveryPageUntilItIsEmptyEachShownAsItArrives)
+{
+    oeffnen(true);
+    scanner().OnScannenDatenbank();
+    ASSERT_TRUE(scanner().IsSourceEnabled());
+    EXPECT_TRUE(scanner().Fenster()->isVisible());
+    waehlen("source", u"Automatic Document Feeder"_s);
+    waehlen("mode", u"Gray"_s);
+    waehlen("depth", u"8"_s);
+    zahl("resolution", 50);
+    scannen();
+
+    EXPECT_EQ(m_fake.meldungen, QStringList()) << "the feeder running empty is no error";
+    EXPECT_EQ(angezeigt, QList<int>({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }));
+    const auto gelesen = records();
+    ASSERT_EQ(gelesen.size(), 10u);
+    for (const auto& bild : gelesen) {
+        EXPECT_EQ(bild->GetText(CBild::TEXT_HERKUNFT), StringTable::load(167));
+        EXPECT_EQ(QImageReader(m_kuvo.GetBildPath(QString(), bild->m_nKey, bild->GetExtention())).size(),
+            QSize(157, 196)); // 80 x 100 mm at 50 dpi
+    }
+    EXPECT_EQ(sqlite(u"SELECT count(*) FROM [TEXT] WHERE Herkunft = 'Bild ist vom Scanner'"_s), u"10"_s);
+
+    // The source stays enabled after its transfers; a flatbed scan takes one page.
+    EXPECT_TRUE(scanner().IsSourceEnabled());
+    EXPECT_TRUE(scanner().Fenster()->ScannenKnopf()->isEnabled());
+    waehlen("source", u"Flatbed"_s);
+    scannen();
+    EXPECT_EQ(records().size(), 11u);
+    // "Schließen" closes the source.
+    QTest::mouseClick(scanner().Fenster()->SchliessenKnopf(), Qt::LeftButton);
+    EXPECT_FALSE(scanner().IsSourceEnabled());
+    EXPECT_FALSE(scanner().IsSourceOpen());
+}
+
+TEST_F(ScannerTest, EachFrameTypeGivesThePixelsOfTheTestPicture)
+{
+    ASSERT_TRUE(scanner().OpenSource());
+    struct Fall
+    {
+        const char* name;
+        QString mode;
+        int depth;
+        QString bild;
+        QList<std::pair<QPoint, QRgb>> pixel;
+    };
+    const QRgb weiss = qRgb(255, 255, 255);
+    const QRgb schwarz = qRgb(0, 0, 0);
+    const Fall faelle[] = {
+        { "grey 8 white", u"Gray"_s, 8, u"Solid white"_s, { { { 10, 10 }, weiss } } },
+        { "grey 8 black", u"Gray"_s, 8, u"Solid black"_s, { { { 10, 10 }, schwarz } } },
+        { "grey 1 black", u"Gray"_s, 1, u"Solid black"_s, { { { 10, 10 }, schwarz }, { { 156, 195 }, schwarz } } },
+        { "grey 1 white", u"Gray"_s, 1, u"Solid white"_s, { { { 10, 10 }, weiss }, { { 156, 195 }, weiss } } },
+        { "grey 16 white", u"Gray"_s, 16, u"Solid white"_s, { { { 10, 10 }, weiss } } },
+        { "colour 16 white", u"Color"_s, 16, u"Solid white"_s, { { { 10, 10 }, weiss } } },
+        { "colour 8 black", u"Color"_s, 8, u"Solid black"_s, { { { 10, 10 }, schwarz } } },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        setzen("mode", fall.mode);
+        setzen("depth", fall.depth);
+        setzen("test-picture", fall.bild);
+        setzen("resolution", 50.0);
+        const CTwain::Seite seite = CTwain::ScanneSeite(scanner().Source(), CUtilBitmap::kFullPixelBudget);
+        ASSERT_EQ(seite.status, scanner::Status::Good);
+        ASSERT_EQ(seite.bild.size(), QSize(157, 196));
+        for (const auto& [punkt, farbe] : fall.pixel)
+            EXPECT_EQ(seite.bild.pixel(punkt), farbe) << punkt.x() << "," << punkt.y();
+        scanner().Source().cancel();
+    }
+
+    // The grid's 10 mm squares at 254 dpi are 100 pixels; the area 30 x 20 mm.
+    setzen("mode", u"Gray"_s);
+    setzen("depth", 8);
+    setzen("test-picture", u"Grid"_s);
+    setzen("resolution", 254.0);
+    setzen("br-x", 30.0);
+    setzen("br-y", 20.0);
+    CTwain::Seite gitter = CTwain::ScanneSeite(scanner().Source(), CUtilBitmap::kFullPixelBudget);
+    scanner().Source().cancel();
+    ASSERT_EQ(gitter.bild.size(), QSize(300, 200));
+    EXPECT_EQ(gitter.bild.pixel(50, 50), weiss);
+    EXPECT_EQ(gitter.bild.pixel(150, 50), schwarz);
+    EXPECT_EQ(gitter.bild.pixel(50, 150), schwarz);
+    EXPECT_EQ(gitter.bild.pixel(100, 50), schwarz);
+
+    // Three passes joined are the single pass, pixel for pixel, in any order of the frames.
+    setzen("mode", u"Color"_s);
+    setzen("depth", 8);
+    setzen("test-picture", u"Color pattern"_s);
+    setzen("resolution", 50.0);
+    setzen("br-x", 80.0);
+    setzen("br-y", 100.0);
+    const CTwain::Seite einfach = CTwain::ScanneSeite(scanner().Source(), CUtilBitmap::kFullPixelBudget);
+    scanner().Source().cancel();
+    ASSERT_FALSE(einfach.bild.isNull());
+    setzen("three-pass", true);
+    for (const QString& folge : { u"RGB"_s, u"BGR"_s }) {
+        SCOPED_TRACE(folge.toStdString());
+        setzen("three-pass-order", folge);
+        const CTwain::Seite drei = CTwain::ScanneSeite(scanner().Source(), CUtilBitmap::kFullPixelBudget);
+        scanner().Source().cancel();
+        EXPECT_EQ(drei.bild.convertToFormat(QImage::Format_RGB32), einfach.bild.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+TEST_F(ScannerTest, AHandScannerPageIsAsHighAsItsLines)
+{
+    ASSERT_TRUE(scanner().OpenSource());
+    setzen("hand-scanner", true);
+    setzen("resolution", 50.0);
+    const CTwain::Seite seite = CTwain::ScanneSeite(scanner().Source(), CUtilBitmap::kFullPixelBudget);
+    scanner().Source().cancel();
+    ASSERT_EQ(seite.status, scanner::Status::Good);
+    EXPECT_EQ(seite.parameter.lines, -1) << "no height known before";
+    EXPECT_EQ(seite.bild.size(), QSize(216, 334)); // 11 cm at 50 dpi, the lines delivered
+}
+
+TEST_F(ScannerTest, ADeviceErrorEndsTheBatchWithOneMessageAndTheWindowStaysUsable)
+{
+    oeffnen(true);
+    scanner().OnScannenDatenbank();
+    ASSERT_TRUE(scanner().IsSourceEnabled());
+    struct Fall
+    {
+        const char* wert;
+        scanner::Status status;
+    };
+    const Fall faelle[] = {
+        { "SANE_STATUS_JAMMED", scanner::Status::Jammed },
+        { "SANE_STATUS_COVER_OPEN", scanner::Status::CoverOpen },
+        { "SANE_STATUS_IO_ERROR", scanner::Status::IoError },
+        { "SANE_STATUS_NO_MEM", scanner::Status::NoMem },
+        { "SANE_STATUS_ACCESS_DENIED", scanner::Status::AccessDenied },
+    };
+    waehlen("source", u"Automatic Document Feeder"_s);
+    zahl("resolution", 50);
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.wert);
+        m_fake.meldungen.clear();
+        waehlen("read-return-value", QString::fromLatin1(fall.wert));
+        scannen();
+        EXPECT_EQ(m_fake.meldungen,
+            QStringList { u"1:"_s + StringTable::format(9964, { scanner::statusText(fall.status) }) });
+        EXPECT_TRUE(records().empty());
+        EXPECT_TRUE(scanner().Fenster()->ScannenKnopf()->isEnabled());
+    }
+    // A cancelled read is silent.
+    m_fake.meldungen.clear();
+    waehlen("read-return-value", u"SANE_STATUS_CANCELLED"_s);
+    scannen();
+    EXPECT_TRUE(m_fake.meldungen.isEmpty());
+    // Back to normal, the same window scans again.
+    waehlen("read-return-value", u"Default"_s);
+    waehlen("source", u"Flatbed"_s);
+    scannen();
+    EXPECT_TRUE(m_fake.meldungen.isEmpty());
+    EXPECT_EQ(records().size(), 1u);
+}
+
+TEST_F(ScannerTest, CancelDuringASlowScanStopsWithinASecondAndStoresNothing)
+{
+    oeffnen(true);
+    scanner().OnScannenDatenbank();
+    waehlen("mode", u"Color"_s);
+    zahl("resolution", 600);
+    setzen("read-delay", true);
+    setzen("read-delay-duration", 200000);
+    QTest::mouseClick(scanner().Fenster()->ScannenKnopf(), Qt::LeftButton);
+    ASSERT_TRUE(scanner().IsTransferring());
+    QTest::qWait(300);
+    ASSERT_TRUE(scanner().IsTransferring()) << "the slowed scan is still reading";
+    QElapsedTimer uhr;
+    uhr.start();
+    // Esc in the source's window cancels the scan and leaves the window open.
+    QTest::keyClick(scanner().Fenster(), Qt::Key_Escape);
+    EXPECT_FALSE(scanner().IsTransferring());
+    EXPECT_TRUE(scanner().IsSourceEnabled());
+    // Closing joins the worker: it has left the device within a second.
+    QTest::mouseClick(scanner().Fenster()->SchliessenKnopf(), Qt::LeftButton);
+    EXPECT_LT(uhr.elapsed(), 1000);
+    EXPECT_FALSE(scanner().IsSourceOpen());
+    QTest::qWait(50);
+    EXPECT_TRUE(records().empty());
+    EXPECT_EQ(m_liste.GetSize(), 0);
+    EXPECT_TRUE(m_fake.meldungen.isEmpty());
+}
+
+TEST_F(ScannerTest, APageBeyondTheBudgetOrWithoutParametersEndsTheBatch)
+{
+    oeffnen(true);
+    scanner().OnScannenDatenbank();
+    zahl("resolution", 50);
+    // 157 x 196 pixels against a budget of 10,000.
+    scanner().SetPixelBudget(10000);
+    scannen();
+    EXPECT_EQ(m_fake.meldungen, QStringList { u"1:"_s + StringTable::load(9965) });
+    EXPECT_TRUE(records().empty());
+
+    // A hand scanner's growing page is stopped as well.
+    m_fake.meldungen.clear();
+    setzen("hand-scanner", true);
+    scanner().SetPixelBudget(216 * 100);
+    scannen();
+    EXPECT_EQ(m_fake.meldungen, QStringList { u"1:"_s + StringTable::load(9965) });
+    EXPECT_TRUE(records().empty());
+
+    // A page whose parameters the device refused ends the loop instead of asking again.
+    m_fake.meldungen.clear();
+    scanner().SetPixelBudget(CUtilBitmap::kFullPixelBudget);
+    scanner().TransferImages();
+    ASSERT_TRUE(scanner().IsTransferring());
+    CTwain::Seite ohne;
+    ohne.status = scanner::Status::Inval;
+    ohne.bOhneParameter = true;
+    scanner().SeiteErhalten(ohne);
+    EXPECT_FALSE(scanner().IsTransferring());
+    EXPECT_EQ(m_fake.meldungen,
+        QStringList { u"1:"_s + StringTable::format(9967, { scanner::statusText(scanner::Status::Inval) }) });
+    // The page under way when the batch ended is dropped.
+    QTest::qWait(500);
+    EXPECT_TRUE(records().empty());
+}
+
+TEST_F(ScannerTest, ScanIntoAFileWritesEachScanWhereTheUserSaid)
+{
+    QList<FileDialogAnfrage> anfragen;
+    QStringList antworten { m_tmp.file(u"x.png"_s), m_tmp.file(u"Seite.TIFF"_s), m_tmp.file(u"y.foo"_s), QString() };
+    FileDialogs::SetRunner([&](const FileDialogAnfrage& anfrage) {
+        anfragen.append(anfrage);
+        FileDialogErgebnis e;
+        const QString strAntwort = antworten.isEmpty() ? QString() : antworten.takeFirst();
+        e.bOk = !strAntwort.isEmpty();
+        e.strPfad = strAntwort;
+        e.nFilterIndex = 2; // TIFF, for a name without a known extension
+        return e;
+    });
+    scanner().OnScannenDatei();
+    ASSERT_EQ(anfragen.size(), 1);
+    EXPECT_EQ(anfragen[0].filter,
+        FileDialogs::ConvertFilter(u"Windows oder OS/2 Bitmap (*.bmp)|*.bmp|Tagged Image File Format (*.tif, *.tiff)|"
+                                   u"*.tif|Portable Network Graphics (*.png)|*.png|JPEG - JFIF-kompatibel (*.jpg, "
+                                   u"*.jpeg)|*.jpg||"_s));
+    EXPECT_EQ(anfragen[0].filter.size(), 4);
+    ASSERT_TRUE(scanner().IsSourceEnabled());
+    EXPECT_TRUE(scanner().IsScanIntoFile());
+    setzen("resolution", 50.0);
+    setzen("test-picture", u"Solid white"_s);
+
+    struct Fall
+    {
+        QString datei;
+        QString format;
+    };
+    const Fall faelle[] = {
+        { m_tmp.file(u"x.png"_s), u"PNG"_s },
+        { m_tmp.file(u"Seite.TIFF"_s), u"TIFF"_s },
+        { m_tmp.file(u"y.foo.tif"_s), u"TIFF"_s }, // the chosen filter's type appended
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.datei.toStdString());
+        m_fake.meldungen.clear();
+        EXPECT_EQ(scanner().ZielDatei(), fall.datei);
+        scannen();
+        // ImageMagick reads what was written.
+        QProcess identify;
+        identify.start(u"identify"_s, { u"-format"_s, u"%m %w %h %[fx:mean]"_s, fall.datei });
+        ASSERT_TRUE(identify.waitForFinished(20000));
+        EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()).trimmed(), fall.format + u" 157 196 1"_s);
+        EXPECT_EQ(m_fake.meldungen, QStringList { u"4:"_s + StringTable::format(393, { fall.datei }) });
+    }
+    // After each file the dialog came again; the last one was cancelled: no target now, and
+    // the next scan asks first (cancelled again: nothing written).
+    EXPECT_EQ(anfragen.size(), 4);
+    EXPECT_TRUE(scanner().ZielDatei().isEmpty());
+    m_fake.meldungen.clear();
+    scannen();
+    EXPECT_EQ(anfragen.size(), 5);
+    EXPECT_TRUE(m_fake.meldungen.isEmpty());
+    EXPECT_EQ(m_liste.GetSize(), 0);
+
+    // Cancelled at the start: no window.
+    QTest::mouseClick(scanner().Fenster()->SchliessenKnopf(), Qt::LeftButton);
+    scanner().OnScannenDatei();
+    EXPECT_EQ(anfragen.size(), 6);
+    EXPECT_FALSE(scanner().IsSourceEnabled());
+}
+
+TEST(ScannerFormate, ExtensionsAndFiltersGiveTheFileFormat)
+{
+    using S = CScannerBefehle;
+    const int alle = S::FLAG_BMP | S::FLAG_TIFF | S::FLAG_PNG | S::FLAG_JFIF;
+    struct Fall
+    {
+        const char* pfad;
+        int flags;
+        int format;
+    };
+    const Fall faelle[] = {
+        { "/a/x.bmp", alle, S::FORMAT_BMP },
+        { "/a/x.BMP", alle, S::FORMAT_BMP },
+        { "/a/x.tif", alle, S::FORMAT_TIFF },
+        { "/a/x.Tiff", alle, S::FORMAT_TIFF },
+        { "/a/x.tif", S::FLAG_TIFFMULTI, S::FORMAT_TIFFMULTI },
+        { "/a/x.png", alle, S::FORMAT_PNG },
+        { "/a/x.jpg", alle, S::FORMAT_JFIF },
+        { "/a/x.JPEG", alle, S::FORMAT_JFIF },
+        { "/a/x.gif", alle, -1 },
+        { "/a/x", alle, -1 },
+        { "/a.png/x", alle, -1 },
+    };
+    for (const Fall& fall : faelle)
+        EXPECT_EQ(S::FormatVonEndung(QString::fromLatin1(fall.pfad), fall.flags), fall.format) << fall.pfad;
+
+    // Only the types the flags allow, in their order, each counted once.
+    EXPECT_EQ(S::Filter(S::FLAG_JFIF), u"JPEG - JFIF-kompatibel (*.jpg, *.jpeg)|*.jpg||"_s);
+    EXPECT_EQ(S::Filter(0), QString());
+    EXPECT_EQ(S::FormatVonFilter(S::FLAG_PNG | S::FLAG_JFIF, 2), S::FORMAT_JFIF);
+    EXPECT_EQ(S::FormatVonFilter(S::FLAG_TIFFMULTI | S::FLAG_PNG, 1), S::FORMAT_TIFFMULTI);
+    EXPECT_EQ(S::FormatVonFilter(alle, 5), -1);
+    EXPECT_EQ(S::Endung(S::FORMAT_JFIF), u".jpg"_s);
+}
+
+TEST_F(ScannerTest, ChoosingTheSourceKeepsItAndCancelKeepsThePreviousOne)
+{
+    struct Schritt
+    {
+        const char* name;
+        QString waehlen; // empty: cancel
+        QString erwartet;
+        bool offen;
+    };
+    const Schritt schritte[] = {
+        { "test:1 chosen", u"test:1"_s, u"test:1"_s, true },
+        { "cancelled", QString(), u"test:1"_s, false },
+        { "test:0 chosen", u"test:0"_s, u"test:0"_s, true },
+    };
+    m_pScanner = std::make_unique<CScannerBefehle>(m_kuvo, m_liste, umgebung(), nullptr);
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.name);
+        QStringList gelistet;
+        QTimer::singleShot(0, [&] {
+            auto* pDlg = qobject_cast<CDlgScannerQuelle*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(pDlg);
+            QTreeWidget* pListe = pDlg->Liste();
+            for (int i = 0; i < pListe->topLevelItemCount(); ++i)
+                gelistet.append(pListe->topLevelItem(i)->text(2));
+            if (s.waehlen.isEmpty()) {
+                pDlg->reject();
+                return;
+            }
+            pListe->setCurrentItem(pListe->findItems(s.waehlen, Qt::MatchExactly, 2).value(0));
+            pDlg->accept();
+        });
+        m_pScanner->OnScannerQuelle();
+        EXPECT_EQ(gelistet, QStringList({ u"test:0"_s, u"test:1"_s }));
+        EXPECT_EQ(CIniFile::GetProgramString(SettingsKeys::Scanner::Quelle), s.erwartet);
+        EXPECT_EQ(m_pScanner->SourceName(), s.erwartet);
+        EXPECT_EQ(m_pScanner->IsSourceOpen(), s.offen);
+        if (s.offen) {
+            EXPECT_EQ(m_pScanner->Source().name(), s.erwartet);
+        }
+    }
+    // A new run takes the kept source.
+    m_pScanner = std::make_unique<CScannerBefehle>(m_kuvo, m_liste, umgebung(), nullptr);
+    ASSERT_TRUE(m_pScanner->InitTwain());
+    EXPECT_EQ(m_pScanner->SourceName(), u"test:0"_s);
+}
+
+TEST_F(ScannerTest, TheWindowKeepsResponsiveWhileASlowScanRuns)
+{
+    oeffnen(true);
+    scanner().OnScannenDatenbank();
+    waehlen("mode", u"Color"_s);
+    zahl("resolution", 300);
+    setzen("read-delay", true);
+    setzen("read-delay-duration", 100000);
+    // A 20 ms timer of the window measures how late it fires while the pages are read.
+    QElapsedTimer uhr;
+    qint64 nLetzte = -1;
+    qint64 nSpaetest = 0;
+    QTimer takt;
+    takt.setInterval(20);
+    QObject::connect(&takt, &QTimer::timeout, [&] {
+        const qint64 jetzt = uhr.elapsed();
+        if (nLetzte >= 0)
+            nSpaetest = qMax(nSpaetest, jetzt - nLetzte - 20);
+        nLetzte = jetzt;
+    });
+    QTest::mouseClick(scanner().Fenster()->ScannenKnopf(), Qt::LeftButton);
+    uhr.start();
+    takt.start();
+    QTest::qWait(1500);
+    EXPECT_TRUE(scanner().IsTransferring()) << "still reading the slowed page";
+    takt.stop();
+    EXPECT_LE(nSpaetest, 100);
+    scanner().CancelAllTransfers();
+}
