@@ -82,7 +82,8 @@ protected:
     }
     void zahl(const char* name, double wert)
     {
-        auto* pSpin = qobject_cast<QDoubleSpinBox*>(scanner().Fenster()->OptionFeld(QString::fromLatin1(name)));
+        auto* pSpin
+            = qobject_cast<QDoubleSpinBox*>(scanner().Fenster()->OptionFeld(QString::fromLatin1(name)));
         ASSERT_TRUE(pSpin) << name;
         pSpin->setValue(wert);
         QCoreApplication::processEvents();
@@ -174,8 +175,10 @@ TEST_F(ScannerTest, EachFrameTypeGivesThePixelsOfTheTestPicture)
     const Fall faelle[] = {
         { "grey 8 white", u"Gray"_s, 8, u"Solid white"_s, { { { 10, 10 }, weiss } } },
         { "grey 8 black", u"Gray"_s, 8, u"Solid black"_s, { { { 10, 10 }, schwarz } } },
-        { "grey 1 black", u"Gray"_s, 1, u"Solid black"_s, { { { 10, 10 }, schwarz }, { { 156, 195 }, schwarz } } },
-        { "grey 1 white", u"Gray"_s, 1, u"Solid white"_s, { { { 10, 10 }, weiss }, { { 156, 195 }, weiss } } },
+        { "grey 1 black", u"Gray"_s, 1, u"Solid black"_s,
+            { { { 10, 10 }, schwarz }, { { 156, 195 }, schwarz } } },
+        { "grey 1 white", u"Gray"_s, 1, u"Solid white"_s,
+            { { { 10, 10 }, weiss }, { { 156, 195 }, weiss } } },
         { "grey 16 white", u"Gray"_s, 16, u"Solid white"_s, { { { 10, 10 }, weiss } } },
         { "colour 16 white", u"Color"_s, 16, u"Solid white"_s, { { { 10, 10 }, weiss } } },
         { "colour 8 black", u"Color"_s, 8, u"Solid black"_s, { { { 10, 10 }, schwarz } } },
@@ -225,7 +228,8 @@ TEST_F(ScannerTest, EachFrameTypeGivesThePixelsOfTheTestPicture)
         setzen("three-pass-order", folge);
         const CTwain::Seite drei = CTwain::ScanneSeite(scanner().Source(), CUtilBitmap::kFullPixelBudget);
         scanner().Source().cancel();
-        EXPECT_EQ(drei.bild.convertToFormat(QImage::Format_RGB32), einfach.bild.convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(drei.bild.convertToFormat(QImage::Format_RGB32),
+            einfach.bild.convertToFormat(QImage::Format_RGB32));
     }
 }
 
@@ -350,7 +354,8 @@ TEST_F(ScannerTest, APageBeyondTheBudgetOrWithoutParametersEndsTheBatch)
 TEST_F(ScannerTest, ScanIntoAFileWritesEachScanWhereTheUserSaid)
 {
     QList<FileDialogAnfrage> anfragen;
-    QStringList antworten { m_tmp.file(u"x.png"_s), m_tmp.file(u"Seite.TIFF"_s), m_tmp.file(u"y.foo"_s), QString() };
+    QStringList antworten { m_tmp.file(u"x.png"_s), m_tmp.file(u"Seite.TIFF"_s), m_tmp.file(u"y.foo"_s),
+        QString() };
     FileDialogs::SetRunner([&](const FileDialogAnfrage& anfrage) {
         anfragen.append(anfrage);
         FileDialogErgebnis e;
@@ -363,9 +368,10 @@ TEST_F(ScannerTest, ScanIntoAFileWritesEachScanWhereTheUserSaid)
     scanner().OnScannenDatei();
     ASSERT_EQ(anfragen.size(), 1);
     EXPECT_EQ(anfragen[0].filter,
-        FileDialogs::ConvertFilter(u"Windows oder OS/2 Bitmap (*.bmp)|*.bmp|Tagged Image File Format (*.tif, *.tiff)|"
-                                   u"*.tif|Portable Network Graphics (*.png)|*.png|JPEG - JFIF-kompatibel (*.jpg, "
-                                   u"*.jpeg)|*.jpg||"_s));
+        FileDialogs::ConvertFilter(
+            u"Windows oder OS/2 Bitmap (*.bmp)|*.bmp|Tagged Image File Format (*.tif, *.tiff)|"
+            u"*.tif|Portable Network Graphics (*.png)|*.png|JPEG - JFIF-kompatibel (*.jpg, "
+            u"*.jpeg)|*.jpg||"_s));
     EXPECT_EQ(anfragen[0].filter.size(), 4);
     ASSERT_TRUE(scanner().IsSourceEnabled());
     EXPECT_TRUE(scanner().IsScanIntoFile());
@@ -378,8 +384,7 @@ TEST_F(ScannerTest, ScanIntoAFileWritesEachScanWhereTheUserSaid)
         QString format;
     };
     const Fall faelle[] = {
-        { m_tmp.file(u"x.png"_s), u"PNG"_s },
-        { m_tmp.file(u"Seite.TIFF"_s), u"TIFF"_s },
+        { m_tmp.file(u"x.png"_s), u"PNG"_s }, { m_tmp.file(u"Seite.TIFF"_s), u"TIFF"_s },
         { m_tmp.file(u"y.foo.tif"_s), u"TIFF"_s }, // the chosen filter's type appended
     };
     for (const Fall& fall : faelle) {
@@ -391,7 +396,8 @@ TEST_F(ScannerTest, ScanIntoAFileWritesEachScanWhereTheUserSaid)
         QProcess identify;
         identify.start(u"identify"_s, { u"-format"_s, u"%m %w %h %[fx:mean]"_s, fall.datei });
         ASSERT_TRUE(identify.waitForFinished(20000));
-        EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()).trimmed(), fall.format + u" 157 196 1"_s);
+        EXPECT_EQ(
+            QString::fromUtf8(identify.readAllStandardOutput()).trimmed(), fall.format + u" 157 196 1"_s);
         EXPECT_EQ(m_fake.meldungen, QStringList { u"4:"_s + StringTable::format(393, { fall.datei }) });
     }
     // After each file the dialog came again; the last one was cancelled: no target now, and
