@@ -8,6 +8,7 @@
 #include "resources/StringTable.h"
 
 #include <QtCore/QStringList>
+#include <QtCore/QTimer>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,8 @@ public:
 };
 
 CTwain::CTwain()
-    : m_nBudget(CUtilBitmap::kFullPixelBudget)
+    : m_pKontext(std::make_unique<QObject>())
+    , m_nBudget(CUtilBitmap::kFullPixelBudget)
 {
 }
 
@@ -222,34 +224,54 @@ void CTwain::SeiteErhalten(Seite& seite)
 {
     if (!m_bUebertragung)
         return;
+    // Each page is taken from an event of its own, so the window paints, its timers run and
+    // the page shows before the next one is taken.
+    m_eingang.push_back(std::move(seite));
+    EingangPlanen();
+}
+
+void CTwain::EingangPlanen()
+{
+    if (m_bEingangGeplant || m_eingang.empty())
+        return;
+    m_bEingangGeplant = true;
+    QTimer::singleShot(0, m_pKontext.get(), [this] {
+        m_bEingangGeplant = false;
+        // Storing a page may wait for the user (a save dialog without a database): the next
+        // page waits until the one before is done.
+        if (m_bImEmpfang || m_eingang.empty())
+            return;
+        Seite seite = std::move(m_eingang.front());
+        m_eingang.pop_front();
+        m_bImEmpfang = true;
+        if (m_bUebertragung)
+            SeiteVerarbeiten(seite);
+        m_bImEmpfang = false;
+        EingangPlanen();
+    });
+}
+
+void CTwain::SeiteVerarbeiten(Seite& seite)
+{
     const bool bErste = m_nSeiten == 0;
     if (seite.status == scanner::Status::Good) {
         ++m_nSeiten;
-        switch (CheckTransfer(seite.parameter)) {
-        case 0:
-            if (!TransferImage(seite.bild)) {
-                BatchEnde();
-                return;
-            }
-            break;
-        case 1:
-            if (!EndTransfer()) {
-                BatchEnde();
-                return;
-            }
-            break;
-        default:
+        const int nEntscheidung = CheckTransfer(seite.parameter);
+        if (nEntscheidung != 0 && nEntscheidung != 1) {
             CancelAllTransfers();
             return;
         }
-        if (m_bUebertragung)
+        // The next page is read while this one is stored.
+        if (m_nPending < 0 || m_nPending > 1)
             SeiteAnfordern();
+        const bool bWeiter = nEntscheidung == 0 ? TransferImage(seite.bild) : EndTransfer();
+        if (!bWeiter && m_bUebertragung)
+            CancelAllTransfers();
         return;
     }
     // The batch ends here, whatever went wrong. A feeder that ran empty after its pages is
-    // the normal end; the user's cancel is silent.
-    m_quelle.cancel();
-    BatchEnde();
+    // the normal end; the user's cancel is silent. A page under way is cancelled with it.
+    CancelAllTransfers();
     if (seite.bZuGross) {
         OnTransferFehler(StringTable::load(9965));
     } else if (seite.bOhneParameter) {
@@ -294,6 +316,7 @@ void CTwain::CancelAllTransfers()
 
 void CTwain::BatchEnde()
 {
+    m_eingang.clear();
     if (m_bUebertragung) {
         m_bUebertragung = false;
         m_nPending = 0;

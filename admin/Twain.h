@@ -19,9 +19,11 @@
 #include "admin/DlgScanner.h"
 #include "platform/sane/Scanner.h"
 
+#include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtGui/QImage>
+#include <deque>
 #include <memory>
 
 class QWidget;
@@ -103,9 +105,10 @@ public:
     /// Reads one page of `quelle` (a scan already cancelled or failing included); the job
     /// of the worker, a pure function of the handle and the budget.
     static Seite ScanneSeite(scanner::ScannerHandle& quelle, qint64 nBudget);
-    /// A page job's result on the GUI thread: takes the page and asks for the next one, or
-    /// ends the batch (a device error, a page beyond the budget, missing parameters) with
-    /// one message. Results that arrive after the batch ended are dropped.
+    /// A page job's result on the GUI thread, taken from an event of its own (so the window
+    /// serves its events between pages): the page is stored and the next one asked for, or
+    /// the batch ends (a device error, a page beyond the budget, missing parameters) with one
+    /// message. Results that arrive after the batch ended are dropped.
     void SeiteErhalten(Seite& seite);
 
 protected:
@@ -115,6 +118,8 @@ protected:
 private:
     class CWarteschlange;
     void SeiteAnfordern();
+    void SeiteVerarbeiten(Seite& seite);
+    void EingangPlanen();
     void BatchEnde();
 
     scanner::ScannerHandle m_quelle;
@@ -125,6 +130,13 @@ private:
     bool m_bUebertragung = false;
     /// Pages taken in the running batch.
     int m_nSeiten = 0;
+    /// Pages received and not yet taken, in order.
+    std::deque<Seite> m_eingang;
+    bool m_bEingangGeplant = false;
+    /// A page is being taken (its storing may run a dialog's event loop).
+    bool m_bImEmpfang = false;
+    /// The context of the queued calls that take pages; dies with this object.
+    std::unique_ptr<QObject> m_pKontext;
     qint64 m_nBudget;
     QPointer<CDlgScanner> m_pFenster;
     std::unique_ptr<CWarteschlange> m_pWarteschlange;

@@ -156,41 +156,57 @@ QImage ScanPage::image() const
         height = qMin(height, wholeLines(m_frames[k]));
     if (height <= 0)
         return {};
+    const auto line = [&p](const Frame& f, int y) {
+        return reinterpret_cast<const uchar*>(f.bytes.constData()) + qint64(y) * p.bytesPerLine;
+    };
     if (p.frame == Parameters::Frame::Gray) {
         QImage image(width, height, QImage::Format_Grayscale8);
         if (image.isNull())
             return {};
         for (int y = 0; y < height; ++y) {
-            const uchar* line
-                = reinterpret_cast<const uchar*>(m_frames[0].bytes.constData()) + qint64(y) * p.bytesPerLine;
+            const uchar* in = line(m_frames[0], y);
             uchar* out = image.scanLine(y);
-            for (int x = 0; x < width; ++x)
-                out[x] = sample(line, p.depth, x);
+            if (p.depth == 8) {
+                std::memcpy(out, in, size_t(width));
+            } else {
+                for (int x = 0; x < width; ++x)
+                    out[x] = sample(in, p.depth, x);
+            }
         }
         return image;
     }
-    QImage image(width, height, QImage::Format_RGB888);
+    // Colour pages are 32-bit RGB, the form the rest of the program draws and encodes from.
+    QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
         return {};
+    // In colour a set bit is full intensity (only grey line art counts a set bit as black).
+    const auto channel = [&p](const uchar* in, qint64 index) -> uint {
+        return p.depth == 1 ? uint(255 - sample(in, 1, index)) : sample(in, p.depth, index);
+    };
     if (p.frame == Parameters::Frame::Rgb) {
         for (int y = 0; y < height; ++y) {
-            const uchar* line
-                = reinterpret_cast<const uchar*>(m_frames[0].bytes.constData()) + qint64(y) * p.bytesPerLine;
-            uchar* out = image.scanLine(y);
-            for (qint64 i = 0; i < qint64(width) * 3; ++i)
-                out[i] = p.depth == 1 ? uchar(255 - sample(line, 1, i)) : sample(line, p.depth, i);
+            const uchar* in = line(m_frames[0], y);
+            QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+            if (p.depth == 8) {
+                for (int x = 0; x < width; ++x, in += 3)
+                    out[x] = qRgb(in[0], in[1], in[2]);
+            } else {
+                for (int x = 0; x < width; ++x)
+                    out[x] = qRgb(channel(in, 3 * qint64(x)), channel(in, 3 * qint64(x) + 1),
+                        channel(in, 3 * qint64(x) + 2));
+            }
         }
         return image;
     }
+    image.fill(0xFF000000u);
     for (int k = 0; k < m_frameCount; ++k) {
         const Frame& f = m_frames[k];
-        const int channel = channelOf(f.parameters.frame);
+        const int shift = 16 - 8 * channelOf(f.parameters.frame);
         for (int y = 0; y < height; ++y) {
-            const uchar* line
-                = reinterpret_cast<const uchar*>(f.bytes.constData()) + qint64(y) * p.bytesPerLine;
-            uchar* out = image.scanLine(y) + channel;
+            const uchar* in = line(f, y);
+            QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < width; ++x)
-                out[x * 3] = p.depth == 1 ? uchar(255 - sample(line, 1, x)) : sample(line, p.depth, x);
+                out[x] |= channel(in, x) << shift;
         }
     }
     return image;

@@ -40,7 +40,7 @@ public:
     /// True once the frame that was the last one has ended.
     bool complete() const { return m_complete; }
 
-    /// The picture: Grayscale8 for grey, RGB888 for colour (16-bit samples keep their high
+    /// The picture: Grayscale8 for grey, RGB32 for colour (16-bit samples keep their high
     /// byte). Null before complete() or when no whole line arrived.
     QImage image() const;
     Error error() const { return m_error; }

@@ -337,13 +337,16 @@ TEST_F(ScannerTest, APageBeyondTheBudgetOrWithoutParametersEndsTheBatch)
     // A page whose parameters the device refused ends the loop instead of asking again.
     m_fake.meldungen.clear();
     scanner().SetPixelBudget(CUtilBitmap::kFullPixelBudget);
+    // The device's own page is slowed, so the refused parameters come first.
+    setzen("read-delay", true);
+    setzen("read-delay-duration", 200000);
     scanner().TransferImages();
     ASSERT_TRUE(scanner().IsTransferring());
     CTwain::Seite ohne;
     ohne.status = scanner::Status::Inval;
     ohne.bOhneParameter = true;
     scanner().SeiteErhalten(ohne);
-    EXPECT_FALSE(scanner().IsTransferring());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !scanner().IsTransferring(); }, 5000));
     EXPECT_EQ(m_fake.meldungen,
         QStringList { u"1:"_s + StringTable::format(9967, { scanner::statusText(scanner::Status::Inval) }) });
     // The page under way when the batch ended is dropped.

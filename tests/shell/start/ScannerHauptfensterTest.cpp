@@ -125,7 +125,8 @@ TEST_F(ScannerHauptfensterTest, TheChosenSourceScansTheFeedersPagesIntoTheDataba
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
 
     const QString strDb = strUrlaub + u"/Korvinax.db"_s;
-    EXPECT_EQ(scannerSql(strDb, u"SELECT count(*) FROM [TEXT] WHERE Herkunft = 'Bild ist vom Scanner'"_s), u"10"_s);
+    EXPECT_EQ(
+        scannerSql(strDb, u"SELECT count(*) FROM [TEXT] WHERE Herkunft = 'Bild ist vom Scanner'"_s), u"10"_s);
     for (const QString& strKey : scannerSql(strDb, u"SELECT ID FROM [TEXT]"_s).split(u'\n')) {
         const QString strDatei = pDoc->GetKuvo()->GetBildPath(QString(), strKey.toLongLong(), u"jpg"_s);
         EXPECT_EQ(QImageReader(strDatei).size(), QSize(157, 196)) << qPrintable(strDatei);
