@@ -120,7 +120,7 @@ void CScannerBefehle::OnScannenDatei()
 
 bool CScannerBefehle::SupportsXferMech(int) const
 {
-    return const_cast<CScannerBefehle*>(this)->IsSourceOpen();
+    return IsSourceOpen();
 }
 
 bool CScannerBefehle::SetupFileScan()
@@ -207,6 +207,11 @@ bool CScannerBefehle::ChooseScanFile()
     return true;
 }
 
+bool CScannerBefehle::VorUebertragung()
+{
+    return !m_bScanInFile || !m_strZielDatei.isEmpty() || ChooseScanFile();
+}
+
 void CScannerBefehle::OnImageReceived(const QImage& bild)
 {
     if (!m_bScanInFile) {
@@ -214,8 +219,7 @@ void CScannerBefehle::OnImageReceived(const QImage& bild)
             .FromHBITMAP(bild, StringTable::load(Res::IDS_BILD_VOM_SCANNER), -2);
         return;
     }
-    // A scan after a cancelled choice asks for its file now.
-    if (m_strZielDatei.isEmpty() && !ChooseScanFile())
+    if (m_strZielDatei.isEmpty())
         return;
     const int nQualitaet = CIniFile::GetProgramInt(SettingsKeys::Write::BitmapQuality);
     if (!CBitmapSpeichern::SaveHBITMAPtoFile(bild, m_strZielDatei, nQualitaet)) {

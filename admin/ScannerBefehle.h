@@ -61,6 +61,8 @@ public:
     /// The extension of `nFormat` (".png").
     static QString Endung(int nFormat);
 
+    /// In file mode a scan after a cancelled choice asks for its file first.
+    bool VorUebertragung() override;
     void OnImageReceived(const QImage& bild) override;
     void OnTransferFehler(const QString& strText) override;
 

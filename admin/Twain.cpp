@@ -150,7 +150,7 @@ bool CTwain::IstEinzug() const
 
 void CTwain::TransferImages()
 {
-    if (m_bUebertragung || !m_quelle.isOpen())
+    if (m_bUebertragung || !m_quelle.isOpen() || !VorUebertragung())
         return;
     m_bUebertragung = true;
     m_nSeiten = 0;

@@ -74,6 +74,8 @@ public:
 
     /// Starts a batch of transfers (the source window's "Scannen").
     void TransferImages();
+    /// Runs before a batch starts; false starts none.
+    virtual bool VorUebertragung() { return true; }
     /// Decides on a page by its parameters: 0 take it, 1 skip it, 2 cancel all.
     virtual int CheckTransfer(const scanner::Parameters& parameter);
     /// Takes a page: hands it to OnImageReceived; true while more pages are pending.

@@ -26,10 +26,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
@@ -60,8 +60,9 @@ void referenz(benchmark::State& state)
         QProcess scanimage;
         scanimage.start(QStringLiteral("scanimage"),
             { QStringLiteral("-d"), QStringLiteral("test:0"), QStringLiteral("--source"),
-                QStringLiteral("Automatic Document Feeder"), QStringLiteral("--mode"), QStringLiteral("Color"),
-                QStringLiteral("--resolution"), QStringLiteral("300"), QStringLiteral("--format=jpeg"),
+                QStringLiteral("Automatic Document Feeder"), QStringLiteral("--mode"),
+                QStringLiteral("Color"), QStringLiteral("--resolution"), QStringLiteral("300"),
+                QStringLiteral("--format=jpeg"),
                 QStringLiteral("--batch=") + ziel.filePath(QStringLiteral("seite%d.jpg")) });
         const bool ok = scanimage.waitForFinished(120000);
         state.PauseTiming();
@@ -99,8 +100,8 @@ void unsere(benchmark::State& state)
         dienste.document.pictureDocument = &bildDokument;
         CoreServices::Scope scope(dienste);
         const QString strPfad = ziel.path() + u'/';
-        CKuvo::CreateDatenbank(
-            CKuvo::MakeDatenbankFileName(strPfad, true), 36, QStringLiteral("Scanner"), true, QString(), true);
+        CKuvo::CreateDatenbank(CKuvo::MakeDatenbankFileName(strPfad, true), 36, QStringLiteral("Scanner"),
+            true, QString(), true);
         CKuvoIni::SetDefaultDB(sammlungRegistrieren(QStringLiteral("Scanner"), ziel.path()));
         offen = kuvo.Open();
         CScannerBefehle scanner(kuvo, liste, {}, nullptr);

@@ -404,19 +404,25 @@ TEST_F(ScannerTest, ScanIntoAFileWritesEachScanWhereTheUserSaid)
         EXPECT_EQ(m_fake.meldungen, QStringList { u"4:"_s + StringTable::format(393, { fall.datei }) });
     }
     // After each file the dialog came again; the last one was cancelled: no target now, and
-    // the next scan asks first (cancelled again: nothing written).
+    // "Scannen" asks first: cancelled again, no scan starts.
     EXPECT_EQ(anfragen.size(), 4);
     EXPECT_TRUE(scanner().ZielDatei().isEmpty());
     m_fake.meldungen.clear();
-    scannen();
+    QTest::mouseClick(scanner().Fenster()->ScannenKnopf(), Qt::LeftButton);
     EXPECT_EQ(anfragen.size(), 5);
+    EXPECT_FALSE(scanner().IsTransferring());
     EXPECT_TRUE(m_fake.meldungen.isEmpty());
     EXPECT_EQ(m_liste.GetSize(), 0);
+    // Chosen this time: the scan goes there.
+    antworten = QStringList { m_tmp.file(u"z.bmp"_s), QString() };
+    scannen();
+    EXPECT_EQ(anfragen.size(), 7);
+    EXPECT_EQ(QImageReader(m_tmp.file(u"z.bmp"_s)).size(), QSize(157, 196));
 
     // Cancelled at the start: no window.
     QTest::mouseClick(scanner().Fenster()->SchliessenKnopf(), Qt::LeftButton);
     scanner().OnScannenDatei();
-    EXPECT_EQ(anfragen.size(), 6);
+    EXPECT_EQ(anfragen.size(), 8);
     EXPECT_FALSE(scanner().IsSourceEnabled());
 }
 
