@@ -85,6 +85,9 @@ public:
     /// Runs "Filmerstellung (DiaShow)" (32930) modally over `pParent` on the shown list;
     /// `rahmen` opens the settings sheet's pages.
     void Filmerstellung(IRahmenDienste& rahmen, QWidget* pParent);
+    /// Runs "Filmerstellung (Filmfahrt)" (32951) modally over `pParent` on `bild`, the current
+    /// picture.
+    void Filmfahrt(CBild& bild, QWidget* pParent);
 
 private:
     CWndScreen::Anschluss m_vollbild;
