@@ -110,17 +110,18 @@ CDlgFilmfahrt::CDlgFilmfahrt(Anschluss anschluss, QWidget* pParent)
     setObjectName(u"dlg_%1"_s.arg(Res::IDD_FILMFAHRT));
     setWindowTitle(u"Filmerstellung (Filmfahrt)"_s);
     PrivateProfile* ini = Ini();
-    const auto zahl
-        = [ini](const SettingsKeys::IntKey& key) { return ini ? CIniFile::GetInt(*ini, key) : key.defaultValue; };
+    const auto zahl = [ini](const SettingsKeys::IntKey& key) {
+        return ini ? CIniFile::GetInt(*ini, key) : key.defaultValue;
+    };
 
-    m_pTitel = new CMyStaticTitel(u"#%1;%2;%3"_s.arg(Res::IDS_FAHRT_HINWEIS1)
-                                      .arg(Res::IDS_FAHRT_HINWEIS2)
-                                      .arg(Res::IDS_FAHRT_HINWEIS3),
+    m_pTitel = new CMyStaticTitel(
+        u"#%1;%2;%3"_s.arg(Res::IDS_FAHRT_HINWEIS1).arg(Res::IDS_FAHRT_HINWEIS2).arg(Res::IDS_FAHRT_HINWEIS3),
         this);
     m_pTitel->setObjectName(FahrtCtl(Res::IDC_FILM_TITEL));
     m_pDrawArea = new CDrawArea(this);
     m_pDrawArea->setObjectName(FahrtCtl(Res::IDC_FAHRT_BILD));
-    connect(&m_pDrawArea->Tracker(), &CMultiTracker::MultiTrackerMsg, this, &CDlgFilmfahrt::OnMultiTrackerMsg);
+    connect(
+        &m_pDrawArea->Tracker(), &CMultiTracker::MultiTrackerMsg, this, &CDlgFilmfahrt::OnMultiTrackerMsg);
 
     // The frames' column.
     m_pRechts = new QWidget(this);
@@ -228,7 +229,8 @@ CDlgFilmfahrt::CDlgFilmfahrt(Anschluss anschluss, QWidget* pParent)
     m_pDatei->setMinimumWidth(320);
     m_pDateiKnopf = new QPushButton(u"..."_s, m_pUnten);
     m_pDateiKnopf->setObjectName(FahrtCtl(Res::IDC_FILM_DATEI_KNOPF));
-    auto* hinweis = new QLabel(u"Wenn das Verzeichnis nicht vorhanden ist, so wird es neu angelegt."_s, m_pUnten);
+    auto* hinweis
+        = new QLabel(u"Wenn das Verzeichnis nicht vorhanden ist, so wird es neu angelegt."_s, m_pUnten);
     hinweis->setObjectName(FahrtCtl(Res::IDC_FILM_VERZEICHNIS_HINWEIS));
     QPalette palette = hinweis->palette();
     palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
@@ -476,7 +478,8 @@ void CDlgFilmfahrt::OnMultiTrackerMsg(CNewRectTracker* pTracker)
     const double fZoom = r.Width() > 0 && r.Height() > 0
         ? (double(m_nFilmBreite) / r.Width() + double(m_nFilmHoehe) / r.Height()) / 2
         : 0.0;
-    m_pInfo->setText(StringTable::format(Res::IDS_FAHRT_INFO, { r.left, r.top, r.Width(), r.Height(), fZoom }));
+    m_pInfo->setText(
+        StringTable::format(Res::IDS_FAHRT_INFO, { r.left, r.top, r.Width(), r.Height(), fZoom }));
 }
 
 void CDlgFilmfahrt::OnPosition(int nRahmen, int nMode)
@@ -537,11 +540,13 @@ bool CDlgFilmfahrt::FilmWerte(bool bPruefen, int& nBreite, int& nHoehe)
         return true;
     }
     if (bPruefen)
-        return PruefeZahl(m_pBreite, kFahrtMinFilm, kFahrtMaxFilm, nBreite) && PruefeZahl(m_pHoehe, kFahrtMinFilm, kFahrtMaxFilm, nHoehe);
+        return PruefeZahl(m_pBreite, kFahrtMinFilm, kFahrtMaxFilm, nBreite)
+            && PruefeZahl(m_pHoehe, kFahrtMinFilm, kFahrtMaxFilm, nHoehe);
     bool okB = false, okH = false;
     nBreite = m_pBreite->text().trimmed().toInt(&okB);
     nHoehe = m_pHoehe->text().trimmed().toInt(&okH);
-    return okB && okH && nBreite >= kFahrtMinFilm && nBreite <= kFahrtMaxFilm && nHoehe >= kFahrtMinFilm && nHoehe <= kFahrtMaxFilm;
+    return okB && okH && nBreite >= kFahrtMinFilm && nBreite <= kFahrtMaxFilm && nHoehe >= kFahrtMinFilm
+        && nHoehe <= kFahrtMaxFilm;
 }
 
 void CDlgFilmfahrt::OnFilmgroesse(bool bPruefen)
@@ -702,12 +707,13 @@ void CDlgFilmfahrt::OnErstellen()
     m_pFortschrittText->clear();
     m_pHinweisText->setText(StringTable::load(Res::IDS_ABBRECHEN_MIT_ESC));
     LongOperationPump pumpe(this);
-    m_ergebnis = CFilmfahrtWerk::Erstellen(pumpe, auftrag, *pSchreiber, m_bAbbruch, [this](int nFertig, int nGesamt) {
-        m_pFortschritt->setRange(0, std::max(1, nGesamt));
-        m_pFortschritt->setValue(nFertig);
-        m_pFortschrittText->setText(
-            nFertig > 0 ? StringTable::format(Res::IDS_D_VON_D, { nFertig, nGesamt }) : QString());
-    });
+    m_ergebnis = CFilmfahrtWerk::Erstellen(
+        pumpe, auftrag, *pSchreiber, m_bAbbruch, [this](int nFertig, int nGesamt) {
+            m_pFortschritt->setRange(0, std::max(1, nGesamt));
+            m_pFortschritt->setValue(nFertig);
+            m_pFortschrittText->setText(
+                nFertig > 0 ? StringTable::format(Res::IDS_D_VON_D, { nFertig, nGesamt }) : QString());
+        });
     m_pHinweisText->clear();
     Arbeiten(false);
     if (!m_ergebnis.strSchnittFehler.isEmpty())

@@ -223,6 +223,7 @@ FilmfahrtErgebnis CFilmfahrtWerk::Erstellen(LongOperationPump& pumpe, const Film
         ergebnis.strSchnittFehler = StringTable::format(
             Res::IDS_FAHRT_SCHNITT_FEHLER, { zustand.nSchnittFehler + 1, auftrag.nBreite, auftrag.nHoehe });
     ergebnis.bAbgebrochen = abbruch.load() && !zustand.bFehler && zustand.nSchnittFehler < 0;
-    ergebnis.bOk = !zustand.bFehler && zustand.nSchnittFehler < 0 && !ergebnis.bAbgebrochen && ergebnis.nBilder == n;
+    ergebnis.bOk
+        = !zustand.bFehler && zustand.nSchnittFehler < 0 && !ergebnis.bAbgebrochen && ergebnis.nBilder == n;
     return ergebnis;
 }

@@ -1003,7 +1003,9 @@ constexpr Entry kStrings[] = {
         u"Im Thesaurus sind alle Nummern bis %d vergeben.\nNeue Begriffe können nicht gespeichert "
         u"werden." },
     { 9902, u"Für den Thesaurus ist kein Globales Verzeichnis eingestellt (Einstellungen, Verzeichnisse)." },
-    { 9903, u"Das %d. Filmbild (%d × %d Bildpunkte) kann nicht aus dem Bild geschnitten werden: der Speicher reicht nicht." },
+    { 9903,
+        u"Das %d. Filmbild (%d × %d Bildpunkte) kann nicht aus dem Bild geschnitten werden: der Speicher "
+        u"reicht nicht." },
     { 9904, u"Bitte geben Sie eine Zeit zwischen %d und %d Sekunden ein." },
     { 9920, u"%s: %s" },
     { 9921, u"Der Datenbankordner ist schreibgeschützt." },
