@@ -16,6 +16,8 @@
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -48,6 +50,8 @@ public:
     }
     bool AddBild(const QImage&, int, bool) override
     {
+        if (m_nWarteMs > 0)
+            QThread::msleep(m_nWarteMs);
         ++m_nBilder;
         return true;
     }
@@ -58,6 +62,7 @@ public:
 
     int m_nFps = 0;
     int m_nBilder = 0;
+    int m_nWarteMs = 0; ///< each further picture takes this long
     QString m_strPfad;
     QSize m_groesse;
 };
@@ -357,6 +362,54 @@ TEST_F(DlgFilmfahrtTest, StartChecksNameFolderAndStoresTheKeys)
     auto zweiter = Dialog();
     EXPECT_EQ(Ctl<QLineEdit>(*zweiter, 8002)->text(), strAvi);
     EXPECT_EQ(Ctl<QComboBox>(*zweiter, 3115)->currentData().toInt(), nModus);
+}
+
+// Esc while the film is made ends it after the picture under way; meanwhile "Erstellen" and "Film
+// anzeigen" are disabled and the hint tells how to cancel; afterwards Enter does nothing and Esc
+// closes. "..." takes the chosen path.
+TEST_F(DlgFilmfahrtTest, EscWhileWorkingEndsTheFilmAndTheDialogIsIdleAgain)
+{
+    m_zaehler.m_nWarteMs = 20;
+    CDlgFilmfahrt::Anschluss a;
+    a.pIni = m_ini.get();
+    a.pSchreiber = &m_zaehler;
+    a.frageOptionen = [](QWidget*, AviOptionen&) { return true; };
+    a.dateiWaehlen = [this](QWidget*, const QString& strAlt) {
+        m_log << u"gewählt nach "_s + strAlt;
+        return m_tmp.file(u"gewaehlt.avi"_s);
+    };
+    CDlgFilmfahrt dlg(std::move(a));
+    dlg.SetBild(&m_bild);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    Ctl<QLineEdit>(dlg, 8002)->setText(u"alt.avi"_s);
+    Ctl<QPushButton>(dlg, 3102)->click();
+    EXPECT_EQ(m_log, QStringList { u"gewählt nach alt.avi"_s });
+    EXPECT_EQ(Ctl<QLineEdit>(dlg, 8002)->text(), m_tmp.file(u"gewaehlt.avi"_s));
+
+    QStringList waehrend;
+    QTimer::singleShot(300, &dlg, [&] {
+        waehrend << Ctl<QLabel>(dlg, 1302)->text();
+        for (int nId : { 2849, 2856 })
+            if (Ctl<QPushButton>(dlg, nId)->isEnabled())
+                waehrend << u"frei %1"_s.arg(nId);
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    });
+    Ctl<QPushButton>(dlg, 2849)->click();
+    EXPECT_EQ(waehrend, QStringList { u"Abbrechen mit Taste Esc"_s });
+    EXPECT_TRUE(dlg.Ergebnis().bAbgebrochen);
+    EXPECT_GE(dlg.Ergebnis().nBilder, 1);
+    EXPECT_LT(dlg.Ergebnis().nBilder, 125);
+    EXPECT_EQ(m_zaehler.m_nBilder, dlg.Ergebnis().nBilder);
+    EXPECT_FALSE(dlg.IstAktiv());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(Ctl<QLabel>(dlg, 1302)->text(), QString());
+    for (int nId : { 2849, 2856, int(CRueckmeldung::IDCANCEL) })
+        EXPECT_TRUE(Ctl<QPushButton>(dlg, nId)->isEnabled()) << nId;
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
 }
 
 } // namespace
