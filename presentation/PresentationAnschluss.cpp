@@ -144,8 +144,12 @@ void CPresentationBefehle::Filmfahrt(CBild& bild, QWidget* pParent)
 {
     CDlgFilmfahrt::Anschluss anschluss;
     anschluss.pIni = m_vollbild.pIni;
-    anschluss.filmAnzeigen = m_filmAnzeigen;
+    // The film player over the dialog, so it can be used while the dialog is open; it goes with
+    // the dialog and is made again over the main window when that asks for it.
+    QWidget* pDialog = nullptr;
+    anschluss.filmAnzeigen = [this, &pDialog](const QString& strPfad) { FilmAnzeigen(strPfad, pDialog); };
     CDlgFilmfahrt dlg(std::move(anschluss), pParent);
+    pDialog = &dlg;
     dlg.SetBild(&bild);
     dlg.exec();
 }

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -61,7 +62,7 @@ public:
     qint64 Bytes() const override { return 0; }
 
     int m_nFps = 0;
-    int m_nBilder = 0;
+    std::atomic<int> m_nBilder { 0 }; ///< written on the work's writer thread
     int m_nWarteMs = 0; ///< each further picture takes this long
     QString m_strPfad;
     QSize m_groesse;
@@ -387,18 +388,25 @@ TEST_F(DlgFilmfahrtTest, EscWhileWorkingEndsTheFilmAndTheDialogIsIdleAgain)
     EXPECT_EQ(m_log, QStringList { u"gewählt nach alt.avi"_s });
     EXPECT_EQ(Ctl<QLineEdit>(dlg, 8002)->text(), m_tmp.file(u"gewaehlt.avi"_s));
 
+    // Esc once five pictures are written (the pump serves this timer while the film is made).
     QStringList waehrend;
-    QTimer::singleShot(300, &dlg, [&] {
+    QTimer warten;
+    warten.setInterval(10);
+    QObject::connect(&warten, &QTimer::timeout, &dlg, [&] {
+        if (m_zaehler.m_nBilder < 5)
+            return;
+        warten.stop();
         waehrend << Ctl<QLabel>(dlg, 1302)->text();
         for (int nId : { 2849, 2856 })
             if (Ctl<QPushButton>(dlg, nId)->isEnabled())
                 waehrend << u"frei %1"_s.arg(nId);
         QTest::keyClick(&dlg, Qt::Key_Escape);
     });
+    warten.start();
     Ctl<QPushButton>(dlg, 2849)->click();
     EXPECT_EQ(waehrend, QStringList { u"Abbrechen mit Taste Esc"_s });
     EXPECT_TRUE(dlg.Ergebnis().bAbgebrochen);
-    EXPECT_GE(dlg.Ergebnis().nBilder, 1);
+    EXPECT_GE(dlg.Ergebnis().nBilder, 5);
     EXPECT_LT(dlg.Ergebnis().nBilder, 125);
     EXPECT_EQ(m_zaehler.m_nBilder, dlg.Ergebnis().nBilder);
     EXPECT_FALSE(dlg.IstAktiv());
