@@ -686,8 +686,8 @@ void CDlgFilmfahrt::OnErstellen()
             m_pBild->FreeBitmap();
     }
     if (auftrag.bild.isNull()) {
-        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_FORMAT_TEXT,
-            { StringTable::format(Res::IDS_FAHRT_SCHNITT_FEHLER, { 1, nBreite, nHoehe }) });
+        ProgMessageBox(CRueckmeldung::ART_FEHLER, Res::IDS_FAHRT_BILD_FEHLT,
+            { m_pBild ? QDir::toNativeSeparators(m_pBild->GetBildPath()) : QString() });
         return;
     }
     auftrag.rects = std::move(liste);

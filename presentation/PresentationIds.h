@@ -366,6 +366,7 @@ constexpr int IDS_FAHRT_HINWEIS2 = 1501; // "Standzeit", "Filmzeit"
 constexpr int IDS_FAHRT_HINWEIS3 = 1502; // "X,Y"
 constexpr int IDS_FAHRT_SCHNITT_FEHLER = 9903; // a film picture that cannot be cut
 constexpr int IDS_FAHRT_ZEIT = 9904; // "Bitte geben Sie eine Zeit zwischen %d und %d Sekunden ein."
+constexpr int IDS_FAHRT_BILD_FEHLT = 9905; // "Das Bild \"%s\" kann nicht geladen werden: ..."
 constexpr int IDC_FAHRT_INFO = 1122; // the information line
 constexpr int IDC_FAHRT_BILD = 1268; // the drawing area
 constexpr int IDC_FAHRT_START_X = 2692;

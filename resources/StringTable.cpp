@@ -1007,6 +1007,7 @@ constexpr Entry kStrings[] = {
         u"Das %d. Filmbild (%d × %d Bildpunkte) kann nicht aus dem Bild geschnitten werden: der Speicher "
         u"reicht nicht." },
     { 9904, u"Bitte geben Sie eine Zeit zwischen %d und %d Sekunden ein." },
+    { 9905, u"Das Bild \"%s\" kann nicht geladen werden: es wird kein Film erstellt." },
     { 9920, u"%s: %s" },
     { 9921, u"Der Datenbankordner ist schreibgeschützt." },
     { 9922, u"Der Datenbankeintrag kann nicht angelegt werden." },

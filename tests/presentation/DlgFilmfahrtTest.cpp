@@ -363,6 +363,18 @@ TEST_F(DlgFilmfahrtTest, StartChecksNameFolderAndStoresTheKeys)
     auto zweiter = Dialog();
     EXPECT_EQ(Ctl<QLineEdit>(*zweiter, 8002)->text(), strAvi);
     EXPECT_EQ(Ctl<QComboBox>(*zweiter, 3115)->currentData().toInt(), nModus);
+
+    // The picture's file gone since the dialog opened: no film, the box names the file.
+    const QString strWeg = m_tmp.file(u"weg.png"_s);
+    m_bild.SetText(strWeg, CBild::TEXT_DATEINAME);
+    m_feedback.shown.clear();
+    m_zaehler.m_nBilder = 0;
+    Ctl<QLineEdit>(*zweiter, 8002)->setText(m_tmp.file(u"neu.avi"_s));
+    Ctl<QPushButton>(*zweiter, 2849)->click();
+    ASSERT_EQ(m_feedback.shown.size(), 1);
+    EXPECT_EQ(m_feedback.shown[0].second,
+        u"Das Bild \"%1\" kann nicht geladen werden: es wird kein Film erstellt."_s.arg(strWeg));
+    EXPECT_EQ(m_zaehler.m_nBilder, 0);
 }
 
 // Esc while the film is made ends it after the picture under way; meanwhile "Erstellen" and "Film
