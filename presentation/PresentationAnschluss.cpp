@@ -3,6 +3,7 @@
 #include "presentation/DlgBildAnzeige.h"
 #include "presentation/DlgFilmanzeige.h"
 #include "presentation/DlgFilmerstellung.h"
+#include "presentation/DlgFilmfahrt.h"
 #include "presentation/DlgTestUeberblendung.h"
 #include "presentation/DlgVideokomprimierung.h"
 #include "presentation/ParamDiaShow.h"
@@ -139,6 +140,20 @@ void CPresentationBefehle::Filmerstellung(IRahmenDienste& rahmen, QWidget* pPare
     dlg.exec();
 }
 
+void CPresentationBefehle::Filmfahrt(CBild& bild, QWidget* pParent)
+{
+    CDlgFilmfahrt::Anschluss anschluss;
+    anschluss.pIni = m_vollbild.pIni;
+    // The film player over the dialog, so it can be used while the dialog is open; it goes with
+    // the dialog and is made again over the main window when that asks for it.
+    QWidget* pDialog = nullptr;
+    anschluss.filmAnzeigen = [this, &pDialog](const QString& strPfad) { FilmAnzeigen(strPfad, pDialog); };
+    CDlgFilmfahrt dlg(std::move(anschluss), pParent);
+    pDialog = &dlg;
+    dlg.SetBild(&bild);
+    dlg.exec();
+}
+
 std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen, IBefehlsAnschluss& befehle,
     IEinstellungenAnschluss& einstellungen, CWndScreen::Anschluss vollbild,
     CDlgBildaudio::Anschluss bildaudio)
@@ -162,6 +177,8 @@ std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen,
         p->Filmerstellung(rahmen, pParent);
         return true;
     });
+    befehle.SetzeBildDialog(
+        Res::ID_FILM_FILMFAHRT, [p](CBild& bild, QWidget* pParent) { p->Filmfahrt(bild, pParent); });
     // "Film anzeigen" of film making plays the new film in the film player beside the main window.
     p->SetzeFilmAnzeige([p, &rahmen](const QString& strPfad) { p->FilmAnzeigen(strPfad, rahmen.Rahmen()); });
     // 32809 "Bildfenster": the picture window beside the main window; the frame's selection hint

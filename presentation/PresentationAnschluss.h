@@ -7,7 +7,9 @@
 // current picture (AktuellesBild), and the full-screen window, which the picture view opens
 // through CPresentationBefehle::Vollbild (hint 10 with "Vollbild" ticked) and the commands
 // "DiaShow" (32806) and "DiaShow (Start beim 1. markierten Bild)" (32932) open as a slide show;
-// its other commands (film windows, ...) attach here as they are built, through `befehle`.
+// the film makers "Filmerstellung (DiaShow)" (32930, the shown list) and "Filmerstellung
+// (Filmfahrt)" (32951, the current picture); its other commands attach here as they are built,
+// through `befehle`.
 //
 // GUI thread only.
 
@@ -85,6 +87,9 @@ public:
     /// Runs "Filmerstellung (DiaShow)" (32930) modally over `pParent` on the shown list;
     /// `rahmen` opens the settings sheet's pages.
     void Filmerstellung(IRahmenDienste& rahmen, QWidget* pParent);
+    /// Runs "Filmerstellung (Filmfahrt)" (32951) modally over `pParent` on `bild`, the current
+    /// picture.
+    void Filmfahrt(CBild& bild, QWidget* pParent);
 
 private:
     CWndScreen::Anschluss m_vollbild;

@@ -356,6 +356,43 @@ constexpr int IDC_FILM_EIGEN = 8001;
 constexpr int IDC_FILM_DATEI = 8002;
 constexpr int IDC_FILM_ZUSCHNEIDEN = 8003;
 
+// The camera-ride film "Filmerstellung (Filmfahrt)" (presentation/DlgFilmfahrt, FilmfahrtWerk,
+// the drawing area and its trackers). It shares the numbers of the film-making dialog above
+// for its film size, file, progress and buttons.
+constexpr int IDD_FILMFAHRT = 369;
+constexpr int IDS_FAHRT_INFO = 684; // "x=%d, y=%d, Breite=%d, Höhe=%d, Zoom=%0.3f"
+constexpr int IDS_FAHRT_HINWEIS1 = 1500; // start, key and end frames
+constexpr int IDS_FAHRT_HINWEIS2 = 1501; // "Standzeit", "Filmzeit"
+constexpr int IDS_FAHRT_HINWEIS3 = 1502; // "X,Y"
+constexpr int IDS_FAHRT_SCHNITT_FEHLER = 9903; // a film picture that cannot be cut
+constexpr int IDS_FAHRT_ZEIT = 9904; // "Bitte geben Sie eine Zeit zwischen %d und %d Sekunden ein."
+constexpr int IDS_FAHRT_BILD_FEHLT = 9905; // "Das Bild \"%s\" kann nicht geladen werden: ..."
+constexpr int IDC_FAHRT_INFO = 1122; // the information line
+constexpr int IDC_FAHRT_BILD = 1268; // the drawing area
+constexpr int IDC_FAHRT_START_X = 2692;
+constexpr int IDC_FAHRT_START_Y = 2693;
+constexpr int IDC_FAHRT_START_STAND = 2694;
+constexpr int IDC_FAHRT_START_FILM = 2695;
+constexpr int IDC_FAHRT_S1_X = 2696;
+constexpr int IDC_FAHRT_S1_Y = 2697;
+constexpr int IDC_FAHRT_S1_STAND = 2698;
+constexpr int IDC_FAHRT_S1_FILM = 2699;
+constexpr int IDC_FAHRT_S2_X = 2700;
+constexpr int IDC_FAHRT_S2_Y = 2701;
+constexpr int IDC_FAHRT_S2_STAND = 2702;
+constexpr int IDC_FAHRT_S2_FILM = 2703;
+constexpr int IDC_FAHRT_ENDE_X = 2704;
+constexpr int IDC_FAHRT_ENDE_Y = 2705;
+constexpr int IDC_FAHRT_ENDE_STAND = 2706;
+constexpr int IDC_FAHRT_S1_GRUPPE = 2998;
+constexpr int IDC_FAHRT_START_GRUPPE = 2999;
+constexpr int IDC_FAHRT_S1_VERWENDEN = 3000;
+constexpr int IDC_FAHRT_S2_GRUPPE = 3001;
+constexpr int IDC_FAHRT_S2_VERWENDEN = 3002;
+constexpr int IDC_FAHRT_ENDE_GRUPPE = 3003;
+constexpr int IDC_FAHRT_RECHTS = 8205; // the frames' column, moves right with the width
+constexpr int IDC_FAHRT_UNTEN = 8206; // the film settings and buttons, move down with the height
+
 // The picture-audio window "Bildaudio (bildspezifische Audiodateien)" and its recording options
 // "Aufnahme Einstellungen". The window's tool tips are the strings of its control numbers.
 constexpr int IDD_BILDAUDIO = 358;

@@ -70,6 +70,7 @@ constexpr int ID_RECHTSCHREIBUNG = 32935; // the spelling-check window
 
 // "&Datei"
 constexpr int ID_FILM_DIASHOW = 32930; // "Filmerstellung (DiaShow) ..."
+constexpr int ID_FILM_FILMFAHRT = 32951; // "Filmerstellung (Filmfahrt) ..."
 
 // "&Ansicht"
 constexpr int ID_BILDFENSTER = 32809;

@@ -405,6 +405,7 @@ constexpr Entry kStrings[] = {
         u"Wenn die Bilder in den Papierkorb gelöscht wurden, so können sie bei Bedarf mit Drag and Drop "
         u"(gedrückte linke Maustaste) wieder in die Datenbank gezogen werden.\n\nACHTUNG: Eingegebene "
         u"Bildtexte können jedoch nicht wieder hergestellt werden." },
+    { 684, u"x=%d, y=%d, Breite=%d, Höhe=%d, Zoom=%0.3f" },
     { 700, u"Beschreibung:" },
     { 701, u"Herkunft:" },
     { 702, u"Suchbegriff1:" },
@@ -617,6 +618,14 @@ constexpr Entry kStrings[] = {
     { 1491, u"Hinweis: Mit gedrückter ALT-Taste können die Bilder verschoben werden." },
     { 1492, u"Hinweis: Die Bilder werden verschoben." },
     { 1493, u"Keine INFO-Datei angegeben oder die INFO-Datei hat kein Verzeichnis." },
+    { 1500,
+        u"Mit der Maus werden auf dem Bild das Startbild (grün), bis zu zwei Schlüsselbilder (gelb, "
+        u"hellblau) und das Endebild (rot) verschoben und in der Größe verändert. Der Film fährt vom "
+        u"Startbild über die verwendeten Schlüsselbilder zum Endebild.\n" },
+    { 1501,
+        u"Standzeit: so viele Sekunden bleibt der Ausschnitt stehen. Filmzeit: so viele Sekunden dauert "
+        u"die Fahrt zum nächsten Ausschnitt.\n" },
+    { 1502, u"X,Y: die linke obere Ecke des Ausschnitts in Bildpunkten des Bildes." },
     { 1503, u"Alle Einträge des Feldes %s" },
     { 2000, u"Den Eintrag des Feldes Beschreibung in die anderen Textfelder kopieren." },
     { 2001, u"Inhalt aller Felder löschen" },
@@ -997,6 +1006,11 @@ constexpr Entry kStrings[] = {
         u"Im Thesaurus sind alle Nummern bis %d vergeben.\nNeue Begriffe können nicht gespeichert "
         u"werden." },
     { 9902, u"Für den Thesaurus ist kein Globales Verzeichnis eingestellt (Einstellungen, Verzeichnisse)." },
+    { 9903,
+        u"Das %d. Filmbild (%d × %d Bildpunkte) kann nicht aus dem Bild geschnitten werden: der Speicher "
+        u"reicht nicht." },
+    { 9904, u"Bitte geben Sie eine Zeit zwischen %d und %d Sekunden ein." },
+    { 9905, u"Das Bild \"%s\" kann nicht geladen werden: es wird kein Film erstellt." },
     { 9920, u"%s: %s" },
     { 9921, u"Der Datenbankordner ist schreibgeschützt." },
     { 9922, u"Der Datenbankeintrag kann nicht angelegt werden." },

@@ -1231,7 +1231,8 @@ QImage CUtilBitmap::CopyBitmapRect(
     if (result.isNull())
         return result;
     QPainter painter(&result);
-    SetGraphicsQuality(painter);
+    // The interpolation alone decides: no look at the program INI, whose object belongs to the
+    // GUI thread, so workers (film making, batch conversion) may cut pictures.
     const GraphicsQuality quality = ApplyInterpolation(painter, interpolation);
     if (tile)
         painter.fillRect(result.rect(), QBrush(image));

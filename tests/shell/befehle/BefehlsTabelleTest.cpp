@@ -851,7 +851,7 @@ TEST_F(Rahmen, EveryRowAFeatureLibraryOwnsHasAHandlerOnceAttached)
         { BefehlsBesitzer::Admin, { 32924 } },
         { BefehlsBesitzer::Imaging, { 32852, 32875, 32876, 32877, 32939 } },
         { BefehlsBesitzer::Export, {} },
-        { BefehlsBesitzer::Presentation, { 32860, 32951 } },
+        { BefehlsBesitzer::Presentation, { 32860 } },
         { BefehlsBesitzer::Search, { 32867, 32868 } },
     };
     for (const Bibliothek& b : bibliotheken) {
