@@ -83,6 +83,13 @@ struct SuchDienste
     std::function<void(int nHint)> hinweis;
     /// The picture view sends the selection hint. Unset: none.
     std::function<void()> auswahlHinweis;
+    /// The marked-pictures pane of the status bar shows `n` (the picture comparison counts
+    /// the pictures grouped there). Unset: nothing is shown.
+    std::function<void(qsizetype n)> paneMarkiert;
+    /// Shows the picture `nKey` of the registry's current database (CKorvinaxDoc::GoToBild
+    /// after the frame refilled its database selector), opening that database when another
+    /// is open; false when it could not. Unset: nothing is shown (false).
+    std::function<bool(qint64 nKey)> zeigeBild;
     static constexpr int FOTOGRAF_NEU = 100;
     static constexpr int FOTOGRAF_AENDERN = 101;
 };
@@ -99,6 +106,8 @@ struct SucheAnschluss
     std::function<void()> schluesselwoerterGeaendert;
     /// See SuchDienste::fotograf.
     std::function<int(QWidget* pParent, QString& strName)> fotograf;
+    /// See SuchDienste::zeigeBild.
+    std::function<bool(qint64 nKey)> zeigeBild;
 };
 
 /// What the search library keeps while the main window lives: the services its dialogs are
