@@ -330,52 +330,21 @@ void CDlgBildvergleich::CompareBilder()
     Rueckmeldung().FortschrittStart(n, StringTable::load(Res::IDS_SUCHE_AEHNLICHE));
 
     auto pAehnlich = std::make_shared<Farbraster::CAehnlichkeit>(n, m);
-    const int nThreads = std::max(1, m_nArbeiter > 0 ? m_nArbeiter : 1);
-    const std::vector<int> grenzen
-        = pAehnlich->Bloecke(nBloecke > 0 ? nBloecke : std::min(4096, std::max(1, n / 16) + 8 * nThreads));
-    const int nAnzahlBloecke = int(grenzen.size()) - 1;
-    int nFertig = 0;
-    if (nAnzahlBloecke > 0) {
-        // The grids are read by every worker and changed by none while the run lasts; each
-        // block writes only its own rows of the matrix.
-        auto pRaster = std::make_shared<const Farbraster::CRasterListe>(std::move(m_raster));
-        m_raster = Farbraster::CRasterListe();
-        struct Block
-        {
-            bool bFertig = false;
-        };
-        OrderedPipeline<Block> lauf(
-            m_pumpe, std::vector<int> { m_nArbeiter > 0 ? m_nArbeiter : OrderedPipeline<Block>::Inline });
-        const VERGLEICH_STUFE stufe = m_stufe;
-        lauf.send = [&](int k, Block&, OrderedPipeline<Block>::Jobs& jobs) {
-            const int von = grenzen[size_t(k)];
-            const int bis = grenzen[size_t(k) + 1];
-            jobs.add(
-                0,
-                [pAehnlich, pRaster, stufe, von, bis] {
-                    pAehnlich->FuelleZeilen(*pRaster, stufe, von, bis);
-                    return true;
-                },
-                &Block::bFertig);
-        };
-        QElapsedTimer uhr;
-        uhr.start();
-        lauf.take = [&](int k, Block&, std::exception_ptr fehler) {
-            if (fehler)
-                return false;
-            nFertig = grenzen[size_t(k) + 1];
-            if (uhr.elapsed() >= 1000) {
-                uhr.restart();
-                Rueckmeldung().FortschrittPos(nFertig);
-                Rueckmeldung().SetStatusText(u"%1/%2"_s.arg(nFertig).arg(n));
-            }
-            if (blockFertig && !blockFertig(nFertig))
-                return false;
-            return arbeitWeiter();
-        };
-        lauf.tick = [](int) { return arbeitWeiter(); };
-        lauf.run(nAnzahlBloecke);
-    }
+    auto pRaster = std::make_shared<const Farbraster::CRasterListe>(std::move(m_raster));
+    m_raster = Farbraster::CRasterListe();
+    QElapsedTimer uhr;
+    uhr.start();
+    const int nFertig
+        = Paarweise(m_pumpe, pRaster, pAehnlich, m_stufe, m_nArbeiter, nBloecke, [&](int nKoepfe) {
+              if (uhr.elapsed() >= 1000) {
+                  uhr.restart();
+                  Rueckmeldung().FortschrittPos(nKoepfe);
+                  Rueckmeldung().SetStatusText(u"%1/%2"_s.arg(nKoepfe).arg(n));
+              }
+              if (blockFertig && !blockFertig(nKoepfe))
+                  return false;
+              return arbeitWeiter();
+          });
     Rueckmeldung().FortschrittEnde();
     m_gruppen = Farbraster::Gruppieren(*pAehnlich, nFertig);
     if (dienste().paneMarkiert) {
@@ -385,6 +354,48 @@ void CDlgBildvergleich::CompareBilder()
         dienste().paneMarkiert(nGruppiert);
     }
     ShowGruppen(m_gruppen);
+}
+
+int CDlgBildvergleich::Paarweise(LongOperationPump& pumpe,
+    const std::shared_ptr<const Farbraster::CRasterListe>& pRaster,
+    const std::shared_ptr<Farbraster::CAehnlichkeit>& pAehnlich, const VERGLEICH_STUFE& stufe, int nArbeiter,
+    int nBloecke, const std::function<bool(int nKoepfe)>& weiter)
+{
+    const int nThreads = nArbeiter > 0 ? nArbeiter : 1;
+    const std::vector<int> grenzen = pAehnlich->Bloecke(
+        nBloecke > 0 ? nBloecke : std::min(4096, std::max(1, pAehnlich->Anzahl() / 16) + 8 * nThreads));
+    const int nAnzahlBloecke = int(grenzen.size()) - 1;
+    if (nAnzahlBloecke <= 0)
+        return 0;
+    // The grids are read by every worker and changed by none while the run lasts; each block
+    // writes only its own rows of the matrix.
+    struct Block
+    {
+        bool bFertig = false;
+    };
+    OrderedPipeline<Block> lauf(
+        pumpe, std::vector<int> { nArbeiter > 0 ? nArbeiter : OrderedPipeline<Block>::Inline });
+    lauf.send = [&](int k, Block&, OrderedPipeline<Block>::Jobs& jobs) {
+        const int von = grenzen[size_t(k)];
+        const int bis = grenzen[size_t(k) + 1];
+        jobs.add(
+            0,
+            [pAehnlich, pRaster, stufe, von, bis] {
+                pAehnlich->FuelleZeilen(*pRaster, stufe, von, bis);
+                return true;
+            },
+            &Block::bFertig);
+    };
+    int nFertig = 0;
+    lauf.take = [&](int k, Block&, std::exception_ptr fehler) {
+        if (fehler)
+            return false;
+        nFertig = grenzen[size_t(k) + 1];
+        return !weiter || weiter(nFertig);
+    };
+    lauf.tick = [](int) { return arbeitWeiter(); };
+    lauf.run(nAnzahlBloecke);
+    return nFertig;
 }
 
 void CDlgBildvergleich::ShowGruppen(const std::vector<std::vector<int>>& gruppen)

@@ -90,6 +90,16 @@ public:
     /// The groups of the last comparison as indices into its records (before they were freed).
     const std::vector<std::vector<int>>& LetzteGruppen() const { return m_gruppen; }
 
+    /// The pair tests of `aehnlich`'s heads over `raster` in blocks of heads on `nArbeiter`
+    /// workers (as arbeiterThreads gives them; Inline: on this thread), `nBloecke` blocks (0: a
+    /// few per worker), waiting through `pumpe`. `weiter` is asked after each block in head
+    /// order with the heads done; false (or Esc) stops. Returns the heads whose rows are
+    /// filled: 0 to the result − 1.
+    static int Paarweise(LongOperationPump& pumpe,
+        const std::shared_ptr<const Farbraster::CRasterListe>& raster,
+        const std::shared_ptr<Farbraster::CAehnlichkeit>& aehnlich, const VERGLEICH_STUFE& stufe,
+        int nArbeiter, int nBloecke, const std::function<bool(int nKoepfe)>& weiter);
+
     /// Blocks of heads the pair tests are split into; 0: a few per worker.
     int nBloecke = 0;
     /// Called after each block of heads with the number of heads done; false stops the
