@@ -10,6 +10,7 @@
 #include "ui/dialogs/ControlName.h"
 #include "ui/dialogs/FensterPosition.h"
 
+#include <QtCore/QHash>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -19,6 +20,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -26,17 +28,69 @@ namespace {
 
 const QString kFensterName = u"Grid"_s;
 
+/// A sort's keys: every row's word, and the text of the sorted column, as the rank of its
+/// case-folded text among the distinct ones, so each of the comparisons of a large list
+/// compares two numbers (the same order as WortListe::Vergleiche, which folds character by
+/// character on every comparison).
 struct SortParameter
 {
-    const std::vector<GRID_ZEILE>* pZeilen;
-    int nSpalte;
-    int d;
+    const std::vector<GRID_ZEILE>* pZeilen = nullptr;
+    std::vector<int> wort;
+    std::vector<int> spalte;
+    int nSpalte = 0;
+    int d = 1;
 };
+
+/// The rank of each text of `texte` (by row) among the distinct texts, compared without
+/// regard to case.
+template<class Text> std::vector<int> Raenge(const std::vector<GRID_ZEILE>& zeilen, Text text)
+{
+    QHash<QString, int> index;
+    std::vector<QString> verschieden;
+    std::vector<int> nummer(zeilen.size());
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        const QString& t = text(zeilen[i]);
+        auto it = index.constFind(t);
+        if (it == index.constEnd()) {
+            it = index.insert(t, int(verschieden.size()));
+            verschieden.push_back(t.toCaseFolded());
+        }
+        nummer[i] = it.value();
+    }
+    std::vector<int> ordnung(verschieden.size());
+    for (std::size_t i = 0; i < ordnung.size(); ++i)
+        ordnung[i] = int(i);
+    std::sort(ordnung.begin(), ordnung.end(),
+        [&](int a, int b) { return verschieden[size_t(a)] < verschieden[size_t(b)]; });
+    // Texts that fold to the same share a rank.
+    std::vector<int> rang(verschieden.size());
+    int r = 0;
+    for (std::size_t i = 0; i < ordnung.size(); ++i) {
+        if (i > 0 && verschieden[size_t(ordnung[i])] != verschieden[size_t(ordnung[i - 1])])
+            ++r;
+        rang[size_t(ordnung[i])] = r;
+    }
+    for (int& n : nummer)
+        n = rang[size_t(n)];
+    return nummer;
+}
 
 int VergleicheZeilen(quintptr a, quintptr b, quintptr parameter)
 {
     const auto* p = reinterpret_cast<const SortParameter*>(parameter);
-    return WortListe::Vergleiche((*p->pZeilen)[a], (*p->pZeilen)[b], p->nSpalte, p->d);
+    const int nWort = p->wort[a] < p->wort[b] ? -1 : (p->wort[a] > p->wort[b] ? 1 : 0);
+    if (p->nSpalte == 0)
+        return p->d * nWort;
+    if (p->nSpalte == 3) {
+        const GRID_ZEILE& za = (*p->pZeilen)[a];
+        const GRID_ZEILE& zb = (*p->pZeilen)[b];
+        if (za.datum.GetStatus() != zb.datum.GetStatus() || (za.datum.isValid() && za.datum != zb.datum))
+            return WortListe::Vergleiche(za, zb, 3, p->d);
+        return nWort;
+    }
+    if (p->spalte[a] != p->spalte[b])
+        return p->spalte[a] < p->spalte[b] ? -p->d : p->d;
+    return nWort;
 }
 
 /// Puts the remembered current database back when the step ends, whichever way it ends.
@@ -155,8 +209,10 @@ void CDlgGrid::SetZeilen(std::vector<GRID_ZEILE> zeilen)
 {
     m_pListe->DeleteAllItems();
     m_zeilen = std::move(zeilen);
-    for (std::size_t i = 0; i < m_zeilen.size(); ++i)
-        m_pListe->AddCallbackItem(quintptr(i));
+    std::vector<quintptr> daten(m_zeilen.size());
+    for (std::size_t i = 0; i < daten.size(); ++i)
+        daten[i] = quintptr(i);
+    m_pListe->AddCallbackItems(daten);
 }
 
 void CDlgGrid::AddZeile(GRID_ZEILE zeile)
@@ -167,7 +223,17 @@ void CDlgGrid::AddZeile(GRID_ZEILE zeile)
 
 void CDlgGrid::Sortieren(int nSpalte, int d)
 {
-    SortParameter parameter { &m_zeilen, nSpalte, d };
+    SortParameter parameter;
+    parameter.pZeilen = &m_zeilen;
+    parameter.nSpalte = nSpalte;
+    parameter.d = d;
+    parameter.wort = Raenge(m_zeilen, [](const GRID_ZEILE& z) -> const QString& { return z.strWort; });
+    if (nSpalte == 1)
+        parameter.spalte
+            = Raenge(m_zeilen, [](const GRID_ZEILE& z) -> const QString& { return z.strVorkommen; });
+    else if (nSpalte == 2)
+        parameter.spalte
+            = Raenge(m_zeilen, [](const GRID_ZEILE& z) -> const QString& { return z.strDBName; });
     m_pListe->SortItems(&VergleicheZeilen, reinterpret_cast<quintptr>(&parameter));
 }
 

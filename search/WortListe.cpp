@@ -68,7 +68,9 @@ void Eintragen(const QStringList& woerter, int nBit, const CBild& bild, const QS
     for (const QString& strWort : woerter) {
         bool bGefunden = false;
         for (std::size_t i = nErster; i < eintraege.size(); ++i) {
-            if (eintraege[i].strWort.compare(strWort, Qt::CaseInsensitive) == 0) {
+            // Folding keeps the length: words of other lengths never match.
+            if (eintraege[i].strWort.size() == strWort.size()
+                && eintraege[i].strWort.compare(strWort, Qt::CaseInsensitive) == 0) {
                 eintraege[i].nBits |= nBit;
                 bGefunden = true;
                 break;

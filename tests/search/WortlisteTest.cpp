@@ -20,6 +20,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace Qt::StringLiterals;
 using namespace suchtest;
@@ -195,6 +196,36 @@ TEST_F(WortlisteTest, ColumnClicksFlipTheDirectionAndTiesGoByWord)
     pGrid->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(pGrid.isNull()) << "the window deletes itself";
+}
+
+TEST_F(WortlisteTest, EverySortOfTheWindowFollowsTheRowComparison)
+{
+    // Words, occurrences and names differing in case only, equal and null dates: after each
+    // sort every row goes with its successor by the row comparison.
+    std::mt19937 zufall(21);
+    const QStringList woerter { u"Äpfel"_s, u"äpfel"_s, u"Apfel"_s, u"Zug"_s, u"zug"_s, u"Straße"_s,
+        u"STRASSE"_s, u"b"_s };
+    const QStringList namen { u"Urlaub"_s, u"urlaub"_s, u"Archiv"_s };
+    std::uniform_int_distribution<int> w(0, int(woerter.size()) - 1), n(0, int(namen.size()) - 1), t(0, 4),
+        bits(1, 127);
+    std::vector<GRID_ZEILE> zeilen;
+    for (int i = 0; i < 400; ++i)
+        zeilen.push_back(zeile(woerter[w(zufall)], WortListe::Vorkommen(bits(zufall)), namen[n(zufall)],
+            t(zufall) == 0 ? COleDateTime::Null() : COleDateTime(2005, 6, 1 + t(zufall), 12, 0, 0), i));
+    CDlgGrid grid({});
+    grid.Liste()->SetColumns({ u"Wort"_s, u"Vorkommen"_s, u"Datenbank"_s, u"Bilddatum"_s });
+    grid.SetZeilen(zeilen);
+    for (int nSpalte = 0; nSpalte < 4; ++nSpalte) {
+        for (const int d : { 1, -1 }) {
+            SCOPED_TRACE(testing::Message() << nSpalte << " " << d);
+            grid.Sortieren(nSpalte, d);
+            ASSERT_EQ(grid.Liste()->GetItemCount(), 400);
+            int nFalsch = 0;
+            for (int i = 1; i < 400; ++i)
+                nFalsch += WortListe::Vergleiche(*grid.ZeileBei(i - 1), *grid.ZeileBei(i), nSpalte, d) > 0;
+            EXPECT_EQ(nFalsch, 0);
+        }
+    }
 }
 
 TEST_F(WortlisteTest, DoubleClickShowsThePictureInItsDatabaseAndPutsTheCurrentKeyBack)
