@@ -285,9 +285,13 @@ void CDlgBildvergleich::Nehmen(Stapel& stapel, const std::exception_ptr& fehler)
         const QPair<QString, qint64> schluessel(SchluesselVon(satz), satz.nKey);
         if (satz.bMarkiert) {
             m_markiertGehalten.insert(schluessel);
+            m_markiertGezeigt.insert(satz.pAngezeigt);
             ++m_nMarkiert;
-        } else if (m_nModus == 1 && satz.nKey != 0 && m_markiertGehalten.contains(schluessel)) {
-            // A marked picture the search read again is not compared with itself.
+        } else if (m_nModus == 1
+            && ((satz.nKey != 0 && m_markiertGehalten.contains(schluessel))
+                || (satz.pAngezeigt && m_markiertGezeigt.contains(satz.pAngezeigt)))) {
+            // A marked picture the search read again (or met again in the shown list, also one
+            // shown from a file) is not compared with itself.
             continue;
         }
         m_raster.Add(stapel.raster[i]);
@@ -445,6 +449,7 @@ void CDlgBildvergleich::ShowGruppen(const std::vector<std::vector<int>>& gruppen
     m_saetze.clear();
     m_raster = Farbraster::CRasterListe();
     m_markiertGehalten.clear();
+    m_markiertGezeigt.clear();
     Rueckmeldung().SetStatusText(QString());
     const qsizetype n = pListe ? pListe->GetSize() : 0;
     Rueckmeldung().ShowFoundCount(n);

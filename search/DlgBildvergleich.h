@@ -145,6 +145,8 @@ private:
     Farbraster::CRasterListe m_raster;
     /// The marked records' keys (SchluesselVon, picture key), for mode 1's skip.
     QSet<QPair<QString, qint64>> m_markiertGehalten;
+    /// The marked records' shown pictures.
+    QSet<const CBild*> m_markiertGezeigt;
 
     std::vector<Probe> m_stapel;
     int m_nArbeiter = 0;

@@ -417,6 +417,35 @@ TEST_F(DlgBildvergleichTest, IdenticalPicturesGroupAtEveryAccuracyAndStrangersEn
     EXPECT_EQ(boxen(), QStringList { StringTable::load(Res::IDS_KEINE_AEHNLICHEN) });
 }
 
+TEST_F(DlgBildvergleichTest, PicturesWithoutThumbnailAreReadFromTheirFilesInBothSizes)
+{
+    // Shown pictures of files without a held thumbnail: the thumbnail is made from the file in
+    // memory, or the full picture is read; a file that cannot be read takes no part.
+    std::mt19937 zufall(17);
+    const QImage muster = ausZellen(15, zufallsZellen(15, zufall)).scaled(300, 300);
+    const QImage anders = ausZellen(15, zufallsZellen(15, zufall)).scaled(300, 300);
+    ASSERT_TRUE(muster.save(m_tmp.file(u"a.png"_s)));
+    ASSERT_TRUE(muster.save(m_tmp.file(u"b.png"_s)));
+    ASSERT_TRUE(anders.save(m_tmp.file(u"c.png"_s)));
+    m_tmp.write(u"kaputt.png"_s, "kein Bild");
+    for (const int nGroesse : { Res::IDC_BV_MINIATUR, Res::IDC_BV_GROSS }) {
+        SCOPED_TRACE(nGroesse);
+        m_liste.DeleteAll();
+        for (const QString& strName : { u"a"_s, u"kaputt"_s, u"c"_s, u"b"_s }) {
+            auto* p = new CBild;
+            p->SetText(strName, CBild::TEXT_BESCHREIBUNG);
+            p->SetText(m_tmp.file(strName + u".png"_s), CBild::TEXT_DATEINAME);
+            m_liste.Add(p);
+        }
+        auto pDlg = oeffnenBV(2);
+        klick(*pDlg, nGroesse);
+        vergleichen(*pDlg);
+        EXPECT_EQ(namen(), (QStringList { u"b"_s, u"a"_s }));
+        for (const CBild* p : m_liste)
+            EXPECT_FALSE(p->HasThumbnail()) << "no thumbnail was made into the record";
+    }
+}
+
 TEST_F(DlgBildvergleichTest, EscAfterTheFirstBlockShowsTheGroupsSoFar)
 {
     std::mt19937 zufall(9);
@@ -471,6 +500,20 @@ TEST_F(DlgBildvergleichTest, MarkedPictureHeadsItsGroupAndIsNotComparedWithItsel
     EXPECT_EQ(pDlg->LetzteGruppen(), (std::vector<std::vector<int>> { { 0, 1 } }));
     // Without a database the similar record cannot be read back; the marked one stays.
     EXPECT_EQ(namen(), QStringList { u"markiert"_s });
+}
+
+TEST_F(DlgBildvergleichTest, MarkedPictureFromAFileMetAgainInTheShownListIsNotItsOwnTwin)
+{
+    std::mt19937 zufall(19);
+    const std::vector<QRgb> a = zufallsZellen(15, zufall);
+    zeigen({ { u"markiert"_s, ausZellen(15, a) }, { u"fremd"_s, ausZellen(15, zufallsZellen(15, zufall)) },
+        { u"aehnlich"_s, ausZellen(15, verschoben(a, 5, 30)) } });
+    m_liste[0]->m_nFlags |= CBild::FLAG_SELECTED;
+    auto pDlg = oeffnenBV(2);
+    ASSERT_EQ(pDlg->Modus(), 1);
+    vergleichen(*pDlg);
+    EXPECT_EQ(pDlg->AnzahlMarkiert(), 1);
+    EXPECT_EQ(namen(), (QStringList { u"markiert"_s, u"aehnlich"_s }));
 }
 
 TEST_F(DlgBildvergleichTest, WorkersGiveTheGroupsOfTheOneThreadWalkOnTwoThousandPictures)
