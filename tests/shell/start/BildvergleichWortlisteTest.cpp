@@ -14,7 +14,6 @@
 #include "search/DlgBildvergleich.h"
 #include "search/DlgGrid.h"
 #include "search/DlgTextliste.h"
-#include "search/SucheIds.h"
 #include "shell/ShellIds.h"
 #include "shell/doc/KorvinaxDoc.h"
 #include "shell/frame/MyStatusBar.h"
