@@ -18,10 +18,26 @@ int Benoetigt(const VERGLEICH_STUFE& stufe)
     return (stufe.nSchwelle * nZellen + 99) / 100;
 }
 
-bool KanalNah(quint32 a, quint32 b, int nShift, int nToleranz)
+/// 1 when every colour channel of the two entries differs by at most `t`, else 0, without a
+/// branch: whether a channel is near is a coin toss the processor cannot predict.
+inline int Gleich(quint32 a, quint32 b, int t)
 {
-    const int d = int((a >> nShift) & 0xFFu) - int((b >> nShift) & 0xFFu);
-    return d <= nToleranz && -d <= nToleranz;
+    const int dr = std::abs(int((a >> 8) & 0xFFu) - int((b >> 8) & 0xFFu));
+    const int dg = std::abs(int((a >> 16) & 0xFFu) - int((b >> 16) & 0xFFu));
+    const int db = std::abs(int(a >> 24) - int(b >> 24));
+    return int(dr <= t) & int(dg <= t) & int(db <= t);
+}
+
+/// Walks entries `von` to `bis` − 1 of two grids, adding their misses to `nFehler`; false once
+/// they exceed `nErlaubt`.
+inline bool Walk(const quint32* a, const quint32* b, int von, int bis, int t, int nErlaubt, int& nFehler)
+{
+    for (int k = von; k < bis; ++k) {
+        nFehler += 1 - Gleich(a[k], b[k], t);
+        if (nFehler > nErlaubt)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -82,16 +98,22 @@ int CRasterListe::Add(const QByteArray& raster)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(raster.constData());
     const qsizetype n = raster.size();
+    const std::size_t nAnfang = m_worte.size();
     for (qsizetype i = 0; i + 4 <= n && p[i] == 1; i += 4)
         m_worte.push_back(
             quint32(p[i]) | (quint32(p[i + 1]) << 8) | (quint32(p[i + 2]) << 16) | (quint32(p[i + 3]) << 24));
     m_anfang.push_back(m_worte.size());
+    const std::size_t nKopf = std::min<std::size_t>(kKopf, m_worte.size() - nAnfang);
+    m_kopf.insert(m_kopf.end(), m_worte.begin() + std::ptrdiff_t(nAnfang),
+        m_worte.begin() + std::ptrdiff_t(nAnfang + nKopf));
+    m_kopf.resize(m_kopf.size() + (kKopf - nKopf), 0);
     return GetSize() - 1;
 }
 
 void CRasterListe::Reserve(int n)
 {
     m_anfang.reserve(size_t(n) + 1);
+    m_kopf.reserve(size_t(n) * kKopf);
 }
 
 bool Aehnlich(const quint32* a, int na, const quint32* b, int nb, const VERGLEICH_STUFE& stufe)
@@ -102,19 +124,22 @@ bool Aehnlich(const quint32* a, int na, const quint32* b, int nb, const VERGLEIC
         return false;
     // Misses beyond this leave too few pairs to reach the threshold.
     const int nFehlerErlaubt = nSchritte - nBenoetigt;
-    const int t = stufe.nToleranz;
     int nFehler = 0;
-    for (int i = 0; i < nSchritte; ++i) {
-        const quint32 x = a[i];
-        const quint32 y = b[i];
-        if (x == y)
-            continue;
-        if (KanalNah(x, y, 8, t) && KanalNah(x, y, 16, t) && KanalNah(x, y, 24, t))
-            continue;
-        if (++nFehler > nFehlerErlaubt)
-            return false;
-    }
-    return true;
+    return Walk(a, b, 0, nSchritte, stufe.nToleranz, nFehlerErlaubt, nFehler);
+}
+
+bool Aehnlich(const CRasterListe& liste, int i, int j, const VERGLEICH_STUFE& stufe)
+{
+    const int nSchritte = std::min(liste.Laenge(i), liste.Laenge(j));
+    const int nBenoetigt = Benoetigt(stufe);
+    if (nSchritte < nBenoetigt)
+        return false;
+    const int nFehlerErlaubt = nSchritte - nBenoetigt;
+    int nFehler = 0;
+    const int nKopf = std::min(nSchritte, int(CRasterListe::kKopf));
+    return Walk(liste.Kopf(i), liste.Kopf(j), 0, nKopf, stufe.nToleranz, nFehlerErlaubt, nFehler)
+        && Walk(liste.Eintraege(i), liste.Eintraege(j), nKopf, nSchritte, stufe.nToleranz, nFehlerErlaubt,
+            nFehler);
 }
 
 bool SchlichtAehnlich(const QByteArray& a, const QByteArray& b, const VERGLEICH_STUFE& stufe)
@@ -150,10 +175,8 @@ void CAehnlichkeit::FuelleZeilen(const CRasterListe& raster, const VERGLEICH_STU
         const int nErster = ErsterKandidat(i);
         std::vector<std::uint64_t>& zeile = m_zeilen[size_t(i)];
         zeile.assign(size_t(std::max(0, m_n - nErster) + 63) / 64, 0);
-        const quint32* a = raster.Eintraege(i);
-        const int na = raster.Laenge(i);
         for (int j = nErster; j < m_n; ++j)
-            if (Aehnlich(a, na, raster.Eintraege(j), raster.Laenge(j), stufe))
+            if (Aehnlich(raster, i, j, stufe))
                 zeile[size_t(j - nErster) / 64] |= std::uint64_t(1) << ((j - nErster) % 64);
     }
 }

@@ -58,15 +58,25 @@ public:
     int GetSize() const { return int(m_anfang.size()) - 1; }
     const quint32* Eintraege(int i) const { return m_worte.data() + m_anfang[size_t(i)]; }
     int Laenge(int i) const { return int(m_anfang[size_t(i) + 1] - m_anfang[size_t(i)]); }
+    /// The first kKopf entries of grid `i` (fewer when it is shorter), kept grid after grid in
+    /// one block: most pair tests stop within them, so a walk over the candidates of a head
+    /// reads memory in sequence instead of one scattered cache line per grid.
+    const quint32* Kopf(int i) const { return m_kopf.data() + size_t(i) * kKopf; }
     void Reserve(int n);
+
+    static constexpr int kKopf = 32;
 
 private:
     std::vector<quint32> m_worte;
     std::vector<std::size_t> m_anfang { 0 };
+    std::vector<quint32> m_kopf;
 };
 
 /// The pair test with its early stop over packed entries.
 bool Aehnlich(const quint32* a, int na, const quint32* b, int nb, const VERGLEICH_STUFE& stufe);
+/// The same for grids `i` and `j` of `liste`, reading their first entries from its block of
+/// heads.
+bool Aehnlich(const CRasterListe& liste, int i, int j, const VERGLEICH_STUFE& stufe);
 /// The same test walking both grids to the end (the comparison as first written); the
 /// reference of the tests and the bench.
 bool SchlichtAehnlich(const QByteArray& a, const QByteArray& b, const VERGLEICH_STUFE& stufe);

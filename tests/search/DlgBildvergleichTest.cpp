@@ -169,6 +169,8 @@ TEST(Farbraster, PairTestAtTheThresholdsOfTheTable)
                       liste.Eintraege(1), liste.Laenge(1), liste.Eintraege(0), liste.Laenge(0), f.stufe),
             f.bAehnlich)
             << "symmetric";
+        EXPECT_EQ(Farbraster::Aehnlich(liste, 0, 1, f.stufe), f.bAehnlich) << "through the heads' block";
+        EXPECT_EQ(Farbraster::Aehnlich(liste, 1, 0, f.stufe), f.bAehnlich) << "through the heads' block";
     }
 }
 
@@ -248,6 +250,8 @@ TEST(Farbraster, EarlyStopAndBlocksGiveTheGroupsOfTheFullWalk)
                               liste.Eintraege(i), liste.Laenge(i), liste.Eintraege(j), liste.Laenge(j), s),
                     b)
                     << i << "," << j;
+                ASSERT_EQ(Farbraster::Aehnlich(liste, i, j, s), b)
+                    << "through the heads' block " << i << "," << j;
             }
         EXPECT_GT(nAehnlich, 20) << "the families give similar pairs";
         for (const int m : { 0, 7 }) {

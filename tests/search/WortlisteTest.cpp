@@ -330,6 +330,7 @@ TEST_F(WortlisteTest, DialogChecksItsFieldsAndOpensOneWindowPerRun)
         p->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(fenster[0].isNull() && fenster[1].isNull());
+    EXPECT_EQ(m_pIni->GetInt(u"Grid"_s, u"cx"_s, 0), 720) << "the window's rectangle kept under \"Grid\"";
 }
 
 } // namespace
