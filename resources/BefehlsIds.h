@@ -49,6 +49,8 @@ constexpr int ID_BILDER_SUCHEN = 32776;
 constexpr int ID_BILDER_SUCHEN_ERWEITERT = 32916;
 constexpr int ID_SUCHEN_FARBEN = 32870;
 constexpr int ID_SUCHEN_BILDDATEN = 32871;
+constexpr int ID_WORTLISTE = 32867; // "Sortierte Wortliste ..."
+constexpr int ID_BILDVERGLEICH = 32868; // "Bildvergleich ..."
 
 // "&Bearbeiten"
 constexpr int ID_EXPORT_DATEI = 32839; // "Export in eine Datei ..."

@@ -133,6 +133,12 @@ constexpr int IDS_KEIN_EINTRAG_AUSGEWAEHLT = 1341; // "Es ist kein Eintrag ausge
 constexpr int IDS_LADE_BILDER = 225;
 constexpr int IDS_MODIFIZIERE_TEXTE = 250;
 constexpr int IDS_SUCHE_AEHNLICHE = 322;
+
+// The picture comparison and the word list.
+constexpr int IDS_KEIN_FELD = 319; // "Kein Feld ausgewählt."
+constexpr int IDS_WORTLISTE = 320; // "Wortliste"
+constexpr int IDS_LISTE_FUELLEN = 321; // "Liste füllen ..."
+constexpr int IDS_KEINE_AEHNLICHEN = 323; // "Keine ähnlichen Bilder gefunden"
 constexpr int IDS_BILDE_DRUCKSEITEN = 628;
 
 // The text pane (shell/views/TextView): its strings; its controls are named in CTextView.

@@ -3,6 +3,7 @@
 #include "core/db/DatenbankMarken.h"
 #include "core/db/Kuvo.h"
 #include "resources/BefehlsIds.h"
+#include "search/DlgBildvergleich.h"
 #include "search/DlgRechtschreibpruefung.h"
 #include "search/DlgSearch.h"
 #include "search/DlgSearchBilddaten.h"
@@ -12,6 +13,7 @@
 #include "search/DlgTextTreeAuswahl.h"
 #include "search/DlgTextTreeVerwaltung.h"
 #include "search/DlgTextViewZusatz.h"
+#include "search/DlgTextliste.h"
 #include "search/DlgUndo.h"
 #include "search/GruppentexteAnschluss.h"
 #include "search/SortierAnschluss.h"
@@ -47,6 +49,12 @@ void CSucheBefehle::Anschliessen(ISuchAnschluss& suche)
         Res::ID_BILDER_SUCHEN_ERWEITERT, [this](QWidget* pParent) -> std::unique_ptr<ISuchDialog> {
             return std::make_unique<CDlgSearchZusatz>(m_dienste, pParent);
         });
+    suche.SetzeSuchDialog(Res::ID_BILDVERGLEICH, [this](QWidget* pParent) -> std::unique_ptr<ISuchDialog> {
+        return std::make_unique<CDlgBildvergleich>(m_dienste, pParent);
+    });
+    suche.SetzeSuchDialog(Res::ID_WORTLISTE, [this](QWidget* pParent) -> std::unique_ptr<ISuchDialog> {
+        return std::make_unique<CDlgTextliste>(m_dienste, pParent);
+    });
     suche.SetzeSortierDialog(NeuerSortierDialog());
 }
 
@@ -101,6 +109,8 @@ SuchDienste SuchDiensteVon(IRahmenDienste& rahmen, const SucheAnschluss& anschlu
     dienste.markiereBild = [&rahmen](qsizetype nIndex) { return rahmen.MarkiereBild(nIndex); };
     dienste.hinweis = [&rahmen](int nHint) { rahmen.Hinweis(nHint); };
     dienste.auswahlHinweis = [&rahmen] { rahmen.AuswahlHinweis(); };
+    dienste.paneMarkiert = [&rahmen](qsizetype n) { rahmen.SetzePaneMarkiert(n); };
+    dienste.zeigeBild = anschluss.zeigeBild;
     return dienste;
 }
 

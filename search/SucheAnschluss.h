@@ -4,11 +4,12 @@
 // AttachAdmin, and keeps the returned CSucheBefehle for the window's life. The library hands
 // the frame the makers of its search dialogs through ISuchAnschluss; the frame's side
 // (CSuchBefehle) runs the command's road: hint 13, the dialog, the walk over the database,
-// the dialog's result step, hint 11. So far the text search "Bilder suchen" (32776) is built;
-// the other search rows stay visible and disabled. The keyword management (32902) attaches as a
-// plain command; the keyword chooser of the text pane's "S" is offered to the shell through
-// CSucheBefehle::SchluesselwortAuswahl.
-// The camera-data search (32871) and the colour search (32870) are attached as well, and the
+// the dialog's result step, hint 11. Every search row has its dialog: the text search "Bilder
+// suchen" (32776), the extended search (32916), the word list (32867), the picture comparison
+// (32868), the colour search (32870) and the camera-data search (32871). The keyword management
+// (32902) attaches as a plain command; the keyword chooser of the text pane's "S" is offered to
+// the shell through CSucheBefehle::SchluesselwortAuswahl.
+// Also attached: the
 // additional-data window "Weitere Bilddaten" (32914), which the text pane feeds with its hints
 // (CSucheBefehle::Zusatzfenster, CDlgTextViewZusatz::UpdateFromView).
 //
@@ -83,6 +84,13 @@ struct SuchDienste
     std::function<void(int nHint)> hinweis;
     /// The picture view sends the selection hint. Unset: none.
     std::function<void()> auswahlHinweis;
+    /// The marked-pictures pane of the status bar shows `n` (the picture comparison counts
+    /// the pictures grouped there). Unset: nothing is shown.
+    std::function<void(qsizetype n)> paneMarkiert;
+    /// Shows the picture `nKey` of the registry's current database (CKorvinaxDoc::GoToBild
+    /// after the frame refilled its database selector), opening that database when another
+    /// is open; false when it could not. Unset: nothing is shown (false).
+    std::function<bool(qint64 nKey)> zeigeBild;
     static constexpr int FOTOGRAF_NEU = 100;
     static constexpr int FOTOGRAF_AENDERN = 101;
 };
@@ -99,6 +107,8 @@ struct SucheAnschluss
     std::function<void()> schluesselwoerterGeaendert;
     /// See SuchDienste::fotograf.
     std::function<int(QWidget* pParent, QString& strName)> fotograf;
+    /// See SuchDienste::zeigeBild.
+    std::function<bool(qint64 nKey)> zeigeBild;
 };
 
 /// What the search library keeps while the main window lives: the services its dialogs are

@@ -363,4 +363,26 @@ constexpr int IDS_RS_HUNSPELL_FEHLT = 9825;
 /// "Das eigene Wörterbuch \"%s\" konnte nicht vollständig gelesen werden ..."
 constexpr int IDS_RS_LISTE_UNVOLLSTAENDIG = 9826;
 
+// The picture comparison "Bildvergleich" (dialog 217, command 32868).
+constexpr int IDD_BILDVERGLEICH = 217;
+constexpr int IDC_BV_ALLE = 1176; // mode 0: every picture with every other
+constexpr int IDC_BV_MARKIERTE = 1177; // mode 1: the marked pictures with all others
+constexpr int IDC_BV_MINIATUR = 1278; // "Miniaturbilder"
+constexpr int IDC_BV_GROSS = 1279; // "Große Bilder"
+constexpr int IDC_BV_GENAUIGKEIT = 1545; // accuracy radios 1545 to 1549
+constexpr int IDC_BV_HINWEIS = 1550; // the note on the computing time
+
+// The word list "Wortliste" (dialog 215, command 32867) and its window (dialog 216).
+constexpr int IDD_TEXTLISTE = 215; // fields 1537 to 1541 as IDC_FELD_..., dates and sizes as IDC_SUCH_...
+constexpr int IDC_TL_DATEINAME = 1542;
+constexpr int IDC_TL_MINLEN = 1543;
+constexpr int IDC_TL_SCHLUESSELWORT = 2631;
+constexpr int IDD_GRID = 216;
+constexpr int IDC_GRID_LISTE = 1075;
+constexpr int IDC_GRID_AKTION = 1171;
+constexpr int IDC_GRID_FORTSCHRITT = 1167;
+constexpr int IDC_GRID_BALKEN = 1149;
+constexpr int IDC_GRID_SCHLIESSEN = 1338;
+constexpr int IDC_GRID_HINWEIS = 1265; // "Doppelklick zeigt Bild an"
+
 } // namespace Res

@@ -107,8 +107,6 @@ constexpr int ID_DATENBANK_INFO = 32798;
 constexpr int ID_MINIATUREN_NEU = 32848;
 
 // "&Suchen"
-constexpr int ID_WORTLISTE = 32867;
-constexpr int ID_BILDVERGLEICH = 32868;
 constexpr int ID_GEHE_ZU_BILDNUMMER = 32946;
 
 // "&Bearbeiten"

@@ -313,6 +313,12 @@ std::unique_ptr<CFeatures> AttachFeatures(CMainFrame& rahmen, CKorvinaxDoc& doc)
             strName = dlg.m_strName;
         return nErgebnis;
     };
+    // The word list's double click: the frame's selector follows the current database, then
+    // the document goes to the picture, opening that database when another one is open.
+    suche.zeigeBild = [&rahmen, &doc](qint64 nKey) {
+        rahmen.FillDatenbankCombo();
+        return doc.GoToBild(nKey);
+    };
     features->suche = AttachSearch(
         rahmen, rahmen.BefehlsAnschluss(BefehlsBesitzer::Search), rahmen.SuchAnschluss(), suche);
     // The undo list keeps the undo records of the core for the window's life, and re-reads its

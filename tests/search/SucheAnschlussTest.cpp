@@ -138,9 +138,11 @@ TEST_F(SucheAnschlussTest, AttachesTheTextSearchWhoseDialogCountsTheFramesSelect
     const std::unique_ptr<CSucheBefehle> pSuche = AttachSearch(dienste, befehle, suche, anschluss);
     ASSERT_NE(pSuche, nullptr);
     EXPECT_EQ(suche.fabriken.keys(),
-        (QList<unsigned> { unsigned(Res::ID_BILDER_SUCHEN), unsigned(Res::ID_SUCHEN_FARBEN),
+        (QList<unsigned> { unsigned(Res::ID_BILDER_SUCHEN), unsigned(Res::ID_WORTLISTE),
+            unsigned(Res::ID_BILDVERGLEICH), unsigned(Res::ID_SUCHEN_FARBEN),
             unsigned(Res::ID_SUCHEN_BILDDATEN), unsigned(Res::ID_BILDER_SUCHEN_ERWEITERT) }));
-    const std::pair<unsigned, int> vorlagen[] = { { Res::ID_SUCHEN_FARBEN, Res::IDD_SEARCH_FARBEN },
+    const std::pair<unsigned, int> vorlagen[] = { { Res::ID_WORTLISTE, Res::IDD_TEXTLISTE },
+        { Res::ID_BILDVERGLEICH, Res::IDD_BILDVERGLEICH }, { Res::ID_SUCHEN_FARBEN, Res::IDD_SEARCH_FARBEN },
         { Res::ID_SUCHEN_BILDDATEN, Res::IDD_SEARCH_BILDDATEN },
         { Res::ID_BILDER_SUCHEN_ERWEITERT, Res::IDD_SEARCH_ZUSATZ } };
     for (const auto& [nID, nVorlage] : vorlagen) {

@@ -111,6 +111,18 @@ public:
         return row;
     }
 
+    void VieleAnhaengen(std::vector<Zeile> zeilen)
+    {
+        if (zeilen.empty())
+            return;
+        const int row = rowCount();
+        beginInsertRows(QModelIndex(), row, row + int(zeilen.size()) - 1);
+        m_zeilen.reserve(m_zeilen.size() + zeilen.size());
+        for (Zeile& zeile : zeilen)
+            m_zeilen.push_back(std::move(zeile));
+        endInsertRows();
+    }
+
     void ZeilenLeeren()
     {
         beginResetModel();
@@ -233,6 +245,17 @@ int CNeuListCtrl::AddCallbackItem(quintptr itemData, int image)
     zeile.image = std::max(image, -1);
     zeile.callback = true;
     return m_pModel->Anhaengen(std::move(zeile));
+}
+
+void CNeuListCtrl::AddCallbackItems(const std::vector<quintptr>& itemData)
+{
+    std::vector<Model::Zeile> zeilen(itemData.size());
+    for (std::size_t i = 0; i < itemData.size(); ++i) {
+        zeilen[i].itemData = itemData[i];
+        zeilen[i].image = -1;
+        zeilen[i].callback = true;
+    }
+    m_pModel->VieleAnhaengen(std::move(zeilen));
 }
 
 void CNeuListCtrl::Verbreitern(int row)

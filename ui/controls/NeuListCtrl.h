@@ -19,6 +19,7 @@
 #include <QtGui/QIcon>
 #include <QtWidgets/QTableView>
 #include <functional>
+#include <vector>
 
 class CNeuListCtrl : public QTableView
 {
@@ -53,6 +54,9 @@ public:
     /// Appends a row whose texts the text provider gives when they are needed. Returns the
     /// row's index.
     int AddCallbackItem(quintptr itemData, int image = -1);
+    /// Appends one callback row per item data in one step (a list of a million rows is told
+    /// of them once, not row by row).
+    void AddCallbackItems(const std::vector<quintptr>& itemData);
     /// Removes all rows and all columns.
     void DeleteAll();
     /// Removes all rows; the columns stay as they are.

@@ -811,8 +811,12 @@ TEST_F(Rahmen, RowsWithoutHandlerStayOffWhateverTheirRule)
             ohne[CBefehlsTabelle::Name(zeile.besitzer)].append(QString::number(zeile.nID));
         }
     }
-    // The word list's rule holds (a database is open), but its handler comes later.
+    // The word list's rule holds (a database is open), but without its handler (taken away
+    // here: the search library attaches it at start-up) the row stays disabled.
     EXPECT_TRUE(m_pFrame->RegelErfuellt(Regel::Offen));
+    EXPECT_TRUE(m_pFrame->Befehle().HasCommand(Res::ID_WORTLISTE));
+    m_pFrame->SuchAnschluss().SetzeSuchDialog(Res::ID_WORTLISTE, {});
+    pBefehle->AktualisiereAlle();
     EXPECT_FALSE(m_pFrame->Aktion(Res::ID_WORTLISTE)->isEnabled());
     // Another library cannot take the row: refused, and the start-up check names it.
     EXPECT_EQ(m_pFrame->VerweigerteBefehle(), QList<unsigned>()) << "attached at start-up against their rows";
@@ -852,7 +856,7 @@ TEST_F(Rahmen, EveryRowAFeatureLibraryOwnsHasAHandlerOnceAttached)
         { BefehlsBesitzer::Imaging, { 32852, 32875, 32876, 32877, 32939 } },
         { BefehlsBesitzer::Export, {} },
         { BefehlsBesitzer::Presentation, { 32860 } },
-        { BefehlsBesitzer::Search, { 32867, 32868 } },
+        { BefehlsBesitzer::Search, {} },
     };
     for (const Bibliothek& b : bibliotheken) {
         SCOPED_TRACE(CBefehlsTabelle::Name(b.besitzer));

@@ -166,8 +166,8 @@ TEST_F(MainFrameTest, MenusOfferEveryCommandButOnlyTheBuiltOnesAreAvailable)
     ASSERT_NE(pFrame->Aktion(32884), nullptr);
     ASSERT_NE(pFrame->Aktion(32902), nullptr);
     EXPECT_TRUE(pFrame->Aktion(32902)->isEnabled());
-    // The application's commands work, and so does the built search (a database is open);
-    // a search that is not built yet is visible but off.
+    // The application's commands work, and so do the searches, the word list and the picture
+    // comparison among them (a database is open).
     ASSERT_NE(pFrame->Aktion(57606), nullptr);
     EXPECT_TRUE(pFrame->Aktion(57606)->isEnabled());
     ASSERT_NE(pFrame->Aktion(32776), nullptr);
@@ -175,7 +175,9 @@ TEST_F(MainFrameTest, MenusOfferEveryCommandButOnlyTheBuiltOnesAreAvailable)
     ASSERT_NE(pFrame->Aktion(32916), nullptr);
     EXPECT_TRUE(pFrame->Aktion(32916)->isEnabled());
     ASSERT_NE(pFrame->Aktion(32867), nullptr);
-    EXPECT_FALSE(pFrame->Aktion(32867)->isEnabled());
+    EXPECT_TRUE(pFrame->Aktion(32867)->isEnabled());
+    ASSERT_NE(pFrame->Aktion(32868), nullptr);
+    EXPECT_TRUE(pFrame->Aktion(32868)->isEnabled());
     // The buttons have their states from the start: the shown list is empty.
     ASSERT_NE(pFrame->Aktion(32785), nullptr);
     EXPECT_FALSE(pFrame->Aktion(32785)->isEnabled());
