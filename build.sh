@@ -190,6 +190,7 @@ case "$cmd" in
     fuzz_smoke korvinax_fuzz_wave wave
     fuzz_smoke korvinax_fuzz_tob tob
     fuzz_smoke korvinax_fuzz_dbhtml dbhtml
+    fuzz_smoke korvinax_fuzz_holvenar holvenar
     stage ""
     ;;
   bench)

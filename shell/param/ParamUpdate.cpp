@@ -33,7 +33,10 @@ CParamUpdate::CParamUpdate(const CParamAnschluss& anschluss, QWidget* parent)
     layout->addStretch(1);
 
     connect(m_pPfad, &QLineEdit::textChanged, this, &CParamUpdate::OnEdit);
-    connect(m_pServer, &QLineEdit::textChanged, this, &CParamUpdate::OnEdit);
+    connect(m_pServer, &QLineEdit::textChanged, this, [this] {
+        m_bServerGeaendert = true;
+        SetModified(true);
+    });
 }
 
 CParamUpdate::~CParamUpdate() = default;
@@ -43,6 +46,7 @@ void CParamUpdate::OnInitDialog()
     m_pPfad->setText(LiesText(UPDATE::Path));
     m_pServer->setText(LiesText(UPDATE::Server));
     m_bGeaendert = false;
+    m_bServerGeaendert = false;
 }
 
 void CParamUpdate::OnEdit()
@@ -53,10 +57,11 @@ void CParamUpdate::OnEdit()
 
 bool CParamUpdate::OnApply()
 {
-    if (!m_bGeaendert)
-        return true;
-    SchreibeText(UPDATE::Path, m_pPfad->text());
-    SchreibeText(UPDATE::Server, m_pServer->text().trimmed());
+    if (m_bGeaendert)
+        SchreibeText(UPDATE::Path, m_pPfad->text());
+    if (m_bServerGeaendert)
+        SchreibeText(UPDATE::Server, m_pServer->text().trimmed());
     m_bGeaendert = false;
+    m_bServerGeaendert = false;
     return true;
 }

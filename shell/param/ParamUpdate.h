@@ -37,4 +37,5 @@ private:
     QLineEdit* m_pPfad = nullptr;
     QPushButton* m_pWaehlen = nullptr;
     QLineEdit* m_pServer = nullptr;
+    bool m_bServerGeaendert = false;
 };
