@@ -7,10 +7,12 @@
 #include "helpers/holvenar/PageVersionstest.h"
 #include "helpers/holvenar/StatusLine.h"
 
+#include <QtCore/QFile>
 #include <QtGui/QAction>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStyle>
@@ -66,8 +68,8 @@ CHolvenarDlg::CHolvenarDlg(Anschluss anschluss, QWidget* pParent)
     // 5.
     m_pStatus->SetText(HolvenarTexte::TXT_SUCHE);
     // Room for the pages and German texts.
-    setMinimumSize(440, 230);
-    resize(480, 250);
+    setMinimumSize(480, 300);
+    resize(540, 360);
     // 6.
     PlacePages();
     // 7.
@@ -91,6 +93,23 @@ bool CHolvenarDlg::Frage(const QString& strText)
     return QMessageBox::question(
                this, windowTitle(), strText, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
+}
+
+QString CHolvenarDlg::ProgrammVon(qint64 nPid) const
+{
+    if (m_anschluss.programmVon)
+        return m_anschluss.programmVon(nPid);
+    return nPid > 0 ? QFile::symLinkTarget(u"/proc/%1/exe"_s.arg(nPid)) : QString();
+}
+
+QString CHolvenarDlg::SpeichernUnter(const QString& strVorschlag)
+{
+    if (m_anschluss.speichernUnter)
+        return m_anschluss.speichernUnter(strVorschlag);
+    // Programs here carry no extension: "Alle Dateien" is chosen.
+    QString strFilter = u"Alle Dateien (*)"_s;
+    return QFileDialog::getSaveFileName(
+        this, QString(), strVorschlag, u"Programmdatei (*.exe);;Alle Dateien (*)"_s, &strFilter);
 }
 
 void CHolvenarDlg::OnUserMessage(int nCode, const QString& strText)
@@ -175,6 +194,7 @@ void CHolvenarDlg::reject()
 void CHolvenarDlg::Schliessen()
 {
     m_pVersionstest->Abbrechen();
+    m_pDownload->Abbrechen();
     m_bClosing = true;
     m_komm.SendModuleFileName();
     reject();

@@ -37,6 +37,11 @@ public:
         std::function<void(const QString& strText)> hinweis;
         /// Asks a Yes/No question with No as the default; true for Yes. Default: QMessageBox.
         std::function<bool(const QString& strText)> frage;
+        /// The program file process `nPid` runs. Default: the link /proc/<pid>/exe.
+        std::function<QString(qint64 nPid)> programmVon;
+        /// Asks where to save a file, proposing `strVorschlag`; empty for Cancel. Default: the
+        /// save-as dialog ("Programmdatei (*.exe)", "Alle Dateien (*.*)" chosen).
+        std::function<QString(const QString& strVorschlag)> speichernUnter;
     };
 
     /// The variable that hands over the update server's base address.
@@ -61,12 +66,15 @@ public:
 
     void Hinweis(const QString& strText);
     bool Frage(const QString& strText);
+    QString ProgrammVon(qint64 nPid) const;
+    QString SpeichernUnter(const QString& strVorschlag);
 
     CMyCommWndChild& Komm() { return m_komm; }
     CStatusLine* StatusLine() const { return m_pStatus; }
     CPageVersionstest* Versionstest() const { return m_pVersionstest; }
     CPageDownload* Download() const { return m_pDownload; }
     QString ServerAdresse() const { return m_anschluss.strServer; }
+    void SetServerAdresse(const QString& strServer) { m_anschluss.strServer = strServer; }
 
     bool m_bClosing = false;
 

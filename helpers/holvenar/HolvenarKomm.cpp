@@ -44,7 +44,7 @@ QByteArray Utf16MitNul(const QString& text)
     return bytes;
 }
 
-std::optional<Rahmen> RahmenLeser::Naechster()
+std::optional<Rahmen> CRahmenLeser::Naechster()
 {
     if (m_bKaputt || m_puffer.size() < 8)
         return std::nullopt;

@@ -47,7 +47,7 @@ QByteArray Baue(quint32 nCode, const QByteArray& daten = {});
 QByteArray Utf16MitNul(const QString& text);
 
 /// Collects the bytes of a connection and hands out whole frames.
-class RahmenLeser
+class CRahmenLeser
 {
 public:
     void Nimm(const QByteArray& bytes) { m_puffer += bytes; }

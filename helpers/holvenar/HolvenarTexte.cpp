@@ -37,6 +37,10 @@ QString HolvenarTexte::load(int nId)
         return u"Mit dem Pushbutton \"Neue Software verschieben\" kann die heruntergeladene Datei verschoben "
                u"werden.\n\nWird der Pushbutton \"Fenster schließen\" gedrückt, so wird die heruntergeladene "
                u"Datei gelöscht und das alte Programm wird  wieder aufgerufen."_s;
+    case TXT_KEIN_GUELTIGES_PROGRAMM:
+        return u"Die heruntergeladene Datei ist kein gültiges Programm."_s;
+    case TXT_NICHT_GESPEICHERT:
+        return u"Die heruntergeladene Datei kann nicht gespeichert werden."_s;
     default:
         return {};
     }

@@ -23,6 +23,8 @@ enum Nummer : int {
     TXT_FEHLER_VERSCHIEBEN = 113,
     TXT_UMKOPIEREN_NICHT_MOEGLICH = 116,
     TXT_HINWEIS_VERSCHIEBEN = 117,
+    TXT_KEIN_GUELTIGES_PROGRAMM = 9980, ///< a download that may not replace the program
+    TXT_NICHT_GESPEICHERT = 9981, ///< the download could not be written here
 };
 
 /// Text of string `nId`; empty for numbers the table does not hold.

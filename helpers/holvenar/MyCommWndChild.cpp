@@ -3,6 +3,7 @@
 #include "helpers/holvenar/HolvenarDlg.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QProcess>
@@ -135,7 +136,7 @@ void CMyCommWndChild::verbinde(
                 m_pSocket->deleteLater();
             }
             m_pSocket = pSocket;
-            m_leser = HolvenarKomm::RahmenLeser();
+            m_leser = HolvenarKomm::CRahmenLeser();
             m_dwParentProcessId = nPid;
             m_strParentServer = strServer;
             connect(pSocket, &QLocalSocket::readyRead, this, [this, pSocket] {
@@ -209,7 +210,17 @@ bool CMyCommWndChild::prozessLebt(qint64 nPid) const
 {
     if (nPid <= 0)
         return false;
-    return ::kill(pid_t(nPid), 0) == 0 || errno == EPERM;
+    if (::kill(pid_t(nPid), 0) != 0 && errno != EPERM)
+        return false;
+    // A process that has ended but was not yet collected by its parent counts as ended.
+    QFile stat(u"/proc/%1/stat"_s.arg(nPid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray zeile = stat.readAll();
+        const qsizetype n = zeile.lastIndexOf(')');
+        if (n >= 0 && n + 2 < zeile.size() && (zeile[n + 2] == 'Z' || zeile[n + 2] == 'X'))
+            return false;
+    }
+    return true;
 }
 
 void CMyCommWndChild::WaitParentEnd(std::function<void(bool bBeendet)> fertig)
@@ -220,20 +231,20 @@ void CMyCommWndChild::WaitParentEnd(std::function<void(bool bBeendet)> fertig)
     }
     const qint64 pid = m_dwParentProcessId;
     auto nVersuch = std::make_shared<int>(0);
-    auto pruefe = std::make_shared<std::function<void()>>();
-    *pruefe = [this, pid, nVersuch, pruefe, fertig] {
+    auto* pTimer = new QTimer(this);
+    pTimer->setInterval(qMax(0, m_anschluss.nPauseMs));
+    connect(pTimer, &QTimer::timeout, this, [this, pTimer, pid, nVersuch, fertig] {
         const bool bBeendet = !prozessLebt(pid);
-        if (!bBeendet && ++*nVersuch < m_anschluss.nVersuche) {
-            QTimer::singleShot(qMax(0, m_anschluss.nPauseMs), this, [pruefe] { (*pruefe)(); });
+        if (!bBeendet && ++*nVersuch < m_anschluss.nVersuche)
             return;
-        }
+        pTimer->stop();
+        pTimer->deleteLater();
         if (bBeendet && m_bBlock && m_commData.bDebug != 0 && m_pOwner)
             m_pOwner->OnUserMessage(CHolvenarDlg::CODE_SPUR, u"Parent beendet"_s);
-        *pruefe = nullptr; // breaks the cycle
         if (fertig)
             fertig(bBeendet);
-    };
-    QTimer::singleShot(qMax(0, m_anschluss.nPauseMs), this, [pruefe] { (*pruefe)(); });
+    });
+    pTimer->start();
 }
 
 bool CMyCommWndChild::CreateNewProcess(const QString& strCmdLine, std::function<void(bool bGefunden)> fertig)

@@ -80,6 +80,9 @@ public:
     bool CreateNewProcess(const QString& strCmdLine, std::function<void(bool bGefunden)> fertig = {});
 
     bool IstVerbunden() const;
+    /// This program's file and whether the recorded peer's process still runs.
+    QString ModulPfad() const { return m_anschluss.strModulPfad; }
+    bool ParentLaeuft() const { return prozessLebt(m_dwParentProcessId); }
     bool ModulpfadGesendet() const { return m_bModulGesendet; }
     const HolvenarKomm::CommDataFelder& Block() const { return m_commData; }
     bool HatBlock() const { return m_bBlock; }
@@ -104,7 +107,7 @@ private:
     Anschluss m_anschluss;
     QPointer<CHolvenarDlg> m_pOwner;
     QPointer<QLocalSocket> m_pSocket;
-    HolvenarKomm::RahmenLeser m_leser;
+    HolvenarKomm::CRahmenLeser m_leser;
     HolvenarKomm::CommDataFelder m_commData;
     bool m_bBlock = false;
     bool m_bModulGesendet = false;

@@ -85,6 +85,7 @@ void CPageVersionstest::ende(int nErgebnis)
     } else if (nErgebnis == Versionstest::NEUERE) {
         m_pDlg->StatusLine()->SetText(HolvenarTexte::TXT_NEUERE_VERSION);
         m_pZumDownload->show();
+        m_pZumDownload->setFocus(); // also for the keyboard
     } else {
         m_pDlg->StatusLine()->SetText(HolvenarTexte::TXT_KEINE_NEUERE);
     }

@@ -32,6 +32,8 @@ public:
     void UpdateCancelText();
 
     bool IstBeschaeftigt() const { return m_bBusy; }
+    /// The content list the last test read (decoded), else empty.
+    QString Inhalt() const { return m_abfrage.Inhalt(); }
     QPushButton* CancelKnopf() const { return m_pCancel; }
     QPushButton* DownloadKnopf() const { return m_pZumDownload; }
     QProgressBar* Fortschritt() const { return m_pFortschritt; }

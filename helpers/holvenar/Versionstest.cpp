@@ -73,7 +73,7 @@ bool ParseVersion(const QString& text, std::array<quint32, 4>& parts)
     return true;
 }
 
-std::optional<QString> SucheEintrag(const QString& strInhalt, const QString& strModul)
+std::optional<QString> SucheEintrag(const QString& strInhalt, const QString& strModul, qsizetype* pnEnde)
 {
     const QString text = strInhalt.toLower();
     const QString modul = strModul.toLower();
@@ -91,6 +91,8 @@ std::optional<QString> SucheEintrag(const QString& strInhalt, const QString& str
         const qsizetype b = text.indexOf(u'|', a + 1);
         if (b < 0)
             return std::nullopt;
+        if (pnEnde)
+            *pnEnde = b;
         return text.mid(a + 1, b - a - 1);
     }
     return std::nullopt;
@@ -204,6 +206,7 @@ void CServerAbfrage::Starte(const QString& strBasis, const QString& strModul, co
         pReply->deleteLater();
         m_pReply = nullptr;
         const QByteArray inhalt = std::exchange(m_inhalt, QByteArray());
+        m_strInhalt = bOk ? StoredText::decode(inhalt) : QString();
         ende(bOk ? Versionstest::Auswerten(inhalt, m_strModul, m_strInstalliert)
                  : Versionstest::KEINE_VERBINDUNG);
     });

@@ -39,8 +39,10 @@ inline constexpr char kInhalt[] = "software/inhalt.txt";
 bool ParseVersion(const QString& text, std::array<quint32, 4>& parts);
 
 /// The server's version text of `strModul` in the content list `strInhalt`: the text between the
-/// first two "|" after the first whole-name match; nullopt when there is none.
-std::optional<QString> SucheEintrag(const QString& strInhalt, const QString& strModul);
+/// first two "|" after the first whole-name match; nullopt when there is none. `pnEnde` gets the
+/// place of the closing "|" in the lower-cased text.
+std::optional<QString> SucheEintrag(
+    const QString& strInhalt, const QString& strModul, qsizetype* pnEnde = nullptr);
 
 /// NEUERE when `strServer` is a higher version than `strInstalliert`, else KEINE_NEUERE (also when
 /// either cannot be parsed).
@@ -73,6 +75,8 @@ public:
     /// Ends a running fetch at once; `fertig` does not follow.
     void Abbrechen();
     bool Laeuft() const { return m_pReply != nullptr || m_bWartet; }
+    /// The content list of the last fetch that got one (decoded), else empty.
+    QString Inhalt() const { return m_strInhalt; }
 
 signals:
     void fertig(int nErgebnis);
@@ -83,6 +87,7 @@ private:
     QNetworkAccessManager* m_pNetz = nullptr;
     QPointer<QNetworkReply> m_pReply;
     QByteArray m_inhalt;
+    QString m_strInhalt;
     QString m_strModul;
     QString m_strInstalliert;
     bool m_bWartet = false;

@@ -3,6 +3,7 @@
 // on loopback.
 
 #include "helpers/holvenar/HolvenarDlg.h"
+#include "core/util/UtilPfad.h"
 #include "helpers/holvenar/HolvenarApp.h"
 #include "helpers/holvenar/HolvenarTexte.h"
 #include "helpers/holvenar/PageDownload.h"
@@ -12,16 +13,21 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
 
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
 #include <QtCore/QTimer>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace Qt::StringLiterals;
 using holvenartest::RohServer;
@@ -39,7 +45,7 @@ struct Hauptprogramm
     QLocalServer server;
     QList<QLocalSocket*> verbindungen;
     QList<HolvenarKomm::Rahmen> rahmen;
-    HolvenarKomm::RahmenLeser leser;
+    HolvenarKomm::CRahmenLeser leser;
 
     Hauptprogramm()
     {
@@ -75,6 +81,8 @@ struct Aufbau
     QStringList hinweise;
     QStringList fragen;
     bool bJa = false;
+    QString programmZiel; ///< what the peer's process runs, as the download page asks
+    QString speichernZiel; ///< the save-as answer
     std::unique_ptr<CHolvenarDlg> dlg;
 
     explicit Aufbau(const QByteArray& antwort, uid_t peerUid = uid_t(-1))
@@ -92,6 +100,8 @@ struct Aufbau
             fragen << text;
             return bJa;
         };
+        a.programmVon = [this](qint64) { return programmZiel; };
+        a.speichernUnter = [this](const QString&) { return speichernZiel; };
         dlg = std::make_unique<CHolvenarDlg>(a);
         dlg->show();
     }
@@ -321,6 +331,267 @@ TEST(HolvenarDlgTest, ASignalTakesTheWayOutAndAbortsTheFetch)
     EXPECT_TRUE(a.fragen.isEmpty()); // a session's end asks nothing
     EXPECT_FALSE(a.seite().IstBeschaeftigt());
     ASSERT_TRUE(warte([&] { return a.haupt.anzahl(HolvenarKomm::CODE_HELFERPFAD) == 1; }));
+}
+
+// ---- The download page ----
+
+// The version test found a newer version; the block names this test's own helper folder, so the
+// page may download.
+struct DownloadAufbau : Aufbau
+{
+    std::array<quint32, 4> installiert {};
+    std::array<quint32, 4> neu {};
+    QString eigenerOrdner;
+    holvenartest::Block block;
+
+    explicit DownloadAufbau(
+        const QByteArray& download, bool bOffen = false, const QString& strListeZusatz = {})
+        : Aufbau(QByteArray())
+    {
+        quint32 ms = 0;
+        quint32 ls = 0;
+        CUtilPfad::GetFileVersionNumbers(ms, ls, QCoreApplication::applicationFilePath());
+        installiert = { ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF };
+        neu = { installiert[0] + 1, installiert[1], installiert[2], installiert[3] };
+        eigenerOrdner = haupt.tree.mkdir(u"korvinax/Holvenar-abcdef"_s) + u'/';
+        update.seite(u"/software/inhalt.txt"_s,
+            RohServer::http(200,
+                u"Korvinax.zip|%1.%2.%3.%4|%5"_s.arg(neu[0])
+                    .arg(neu[1])
+                    .arg(neu[2])
+                    .arg(neu[3])
+                    .arg(strListeZusatz)
+                    .toLatin1()));
+        update.seite(u"/software/Korvinax.exe"_s, download, bOffen);
+        block.version = u"%1,%2,%3,%4"_s.arg(installiert[0])
+                            .arg(installiert[1])
+                            .arg(installiert[2])
+                            .arg(installiert[3]);
+        block.tempPath = eigenerOrdner;
+        block.ziel.clear();
+    }
+    QString datei() const { return eigenerOrdner + u"Korvinax.exe"_s; }
+    CPageDownload& seiteDl() const { return *dlg->Download(); }
+    /// Runs the version test and presses "Zum Download ...".
+    void lade()
+    {
+        pruefe(block);
+        ASSERT_TRUE(seite().DownloadKnopf()->isVisible());
+        EXPECT_TRUE(seite().DownloadKnopf()->hasFocus());
+        QTest::mouseClick(seite().DownloadKnopf(), Qt::LeftButton);
+    }
+    bool fertig()
+    {
+        return warte([this] { return !seiteDl().IstBeschaeftigt(); });
+    }
+    QString text(const char* name) const
+    {
+        auto* p = seiteDl().findChild<QLabel*>(QString::fromLatin1(name));
+        return p ? p->text() : u"<fehlt>"_s;
+    }
+};
+
+TEST(PageDownloadTest, WithoutATargetTheDownloadIsOfferedToSaveElsewhere)
+{
+    const QByteArray inhalt(1536, 'k');
+    DownloadAufbau a(RohServer::http(200, inhalt));
+    a.lade();
+    ASSERT_TRUE(a.fertig());
+    EXPECT_EQ(a.status(), u"Die neue Software wurde erfolgreich heruntergeladen."_s);
+    EXPECT_EQ(a.text("ctl_1007"), u"Dateigröße: 1 KB"_s);
+    EXPECT_EQ(a.text("ctl_1003"), u"0 %"_s);
+    EXPECT_EQ(a.text("ctl_1015"), u"Geschwindigkeit: 0.0 KB/Sec"_s);
+    EXPECT_EQ(a.seiteDl().findChild<QLineEdit*>(u"ctl_1012"_s)->text(), a.datei());
+    EXPECT_EQ(a.seiteDl().CancelKnopf()->text(), u"Fenster schließen"_s);
+    EXPECT_TRUE(a.seiteDl().VerschiebenKnopf()->isVisible());
+    EXPECT_EQ(TempTree::read(a.datei()), inhalt);
+    EXPECT_EQ(a.haupt.anzahl(HolvenarKomm::CODE_SCHLIESSEN), 0);
+
+    // A folder that does not exist: message 113, the download stays.
+    a.speichernZiel = a.haupt.tree.file(u"fehlt/ordner/Korvinax.exe"_s);
+    QTest::mouseClick(a.seiteDl().VerschiebenKnopf(), Qt::LeftButton);
+    EXPECT_EQ(a.hinweise, QStringList { u"Fehler beim Verschieben der Datei"_s });
+    EXPECT_TRUE(QFile::exists(a.datei()));
+    EXPECT_TRUE(a.seiteDl().VerschiebenKnopf()->isEnabled());
+    // A chosen place: the file there, runnable; the download gone; the button done.
+    a.speichernZiel = a.haupt.tree.file(u"gerettet"_s);
+    QTest::mouseClick(a.seiteDl().VerschiebenKnopf(), Qt::LeftButton);
+    EXPECT_EQ(TempTree::read(a.speichernZiel), inhalt);
+    EXPECT_TRUE(QFileInfo(a.speichernZiel).isExecutable());
+    EXPECT_FALSE(QFile::exists(a.datei()));
+    EXPECT_FALSE(a.seiteDl().VerschiebenKnopf()->isEnabled());
+}
+
+TEST(PageDownloadTest, FailedTransfersLeaveNothingAndAskNothingOfTheProgram)
+{
+    QByteArray cut = RohServer::http(200, QByteArray(1000, 'k'), 4000);
+    quint16 nZu = 0;
+    {
+        RohServer weg;
+        nZu = weg.port();
+    }
+    const struct
+    {
+        const char* what;
+        QByteArray antwort;
+        bool bZuPort;
+        int nStatus;
+        bool bOrdnerImWeg = false; ///< the download's place is taken by a folder: it cannot be written
+    } faelle[] = {
+        { "404", RohServer::http(404, "nicht da"), false, HolvenarTexte::TXT_KEINE_VERBINDUNG },
+        { "closed in the middle", cut, false, HolvenarTexte::TXT_KEINE_VERBINDUNG },
+        { "closed port", RohServer::http(200, "x"), true, HolvenarTexte::TXT_KEINE_VERBINDUNG },
+        { "without its length", RohServer::http(200, "abc", -1), false, 9980 },
+        { "cannot be written", RohServer::http(200, "abc"), false, 9981, true },
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.what);
+        DownloadAufbau a(f.antwort);
+        a.pruefe(a.block);
+        if (f.bZuPort) // the list came from the server, the file is asked of a closed port
+            a.dlg->SetServerAdresse(u"http://127.0.0.1:%1/"_s.arg(nZu));
+        if (f.bOrdnerImWeg) {
+            ASSERT_TRUE(QDir().mkpath(a.datei()));
+        }
+        QTest::mouseClick(a.seite().DownloadKnopf(), Qt::LeftButton);
+        ASSERT_TRUE(a.fertig());
+        EXPECT_EQ(a.status(), HolvenarTexte::load(f.nStatus));
+        EXPECT_EQ(QFileInfo(a.datei()).isDir(), f.bOrdnerImWeg);
+        EXPECT_FALSE(QFileInfo(a.datei()).isFile());
+        EXPECT_EQ(a.haupt.anzahl(HolvenarKomm::CODE_SCHLIESSEN), 0);
+        EXPECT_EQ(a.seiteDl().CancelKnopf()->text(), u"Fenster schließen"_s);
+    }
+}
+
+TEST(PageDownloadTest, CancelDuringASlowTransferAsksOnce)
+{
+    // The server announces 100,000 bytes, sends 3,000 and stalls.
+    DownloadAufbau a(RohServer::http(200, QByteArray(3000, 'k'), 100000), true);
+    a.lade();
+    ASSERT_TRUE(warte([&] { return QFile(a.datei()).size() == 3000; }));
+    EXPECT_TRUE(a.seiteDl().IstBeschaeftigt());
+    EXPECT_EQ(a.seiteDl().CancelKnopf()->text(), u"Abbrechen"_s);
+    EXPECT_EQ(a.text("ctl_1007"), u"Dateigröße: 97 KB"_s);
+
+    // "Nein": it goes on.
+    QTest::mouseClick(a.seiteDl().CancelKnopf(), Qt::LeftButton);
+    EXPECT_EQ(a.fragen, QStringList { u"Soll die laufende Aktion abgebrochen werden ?"_s });
+    warte([] { return false; }, 100);
+    EXPECT_TRUE(a.seiteDl().IstBeschaeftigt());
+    EXPECT_TRUE(a.dlg->isVisible());
+    // "Ja": stopped at once, nothing left, the page stays open.
+    a.bJa = true;
+    QTest::keyClick(a.dlg.get(), Qt::Key_Escape);
+    ASSERT_TRUE(a.fertig());
+    EXPECT_EQ(a.fragen.size(), 2);
+    EXPECT_EQ(a.status(), u"Die Aktion wurde abgebrochen."_s);
+    EXPECT_FALSE(QFile::exists(a.datei()));
+    EXPECT_EQ(a.seiteDl().CancelKnopf()->text(), u"Fenster schließen"_s);
+    EXPECT_TRUE(a.dlg->isVisible());
+    // Closing now: no restart, one file frame.
+    QTest::mouseClick(a.seiteDl().CancelKnopf(), Qt::LeftButton);
+    ASSERT_TRUE(warte([&] { return !a.dlg->isVisible(); }));
+    ASSERT_TRUE(warte([&] { return a.haupt.anzahl(HolvenarKomm::CODE_HELFERPFAD) == 1; }));
+    EXPECT_EQ(a.haupt.anzahl(HolvenarKomm::CODE_SCHLIESSEN), 0);
+}
+
+TEST(PageDownloadTest, ReplacesTheProgramOnlyWithACheckedFileAfterItEnded)
+{
+    TempTree inst;
+    const QByteArray alt = "altes Programm";
+    const QString ziel = inst.write(u"korvinax"_s, alt);
+    ASSERT_EQ(::chmod(QFile::encodeName(ziel).constData(), 0751), 0);
+
+    {
+        SCOPED_TRACE("an HTML page is no program");
+        DownloadAufbau a(RohServer::http(200, "<html>Korvinax</html>"));
+        a.block.ziel = ziel;
+        a.programmZiel = ziel;
+        a.lade();
+        ASSERT_TRUE(a.fertig());
+        EXPECT_EQ(a.status(), u"Die heruntergeladene Datei ist kein gültiges Programm."_s);
+        EXPECT_FALSE(QFile::exists(a.datei()));
+        EXPECT_EQ(a.haupt.anzahl(HolvenarKomm::CODE_SCHLIESSEN), 0);
+        EXPECT_EQ(TempTree::read(ziel), alt);
+    }
+    {
+        SCOPED_TRACE("a target that is not the peer's program");
+        DownloadAufbau a(RohServer::http(200, "egal"));
+        a.block.ziel = ziel;
+        a.programmZiel = inst.file(u"anderes"_s);
+        a.lade();
+        EXPECT_EQ(a.status(), u"Download ist nicht möglich !"_s);
+        EXPECT_TRUE(a.update.anfragen().size() == 1);
+    }
+    const QByteArray neuesProgramm = [] {
+        DownloadAufbau probe({});
+        return holvenartest::programmMitVersion(probe.neu);
+    }();
+    ASSERT_FALSE(neuesProgramm.isEmpty());
+    {
+        SCOPED_TRACE("the old program does not end: nothing replaced, the download kept");
+        DownloadAufbau a(RohServer::http(200, neuesProgramm));
+        a.block.ziel = ziel;
+        a.programmZiel = ziel;
+        a.lade();
+        ASSERT_TRUE(a.fertig());
+        ASSERT_TRUE(warte([&] { return a.seiteDl().DownloadBehalten(); }, 15000));
+        EXPECT_EQ(a.haupt.anzahl(HolvenarKomm::CODE_SCHLIESSEN), 1);
+        EXPECT_EQ(a.status(), u"Umkopieren der neuen Version nicht möglich !"_s);
+        EXPECT_TRUE(a.seiteDl().VerschiebenKnopf()->isVisible());
+        EXPECT_TRUE(a.seiteDl().Hinweis()->text().contains(u"wird  wieder aufgerufen"_s));
+        EXPECT_EQ(TempTree::read(ziel), alt);
+        EXPECT_EQ(TempTree::read(a.datei()), neuesProgramm);
+        EXPECT_TRUE(SaveScreenshot(*a.dlg, u"Holvenar_Download"_s));
+        // Closing deletes the download and starts no second program while the old one runs.
+        QTest::mouseClick(a.seiteDl().CancelKnopf(), Qt::LeftButton);
+        ASSERT_TRUE(warte([&] { return !a.dlg->isVisible(); }));
+        EXPECT_FALSE(QFile::exists(a.datei()));
+        EXPECT_TRUE(a.dlg->Komm().IstVerbunden());
+    }
+    {
+        SCOPED_TRACE("a wrong hash");
+        DownloadAufbau a(RohServer::http(200, neuesProgramm), false, u"sha256:"_s + QString(64, u'0') + u'|');
+        a.block.ziel = ziel;
+        a.programmZiel = ziel;
+        a.lade();
+        ASSERT_TRUE(a.fertig());
+        EXPECT_EQ(a.status(), u"Die heruntergeladene Datei ist kein gültiges Programm."_s);
+        EXPECT_EQ(a.haupt.anzahl(HolvenarKomm::CODE_SCHLIESSEN), 0);
+        EXPECT_EQ(TempTree::read(ziel), alt);
+    }
+    {
+        SCOPED_TRACE("all correct, the old program ended: replaced, mode kept, new program started");
+        const QString hash = QString::fromLatin1(
+            QCryptographicHash::hash(neuesProgramm, QCryptographicHash::Sha256).toHex());
+        DownloadAufbau a(RohServer::http(200, neuesProgramm), false, u"sha256:"_s + hash + u'|');
+        a.block.ziel = ziel;
+        a.block.cmdLine = u"/bin/true"_s;
+        a.programmZiel = ziel;
+        a.pruefe(a.block);
+        // The peer has ended by the time the download is done: a finished child not yet collected
+        // (a zombie counts as ended) stands in.
+        const pid_t kind = ::fork();
+        if (kind == 0)
+            ::_exit(0);
+        ASSERT_GT(kind, 0);
+        ASSERT_TRUE(warte([kind] {
+            const QByteArray stat = TempTree::read(u"/proc/%1/stat"_s.arg(kind));
+            return stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+        }));
+        a.dlg->Komm().m_dwParentProcessId = kind;
+        QTest::mouseClick(a.seite().DownloadKnopf(), Qt::LeftButton);
+        ASSERT_TRUE(warte([&] { return !a.dlg->isVisible(); }, 20000));
+        EXPECT_EQ(a.haupt.anzahl(HolvenarKomm::CODE_SCHLIESSEN), 1);
+        EXPECT_EQ(TempTree::read(ziel), neuesProgramm);
+        struct stat st = {};
+        ASSERT_EQ(::stat(QFile::encodeName(ziel).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0751));
+        EXPECT_FALSE(QFile::exists(a.datei()));
+        EXPECT_EQ(QDir(inst.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { u"korvinax"_s });
+        ::waitpid(kind, nullptr, 0);
+    }
 }
 
 } // namespace

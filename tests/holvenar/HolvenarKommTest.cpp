@@ -13,7 +13,7 @@ TEST(HolvenarKommTest, ReaderHandsOutWholeFramesAcrossPieces)
     const QByteArray strom = Baue(1, "abc") + Baue(3) + Baue(2, QByteArray(4096, 'x'));
     // Fed byte by byte and in one piece: the same frames.
     for (int nStueck : { 1, 7, int(strom.size()) }) {
-        HolvenarKomm::RahmenLeser leser;
+        HolvenarKomm::CRahmenLeser leser;
         QList<HolvenarKomm::Rahmen> rahmen;
         for (qsizetype i = 0; i < strom.size(); i += nStueck) {
             leser.Nimm(strom.mid(i, nStueck));
@@ -29,7 +29,7 @@ TEST(HolvenarKommTest, ReaderHandsOutWholeFramesAcrossPieces)
         EXPECT_FALSE(leser.Kaputt());
     }
     // A frame announcing more than 4 KiB ends the reading for good.
-    HolvenarKomm::RahmenLeser leser;
+    HolvenarKomm::CRahmenLeser leser;
     QByteArray zuGross(8, '\0');
     qToLittleEndian<quint32>(1, zuGross.data());
     qToLittleEndian<quint32>(4097, zuGross.data() + 4);

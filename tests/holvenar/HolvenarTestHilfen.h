@@ -7,6 +7,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
 #include <QtCore/QtEndian>
@@ -16,6 +17,7 @@
 #include <QtNetwork/QSslServer>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
+#include <array>
 #include <functional>
 
 namespace holvenartest {
@@ -71,6 +73,12 @@ public:
     const QStringList& anfragen() const { return m_anfragen; }
     int handshakes() const { return m_nHandshakes; }
     void setzeAntwort(const QByteArray& antwort) { m_antwort = antwort; }
+    /// Answers requests for `strPfad` ("/software/Korvinax.exe") with `antwort`; `bOffen` keeps the
+    /// connection open after it (a server that stalls in the middle of a body).
+    void seite(const QString& strPfad, const QByteArray& antwort, bool bOffen = false)
+    {
+        m_seiten.insert(strPfad, { antwort, bOffen });
+    }
 
     /// A plain HTTP answer with `nStatus`, `inhalt` and, unless -1, the announced length.
     static QByteArray http(int nStatus, const QByteArray& inhalt, qint64 nLaenge = -2)
@@ -109,8 +117,16 @@ private:
         const qsizetype nEnde = puffer.indexOf("\r\n\r\n");
         if (nEnde < 0)
             return;
-        m_anfragen.append(QString::fromLatin1(puffer.left(puffer.indexOf("\r\n"))));
+        const QString zeile = QString::fromLatin1(puffer.left(puffer.indexOf("\r\n")));
+        m_anfragen.append(zeile);
         puffer.clear();
+        const auto it = m_seiten.constFind(zeile.section(u' ', 1, 1));
+        if (it != m_seiten.constEnd()) {
+            pSocket->write(it->first);
+            if (!it->second)
+                pSocket->disconnectFromHost();
+            return;
+        }
         if (m_antwort.isEmpty())
             return;
         pSocket->write(m_antwort);
@@ -121,8 +137,29 @@ private:
     QByteArray m_antwort;
     QStringList m_anfragen;
     QHash<QTcpSocket*, QByteArray> m_puffer;
+    QHash<QString, std::pair<QByteArray, bool>> m_seiten;
     int m_nHandshakes = 0;
 };
+
+/// A copy of this test program (which carries the version note) with the note's four numbers set
+/// to `version`; empty when the note cannot be found.
+inline QByteArray programmMitVersion(const std::array<quint32, 4>& version)
+{
+    QFile f(QCoreApplication::applicationFilePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = f.readAll();
+    QByteArray kopf(12, '\0');
+    qToLittleEndian<quint32>(9, kopf.data());
+    qToLittleEndian<quint32>(16, kopf.data() + 4);
+    qToLittleEndian<quint32>(1, kopf.data() + 8);
+    const qsizetype n = bytes.indexOf(kopf + QByteArray("Korvinax\0\0\0\0", 12));
+    if (n < 0)
+        return {};
+    for (int i = 0; i < 4; ++i)
+        qToLittleEndian<quint32>(version[i], bytes.data() + n + 24 + 4 * i);
+    return bytes;
+}
 
 /// The fields of a parameter block as a test writes them.
 struct Block
