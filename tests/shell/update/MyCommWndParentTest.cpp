@@ -230,20 +230,27 @@ TEST(CommData, OnlyTitleAndVersionAreCutAndPathsThatDoNotFitAreRefused)
     }
 }
 
-TEST(CMyCommWndParent, TheBuiltHelperProgramIsCarriedWithItsVersionNote)
+TEST(CMyCommWndParent, TheBuiltHelperProgramsAreCarriedWithTheirVersionNote)
 {
-    const QByteArray programm = CUpdate::HelferRessource(466, QStringLiteral("EXE"));
-    ASSERT_GT(programm.size(), 1024);
-    EXPECT_EQ(programm.left(4),
-        QByteArray("\x7F"
-                   "ELF"));
-    TempTree tree;
-    const QString datei = tree.write(QStringLiteral("Holvenar"), programm);
-    quint32 ms = 0;
-    quint32 ls = 0;
-    ASSERT_TRUE(CUtilPfad::GetFileVersionNumbers(ms, ls, datei));
-    EXPECT_EQ(QStringLiteral("%1,%2,%3,%4").arg(ms >> 16).arg(ms & 0xFFFF).arg(ls >> 16).arg(ls & 0xFFFF),
-        QStringLiteral(KORVINAX_TEST_VERSION));
+    // The version-check program and the updater, as the program writes them out.
+    const std::pair<int, QString> helfer[]
+        = { { 466, QStringLiteral("EXE") }, { 254, QStringLiteral("PROGRAMM") } };
+    for (const auto& [nNummer, strTyp] : helfer) {
+        const QByteArray programm = CUpdate::HelferRessource(nNummer, strTyp);
+        ASSERT_GT(programm.size(), 1024) << nNummer;
+        EXPECT_EQ(programm.left(4),
+            QByteArray("\x7F"
+                       "ELF"))
+            << nNummer;
+        TempTree tree;
+        const QString datei = tree.write(QStringLiteral("Helfer"), programm);
+        quint32 ms = 0;
+        quint32 ls = 0;
+        ASSERT_TRUE(CUtilPfad::GetFileVersionNumbers(ms, ls, datei)) << nNummer;
+        EXPECT_EQ(QStringLiteral("%1,%2,%3,%4").arg(ms >> 16).arg(ms & 0xFFFF).arg(ls >> 16).arg(ls & 0xFFFF),
+            QStringLiteral(KORVINAX_TEST_VERSION))
+            << nNummer;
+    }
 }
 
 TEST(CMyCommWndParent, StartWithoutTheCommunicationEndIsRefused)
