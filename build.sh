@@ -27,6 +27,7 @@ PACKAGES=(
   libmp3lame-dev
   dbus-daemon
   libhunspell-dev hunspell-de-de
+  libssl3
 )
 
 # Outside references the benchmarks compare against.
