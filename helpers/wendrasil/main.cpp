@@ -1,6 +1,6 @@
 // The updater "Wendrasil": started by the program with the job file's path as its only argument.
 
-#include "helpers/wendrasil/WendrasilDlg.h"
+#include "helpers/wendrasil/WendrasilApp.h"
 
 #include <QtWidgets/QApplication>
 
@@ -8,9 +8,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wendrasil"));
-    // The command line after the program's name, as the job reads it.
-    const QStringList argumente = QApplication::arguments().mid(1);
-    CWendrasilDlg dlg(argumente.join(u' '));
-    dlg.exec();
-    return 0;
+    CWendrasilApp wendrasil(QApplication::arguments().mid(1));
+    return wendrasil.Run();
 }
