@@ -28,6 +28,7 @@ PACKAGES=(
   dbus-daemon
   libhunspell-dev hunspell-de-de
   libsane1 libsane-dev
+  libssl3
 )
 
 # Outside references the benchmarks compare against.
@@ -191,6 +192,7 @@ case "$cmd" in
     fuzz_smoke korvinax_fuzz_wave wave
     fuzz_smoke korvinax_fuzz_tob tob
     fuzz_smoke korvinax_fuzz_dbhtml dbhtml
+    fuzz_smoke korvinax_fuzz_holvenar holvenar
     stage ""
     ;;
   bench)

@@ -267,6 +267,7 @@ constexpr int IDC_MODE_BIG = 1463;
 // "Update" and "Verzeichnisse"
 constexpr int IDC_UPDATE_PFAD = 1012;
 constexpr int IDC_UPDATE_WAEHLEN = 3102;
+constexpr int IDC_UPDATE_SERVER = 1013;
 constexpr int IDC_SHARED_PFAD = 2623;
 constexpr int IDC_SHARED_WAEHLEN = 2624;
 

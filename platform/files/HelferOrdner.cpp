@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -58,6 +59,14 @@ QString HelferOrdner::WaehlePfad(const QString& xdgValue, bool xdgUsable, const 
     return QDir::cleanPath(basis) + QLatin1Char('/') + QLatin1String(kName);
 }
 
+bool HelferOrdner::IstAusfuehrbar(const QString& pfad)
+{
+    struct statvfs vfs = {};
+    if (pfad.isEmpty() || ::statvfs(QFile::encodeName(pfad).constData(), &vfs) != 0)
+        return true;
+    return (vfs.f_flag & ST_NOEXEC) == 0;
+}
+
 QString HelferOrdner::Standardpfad()
 {
     const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -70,7 +79,8 @@ QString HelferOrdner::Standardpfad()
         facts.owner = st.st_uid;
         facts.mode = st.st_mode & 07777;
     }
-    return WaehlePfad(xdg, NamedEvent::isUsableRuntimeDir(xdg, facts, ::geteuid()),
+    // A runtime folder where no program may run would make every helper's start fail.
+    return WaehlePfad(xdg, NamedEvent::isUsableRuntimeDir(xdg, facts, ::geteuid()) && IstAusfuehrbar(xdg),
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
 }
 

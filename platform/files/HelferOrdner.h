@@ -3,7 +3,9 @@
 // under fixed names, and each run of the version-check program in a fresh subfolder.
 //
 // Where: "<XDG_RUNTIME_DIR>/korvinax" when the runtime folder is an absolute path to a real
-// directory of this user that group and others cannot write; otherwise "<cache folder>/korvinax"
+// directory of this user that group and others cannot write, on a file system that lets programs
+// run (some systems mount the runtime folder "noexec", and the helpers are programs); otherwise
+// "<cache folder>/korvinax"
 // (QStandardPaths' generic cache location). There is no fallback to the shared temporary folder:
 // another user could plant or redirect files there.
 //
@@ -27,6 +29,10 @@ public:
     /// The folder as the environment says now (see above); empty when neither the runtime
     /// folder nor a cache folder is known.
     static QString Standardpfad();
+
+    /// False when `pfad` lies on a file system mounted without the right to run programs
+    /// (statvfs ST_NOEXEC); true otherwise, also when that cannot be told.
+    static bool IstAusfuehrbar(const QString& pfad);
 
     /// Pure choice: "<xdgValue>/korvinax" when `xdgUsable`, else "<cacheFolder>/korvinax";
     /// empty when the chosen base is not an absolute path.

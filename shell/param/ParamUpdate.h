@@ -3,7 +3,8 @@
 // start-up looks for a newer program. Any text is stored as it is, also a folder that does not
 // exist (it may be a network folder that is not mounted now). "..." (3102) opens the program's
 // folder dialog at the current text; a folder other than the text (compared without regard to
-// case) replaces it.
+// case) replaces it. "Updateserver" (1013) is the base address [UPDATE] Server of the update server
+// the version-check program asks; an empty text stands for the program's standard address.
 //
 // GUI thread only.
 
@@ -25,6 +26,7 @@ public:
 
     QLineEdit* PfadEdit() const { return m_pPfad; }
     QPushButton* WaehlenKnopf() const { return m_pWaehlen; }
+    QLineEdit* ServerEdit() const { return m_pServer; }
 
 protected:
     void OnInitDialog() override;
@@ -34,4 +36,6 @@ private:
 
     QLineEdit* m_pPfad = nullptr;
     QPushButton* m_pWaehlen = nullptr;
+    QLineEdit* m_pServer = nullptr;
+    bool m_bServerGeaendert = false;
 };

@@ -2,6 +2,8 @@
 
 #include "core/diag/Debug.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/ini/IniFile.h"
+#include "core/ini/SettingsKeys.h"
 #include "core/services/UiServices.h"
 #include "core/util/UtilPfad.h"
 #include "platform/files/HelferOrdner.h"
@@ -66,6 +68,15 @@ CMyCommWndParent::~CMyCommWndParent()
 QString CMyCommWndParent::helferOrdner() const
 {
     return m_anschluss.strHelferOrdner.isEmpty() ? HelferOrdner::Standardpfad() : m_anschluss.strHelferOrdner;
+}
+
+QString CMyCommWndParent::updateServer() const
+{
+    QString strServer = m_anschluss.strUpdateServer.isEmpty()
+        ? CIniFile::GetProgramString(SettingsKeys::UPDATE::Server)
+        : m_anschluss.strUpdateServer;
+    strServer = strServer.trimmed();
+    return strServer.isEmpty() ? QString::fromUtf8(SettingsKeys::UPDATE::Server.defaultValue) : strServer;
 }
 
 uid_t CMyCommWndParent::peerUid() const
@@ -216,6 +227,7 @@ bool CMyCommWndParent::StarteUpdate(const QString& strTestModule, const QString&
     prozess.setProgram(strProgramm);
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.insert(QLatin1String(kPidVariable), QString::number(QCoreApplication::applicationPid()));
+    umgebung.insert(QLatin1String(kServerVariable), updateServer());
     prozess.setProcessEnvironment(umgebung);
     qint64 pid = 0;
     if (!prozess.startDetached(&pid) || pid <= 0) {

@@ -5,8 +5,9 @@
 // "KOMMUNIKATIONSFENSTER_PARENT-<pid>" after this process. StarteUpdate writes the helper (a
 // resource) into a fresh subfolder "Holvenar-XXXXXX" of that folder as "Holvenar", starts it
 // with no arguments and the environment variable KORVINAX_PID set to this process's id, so it
-// finds the server. A helper that has replaced the program and started it again knows the new
-// process's id and finds the new instance's server the same way.
+// finds the server, and KORVINAX_UPDATE_SERVER set to the update server's base address ([UPDATE]
+// Server; the block has no field for it). A helper that has replaced the program and started it again knows
+// the new process's id and finds the new instance's server the same way.
 //
 // Frames in both directions: code (32-bit), size (32-bit), data (at most 4 KiB), little-endian.
 //   1  program -> helper   the CommData block (CommData.h), sent once the helper this run started
@@ -52,6 +53,8 @@ public:
     static constexpr char kHelferPraefix[] = "Holvenar-";
     /// The environment variable that gives the helper this process's id.
     static constexpr char kPidVariable[] = "KORVINAX_PID";
+    /// The environment variable that gives the helper the update server's base address.
+    static constexpr char kServerVariable[] = "KORVINAX_UPDATE_SERVER";
     /// Frame codes.
     enum Code : quint32 { CODE_COMMDATA = 1, CODE_HELFERPFAD = 2, CODE_SCHLIESSEN = 3 };
     /// Largest data part of a frame.
@@ -72,6 +75,9 @@ public:
         QString strArgumente;
         /// The private helper folder. Default: HelferOrdner::Standardpfad().
         QString strHelferOrdner;
+        /// The update server's base address. Default: [UPDATE] Server of the program INI (its
+        /// standard address when empty).
+        QString strUpdateServer;
         /// Only connections of this user count. Default: this process's effective user.
         uid_t peerUid = uid_t(-1);
         /// How long after its start a helper may connect and still get the block.
@@ -144,6 +150,7 @@ private:
     void loescheWeiter();
     void meldung(const QString& strText) const;
     QString helferOrdner() const;
+    QString updateServer() const;
     uid_t peerUid() const;
 
     Anschluss m_anschluss;

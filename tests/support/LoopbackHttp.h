@@ -36,6 +36,14 @@ public:
         });
     }
 
+    ~LoopbackHttp() override
+    {
+        // A connection still open (a client that keeps it alive) is closed with the server below,
+        // after this object's own members are gone: it must not reach them any more.
+        for (QTcpSocket* pSocket : m_server.findChildren<QTcpSocket*>())
+            pSocket->disconnect(this);
+    }
+
     bool laeuft() const { return m_server.isListening(); }
     /// "http://127.0.0.1:<port>/" + `strPfad`.
     QString url(const QString& strPfad = QString()) const

@@ -707,6 +707,29 @@ TEST_F(ParamTest, UpdateFolderIsStoredAsTypedEvenWhenItDoesNotExist)
     EXPECT_FALSE(QFileInfo::exists(u"/gibt/es/nicht"_s));
 }
 
+TEST_F(ParamTest, UpdateServerIsStoredTrimmedAndOnlyWhenEdited)
+{
+    // The standard address until the user gives another; editing the folder leaves it unwritten.
+    auto sheet = oeffne(CParam::SEITE_UPDATE);
+    QLineEdit* pServer = sheet->Update()->ServerEdit();
+    ASSERT_NE(pServer, nullptr);
+    EXPECT_EQ(pServer->objectName(), u"ctl_1013"_s);
+    EXPECT_EQ(pServer->text(), QString::fromUtf8(UPDATE::Server.defaultValue));
+    EXPECT_TRUE(pServer->text().startsWith(u"https://"_s));
+    QTest::keyClicks(sheet->Update()->PfadEdit(), u"/netz/update"_s);
+    sheet->OkKnopf()->click();
+    EXPECT_FALSE(m_pIni->GetString(u"UPDATE"_s, u"Path"_s).isEmpty());
+    EXPECT_EQ(m_pIni->GetString(u"UPDATE"_s, u"Server"_s, u"<fehlt>"_s), u"<fehlt>"_s);
+
+    sheet = oeffne(CParam::SEITE_UPDATE);
+    sheet->Update()->ServerEdit()->setText(u"  http://127.0.0.1:8080/korvinax/ "_s);
+    sheet->OkKnopf()->click();
+    EXPECT_EQ(CIniFile::GetString(*m_pIni, UPDATE::Server), u"http://127.0.0.1:8080/korvinax/"_s);
+    sheet = oeffne(CParam::SEITE_UPDATE);
+    EXPECT_EQ(sheet->Update()->ServerEdit()->text(), u"http://127.0.0.1:8080/korvinax/"_s);
+    EXPECT_TRUE(m_fake.meldungen.isEmpty());
+}
+
 TEST_F(ParamTest, FolderButtonsTakeAFolderThatDiffersOtherThanInCase)
 {
     const struct

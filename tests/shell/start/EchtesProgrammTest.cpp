@@ -6,7 +6,8 @@
 // The program is worked through its step file (KORVINAX_SCHRITTE, shell/start/
 // SchrittSteuerung.h): commands, their dialogs, fields and buttons as the user uses them.
 // The test starts Xvfb itself on a free display (-displayfd); without Xvfb it is skipped,
-// and under CI=true it fails, because CI installs Xvfb.
+// and under CI=true it fails, because CI installs Xvfb. The update tests at the end run the
+// installed copy and the real updater offscreen.
 
 #include "admin/AdminIds.h"
 #include "resources/BefehlsIds.h"
@@ -273,6 +274,156 @@ TEST_F(EchtesProgrammTest, TheSessionEndsTheProgramAndTheNextStartShowsWhatWasLe
     EXPECT_EQ(bericht2.value(u"titel"_s), bericht1.value(u"titel"_s));
     ASSERT_TRUE(beende(zweiter, SIGHUP));
     EXPECT_EQ(sockets(), QStringList());
+}
+
+} // namespace
+
+namespace {
+
+// The update from the update folder with the real binaries, offscreen: the installed program (a
+// copy of the built one) finds a copy with a higher version note in its update folder, writes the
+// updater and its job, and ends; the updater waits for it, replaces it and starts it again; that
+// start removes the updater and its job and does not update again.
+QByteArray mitHoehererVersion(QByteArray bytes)
+{
+    QByteArray kopf(12, '\0');
+    kopf[0] = 9;
+    kopf[4] = 16;
+    kopf[8] = 1;
+    const qsizetype n = bytes.indexOf(kopf + QByteArray("Korvinax\0\0\0\0", 12));
+    if (n < 0)
+        return {};
+    bytes[n + 24] = char(bytes[n + 24] + 1); // the major number (little-endian, below 255 here)
+    return bytes;
+}
+
+qint64 prozessVon(const QString& strProgramm)
+{
+    for (const QString& strPid : QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool bZahl = false;
+        const qint64 pid = strPid.toLongLong(&bZahl);
+        if (bZahl && pid != QCoreApplication::applicationPid()
+            && QFile::symLinkTarget(u"/proc/"_s + strPid + u"/exe"_s) == strProgramm)
+            return pid;
+    }
+    return 0;
+}
+
+TEST(EchtesUpdateTest, ANewerProgramInTheUpdateFolderReplacesTheInstalledOneAndStartsAgain)
+{
+    const QString strGebaut = programm();
+    ASSERT_FALSE(strGebaut.isEmpty());
+    TempTree tmp;
+    const QByteArray alt = TempTree::read(strGebaut);
+    const QByteArray neu = mitHoehererVersion(alt);
+    ASSERT_FALSE(neu.isEmpty());
+    const QString strInstalliert = tmp.write(u"inst/korvinax"_s, alt);
+    ASSERT_TRUE(QFile::setPermissions(strInstalliert,
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+            | QFile::ReadOther | QFile::ExeOther));
+    const QString strUpdate = tmp.mkdir(u"update"_s);
+    tmp.write(u"update/korvinax"_s, neu);
+    tmp.write(u"config/Korvinax/Korvinax.ini"_s, ("[UPDATE]\r\nPath=" + strUpdate + "\r\n").toUtf8());
+    const QString strRun = tmp.mkdir(u"run"_s);
+    QFile::setPermissions(strRun, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString strHelfer = strRun + u"/korvinax"_s;
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_s, tmp.file(u"home"_s));
+    env.insert(u"XDG_CONFIG_HOME"_s, tmp.file(u"config"_s));
+    env.insert(u"XDG_DATA_HOME"_s, tmp.file(u"data"_s));
+    env.insert(u"XDG_CACHE_HOME"_s, tmp.file(u"cache"_s));
+    env.insert(u"XDG_RUNTIME_DIR"_s, strRun);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.remove(u"U3_APP_DATA_PATH"_s);
+    if (env.contains(u"ASAN_OPTIONS"_s))
+        env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
+    QProcess prozess;
+    prozess.setProcessEnvironment(env);
+    prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    prozess.setStandardOutputFile(QProcess::nullDevice());
+    prozess.start(strInstalliert, {});
+    ASSERT_TRUE(prozess.waitForStarted(10000));
+    // It hands over and ends at once.
+    ASSERT_TRUE(prozess.waitForFinished(30000));
+    EXPECT_EQ(prozess.exitStatus(), QProcess::NormalExit);
+
+    // The updater replaces it and starts it again; that start removes the updater and its job.
+    QElapsedTimer uhr;
+    uhr.start();
+    qint64 pid = 0;
+    while (uhr.elapsed() < 30000) {
+        pid = TempTree::read(strInstalliert) == neu ? prozessVon(strInstalliert) : 0;
+        if (pid != 0 && !QFile::exists(strHelfer + u"/Wendrasil.ini"_s)
+            && !QFile::exists(strHelfer + u"/Wendrasil"_s))
+            break;
+        QThread::msleep(50);
+    }
+    EXPECT_TRUE(TempTree::read(strInstalliert) == neu) << "the installed program was not replaced";
+    EXPECT_TRUE(QFileInfo(strInstalliert).isExecutable());
+    EXPECT_EQ(QFileInfo(strInstalliert).permissions() & QFile::ExeOther, QFile::ExeOther);
+    ASSERT_NE(pid, 0) << "no program runs from the installed file";
+    EXPECT_FALSE(QFile::exists(strHelfer + u"/Wendrasil.ini"_s));
+    EXPECT_FALSE(QFile::exists(strHelfer + u"/Wendrasil"_s));
+    // It runs on (no second update); the session ends it.
+    QThread::msleep(300);
+    EXPECT_EQ(prozessVon(strInstalliert), pid);
+    ::kill(pid_t(pid), SIGTERM);
+    uhr.restart();
+    while (QFileInfo::exists(u"/proc/%1"_s.arg(pid)) && uhr.elapsed() < 15000)
+        QThread::msleep(50);
+    if (QFileInfo::exists(u"/proc/%1"_s.arg(pid)))
+        ::kill(pid_t(pid), SIGKILL);
+    EXPECT_EQ(QDir(tmp.file(u"inst"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { u"korvinax"_s });
+}
+
+} // namespace
+
+namespace {
+
+// An install folder the user cannot write: no job, the program starts normally and stays.
+TEST(EchtesUpdateTest, AnUnwritableInstallFolderGetsNoJobAndANormalStart)
+{
+    const QString strGebaut = programm();
+    ASSERT_FALSE(strGebaut.isEmpty());
+    TempTree tmp;
+    const QByteArray alt = TempTree::read(strGebaut);
+    const QString strInstalliert = tmp.write(u"inst/korvinax"_s, alt);
+    QFile::setPermissions(
+        strInstalliert, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    const QString strInst = tmp.file(u"inst"_s);
+    QFile::setPermissions(strInst, QFile::ReadOwner | QFile::ExeOwner);
+    const QString strUpdate = tmp.mkdir(u"update"_s);
+    tmp.write(u"update/korvinax"_s, mitHoehererVersion(alt));
+    tmp.write(u"config/Korvinax/Korvinax.ini"_s, ("[UPDATE]\r\nPath=" + strUpdate + "\r\n").toUtf8());
+    const QString strRun = tmp.mkdir(u"run"_s);
+    QFile::setPermissions(strRun, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_s, tmp.file(u"home"_s));
+    env.insert(u"XDG_CONFIG_HOME"_s, tmp.file(u"config"_s));
+    env.insert(u"XDG_DATA_HOME"_s, tmp.file(u"data"_s));
+    env.insert(u"XDG_CACHE_HOME"_s, tmp.file(u"cache"_s));
+    env.insert(u"XDG_RUNTIME_DIR"_s, strRun);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.remove(u"U3_APP_DATA_PATH"_s);
+    if (env.contains(u"ASAN_OPTIONS"_s))
+        env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
+    QProcess prozess;
+    prozess.setProcessEnvironment(env);
+    prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    prozess.setStandardOutputFile(QProcess::nullDevice());
+    prozess.start(strInstalliert, {});
+    ASSERT_TRUE(prozess.waitForStarted(10000));
+    EXPECT_FALSE(prozess.waitForFinished(3000)) << "the program ended instead of starting normally";
+    EXPECT_EQ(TempTree::read(strInstalliert), alt);
+    EXPECT_FALSE(QFile::exists(strRun + u"/korvinax/Wendrasil.ini"_s));
+    EXPECT_FALSE(QFile::exists(strRun + u"/korvinax/Wendrasil"_s));
+    prozess.terminate();
+    if (!prozess.waitForFinished(15000))
+        prozess.kill();
+    QFile::setPermissions(strInst, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace

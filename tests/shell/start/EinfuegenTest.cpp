@@ -10,27 +10,34 @@
 #include "core/image/BildEigenschaftDatei.h"
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
+#include "core/util/UtilPfad.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "resources/BefehlsIds.h"
 #include "resources/StringTable.h"
 #include "shell/ShellIds.h"
 #include "shell/befehle/MainFrameBefehle.h"
 #include "shell/doc/KorvinaxDoc.h"
+#include "shell/update/MyCommWndParent.h"
 #include "tests/shell/AppFixture.h"
+#include "tests/support/LoopbackHttp.h"
 #include "tests/support/Screenshot.h"
 #include "ui/UiIds.h"
 #include "ui/dragdrop/MyDataSource.h"
 #include "ui/filedialogs/FileDialogs.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
+#include <QtCore/QThread>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <csignal>
 
 #include <algorithm>
 #include <optional>
@@ -312,8 +319,10 @@ TEST_F(EinfuegenTest, PropertyFilesAreWrittenAndReadBackThroughTheFrame)
     beenden();
 }
 
-// The version check needs its helper program, which this build does not carry: the command
-// says so instead of doing nothing.
+// The version check through the real window: the built helper program is written out of the
+// program's resource into the private helper folder, started, finds the program's end, gets its
+// block and asks the update server (here on loopback) for the content list. A session's end
+// (SIGTERM) takes the helper's way out, and the program deletes its file and folder.
 class MitKommunikation : public apptest::RecordingAnschluss
 {
 public:
@@ -328,12 +337,29 @@ class VersionsTest : public EinfuegenTest
 {
 };
 
-TEST_F(VersionsTest, VersionCheckWithoutItsHelperSaysSo)
+TEST_F(VersionsTest, VersionCheckStartsTheHelperWhichAsksTheUpdateServer)
 {
+    // The installed version plus one, as the server offers it.
+    quint32 ms = 0;
+    quint32 ls = 0;
+    // (A test program without a version note counts as 0.0.0.0.)
+    static_cast<void>(CUtilPfad::GetFileVersionNumbers(ms, ls, QCoreApplication::applicationFilePath()));
+    LoopbackHttp server(m_tmp.mkdir(u"server"_s));
+    ASSERT_TRUE(server.laeuft());
+    server.seite(u"software/inhalt.txt"_s,
+        QStringLiteral("Programme\r\nKorvinax.zip|%1.%2.%3.%4|\r\n")
+            .arg((ms >> 16) + 1)
+            .arg(ms & 0xFFFF)
+            .arg(ls >> 16)
+            .arg(ls & 0xFFFF)
+            .toLatin1(),
+        "text/plain");
+    schreibeIni(("[UPDATE]\r\nServer=" + server.url()).toUtf8() + "\r\n");
+
     MitKommunikation mit;
     CKorvinaxApp::Umgebung u = umgebung();
     u.anschluss = &mit;
-    // A private runtime folder of this test for the communication end.
+    // A private runtime folder of this test for the communication end and the helper.
     const QString strLaufzeit = m_tmp.mkdir(u"laufzeit"_s);
     ASSERT_TRUE(QFile::setPermissions(
         strLaufzeit, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
@@ -341,9 +367,41 @@ TEST_F(VersionsTest, VersionCheckWithoutItsHelperSaysSo)
     m_pApp = std::make_unique<CKorvinaxApp>(std::move(u));
     ASSERT_TRUE(m_pApp->InitInstance());
     QApplication::processEvents();
+    auto* pEnde = rahmen()->findChild<CMyCommWndParent*>(QLatin1String(CMyCommWndParent::kServerName));
+    ASSERT_NE(pEnde, nullptr);
+    QSignalSpy block(pEnde, &CMyCommWndParent::blockGesendet);
+    QSignalSpy entfernt(pEnde, &CMyCommWndParent::helferEntfernt);
+
     ASSERT_TRUE(frei(Res::ID_HOLVENAR_SUCHEN));
     ausloesen(Res::ID_HOLVENAR_SUCHEN);
-    EXPECT_EQ(boxen, QStringList { StringTable::load(Res::IDS_HOLVENAR_NICHT_MOEGLICH) });
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
+    const qint64 pid = pEnde->m_dwProcessIdChild;
+    ASSERT_GT(pid, 0);
+    // The running program is the one written into "<helper folder>/Holvenar-XXXXXX/Holvenar".
+    const QString strExe = QFile::symLinkTarget(u"/proc/%1/exe"_s.arg(pid));
+    const QString strOrdner = strLaufzeit + u"/korvinax/"_s;
+    EXPECT_TRUE(strExe.startsWith(strOrdner + u"Holvenar-"_s)) << qPrintable(strExe);
+    EXPECT_TRUE(strExe.endsWith(u"/Holvenar"_s)) << qPrintable(strExe);
+    EXPECT_EQ(strExe.size(), strOrdner.size() + 15 + 9) << qPrintable(strExe);
+
+    ASSERT_TRUE(block.size() > 0 || block.wait(15000));
+    EXPECT_EQ(block.first().first().toLongLong(), pid);
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!server.anfragen().contains(u"/software/inhalt.txt"_s) && uhr.elapsed() < 15000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(server.anfragen(), QStringList { u"/software/inhalt.txt"_s });
+
+    // The session ends: the helper sends its file, and the program removes it and its folder.
+    ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+    ASSERT_TRUE(entfernt.size() > 0 || entfernt.wait(15000));
+    EXPECT_EQ(entfernt.first().at(0).toString(), strExe);
+    EXPECT_TRUE(entfernt.first().at(1).toBool());
+    EXPECT_TRUE(entfernt.first().at(2).toBool());
+    EXPECT_FALSE(QFileInfo::exists(strExe));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(strExe).absolutePath()));
     beenden();
 }
 

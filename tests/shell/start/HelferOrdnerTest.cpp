@@ -1,10 +1,12 @@
 #include "platform/files/HelferOrdner.h"
+#include "tests/support/EnvGuard.h"
 #include "tests/support/TempTree.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +40,31 @@ TEST(HelferOrdner, ChoosesTheRuntimeFolderElseTheCacheFolder)
     };
     for (const auto& c : cases)
         EXPECT_EQ(HelferOrdner::WaehlePfad(c.xdg, c.usable, c.cache), c.expected) << c.what;
+}
+
+TEST(HelferOrdner, PassesOverARuntimeFolderWhereNoProgramMayRun)
+{
+    TempTree tree;
+    const QString laufzeit = tree.mkdir(QStringLiteral("laufzeit"));
+    const QString cache = tree.mkdir(QStringLiteral("cache"));
+    ASSERT_EQ(::chmod(QFile::encodeName(laufzeit).constData(), 0700), 0);
+    EnvGuard xdg { "XDG_RUNTIME_DIR", QFile::encodeName(laufzeit) };
+    EnvGuard xdgCache { "XDG_CACHE_HOME", QFile::encodeName(cache) };
+    EXPECT_TRUE(HelferOrdner::IstAusfuehrbar(laufzeit));
+    EXPECT_EQ(HelferOrdner::Standardpfad(), laufzeit + QStringLiteral("/korvinax"));
+
+    // The same folder mounted "noexec", as some systems mount the runtime folder (needs the right
+    // to mount; elsewhere the check above is all there is).
+    const QByteArray ziel = QFile::encodeName(laufzeit);
+    if (::mount("tmpfs", ziel.constData(), "tmpfs", MS_NOEXEC, "mode=0700") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    struct Aushaengen
+    {
+        QByteArray ziel;
+        ~Aushaengen() { ::umount(ziel.constData()); }
+    } aushaengen { ziel };
+    EXPECT_FALSE(HelferOrdner::IstAusfuehrbar(laufzeit));
+    EXPECT_EQ(HelferOrdner::Standardpfad(), cache + QStringLiteral("/korvinax"));
 }
 
 TEST(HelferOrdner, CreatesAPrivateFolderAndRefusesAnythingElseInItsPlace)

@@ -1,8 +1,10 @@
 #include "shell/update/MyCommWndParent.h"
+#include "core/util/UtilPfad.h"
 #include "platform/files/HelferOrdner.h"
 #include "resources/StringTable.h"
 #include "shell/ShellIds.h"
 #include "shell/update/CommData.h"
+#include "shell/update/Update.h"
 #include "tests/support/DateiGroessenGrenze.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestPaths.h"
@@ -225,6 +227,29 @@ TEST(CommData, OnlyTitleAndVersionAreCutAndPathsThatDoNotFitAreRefused)
         ASSERT_TRUE(block) << c.what;
         EXPECT_EQ(block->mid(c.offset, 2 * c.gespeichert.size() + 2), utf16(c.gespeichert)) << c.what;
         EXPECT_EQ(block->size(), 2364) << c.what;
+    }
+}
+
+TEST(CMyCommWndParent, TheBuiltHelperProgramsAreCarriedWithTheirVersionNote)
+{
+    // The version-check program and the updater, as the program writes them out.
+    const std::pair<int, QString> helfer[]
+        = { { 466, QStringLiteral("EXE") }, { 254, QStringLiteral("PROGRAMM") } };
+    for (const auto& [nNummer, strTyp] : helfer) {
+        const QByteArray programm = CUpdate::HelferRessource(nNummer, strTyp);
+        ASSERT_GT(programm.size(), 1024) << nNummer;
+        EXPECT_EQ(programm.left(4),
+            QByteArray("\x7F"
+                       "ELF"))
+            << nNummer;
+        TempTree tree;
+        const QString datei = tree.write(QStringLiteral("Helfer"), programm);
+        quint32 ms = 0;
+        quint32 ls = 0;
+        ASSERT_TRUE(CUtilPfad::GetFileVersionNumbers(ms, ls, datei)) << nNummer;
+        EXPECT_EQ(QStringLiteral("%1,%2,%3,%4").arg(ms >> 16).arg(ms & 0xFFFF).arg(ls >> 16).arg(ls & 0xFFFF),
+            QStringLiteral(KORVINAX_TEST_VERSION))
+            << nNummer;
     }
 }
 
