@@ -100,7 +100,6 @@ constexpr int ID_EINSTELLUNGEN = 32775;
 constexpr int ID_SCANNER_QUELLE = 32771;
 constexpr int ID_SCANNEN_DATENBANK = 32772;
 constexpr int ID_SCANNEN_DATEI = 32883;
-constexpr int ID_SCHNAPPSCHUSS = 32924;
 constexpr int ID_FARBFLAECHEN = 32939;
 
 // "Datenban&k"
