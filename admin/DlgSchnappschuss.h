@@ -64,7 +64,6 @@ public:
     /// The kinds of the window list's entries.
     enum Art { ART_FENSTER = 0, ART_BEREICH = 1, ART_BILDSCHIRM = 2, ART_SUCHWERKZEUG = 3 };
 
-
     using Dienste = SchnappschussDienste;
 
     explicit CDlgSchnappschuss(QWidget* parent = nullptr);
