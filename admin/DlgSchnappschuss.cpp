@@ -281,20 +281,26 @@ CDlgSchnappschuss::~CDlgSchnappschuss()
 
 void CDlgSchnappschuss::Aufraeumen()
 {
+    // Closing ends a capture that still runs: no more frames, the windows back, the cache
+    // file and the frames held back gone.
     m_timer.stop();
+    m_timer.setSingleShot(true);
     m_serie.Freigeben();
     if (m_bVersteckt || m_bLaeuft)
         Wiederherstellen();
+    m_bLaeuft = false;
 }
 
 void CDlgSchnappschuss::closeEvent(QCloseEvent* event)
 {
-    if (m_bLaeuft) {
-        event->ignore();
-        return;
-    }
     Aufraeumen();
     QDialog::closeEvent(event);
+}
+
+void CDlgSchnappschuss::reject()
+{
+    Aufraeumen();
+    QDialog::reject();
 }
 
 int CDlgSchnappschuss::DoModal()
@@ -747,6 +753,8 @@ void CDlgSchnappschuss::Beenden()
 
 void CDlgSchnappschuss::SnapFertig()
 {
+    if (!m_bLaeuft)
+        return; // closed meanwhile: nothing is written out
     if (m_bSerie) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (m_serie.Cache() == CSchnappschussSerie::CACHE_SPEICHER)

@@ -111,6 +111,10 @@ public:
     };
     Eintrag EintragAn(int nIndex) const;
 
+public slots:
+    /// "Abbrechen", Esc: closes the dialog; a capture that still runs ends without a write-out.
+    void reject() override;
+
 signals:
     /// A capture has ended and everything held back is written (MSG_SNAP_FERTIG done).
     void Fertig();
