@@ -105,7 +105,7 @@ CDlgSchnappschuss::CDlgSchnappschuss(QWidget* parent, Dienste dienste)
     auto* ziel = new QGroupBox(u"Fenster"_s, this);
     m_pFenster = new QComboBox(ziel);
     m_pFenster->setObjectName(Ctl(Res::IDC_SNAP_FENSTER));
-    m_pFenster->setMinimumContentsLength(40);
+    m_pFenster->setMinimumContentsLength(60);
     m_pFenster->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_pAktualisieren = new QPushButton(u"Aktualisieren"_s, ziel);
     m_pAktualisieren->setObjectName(Ctl(Res::IDC_SNAP_AKTUALISIEREN));
@@ -115,7 +115,7 @@ CDlgSchnappschuss::CDlgSchnappschuss(QWidget* parent, Dienste dienste)
     m_pModus = new QLabel(ziel);
     m_pModus->setObjectName(Ctl(Res::IDC_SNAP_MODUS));
     m_pModus->setWordWrap(true);
-    m_pModus->setMinimumHeight(fontMetrics().lineSpacing() * 4);
+    m_pModus->setMinimumHeight(fontMetrics().lineSpacing() * 3);
     m_pMitCursor = new QCheckBox(u"Mit Mauszeiger"_s, ziel);
     m_pMitCursor->setObjectName(Ctl(Res::IDC_SNAP_MITCURSOR));
     m_pVerzTime = Zahlfeld(Res::IDC_SNAP_VERZTIME, 10000, ziel);
@@ -126,20 +126,20 @@ CDlgSchnappschuss::CDlgSchnappschuss(QWidget* parent, Dienste dienste)
     zielLayout->addWidget(m_pAktualisieren, 0, 2);
     zielLayout->addWidget(m_pOptionen, 0, 3);
     zielLayout->addWidget(m_pModus, 1, 0, 1, 4);
-    zielLayout->addWidget(m_pMitCursor, 2, 0, 1, 2);
+    zielLayout->addWidget(new QLabel(u"Start - Verzögerungszeit in Millisekunden"_s, ziel), 2, 0);
+    zielLayout->addWidget(m_pVerzTime, 2, 1);
     zielLayout->addWidget(m_pSuchwerkzeug, 2, 2, 2, 2);
-    zielLayout->addWidget(new QLabel(u"Start - Verzögerungszeit in Millisekunden"_s, ziel), 3, 0);
-    zielLayout->addWidget(m_pVerzTime, 3, 1);
+    zielLayout->addWidget(m_pMitCursor, 3, 0);
 
-    // Single picture or series
-    auto* art = new QGroupBox(ziel);
+    // Single picture or series, on the target's last row
     auto* artGruppe = new QButtonGroup(this);
-    m_pEinzelbild = Radio(u"Einzelbild"_s, Res::IDC_SNAP_EINZELBILD, artGruppe, 0, art);
-    m_pBildserie = Radio(u"Bildserie"_s, Res::IDC_SNAP_BILDSERIE, artGruppe, 1, art);
-    auto* artLayout = new QHBoxLayout(art);
+    m_pEinzelbild = Radio(u"Einzelbild"_s, Res::IDC_SNAP_EINZELBILD, artGruppe, 0, ziel);
+    m_pBildserie = Radio(u"Bildserie"_s, Res::IDC_SNAP_BILDSERIE, artGruppe, 1, ziel);
+    auto* artLayout = new QHBoxLayout;
     artLayout->addWidget(m_pEinzelbild);
     artLayout->addWidget(m_pBildserie);
     artLayout->addStretch(1);
+    zielLayout->addLayout(artLayout, 3, 1);
     connect(artGruppe, &QButtonGroup::idClicked, this, [this] { UpdateControls(); });
 
     auto* serie = new QGroupBox(u"Bildserie"_s, this);
@@ -147,6 +147,7 @@ CDlgSchnappschuss::CDlgSchnappschuss(QWidget* parent, Dienste dienste)
     m_pVerzeichnis->setObjectName(Ctl(Res::IDC_SNAP_VERZEICHNIS));
     m_pDurchsuchen = new QPushButton(u"..."_s, serie);
     m_pDurchsuchen->setObjectName(Ctl(Res::IDC_SNAP_DURCHSUCHEN));
+    m_pDurchsuchen->setMaximumWidth(fontMetrics().horizontalAdvance(u"..."_s) * 4);
     m_pIntervall = Zahlfeld(Res::IDC_SNAP_INTERVALL, 9999, serie);
     m_pMaxBildanz = Zahlfeld(Res::IDC_SNAP_MAXBILDANZ, 100000, serie);
     m_pZeitbasis = new QButtonGroup(this);
@@ -176,8 +177,7 @@ CDlgSchnappschuss::CDlgSchnappschuss(QWidget* parent, Dienste dienste)
     zeitbasis->addWidget(sek);
     zeitbasis->addWidget(min);
     zeitbasis->addStretch(1);
-    auto* cache = new QGroupBox(u"Zwischenspeicher"_s, serie);
-    auto* cacheLayout = new QVBoxLayout(cache);
+    auto* cacheLayout = new QVBoxLayout;
     cacheLayout->addWidget(ohne);
     cacheLayout->addWidget(speicher);
     cacheLayout->addWidget(platte);
@@ -191,7 +191,8 @@ CDlgSchnappschuss::CDlgSchnappschuss(QWidget* parent, Dienste dienste)
     serieLayout->addLayout(zeitbasis, 2, 2, 1, 2);
     serieLayout->addWidget(new QLabel(u"Maximale Bildanzahl"_s, serie), 3, 0);
     serieLayout->addWidget(m_pMaxBildanz, 3, 1);
-    serieLayout->addWidget(cache, 4, 0, 1, 4);
+    serieLayout->addWidget(new QLabel(u"Zwischenspeicher"_s, serie), 4, 0, Qt::AlignTop);
+    serieLayout->addLayout(cacheLayout, 4, 1, 1, 3);
     serieLayout->addWidget(m_pAkustisch, 5, 0, 1, 4);
     serieLayout->addWidget(m_pOptisch, 6, 0, 1, 4);
     serieLayout->addWidget(achtung, 7, 0, 1, 4);
@@ -199,13 +200,15 @@ CDlgSchnappschuss::CDlgSchnappschuss(QWidget* parent, Dienste dienste)
         speicher, platte, m_pAkustisch, m_pOptisch };
 
     // File type and quality
-    auto* typ = new QGroupBox(u"Dateityp"_s, this);
+    auto* typ = new QWidget(this);
     m_pDateityp = new QButtonGroup(this);
     auto* bmp = Radio(u"Bitmap (*.BMP)"_s, Res::IDC_SNAP_BMP, m_pDateityp, 0, typ);
     auto* jpg = Radio(u"JPG-Datei (*.JPG)"_s, Res::IDC_SNAP_JPG, m_pDateityp, 1, typ);
     m_pQualitaet = new CMyQualityButton(typ);
     m_pQualitaet->setObjectName(Ctl(Res::IDC_SNAP_QUALITAET));
     auto* typLayout = new QHBoxLayout(typ);
+    typLayout->setContentsMargins(0, 0, 0, 0);
+    typLayout->addWidget(new QLabel(u"Dateityp:"_s, typ));
     typLayout->addWidget(bmp);
     typLayout->addWidget(jpg);
     typLayout->addStretch(1);
@@ -224,19 +227,16 @@ CDlgSchnappschuss::CDlgSchnappschuss(QWidget* parent, Dienste dienste)
     auto* abbrechen = new QPushButton(u"Abbrechen"_s, this);
     abbrechen->setObjectName(Ctl(CRueckmeldung::IDCANCEL));
 
-    auto* fortschritt = new QHBoxLayout;
-    fortschritt->addWidget(m_pFortschritt, 1);
-    fortschritt->addWidget(m_pFortschrittText);
     auto* knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(m_pStatistik, 1);
+    knoepfe->addWidget(m_pFortschritt, 1);
+    knoepfe->addWidget(m_pFortschrittText);
     knoepfe->addWidget(m_pStart);
     knoepfe->addWidget(abbrechen);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ziel);
-    layout->addWidget(art);
     layout->addWidget(serie);
     layout->addWidget(typ);
-    layout->addLayout(fortschritt);
+    layout->addWidget(m_pStatistik);
     layout->addLayout(knoepfe);
 
     connect(m_pFenster, &QComboBox::currentIndexChanged, this, [this] {
