@@ -2,6 +2,7 @@
 
 #include "admin/AdminIds.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/image/BildBaender.h"
 #include "core/image/Compress.h"
 #include "core/image/UtilBitmap.h"
 #include "resources/StringIds.h"
@@ -17,6 +18,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+/// From this block size on a frame is packed on every core (one zlib stream all the same).
+constexpr qsizetype kSnapBandGrenze = qsizetype(1) << 20;
 
 /// A record's pixel block holds at most what a full load of a picture may hold.
 constexpr qint64 kSnapBlockBudget = CUtilBitmap::kFullPixelBudget * 4;
@@ -40,8 +44,6 @@ CSchnappschussSerie::CSchnappschussSerie(Umgebung umgebung)
 {
     if (!m_umgebung.speicher)
         m_umgebung.speicher = &CSchnappschussSerie::SpeicherLesen;
-    if (!m_umgebung.kompressor)
-        m_umgebung.kompressor = &CCompress::Compress;
 }
 
 CSchnappschussSerie::~CSchnappschussSerie()
@@ -190,8 +192,19 @@ bool CSchnappschussSerie::WriteCacheRecord(const QImage& frame)
     if (m_puffer.size() < nBedarf)
         m_puffer = QByteArray(nBedarf, Qt::Uninitialized);
     unsigned long nGepackt = static_cast<unsigned long>(m_puffer.size());
-    const int rc = m_umgebung.kompressor(reinterpret_cast<unsigned char*>(m_puffer.data()), &nGepackt, pBlock,
-        static_cast<unsigned long>(n), 1);
+    auto* pZiel = reinterpret_cast<unsigned char*>(m_puffer.data());
+    int rc = CCompress::STATUS_OK;
+    if (m_umgebung.kompressor) {
+        rc = m_umgebung.kompressor(pZiel, &nGepackt, pBlock, static_cast<unsigned long>(n), 1);
+    } else if (n >= kSnapBandGrenze && imaging::BandThreads(0) > 1) {
+        // The interval is kept best when the frame is packed on every core.
+        if (!m_pArbeiter)
+            m_pArbeiter = std::make_unique<imaging::CBandWorkers>();
+        rc = CCompress::CompressBands(
+            pZiel, &nGepackt, pBlock, static_cast<unsigned long>(n), 1, *m_pArbeiter);
+    } else {
+        rc = CCompress::Compress(pZiel, &nGepackt, pBlock, static_cast<unsigned long>(n), 1);
+    }
     m_nGroessterBlock = qMax(m_nGroessterBlock, n);
 
     const bool bZlib = rc == CCompress::STATUS_OK;

@@ -14,6 +14,7 @@
 // every field against the file and the full-load budget before it trusts it; a damaged record
 // ends the read-out with an error line, the pictures before it are kept.
 //
+// Large frames are packed on the band helper's workers, which the series keeps while it lives.
 // Errors of single frames go to the application's error list (Rueckmeldung); the cache file's
 // creation and opening failures are message boxes. The file is deleted after the read-out and
 // when the object dies. GUI thread only.
@@ -25,6 +26,11 @@
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
 #include <functional>
+#include <memory>
+
+namespace imaging {
+class CBandWorkers;
+}
 
 /// Memory of the machine in bytes (MemAvailable and MemTotal of /proc/meminfo).
 struct SpeicherStand
@@ -53,7 +59,7 @@ public:
     {
         /// The machine's memory now; empty: /proc/meminfo.
         std::function<SpeicherStand()> speicher;
-        /// Empty: CCompress::Compress.
+        /// Empty: CCompress::Compress, for large frames CCompress::CompressBands on every core.
         Kompressor kompressor;
         /// After each picture written from memory or the cache file: (number, count).
         std::function<void(int nPos, int nAnzahl)> fortschritt;
@@ -131,4 +137,5 @@ private:
     qsizetype m_nGroessterBlock = 0;
     QByteArray m_puffer;
     QByteArray m_block; ///< the frame's pixel block, reused across frames
+    std::unique_ptr<imaging::CBandWorkers> m_pArbeiter; ///< the packing's workers, idle between frames
 };

@@ -119,10 +119,11 @@ TEST_F(SchnappschussSerieTest, AFrameZlibRefusesIsStoredRawAndReadBackTheSame)
 }
 
 // Frames 1, 2 and 3 pixels wide have four bytes per pixel by the block's integer division;
-// their blocks stay inside the rows and come back whole.
-TEST_F(SchnappschussSerieTest, NarrowFramesRoundTrip)
+// their blocks stay inside the rows and come back whole. A frame of more than a megabyte is
+// packed on every core and comes back whole as well.
+TEST_F(SchnappschussSerieTest, FramesOfAnyWidthRoundTrip)
 {
-    const QSize groessen[] = { { 1, 1 }, { 1, 5 }, { 2, 3 }, { 3, 1 }, { 3, 4 }, { 640, 3 } };
+    const QSize groessen[] = { { 1, 1 }, { 1, 5 }, { 2, 3 }, { 3, 1 }, { 3, 4 }, { 640, 3 }, { 801, 500 } };
     CSchnappschussSerie serie;
     ASSERT_TRUE(serie.Start(ordner, CSchnappschussSerie::TYP_BMP, CSchnappschussSerie::CACHE_PLATTE, -1));
     int n = 0;
