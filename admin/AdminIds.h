@@ -409,5 +409,14 @@ constexpr int IDS_SNAP_SUCHWERKZEUG = 689;
 constexpr int IDS_SNAP_KEIN_X11 = 9970;
 /// "Datensatz %d der Zwischendatei ist beschädigt oder unvollständig." (the record's number)
 constexpr int IDS_SNAP_DATENSATZ_BESCHAEDIGT = 9971;
+// The control list of the capture (dialog 316).
+constexpr int IDD_SCHNAPPSCHUSS_OPTIONEN = 316;
+constexpr int IDC_SNAPOPT_LISTE = 1075;
+constexpr int IDC_SNAPOPT_START = 3129;
+constexpr int IDC_SNAPOPT_ZEIGEN = 2760;
+constexpr int IDS_SNAP_FENSTERTEXT = 638;
+constexpr int IDS_SNAP_FENSTERKLASSE = 639;
+/// "Das Fenster hat keine eigenen Unterfenster ..." (the empty control list)
+constexpr int IDS_SNAP_KEINE_CONTROLS = 9972;
 
 } // namespace Res

@@ -1,6 +1,7 @@
 #include "admin/DlgSchnappschuss.h"
 
 #include "admin/AdminIds.h"
+#include "admin/DlgSchnappschussOptionen.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
@@ -48,7 +49,6 @@ namespace {
 constexpr int kTimerMinimiert = 10; // ms between the looks at the minimised main window
 constexpr int kVersteckenNach = 500; // ms without a minimised state: hide our windows instead
 constexpr int kNachVerstecken = 100; // ms for the other programs to paint what we covered
-constexpr int kBlitzRand = 3;
 constexpr int kBlitzDauer = 100;
 
 QString Ctl(int n)
@@ -111,7 +111,6 @@ CDlgSchnappschuss::CDlgSchnappschuss(QWidget* parent, Dienste dienste)
     m_pAktualisieren->setObjectName(Ctl(Res::IDC_SNAP_AKTUALISIEREN));
     m_pOptionen = new QPushButton(u"Optionen..."_s, ziel);
     m_pOptionen->setObjectName(Ctl(Res::IDC_SNAP_OPTIONEN));
-    m_pOptionen->setEnabled(false);
     m_pModus = new QLabel(ziel);
     m_pModus->setObjectName(Ctl(Res::IDC_SNAP_MODUS));
     m_pModus->setWordWrap(true);
@@ -244,6 +243,7 @@ CDlgSchnappschuss::CDlgSchnappschuss(QWidget* parent, Dienste dienste)
         UpdateControls();
     });
     connect(m_pAktualisieren, &QPushButton::clicked, this, &CDlgSchnappschuss::FillWindowList);
+    connect(m_pOptionen, &QPushButton::clicked, this, &CDlgSchnappschuss::Optionen);
     connect(m_pDurchsuchen, &QPushButton::clicked, this, [this] {
         const QString titel = StringTable::format(Res::IDS_SNAP_VERZEICHNIS_WAEHLEN);
         QString ordner = m_pVerzeichnis->text();
@@ -276,7 +276,6 @@ CSchnappschussSerie::Umgebung CDlgSchnappschuss::SerienUmgebung()
 CDlgSchnappschuss::~CDlgSchnappschuss()
 {
     Aufraeumen();
-    qDeleteAll(m_blitz);
 }
 
 void CDlgSchnappschuss::Aufraeumen()
@@ -373,8 +372,27 @@ CDlgSchnappschuss::Eintrag CDlgSchnappschuss::EintragAn(int nIndex) const
     return e;
 }
 
+void CDlgSchnappschuss::Optionen()
+{
+    m_nControl = 0;
+    const Eintrag eintrag = EintragAn(m_pFenster->currentIndex());
+    if (eintrag.nArt != ART_FENSTER || !X11Fenster::existiert(eintrag.id))
+        return;
+    CDlgSchnappschussOptionen dlg(this, eintrag.id);
+    // "Start" there: that control is the target, and the capture begins at once.
+    connect(&dlg, &CDlgSchnappschussOptionen::StartControl, this, [this](quint64 control) {
+        m_nControl = control;
+        StartCapture();
+    });
+    m_pOptionenDlg = &dlg;
+    if (dlg.DoModal() == QDialog::Accepted)
+        m_nControl = dlg.Control();
+    m_pOptionenDlg = nullptr;
+}
+
 void CDlgSchnappschuss::FillWindowList()
 {
+    m_nControl = 0;
     const QSignalBlocker sperre(m_pFenster);
     m_pFenster->clear();
     auto neu = [this](const QString& text, int nArt, quint64 id) {
@@ -447,6 +465,7 @@ void CDlgSchnappschuss::UpdateControls()
     const bool bSuchwerkzeug = EintragAn(m_pFenster->currentIndex()).nArt == ART_SUCHWERKZEUG;
     m_pSuchwerkzeug->setVisible(bSuchwerkzeug);
     m_pStart->setEnabled(!bSuchwerkzeug && !m_bLaeuft);
+    m_pOptionen->setEnabled(EintragAn(m_pFenster->currentIndex()).nArt == ART_FENSTER && !m_bLaeuft);
     const bool bSerie = m_pBildserie->isChecked();
     for (QWidget* w : std::as_const(m_serienFelder))
         w->setEnabled(bSerie);
@@ -542,11 +561,12 @@ bool CDlgSchnappschuss::StartCapture()
     }
 
     const Eintrag eintrag = EintragAn(nIndex);
-    if (eintrag.nArt != ART_FENSTER && eintrag.nArt != ART_BILDSCHIRM)
+    if (!m_nControl && eintrag.nArt != ART_FENSTER && eintrag.nArt != ART_BILDSCHIRM)
         return false;
     QScreen* pScreen = QGuiApplication::primaryScreen();
     const QRect bildschirm = pScreen ? pScreen->geometry() : QRect();
-    m_nZiel = eintrag.nArt == ART_FENSTER ? eintrag.id : 0;
+    // A chosen control stays the target of every start, whatever entry is selected.
+    m_nZiel = m_nControl ? m_nControl : eintrag.nArt == ART_FENSTER ? eintrag.id : 0;
     m_rectStart = bildschirm;
     if (m_nZiel) {
         if (const std::optional<QRect> r = X11Fenster::rahmenRechteck(m_nZiel))
@@ -585,7 +605,7 @@ void CDlgSchnappschuss::Verstecken()
 {
     m_versteckt.clear();
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !m_blitz.contains(w)) {
+        if (w->isVisible() && !m_blitz.Balken().contains(w)) {
             m_versteckt.append(w);
             w->hide();
         }
@@ -713,31 +733,8 @@ bool CDlgSchnappschuss::CaptureWindow()
 
 void CDlgSchnappschuss::Blitzen(const QRect& rect)
 {
-    // Four white bars around the target, above every window and outside the manager's reach:
-    // visible with and without a compositor, and never drawn into the root window.
-    if (m_blitz.isEmpty())
-        for (int i = 0; i < 4; ++i) {
-            auto* w = new QWidget(nullptr,
-                Qt::ToolTip | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint
-                    | Qt::WindowStaysOnTopHint);
-            w->setAttribute(Qt::WA_ShowWithoutActivating);
-            w->setAutoFillBackground(true);
-            QPalette p = w->palette();
-            p.setColor(QPalette::Window, Qt::white);
-            w->setPalette(p);
-            m_blitz.append(w);
-        }
-    const QRect aussen = rect.adjusted(-kBlitzRand, -kBlitzRand, kBlitzRand, kBlitzRand);
-    m_blitz[0]->setGeometry(aussen.left(), aussen.top(), aussen.width(), kBlitzRand);
-    m_blitz[1]->setGeometry(aussen.left(), rect.bottom() + 1, aussen.width(), kBlitzRand);
-    m_blitz[2]->setGeometry(aussen.left(), rect.top(), kBlitzRand, rect.height());
-    m_blitz[3]->setGeometry(rect.right() + 1, rect.top(), kBlitzRand, rect.height());
-    for (QWidget* w : std::as_const(m_blitz))
-        w->show();
-    QTimer::singleShot(kBlitzDauer, this, [this] {
-        for (QWidget* w : std::as_const(m_blitz))
-            w->hide();
-    });
+    m_blitz.Zeigen(rect);
+    QTimer::singleShot(kBlitzDauer, this, [this] { m_blitz.Verbergen(); });
 }
 
 void CDlgSchnappschuss::Beenden()

@@ -11,11 +11,12 @@
 // and writes out what was held back (Fertig). The dialog stays open for further captures.
 //
 // Capturing other programs needs an X11 session (platform/x11); elsewhere the dialog says so
-// and starts nothing. The area and finder kinds and "Optionen..." are shown but disabled: the
-// control choosers are a later piece of work.
+// and starts nothing. A single control comes from the control list ("Optionen...",
+// CDlgSchnappschussOptionen); the area and finder kinds are shown but disabled for now.
 //
 // What the dialog needs of the main window comes through Dienste. GUI thread only.
 
+#include "admin/BlitzRahmen.h"
 #include "admin/SchnappschussSerie.h"
 
 #include <QtCore/QPointer>
@@ -25,6 +26,7 @@
 #include <functional>
 
 class CBild;
+class CDlgSchnappschussOptionen;
 class CMyQualityButton;
 class QButtonGroup;
 class QCheckBox;
@@ -101,6 +103,13 @@ public:
     QLabel* Modus() const { return m_pModus; }
     QPushButton* StartKnopf() const { return m_pStart; }
     QPushButton* OptionenKnopf() const { return m_pOptionen; }
+    /// The control list while "Optionen..." runs it (null otherwise).
+    CDlgSchnappschussOptionen* OptionenDialog() const { return m_pOptionenDlg; }
+    /// The control chosen in the control list (0: none), the target of every start until the
+    /// list is refreshed or opened again.
+    quint64 GewaehltesControl() const { return m_nControl; }
+    /// "Optionen...": forgets the chosen control and opens the control list for the entry's window.
+    void Optionen();
     const CSchnappschussSerie& Serie() const { return m_serie; }
 
     /// The special entries' texts and the windows as the list shows them (kind, id).
@@ -180,6 +189,8 @@ private:
     bool m_bVollbildAus = false;
     bool m_bFehler = false;
     quint64 m_nZiel = 0; ///< the target window; 0: the screen
+    quint64 m_nControl = 0; ///< the chosen control
+    CDlgSchnappschussOptionen* m_pOptionenDlg = nullptr;
     QRect m_rectStart; ///< the target's rectangle on the screen at the start
     int m_nNochZuNehmen = 0;
     int m_nZaehler = 1;
@@ -192,5 +203,5 @@ private:
     QString m_strTitel;
     QList<QPointer<QWidget>> m_versteckt;
     bool m_bVersteckt = false;
-    QList<QWidget*> m_blitz;
+    CBlitzRahmen m_blitz;
 };

@@ -358,6 +358,8 @@ constexpr Entry kStrings[] = {
     { 634, u"Bild ist Schnappschuß" },
     { 635, u"Kein Verzeichnis angegeben" },
     { 636, u"Gebildete Dateianzahl = %d, benötigte Intervallzeit (ms) = %d" },
+    { 638, u"Fenstertext" },
+    { 639, u"Fensterklasse" },
     { 640, u"%d Datenbank(en) temporär verbunden." },
     { 641, u"%d Datenbank(en) permanent (dauerhaft) verbunden." },
     { 642, u"Gefundene Datenbanken: %d" },
@@ -1038,6 +1040,9 @@ constexpr Entry kStrings[] = {
         u"Schnappschüsse sind nur in einer X11-Sitzung möglich.\nUnter Wayland kann das Programm weder die "
         u"Fenster anderer Programme auflisten noch den Bildschirm aufnehmen." },
     { 9971, u"Datensatz %d der Zwischendatei ist beschädigt oder unvollständig." },
+    { 9972,
+        u"Das Fenster hat keine eigenen Unterfenster (Controls), die das System kennt. Programme, die ihre "
+        u"Bedienelemente selbst zeichnen, zeigen hier keine Einträge." },
     { 32775, u"Einstellen von Parametern\nEinstellungen" },
     { 32785, u"nächstes Bild anzeigen\nnächstes Bild (F7)" },
     { 32811, u"Farben und Kontrast bearbeiten" },

@@ -207,7 +207,58 @@ QList<Window> Kandidaten(Display* d)
     return liste;
 }
 
+QString Klasse(Display* d, Window w)
+{
+    // WM_CLASS: instance name, NUL, class name, NUL.
+    const QByteArray b = Eigenschaft(d, w, XA_WM_CLASS, XA_STRING);
+    const qsizetype null = b.indexOf('\0');
+    if (null < 0)
+        return QString();
+    QByteArray klasse = b.mid(null + 1);
+    const qsizetype ende = klasse.indexOf('\0');
+    if (ende >= 0)
+        klasse.truncate(ende);
+    return QString::fromLatin1(klasse).left(512);
+}
+
+void KinderSammeln(Display* d, Window w, int tiefe, QList<X11Fenster::KindInfo>& liste)
+{
+    if (tiefe > 64)
+        return;
+    Window wurzel = 0;
+    Window eltern = 0;
+    Window* kinder = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &wurzel, &eltern, &kinder, &n))
+        return;
+    const QList<Window> fenster(kinder, kinder + n);
+    if (kinder)
+        XFree(kinder);
+    // XQueryTree lists from the bottom of the stacking order: the top comes first here.
+    for (qsizetype i = fenster.size() - 1; i >= 0; --i) {
+        const Window k = fenster.at(i);
+        XWindowAttributes a {};
+        if (!XGetWindowAttributes(d, k, &a) || a.map_state != IsViewable)
+            continue;
+        KinderSammeln(d, k, tiefe + 1, liste);
+        liste.append({ quint64(k), Titel(d, k).left(512), Klasse(d, k) });
+    }
+}
+
 } // namespace
+
+QList<X11Fenster::KindInfo> X11Fenster::steuerelemente(quint64 id)
+{
+    QList<KindInfo> liste;
+    Display* d = Anzeige();
+    if (!d || id == 0)
+        return liste;
+    FehlerFalle falle(d);
+    KinderSammeln(d, Window(id), 0, liste);
+    if (falle.Fehler())
+        liste.clear(); // a window vanished while it was walked: nothing half
+    return liste;
+}
 
 bool X11Fenster::verfuegbar()
 {
@@ -332,6 +383,10 @@ bool X11Fenster::istMinimiert(quint64)
 std::optional<QRect> X11Fenster::rahmenRechteck(quint64)
 {
     return std::nullopt;
+}
+QList<X11Fenster::KindInfo> X11Fenster::steuerelemente(quint64)
+{
+    return {};
 }
 std::optional<X11Fenster::Zeiger> X11Fenster::zeiger()
 {

@@ -31,6 +31,14 @@ struct FensterInfo
     bool minimiert = false; ///< _NET_WM_STATE_HIDDEN or WM_STATE iconic
 };
 
+/// One child window ("control") of a window.
+struct KindInfo
+{
+    quint64 id = 0;
+    QString text; ///< _NET_WM_NAME, else WM_NAME; at most 512 characters
+    QString klasse; ///< the class part of WM_CLASS; empty when unset
+};
+
 /// The mouse pointer as the server draws it.
 struct Zeiger
 {
@@ -54,6 +62,11 @@ bool istMinimiert(quint64 id);
 /// The rectangle of window `id` on the screen, the manager's frame extents included;
 /// empty when the window no longer exists.
 std::optional<QRect> rahmenRechteck(quint64 id);
+
+/// The visible child windows of `id`, children from the top of the stacking order down, each
+/// child's own visible descendants listed before it (a child of an unmapped parent is not
+/// visible). Empty when `id` no longer exists.
+QList<KindInfo> steuerelemente(quint64 id);
 
 /// The pointer's current image, position and hot spot (XFixes); empty without the extension.
 std::optional<Zeiger> zeiger();

@@ -3,17 +3,21 @@
 // never show up in a picture, single pictures, series in every mode, the pointer, the series
 // folder's old files and a target that vanishes midway.
 
+#include "admin/AdminIds.h"
 #include "admin/DlgSchnappschuss.h"
+#include "admin/DlgSchnappschussOptionen.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/x11/X11Fenster.h"
 #include "tests/support/CoreServicesFixture.h"
 #include "tests/support/RecordingFeedback.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestMainXvfb.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QProcess>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
@@ -28,6 +32,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -65,9 +70,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&rahmen));
 
         helfer.setProgram(QCoreApplication::applicationDirPath() + u"/" KORVINAX_TESTFENSTER ""_s);
-        helfer.setArguments({ u"200"_s, u"150"_s });
+        helfer.setArguments(HelferArgumente());
         helfer.start();
         ASSERT_TRUE(helfer.waitForStarted(5000));
+        // The helper names its child windows' ids, then says it is ready.
+        QByteArray ausgabe;
+        while (!ausgabe.contains("bereit\n") && helfer.waitForReadyRead(10000))
+            ausgabe += helfer.readAllStandardOutput();
+        for (const QByteArray& zeile : ausgabe.split('\n'))
+            if (const qsizetype gleich = zeile.indexOf('='); gleich > 0)
+                kinder.insert(QString::fromLatin1(zeile.left(gleich)), zeile.mid(gleich + 1).toULongLong());
         for (int i = 0; i < 200 && !testfenster; ++i) {
             QTest::qWait(25);
             for (const X11Fenster::FensterInfo& f : X11Fenster::fensterListe())
@@ -77,6 +89,8 @@ protected:
         ASSERT_NE(testfenster, 0u) << "the test window did not appear";
         QTest::qWait(100); // painted
     }
+
+    virtual QStringList HelferArgumente() const { return { u"200"_s, u"150"_s }; }
 
     void TearDown() override
     {
@@ -165,6 +179,7 @@ protected:
     QWidget rahmen;
     QProcess helfer;
     quint64 testfenster = 0;
+    QHash<QString, quint64> kinder; ///< the helper's child windows by name
     std::unique_ptr<CDlgSchnappschuss> dlg;
     QList<QImage> bilder;
     QStringList herkuenfte;
@@ -186,7 +201,7 @@ TEST_F(SchnappschussX11Test, TheListHoldsTheSpecialEntriesAndOtherProgramsWindow
     ASSERT_NE(modell, nullptr);
     EXPECT_FALSE(modell->item(1)->isEnabled());
     EXPECT_FALSE(modell->item(2)->isEnabled());
-    EXPECT_FALSE(dlg->OptionenKnopf()->isEnabled());
+    EXPECT_FALSE(dlg->OptionenKnopf()->isEnabled()); // only for a window
     EXPECT_EQ(liste->currentIndex(), 0);
     EXPECT_EQ(dlg->Modus()->text(), u"Der gesamte Bildschirm (primäre) wird als Bild abgespeichert."_s);
 
@@ -474,6 +489,128 @@ TEST_F(SchnappschussX11Test, ClosingDuringASeriesRemovesTheCacheFile)
     EXPECT_TRUE(rahmen.isVisible());
     QTest::qWait(300);
     EXPECT_TRUE(Inhalt().isEmpty()) << qPrintable(Inhalt().join(u' '));
+}
+
+// The test window with native child windows named and classed by xdotool, as another program's
+// controls are.
+class SchnappschussControlTest : public SchnappschussX11Test
+{
+protected:
+    QStringList HelferArgumente() const override { return { u"200"_s, u"150"_s, u"--kinder"_s }; }
+
+    void SetUp() override
+    {
+        SchnappschussX11Test::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_EQ(kinder.size(), 4);
+        const std::pair<const char*, const char*> namen[] = { { "Knopf A", "Knopf" }, { "Feld B", "Feld" },
+            { "Versteckt", "Rahmen" }, { "Innen", "Feld" } };
+        for (const auto& [name, klasse] : namen) {
+            const int rc = QProcess::execute(u"xdotool"_s,
+                { u"set_window"_s, u"--name"_s, QString::fromLatin1(name), u"--class"_s,
+                    QString::fromLatin1(klasse), QString::number(kinder.value(QString::fromLatin1(name))) });
+            if (rc != 0)
+                GTEST_SKIP() << "xdotool (package xdotool) is missing";
+        }
+    }
+
+    /// Opens the control list over the test window's entry and runs `schritt` in it.
+    void MitListe(const std::function<void(CDlgSchnappschussOptionen&)>& schritt)
+    {
+        Waehle(kTitel);
+        EXPECT_TRUE(dlg->OptionenKnopf()->isEnabled());
+        bool bGelaufen = false;
+        QTimer::singleShot(0, dlg.get(), [&] {
+            QTimer::singleShot(50, dlg.get(), [&] {
+                CDlgSchnappschussOptionen* liste = dlg->OptionenDialog();
+                ASSERT_NE(liste, nullptr);
+                bGelaufen = true;
+                schritt(*liste);
+                if (dlg->OptionenDialog() && dlg->OptionenDialog()->isVisible())
+                    dlg->OptionenDialog()->reject();
+            });
+        });
+        dlg->Optionen();
+        EXPECT_TRUE(bGelaufen);
+    }
+    QStringList Zeilen(const CDlgSchnappschussOptionen& liste) const
+    {
+        QStringList zeilen;
+        for (int i = 0; i < liste.Liste()->topLevelItemCount(); ++i)
+            zeilen << liste.Liste()->topLevelItem(i)->text(0) + u'|'
+                    + liste.Liste()->topLevelItem(i)->text(1);
+        return zeilen;
+    }
+};
+
+// The list: the visible controls only, top first, text and class; the first row selected and
+// flashed once (ten times on and off); "Control verwenden" makes it the target of the next
+// single picture: exactly that control's pixels, also after another entry was chosen.
+TEST_F(SchnappschussControlTest, TheControlListChoosesTheTarget)
+{
+    Dialog();
+    dlg->Einzelbild()->click();
+    dlg->Dateityp()->button(0)->click();
+    MitListe([&](CDlgSchnappschussOptionen& liste) {
+        EXPECT_EQ(Zeilen(liste), (QStringList { u"Knopf A|Knopf"_s, u"Feld B|Feld"_s }));
+        EXPECT_EQ(liste.AusgewaehltesControl(), kinder.value(u"Knopf A"_s));
+        for (int i = 0; i < 300 && liste.BlitzPhasen() < 2 * CDlgSchnappschussOptionen::kBlitzPhasen; ++i)
+            QTest::qWait(10);
+        QTest::qWait(200);
+        EXPECT_EQ(liste.BlitzPhasen(), 2 * CDlgSchnappschussOptionen::kBlitzPhasen);
+        EXPECT_EQ(liste.BlitzPhasenAn(), CDlgSchnappschussOptionen::kBlitzPhasen);
+        EXPECT_TRUE(SaveScreenshot(liste, u"schnappschuss-controls"_s));
+        liste.Knopf(CRueckmeldung::IDOK)->click();
+    });
+    EXPECT_EQ(dlg->GewaehltesControl(), kinder.value(u"Knopf A"_s));
+    dlg->FensterListe()->setCurrentIndex(0); // another entry: the control stays the target
+    ASSERT_TRUE(Laufen());
+    ASSERT_EQ(bilder.size(), 1);
+    EXPECT_EQ(bilder.first().size(), QSize(100, 40));
+    EXPECT_EQ(Zaehle(bilder.first(), QColor(200, 0, 0)), 100 * 40);
+    // Refreshing the list forgets the control.
+    dlg->FillWindowList();
+    EXPECT_EQ(dlg->GewaehltesControl(), 0u);
+}
+
+// "Start" in the list captures the selected control at once; the list stays open.
+TEST_F(SchnappschussControlTest, StartInTheListCapturesAtOnce)
+{
+    Dialog();
+    dlg->Einzelbild()->click();
+    dlg->Dateityp()->button(0)->click();
+    MitListe([&](CDlgSchnappschussOptionen& liste) {
+        liste.Liste()->setCurrentItem(liste.Liste()->topLevelItem(1));
+        QSignalSpy fertig(dlg.get(), &CDlgSchnappschuss::Fertig);
+        liste.Knopf(Res::IDC_SNAPOPT_START)->click();
+        ASSERT_TRUE(fertig.wait(20000));
+        EXPECT_TRUE(liste.isVisible());
+        EXPECT_EQ(dlg->OptionenDialog(), &liste);
+    });
+    ASSERT_EQ(bilder.size(), 1);
+    EXPECT_EQ(bilder.first().size(), QSize(120, 60));
+    EXPECT_EQ(Zaehle(bilder.first(), QColor(0, 0, 200)), 120 * 60);
+}
+
+// A control destroyed between the listing and "Zeige Control": no crash, no flash.
+TEST_F(SchnappschussControlTest, AControlThatVanishedIsNotFlashed)
+{
+    Dialog();
+    MitListe([&](CDlgSchnappschussOptionen& liste) {
+        QTest::qWait(1200); // the opening flash is over
+        helfer.write("weg\n");
+        QByteArray antwort;
+        while (!antwort.contains("weg") && helfer.waitForReadyRead(5000))
+            antwort += helfer.readAllStandardOutput();
+        ASSERT_TRUE(antwort.contains("weg"));
+        QTest::qWait(100);
+        QSignalSpy phasen(&liste, &CDlgSchnappschussOptionen::BlitzPhase);
+        liste.Knopf(Res::IDC_SNAPOPT_ZEIGEN)->click();
+        QTest::qWait(200);
+        EXPECT_TRUE(phasen.isEmpty());
+        EXPECT_EQ(liste.AusgewaehltesControl(), kinder.value(u"Knopf A"_s));
+    });
 }
 
 } // namespace
