@@ -2,6 +2,7 @@
 
 #include "admin/AdminIds.h"
 #include "admin/DlgSchnappschussOptionen.h"
+#include "admin/WndSchnappschuss.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
@@ -280,6 +281,8 @@ CDlgSchnappschuss::~CDlgSchnappschuss()
 
 void CDlgSchnappschuss::Aufraeumen()
 {
+    if (m_pBereichFenster)
+        m_pBereichFenster->close();
     // Closing ends a capture that still runs: no more frames, the windows back, the cache
     // file and the frames held back gone.
     m_timer.stop();
@@ -404,11 +407,9 @@ void CDlgSchnappschuss::FillWindowList()
     neu(StringTable::format(Res::IDS_SNAP_GESAMTER_BILDSCHIRM), ART_BILDSCHIRM, 0);
     neu(StringTable::format(Res::IDS_SNAP_BEREICH), ART_BEREICH, 0);
     neu(StringTable::format(Res::IDS_SNAP_SUCHWERKZEUG), ART_SUCHWERKZEUG, 0);
-    // The area and the finder come with the control choosers.
-    if (auto* modell = qobject_cast<QStandardItemModel*>(m_pFenster->model())) {
-        modell->item(1)->setEnabled(false);
+    // The finder is not built yet.
+    if (auto* modell = qobject_cast<QStandardItemModel*>(m_pFenster->model()))
         modell->item(2)->setEnabled(false);
-    }
 
     // Our own windows never: by process and by the ids Qt gave them.
     QSet<quint64> eigene;
@@ -561,8 +562,12 @@ bool CDlgSchnappschuss::StartCapture()
     }
 
     const Eintrag eintrag = EintragAn(nIndex);
-    if (!m_nControl && eintrag.nArt != ART_FENSTER && eintrag.nArt != ART_BILDSCHIRM)
+    if (!m_nControl && eintrag.nArt == ART_SUCHWERKZEUG)
         return false;
+    // An area is drawn on the frozen screen once our windows are out of the way.
+    m_bBereich = !m_nControl && eintrag.nArt == ART_BEREICH;
+    m_eingefroren = QImage();
+    m_nVerzTime = nVerzTime;
     QScreen* pScreen = QGuiApplication::primaryScreen();
     const QRect bildschirm = pScreen ? pScreen->geometry() : QRect();
     // A chosen control stays the target of every start, whatever entry is selected.
@@ -652,6 +657,12 @@ void CDlgSchnappschuss::OnTimer()
             return;
         }
     }
+    if (m_bBereich) {
+        m_bBereich = false;
+        m_timer.stop();
+        SelectArea();
+        return;
+    }
     if (m_bErsterTick) {
         m_bErsterTick = false;
         if (m_dienste.istVollbild && m_dienste.istVollbild()) {
@@ -687,6 +698,38 @@ void CDlgSchnappschuss::OnTimer()
     Beenden();
 }
 
+void CDlgSchnappschuss::SelectArea()
+{
+    auto* fenster = new CWndSchnappschuss;
+    m_pBereichFenster = fenster;
+    connect(fenster, &CWndSchnappschuss::Fertig, this, [this, fenster](const QRect& rect) {
+        m_pBereichFenster = nullptr;
+        if (!m_bLaeuft)
+            return;
+        if (rect.isEmpty()) {
+            // Nothing drawn: the windows back, nothing captured.
+            Wiederherstellen();
+            m_bLaeuft = false;
+            UpdateControls();
+            emit Fertig();
+            return;
+        }
+        m_nZiel = 0;
+        m_rectStart = rect;
+        if (!m_bSerie) {
+            // A single picture shows the screen as it was when the selection began.
+            m_eingefroren = fenster->Eingefroren().copy(rect.translated(-fenster->geometry().topLeft()));
+            m_timer.start(1);
+        } else {
+            m_timer.start(qMin(m_nVerzTime, 3000));
+        }
+    });
+    fenster->show();
+    fenster->raise();
+    fenster->activateWindow();
+    fenster->setFocus();
+}
+
 bool CDlgSchnappschuss::CaptureWindow()
 {
     QRect rect = m_rectStart;
@@ -697,7 +740,10 @@ bool CDlgSchnappschuss::CaptureWindow()
     }
     QScreen* pScreen = QGuiApplication::primaryScreen();
     QImage bild;
-    if (pScreen && rect.isValid())
+    const bool bEingefroren = !m_eingefroren.isNull();
+    if (bEingefroren)
+        bild = std::exchange(m_eingefroren, QImage());
+    else if (pScreen && rect.isValid())
         bild = pScreen->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
                    .toImage()
                    .convertToFormat(QImage::Format_RGB32);
@@ -705,7 +751,8 @@ bool CDlgSchnappschuss::CaptureWindow()
         m_bFehler = true;
         return false;
     }
-    if (m_pMitCursor->isChecked())
+    // A drawn area's single picture never gets the pointer, as the mode text says.
+    if (m_pMitCursor->isChecked() && !bEingefroren)
         if (const std::optional<X11Fenster::Zeiger> z = X11Fenster::zeiger()) {
             QPainter maler(&bild);
             maler.drawImage(z->position - z->hotspot - rect.topLeft(), z->bild);

@@ -12,12 +12,14 @@
 //
 // Capturing other programs needs an X11 session (platform/x11); elsewhere the dialog says so
 // and starts nothing. A single control comes from the control list ("Optionen...",
-// CDlgSchnappschussOptionen); the area and finder kinds are shown but disabled for now.
+// CDlgSchnappschussOptionen), an area from the frozen screen (CWndSchnappschuss); the finder is
+// shown but disabled for now.
 //
 // What the dialog needs of the main window comes through Dienste. GUI thread only.
 
 #include "admin/BlitzRahmen.h"
 #include "admin/SchnappschussSerie.h"
+#include "admin/WndSchnappschuss.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
@@ -103,6 +105,8 @@ public:
     QLabel* Modus() const { return m_pModus; }
     QPushButton* StartKnopf() const { return m_pStart; }
     QPushButton* OptionenKnopf() const { return m_pOptionen; }
+    /// The area window while an area is drawn (null otherwise).
+    CWndSchnappschuss* BereichFenster() const { return m_pBereichFenster; }
     /// The control list while "Optionen..." runs it (null otherwise).
     CDlgSchnappschussOptionen* OptionenDialog() const { return m_pOptionenDlg; }
     /// The control chosen in the control list (0: none), the target of every start until the
@@ -145,6 +149,8 @@ private:
     /// MSG_SNAP_FERTIG: the write-out of a series, the statistics and the error list.
     void SnapFertig();
     void ShowStatistik();
+    /// Covers the screen with the frozen area window; the capture goes on from its signal.
+    void SelectArea();
     void Verstecken();
     void Wiederherstellen();
     void Blitzen(const QRect& rect);
@@ -190,6 +196,10 @@ private:
     bool m_bFehler = false;
     quint64 m_nZiel = 0; ///< the target window; 0: the screen
     quint64 m_nControl = 0; ///< the chosen control
+    bool m_bBereich = false; ///< an area is still to be drawn before the first frame
+    QImage m_eingefroren; ///< a drawn area's frozen picture for a single picture
+    int m_nVerzTime = 10;
+    QPointer<CWndSchnappschuss> m_pBereichFenster;
     CDlgSchnappschussOptionen* m_pOptionenDlg = nullptr;
     QRect m_rectStart; ///< the target's rectangle on the screen at the start
     int m_nNochZuNehmen = 0;

@@ -6,6 +6,7 @@
 #include "admin/AdminIds.h"
 #include "admin/DlgSchnappschuss.h"
 #include "admin/DlgSchnappschussOptionen.h"
+#include "admin/WndSchnappschuss.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/x11/X11Fenster.h"
 #include "tests/support/CoreServicesFixture.h"
@@ -186,7 +187,7 @@ protected:
     QStringList endungen;
 };
 
-// The list: the three special entries first (area and finder disabled for now), then the other
+// The list: the three special entries first (the finder disabled for now), then the other
 // program's window; none of our own windows, though they are visible and titled.
 TEST_F(SchnappschussX11Test, TheListHoldsTheSpecialEntriesAndOtherProgramsWindowsOnly)
 {
@@ -199,7 +200,7 @@ TEST_F(SchnappschussX11Test, TheListHoldsTheSpecialEntriesAndOtherProgramsWindow
     EXPECT_EQ(dlg->EintragAn(0).nArt, CDlgSchnappschuss::ART_BILDSCHIRM);
     auto* modell = qobject_cast<QStandardItemModel*>(liste->model());
     ASSERT_NE(modell, nullptr);
-    EXPECT_FALSE(modell->item(1)->isEnabled());
+    EXPECT_TRUE(modell->item(1)->isEnabled());
     EXPECT_FALSE(modell->item(2)->isEnabled());
     EXPECT_FALSE(dlg->OptionenKnopf()->isEnabled()); // only for a window
     EXPECT_EQ(liste->currentIndex(), 0);
@@ -611,6 +612,123 @@ TEST_F(SchnappschussControlTest, AControlThatVanishedIsNotFlashed)
         EXPECT_TRUE(phasen.isEmpty());
         EXPECT_EQ(liste.AusgewaehltesControl(), kinder.value(u"Knopf A"_s));
     });
+}
+
+// Drawing an area on the frozen screen, driven by xdotool as a user's mouse and keys.
+class SchnappschussBereichTest : public SchnappschussX11Test
+{
+protected:
+    static bool Xdotool(const QStringList& argumente)
+    {
+        return QProcess::execute(u"xdotool"_s, argumente) == 0;
+    }
+
+    /// Starts a capture of kind 1 and waits for the area window.
+    CWndSchnappschuss* Bereich()
+    {
+        dlg->FensterListe()->setCurrentIndex(1);
+        EXPECT_TRUE(dlg->StartCapture());
+        for (int i = 0; i < 500 && !(dlg->BereichFenster() && dlg->BereichFenster()->isVisible()); ++i)
+            QTest::qWait(10);
+        CWndSchnappschuss* w = dlg->BereichFenster();
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
+        QTest::qWait(100);
+        return w;
+    }
+    /// Presses at `von`, drags to `bis` and lets go.
+    static void Ziehen(QPoint von, QPoint bis)
+    {
+        const auto n = [](int v) { return QString::number(v); };
+        Xdotool({ u"mousemove"_s, n(von.x()), n(von.y()) });
+        QTest::qWait(50);
+        Xdotool({ u"mousedown"_s, u"1"_s });
+        QTest::qWait(50);
+        if (bis != von) {
+            Xdotool({ u"mousemove"_s, n((von.x() + bis.x()) / 2), n((von.y() + bis.y()) / 2) });
+            QTest::qWait(50);
+            Xdotool({ u"mousemove"_s, n(bis.x()), n(bis.y()) });
+            QTest::qWait(50);
+        }
+        Xdotool({ u"mouseup"_s, u"1"_s });
+        QTest::qWait(100);
+    }
+    void SetUp() override
+    {
+        SchnappschussX11Test::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!Xdotool({ u"getmouselocation"_s }))
+            GTEST_SKIP() << "xdotool (package xdotool) is missing";
+    }
+};
+
+// Drag (100, 100) -> (300, 250), then Space: a single picture of the tracker's true rectangle
+// (the frame line included), equal to the screen as it was frozen, without the pointer although
+// "Mit Mauszeiger" is on.
+TEST_F(SchnappschussBereichTest, ADrawnAreaIsTakenFromTheFrozenScreen)
+{
+    Dialog();
+    dlg->Einzelbild()->click();
+    dlg->Dateityp()->button(0)->click();
+    dlg->MitCursor()->setChecked(true);
+    QSignalSpy fertig(dlg.get(), &CDlgSchnappschuss::Fertig);
+    CWndSchnappschuss* w = Bereich();
+    ASSERT_NE(w, nullptr);
+    const QImage eingefroren = w->Eingefroren();
+    EXPECT_EQ(eingefroren.size(), QGuiApplication::primaryScreen()->geometry().size());
+    Ziehen({ 100, 100 }, { 300, 250 });
+    const QRect erwartet(99, 99, 202, 152);
+    EXPECT_EQ(w->Ergebnis(), erwartet);
+    EXPECT_TRUE(SaveScreenshot(*w, u"schnappschuss-bereich"_s));
+    Xdotool({ u"key"_s, u"space"_s });
+    ASSERT_TRUE(fertig.wait(10000));
+    ASSERT_EQ(bilder.size(), 1);
+    EXPECT_EQ(bilder.first().size(), erwartet.size());
+    EXPECT_TRUE(bilder.first() == eingefroren.copy(erwartet));
+    EXPECT_TRUE(rahmen.isVisible());
+}
+
+// A click without a drag, then Space, and Esc after a drag: nothing is captured and the windows
+// come back.
+TEST_F(SchnappschussBereichTest, NoAreaCapturesNothing)
+{
+    for (const char* taste : { "space", "Escape" }) {
+        SCOPED_TRACE(taste);
+        Dialog();
+        dlg->Einzelbild()->click();
+        QSignalSpy fertig(dlg.get(), &CDlgSchnappschuss::Fertig);
+        CWndSchnappschuss* w = Bereich();
+        ASSERT_NE(w, nullptr);
+        if (QByteArray(taste) == "space")
+            Ziehen({ 400, 300 }, { 400, 300 });
+        else
+            Ziehen({ 100, 100 }, { 300, 250 });
+        Xdotool({ u"key"_s, QString::fromLatin1(taste) });
+        ASSERT_TRUE(fertig.wait(10000));
+        EXPECT_TRUE(bilder.isEmpty());
+        EXPECT_FALSE(dlg->LaeuftGerade());
+        EXPECT_TRUE(rahmen.isVisible());
+    }
+}
+
+// The same drag with a series: live frames of the rectangle.
+TEST_F(SchnappschussBereichTest, ASeriesOfAnAreaTakesLiveFrames)
+{
+    Dialog();
+    Serie(2, 50, 0, 0);
+    QSignalSpy fertig(dlg.get(), &CDlgSchnappschuss::Fertig);
+    CWndSchnappschuss* w = Bereich();
+    ASSERT_NE(w, nullptr);
+    Ziehen({ 100, 100 }, { 300, 250 });
+    Xdotool({ u"key"_s, u"space"_s });
+    ASSERT_TRUE(fertig.wait(10000));
+    EXPECT_EQ(Inhalt(), (QStringList { u"Bild000001.bmp"_s, u"Bild000002.bmp"_s }));
+    const QImage zweites(Datei(2));
+    EXPECT_EQ(zweites.size(), QSize(202, 152));
+    // The test window lies at (200, 150): its green fills the lower right part of the area.
+    EXPECT_EQ(zweites.pixelColor(150, 100).rgb(), kGruen.rgb());
 }
 
 } // namespace
