@@ -665,8 +665,8 @@ protected:
 };
 
 // Drag (100, 100) -> (300, 250), then Space: a single picture of the tracker's true rectangle
-// (the frame line included), equal to the screen as it was frozen, without the pointer although
-// "Mit Mauszeiger" is on.
+// (the frame line included), equal to the screen as it was frozen although the test window changed
+// its colour meanwhile, without the pointer although "Mit Mauszeiger" is on.
 TEST_F(SchnappschussBereichTest, ADrawnAreaIsTakenFromTheFrozenScreen)
 {
     Dialog();
@@ -678,6 +678,12 @@ TEST_F(SchnappschussBereichTest, ADrawnAreaIsTakenFromTheFrozenScreen)
     ASSERT_NE(w, nullptr);
     const QImage eingefroren = w->Eingefroren();
     EXPECT_EQ(eingefroren.size(), QGuiApplication::primaryScreen()->geometry().size());
+    // The test window turns red behind the area window: the picture keeps the frozen green.
+    helfer.write("rot\n");
+    QByteArray antwort;
+    while (!antwort.contains("rot") && helfer.waitForReadyRead(5000))
+        antwort += helfer.readAllStandardOutput();
+    ASSERT_TRUE(antwort.contains("rot"));
     Ziehen({ 100, 100 }, { 300, 250 });
     const QRect erwartet(99, 99, 202, 152);
     EXPECT_EQ(w->Ergebnis(), erwartet);
@@ -687,6 +693,7 @@ TEST_F(SchnappschussBereichTest, ADrawnAreaIsTakenFromTheFrozenScreen)
     ASSERT_EQ(bilder.size(), 1);
     EXPECT_EQ(bilder.first().size(), erwartet.size());
     EXPECT_TRUE(bilder.first() == eingefroren.copy(erwartet));
+    EXPECT_EQ(bilder.first().pixelColor(150, 100).rgb(), kGruen.rgb());
     EXPECT_TRUE(rahmen.isVisible());
 }
 

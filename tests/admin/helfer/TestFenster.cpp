@@ -3,7 +3,7 @@
 // 200 150). With "--kinder" it also has native child windows (X child windows): "Knopf A"
 // (RGB 200, 0, 0; on top), "Feld B" (RGB 0, 0, 200) and a hidden one with a visible child of its
 // own; it prints "<name>=<X window id>" for each, then "bereit". A line "weg" on its standard
-// input destroys "Knopf A". It runs until it is ended.
+// input destroys "Knopf A", a line "rot" paints the window red. It runs until it is ended.
 
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QStringList>
@@ -69,7 +69,14 @@ int main(int argc, char** argv)
             eingabe.setEnabled(false);
             return;
         }
-        if (knopf && QByteArray(zeile).startsWith("weg")) {
+        if (QByteArray(zeile).startsWith("rot")) {
+            QPalette rot = fenster.palette();
+            rot.setColor(QPalette::Window, QColor(255, 0, 0));
+            fenster.setPalette(rot);
+            fenster.update();
+            std::printf("rot\n");
+            std::fflush(stdout);
+        } else if (knopf && QByteArray(zeile).startsWith("weg")) {
             delete knopf;
             knopf = nullptr;
             std::printf("weg\n");
