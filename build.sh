@@ -19,8 +19,8 @@ PACKAGES=(
   libsqlite3-dev sqlite3 zlib1g-dev
   libexiv2-dev exiv2 libgif-dev libimagequant-dev libjpeg-dev libtiff-dev libwmf-dev libemf2svg-dev qt6-svg-dev
   mdbtools-dev fonts-dejavu-core fonts-liberation2
-  libx11-dev
-  xvfb
+  libx11-dev libxfixes-dev
+  xvfb xauth xdotool
   imagemagick libimage-exiftool-perl libtiff-tools poppler-utils
   chromium-headless-shell
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev qt6-multimedia-dev pulseaudio pulseaudio-utils ffmpeg
@@ -32,7 +32,7 @@ PACKAGES=(
 )
 
 # Outside references the benchmarks compare against.
-BENCH_PACKAGES=(libvips-tools libvips-dev libmagickcore-6.q16-dev libjpeg-turbo-progs hunspell lame sane-utils)
+BENCH_PACKAGES=(libvips-tools libvips-dev libmagickcore-6.q16-dev libjpeg-turbo-progs hunspell lame sane-utils x11-apps)
 
 install_missing() { # [extra packages...]
   local missing=()

@@ -7,6 +7,7 @@
 #include "admin/DlgExterneDatenbankenSuchen.h"
 #include "admin/DlgKuvoAuswahl.h"
 #include "admin/DlgLaufwerke.h"
+#include "admin/DlgSchnappschuss.h"
 #include "admin/FileImport.h"
 #include "admin/ImportAnschluss.h"
 #include "admin/ParamImport.h"
@@ -42,6 +43,7 @@ CAdminBefehle::CAdminBefehle(CKuvo& kuvo, CBildArray& liste, ImportDienste impor
     : m_kuvo(kuvo)
     , m_liste(liste)
     , m_umgebung(import.umgebung)
+    , m_bitmap(erfassung.bitmap)
     , m_befehl(kuvo, liste, std::move(import))
     , m_erfassung(kuvo, liste, erfassung)
     , m_wahl(AuswahlAnschluss())
@@ -67,6 +69,21 @@ void CAdminBefehle::Anschliessen(IBefehlsAnschluss& befehle, IDatenbankAnschluss
     befehle.SetzeBefehl(Res::ID_SCANNER_QUELLE, [this] { m_scanner.OnScannerQuelle(); });
     befehle.SetzeBefehl(Res::ID_SCANNEN_DATENBANK, [this] { m_scanner.OnScannenDatenbank(); });
     befehle.SetzeBefehl(Res::ID_SCANNEN_DATEI, [this] { m_scanner.OnScannenDatei(); });
+    // 32924 (F11): the screen capture; a single picture goes the bitmap store's way.
+    befehle.SetzeDokumentDialog(Res::ID_SCHNAPPSCHUSS, [this](QWidget* pParent) {
+        CDlgSchnappschuss::Dienste dienste;
+        dienste.rahmen = pParent ? pParent->window() : nullptr;
+        dienste.fromHBITMAP
+            = [this](const QImage& bild, const QString& strHerkunft, int nQualitaet, const QString& strExt) {
+                  return CBitmapSpeichern(m_kuvo, m_liste, m_bitmap)
+                      .FromHBITMAP(bild, strHerkunft, nQualitaet, strExt);
+              };
+        dienste.istVollbild = m_bitmap.istVollbild;
+        dienste.setzeVollbild = m_bitmap.setzeVollbild;
+        CDlgSchnappschuss dlg(pParent, std::move(dienste));
+        dlg.DoModal();
+        return false;
+    });
     // 32881: the frame opens the chosen database after OK.
     datenbank.SetzeAuswahlDialog(Res::ID_DATENBANK_AUSWAEHLEN, [](QWidget* pParent) {
         CDlgKuvoAuswahl dlg(pParent, AuswahlAnschluss());

@@ -4,9 +4,9 @@
 // returned CAdminBefehle for the window's life. CAdminBefehle holds the import and show
 // commands, the clipboard and drop import (the window's acquisition interface), the picture
 // import behind the window's "import the selected pictures" and text import, and the overwrite
-// of a picture's values from the clipboard, the database chooser (32881 and, in its
-// check-box mode, IDatenbankWahl for the search) and the scanner commands (32771, 32772, 32883). Rows without
-// a handler stay visible and disabled.
+// of a picture's values from the clipboard, the screen capture (32924, F11), the database chooser (32881
+// and, in its check-box mode, IDatenbankWahl for the search) and the scanner commands (32771, 32772, 32883).
+// Rows without a handler stay visible and disabled.
 //
 // What the library needs of the frame comes through IRahmenDienste; AdminAnschluss carries only
 // what is particular to this library.
@@ -75,6 +75,7 @@ private:
     CKuvo& m_kuvo;
     CBildArray& m_liste;
     ImportUmgebung m_umgebung;
+    BitmapUmgebung m_bitmap;
     CImportBefehl m_befehl;
     CErfassung m_erfassung;
     CDatenbankWahl m_wahl;

@@ -357,4 +357,66 @@ constexpr int IDS_EXTERN_IMPORT_IN_SICH = 9813;
 /// The records of an outside Jet database could not be taken over (folder, reason).
 constexpr int IDS_EXTERN_JET_IMPORT = 9814;
 
+// The screen capture "Schnappschuß" (dialog 315): a window, the screen or an area as a new picture,
+// or a timed series of picture files.
+constexpr int IDD_SCHNAPPSCHUSS = 315;
+constexpr int IDC_SNAP_FENSTER = 2743; // the window list
+constexpr int IDC_SNAP_MITCURSOR = 2744;
+constexpr int IDC_SNAP_AKTUALISIEREN = 2745;
+constexpr int IDC_SNAP_VERZEICHNIS = 2747;
+constexpr int IDC_SNAP_DURCHSUCHEN = 2748; // "..."
+constexpr int IDC_SNAP_MAXBILDANZ = 2750;
+constexpr int IDC_SNAP_AKUSTISCH = 2755;
+constexpr int IDC_SNAP_OPTISCH = 2756;
+constexpr int IDC_SNAP_OPTIONEN = 2758;
+constexpr int IDC_SNAP_INTERVALL = 2655;
+constexpr int IDC_SNAP_VERZTIME = 2692;
+constexpr int IDC_SNAP_EINZELBILD = 8189;
+constexpr int IDC_SNAP_BILDSERIE = 8190;
+constexpr int IDC_SNAP_SUCHWERKZEUG = 8191;
+constexpr int IDC_SNAP_SUCHWERKZEUG_GRUPPE = 8193;
+constexpr int IDC_SNAP_BMP = 1278;
+constexpr int IDC_SNAP_JPG = 1279;
+constexpr int IDC_SNAP_CACHE_OHNE = 2814;
+constexpr int IDC_SNAP_CACHE_SPEICHER = 2815;
+constexpr int IDC_SNAP_CACHE_PLATTE = 2816;
+constexpr int IDC_SNAP_MS = 2817;
+constexpr int IDC_SNAP_SEKUNDEN = 2818;
+constexpr int IDC_SNAP_MINUTEN = 2819;
+constexpr int IDC_SNAP_QUALITAET = 3128;
+constexpr int IDC_SNAP_MODUS = 2537; // the mode description
+constexpr int IDC_SNAP_ACHTUNG = 1310;
+constexpr int IDC_SNAP_STATISTIK = 1339;
+constexpr int IDC_SNAP_FORTSCHRITT = 1149;
+constexpr int IDC_SNAP_FORTSCHRITT_TEXT = 1167;
+constexpr int IDC_SNAP_HINWEIS = 1265;
+constexpr int IDS_SNAP_VERZEICHNIS_WAEHLEN = 246; // "Verzeichnis für die Bilder auswählen"
+constexpr int IDS_SNAP_GESAMTER_BILDSCHIRM = 632;
+constexpr int IDS_SNAP_HERKUNFT = 634; // "Bild ist Schnappschuß"
+constexpr int IDS_SNAP_KEIN_VERZEICHNIS = 635;
+constexpr int IDS_SNAP_STATISTIK = 636; // "Gebildete Dateianzahl = %d, benötigte Intervallzeit (ms) = %d"
+constexpr int IDS_SNAP_BEREICH = 659;
+constexpr int IDS_SNAP_SPEICHER_ZU_KLEIN = 673;
+constexpr int IDS_SNAP_FEHLER_TITEL = 674; // "Folgende Fehler sind aufgetreten"
+constexpr int IDS_SNAP_DATEI_NICHT_ANLEGBAR = 675; // "Die Datei: %s kann nicht angelegt werden."
+constexpr int IDS_SNAP_DATEI_NICHT_OEFFENBAR = 676; // "Die Datei: %s kann nicht geöffnet werden."
+constexpr int IDS_SNAP_MODUS_FENSTER = 685;
+constexpr int IDS_SNAP_MODUS_BILDSCHIRM = 686;
+constexpr int IDS_SNAP_MODUS_BEREICH = 687;
+constexpr int IDS_SNAP_MODUS_SUCHWERKZEUG = 688;
+constexpr int IDS_SNAP_SUCHWERKZEUG = 689;
+/// "Schnappschüsse anderer Programme gehen nur in einer X11-Sitzung ..." (no X11 display)
+constexpr int IDS_SNAP_KEIN_X11 = 9970;
+/// "Datensatz %d der Zwischendatei ist beschädigt oder unvollständig." (the record's number)
+constexpr int IDS_SNAP_DATENSATZ_BESCHAEDIGT = 9971;
+// The control list of the capture (dialog 316).
+constexpr int IDD_SCHNAPPSCHUSS_OPTIONEN = 316;
+constexpr int IDC_SNAPOPT_LISTE = 1075;
+constexpr int IDC_SNAPOPT_START = 3129;
+constexpr int IDC_SNAPOPT_ZEIGEN = 2760;
+constexpr int IDS_SNAP_FENSTERTEXT = 638;
+constexpr int IDS_SNAP_FENSTERKLASSE = 639;
+/// "Das Fenster hat keine eigenen Unterfenster ..." (the empty control list)
+constexpr int IDS_SNAP_KEINE_CONTROLS = 9972;
+
 } // namespace Res

@@ -306,7 +306,6 @@ constexpr int IDS_FEHLER_SPEICHERN_BILD = 199; // "Fehler beim Speichern des Bil
 constexpr int IDS_FILM_BILDNUMMER = 400; // pane: current frame
 constexpr int IDS_FILM_BILDANZAHL = 401; // pane: frames
 constexpr int IDS_FILM_BILDER = 402; // "%d Bilder"
-constexpr int IDS_FILM_BILD = 403; // "Bild %d"
 constexpr int IDS_FILM_LAUFZEIT = 404; // pane: length
 constexpr int IDS_FILM_SEK = 405; // "%0.2f Sek"
 constexpr int IDS_NUR_EINE_DATEI = 406; // "Es ist nur eine Datei erlaubt !"

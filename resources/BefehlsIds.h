@@ -100,6 +100,9 @@ constexpr int ID_BB_SCHARFZEICHNEN = 32911; // the copy sharpened by radius and 
 constexpr int ID_BB_ZERLEGEN = 32912; // the picture cut into tile files
 constexpr int ID_BB_ZUSAMMENSETZEN = 32952; // pictures composed into one
 
+// "&Datei" > "Import"
+constexpr int ID_SCHNAPPSCHUSS = 32924; // screen capture (F11)
+
 // "&Extras"
 constexpr int ID_FREIER_SPEICHER = 32855;
 

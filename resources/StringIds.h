@@ -48,6 +48,7 @@ constexpr int IDS_FERTIG = 367; // "*** Fertig ***" (status bar)
 constexpr int IDS_VERZEICHNIS_NICHT_ANLEGBAR = 249; // "Verzeichnis '%s' kann nicht angelegt werden !"
 constexpr int IDS_GANZE_ZAHL_ZWISCHEN = 390; // "Bitte geben Sie eine ganze Zahl zwischen %d und %d ein."
 constexpr int IDS_KOPIERE_DATEIEN = 394;
+constexpr int IDS_FILM_BILD = 403; // "Bild %d" (a film's frame, a capture series' frame in the title)
 constexpr int IDS_BILD_NICHT_GESPEICHERT = 608; // "Bild "%s" kann nicht gespeichert werden. Fehler: %s"
 /// "Die Datenbank: '%s' konnte nicht komprimiert werden." (the database's display name)
 constexpr int IDS_NICHT_KOMPRIMIERT = 649;

@@ -361,7 +361,13 @@ constexpr Entry kStrings[] = {
     { 629, u"Datum ist falsch" },
     { 630, u"Achtung: Es werden nur die markierten Zeilen verwendert ! Maximal %d Zeilen !" },
     { 631, u"Achtung: Es werden nur die markierten Zeilen verwendert !" },
+    { 632, u"*** Gesamter Bildschirm ***" },
     { 633, u"Daten wurden geändert.\nSollen die geänderten Daten gespeichert werden?\n" },
+    { 634, u"Bild ist Schnappschuß" },
+    { 635, u"Kein Verzeichnis angegeben" },
+    { 636, u"Gebildete Dateianzahl = %d, benötigte Intervallzeit (ms) = %d" },
+    { 638, u"Fenstertext" },
+    { 639, u"Fensterklasse" },
     { 640, u"%d Datenbank(en) temporär verbunden." },
     { 641, u"%d Datenbank(en) permanent (dauerhaft) verbunden." },
     { 642, u"Gefundene Datenbanken: %d" },
@@ -385,6 +391,7 @@ constexpr Entry kStrings[] = {
     { 656, u"Fehler beim Testen" },
     { 657, u"Keine Fehler bem Testen aufgetreten." },
     { 658, u"Die Datenbank: '%s' kann nicht geöffnet werden" },
+    { 659, u"*** Bildschirmbereich festlegen ***" },
     { 660, u"Die Datenbank: '%s' ist inkonsistent. Datei: '%s', Key: %I64d" },
     { 661, u"Datenbank" },
     { 662, u"Kopie / Verknüpfung" },
@@ -398,6 +405,12 @@ constexpr Entry kStrings[] = {
     { 670, u"Link" },
     { 671, u"Kopie" },
     { 672, u"Verknüpfung" },
+    { 673,
+        u"Der zur Verfügung stehende Hauptspeicher hat nicht ausgereicht, um die gewünschte Bildanzahl "
+        u"aufzunehmen." },
+    { 674, u"Folgende Fehler sind aufgetreten" },
+    { 675, u"Die Datei: %s kann nicht angelegt werden." },
+    { 676, u"Die Datei: %s kann nicht geöffnet werden." },
     { 677,
         u"Falsches Datumsformat oder kein erlaubtes Datum.\nBitte das Datum im Format: TT.MM.JJJJ "
         u"eingeben." },
@@ -411,6 +424,19 @@ constexpr Entry kStrings[] = {
         u"(gedrückte linke Maustaste) wieder in die Datenbank gezogen werden.\n\nACHTUNG: Eingegebene "
         u"Bildtexte können jedoch nicht wieder hergestellt werden." },
     { 684, u"x=%d, y=%d, Breite=%d, Höhe=%d, Zoom=%0.3f" },
+    { 685, u"Das Fenster mit dem oben ausgewählte Fenstertitel wird als Bild abgespeichert." },
+    { 686, u"Der gesamte Bildschirm (primäre) wird als Bild abgespeichert." },
+    { 687,
+        u"Das ausgewählte Rechteck des primären Bildschirmes wird als Bild abgespeichert.\nDas Rechteck wird "
+        u"mit "
+        u"der Leertaste übernommen.\nMit der Taste Escape wird der Vorgang abgebrochen.\nMauszeiger wird bei "
+        u"Einzelbild nicht übernommen." },
+    { 688,
+        u"Das mit dem Suchwerkzeug ausgewählte Control wird als Bild abgespeichert.\nDas Suchwerkzeug mit "
+        u"gedrückter linker Maustaste auf das gewünschte Control ziehen.\nDie Aktion beginnt mit dem "
+        u"Loslassen "
+        u"der linken Maustaste.\nMit der Taste Escape wird der Vorgang abgebrochen." },
+    { 689, u"*** Suchwerkzeug verwenden ***" },
     { 700, u"Beschreibung:" },
     { 701, u"Herkunft:" },
     { 702, u"Suchbegriff1:" },
@@ -1041,6 +1067,13 @@ constexpr Entry kStrings[] = {
     { 9967, u"Der Scanner liefert keine Bildinformationen (%s). Der Scanvorgang wurde abgebrochen." },
     { 9968, u"Der Scanner %s kann nicht geöffnet werden." },
     { 9969, u"Die Datei %s kann nicht geschrieben werden." },
+    { 9970,
+        u"Schnappschüsse sind nur in einer X11-Sitzung möglich.\nUnter Wayland kann das Programm weder die "
+        u"Fenster anderer Programme auflisten noch den Bildschirm aufnehmen." },
+    { 9971, u"Datensatz %d der Zwischendatei ist beschädigt oder unvollständig." },
+    { 9972,
+        u"Das Fenster hat keine eigenen Unterfenster (Controls), die das System kennt. Programme, die ihre "
+        u"Bedienelemente selbst zeichnen, zeigen hier keine Einträge." },
     { 32775, u"Einstellen von Parametern\nEinstellungen" },
     { 32785, u"nächstes Bild anzeigen\nnächstes Bild (F7)" },
     { 32811, u"Farben und Kontrast bearbeiten" },

@@ -1,7 +1,9 @@
 // The zlib wrapper of the capture cache: round trips at the level the cache uses, the
-// cache's destination size rule, and zlib's status codes on too little room and damage.
+// cache's destination size rule, zlib's status codes on too little room and damage, and the
+// packing on several cores into one stream.
 
 #include "core/image/Compress.h"
+#include "core/image/BildBaender.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -81,4 +83,46 @@ TEST(CompressTest, StatusCodesOnTooLittleRoomAndDamage)
     backLen = back.size();
     EXPECT_EQ(CCompress::Uncompress(back.data(), &backLen, damaged.data(), damaged.size()),
         CCompress::STATUS_DATA_ERROR);
+}
+
+// A large frame packed on several cores is still one zlib stream: zlib's own uncompress reads it
+// back whole (header, every band, the Adler-32 of the whole), for any number of bands, sizes that
+// do not divide evenly, and incompressible noise; too little room is a buffer error.
+TEST(CompressTest, BandsPackOneZlibStream)
+{
+    struct Fall
+    {
+        int threads;
+        size_t n;
+        bool noise;
+    };
+    const Fall faelle[] = { { 1, 1 << 20, false }, { 2, (1 << 20) + 7, false }, { 3, 3000001, false },
+        { 4, 2 << 20, true }, { 8, 5, false }, { 3, 0, false } };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(testing::Message() << fall.threads << " threads, " << fall.n << " bytes");
+        Bytes frame = Frame(fall.n, 99);
+        if (fall.noise) {
+            std::mt19937 rng(5);
+            for (unsigned char& b : frame)
+                b = (unsigned char)(rng() & 0xFF);
+        }
+        imaging::CBandWorkers workers(fall.threads);
+        Bytes packed(CacheRoom(fall.n));
+        unsigned long packedLen = packed.size();
+        ASSERT_EQ(CCompress::CompressBands(packed.data(), &packedLen, frame.data(), frame.size(), 1, workers),
+            CCompress::STATUS_OK);
+        EXPECT_EQ(packed[0], 0x78);
+        Bytes back(fall.n + 1);
+        unsigned long backLen = back.size();
+        ASSERT_EQ(
+            CCompress::Uncompress(back.data(), &backLen, packed.data(), packedLen), CCompress::STATUS_OK);
+        ASSERT_EQ(backLen, fall.n);
+        back.resize(backLen);
+        EXPECT_TRUE(back == frame);
+        if (fall.n > 100) {
+            unsigned long kurz = packedLen / 2;
+            EXPECT_EQ(CCompress::CompressBands(packed.data(), &kurz, frame.data(), frame.size(), 1, workers),
+                CCompress::STATUS_BUF_ERROR);
+        }
+    }
 }

@@ -852,7 +852,7 @@ TEST_F(Rahmen, EveryRowAFeatureLibraryOwnsHasAHandlerOnceAttached)
         QList<unsigned> nochOhne;
     };
     const Bibliothek bibliotheken[] = {
-        { BefehlsBesitzer::Admin, { 32924 } },
+        { BefehlsBesitzer::Admin, {} },
         { BefehlsBesitzer::Imaging, { 32852, 32875, 32876, 32877, 32939 } },
         { BefehlsBesitzer::Export, {} },
         { BefehlsBesitzer::Presentation, { 32860 } },
