@@ -184,7 +184,9 @@ case "$cmd" in
     fuzz_smoke korvinax_fuzz_dbhtml dbhtml
     drop_after_ci build-asan
     stage "Bauen der Tests mit Threads unter ThreadSanitizer (build-tsan/)"
-    configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=thread -DKORVINAX_BUILD_BENCH=OFF
+    # GCC's ThreadSanitizer: clang's (14, and 16 too) fails its own check in the child when Qt starts a
+    # program through clone() while workers run, and GCC compiles this build as fast.
+    CC=gcc CXX=g++ configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=thread -DKORVINAX_BUILD_BENCH=OFF
     cmake --build build-tsan -j "$JOBS" --target korvinax_tsan_tests
     stage "Tests mit Threads unter ThreadSanitizer (Label tsan)"
     # Tests that run outside programs (ffmpeg, exiv2) fork while workers run; the child only execs, so
