@@ -2,8 +2,9 @@
 # Set-up, build, start and test in one place.
 #   ./build.sh run    install what is missing, build the program (not the tests and benchmarks),
 #                     start Korvinax
-#   ./build.sh test   install what is missing, check the formatting, build, run every test, then the
-#                     sanitizer runs (ASan+UBSan, ThreadSanitizer) and the fuzz smoke runs
+#   ./build.sh test   install what is missing, check the formatting, build with AddressSanitizer and
+#                     UndefinedBehaviorSanitizer and run every test and the fuzz smoke runs there, then
+#                     the thread tests under ThreadSanitizer and the memory-limit tests unsanitised
 #   ./build.sh bench  install what is missing, build, run the benchmarks
 # CI=true makes compiler warnings errors and missing sample files test failures, and runs each test
 # program as a few shards.
@@ -46,6 +47,11 @@ install_missing() { # [extra packages...]
   "${sudo[@]}" apt-get update
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
+
+# Every build is compiled by clang: its sanitizer builds take half the time of GCC's and its optimised
+# build a fifth less, the fuzz targets need it, and CI then checks the compiler users build with.
+# CC/CXX set from outside still choose (a build folder keeps the compiler it was configured with).
+export CC=${CC:-clang} CXX=${CXX:-clang++}
 
 JOBS=$(nproc)
 WERROR=OFF
@@ -135,7 +141,7 @@ fuzz_smoke() { # <target> <corpus name>: a short run over the seeds; new inputs 
   local dict=()
   [ -f "fuzz/$2.dict" ] && dict=(-dict="fuzz/$2.dict")
   local rc=0
-  "build-fuzz/fuzz/$1" -runs=2000 "${dict[@]}" "$scratch" "fuzz/corpus/$2" || rc=$?
+  "build-asan/fuzz/$1" -runs=2000 "${dict[@]}" "$scratch" "fuzz/corpus/$2" || rc=$?
   rm -rf "$scratch"
   return $rc
 }
@@ -156,30 +162,16 @@ case "$cmd" in
     install_missing
     stage "Formatprüfung (clang-format)"
     check_format
-    stage "Bauen (build/)"
-    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVINAX_SHARDED_TESTS="$SHARDED"
-    stage "Tests"
-    run_tests build
+    # One build runs every test: the libraries, the program, all test programs and the fuzz targets,
+    # under AddressSanitizer and UndefinedBehaviorSanitizer. A second optimised build of the same code
+    # would find nothing more and took a third of the run.
     stage "Bauen mit AddressSanitizer und UndefinedBehaviorSanitizer (build-asan/)"
-    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=ON -DKORVINAX_BUILD_BENCH=OFF
+    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=ON -DKORVINAX_BUILD_BENCH=OFF \
+      -DKORVINAX_SHARDED_TESTS="$SHARDED"
     stage "Tests mit AddressSanitizer und UndefinedBehaviorSanitizer"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" run_tests build-asan
-    drop_after_ci build-asan
-    stage "Bauen der Tests mit Threads unter ThreadSanitizer (build-tsan/)"
-    configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=thread -DKORVINAX_BUILD_BENCH=OFF
-    cmake --build build-tsan -j "$JOBS" --target korvinax_tsan_tests
-    stage "Tests mit Threads unter ThreadSanitizer (Label tsan)"
-    # Tests that run outside programs (ffmpeg, exiv2) fork while workers run; the child only execs, so
-    # ThreadSanitizer is told not to end it for the threads it cannot follow into the new program.
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions="$PWD/tests/tsan.supp" \
-      run_tests build-tsan -L tsan
-    drop_after_ci build-tsan
-    stage "Bauen der Fuzz-Ziele (clang, libFuzzer; build-fuzz/)"
-    CC=clang CXX=clang++ configure build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_FUZZ=ON -DKORVINAX_BUILD_TESTS=OFF \
-      -DKORVINAX_BUILD_BENCH=OFF
-    cmake --build build-fuzz -j "$JOBS" --target korvinax_fuzzers
-    stage "Kurzlauf der Fuzz-Ziele"
+    stage "Kurzlauf der Fuzz-Ziele (libFuzzer, aus build-asan/)"
     fuzz_smoke korvinax_fuzz_ini ini
     fuzz_smoke korvinax_fuzz_thumbnail thumbnail
     fuzz_smoke korvinax_fuzz_exportbild exportbild
@@ -193,6 +185,25 @@ case "$cmd" in
     fuzz_smoke korvinax_fuzz_tob tob
     fuzz_smoke korvinax_fuzz_dbhtml dbhtml
     fuzz_smoke korvinax_fuzz_holvenar holvenar
+    drop_after_ci build-asan
+    stage "Bauen der Tests mit Threads unter ThreadSanitizer (build-tsan/)"
+    # GCC's ThreadSanitizer: clang's (14, and 16 too) fails its own check in the child when Qt starts a
+    # program through clone() while workers run, and GCC compiles this build as fast.
+    CC=gcc CXX=g++ configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=thread -DKORVINAX_BUILD_BENCH=OFF
+    cmake --build build-tsan -j "$JOBS" --target korvinax_tsan_tests
+    stage "Tests mit Threads unter ThreadSanitizer (Label tsan)"
+    # Tests that run outside programs (ffmpeg, exiv2) fork while workers run; the child only execs, so
+    # ThreadSanitizer is told not to end it for the threads it cannot follow into the new program.
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions="$PWD/tests/tsan.supp" \
+      run_tests build-tsan -L tsan
+    drop_after_ci build-tsan
+    # What a sanitizer's allocator cannot show: address-space limits and the C library's heap settings
+    # (those tests skip themselves under a sanitizer), here in the optimised build users run.
+    stage "Bauen der Kern- und Plattformtests ohne Sanitizer (build/)"
+    configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVINAX_SHARDED_TESTS="$SHARDED"
+    cmake --build build -j "$JOBS" --target korvinax_core_tests korvinax_platform_tests
+    stage "Kern- und Plattformtests ohne Sanitizer"
+    run_tests build -L "^korvinax_(core|platform)_tests\$"
     stage ""
     ;;
   bench)

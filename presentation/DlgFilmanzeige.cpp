@@ -402,7 +402,9 @@ void CDlgFilmanzeige::befehleEintragen()
     const std::pair<unsigned, int> zooms[] = { { Res::ID_FILM_ZOOM_1_1, ZOOM_1_1 },
         { Res::ID_FILM_ZOOM_2_1, ZOOM_2_1 }, { Res::ID_FILM_ZOOM_3_1, ZOOM_3_1 },
         { Res::ID_FILM_ZOOM_1_2, ZOOM_1_2 }, { Res::ID_FILM_ZOOM_1_3, ZOOM_1_3 } };
-    for (const auto& [nID, nModus] : zooms) {
+    for (const auto& zoom : zooms) {
+        const unsigned nID = zoom.first;
+        const int nModus = zoom.second;
         b.OnCommand(nID, [this, nModus] {
             if (m_bGeladen)
                 setzeZoom(nModus);
