@@ -606,6 +606,8 @@ constexpr Entry kStrings[] = {
     { 1339, u"Füge Audio hinzu ..." },
     { 1340, u"Prüfung beendet. Kein Rechtschreibfehler gefunden." },
     { 1341, u"Es ist kein Eintrag ausgewählt." },
+    { 1342, u"Die Bildbreite oder die Bildhöhe sind zu klein" },
+    { 1343, u"Informationen für den Punkt %d" },
     { 1489, u"Soll die Audiodatei: %s\ngelöscht werden ?" },
     { 1490,
         u"Es existiert bereits die Audiodatei: %s.\nSoll diese gelöscht werden und durch die neue "
@@ -994,6 +996,9 @@ constexpr Entry kStrings[] = {
         u"Im Thesaurus sind alle Nummern bis %d vergeben.\nNeue Begriffe können nicht gespeichert "
         u"werden." },
     { 9902, u"Für den Thesaurus ist kein Globales Verzeichnis eingestellt (Einstellungen, Verzeichnisse)." },
+    { 9913,
+        u"Die Bildbreite oder die Bildhöhe sind zu groß (höchstens 65535 Pixel je Seite und 268435456 Pixel "
+        u"zusammen)." },
     { 9920, u"%s: %s" },
     { 9921, u"Der Datenbankordner ist schreibgeschützt." },
     { 9922, u"Der Datenbankeintrag kann nicht angelegt werden." },

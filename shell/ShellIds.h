@@ -101,7 +101,6 @@ constexpr int ID_SCANNER_QUELLE = 32771;
 constexpr int ID_SCANNEN_DATENBANK = 32772;
 constexpr int ID_SCANNEN_DATEI = 32883;
 constexpr int ID_SCHNAPPSCHUSS = 32924;
-constexpr int ID_FARBFLAECHEN = 32939;
 
 // "Datenban&k"
 constexpr int ID_EXTERNE_DB_SUCHEN = 32925;
