@@ -1,5 +1,7 @@
 #include "imaging/FarbflaecheRechnung.h"
 
+#include "core/image/BildBaender.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -60,9 +62,25 @@ FfMischfarbe ffMischen3(
         c0.g * w0 + c1.g * w1 + c2.g * w2, c0.b * w0 + c1.b * w1 + c2.b * w2 };
 }
 
-void ffLegen(QImage& bild, int x, int y, QRgb farbe)
+/// Rows per band when the gradients run on every core.
+constexpr int kFfZeilenJeBand = 16;
+
+/// The pixels of a picture for the bands: taken once, before the bands start, so that no band
+/// detaches the picture.
+struct FfPixel
 {
-    QRgb* zeile = reinterpret_cast<QRgb*>(bild.scanLine(y));
+    uchar* bits;
+    qsizetype stride;
+    explicit FfPixel(QImage& bild)
+        : bits(bild.bits())
+        , stride(bild.bytesPerLine())
+    {
+    }
+};
+
+void ffLegen(const FfPixel& pixel, int x, int y, QRgb farbe)
+{
+    QRgb* zeile = reinterpret_cast<QRgb*>(pixel.bits + y * pixel.stride);
     zeile[x] = CFarbflaecheRechnung::Ueber(farbe, zeile[x]);
 }
 
@@ -214,41 +232,45 @@ void CFarbflaecheRechnung::PfadVerlauf(QImage& bild, const QList<QPointF>& polyg
     for (qsizetype i = 0; i < n; ++i)
         rand.push_back(ffZerlegen(farben[i], bGamma));
     const int W = bild.width(), H = bild.height();
-    std::vector<char> fertig(static_cast<size_t>(W));
-    for (int y = 0; y < H; ++y) {
-        std::fill(fertig.begin(), fertig.end(), 0);
-        const double py = y + 0.5;
-        for (qsizetype i = 0; i < n; ++i) {
-            const QPointF e1 = polygon[i] - mitte;
-            const QPointF e2 = polygon[(i + 1) % n] - mitte;
-            const double det = e1.x() * e2.y() - e1.y() * e2.x();
-            if (std::abs(det) < 1e-12)
-                continue;
-            // a = (e2y * dx - e2x * dy) / det, b = (e1x * dy - e1y * dx) / det, dx = px - mx.
-            const double dy = py - mitte.y();
-            const double a1 = e2.y() / det, a0 = (-e2.x() * dy - e2.y() * mitte.x()) / det;
-            const double b1 = -e1.y() / det, b0 = (e1.x() * dy + e1.y() * mitte.x()) / det;
-            double lo = 0.5, hi = W - 0.5;
-            ffEingrenzen(a0, a1, lo, hi);
-            ffEingrenzen(b0, b1, lo, hi);
-            ffEingrenzen(1 - a0 - b0, -a1 - b1, lo, hi);
-            if (hi < lo)
-                continue;
-            const int x0 = std::max(0, int(std::ceil(lo - 0.5)));
-            const int x1 = std::min(W - 1, int(std::floor(hi - 0.5)));
-            for (int x = x0; x <= x1; ++x) {
-                if (fertig[size_t(x)])
+    const FfPixel pixel(bild);
+    imaging::RunBands(H, kFfZeilenJeBand, 0, [&](int nVon, int nBis) {
+        std::vector<char> fertig(static_cast<size_t>(W));
+        for (int y = nVon; y < nBis; ++y) {
+            std::fill(fertig.begin(), fertig.end(), 0);
+            const double py = y + 0.5;
+            for (qsizetype i = 0; i < n; ++i) {
+                const QPointF e1 = polygon[i] - mitte;
+                const QPointF e2 = polygon[(i + 1) % n] - mitte;
+                const double det = e1.x() * e2.y() - e1.y() * e2.x();
+                if (std::abs(det) < 1e-12)
                     continue;
-                fertig[size_t(x)] = 1;
-                const double px = x + 0.5;
-                const double a = std::clamp(a0 + a1 * px, 0.0, 1.0);
-                const double b = std::clamp(b0 + b1 * px, 0.0, 1.0 - a);
-                ffLegen(bild, x, y,
-                    ffZusammensetzen(
-                        ffMischen3(cm, 1 - a - b, rand[size_t(i)], a, rand[size_t((i + 1) % n)], b), bGamma));
+                // a = (e2y * dx - e2x * dy) / det, b = (e1x * dy - e1y * dx) / det, dx = px - mx.
+                const double dy = py - mitte.y();
+                const double a1 = e2.y() / det, a0 = (-e2.x() * dy - e2.y() * mitte.x()) / det;
+                const double b1 = -e1.y() / det, b0 = (e1.x() * dy + e1.y() * mitte.x()) / det;
+                double lo = 0.5, hi = W - 0.5;
+                ffEingrenzen(a0, a1, lo, hi);
+                ffEingrenzen(b0, b1, lo, hi);
+                ffEingrenzen(1 - a0 - b0, -a1 - b1, lo, hi);
+                if (hi < lo)
+                    continue;
+                const int x0 = std::max(0, int(std::ceil(lo - 0.5)));
+                const int x1 = std::min(W - 1, int(std::floor(hi - 0.5)));
+                for (int x = x0; x <= x1; ++x) {
+                    if (fertig[size_t(x)])
+                        continue;
+                    fertig[size_t(x)] = 1;
+                    const double px = x + 0.5;
+                    const double a = std::clamp(a0 + a1 * px, 0.0, 1.0);
+                    const double b = std::clamp(b0 + b1 * px, 0.0, 1.0 - a);
+                    ffLegen(pixel, x, y,
+                        ffZusammensetzen(
+                            ffMischen3(cm, 1 - a - b, rand[size_t(i)], a, rand[size_t((i + 1) % n)], b),
+                            bGamma));
+                }
             }
         }
-    }
+    });
 }
 
 void CFarbflaecheRechnung::KreisVerlauf(
@@ -260,25 +282,29 @@ void CFarbflaecheRechnung::KreisVerlauf(
     const FfMischfarbe cm = ffZerlegen(mitteFarbe, bGamma);
     const QPointF w = mitte - kreisMitte;
     const double ww = w.x() * w.x() + w.y() * w.y() - radius * radius;
-    for (int y = 0; y < bild.height(); ++y) {
-        const double py = y + 0.5;
-        for (int x = 0; x < bild.width(); ++x) {
-            const double px = x + 0.5;
-            const double ox = px - kreisMitte.x(), oy = py - kreisMitte.y();
-            if (ox * ox + oy * oy > radius * radius)
-                continue;
-            const double vx = px - mitte.x(), vy = py - mitte.y();
-            const double vv = vx * vx + vy * vy;
-            double u = 0;
-            if (vv > 0) {
-                // The boundary point is mitte + k v with |w + k v| = radius; u = 1 / k.
-                const double wv = w.x() * vx + w.y() * vy;
-                const double k = (-wv + std::sqrt(std::max(0.0, wv * wv - vv * ww))) / vv;
-                u = k > 0 ? std::clamp(1.0 / k, 0.0, 1.0) : 1.0;
+    const FfPixel pixel(bild);
+    const int W = bild.width();
+    imaging::RunBands(bild.height(), kFfZeilenJeBand, 0, [&](int nVon, int nBis) {
+        for (int y = nVon; y < nBis; ++y) {
+            const double py = y + 0.5;
+            for (int x = 0; x < W; ++x) {
+                const double px = x + 0.5;
+                const double ox = px - kreisMitte.x(), oy = py - kreisMitte.y();
+                if (ox * ox + oy * oy > radius * radius)
+                    continue;
+                const double vx = px - mitte.x(), vy = py - mitte.y();
+                const double vv = vx * vx + vy * vy;
+                double u = 0;
+                if (vv > 0) {
+                    // The boundary point is mitte + k v with |w + k v| = radius; u = 1 / k.
+                    const double wv = w.x() * vx + w.y() * vy;
+                    const double k = (-wv + std::sqrt(std::max(0.0, wv * wv - vv * ww))) / vv;
+                    u = k > 0 ? std::clamp(1.0 / k, 0.0, 1.0) : 1.0;
+                }
+                ffLegen(pixel, x, y, ffZusammensetzen(ffMischen3(cm, 1 - u, cr, u, cr, 0), bGamma));
             }
-            ffLegen(bild, x, y, ffZusammensetzen(ffMischen3(cm, 1 - u, cr, u, cr, 0), bGamma));
         }
-    }
+    });
 }
 
 void CFarbflaecheRechnung::LinearVerlauf(QImage& bild, QPointF start, QPointF ende, const QList<Argb>& farben,
@@ -292,23 +318,27 @@ void CFarbflaecheRechnung::LinearVerlauf(QImage& bild, QPointF start, QPointF en
     std::vector<FfMischfarbe> c;
     for (qsizetype i = 0; i < n; ++i)
         c.push_back(ffZerlegen(farben[i], bGamma));
-    for (int y = 0; y < bild.height(); ++y) {
-        const double py = y + 0.5;
-        for (int x = 0; x < bild.width(); ++x) {
-            double t = ((x + 0.5 - start.x()) * d.x() + (py - start.y()) * d.y()) / l2;
-            t -= std::floor(t);
-            FfMischfarbe m = c.front();
-            if (t >= positionen[n - 1]) {
-                m = c[size_t(n - 1)];
-            } else if (t > positionen[0]) {
-                qsizetype j = 0;
-                while (j + 2 < n && t > positionen[j + 1])
-                    ++j;
-                const double breite = positionen[j + 1] - positionen[j];
-                const double f = breite > 0 ? (t - positionen[j]) / breite : 1.0;
-                m = ffMischen3(c[size_t(j)], 1 - f, c[size_t(j + 1)], f, c[size_t(j)], 0);
+    const FfPixel pixel(bild);
+    const int W = bild.width();
+    imaging::RunBands(bild.height(), kFfZeilenJeBand, 0, [&](int nVon, int nBis) {
+        for (int y = nVon; y < nBis; ++y) {
+            const double py = y + 0.5;
+            for (int x = 0; x < W; ++x) {
+                double t = ((x + 0.5 - start.x()) * d.x() + (py - start.y()) * d.y()) / l2;
+                t -= std::floor(t);
+                FfMischfarbe m = c.front();
+                if (t >= positionen[n - 1]) {
+                    m = c[size_t(n - 1)];
+                } else if (t > positionen[0]) {
+                    qsizetype j = 0;
+                    while (j + 2 < n && t > positionen[j + 1])
+                        ++j;
+                    const double breite = positionen[j + 1] - positionen[j];
+                    const double f = breite > 0 ? (t - positionen[j]) / breite : 1.0;
+                    m = ffMischen3(c[size_t(j)], 1 - f, c[size_t(j + 1)], f, c[size_t(j)], 0);
+                }
+                ffLegen(pixel, x, y, ffZusammensetzen(m, bGamma));
             }
-            ffLegen(bild, x, y, ffZusammensetzen(m, bGamma));
         }
-    }
+    });
 }

@@ -12,7 +12,8 @@
 // back; alpha is interpolated as it is. The linear gradient with preset colours is rendered the
 // same way (Qt's QLinearGradient interpolates in sRGB), repeating beyond its ends. Pixels are
 // sampled at their centres (x + 0.5, y + 0.5); each painted colour is laid over what the bitmap
-// holds (source over). Pure functions on QImage::Format_ARGB32; any thread.
+// holds (source over). Pure functions on QImage::Format_ARGB32; the gradients run their rows in
+// bands on every core (core/image/BildBaender.h) and return when all are done.
 
 #include "platform/values/ColorRef.h"
 
