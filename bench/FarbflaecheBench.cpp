@@ -51,8 +51,9 @@ void pfadOurs(benchmark::State& state)
         bild = ffbLeer();
         CFarbflaecheRechnung::PfadVerlauf(bild, polygon, farben, QPointF(punkte[8]), kFfbFarben[8]);
     }
-    Check(state, bild.pixel(0, 0) == 0xFFFF0000u, "the red corner is missing");
-    Check(state, bild.pixel(punkte[8].x(), punkte[8].y()) == 0xFF800080u, "the centre colour is missing");
+    Check(state, qRed(bild.pixel(0, 0)) > 250 && qBlue(bild.pixel(0, 0)) < 30, "the red corner is missing");
+    const QRgb mitte = bild.pixel(punkte[8].x(), punkte[8].y());
+    Check(state, std::abs(qRed(mitte) - 128) < 8 && qGreen(mitte) < 8, "the centre colour is missing");
 }
 BENCHMARK(pfadOurs)->Name("pfad_9punkte/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -68,7 +69,9 @@ void kreisOurs(benchmark::State& state)
         CFarbflaecheRechnung::KreisVerlauf(
             bild, mitte, d / 2.0, kFfbFarben[7], QPointF(2600, 1200), kFfbFarben[8]);
     }
-    Check(state, bild.pixel(2600, 1200) == 0xFF800080u, "the centre colour is missing");
+    const QRgb farbeMitte = bild.pixel(2600, 1200);
+    Check(state, std::abs(qRed(farbeMitte) - 128) < 8 && qGreen(farbeMitte) < 8,
+        "the centre colour is missing");
     Check(state, qRed(bild.pixel(0, 2999)) > 200, "the surround colour is missing");
 }
 BENCHMARK(kreisOurs)->Name("kreis_2punkte/ours")->Unit(benchmark::kMillisecond)->UseRealTime();

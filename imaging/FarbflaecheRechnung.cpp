@@ -13,13 +13,25 @@ constexpr double kFfGamma = 2.2;
 struct FfTabellen
 {
     std::array<double, 256> linear {};
-    std::array<double, 255> schwellen {}; // linear value where rounding moves up from v to v + 1
+    std::array<double, 256> schwellen {}; // linear value where rounding moves up from v to v + 1
+    // The value at the start of each of kFaecher equal parts of 0..1: the search from there
+    // takes a step or two.
+    static constexpr int kFaecher = 4096;
+    std::array<quint8, kFaecher + 1> start {};
     FfTabellen()
     {
         for (int v = 0; v < 256; ++v)
             linear[size_t(v)] = std::pow(v / 255.0, kFfGamma);
         for (int v = 0; v < 255; ++v)
             schwellen[size_t(v)] = std::pow((v + 0.5) / 255.0, kFfGamma);
+        schwellen[255] = 2.0; // never passed
+        int v = 0;
+        for (int i = 0; i <= kFaecher; ++i) {
+            const double l = double(i) / kFaecher;
+            while (v < 255 && l >= schwellen[size_t(v)])
+                ++v;
+            start[size_t(i)] = quint8(v);
+        }
     }
 };
 
@@ -201,8 +213,16 @@ double CFarbflaecheRechnung::Linear(int nWert)
 
 int CFarbflaecheRechnung::AusLinear(double dWert)
 {
-    const auto& s = ffTabellen().schwellen;
-    return int(std::upper_bound(s.begin(), s.end(), dWert) - s.begin());
+    const FfTabellen& t = ffTabellen();
+    if (!(dWert > 0))
+        return 0;
+    if (dWert >= 1)
+        return 255;
+    // Every value from the part's start on is at least the start's; count the thresholds passed.
+    int v = t.start[size_t(dWert * FfTabellen::kFaecher)];
+    while (dWert >= t.schwellen[size_t(v)])
+        ++v;
+    return v;
 }
 
 QRgb CFarbflaecheRechnung::Ueber(QRgb oben, QRgb unten)
