@@ -5,6 +5,7 @@
 // menu's states and commands, the size check, the settings written on closing.
 // Screenshot: build/screenshots/farbflaeche.png (9 points).
 
+#include "core/record/BildServices.h"
 #include "imaging/DlgFarbflaeche.h"
 #include "imaging/FarbflaecheRechnung.h"
 #include "imaging/ImagingIds.h"
@@ -506,6 +507,66 @@ TEST_F(FarbflaecheTest, MenuStatesFollowThePointUnderTheRightClick)
     ctl<QPushButton>(*dlg, Res::IDC_FF_HINTERGRUNDFARBE)->click();
     EXPECT_EQ(dlg->Hintergrund().value, 0xFF090807u);
     EXPECT_EQ(m_farbStarts.size(), 4) << "32940, two of \"Farbe ...\", the background";
+}
+
+TEST_F(FarbflaecheTest, MouseClicksSelectAPointAndOpenItsMenu)
+{
+    auto dlg = dialog();
+    dlg->show();
+    QWidget* pFlaeche = dlg->VorschauWidget();
+    QTest::mouseClick(pFlaeche, Qt::LeftButton, {}, dlg->Punkte()[3] + QPoint(-5, 5));
+    EXPECT_EQ(dlg->Auswahl(), 3);
+    EXPECT_EQ(ctl<QGroupBox>(*dlg, Res::IDC_FF_PUNKT_GRUPPE)->title(), u"Informationen für den Punkt 4"_s);
+    // A left click beside every point keeps the selection.
+    QTest::mouseClick(pFlaeche, Qt::LeftButton, {}, dlg->Punkte()[3] + QPoint(30, 30));
+    EXPECT_EQ(dlg->Auswahl(), 3);
+    // The right button runs the menu's update pass first, then the chosen item.
+    QStringList gesehen;
+    dlg->SetMenuLauf([&](QMenu& menu, QPoint) -> QAction* {
+        for (QAction* p : menu.actions())
+            gesehen.append(u"%1 %2 %3"_s.arg(p->text()).arg(p->isEnabled()).arg(p->isChecked()));
+        return menu.actions().at(1);
+    });
+    QTest::mouseClick(pFlaeche, Qt::RightButton, {}, dlg->Punkte()[6]);
+    EXPECT_EQ(gesehen,
+        QStringList(
+            { u"Farbe für den Punkt einstellen 1 0"_s, u"Punkt ist unsichtbar (Transparenz=0) 1 0"_s }));
+    EXPECT_EQ(qAlpha(dlg->Farben()[6].value), 0);
+    EXPECT_EQ(dlg->Auswahl(), 3) << "the menu acts on the point under the mouse, not the selection";
+}
+
+TEST_F(FarbflaecheTest, PreviewLendsTheFullSizePictureAndItsRecordDiesWithTheDialog)
+{
+    m_pIni->WriteString(u"Farbflaeche"_s, u"Breite"_s, u"200"_s);
+    m_pIni->WriteString(u"Farbflaeche"_s, u"Hoehe"_s, u"100"_s);
+    struct Beobachter : IBildObserver
+    {
+        QList<CBild*> tote;
+        void RemoveBild(CBild* pBild) override { tote.append(pBild); }
+    } beobachter;
+    BildServices::AddObserver(&beobachter);
+    CBild* pGezeigt = nullptr;
+    QWidget* pEltern = nullptr;
+    QSize groesse;
+    ImagingDienste dienste;
+    dienste.bildfensterZeigen = [&](CBild& bild, QWidget* pParent) {
+        pGezeigt = &bild;
+        pEltern = pParent;
+        groesse = bild.GetBitmap() ? bild.GetBitmap()->image.size() : QSize();
+    };
+    auto dlg = std::make_unique<CDlgFarbflaeche>(dienste);
+    ASSERT_TRUE(ctl<QPushButton>(*dlg, Res::IDC_BB_VORSCHAU)->isEnabled());
+    ctl<QPushButton>(*dlg, Res::IDC_BB_VORSCHAU)->click();
+    ASSERT_EQ(pGezeigt, &dlg->VorschauBild());
+    EXPECT_EQ(pEltern, dlg.get());
+    EXPECT_EQ(groesse, QSize(200, 100));
+    EXPECT_EQ(pGezeigt->GetBildSize(), QSize(200, 100));
+    EXPECT_FALSE(dlg->Punkte().isEmpty());
+    EXPECT_EQ(dlg->Punkte()[0], dlg->VorschauRect().topLeft()) << "the points are back on the preview";
+    // The window learns of the record's death when the dialog goes.
+    dlg.reset();
+    BildServices::RemoveObserver(&beobachter);
+    EXPECT_TRUE(beobachter.tote.contains(pGezeigt));
 }
 
 TEST_F(FarbflaecheTest, SizeCheckRefusesZeroTooLargeAndNonNumbers)
