@@ -460,6 +460,6 @@ constexpr int ID_FF_PUNKT_UNSICHTBAR = 32941; // "Punkt ist unsichtbar (Transpar
 constexpr int IDS_FF_ZU_KLEIN = 1342; // "Die Bildbreite oder die Bildhöhe sind zu klein"
 constexpr int IDS_FF_PUNKT_INFO = 1343; // "Informationen für den Punkt %d"
 constexpr int IDS_FF_ZU_GROSS = 9913; // the size beyond what a picture may hold
-constexpr int IDS_FF_GANZE_ZAHL = 9702; // "Bitte geben Sie eine ganze Zahl ein."
+constexpr int IDS_FF_GANZE_ZAHL = 9914; // a size that is no whole number
 
 } // namespace Res

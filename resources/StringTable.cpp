@@ -999,6 +999,7 @@ constexpr Entry kStrings[] = {
     { 9913,
         u"Die Bildbreite oder die Bildhöhe sind zu groß (höchstens 65535 Pixel je Seite und 268435456 Pixel "
         u"zusammen)." },
+    { 9914, u"Bitte geben Sie für die Bildbreite und die Bildhöhe eine ganze Zahl ein." },
     { 9920, u"%s: %s" },
     { 9921, u"Der Datenbankordner ist schreibgeschützt." },
     { 9922, u"Der Datenbankeintrag kann nicht angelegt werden." },
