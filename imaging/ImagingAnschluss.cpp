@@ -18,6 +18,7 @@
 #include "imaging/DlgBildEigenschaftDetail.h"
 #include "imaging/DlgBildausschnitt.h"
 #include "imaging/DlgBildtext.h"
+#include "imaging/DlgFarbflaeche.h"
 #include "resources/BefehlsIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
@@ -117,6 +118,13 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
         dlg.SetBild(pBild);
         dlg.SetPanesAktualisieren(m_dienste.panesAktualisieren);
         return dlg.exec() == QDialog::Accepted;
+    });
+    // 32939 "Farbflächen erzeugen ...": a new picture from colour gradients, the frame as parent,
+    // with or without a database.
+    befehle.SetzeDokumentDialog(Res::ID_FARBFLAECHEN, [this](QWidget* pParent) {
+        CDlgFarbflaeche dlg(m_dienste, pParent);
+        dlg.exec();
+        return false;
     });
     // 32844 "Bildeigenschaften (Detailansicht)": the modeless property list of the current picture.
     IBefehlsAnschluss::Fenster detail;

@@ -430,4 +430,36 @@ constexpr int IDC_ZS_GRUPPE = 8118; // hidden frame: what lies inside moves down
 constexpr int IDC_ZS_HINWEIS = 1310; // the explanation
 constexpr int IDS_ZS_NICHT_GELADEN = 9937; // a picture of the composition that cannot be loaded
 
+// "Farbige Flächen bilden" (imaging/DlgFarbflaeche, command 32939): a new picture from gradients.
+constexpr int IDD_FARBFLAECHE = 349;
+constexpr int IDC_FF_VORSCHAU = 2924; // the preview frame
+constexpr int IDC_FF_HINTERGRUND_PROBE = 2932; // the background colour's sample
+constexpr int IDC_FF_PUNKT_PROBE = 2934; // the selected point's colour sample
+constexpr int IDC_FF_RADIO_9 = 2928; // "9 Punkte (Rand)", code 1
+constexpr int IDC_FF_RADIO_5 = 2929; // "5 Punkte (Rand)", code 2
+constexpr int IDC_FF_RADIO_5L = 2935; // "5 Punkte (Linear)", code 4
+constexpr int IDC_FF_RADIO_3L = 2931; // "3 Punkte (Linear)", code 3
+constexpr int IDC_FF_RADIO_2K = 2936; // "2 Punkte (Kreis)", code 5
+constexpr int IDC_FF_OHNE_MITTE = 2930; // "Ohne Mittelpunkt"
+constexpr int IDC_FF_BREITE = 3110; // picture width
+constexpr int IDC_FF_HOEHE = 3111; // picture height
+constexpr int IDC_FF_WIEDERHOLUNG = 2692; // repetitions 0..3
+constexpr int IDC_FF_WIEDERHOLUNG_SPIN = 2988;
+constexpr int IDC_FF_WEICH = 2937; // softening 0..8
+constexpr int IDC_FF_TRANSPARENZ = 2927; // the selected point's alpha 0..255
+constexpr int IDC_FF_VERTIKAL = 2926; // the centre's vertical position 0..20
+constexpr int IDC_FF_HORIZONTAL = 2925; // the centre's horizontal position 0..20
+constexpr int IDC_FF_PROGRESS_WIEDERHOLUNG = 1491;
+constexpr int IDC_FF_PROGRESS_DURCHGANG = 2989;
+constexpr int IDC_FF_HINWEIS = 1310;
+constexpr int IDC_FF_PUNKT_GRUPPE = 2933; // "Informationen für den Punkt %d"
+constexpr int IDC_FF_FARBE = 1290; // "Farbe ..."
+constexpr int IDC_FF_HINTERGRUNDFARBE = 1289; // "Hintergrundfarbe ..."
+constexpr int ID_FF_PUNKT_FARBE = 32940; // "Farbe für den Punkt einstellen"
+constexpr int ID_FF_PUNKT_UNSICHTBAR = 32941; // "Punkt ist unsichtbar (Transparenz=0)"
+constexpr int IDS_FF_ZU_KLEIN = 1342; // "Die Bildbreite oder die Bildhöhe sind zu klein"
+constexpr int IDS_FF_PUNKT_INFO = 1343; // "Informationen für den Punkt %d"
+constexpr int IDS_FF_ZU_GROSS = 9913; // the size beyond what a picture may hold
+constexpr int IDS_FF_GANZE_ZAHL = 9914; // a size that is no whole number
+
 } // namespace Res

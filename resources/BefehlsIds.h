@@ -99,6 +99,7 @@ constexpr int ID_BB_MEHRERE_DREHEN = 32967; // the shown or marked pictures turn
 constexpr int ID_BB_SCHARFZEICHNEN = 32911; // the copy sharpened by radius and depth
 constexpr int ID_BB_ZERLEGEN = 32912; // the picture cut into tile files
 constexpr int ID_BB_ZUSAMMENSETZEN = 32952; // pictures composed into one
+constexpr int ID_FARBFLAECHEN = 32939; // a new picture from colour gradients ("Datei")
 
 // "&Datei" > "Import"
 constexpr int ID_SCHNAPPSCHUSS = 32924; // screen capture (F11)

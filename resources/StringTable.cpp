@@ -641,6 +641,8 @@ constexpr Entry kStrings[] = {
     { 1339, u"Füge Audio hinzu ..." },
     { 1340, u"Prüfung beendet. Kein Rechtschreibfehler gefunden." },
     { 1341, u"Es ist kein Eintrag ausgewählt." },
+    { 1342, u"Die Bildbreite oder die Bildhöhe sind zu klein" },
+    { 1343, u"Informationen für den Punkt %d" },
     { 1489, u"Soll die Audiodatei: %s\ngelöscht werden ?" },
     { 1490,
         u"Es existiert bereits die Audiodatei: %s.\nSoll diese gelöscht werden und durch die neue "
@@ -1042,6 +1044,10 @@ constexpr Entry kStrings[] = {
         u"reicht nicht." },
     { 9904, u"Bitte geben Sie eine Zeit zwischen %d und %d Sekunden ein." },
     { 9905, u"Das Bild \"%s\" kann nicht geladen werden: es wird kein Film erstellt." },
+    { 9913,
+        u"Die Bildbreite oder die Bildhöhe sind zu groß (höchstens 65535 Pixel je Seite und 268435456 Pixel "
+        u"zusammen)." },
+    { 9914, u"Bitte geben Sie für die Bildbreite und die Bildhöhe eine ganze Zahl ein." },
     { 9920, u"%s: %s" },
     { 9921, u"Der Datenbankordner ist schreibgeschützt." },
     { 9922, u"Der Datenbankeintrag kann nicht angelegt werden." },

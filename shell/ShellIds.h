@@ -96,7 +96,6 @@ constexpr int IDR_TOOLBAR2 = 262; // tool bar 2
 constexpr int ID_BILD_EXPORTIEREN = 32774;
 constexpr int ID_BILD_KOPIEREN_DATEI = 32836; // "Bild kopieren (Dateicopy) ..."
 constexpr int ID_EINSTELLUNGEN = 32775;
-constexpr int ID_FARBFLAECHEN = 32939;
 
 // "Datenban&k"
 constexpr int ID_EXTERNE_DB_SUCHEN = 32925;

@@ -1,0 +1,364 @@
+#include "imaging/FarbflaecheRechnung.h"
+
+#include "core/image/BildBaender.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double kFfGamma = 2.2;
+
+struct FfTabellen
+{
+    std::array<double, 256> linear {};
+    std::array<double, 256> schwellen {}; // linear value where rounding moves up from v to v + 1
+    // The value at the start of each of kFaecher equal parts of 0..1: the search from there
+    // takes a step or two.
+    static constexpr int kFaecher = 4096;
+    std::array<quint8, kFaecher + 1> start {};
+    FfTabellen()
+    {
+        for (int v = 0; v < 256; ++v)
+            linear[size_t(v)] = std::pow(v / 255.0, kFfGamma);
+        for (int v = 0; v < 255; ++v)
+            schwellen[size_t(v)] = std::pow((v + 0.5) / 255.0, kFfGamma);
+        schwellen[255] = 2.0; // never passed
+        int v = 0;
+        for (int i = 0; i <= kFaecher; ++i) {
+            const double l = double(i) / kFaecher;
+            while (v < 255 && l >= schwellen[size_t(v)])
+                ++v;
+            start[size_t(i)] = quint8(v);
+        }
+    }
+};
+
+const FfTabellen& ffTabellen()
+{
+    static const FfTabellen t;
+    return t;
+}
+
+/// Colours ready for mixing: each channel in the space the mix runs in.
+struct FfMischfarbe
+{
+    double a = 0, r = 0, g = 0, b = 0;
+};
+
+FfMischfarbe ffZerlegen(Argb farbe, bool bGamma)
+{
+    const QRgb c = farbe.value;
+    if (!bGamma)
+        return { double(qAlpha(c)), double(qRed(c)), double(qGreen(c)), double(qBlue(c)) };
+    const auto& t = ffTabellen();
+    return { double(qAlpha(c)), t.linear[size_t(qRed(c))], t.linear[size_t(qGreen(c))],
+        t.linear[size_t(qBlue(c))] };
+}
+
+QRgb ffZusammensetzen(const FfMischfarbe& m, bool bGamma)
+{
+    const int a = std::clamp(int(std::lround(m.a)), 0, 255);
+    if (!bGamma)
+        return qRgba(std::clamp(int(std::lround(m.r)), 0, 255), std::clamp(int(std::lround(m.g)), 0, 255),
+            std::clamp(int(std::lround(m.b)), 0, 255), a);
+    return qRgba(CFarbflaecheRechnung::AusLinear(m.r), CFarbflaecheRechnung::AusLinear(m.g),
+        CFarbflaecheRechnung::AusLinear(m.b), a);
+}
+
+FfMischfarbe ffMischen3(
+    const FfMischfarbe& c0, double w0, const FfMischfarbe& c1, double w1, const FfMischfarbe& c2, double w2)
+{
+    return { c0.a * w0 + c1.a * w1 + c2.a * w2, c0.r * w0 + c1.r * w1 + c2.r * w2,
+        c0.g * w0 + c1.g * w1 + c2.g * w2, c0.b * w0 + c1.b * w1 + c2.b * w2 };
+}
+
+/// Rows per band when the gradients run on every core.
+constexpr int kFfZeilenJeBand = 16;
+
+/// The pixels of a picture for the bands: taken once, before the bands start, so that no band
+/// detaches the picture.
+struct FfPixel
+{
+    uchar* bits;
+    qsizetype stride;
+    explicit FfPixel(QImage& bild)
+        : bits(bild.bits())
+        , stride(bild.bytesPerLine())
+    {
+    }
+};
+
+void ffLegen(const FfPixel& pixel, int x, int y, QRgb farbe)
+{
+    QRgb* zeile = reinterpret_cast<QRgb*>(pixel.bits + y * pixel.stride);
+    zeile[x] = CFarbflaecheRechnung::Ueber(farbe, zeile[x]);
+}
+
+/// Narrows [lo, hi] to where f0 + f1 * x >= 0 (with a small tolerance for shared edges).
+void ffEingrenzen(double f0, double f1, double& lo, double& hi)
+{
+    constexpr double eps = 1e-9;
+    if (std::abs(f1) < 1e-15) {
+        if (f0 < -eps)
+            hi = lo - 1;
+        return;
+    }
+    const double x = (-eps - f0) / f1;
+    if (f1 > 0)
+        lo = std::max(lo, x);
+    else
+        hi = std::min(hi, x);
+}
+
+} // namespace
+
+int CFarbflaecheRechnung::CodeVonRadio(int nRadio)
+{
+    static constexpr int codes[kAnzahlAnordnungen] = { 1, 2, 4, 3, 5 };
+    return nRadio >= 0 && nRadio < kAnzahlAnordnungen ? codes[nRadio] : 1;
+}
+
+int CFarbflaecheRechnung::RadioVonCode(int nCode)
+{
+    for (int i = 0; i < kAnzahlAnordnungen; ++i)
+        if (CodeVonRadio(i) == nCode)
+            return i;
+    return 0;
+}
+
+int CFarbflaecheRechnung::PunktAnzahl(int nCode)
+{
+    switch (nCode) {
+    case 2:
+    case 4:
+        return 5;
+    case 3:
+        return 3;
+    case 5:
+        return 2;
+    default:
+        return 9;
+    }
+}
+
+QList<QPoint> CFarbflaecheRechnung::Punkte(int nCode, const QRect& ziel, int nH, int nV)
+{
+    const int W = ziel.width(), H = ziel.height();
+    const int L = ziel.left(), T = ziel.top(), R = L + W, B = T + H;
+    const int cx = L + W / 2, cy = T + H / 2;
+    QList<QPoint> p;
+    switch (nCode) {
+    case 2:
+        p = { { L, T }, { R, T }, { R, B }, { L, B }, { cx, cy } };
+        break;
+    case 4:
+        p = { { L, cy }, { L + W / 4, cy }, { L + 3 * W / 4, cy }, { R, cy }, { cx, cy } };
+        break;
+    case 3:
+        p = { { L, cy }, { R, cy }, { cx, cy } };
+        break;
+    case 5:
+        p = { { L, cy }, { cx, cy } };
+        break;
+    default:
+        p = { { L, T }, { cx, T }, { R, T }, { R, cy }, { R, B }, { cx, B }, { L, B }, { L, cy },
+            { cx, cy } };
+        break;
+    }
+    if (HatMittelpunkt(nCode))
+        p.last() = QPoint(cx + W * (nH - 10) / 20, cy + H * (nV - 10) / 20);
+    return p;
+}
+
+std::array<Argb, 9> CFarbflaecheRechnung::Uebertragen(int nCode, const std::array<Argb, 9>& farben)
+{
+    // Pairs (to, from), 1-based; every source is read from the unchanged slots.
+    struct Paar
+    {
+        int nZiel, nQuelle;
+    };
+    static const std::vector<Paar> zu2 { { 2, 3 }, { 3, 5 }, { 4, 7 }, { 5, 9 } };
+    static const std::vector<Paar> zu4 { { 1, 8 }, { 5, 9 } };
+    static const std::vector<Paar> zu3 { { 1, 8 }, { 2, 4 }, { 3, 9 } };
+    static const std::vector<Paar> zu5 { { 1, 8 }, { 2, 9 } };
+    static const std::vector<Paar> keine;
+    const std::vector<Paar>& paare = nCode == 2 ? zu2
+        : nCode == 4                            ? zu4
+        : nCode == 3                            ? zu3
+        : nCode == 5                            ? zu5
+                                                : keine;
+    std::array<Argb, 9> neu = farben;
+    for (const Paar& p : paare)
+        neu[size_t(p.nZiel - 1)] = farben[size_t(p.nQuelle - 1)];
+    return neu;
+}
+
+std::pair<QPointF, QPointF> CFarbflaecheRechnung::BerechneLinie(int w, int h, int nH, int nV)
+{
+    const int e = nH - 10, g = nV - 10;
+    QPointF start(-1, h / 2), ende(w + 1, h / 2);
+    start.rx() += w * e / 20;
+    ende.rx() -= w * e / 20;
+    start.ry() += h * g * 2 / 20;
+    ende.ry() -= h * g * 2 / 20;
+    return { start, ende };
+}
+
+double CFarbflaecheRechnung::Linear(int nWert)
+{
+    return ffTabellen().linear[size_t(std::clamp(nWert, 0, 255))];
+}
+
+int CFarbflaecheRechnung::AusLinear(double dWert)
+{
+    const FfTabellen& t = ffTabellen();
+    if (!(dWert > 0))
+        return 0;
+    if (dWert >= 1)
+        return 255;
+    // Every value from the part's start on is at least the start's; count the thresholds passed.
+    int v = t.start[size_t(dWert * FfTabellen::kFaecher)];
+    while (dWert >= t.schwellen[size_t(v)])
+        ++v;
+    return v;
+}
+
+QRgb CFarbflaecheRechnung::Ueber(QRgb oben, QRgb unten)
+{
+    const int ao = qAlpha(oben);
+    if (ao == 255)
+        return oben;
+    if (ao == 0)
+        return unten;
+    const double as = ao / 255.0, ad = qAlpha(unten) / 255.0;
+    const double a = as + ad * (1 - as);
+    const auto kanal = [&](int s, int d) {
+        return std::clamp(int(std::lround((s * as + d * ad * (1 - as)) / a)), 0, 255);
+    };
+    return qRgba(kanal(qRed(oben), qRed(unten)), kanal(qGreen(oben), qGreen(unten)),
+        kanal(qBlue(oben), qBlue(unten)), std::clamp(int(std::lround(a * 255)), 0, 255));
+}
+
+void CFarbflaecheRechnung::PfadVerlauf(QImage& bild, const QList<QPointF>& polygon, const QList<Argb>& farben,
+    QPointF mitte, Argb mitteFarbe, bool bGamma)
+{
+    const qsizetype n = polygon.size();
+    if (bild.isNull() || n < 2 || farben.size() < n)
+        return;
+    const FfMischfarbe cm = ffZerlegen(mitteFarbe, bGamma);
+    std::vector<FfMischfarbe> rand;
+    for (qsizetype i = 0; i < n; ++i)
+        rand.push_back(ffZerlegen(farben[i], bGamma));
+    const int W = bild.width(), H = bild.height();
+    const FfPixel pixel(bild);
+    imaging::RunBands(H, kFfZeilenJeBand, 0, [&](int nVon, int nBis) {
+        std::vector<char> fertig(static_cast<size_t>(W));
+        for (int y = nVon; y < nBis; ++y) {
+            std::fill(fertig.begin(), fertig.end(), 0);
+            const double py = y + 0.5;
+            for (qsizetype i = 0; i < n; ++i) {
+                const QPointF e1 = polygon[i] - mitte;
+                const QPointF e2 = polygon[(i + 1) % n] - mitte;
+                const double det = e1.x() * e2.y() - e1.y() * e2.x();
+                if (std::abs(det) < 1e-12)
+                    continue;
+                // a = (e2y * dx - e2x * dy) / det, b = (e1x * dy - e1y * dx) / det, dx = px - mx.
+                const double dy = py - mitte.y();
+                const double a1 = e2.y() / det, a0 = (-e2.x() * dy - e2.y() * mitte.x()) / det;
+                const double b1 = -e1.y() / det, b0 = (e1.x() * dy + e1.y() * mitte.x()) / det;
+                double lo = 0.5, hi = W - 0.5;
+                ffEingrenzen(a0, a1, lo, hi);
+                ffEingrenzen(b0, b1, lo, hi);
+                ffEingrenzen(1 - a0 - b0, -a1 - b1, lo, hi);
+                if (hi < lo)
+                    continue;
+                const int x0 = std::max(0, int(std::ceil(lo - 0.5)));
+                const int x1 = std::min(W - 1, int(std::floor(hi - 0.5)));
+                for (int x = x0; x <= x1; ++x) {
+                    if (fertig[size_t(x)])
+                        continue;
+                    fertig[size_t(x)] = 1;
+                    const double px = x + 0.5;
+                    const double a = std::clamp(a0 + a1 * px, 0.0, 1.0);
+                    const double b = std::clamp(b0 + b1 * px, 0.0, 1.0 - a);
+                    ffLegen(pixel, x, y,
+                        ffZusammensetzen(
+                            ffMischen3(cm, 1 - a - b, rand[size_t(i)], a, rand[size_t((i + 1) % n)], b),
+                            bGamma));
+                }
+            }
+        }
+    });
+}
+
+void CFarbflaecheRechnung::KreisVerlauf(
+    QImage& bild, QPointF kreisMitte, double radius, Argb rand, QPointF mitte, Argb mitteFarbe, bool bGamma)
+{
+    if (bild.isNull() || radius <= 0)
+        return;
+    const FfMischfarbe cr = ffZerlegen(rand, bGamma);
+    const FfMischfarbe cm = ffZerlegen(mitteFarbe, bGamma);
+    const QPointF w = mitte - kreisMitte;
+    const double ww = w.x() * w.x() + w.y() * w.y() - radius * radius;
+    const FfPixel pixel(bild);
+    const int W = bild.width();
+    imaging::RunBands(bild.height(), kFfZeilenJeBand, 0, [&](int nVon, int nBis) {
+        for (int y = nVon; y < nBis; ++y) {
+            const double py = y + 0.5;
+            for (int x = 0; x < W; ++x) {
+                const double px = x + 0.5;
+                const double ox = px - kreisMitte.x(), oy = py - kreisMitte.y();
+                if (ox * ox + oy * oy > radius * radius)
+                    continue;
+                const double vx = px - mitte.x(), vy = py - mitte.y();
+                const double vv = vx * vx + vy * vy;
+                double u = 0;
+                if (vv > 0) {
+                    // The boundary point is mitte + k v with |w + k v| = radius; u = 1 / k.
+                    const double wv = w.x() * vx + w.y() * vy;
+                    const double k = (-wv + std::sqrt(std::max(0.0, wv * wv - vv * ww))) / vv;
+                    u = k > 0 ? std::clamp(1.0 / k, 0.0, 1.0) : 1.0;
+                }
+                ffLegen(pixel, x, y, ffZusammensetzen(ffMischen3(cm, 1 - u, cr, u, cr, 0), bGamma));
+            }
+        }
+    });
+}
+
+void CFarbflaecheRechnung::LinearVerlauf(QImage& bild, QPointF start, QPointF ende, const QList<Argb>& farben,
+    const QList<double>& positionen, bool bGamma)
+{
+    const qsizetype n = std::min(farben.size(), positionen.size());
+    const QPointF d = ende - start;
+    const double l2 = d.x() * d.x() + d.y() * d.y();
+    if (bild.isNull() || n < 1 || l2 <= 0)
+        return;
+    std::vector<FfMischfarbe> c;
+    for (qsizetype i = 0; i < n; ++i)
+        c.push_back(ffZerlegen(farben[i], bGamma));
+    const FfPixel pixel(bild);
+    const int W = bild.width();
+    imaging::RunBands(bild.height(), kFfZeilenJeBand, 0, [&](int nVon, int nBis) {
+        for (int y = nVon; y < nBis; ++y) {
+            const double py = y + 0.5;
+            for (int x = 0; x < W; ++x) {
+                double t = ((x + 0.5 - start.x()) * d.x() + (py - start.y()) * d.y()) / l2;
+                t -= std::floor(t);
+                FfMischfarbe m = c.front();
+                if (t >= positionen[n - 1]) {
+                    m = c[size_t(n - 1)];
+                } else if (t > positionen[0]) {
+                    qsizetype j = 0;
+                    while (j + 2 < n && t > positionen[j + 1])
+                        ++j;
+                    const double breite = positionen[j + 1] - positionen[j];
+                    const double f = breite > 0 ? (t - positionen[j]) / breite : 1.0;
+                    m = ffMischen3(c[size_t(j)], 1 - f, c[size_t(j + 1)], f, c[size_t(j)], 0);
+                }
+                ffLegen(pixel, x, y, ffZusammensetzen(m, bGamma));
+            }
+        }
+    });
+}
