@@ -306,6 +306,10 @@ CDlgFilmfahrt::CDlgFilmfahrt(Anschluss anschluss, QWidget* pParent)
 
 CDlgFilmfahrt::~CDlgFilmfahrt()
 {
+    // Hiding the dialog on its way out takes the focus from a position field, whose
+    // editingFinished must not reach a dialog that is no longer whole.
+    for (QLineEdit* pEdit : findChildren<QLineEdit*>())
+        pEdit->disconnect(this);
     m_pDrawArea->SetBitmap(nullptr);
 }
 

@@ -49,6 +49,13 @@ public:
 
     ~Fenster() override
     {
+        // Hidden while still whole: the hide events reach the owner's filters, which ask for
+        // this window, before QDialog's own destructor hides what is left of it. From then on
+        // the owner has no window: events during the rest of the teardown must not reach a
+        // half-destroyed one through it.
+        hide();
+        if (m_pOwner && !m_bZerstoert && m_pOwner->m_pFenster == this)
+            m_pOwner->m_pFenster = nullptr;
         // Deleted without DestroyWindow (its parent went first): the owner still cleans up.
         if (m_pOwner && !m_bZerstoert)
             m_pOwner->fensterWeg(*this);
