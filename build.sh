@@ -21,7 +21,7 @@ PACKAGES=(
   mdbtools-dev fonts-dejavu-core fonts-liberation2
   libx11-dev
   xvfb
-  imagemagick libimage-exiftool-perl libtiff-tools poppler-utils
+  imagemagick libimage-exiftool-perl libtiff-tools poppler-utils icoutils
   chromium-headless-shell
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev qt6-multimedia-dev pulseaudio pulseaudio-utils ffmpeg
   libmp3lame-dev
@@ -190,6 +190,7 @@ case "$cmd" in
     fuzz_smoke korvinax_fuzz_wave wave
     fuzz_smoke korvinax_fuzz_tob tob
     fuzz_smoke korvinax_fuzz_dbhtml dbhtml
+    fuzz_smoke korvinax_fuzz_iconbibliothek iconbibliothek
     stage ""
     ;;
   bench)

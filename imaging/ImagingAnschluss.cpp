@@ -18,6 +18,7 @@
 #include "imaging/DlgBildEigenschaftDetail.h"
 #include "imaging/DlgBildausschnitt.h"
 #include "imaging/DlgBildtext.h"
+#include "imaging/DlgIconLibrary.h"
 #include "resources/BefehlsIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
@@ -117,6 +118,13 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
         dlg.SetBild(pBild);
         dlg.SetPanesAktualisieren(m_dienste.panesAktualisieren);
         return dlg.exec() == QDialog::Accepted;
+    });
+    // 32875 "Symbolbibliotheken (*.icl) zerlegen ...": icon libraries split into icon files; needs no
+    // database, the frame as parent.
+    befehle.SetzeDokumentDialog(Res::ID_ICL_ZERLEGEN, [](QWidget* pParent) {
+        CDlgIconLibrary dlg(pParent);
+        dlg.exec();
+        return false;
     });
     // 32844 "Bildeigenschaften (Detailansicht)": the modeless property list of the current picture.
     IBefehlsAnschluss::Fenster detail;

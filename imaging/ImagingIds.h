@@ -430,4 +430,28 @@ constexpr int IDC_ZS_GRUPPE = 8118; // hidden frame: what lies inside moves down
 constexpr int IDC_ZS_HINWEIS = 1310; // the explanation
 constexpr int IDS_ZS_NICHT_GELADEN = 9937; // a picture of the composition that cannot be loaded
 
+// "Zerlegen von Symbolbibliotheken in Symboldateien" (imaging/DlgIconLibrary, command 32875).
+constexpr int IDD_ICON_LIBRARY = 229;
+constexpr int IDC_IL_QUELLE = 2524; // the folder of the libraries
+constexpr int IDC_IL_QUELLE_WAEHLEN = 2525; // "..."
+constexpr int IDC_IL_UNTERVERZ_ICL = 2526; // "Mit Unterverzeichnissen"
+constexpr int IDC_IL_ZIEL = 2527; // the folder of the icon files
+constexpr int IDC_IL_ZIEL_WAEHLEN = 2528; // "..."
+constexpr int IDC_IL_UNTERVERZ_ICO = 2529; // one subfolder per library
+constexpr int IDC_IL_PROZENT = 2531; // "%d %%"
+constexpr int IDC_IL_GROSS = 2532; // "Große Symbole (32*32 Pixel)"
+constexpr int IDC_IL_KLEIN = 2533; // "Kleine Symbole (16*16 Pixel)"
+constexpr int IDC_IL_HINWEIS = 1310; // what icon libraries are
+constexpr int IDC_IL_AKTION = 1171; // the library being split, then 366 or 367
+constexpr int IDC_IL_PROGRESS = 1149;
+constexpr int IDS_IL_ZIEL_WAEHLEN = 334;
+constexpr int IDS_IL_QUELLE_WAEHLEN = 343;
+constexpr int IDS_IL_FEHLERLISTE = 344;
+constexpr int IDS_IL_KEINE_QUELLE = 364;
+constexpr int IDS_IL_KEIN_ZIEL = 365;
+constexpr int IDS_IL_ABGEBROCHEN = 366;
+constexpr int IDS_IL_FERTIG = 367;
+constexpr int IDS_IL_NICHT_ALLE = 368;
+constexpr int IDS_IL_SYMBOL_FEHLER = 369;
+
 } // namespace Res

@@ -849,7 +849,7 @@ TEST_F(Rahmen, EveryRowAFeatureLibraryOwnsHasAHandlerOnceAttached)
     };
     const Bibliothek bibliotheken[] = {
         { BefehlsBesitzer::Admin, { 32771, 32772, 32883, 32924 } },
-        { BefehlsBesitzer::Imaging, { 32852, 32875, 32876, 32877, 32939 } },
+        { BefehlsBesitzer::Imaging, { 32852, 32876, 32877, 32939 } },
         { BefehlsBesitzer::Export, {} },
         { BefehlsBesitzer::Presentation, { 32860, 32951 } },
         { BefehlsBesitzer::Search, { 32867, 32868 } },
