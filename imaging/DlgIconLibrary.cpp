@@ -57,7 +57,12 @@ CDlgIconLibrary::CDlgIconLibrary(QWidget* parent)
     m_pHinweis = benannt(new CMyStaticTitel(this), Res::IDC_IL_HINWEIS);
     m_pHinweis->setText(u"Symbolbibliotheken (*.icl) sind eine Sammlung von Symboldateien (*.ico).\n"
                         u"Symboldateien sind kleine Bilder mit einer Größe von meistens 32 * 32 Pixel."_s);
-    m_pHinweis->setMinimumHeight(fontMetrics().height() * 3);
+    // Each of the two sentences on a line of its own.
+    m_pHinweis->setMinimumSize(
+        fontMetrics().horizontalAdvance(
+            u"Symboldateien sind kleine Bilder mit einer Größe von meistens 32 * 32 Pixel."_s)
+            + 4 * fontMetrics().averageCharWidth(),
+        fontMetrics().height() * 3);
     pLayout->addWidget(m_pHinweis);
 
     auto* pGitter = new QGridLayout;
@@ -259,7 +264,7 @@ void CDlgIconLibrary::ZerlegeBibliotheken()
     m_pOK->setEnabled(true);
     m_pAbbrechen->setEnabled(true);
     m_pOK->setFocus();
-    m_pAktion->setText(StringTable::load(bAbbruch ? Res::IDS_IL_ABGEBROCHEN : Res::IDS_IL_FERTIG));
+    m_pAktion->setText(StringTable::load(bAbbruch ? Res::IDS_AKTION_ABGEBROCHEN : Res::IDS_FERTIG));
     rueck.ZeigeFehlerListe(StringTable::load(Res::IDS_IL_FEHLERLISTE));
 }
 

@@ -449,8 +449,6 @@ constexpr int IDS_IL_QUELLE_WAEHLEN = 343;
 constexpr int IDS_IL_FEHLERLISTE = 344;
 constexpr int IDS_IL_KEINE_QUELLE = 364;
 constexpr int IDS_IL_KEIN_ZIEL = 365;
-constexpr int IDS_IL_ABGEBROCHEN = 366;
-constexpr int IDS_IL_FERTIG = 367;
 constexpr int IDS_IL_NICHT_ALLE = 368;
 constexpr int IDS_IL_SYMBOL_FEHLER = 369;
 

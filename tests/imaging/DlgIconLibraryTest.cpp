@@ -5,6 +5,7 @@
 #include "imaging/DlgIconLibrary.h"
 #include "core/image/IconBibliothek.h"
 #include "imaging/ImagingIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/imaging/BildbearbeitungFixture.h"
 #include "tests/imaging/IconLibraryFixture.h"
@@ -100,7 +101,7 @@ TEST_F(DlgIconLibraryTest, SizesSubfoldersAndNamesFollowTheChoices)
         CDlgIconLibrary dlg;
         starte(dlg, quelle(), ziel(), f.bSubICL, f.bSubICO, f.bGross, f.bKlein);
         EXPECT_EQ(zielDateien(), f.erwartet);
-        EXPECT_EQ(aktion(dlg), StringTable::load(Res::IDS_IL_FERTIG));
+        EXPECT_EQ(aktion(dlg), StringTable::load(Res::IDS_FERTIG));
         EXPECT_TRUE(m_feedback.meldungen.isEmpty()) << m_feedback.meldungen.join(u'\n').toStdString();
         if (f.bSubICO) {
             EXPECT_TRUE(QFileInfo(ziel() + u"/Lib1"_s).isDir());
@@ -150,7 +151,7 @@ TEST_F(DlgIconLibraryTest, EscDuringTheSecondOfThreeStopsAt66Percent)
     });
     starte(dlg, quelle(), ziel(), true, true, true, false);
     EXPECT_EQ(prozent(dlg), u"66 %"_s);
-    EXPECT_EQ(aktion(dlg), StringTable::load(Res::IDS_IL_ABGEBROCHEN));
+    EXPECT_EQ(aktion(dlg), StringTable::load(Res::IDS_AKTION_ABGEBROCHEN));
     EXPECT_EQ(zielDateien(), (QStringList { u"Lib1/Lib1_0_large.bmp"_s, u"Lib2/Lib2_0_large.bmp"_s }));
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(ctl<QPushButton>(dlg, 1)->isEnabled());
@@ -268,6 +269,6 @@ TEST_F(DlgIconLibraryTest, DamageAndUnmakeableFoldersAreReportedAndTheRunGoesOn)
         (QStringList { u"A/A_0_large.bmp"_s, u"A/A_0_small.bmp"_s, u"A/A_1_large.bmp"_s, u"A/A_1_small.bmp"_s,
             u"B/B_1_large.bmp"_s, u"B/B_1_small.bmp"_s, u"C/C_0_large.bmp"_s, u"C/C_0_small.bmp"_s,
             u"D"_s }));
-    EXPECT_EQ(aktion(dlg), StringTable::load(Res::IDS_IL_FERTIG));
+    EXPECT_EQ(aktion(dlg), StringTable::load(Res::IDS_FERTIG));
     EXPECT_EQ(prozent(dlg), u"100 %"_s);
 }

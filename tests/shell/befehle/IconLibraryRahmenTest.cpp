@@ -6,6 +6,7 @@
 #include "imaging/DlgIconLibrary.h"
 #include "imaging/ImagingIds.h"
 #include "resources/BefehlsIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "shell/frame/MainFrame.h"
 #include "tests/imaging/IconLibraryFixture.h"
@@ -64,7 +65,7 @@ TEST_F(IconLibraryRahmenTest, ExtrasSplitsTwoLibrariesWithoutADatabase)
         d.findChild<QCheckBox*>(u"ctl_%1"_s.arg(Res::IDC_IL_KLEIN))->setChecked(true);
         d.findChild<QPushButton*>(u"ctl_1"_s)->click();
         EXPECT_EQ(d.findChild<QLabel*>(u"ctl_%1"_s.arg(Res::IDC_IL_AKTION))->text(),
-            StringTable::load(Res::IDS_IL_FERTIG));
+            StringTable::load(Res::IDS_FERTIG));
         DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_2"_s));
     });
     pAktion->trigger();
