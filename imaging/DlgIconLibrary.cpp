@@ -15,6 +15,7 @@
 #include "ui/filedialogs/FileDialogs.h"
 #include "ui/work/LongOperationPump.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtGui/QKeyEvent>
@@ -322,5 +323,24 @@ bool CDlgIconLibrary::SchreibeSymbol(const QImage& symbol, const QString& strDat
         return false;
     GdiBitmap bitmap;
     bitmap.image = symbol;
-    return CUtilSpeichern::SaveImageQuiet(strDatei, &bitmap, nullptr, -1);
+    // The encoder of the extension, into memory; the file is then written plainly: the icon
+    // files are new output that a failed write can simply leave out, and the one-step replace
+    // with its disk sync would cost several times the work itself over thousands of small files.
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    CUtilSpeichern::Status status = CUtilSpeichern::Status::Ok;
+    if (!CUtilSpeichern::SaveImageToStream(
+            QFileInfo(strDatei).suffix(), puffer, bitmap, strDatei, &status, nullptr)
+        || status != CUtilSpeichern::Status::Ok)
+        return false;
+    QFile datei(strDatei);
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    if (datei.write(bytes) != bytes.size() || !datei.flush()) {
+        datei.close();
+        datei.remove();
+        return false;
+    }
+    return true;
 }
