@@ -23,6 +23,17 @@
 
 namespace {
 
+/// Runs `programm` and waits; its messages (wrestool names every NE resource whose length is
+/// counted in whole alignment units) are dropped.
+void ibLauf(const QString& programm, const QStringList& argumente)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(programm, argumente);
+    p.waitForFinished(-1);
+}
+
 constexpr int kBibliotheken = 100;
 constexpr int kIcons = 40;
 
@@ -92,13 +103,13 @@ void splitReference(benchmark::State& state)
         for (const QString& name : bibliotheken) {
             const QString ordner = ziel + u'/' + QFileInfo(name).completeBaseName();
             QDir().mkpath(ordner);
-            QProcess::execute(QStringLiteral("wrestool"),
+            ibLauf(QStringLiteral("wrestool"),
                 { QStringLiteral("-x"), QStringLiteral("-t"), QStringLiteral("14"), QStringLiteral("-o"),
                     ordner, ibQuelle() + u'/' + name });
             QStringList icos = QDir(ordner).entryList({ QStringLiteral("*.ico") }, QDir::Files);
             for (QString& ico : icos)
                 ico = ordner + u'/' + ico;
-            QProcess::execute(QStringLiteral("icotool"),
+            ibLauf(QStringLiteral("icotool"),
                 QStringList { QStringLiteral("-x"), QStringLiteral("-o"), ordner } + icos);
         }
     }
