@@ -112,8 +112,9 @@ QSize BildKopfGroesse(std::span<const std::uint8_t> bild, bool& bPng)
 
 int CIconBibliothek::Eintrag::Tiefe() const
 {
+    // Both come from the file: a product beyond any real depth counts as the deepest.
     if (nBits > 0)
-        return nBits * qMax(nPlanes, 1);
+        return int(qMin<qint64>(qint64(nBits) * qMax(nPlanes, 1), 64));
     if (nFarben == 0)
         return 8;
     int n = 1;

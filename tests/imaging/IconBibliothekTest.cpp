@@ -234,6 +234,11 @@ TEST(IconBibliothek, HostileHeadersAreRefused)
         EXPECT_EQ(bib.Anzahl(), 1);
         EXPECT_TRUE(bib.Symbol(0, 32).isNull());
     }
+    // A group entry's bit count and planes at their largest count as the deepest colour.
+    CIconBibliothek::Eintrag riesig;
+    riesig.nBits = 0xFFFF;
+    riesig.nPlanes = 0xFFFF;
+    EXPECT_EQ(riesig.Tiefe(), 64);
     // A file that is no module at all.
     CIconBibliothek bib;
     EXPECT_FALSE(bib.Lesen(QByteArray("MZ just text, no header")));
