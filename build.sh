@@ -22,7 +22,7 @@ PACKAGES=(
   mdbtools-dev fonts-dejavu-core fonts-liberation2
   libx11-dev libxfixes-dev
   xvfb xauth xdotool
-  imagemagick libimage-exiftool-perl libtiff-tools poppler-utils
+  imagemagick libimage-exiftool-perl libtiff-tools poppler-utils icoutils
   chromium-headless-shell
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev qt6-multimedia-dev pulseaudio pulseaudio-utils ffmpeg
   libmp3lame-dev
@@ -185,6 +185,7 @@ case "$cmd" in
     fuzz_smoke korvinax_fuzz_tob tob
     fuzz_smoke korvinax_fuzz_dbhtml dbhtml
     fuzz_smoke korvinax_fuzz_holvenar holvenar
+    fuzz_smoke korvinax_fuzz_iconbibliothek iconbibliothek
     drop_after_ci build-asan
     stage "Bauen der Tests mit Threads unter ThreadSanitizer (build-tsan/)"
     # GCC's ThreadSanitizer: clang's (14, and 16 too) fails its own check in the child when Qt starts a

@@ -19,6 +19,7 @@
 #include "imaging/DlgBildausschnitt.h"
 #include "imaging/DlgBildtext.h"
 #include "imaging/DlgFarbflaeche.h"
+#include "imaging/DlgIconLibrary.h"
 #include "resources/BefehlsIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
@@ -123,6 +124,13 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
     // with or without a database.
     befehle.SetzeDokumentDialog(Res::ID_FARBFLAECHEN, [this](QWidget* pParent) {
         CDlgFarbflaeche dlg(m_dienste, pParent);
+        dlg.exec();
+        return false;
+    });
+    // 32875 "Symbolbibliotheken (*.icl) zerlegen ...": icon libraries split into icon files; needs no
+    // database, the frame as parent.
+    befehle.SetzeDokumentDialog(Res::ID_ICL_ZERLEGEN, [](QWidget* pParent) {
+        CDlgIconLibrary dlg(pParent);
         dlg.exec();
         return false;
     });

@@ -461,5 +461,26 @@ constexpr int IDS_FF_ZU_KLEIN = 1342; // "Die Bildbreite oder die Bildhöhe sind
 constexpr int IDS_FF_PUNKT_INFO = 1343; // "Informationen für den Punkt %d"
 constexpr int IDS_FF_ZU_GROSS = 9913; // the size beyond what a picture may hold
 constexpr int IDS_FF_GANZE_ZAHL = 9914; // a size that is no whole number
+// "Zerlegen von Symbolbibliotheken in Symboldateien" (imaging/DlgIconLibrary, command 32875).
+constexpr int IDD_ICON_LIBRARY = 229;
+constexpr int IDC_IL_QUELLE = 2524; // the folder of the libraries
+constexpr int IDC_IL_QUELLE_WAEHLEN = 2525; // "..."
+constexpr int IDC_IL_UNTERVERZ_ICL = 2526; // "Mit Unterverzeichnissen"
+constexpr int IDC_IL_ZIEL = 2527; // the folder of the icon files
+constexpr int IDC_IL_ZIEL_WAEHLEN = 2528; // "..."
+constexpr int IDC_IL_UNTERVERZ_ICO = 2529; // one subfolder per library
+constexpr int IDC_IL_PROZENT = 2531; // "%d %%"
+constexpr int IDC_IL_GROSS = 2532; // "Große Symbole (32*32 Pixel)"
+constexpr int IDC_IL_KLEIN = 2533; // "Kleine Symbole (16*16 Pixel)"
+constexpr int IDC_IL_HINWEIS = 1310; // what icon libraries are
+constexpr int IDC_IL_AKTION = 1171; // the library being split, then 366 or 367
+constexpr int IDC_IL_PROGRESS = 1149;
+constexpr int IDS_IL_ZIEL_WAEHLEN = 334;
+constexpr int IDS_IL_QUELLE_WAEHLEN = 343;
+constexpr int IDS_IL_FEHLERLISTE = 344;
+constexpr int IDS_IL_KEINE_QUELLE = 364;
+constexpr int IDS_IL_KEIN_ZIEL = 365;
+constexpr int IDS_IL_NICHT_ALLE = 368;
+constexpr int IDS_IL_SYMBOL_FEHLER = 369;
 
 } // namespace Res

@@ -98,6 +98,7 @@ constexpr int ID_BB_FARBEN_REDUZIEREN = 32949; // the copy as a palette picture
 constexpr int ID_BB_MEHRERE_DREHEN = 32967; // the shown or marked pictures turned into new ones
 constexpr int ID_BB_SCHARFZEICHNEN = 32911; // the copy sharpened by radius and depth
 constexpr int ID_BB_ZERLEGEN = 32912; // the picture cut into tile files
+constexpr int ID_ICL_ZERLEGEN = 32875; // icon libraries split into icon files
 constexpr int ID_BB_ZUSAMMENSETZEN = 32952; // pictures composed into one
 constexpr int ID_FARBFLAECHEN = 32939; // a new picture from colour gradients ("Datei")
 

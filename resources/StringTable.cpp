@@ -191,6 +191,7 @@ constexpr Entry kStrings[] = {
     { 331, u"Bildgröße" },
     { 332, u"Bildanzahl" },
     { 333, u" " },
+    { 334, u"Zielverzeichnis für die Symboldateien (*.ico) auswählen" },
     { 335, u"Keine Bilder gefunden" },
     { 336, u"Die folgenden Dateien sind auf der Festplatte, stehen jedoch nicht mehr in der Korvinax." },
     { 337,
@@ -205,6 +206,8 @@ constexpr Entry kStrings[] = {
         u"Bildimport "
         u"kann deshalb sehr lange dauern.\nSoll der Vorgang abgebrochen werden ?" },
     { 342, u"Bild kann nicht angezeigt werden." },
+    { 343, u"Verzeichnis der Symbolbibliotheken (*.icl) auswählen" },
+    { 344, u"Folgende Symbole konnten nicht exportiert werden" },
     { 346,
         u"Wollen Sie die Datenbank '%s' wirklich löschen ?\n\nEs werden alle zu dieser Datenbank gehörenden "
         u"Dateien gelöscht.\nJedoch keine Bilder." },
@@ -227,8 +230,12 @@ constexpr Entry kStrings[] = {
     { 363,
         u"Bei der Bilddatei handelt es sich um eine Vektorgraphik (*.wmf, *.emf).\nDie ausgewählte Funktion "
         u"ist aber für Vektorgraphiken nicht möglich." },
+    { 364, u"Kein Verzeichnis der Symbolbibliotheken angegeben" },
+    { 365, u"Kein Verzeichnis der Symboldateien angegeben" },
     { 366, u"*** Die Aktion wurde abgebrochen ***" },
     { 367, u"*** Fertig ***" },
+    { 368, u"Nicht alle Symbole (Icons) konnten aus der Datei '%s' extrahiert werden." },
+    { 369, u"Fehler beim Extrahieren eines Symbols (Nummer=%d) aus der Datei '%s'" },
     { 370, u"Kein Zielverzeichnis angegeben" },
     { 374, u"Suche ist beendet.\nKein weiteres Bild gefunden." },
     { 375, u"Anzahl der modifizierten Bilder = %d" },

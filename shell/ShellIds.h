@@ -143,7 +143,6 @@ constexpr int ID_BB_KOMPRIMIERUNG = 32852;
 constexpr int ID_BB_EXTERN = 32877;
 
 // "&Extras"
-constexpr int ID_ICL_ZERLEGEN = 32875;
 constexpr int ID_DATEIFORMATE = 32876;
 
 // "&Hilfe"
