@@ -176,7 +176,7 @@ bool CSchnappschussSerie::WriteCacheRecord(const QImage& frame)
     const qint32 nHoehe = bgr.height();
     const qint32 nStride = qint32(bgr.bytesPerLine());
     const qsizetype n = BlockGroesse(nStride, nBreite, nHoehe);
-    // The rows' padding bytes are part of the block: they are written as zeros, never as
+    // The rows' padding bytes belong to the block: they are written as zeros, never as
     // whatever the picture's memory held.
     if (m_block.size() < n)
         m_block = QByteArray(n, Qt::Uninitialized);

@@ -41,14 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
 
-    // The content list: an entry found holds no "|", and a parsed version has four parts.
+    // The content list: an entry found holds no "|", and a parsed version has four numbers.
     const QString text = StoredText::decode(bytes);
     if (const std::optional<QString> version
         = Versionstest::SucheEintrag(text, QStringLiteral("Korvinax.zip"))) {
         if (version->contains(u'|'))
             std::abort();
-        std::array<quint32, 4> parts {};
-        Versionstest::ParseVersion(*version, parts);
+        std::array<quint32, 4> zahlen {};
+        Versionstest::ParseVersion(*version, zahlen);
     }
     const int nErgebnis
         = Versionstest::Auswerten(bytes, QStringLiteral("Korvinax.zip"), QStringLiteral("1,0,0,3"));

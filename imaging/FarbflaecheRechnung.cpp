@@ -14,7 +14,7 @@ struct FfTabellen
 {
     std::array<double, 256> linear {};
     std::array<double, 256> schwellen {}; // linear value where rounding moves up from v to v + 1
-    // The value at the start of each of kFaecher equal parts of 0..1: the search from there
+    // The value at the start of each of kFaecher equal slices of 0..1: the search from there
     // takes a step or two.
     static constexpr int kFaecher = 4096;
     std::array<quint8, kFaecher + 1> start {};
@@ -218,7 +218,7 @@ int CFarbflaecheRechnung::AusLinear(double dWert)
         return 0;
     if (dWert >= 1)
         return 255;
-    // Every value from the part's start on is at least the start's; count the thresholds passed.
+    // Every value from the slice's start on is at least the start's; count the thresholds passed.
     int v = t.start[size_t(dWert * FfTabellen::kFaecher)];
     while (dWert >= t.schwellen[size_t(v)])
         ++v;

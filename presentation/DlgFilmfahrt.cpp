@@ -51,7 +51,7 @@ inline constexpr SettingsKeys::TextKey Datei { Section, "Datei", "" };
 inline constexpr SettingsKeys::IntKey Interpolationsmode { Section, "Interpolationsmode", 0 };
 } // namespace FF
 
-/// The own film size's range: a ratio part of 0 cannot be fitted to, and larger films than
+/// The own film size's range: a ratio term of 0 cannot be fitted to, and larger films than
 /// this are more than any encoder here takes.
 constexpr int kFahrtMinFilm = 16;
 constexpr int kFahrtMaxFilm = 8192;
@@ -298,7 +298,7 @@ CDlgFilmfahrt::CDlgFilmfahrt(Anschluss anschluss, QWidget* pParent)
     connect(m_pErstellen, &QPushButton::clicked, this, &CDlgFilmfahrt::OnErstellen);
     connect(m_pAnzeigen, &QPushButton::clicked, this, &CDlgFilmfahrt::OnFilmAnzeigen);
     connect(m_pAbbrechen, &QPushButton::clicked, this, &CDlgFilmfahrt::reject);
-    // Tool tips: the second part of the string with a control's id.
+    // Tool tips: the string's text after its line break, by control id.
     CParamSeite::SetzeToolTips(this);
     Layout();
     Arbeiten(false);

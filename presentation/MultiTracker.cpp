@@ -157,7 +157,7 @@ bool CMultiTracker::RemoveTracker(int nKey)
 void CMultiTracker::Fit(int nHandle, CRect& rc) const
 {
     const int a = m_nRatioBreite, b = m_nRatioHoehe;
-    // A ratio with a part of 0 (never set, or a film size of 0) cannot be fitted to.
+    // A ratio with a term of 0 (never set, or a film size of 0) cannot be fitted to.
     if (a <= 0 || b <= 0)
         return;
     const CRect& g = m_rcBounds;

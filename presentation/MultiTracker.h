@@ -57,8 +57,8 @@ public:
     /// The rectangle every tracker stays in (window coordinates).
     void SetBoundsRect(const CRect& rect) { m_rcBounds = rect; }
     const CRect& GetBoundsRect() const { return m_rcBounds; }
-    /// Stores the ratio width:height and fits every tracker again. Both parts must be above 0;
-    /// with a part of 0 or below the fitting leaves rectangles as they are.
+    /// Stores the ratio width:height and fits every tracker again. Both terms must be above 0;
+    /// with a term of 0 or below the fitting leaves rectangles as they are.
     void SetRatio(int nBreite, int nHoehe);
 
     /// Adds the tracker of `nKey`, or gives the existing one `rect`; fits it (bottom-right

@@ -278,7 +278,7 @@ void CDlgBildvergleich::Nehmen(Stapel& stapel, const std::exception_ptr& fehler)
         return;
     }
     for (std::size_t i = 0; i < stapel.saetze.size() && i < stapel.raster.size(); ++i) {
-        // A picture without thumbnail or bitmap takes no part.
+        // A picture without thumbnail or bitmap is left out.
         if (stapel.raster[i].size() < 5)
             continue;
         RASTER_SATZ& satz = stapel.saetze[i];

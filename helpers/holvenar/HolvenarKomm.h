@@ -28,7 +28,7 @@
 namespace HolvenarKomm {
 
 enum Code : quint32 { CODE_COMMDATA = 1, CODE_HELFERPFAD = 2, CODE_SCHLIESSEN = 3 };
-/// Largest data part of a frame.
+/// Largest payload of a frame.
 inline constexpr int kMaxDaten = 4096;
 /// Size of the parameter block.
 inline constexpr int kBlockGroesse = 2364;

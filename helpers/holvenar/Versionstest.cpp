@@ -44,7 +44,7 @@ bool setztFort(QChar c)
 
 } // namespace
 
-bool ParseVersion(const QString& text, std::array<quint32, 4>& parts)
+bool ParseVersion(const QString& text, std::array<quint32, 4>& zahlen)
 {
     QStringView rest(text);
     for (int i = 0; i < 4; ++i) {
@@ -61,13 +61,13 @@ bool ParseVersion(const QString& text, std::array<quint32, 4>& parts)
             const std::optional<quint32> n = zahl(rest);
             if (!n)
                 return false;
-            parts[3] = *n;
+            zahlen[3] = *n;
             return true;
         }
         const std::optional<quint32> n = zahl(rest.left(nTrenner));
         if (!n)
             return false;
-        parts[i] = *n;
+        zahlen[i] = *n;
         rest = rest.mid(nTrenner + 1);
     }
     return true;

@@ -34,9 +34,9 @@ inline constexpr qint64 kMaxInhalt = qint64(1) << 20;
 /// The content list below the server's base address.
 inline constexpr char kInhalt[] = "software/inhalt.txt";
 
-/// Four parts from `text` (see above); false when it has fewer than four parts or a part that is
+/// Four numbers from `text` (see above); false when it has fewer than four numbers or a number that is
 /// not a plain decimal number up to 4294967295.
-bool ParseVersion(const QString& text, std::array<quint32, 4>& parts);
+bool ParseVersion(const QString& text, std::array<quint32, 4>& zahlen);
 
 /// The server's version text of `strModul` in the content list `strInhalt`: the text between the
 /// first two "|" after the first whole-name match; nullopt when there is none. `pnEnde` gets the

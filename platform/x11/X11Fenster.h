@@ -36,7 +36,7 @@ struct KindInfo
 {
     quint64 id = 0;
     QString text; ///< _NET_WM_NAME, else WM_NAME; at most 512 characters
-    QString klasse; ///< the class part of WM_CLASS; empty when unset
+    QString klasse; ///< the class name in WM_CLASS; empty when unset
 };
 
 /// The mouse pointer as the server draws it.

@@ -734,7 +734,7 @@ TEST_F(SchnappschussBereichTest, ASeriesOfAnAreaTakesLiveFrames)
     EXPECT_EQ(Inhalt(), (QStringList { u"Bild000001.bmp"_s, u"Bild000002.bmp"_s }));
     const QImage zweites(Datei(2));
     EXPECT_EQ(zweites.size(), QSize(202, 152));
-    // The test window lies at (200, 150): its green fills the lower right part of the area.
+    // The test window lies at (200, 150): its green fills the lower right of the area.
     EXPECT_EQ(zweites.pixelColor(150, 100).rgb(), kGruen.rgb());
 }
 

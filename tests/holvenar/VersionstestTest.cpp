@@ -15,7 +15,7 @@ TEST(ParseVersionTest, TakesFourPlainNumbersAndNothingElse)
     {
         const char* text;
         bool bOk;
-        std::array<quint32, 4> parts;
+        std::array<quint32, 4> zahlen;
     };
     const Fall faelle[] = {
         { "1.0.0.10", true, { 1, 0, 0, 10 } },
@@ -36,15 +36,15 @@ TEST(ParseVersionTest, TakesFourPlainNumbersAndNothingElse)
         { "0x10.0.0.0", false, {} },
     };
     for (const Fall& f : faelle) {
-        std::array<quint32, 4> parts {};
-        EXPECT_EQ(Versionstest::ParseVersion(QString::fromUtf8(f.text), parts), f.bOk) << f.text;
+        std::array<quint32, 4> zahlen {};
+        EXPECT_EQ(Versionstest::ParseVersion(QString::fromUtf8(f.text), zahlen), f.bOk) << f.text;
         if (f.bOk) {
-            EXPECT_EQ(parts, f.parts) << f.text;
+            EXPECT_EQ(zahlen, f.zahlen) << f.text;
         }
     }
 }
 
-TEST(VersionstestTest, ComparesPartsAsNumbersMostSignificantFirst)
+TEST(VersionstestTest, ComparesTheFourNumbersMostSignificantFirst)
 {
     struct Fall
     {
@@ -151,7 +151,7 @@ TEST(ServerAbfrageTest, AnswersOfTheServer)
         { "without a length", RohServer::http(200, liste, -1), Versionstest::NEUERE },
         { "equal", RohServer::http(200, "Korvinax.zip|1.0.0.3|"), Versionstest::KEINE_NEUERE },
         { "older", RohServer::http(200, "Korvinax.zip|1.0.0.2|"), Versionstest::KEINE_NEUERE },
-        { "three parts", RohServer::http(200, "Korvinax.zip|1.2.3|"), Versionstest::KEINE_NEUERE },
+        { "three numbers", RohServer::http(200, "Korvinax.zip|1.2.3|"), Versionstest::KEINE_NEUERE },
         { "negative", RohServer::http(200, "Korvinax.zip|-1.0.0.0|"), Versionstest::KEINE_NEUERE },
         { "longer name", RohServer::http(200, "AltKorvinax.zip|9.9.9.9|"), Versionstest::KEINE_NEUERE },
         { "empty list", RohServer::http(200, ""), Versionstest::KEINE_NEUERE },

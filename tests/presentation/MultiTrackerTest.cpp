@@ -107,7 +107,7 @@ TEST_F(MultiTrackerTest, SetPlaceAndRemoveReportEachChange)
     ohne.SetRatio(4, 3);
     ohne.SetTracker(1, CRect(0, 0, 40, 30), ColorRef(0));
     EXPECT_EQ(ohne.GetCount(), 0);
-    // A ratio part of 0 leaves rectangles alone instead of dividing by it.
+    // A ratio term of 0 leaves rectangles alone instead of dividing by it.
     m_tracker.SetRatio(0, 576);
     CRect r(10, 10, 60, 60);
     m_tracker.Fit(2, r);

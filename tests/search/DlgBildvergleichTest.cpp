@@ -424,7 +424,7 @@ TEST_F(DlgBildvergleichTest, IdenticalPicturesGroupAtEveryAccuracyAndStrangersEn
 TEST_F(DlgBildvergleichTest, PicturesWithoutThumbnailAreReadFromTheirFilesInBothSizes)
 {
     // Shown pictures of files without a held thumbnail: the thumbnail is made from the file in
-    // memory, or the full picture is read; a file that cannot be read takes no part.
+    // memory, or the full picture is read; a file that cannot be read is left out.
     std::mt19937 zufall(17);
     const QImage muster = ausZellen(15, zufallsZellen(15, zufall)).scaled(300, 300);
     const QImage anders = ausZellen(15, zufallsZellen(15, zufall)).scaled(300, 300);
