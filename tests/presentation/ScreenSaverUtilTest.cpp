@@ -222,6 +222,9 @@ TEST_F(ScreenSaverTest, OtherModesCloseTheWindowWithinASecondOfTheSaverStarting)
         const qint64 nStart = m_uhr.Jetzt();
         QPointer<CWndScreen> w = Oeffne(f.bDiaShow, 1, f.bKommando);
         if (f.bSignal) {
+            // A saver that has started also says so when asked: whether the signal or the next
+            // question reaches the guard first, the window closes at the check after it.
+            fakes.freedesktop.bAktiv = true;
             // Once a second proxy on the window's connection hears the signal, so has the guard.
             CScreenSaverDienst spion(QDBusConnection::sessionBus());
             QSignalSpy spy(&spion, &CScreenSaverDienst::ActiveChanged);
@@ -246,6 +249,30 @@ TEST_F(ScreenSaverTest, OtherModesCloseTheWindowWithinASecondOfTheSaverStarting)
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(w.isNull()) << f.name;
+    }
+}
+
+// The signal alone ends the window: GetActive keeps saying no, so only ActiveChanged can close
+// it, at the first check after the guard heard it. The checks come one by one while the bus
+// delivers, so a slow delivery costs checks, never the close.
+TEST_F(ScreenSaverTest, TheSignalAloneClosesTheWindowAtTheNextCheck)
+{
+    for (const bool bDiaShow : { true, false }) {
+        SchonerFakes fakes(true, false);
+        QPointer<CWndScreen> w = Oeffne(bDiaShow, 1);
+        m_uhr.Bis(m_uhr.Jetzt() + 2500);
+        ASSERT_TRUE(SchonerWarte([&] { return !fakes.freedesktop.log.isEmpty(); })) << bDiaShow;
+        QTest::qWait(50);
+        ASSERT_EQ(CWndScreen::Aktives(), w.data()) << bDiaShow << ": GetActive said no";
+        Q_EMIT fakes.freedesktop.ActiveChanged(true);
+        EXPECT_TRUE(SchonerWarte([&] {
+            m_uhr.Bis(m_uhr.Jetzt() + 1000);
+            return CWndScreen::Aktives() == nullptr;
+        })) << bDiaShow;
+        EXPECT_EQ(m_geschlossen.size(), 1) << bDiaShow << ": closed as by Esc";
+        EXPECT_TRUE(fakes.freedesktop.log.filter(u"Inhibit"_s).isEmpty()) << bDiaShow;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull()) << bDiaShow;
     }
 }
 
