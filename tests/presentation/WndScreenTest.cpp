@@ -720,6 +720,8 @@ TEST_F(DiaShowTest, EveryAllowedTransitionComesOnceBeforeAnyComesAgain)
 
 TEST_F(DiaShowTest, ALongShowHoldsAtMostTwoFullBitmaps)
 {
+    // What the show holds does not depend on the screen: a small one keeps the 200 transitions quick.
+    Monitore({ { u"HDMI-1"_s, QRect(0, 0, 320, 240), QRect(0, 0, 320, 240), true } });
     constexpr int kBilder = 200;
     for (int k = 0; k < kBilder; ++k)
         Neu({ 64, 48 }, QColor(k, 255 - k, 100));
