@@ -198,13 +198,14 @@ case "$cmd" in
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions="$PWD/tests/tsan.supp" \
       run_tests build-tsan -L tsan
     drop_after_ci build-tsan
-    # What a sanitizer's allocator cannot show: address-space limits and the C library's heap settings
-    # (those tests skip themselves under a sanitizer), here in the optimised build users run.
+    # What a sanitizer's allocator cannot show: address-space limits and the C library's heap settings.
+    # Those cases skip themselves under a sanitizer and run here, in the optimised build users run; the
+    # rest of the two programs ran above already.
     stage "Bauen der Kern- und Plattformtests ohne Sanitizer (build/)"
     configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVINAX_SHARDED_TESTS="$SHARDED"
     cmake --build build -j "$JOBS" --target korvinax_core_tests korvinax_platform_tests
-    stage "Kern- und Plattformtests ohne Sanitizer"
-    run_tests build -L "^korvinax_(core|platform)_tests\$"
+    stage "Tests ohne Sanitizer (Label ohne_sanitizer)"
+    run_tests build -L ohne_sanitizer
     stage ""
     ;;
   bench)
