@@ -47,6 +47,27 @@ struct FfMischfarbe
     double a = 0, r = 0, g = 0, b = 0;
 };
 
+/// A channel rounded to 0..255: as std::lround then clamped (half away from zero), without the
+/// library call in the pixel loops.
+inline int ffRunden(double v)
+{
+    return v <= 0 ? 0 : v >= 255 ? 255 : int(v + 0.5);
+}
+
+/// CFarbflaecheRechnung::AusLinear with the tables at hand, inlined in the pixel loops.
+inline int ffAusLinear(const FfTabellen& t, double dWert)
+{
+    if (!(dWert > 0))
+        return 0;
+    if (dWert >= 1)
+        return 255;
+    // Every value from the slice's start on is at least the start's; count the thresholds passed.
+    int v = t.start[size_t(dWert * FfTabellen::kFaecher)];
+    while (dWert >= t.schwellen[size_t(v)])
+        ++v;
+    return v;
+}
+
 FfMischfarbe ffZerlegen(Argb farbe, bool bGamma)
 {
     const QRgb c = farbe.value;
@@ -57,17 +78,15 @@ FfMischfarbe ffZerlegen(Argb farbe, bool bGamma)
         t.linear[size_t(qBlue(c))] };
 }
 
-QRgb ffZusammensetzen(const FfMischfarbe& m, bool bGamma)
+inline QRgb ffZusammensetzen(const FfMischfarbe& m, bool bGamma, const FfTabellen& t = ffTabellen())
 {
-    const int a = std::clamp(int(std::lround(m.a)), 0, 255);
+    const int a = ffRunden(m.a);
     if (!bGamma)
-        return qRgba(std::clamp(int(std::lround(m.r)), 0, 255), std::clamp(int(std::lround(m.g)), 0, 255),
-            std::clamp(int(std::lround(m.b)), 0, 255), a);
-    return qRgba(CFarbflaecheRechnung::AusLinear(m.r), CFarbflaecheRechnung::AusLinear(m.g),
-        CFarbflaecheRechnung::AusLinear(m.b), a);
+        return qRgba(ffRunden(m.r), ffRunden(m.g), ffRunden(m.b), a);
+    return qRgba(ffAusLinear(t, m.r), ffAusLinear(t, m.g), ffAusLinear(t, m.b), a);
 }
 
-FfMischfarbe ffMischen3(
+inline FfMischfarbe ffMischen3(
     const FfMischfarbe& c0, double w0, const FfMischfarbe& c1, double w1, const FfMischfarbe& c2, double w2)
 {
     return { c0.a * w0 + c1.a * w1 + c2.a * w2, c0.r * w0 + c1.r * w1 + c2.r * w2,
@@ -90,10 +109,11 @@ struct FfPixel
     }
 };
 
-void ffLegen(const FfPixel& pixel, int x, int y, QRgb farbe)
+inline void ffLegen(const FfPixel& pixel, int x, int y, QRgb farbe)
 {
     QRgb* zeile = reinterpret_cast<QRgb*>(pixel.bits + y * pixel.stride);
-    zeile[x] = CFarbflaecheRechnung::Ueber(farbe, zeile[x]);
+    // An opaque colour covers the pixel; only the others are mixed.
+    zeile[x] = qAlpha(farbe) == 255 ? farbe : CFarbflaecheRechnung::Ueber(farbe, zeile[x]);
 }
 
 /// Narrows [lo, hi] to where f0 + f1 * x >= 0 (with a small tolerance for shared edges).
@@ -213,16 +233,7 @@ double CFarbflaecheRechnung::Linear(int nWert)
 
 int CFarbflaecheRechnung::AusLinear(double dWert)
 {
-    const FfTabellen& t = ffTabellen();
-    if (!(dWert > 0))
-        return 0;
-    if (dWert >= 1)
-        return 255;
-    // Every value from the slice's start on is at least the start's; count the thresholds passed.
-    int v = t.start[size_t(dWert * FfTabellen::kFaecher)];
-    while (dWert >= t.schwellen[size_t(v)])
-        ++v;
-    return v;
+    return ffAusLinear(ffTabellen(), dWert);
 }
 
 QRgb CFarbflaecheRechnung::Ueber(QRgb oben, QRgb unten)
@@ -253,6 +264,7 @@ void CFarbflaecheRechnung::PfadVerlauf(QImage& bild, const QList<QPointF>& polyg
         rand.push_back(ffZerlegen(farben[i], bGamma));
     const int W = bild.width(), H = bild.height();
     const FfPixel pixel(bild);
+    const FfTabellen& t = ffTabellen();
     imaging::RunBands(H, kFfZeilenJeBand, 0, [&](int nVon, int nBis) {
         std::vector<char> fertig(static_cast<size_t>(W));
         for (int y = nVon; y < nBis; ++y) {
@@ -286,7 +298,7 @@ void CFarbflaecheRechnung::PfadVerlauf(QImage& bild, const QList<QPointF>& polyg
                     ffLegen(pixel, x, y,
                         ffZusammensetzen(
                             ffMischen3(cm, 1 - a - b, rand[size_t(i)], a, rand[size_t((i + 1) % n)], b),
-                            bGamma));
+                            bGamma, t));
                 }
             }
         }
@@ -303,6 +315,7 @@ void CFarbflaecheRechnung::KreisVerlauf(
     const QPointF w = mitte - kreisMitte;
     const double ww = w.x() * w.x() + w.y() * w.y() - radius * radius;
     const FfPixel pixel(bild);
+    const FfTabellen& t = ffTabellen();
     const int W = bild.width();
     imaging::RunBands(bild.height(), kFfZeilenJeBand, 0, [&](int nVon, int nBis) {
         for (int y = nVon; y < nBis; ++y) {
@@ -321,7 +334,7 @@ void CFarbflaecheRechnung::KreisVerlauf(
                     const double k = (-wv + std::sqrt(std::max(0.0, wv * wv - vv * ww))) / vv;
                     u = k > 0 ? std::clamp(1.0 / k, 0.0, 1.0) : 1.0;
                 }
-                ffLegen(pixel, x, y, ffZusammensetzen(ffMischen3(cm, 1 - u, cr, u, cr, 0), bGamma));
+                ffLegen(pixel, x, y, ffZusammensetzen(ffMischen3(cm, 1 - u, cr, u, cr, 0), bGamma, t));
             }
         }
     });
@@ -339,6 +352,7 @@ void CFarbflaecheRechnung::LinearVerlauf(QImage& bild, QPointF start, QPointF en
     for (qsizetype i = 0; i < n; ++i)
         c.push_back(ffZerlegen(farben[i], bGamma));
     const FfPixel pixel(bild);
+    const FfTabellen& tab = ffTabellen();
     const int W = bild.width();
     imaging::RunBands(bild.height(), kFfZeilenJeBand, 0, [&](int nVon, int nBis) {
         for (int y = nVon; y < nBis; ++y) {
@@ -357,7 +371,7 @@ void CFarbflaecheRechnung::LinearVerlauf(QImage& bild, QPointF start, QPointF en
                     const double f = breite > 0 ? (t - positionen[j]) / breite : 1.0;
                     m = ffMischen3(c[size_t(j)], 1 - f, c[size_t(j + 1)], f, c[size_t(j)], 0);
                 }
-                ffLegen(pixel, x, y, ffZusammensetzen(m, bGamma));
+                ffLegen(pixel, x, y, ffZusammensetzen(m, bGamma, tab));
             }
         }
     });
