@@ -12,6 +12,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImageReader>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
@@ -48,10 +49,6 @@ CDlgBBExtern::CDlgBBExtern(CBildArray* pListe, ImagingDienste dienste, QWidget* 
     setWindowTitle(u"Externe Bildbearbeitung"_s);
     const int nRechts = 722;
     const int nUnten = BaueBasisControls(QPoint(10, 8), QSize(340, 255), QPoint(nRechts, 28), 170, 0);
-    // Enter exports the copy.
-    if (auto* pExport = findChild<QPushButton*>(u"ctl_%1"_s.arg(Res::IDC_BB_EXPORT)))
-        pExport->setDefault(true);
-
     const int y = nUnten + 14;
     auto* pGruppe = new QGroupBox(u"Zwischenablage"_s, this);
     pGruppe->setGeometry(10, y, 696, 128);
@@ -86,6 +83,22 @@ void CDlgBBExtern::OnInitDialog()
     m_bAutoGelesen = true;
     m_pHolen->setEnabled(false);
     UpdateData(false);
+    // "Kopie exportieren ..." is the default button.
+    if (auto* pExport = findChild<QPushButton*>(u"ctl_%1"_s.arg(Res::IDC_BB_EXPORT)))
+        pExport->setDefault(true);
+}
+
+void CDlgBBExtern::keyPressEvent(QKeyEvent* event)
+{
+    // Enter exports the copy (the base's dialogs take Enter for nothing).
+    auto* pExport = findChild<QPushButton*>(u"ctl_%1"_s.arg(Res::IDC_BB_EXPORT));
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && pExport
+        && pExport->isEnabled()) {
+        event->accept();
+        pExport->click();
+        return;
+    }
+    CBasisBildbearbeitung::keyPressEvent(event);
 }
 
 bool CDlgBBExtern::UpdateData(bool bSpeichern)

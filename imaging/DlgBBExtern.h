@@ -63,6 +63,7 @@ public:
 protected:
     void OnInitDialog() override;
     void OnDestroy() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Kopieren(const QImage& bild);

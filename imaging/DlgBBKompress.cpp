@@ -18,6 +18,7 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryFile>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -72,7 +73,6 @@ CDlgBBKompress::CDlgBBKompress(CBildArray* pListe, ImagingDienste dienste, QWidg
     for (int nID : { Res::IDC_BB_ERSTES, Res::IDC_BB_VORHERIGES, Res::IDC_BB_NAECHSTES, Res::IDC_BB_LETZTES })
         delete findChild<QWidget*>(u"ctl_%1"_s.arg(nID));
     QPushButton* pAusfuehren = Knopf(Res::IDC_BB_AUSFUEHREN, u"Ausführen"_s, QRect(nRechts, 28, 170, 26));
-    pAusfuehren->setDefault(true);
     connect(pAusfuehren, &QPushButton::clicked, this, &CDlgBBKompress::OnAusfuehren);
 
     const int y = nUnten + 14;
@@ -148,6 +148,9 @@ void CDlgBBKompress::OnInitDialog()
         return;
     if (QWidget* p = findChild<QWidget*>(u"ctl_%1"_s.arg(Res::IDC_BB_QUALITAET)))
         p->hide();
+    // "Ausführen" is the default button: Enter encodes with the values shown.
+    if (auto* p = findChild<QPushButton*>(u"ctl_%1"_s.arg(Res::IDC_BB_AUSFUEHREN)))
+        p->setDefault(true);
     // The source file's size, when the file is there.
     m_pGroesseDatei->clear();
     if (m_pBild) {
@@ -339,6 +342,19 @@ void CDlgBBKompress::OnImport()
     datei.setAutoRemove(false);
     if (Dienste().panesAktualisieren)
         Dienste().panesAktualisieren();
+}
+
+void CDlgBBKompress::keyPressEvent(QKeyEvent* event)
+{
+    // Enter encodes (the base's dialogs take Enter for nothing).
+    auto* pAusfuehren = findChild<QPushButton*>(u"ctl_%1"_s.arg(Res::IDC_BB_AUSFUEHREN));
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && pAusfuehren
+        && pAusfuehren->isEnabled()) {
+        event->accept();
+        pAusfuehren->click();
+        return;
+    }
+    CBasisBildbearbeitung::keyPressEvent(event);
 }
 
 void CDlgBBKompress::OnDestroy()

@@ -64,6 +64,7 @@ public:
 protected:
     void OnInitDialog() override;
     void OnDestroy() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     /// Encodes the source with the dialog's values into memory and decodes the copy from it.

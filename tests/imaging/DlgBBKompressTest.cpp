@@ -120,6 +120,9 @@ TEST_F(DlgBBKompressTest, StartsWithTheSavedQualityAsJpegAndShowsBothSizes)
     emit dlg->Qualitaet().ReglerMsg(&dlg->Qualitaet());
     EXPECT_EQ(dlg->QualitaetText(), u"Bildqualität = Standard"_s);
     EXPECT_EQ(dlg->AnzahlKodierungen(), 1);
+    // Enter is "Ausführen".
+    QTest::keyClick(dlg.get(), Qt::Key_Return);
+    EXPECT_EQ(dlg->AnzahlKodierungen(), 2);
 }
 
 TEST_F(DlgBBKompressTest, EachTypeAndItsOptionsEncodeAsOutsideReadersSeeThem)
@@ -223,6 +226,7 @@ TEST_F(DlgBBKompressTest, TypeRadiosOnlyEnableTheirOptionsAndNothingEncodesWitho
     // Radios of the TIFF options and the slider change values only.
     klick(*dlg, Res::IDC_KP_TIEFE_2);
     klick(*dlg, Res::IDC_KP_KOMPRESSION_OHNE);
+    dlg->UpdateData(true);
     EXPECT_EQ(dlg->TiefeZeile(), 0);
     EXPECT_EQ(dlg->KompressionZeile(), 4);
     klick(*dlg, Res::IDC_KP_TYP_JPEG);

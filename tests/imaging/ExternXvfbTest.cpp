@@ -35,13 +35,25 @@ public:
 class ExternXvfbTest : public BildbearbeitungFixture
 {
 protected:
+    /// Smooth ramps, as JPEG keeps them well, and no two corners alike.
     static QImage muster(int w, int h)
     {
         QImage bild(w, h, QImage::Format_RGB32);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                bild.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, ((x / 10 + y / 10) % 2) * 220));
+                bild.setPixel(x, y, qRgb(x * 255 / (w - 1), y * 255 / (h - 1), (x + y) * 255 / (w + h - 2)));
         return bild;
+    }
+    static double mittlererFehler(const QImage& a, const QImage& b)
+    {
+        qint64 nSumme = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                nSumme += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+                    + std::abs(qBlue(p) - qBlue(q));
+            }
+        return double(nSumme) / (a.width() * a.height() * 3.0);
     }
     /// Runs `argumente` of xclip while this program's event loop serves the clipboard; its output.
     static QByteArray xclip(const QStringList& argumente)
@@ -95,14 +107,8 @@ TEST_F(ExternXvfbTest, XclipReadsTheCopyAndItsEditedPictureComesBackAndIsStored)
     QImage neu(m_dok.MakeBildPath(4, u"jpg"_s));
     ASSERT_EQ(neu.size(), bearbeitet.size());
     neu = neu.convertToFormat(QImage::Format_RGB32);
-    qint64 nSumme = 0;
-    for (int y = 0; y < neu.height(); ++y)
-        for (int x = 0; x < neu.width(); ++x) {
-            const QRgb a = neu.pixel(x, y), b = bearbeitet.pixel(x, y);
-            nSumme += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
-                + std::abs(qBlue(a) - qBlue(b));
-        }
-    EXPECT_LT(double(nSumme) / (neu.width() * neu.height() * 3.0), 4.0) << "within the JPEG's error";
+    EXPECT_LT(mittlererFehler(neu, bearbeitet), 3.0) << "within the JPEG's error";
+    EXPECT_GT(mittlererFehler(neu, quelle), 30.0) << "the edited picture, not the source";
     EXPECT_TRUE(m_feedback.shown.isEmpty());
 
     // Taking the clipboard back ends the editor.
