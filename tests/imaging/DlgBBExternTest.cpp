@@ -2,8 +2,9 @@
 // the dialog's own copy on the clipboard (however often the clipboard announces it) and an
 // emptied clipboard are no change, a picture of another owner is one (fetched at once with
 // "Auto", else only announced by 2540), PNG and BMP bytes are read, a picture beyond the load
-// budget is refused with message 450 and leaves the copy, and closing while waiting stops the
-// watch and stores "Auto". Other owners are played by the test putting data on the clipboard.
+// budget is refused with message 450 and leaves the copy, navigation makes the copy a fresh copy
+// of the new picture, and closing while waiting stops the watch and stores "Auto". Other owners
+// are played by the test putting data on the clipboard.
 
 #include "imaging/DlgBBExtern.h"
 #include "imaging/ImagingIds.h"
@@ -221,6 +222,25 @@ TEST_F(DlgBBExternTest, AnotherOwnersPictureIsFetchedOrAnnounced)
         klick(*dlg, Res::IDC_BB_RUECKSETZEN);
         EXPECT_EQ(kopie(*dlg), quelle);
     }
+}
+
+TEST_F(DlgBBExternTest, NavigationMakesTheCopyAFreshCopyOfTheNewPicture)
+{
+    const QImage erstes = quadranten(60, 40);
+    const QImage zweites = quadranten(30, 50).mirrored(true, false);
+    CBild* pErstes = neuesBild(u"a.png"_s, erstes);
+    neuesBild(u"b.png"_s, zweites);
+    auto dlg = extern_(pErstes);
+    ASSERT_TRUE(dlg);
+    dlg->SetAuto(true);
+    klick(*dlg, Res::IDC_EX_ORIGINAL_KOPIEREN);
+    fremdeDaten(u"image/png"_s, kodiert(quadranten(8, 8), "PNG"));
+    ticken();
+    ASSERT_EQ(kopie(*dlg).size(), QSize(8, 8));
+    klick(*dlg, Res::IDC_BB_NAECHSTES);
+    EXPECT_EQ(kopie(*dlg), zweites);
+    klick(*dlg, Res::IDC_BB_ERSTES);
+    EXPECT_EQ(kopie(*dlg), erstes);
 }
 
 TEST_F(DlgBBExternTest, ClosingWhileWaitingStopsTheWatchAndStoresAuto)
