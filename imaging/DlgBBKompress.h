@@ -8,8 +8,9 @@
 // The encoding runs only at the start, on "Rücksetzen" and on "Ausführen" (the default button):
 // a type radio enables its options, the slider changes the quality label, neither encodes.
 // "Import in Datenbank" stores the very bytes the copy was decoded from, under the type's
-// extension, so the new picture is what the dialog showed; the settings are not touched. No
-// temporary file is written. GUI thread only.
+// extension, so the new picture is what the dialog showed; the settings are not touched. (A
+// database that links its files takes the copy through the usual save dialog instead.) The
+// encoding writes no temporary file. GUI thread only.
 
 #include "imaging/BasisBildbearbeitung.h"
 
