@@ -21,7 +21,7 @@ PACKAGES=(
   libexiv2-dev exiv2 libgif-dev libimagequant-dev libjpeg-dev libtiff-dev libwmf-dev libemf2svg-dev qt6-svg-dev
   mdbtools-dev fonts-dejavu-core fonts-liberation2
   libx11-dev libxfixes-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool xclip
   imagemagick libimage-exiftool-perl libtiff-tools poppler-utils icoutils
   chromium-headless-shell
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev qt6-multimedia-dev pulseaudio pulseaudio-utils ffmpeg

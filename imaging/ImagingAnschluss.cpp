@@ -5,9 +5,11 @@
 #include "imaging/DlgBBBildtext.h"
 #include "imaging/DlgBBColorKey.h"
 #include "imaging/DlgBBDrehen.h"
+#include "imaging/DlgBBExtern.h"
 #include "imaging/DlgBBFarben.h"
 #include "imaging/DlgBBFarbenReduzieren.h"
 #include "imaging/DlgBBHellKontrast.h"
+#include "imaging/DlgBBKompress.h"
 #include "imaging/DlgBBManipulation.h"
 #include "imaging/DlgBBRoteAugen.h"
 #include "imaging/DlgBBRoteAugenNeu.h"
@@ -90,6 +92,17 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
     // 32812 "Transparenz ...": colour ranges replaced by a brush.
     befehle.SetzeBildDialog(Res::ID_BB_TRANSPARENZ, [this](CBild& bild, QWidget* pParent) {
         CDlgBBColorKey dlg(&m_liste, m_dienste, pParent);
+        Ausfuehren(dlg, bild);
+    });
+    // 32852 "Komprimierung ...": the picture encoded in memory and decoded again, no parent.
+    befehle.SetzeBildDialog(Res::ID_BB_KOMPRIMIERUNG, [this](CBild& bild, QWidget*) {
+        CDlgBBKompress dlg(&m_liste, m_dienste, nullptr);
+        Ausfuehren(dlg, bild);
+    });
+    // 32877 "Externe Bildbearbeitung ...": the picture edited in another program through the
+    // clipboard, no parent.
+    befehle.SetzeBildDialog(Res::ID_BB_EXTERN, [this](CBild& bild, QWidget*) {
+        CDlgBBExtern dlg(&m_liste, m_dienste, nullptr);
         Ausfuehren(dlg, bild);
     });
     // 32967 "Mehrere Bilder drehen ...": the shown or marked pictures turned into new pictures.

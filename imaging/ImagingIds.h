@@ -483,4 +483,30 @@ constexpr int IDS_IL_KEIN_ZIEL = 365;
 constexpr int IDS_IL_NICHT_ALLE = 368;
 constexpr int IDS_IL_SYMBOL_FEHLER = 369;
 
+// "Kompression" (198): the picture encoded in memory with a file type and its options, the copy
+// decoded again from those bytes.
+constexpr int IDD_BB_KOMPRESS = 198;
+constexpr int IDS_KONVERTIEREN_FEHLER = 362; // "Fehler beim Konvertieren"
+constexpr int IDC_KP_QUALITAET_TEXT = 1388; // "Bildqualität = %d"
+constexpr int IDC_KP_QUALITAET = 1439; // slider -1 .. 100
+constexpr int IDC_KP_QUALITAET_EDIT = 1305;
+constexpr int IDC_KP_GROESSE_DATEI = 1440; // the source file's size in bytes
+constexpr int IDC_KP_GROESSE_KODIERT = 1441; // the encoded size in bytes
+constexpr int IDC_KP_TYP_BMP = 1453; // the type radios 1453 .. 1457
+constexpr int IDC_KP_TYP_GIF = 1454;
+constexpr int IDC_KP_TYP_JPEG = 1455;
+constexpr int IDC_KP_TYP_PNG = 1456;
+constexpr int IDC_KP_TYP_TIFF = 1457;
+constexpr int IDC_KP_TIEFE_2 = 2508; // TIFF colour depth 2508 .. 2512
+constexpr int IDC_KP_TIEFE_32 = 2512;
+constexpr int IDC_KP_KOMPRESSION_LZW = 2513; // TIFF compression 2513 .. 2517
+constexpr int IDC_KP_KOMPRESSION_OHNE = 2517;
+
+// "Externe Bildbearbeitung" (231): the picture edited in another program through the clipboard.
+constexpr int IDD_BB_EXTERN = 231;
+constexpr int IDC_EX_ORIGINAL_KOPIEREN = 2539; // "Originalbild zur Zwischenablage kopieren"
+constexpr int IDC_EX_HOLEN = 2540; // "Bearbeitetes Bild von der Zwischenablage holen"
+constexpr int IDC_EX_AUTO = 2541; // "Bild automatisch von der Zwischenablage holen"
+constexpr int IDC_EX_KOPIE_KOPIEREN = 2542; // "Kopie zur Zwischenablage kopieren"
+
 } // namespace Res

@@ -227,6 +227,7 @@ constexpr Entry kStrings[] = {
         u"werden.\n\nSollen die Bildtexte modifiziert werden ?" },
     { 356, u"Fehler beim Update der Texte aus Sektion [%08d]" },
     { 357, u"Update der Texte aus Sektion [%08d] nicht möglich,\nweil Datenbankname oder Schlüssel fehlen." },
+    { 362, u"Fehler beim Konvertieren" },
     { 363,
         u"Bei der Bilddatei handelt es sich um eine Vektorgraphik (*.wmf, *.emf).\nDie ausgewählte Funktion "
         u"ist aber für Vektorgraphiken nicht möglich." },

@@ -138,10 +138,6 @@ constexpr int ID_VORHERIGES_BILD = 32784;
 constexpr int ID_NAECHSTES_BILD = 32785;
 constexpr int ID_LETZTES_BILD = 32786;
 
-// "Bildbearbeitun&g"
-constexpr int ID_BB_KOMPRIMIERUNG = 32852;
-constexpr int ID_BB_EXTERN = 32877;
-
 // "&Extras"
 constexpr int ID_DATEIFORMATE = 32876;
 

@@ -10,6 +10,7 @@
 #include "platform/gdi/GdiBitmap.h"
 #include "platform/wmf/WmfBild.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QColorSpace>
@@ -61,14 +62,18 @@ qint64 clampToInt(qint64 value)
 
 // ---- TIFF through libtiff ----
 
+bool isTiffHead(const QByteArray& head)
+{
+    return head == QByteArray("II*\0", 4) || head == QByteArray("MM\0*", 4) || head == QByteArray("II+\0", 4)
+        || head == QByteArray("MM\0+", 4);
+}
+
 bool isTiff(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = file.read(4);
-    return head == QByteArray("II*\0", 4) || head == QByteArray("MM\0*", 4) || head == QByteArray("II+\0", 4)
-        || head == QByteArray("MM\0+", 4);
+    return isTiffHead(file.read(4));
 }
 
 int ignoreTiffMessage(TIFF*, void*, const char*, const char*, va_list)
@@ -88,6 +93,73 @@ TiffPtr openTiff(const QString& path)
     TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreTiffMessage, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreTiffMessage, nullptr);
     TiffPtr tif(TIFFOpenExt(QFile::encodeName(path).constData(), "r", options));
+    TIFFOpenOptionsFree(options);
+    return tif;
+}
+
+/// Bytes in memory that libtiff reads as a file.
+struct TiffSpeicher
+{
+    const QByteArray* data;
+    qint64 pos = 0;
+};
+
+tmsize_t tiffSpeicherLesen(thandle_t handle, void* buf, tmsize_t size)
+{
+    auto* s = static_cast<TiffSpeicher*>(handle);
+    const qint64 n = qBound<qint64>(0, qint64(s->data->size()) - s->pos, qint64(size));
+    if (n > 0)
+        std::memcpy(buf, s->data->constData() + s->pos, size_t(n));
+    s->pos += n;
+    return tmsize_t(n);
+}
+
+tmsize_t tiffSpeicherSchreiben(thandle_t, void*, tmsize_t)
+{
+    return -1; // read only
+}
+
+toff_t tiffSpeicherSuchen(thandle_t handle, toff_t offset, int whence)
+{
+    auto* s = static_cast<TiffSpeicher*>(handle);
+    qint64 base = 0;
+    if (whence == SEEK_CUR)
+        base = s->pos;
+    else if (whence == SEEK_END)
+        base = s->data->size();
+    const qint64 target = base + qint64(offset);
+    if (target < 0)
+        return toff_t(-1);
+    s->pos = target;
+    return toff_t(target);
+}
+
+int tiffSpeicherSchliessen(thandle_t)
+{
+    return 0;
+}
+
+toff_t tiffSpeicherGroesse(thandle_t handle)
+{
+    return toff_t(static_cast<TiffSpeicher*>(handle)->data->size());
+}
+
+int tiffSpeicherMap(thandle_t, void**, toff_t*)
+{
+    return 0;
+}
+
+void tiffSpeicherUnmap(thandle_t, void*, toff_t) { }
+
+/// `speicher` opened as a TIFF file; it must outlive the result.
+TiffPtr openTiffSpeicher(TiffSpeicher& speicher)
+{
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreTiffMessage, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreTiffMessage, nullptr);
+    TiffPtr tif(TIFFClientOpenExt("memory", "rm", &speicher, tiffSpeicherLesen, tiffSpeicherSchreiben,
+        tiffSpeicherSuchen, tiffSpeicherSchliessen, tiffSpeicherGroesse, tiffSpeicherMap, tiffSpeicherUnmap,
+        options));
     TIFFOpenOptionsFree(options);
     return tif;
 }
@@ -957,6 +1029,41 @@ std::unique_ptr<GdiBitmap> CUtilBitmap::LoadBitmapFile(const QString& path)
     bitmap->properties = PropertyItems::read(path);
     bitmap->sourcePath = path;
     return bitmap;
+}
+
+QImage CUtilBitmap::LoadBitmapData(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    ensureAllocationLimit();
+    const auto imBudget = [](const QSize& size) {
+        return size.isValid() && qint64(size.width()) * size.height() <= kFullPixelBudget;
+    };
+    if (isTiffHead(bytes.left(4))) {
+        TiffSpeicher speicher { &bytes };
+        const TiffPtr tif = openTiffSpeicher(speicher);
+        if (!tif)
+            return {};
+        TiffLayout layout;
+        const DecodePlan plan = planTiff(tif.get(), bytes.size(), QSize(), &layout);
+        if (plan.way == DecodePlan::Way::Refused || !imBudget(plan.pictureSize)
+            || plan.peakBytes > kFullPixelBudget * 4 || tiffBlockCount(tif.get()) > kMaxTiffBlocks)
+            return {};
+        return readTiffFull(tif.get(), plan, layout);
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    configureReader(reader);
+    if (!reader.canRead())
+        return {};
+    // A header that tells no size is left to the allocation limit, as with files.
+    const QSize size = reader.size();
+    if (size.isValid() && !imBudget(size))
+        return {};
+    return reader.read();
 }
 
 QImage CUtilBitmap::LoadScaledImage(const QString& path, const QSize& size)

@@ -205,6 +205,11 @@ public:
     /// or pages, format name, path. Null when the file cannot be read, is damaged or is
     /// larger than the full-load budget (see above; the header decides before decoding).
     static std::unique_ptr<GdiBitmap> LoadBitmapFile(const QString& path);
+    /// Decodes the first picture of an encoded file held in memory (TIFF through libtiff,
+    /// the other formats through Qt's readers, the format taken from the content) under
+    /// the full-load budget: the header decides before anything is decoded. Null when the
+    /// bytes are no picture, are damaged or announce a picture beyond the budget.
+    static QImage LoadBitmapData(const QByteArray& bytes);
     /// Decodes `path` right at `size` within the thumbnail budget: a JPEG at the nearest
     /// eighth at or above it, a TIFF averaged row by row while it is read, then
     /// area-averaged to the size; other formats are decoded whole and scaled with the
