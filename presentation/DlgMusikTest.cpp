@@ -99,8 +99,9 @@ CDlgMusikTest::CDlgMusikTest(QStringList& dateien, Anschluss anschluss, QWidget*
     if (m_pListe->count() > 0)
         m_pListe->setCurrentRow(0);
     dateien.clear();
-    m_pListe->setMinimumWidth(std::min(m_nExtent, 640) + 24);
-    resize(std::min(m_nExtent, 640) + 60, 360);
+    // Wide enough for the paths (up to a point: beyond it the list scrolls) and for the format hint.
+    m_pListe->setMinimumWidth(std::clamp(m_nExtent + 24, 440, 680));
+    resize(minimumSizeHint().width(), 380);
 
     m_pStart->setEnabled(true);
     m_pStopp->setEnabled(false);

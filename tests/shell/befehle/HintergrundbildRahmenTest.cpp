@@ -1,8 +1,9 @@
 // "Bild unter dem Mauszeiger als Hintergrundbild" (32860) through the real main window, offscreen,
 // on a desktop that says it is GNOME, with GSettings on its keyfile backend in a private
 // configuration folder (never the user's desktop): the picture under the mouse, not the selected
-// one, becomes "Korvinax.bmp" beside the program INI and the keyfile's wallpaper; a square picture
-// asks how, one of the screen's proportions does not; an unknown desktop gets the message.
+// one, becomes "Korvinax.bmp" beside the program INI and the keyfile's wallpaper; a picture wider
+// than the screen asks how, one of the screen's proportions does not; an unknown desktop gets the
+// message.
 
 #include "core/list/BildArray.h"
 #include "core/record/Bild.h"
@@ -34,15 +35,18 @@ protected:
         return QSize(qRound(p->geometry().width() * p->devicePixelRatio()),
             qRound(p->geometry().height() * p->devicePixelRatio()));
     }
-    /// "Urlaub" with picture 1 of the screen's proportions and picture 2 square.
+    /// Picture 2 is twice as wide, for its height, as the screen.
+    static QSize Breit() { return QSize(Bildschirm().width() / 2, Bildschirm().height() / 4); }
+    /// "Urlaub" with picture 1 of the screen's proportions and picture 2 wider.
     void Urlaub()
     {
         const QSize schirm = Bildschirm();
-        const QSize groessen[] = { schirm / 2, QSize(300, 300) };
+        const QSize groessen[] = { schirm / 2, Breit() };
         const QString strPfad = datenbank(u"Bilder/Urlaub"_s, u"Urlaub"_s, 2, [&](int i, CBild& bild) {
             bild.SetBildSize(groessen[i - 1].width(), groessen[i - 1].height());
             bild.SetExtention(u"png");
         });
+        m_tmp.mkdir(u"Bilder/Urlaub/0000"_s);
         for (int i = 1; i <= 2; ++i) {
             QImage bild(groessen[i - 1], QImage::Format_RGB32);
             bild.fill(i == 1 ? Qt::darkBlue : Qt::darkRed);
@@ -85,8 +89,10 @@ TEST_F(HintergrundbildRahmenTest, ThePictureUnderTheMouseBecomesTheWallpaper)
             strFrage = d.windowTitle();
             auto* pRadio = d.findChild<QRadioButton*>(u"ctl_1281"_s);
             ASSERT_NE(pRadio, nullptr);
-            EXPECT_EQ(
-                pRadio->text(), u"Originalgröße (300 * 300) beibehalten, Bilder nebeneinander darstellen "_s);
+            EXPECT_EQ(pRadio->text(),
+                u"Originalgröße (%1 * %2) beibehalten, Bilder nebeneinander darstellen "_s
+                    .arg(Breit().width())
+                    .arg(Breit().height()));
             pRadio->click();
             DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_1"_s));
         });
@@ -97,9 +103,9 @@ TEST_F(HintergrundbildRahmenTest, ThePictureUnderTheMouseBecomesTheWallpaper)
     const QByteArray uri = QUrl::fromLocalFile(Bmp()).toString(QUrl::FullyEncoded).toUtf8();
     EXPECT_TRUE(Keyfile().contains("picture-uri='" + uri + "'")) << Keyfile().constData();
     EXPECT_TRUE(Keyfile().contains("picture-options='wallpaper'")) << Keyfile().constData();
-    EXPECT_EQ(QImageReader(Bmp()).size(), QSize(300, 300));
+    EXPECT_EQ(QImageReader(Bmp()).size(), Breit());
     EXPECT_EQ(QImageReader(Bmp()).format(), "bmp");
-    EXPECT_NEAR(QImage(Bmp()).pixelColor(150, 150).red(), QColor(Qt::darkRed).red(), 2);
+    EXPECT_NEAR(QImage(Bmp()).pixelColor(10, 10).red(), QColor(Qt::darkRed).red(), 2);
 
     // A picture of the screen's proportions is set at once, centred, at the screen's size.
     KontextAuf(0);
