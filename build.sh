@@ -27,6 +27,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev qt6-multimedia-dev pulseaudio pulseaudio-utils ffmpeg
   libmp3lame-dev
   dbus-daemon
+  libglib2.0-bin gsettings-desktop-schemas
   libhunspell-dev hunspell-de-de
   libsane1 libsane-dev
   libssl3

@@ -2,6 +2,7 @@
 
 #include "core/util/MusicFolders.h"
 #include "platform/ini/PrivateProfile.h"
+#include "presentation/DlgMusikTest.h"
 #include "presentation/PresentationIds.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -41,8 +42,6 @@ CParamMusik::CParamMusik(const ParamDienste& anschluss, QWidget* parent)
     m_pAlle = NeuerKnopf(Res::IDC_LISTE_ALLE, u"Alle"_s);
     m_pKeine = NeuerKnopf(Res::IDC_LISTE_KEINE, u"Keine"_s);
     m_pTest = NeuerKnopf(Res::IDC_MUSIK_TEST, u"Test ..."_s);
-    // The music test dialog belongs to the presentation code and is not there yet.
-    m_pTest->setEnabled(false);
 
     auto* gruppe = new QGroupBox(
         u"Verzeichnisse mit Audiodateien (nur die angekreuzten Verzeichnisse werden verwendet)"_s, this);
@@ -66,6 +65,7 @@ CParamMusik::CParamMusik(const ParamDienste& anschluss, QWidget* parent)
     connect(m_pRandom, &QCheckBox::clicked, this, &CParamMusik::Geaendert);
     connect(m_pNeu, &QPushButton::clicked, this, &CParamMusik::OnNeu);
     connect(m_pEntfernen, &QPushButton::clicked, this, &CParamMusik::OnEntfernen);
+    connect(m_pTest, &QPushButton::clicked, this, &CParamMusik::OnTest);
 }
 
 CParamMusik::~CParamMusik() = default;
@@ -144,6 +144,22 @@ void CParamMusik::OnEntfernen()
     delete m_pListe->takeItem(nSel);
     m_pListe->SetCurSel(m_pListe->count() > 0 ? 0 : -1);
     Geaendert();
+}
+
+void CParamMusik::OnTest()
+{
+    // The files of the folders ticked now, as the page shows them (not yet applied).
+    QStringList dateien;
+    for (int i = 0; i < m_pListe->count(); ++i) {
+        QString strOrdner;
+        bool bAngekreuzt = false;
+        if (m_pListe->GetItem(i, strOrdner, &bAngekreuzt) && bAngekreuzt)
+            AddAudioDateien(strOrdner, dateien, true);
+    }
+    if (dateien.isEmpty())
+        return;
+    CDlgMusikTest dlg(dateien, {}, this);
+    dlg.exec();
 }
 
 bool CParamMusik::OnApply()

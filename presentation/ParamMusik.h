@@ -8,7 +8,8 @@
 // stay here as the page's names for them (the check-list form of GetAudioVerzeichnisse is the
 // page's own); they only read the INI and the folders and may run on any thread.
 //
-// "Test ..." stays disabled until the music test dialog exists. The page: GUI thread only.
+// "Test ..." opens the audio-file test (CDlgMusikTest) with the ".wav" and ".mp3" files of the
+// folders ticked on the page, when there is at least one. The page: GUI thread only.
 
 #include "ui/param/ParamSeite.h"
 
@@ -53,6 +54,7 @@ protected:
 private:
     void OnNeu();
     void OnEntfernen();
+    void OnTest();
 
     CMyCheckListBox* m_pListe = nullptr;
     QCheckBox* m_pRandom = nullptr;

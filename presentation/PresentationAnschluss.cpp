@@ -4,6 +4,7 @@
 #include "presentation/DlgFilmanzeige.h"
 #include "presentation/DlgFilmerstellung.h"
 #include "presentation/DlgFilmfahrt.h"
+#include "presentation/DlgHintergrundbild.h"
 #include "presentation/DlgTestUeberblendung.h"
 #include "presentation/DlgVideokomprimierung.h"
 #include "presentation/ParamDiaShow.h"
@@ -176,6 +177,15 @@ std::unique_ptr<CPresentationBefehle> AttachPresentation(IRahmenDienste& rahmen,
     befehle.SetzeDokumentDialog(Res::ID_FILM_DIASHOW, [p, &rahmen](QWidget* pParent) {
         p->Filmerstellung(rahmen, pParent);
         return true;
+    });
+    // 32860: the picture under the mouse when the grid's context menu opened (the current
+    // picture's family would hand the selected one instead).
+    befehle.SetzeBefehl(Res::ID_MAUS_HINTERGRUNDBILD, [&rahmen] {
+        if (CBild* pBild = rahmen.KontextBild()) {
+            CDlgHintergrundbild dlg({}, rahmen.Rahmen());
+            dlg.m_pBild = pBild;
+            dlg.DoModal();
+        }
     });
     befehle.SetzeBildDialog(
         Res::ID_FILM_FILMFAHRT, [p](CBild& bild, QWidget* pParent) { p->Filmfahrt(bild, pParent); });

@@ -8,8 +8,9 @@
 // through CPresentationBefehle::Vollbild (hint 10 with "Vollbild" ticked) and the commands
 // "DiaShow" (32806) and "DiaShow (Start beim 1. markierten Bild)" (32932) open as a slide show;
 // the film makers "Filmerstellung (DiaShow)" (32930, the shown list) and "Filmerstellung
-// (Filmfahrt)" (32951, the current picture); its other commands attach here as they are built,
-// through `befehle`.
+// (Filmfahrt)" (32951, the current picture); "Bild unter dem Mauszeiger als Hintergrundbild"
+// (32860, the picture under the mouse, CDlgHintergrundbild); its other commands attach here as
+// they are built, through `befehle`.
 //
 // GUI thread only.
 

@@ -427,4 +427,34 @@ constexpr int IDC_BA_PAUSE = 3159;
 constexpr int IDC_BA_FORTSETZEN = 3160;
 constexpr int IDC_BA_EINSTELLUNG = 3158;
 
+// The wallpaper dialog "Hintergrundbild" (presentation/DlgHintergrundbild), command 32860 on the
+// picture under the mouse. The radios 1278 to 1282 are the ways 0 to 4 of building the bitmap.
+constexpr int IDD_HINTERGRUNDBILD = 206;
+constexpr int IDC_HB_VERSCHNITT = 1278; // cut to cover the screen (strings 360, 361)
+constexpr int IDC_HB_RAND = 1279; // fitted with a border (strings 358, 359)
+constexpr int IDC_HB_STRECKEN = 1280;
+constexpr int IDC_HB_ORIGINAL = 1281; // own size, tiled (string 373)
+constexpr int IDC_HB_OHNE = 1282;
+constexpr int IDC_HB_TITEL = 1310;
+constexpr int IDS_HB_RAND_LR = 358; // "Bild mit Rand rechts und links jeweils %d Pixel (%d %%)"
+constexpr int IDS_HB_RAND_OU = 359;
+constexpr int IDS_HB_VERSCHNITT_LR = 360;
+constexpr int IDS_HB_VERSCHNITT_OU = 361;
+constexpr int IDS_HB_ORIGINAL = 373; // "Originalgröße (%d * %d) beibehalten, ..."
+/// "Das Hintergrundbild konnte nicht gesetzt werden.\n%s" (the reason)
+constexpr int IDS_HB_NICHT_GESETZT = 9860;
+constexpr int IDS_HB_NICHT_UNTERSTUETZT = 9861; // the desktop offers no way to set it
+constexpr int IDS_HB_NICHT_LADBAR = 9862; // reasons of 9860: the picture (its path)
+constexpr int IDS_HB_NICHT_GESCHRIEBEN = 9863; // the bitmap file (its path)
+
+// The audio-file test "Test der ausgewählten Audiodateien" (presentation/DlgMusikTest), opened by
+// "Test ..." of the page "Audio".
+constexpr int IDD_MUSIK_TEST = 324;
+constexpr int IDC_MT_LISTE = 1075;
+constexpr int IDC_MT_FEHLER = 2848; // the last file that could not be played, in red
+constexpr int IDC_MT_START = 3129;
+constexpr int IDC_MT_STOPP = 3139;
+constexpr int IDC_MT_SEKUNDEN = 2692; // play time per file, 2 to 99
+constexpr int IDC_MT_HINWEIS = 1265; // the selected WAV file's format
+
 } // namespace Res

@@ -83,6 +83,8 @@ constexpr int ID_BILDDATEN = 32914; // the additional-data editor "Weitere Bildd
 constexpr int ID_FELDANSICHT = 32904; // "Vergrößerte Feldansicht ...", also on that editor's tool bar
 constexpr int ID_DIASHOW = 32806;
 constexpr int ID_DIASHOW_MARKIERT = 32932; // starts at the first selected picture
+// The context menu's "Bild unter dem Mauszeiger als Hintergrundbild"
+constexpr int ID_MAUS_HINTERGRUNDBILD = 32860;
 
 // "Bildbearbeitun&g"
 constexpr int ID_BB_FARBEN = 32811;

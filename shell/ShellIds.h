@@ -150,7 +150,6 @@ constexpr int ID_HOLVENAR_SUCHEN = 32968;
 // The context menu's commands on the picture under the mouse.
 constexpr int ID_MAUS_BILD_EXPORTIEREN = 32787;
 constexpr int ID_MAUS_BILD_KOPIEREN = 32835;
-constexpr int ID_MAUS_HINTERGRUNDBILD = 32860;
 constexpr int ID_AUSGEWAEHLTE_IMPORTIEREN = 32790;
 
 // Commands only the accelerators (and tool bar 1) send.

@@ -1031,6 +1031,11 @@ ITextImportAnschluss& CMainFrame::TextImportAnschluss()
     return *m_pDatenbankBefehle;
 }
 
+CBild* CMainFrame::KontextBild()
+{
+    return m_pBildView ? m_pBildView->GetKontextBild() : nullptr;
+}
+
 CBild* CMainFrame::GetAktuellesBild() const
 {
     if (m_pBildView && m_pBildView->GetModus() == CBildView::MODUS_EINZELBILD)

@@ -252,6 +252,7 @@ public:
     void AuswahlHinweis() override;
     CBild* AktuellesBild() override { return GetAktuellesBild(); }
     CBild* Einzelbild() override;
+    CBild* KontextBild() override;
     QList<const CBild*> MarkierteBilder() override;
     void AuswahlAnsEnde() override;
     void SetzePaneAnzahl(qsizetype n) override { SetAnzahlBilder(n); }

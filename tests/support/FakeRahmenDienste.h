@@ -15,6 +15,7 @@ public:
     std::function<void()> auswahlHinweis;
     std::function<CBild*()> aktuellesBild;
     std::function<CBild*()> einzelbild;
+    std::function<CBild*()> kontextBild;
     std::function<QList<const CBild*>()> markierteBilder;
     std::function<void()> auswahlAnsEnde;
     std::function<void(qsizetype)> paneAnzahl;
@@ -36,6 +37,7 @@ public:
     void AuswahlHinweis() override { rufe(auswahlHinweis); }
     CBild* AktuellesBild() override { return aktuellesBild ? aktuellesBild() : nullptr; }
     CBild* Einzelbild() override { return einzelbild ? einzelbild() : nullptr; }
+    CBild* KontextBild() override { return kontextBild ? kontextBild() : nullptr; }
     QList<const CBild*> MarkierteBilder() override
     {
         return markierteBilder ? markierteBilder() : QList<const CBild*>();

@@ -36,6 +36,9 @@ public:
     virtual CBild* AktuellesBild() = 0;
     /// The picture the picture view holds (shown alone, or last shown alone), or null.
     virtual CBild* Einzelbild() = 0;
+    /// The picture under the mouse when the grid's context menu last opened, or null (also
+    /// when it is no longer in the shown list).
+    virtual CBild* KontextBild() { return nullptr; }
     /// The selected pictures of the shown list, in list order.
     virtual QList<const CBild*> MarkierteBilder() = 0;
     /// Moves the grid's selection to the last picture of the shown list.

@@ -855,7 +855,7 @@ TEST_F(Rahmen, EveryRowAFeatureLibraryOwnsHasAHandlerOnceAttached)
         { BefehlsBesitzer::Admin, {} },
         { BefehlsBesitzer::Imaging, { 32876 } },
         { BefehlsBesitzer::Export, {} },
-        { BefehlsBesitzer::Presentation, { 32860 } },
+        { BefehlsBesitzer::Presentation, {} },
         { BefehlsBesitzer::Search, {} },
     };
     for (const Bibliothek& b : bibliotheken) {

@@ -25,12 +25,15 @@
 #include "ui/pinsel/DlgPinsel.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QTabWidget>
@@ -160,13 +163,16 @@ TEST_F(ParamSeitenTest, TheFourPagesAsTheUserSeesThem)
         EXPECT_TRUE(SaveScreenshot(*sheet, QString::fromLatin1(s.name))) << s.name;
     }
     // The buttons whose dialogs are not there are disabled.
-    for (const auto& [nSeite, nKnopf] :
-        { std::pair { CParam::SEITE_DIASHOW, 3161 }, { CParam::SEITE_DIASHOW, 2950 },
-            { CParam::SEITE_DIASHOW, 2920 }, { CParam::SEITE_MUSIK, 2808 } }) {
+    for (const auto& [nSeite, nKnopf] : { std::pair { CParam::SEITE_DIASHOW, 3161 },
+             { CParam::SEITE_DIASHOW, 2950 }, { CParam::SEITE_DIASHOW, 2920 } }) {
         auto* p = sheet->Seite(nSeite)->findChild<QPushButton*>(u"ctl_%1"_s.arg(nKnopf));
         ASSERT_NE(p, nullptr) << nKnopf;
         EXPECT_FALSE(p->isEnabled()) << nKnopf;
     }
+    // The audio-file test is there: "Test ..." of "Audio".
+    auto* pTest = sheet->Seite(CParam::SEITE_MUSIK)->findChild<QPushButton*>(u"ctl_2808"_s);
+    ASSERT_NE(pTest, nullptr);
+    EXPECT_TRUE(pTest->isEnabled());
     // The brush dialog is there: "Hintergrundfarbe ..." of "Vollbild" opens it.
     auto* pHintergrund = sheet->Seite(CParam::SEITE_VOLLBILD)->findChild<QPushButton*>(u"ctl_1289"_s);
     ASSERT_NE(pHintergrund, nullptr);
@@ -542,6 +548,49 @@ TEST_F(ParamSeitenTest, AudioNewFolderAddsAFolderOnlyOnce)
             EXPECT_EQ(p->Liste()->GetCurSel(), 1) << f.name;
         }
     }
+}
+
+TEST_F(ParamSeitenTest, AudioTestOpensWithTheAudioFilesOfTheTickedFolders)
+{
+    const QString strJa = m_pTmp->mkdir(u"Musik/Ja"_s);
+    const QString strNein = m_pTmp->mkdir(u"Musik/Nein"_s);
+    const QString strStill = m_pTmp->mkdir(u"Musik/Still"_s);
+    for (const QString& name :
+        { u"Ja/b.mp3"_s, u"Ja/A.WAV"_s, u"Ja/text.txt"_s, u"Nein/c.wav"_s, u"Still/bild.jpg"_s })
+        m_pTmp->write(u"Musik/"_s + name, "x");
+    schreibeIni(u"[Sound]\r\nPathCount=3\r\nPath0=%1|1\r\nPath1=%2|0\r\nPath2=%3|1\r\n"_s
+                    .arg(strJa, strNein, strStill)
+                    .toUtf8());
+    auto sheet = oeffne(CParam::SEITE_MUSIK);
+    CParamMusik* p = musik(*sheet);
+    QStringList liste;
+    {
+        DialogSchritte schritte;
+        schritte.Bei<QDialog>("Test der Audiodateien", [&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), u"Test der ausgewählten Audiodateien"_s);
+            auto* pListe = d.findChild<QListWidget*>(u"ctl_1075"_s);
+            ASSERT_NE(pListe, nullptr);
+            for (int i = 0; i < pListe->count(); ++i)
+                liste.append(pListe->item(i)->text());
+            DialogSchritte::Druecken(d.findChild<QPushButton*>(u"ctl_2"_s));
+        });
+        p->TestKnopf()->click();
+        EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
+    }
+    EXPECT_EQ(liste, (QStringList { strJa + u"/A.WAV"_s, strJa + u"/b.mp3"_s }));
+
+    // The page's ticks count, not yet applied: only the folder without audio files is ticked now.
+    p->Liste()->SetCheck(0, false);
+    bool bGeoeffnet = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* pDlg = QApplication::activeModalWidget()) {
+            bGeoeffnet = true;
+            pDlg->close();
+        }
+    });
+    p->TestKnopf()->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bGeoeffnet);
 }
 
 // ---- Vollbild ----
