@@ -854,10 +854,10 @@ void CDlgSchnappschuss::FinderStart()
         return;
     }
     if (!m_pGriff) {
-        m_pGriff = m_dienste.griff ? m_dienste.griff() : std::make_unique<CX11Griff>();
-        connect(m_pGriff.get(), &CX11Griff::Bewegt, this, &CDlgSchnappschuss::FinderBewegt);
-        connect(m_pGriff.get(), &CX11Griff::Losgelassen, this, &CDlgSchnappschuss::FinderLosgelassen);
-        connect(m_pGriff.get(), &CX11Griff::Taste, this, &CDlgSchnappschuss::FinderTaste);
+        m_pGriff = m_dienste.griff ? m_dienste.griff() : std::make_unique<X11Griff>();
+        connect(m_pGriff.get(), &X11Griff::Bewegt, this, &CDlgSchnappschuss::FinderBewegt);
+        connect(m_pGriff.get(), &X11Griff::Losgelassen, this, &CDlgSchnappschuss::FinderLosgelassen);
+        connect(m_pGriff.get(), &X11Griff::Taste, this, &CDlgSchnappschuss::FinderTaste);
     }
     m_nMarkiert = 0;
     m_rectMarkiert = QRect();

@@ -14,7 +14,7 @@
 // and starts nothing. A single control comes from the control list ("Optionen...",
 // CDlgSchnappschussOptionen), an area from the frozen screen (CWndSchnappschuss), or the window
 // under the finder tool (CWndSuchwerkzeug): a press on it hides the program's windows and grabs
-// pointer and keyboard (CX11Griff); moves highlight the window the finder picks, the release makes
+// pointer and keyboard (X11Griff); moves highlight the window the finder picks, the release makes
 // it the target and starts at once, Esc ends the drag and brings the windows back. The keys come
 // through the keyboard grab, so the main window needs to pass none on.
 //
@@ -33,7 +33,7 @@
 
 class CBild;
 class CWndSuchwerkzeug;
-class CX11Griff;
+class X11Griff;
 class CDlgSchnappschussOptionen;
 class CMyQualityButton;
 class QButtonGroup;
@@ -65,7 +65,7 @@ struct SchnappschussDienste
     /// The folder browser ("..."); empty: the program's folder dialog.
     std::function<QString(QWidget* pParent, const QString& strTitel, const QString& strStart)> ordnerWahl;
     /// The finder's grab and picking; empty: the X11 one (tests put a fake here).
-    std::function<std::unique_ptr<CX11Griff>()> griff;
+    std::function<std::unique_ptr<X11Griff>()> griff;
 };
 
 class CDlgSchnappschuss : public QDialog
@@ -242,7 +242,7 @@ private:
     CBlitzRahmen m_blitz;
 
     // The finder drag.
-    std::unique_ptr<CX11Griff> m_pGriff;
+    std::unique_ptr<X11Griff> m_pGriff;
     bool m_bSuche = false;
     quint64 m_nMarkiert = 0;
     QRect m_rectMarkiert;

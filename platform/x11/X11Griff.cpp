@@ -62,7 +62,7 @@ void QtGriffLoesen(QWindow* fenster)
 
 } // namespace
 
-struct CX11Griff::Verbindung
+struct X11Griff::Verbindung
 {
     Display* d = nullptr;
     Cursor zeiger = 0;
@@ -71,17 +71,17 @@ struct CX11Griff::Verbindung
     QTimer timer;
 };
 
-CX11Griff::CX11Griff(QObject* parent)
+X11Griff::X11Griff(QObject* parent)
     : QObject(parent)
 {
 }
 
-CX11Griff::~CX11Griff()
+X11Griff::~X11Griff()
 {
-    CX11Griff::Loslassen();
+    X11Griff::Loslassen();
 }
 
-bool CX11Griff::Fangen(QWindow* fenster, const QImage& zeiger, QPoint hotspot)
+bool X11Griff::Fangen(QWindow* fenster, const QImage& zeiger, QPoint hotspot)
 {
     Loslassen();
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -123,15 +123,15 @@ bool CX11Griff::Fangen(QWindow* fenster, const QImage& zeiger, QPoint hotspot)
         return false;
     }
     p->melder = std::make_unique<QSocketNotifier>(ConnectionNumber(d), QSocketNotifier::Read);
-    connect(p->melder.get(), &QSocketNotifier::activated, this, &CX11Griff::Lesen);
+    connect(p->melder.get(), &QSocketNotifier::activated, this, &X11Griff::Lesen);
     p->timer.setInterval(kLeseMs);
-    connect(&p->timer, &QTimer::timeout, this, &CX11Griff::Lesen);
+    connect(&p->timer, &QTimer::timeout, this, &X11Griff::Lesen);
     p->timer.start();
     m_p = std::move(p);
     return true;
 }
 
-void CX11Griff::Loslassen()
+void X11Griff::Loslassen()
 {
     if (!m_p)
         return;
@@ -148,12 +148,12 @@ void CX11Griff::Loslassen()
     XSetErrorHandler(p->alterHandler);
 }
 
-bool CX11Griff::Gefangen() const
+bool X11Griff::Gefangen() const
 {
     return m_p != nullptr;
 }
 
-void CX11Griff::Lesen()
+void X11Griff::Lesen()
 {
     // Moves are many: only the last of a batch counts. A release or a key ends the batch, as the
     // receiver may let the grab go.
@@ -181,39 +181,39 @@ void CX11Griff::Lesen()
 
 #else // without libX11: no grab
 
-struct CX11Griff::Verbindung
+struct X11Griff::Verbindung
 {
 };
 
-CX11Griff::CX11Griff(QObject* parent)
+X11Griff::X11Griff(QObject* parent)
     : QObject(parent)
 {
 }
 
-CX11Griff::~CX11Griff() = default;
+X11Griff::~X11Griff() = default;
 
-bool CX11Griff::Fangen(QWindow*, const QImage&, QPoint)
+bool X11Griff::Fangen(QWindow*, const QImage&, QPoint)
 {
     return false;
 }
 
-void CX11Griff::Loslassen() { }
+void X11Griff::Loslassen() { }
 
-bool CX11Griff::Gefangen() const
+bool X11Griff::Gefangen() const
 {
     return false;
 }
 
-void CX11Griff::Lesen() { }
+void X11Griff::Lesen() { }
 
 #endif
 
-quint64 CX11Griff::FensterUnter(QPoint punkt, const QSet<quint64>& eigene)
+quint64 X11Griff::FensterUnter(QPoint punkt, const QSet<quint64>& eigene)
 {
     return X11Fenster::fensterUnter(punkt, eigene).value_or(0);
 }
 
-std::optional<QRect> CX11Griff::Rechteck(quint64 id)
+std::optional<QRect> X11Griff::Rechteck(quint64 id)
 {
     return X11Fenster::rahmenRechteck(id);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// CX11Griff: the pointer and keyboard grab of the capture's finder drag on an X11 display. While it
+// X11Griff: the pointer and keyboard grab of the capture's finder drag on an X11 display. While it
 // holds them, every move, the release of the left button and every key of the whole display come to
 // this program, whichever window lies under the pointer, and the pointer shows the finder's image.
 //
@@ -22,13 +22,13 @@
 
 class QWindow;
 
-class CX11Griff : public QObject
+class X11Griff : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit CX11Griff(QObject* parent = nullptr);
-    ~CX11Griff() override;
+    explicit X11Griff(QObject* parent = nullptr);
+    ~X11Griff() override;
 
     /// Grabs pointer and keyboard with `zeiger` as the pointer's image (`hotspot` inside it). The
     /// press that began the drag left Qt's own grab on `fenster`: it is dropped first. False when

@@ -180,7 +180,7 @@ TEST_F(DlgSchnappschussTest, WithoutX11TheSettingsAreWrittenAndNothingStarts)
 
 // The finder's grab as a test sets it up: the windows it reports under a point, what it was asked
 // to grab, and the events a test sends as the user's pointer and keys.
-class FakeGriff : public CX11Griff
+class FakeGriff : public X11Griff
 {
 public:
     struct Fenster
