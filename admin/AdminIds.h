@@ -418,5 +418,7 @@ constexpr int IDS_SNAP_FENSTERTEXT = 638;
 constexpr int IDS_SNAP_FENSTERKLASSE = 639;
 /// "Das Fenster hat keine eigenen Unterfenster ..." (the empty control list)
 constexpr int IDS_SNAP_KEINE_CONTROLS = 9972;
+/// "Das gewählte Fenster ist nicht mehr vorhanden. ..." (a target that vanished before the start)
+constexpr int IDS_SNAP_FENSTER_WEG = 9925;
 
 } // namespace Res

@@ -3,10 +3,12 @@
 #include "admin/AdminIds.h"
 #include "admin/DlgSchnappschussOptionen.h"
 #include "admin/WndSchnappschuss.h"
+#include "admin/WndSuchwerkzeug.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "platform/x11/X11Fenster.h"
+#include "platform/x11/X11Griff.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/UiIds.h"
@@ -121,6 +123,12 @@ CDlgSchnappschuss::CDlgSchnappschuss(QWidget* parent, Dienste dienste)
     m_pVerzTime = Zahlfeld(Res::IDC_SNAP_VERZTIME, 10000, ziel);
     m_pSuchwerkzeug = new QGroupBox(u"Suchwerkzeug"_s, ziel);
     m_pSuchwerkzeug->setObjectName(Ctl(Res::IDC_SNAP_SUCHWERKZEUG_GRUPPE));
+    m_pSuchwerkzeugBild = new CWndSuchwerkzeug(m_pSuchwerkzeug);
+    m_pSuchwerkzeugBild->setObjectName(Ctl(Res::IDC_SNAP_SUCHWERKZEUG));
+    auto* suchLayout = new QHBoxLayout(m_pSuchwerkzeug);
+    suchLayout->addWidget(m_pSuchwerkzeugBild);
+    suchLayout->addStretch(1);
+    connect(m_pSuchwerkzeugBild, &CWndSuchwerkzeug::Gedrueckt, this, &CDlgSchnappschuss::FinderStart);
     auto* zielLayout = new QGridLayout(ziel);
     zielLayout->addWidget(m_pFenster, 0, 0, 1, 2);
     zielLayout->addWidget(m_pAktualisieren, 0, 2);
@@ -281,6 +289,7 @@ CDlgSchnappschuss::~CDlgSchnappschuss()
 
 void CDlgSchnappschuss::Aufraeumen()
 {
+    FinderEnde();
     if (m_pBereichFenster)
         m_pBereichFenster->close();
     // Closing ends a capture that still runs: no more frames, the windows back, the cache
@@ -407,9 +416,6 @@ void CDlgSchnappschuss::FillWindowList()
     neu(StringTable::format(Res::IDS_SNAP_GESAMTER_BILDSCHIRM), ART_BILDSCHIRM, 0);
     neu(StringTable::format(Res::IDS_SNAP_BEREICH), ART_BEREICH, 0);
     neu(StringTable::format(Res::IDS_SNAP_SUCHWERKZEUG), ART_SUCHWERKZEUG, 0);
-    // The finder is not built yet.
-    if (auto* modell = qobject_cast<QStandardItemModel*>(m_pFenster->model()))
-        modell->item(2)->setEnabled(false);
 
     // Our own windows never: by process and by the ids Qt gave them.
     QSet<quint64> eigene;
@@ -541,6 +547,23 @@ bool CDlgSchnappschuss::StartCapture()
         return false;
     }
 
+    const Eintrag eintrag = EintragAn(nIndex);
+    if (!m_nControl && eintrag.nArt == ART_SUCHWERKZEUG)
+        return false;
+    // A chosen control stays the target of every start, whatever entry is selected.
+    const quint64 nZiel = m_nControl ? m_nControl : eintrag.nArt == ART_FENSTER ? eintrag.id : 0;
+    std::optional<QRect> rectZiel;
+    if (nZiel) {
+        // A window that vanished since it was chosen is no target: nothing is captured.
+        rectZiel = X11Fenster::rahmenRechteck(nZiel);
+        if (!rectZiel) {
+            if (nZiel == m_nControl)
+                m_nControl = 0;
+            ProgMessageBox(CRueckmeldung::ART_AUSRUFEZEICHEN, Res::IDS_SNAP_FENSTER_WEG);
+            return false;
+        }
+    }
+
     QString strVerzeichnis = m_pVerzeichnis->text().trimmed();
     if (bSerie) {
         if (strVerzeichnis.isEmpty()) {
@@ -561,24 +584,14 @@ bool CDlgSchnappschuss::StartCapture()
             return false;
     }
 
-    const Eintrag eintrag = EintragAn(nIndex);
-    if (!m_nControl && eintrag.nArt == ART_SUCHWERKZEUG)
-        return false;
     // An area is drawn on the frozen screen once our windows are out of the way.
     m_bBereich = !m_nControl && eintrag.nArt == ART_BEREICH;
     m_eingefroren = QImage();
     m_nVerzTime = nVerzTime;
     QScreen* pScreen = QGuiApplication::primaryScreen();
     const QRect bildschirm = pScreen ? pScreen->geometry() : QRect();
-    // A chosen control stays the target of every start, whatever entry is selected.
-    m_nZiel = m_nControl ? m_nControl : eintrag.nArt == ART_FENSTER ? eintrag.id : 0;
-    m_rectStart = bildschirm;
-    if (m_nZiel) {
-        if (const std::optional<QRect> r = X11Fenster::rahmenRechteck(m_nZiel))
-            m_rectStart = *r;
-        else
-            m_nZiel = 0;
-    }
+    m_nZiel = nZiel;
+    m_rectStart = rectZiel.value_or(bildschirm);
     m_nNochZuNehmen = bSerie ? nMaxBildanz : 1;
     m_nZaehler = 1;
     m_nQualitaet = CIniFile::GetProgramInt(SK::Write::BitmapQuality);
@@ -602,7 +615,8 @@ bool CDlgSchnappschuss::StartCapture()
         pRahmen->showMinimized();
     }
     m_nGewartet = 0;
-    m_timer.start(nVerzTime);
+    // The finder's release starts at once: its drag has put our windows out of the way.
+    m_timer.start(m_nControl && eintrag.nArt == ART_SUCHWERKZEUG ? 1 : nVerzTime);
     return true;
 }
 
@@ -610,7 +624,7 @@ void CDlgSchnappschuss::Verstecken()
 {
     m_versteckt.clear();
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !m_blitz.Balken().contains(w)) {
+        if (w->isVisible() && !m_blitz.Balken().contains(w) && !m_finderRahmen.Balken().contains(w)) {
             m_versteckt.append(w);
             w->hide();
         }
@@ -829,4 +843,96 @@ void CDlgSchnappschuss::ShowStatistik()
                 : int(m_serie.CacheDatensaetze() + m_serie.MemoryFrames()));
     const qint64 nMittel = nDateien < 2 ? 0 : (m_nEndTick - m_nStartTick) / (nDateien - 1);
     m_pStatistik->setText(StringTable::format(Res::IDS_SNAP_STATISTIK, { nDateien, int(nMittel) }));
+}
+
+void CDlgSchnappschuss::FinderStart()
+{
+    if (m_bSuche || m_bLaeuft || EintragAn(m_pFenster->currentIndex()).nArt != ART_SUCHWERKZEUG)
+        return;
+    if (!m_dienste.griff && !X11Fenster::verfuegbar()) {
+        ProgMessageBox(CRueckmeldung::ART_AUSRUFEZEICHEN, Res::IDS_SNAP_KEIN_X11);
+        return;
+    }
+    if (!m_pGriff) {
+        m_pGriff = m_dienste.griff ? m_dienste.griff() : std::make_unique<X11Griff>();
+        connect(m_pGriff.get(), &X11Griff::Bewegt, this, &CDlgSchnappschuss::FinderBewegt);
+        connect(m_pGriff.get(), &X11Griff::Losgelassen, this, &CDlgSchnappschuss::FinderLosgelassen);
+        connect(m_pGriff.get(), &X11Griff::Taste, this, &CDlgSchnappschuss::FinderTaste);
+    }
+    m_nMarkiert = 0;
+    m_rectMarkiert = QRect();
+    // The main window goes out of the way, and with it our other windows (as without a window
+    // manager nothing is minimised), so the user sees what lies below.
+    if (QWidget* pRahmen = m_dienste.rahmen) {
+        m_strTitel = pRahmen->windowTitle();
+        pRahmen->showMinimized();
+    }
+    QWindow* pFenster = window()->windowHandle();
+    Verstecken();
+    if (!m_pGriff->Fangen(pFenster, CWndSuchwerkzeug::Zeiger(), CWndSuchwerkzeug::ZeigerHotspot())) {
+        // Another program holds pointer or keyboard: no drag.
+        Wiederherstellen();
+        return;
+    }
+    m_bSuche = true;
+}
+
+void CDlgSchnappschuss::FinderBewegt(QPoint punkt)
+{
+    if (!m_bSuche)
+        return;
+    // Our own windows (the highlight's bars among them) are never picked.
+    QSet<quint64> eigene;
+    for (QWindow* w : QGuiApplication::allWindows())
+        if (w->handle())
+            eigene.insert(quint64(w->winId()));
+    const quint64 id = m_pGriff->FensterUnter(punkt, eigene);
+    const std::optional<QRect> rect = id ? m_pGriff->Rechteck(id) : std::nullopt;
+    if (rect)
+        DrawFinderFrame(id, *rect);
+    else
+        DrawFinderFrame(0, QRect());
+}
+
+void CDlgSchnappschuss::DrawFinderFrame(quint64 id, const QRect& rect)
+{
+    if (id == m_nMarkiert && rect == m_rectMarkiert)
+        return;
+    m_finderRahmen.Verbergen();
+    m_nMarkiert = id;
+    m_rectMarkiert = rect;
+    if (id)
+        m_finderRahmen.Zeigen(rect);
+}
+
+void CDlgSchnappschuss::FinderLosgelassen()
+{
+    if (!m_bSuche)
+        return;
+    const quint64 id = m_nMarkiert;
+    FinderEnde();
+    m_nControl = id;
+    // Nothing highlighted, or the start refused: our windows come back.
+    if (!id || !StartCapture()) {
+        m_nControl = 0;
+        Wiederherstellen();
+    }
+}
+
+void CDlgSchnappschuss::FinderTaste(int nTaste)
+{
+    if (!m_bSuche || nTaste != Qt::Key_Escape)
+        return;
+    FinderEnde();
+    Wiederherstellen();
+}
+
+void CDlgSchnappschuss::FinderEnde()
+{
+    m_finderRahmen.Verbergen();
+    m_bSuche = false;
+    m_nMarkiert = 0;
+    m_rectMarkiert = QRect();
+    if (m_pGriff)
+        m_pGriff->Loslassen();
 }

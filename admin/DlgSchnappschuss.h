@@ -12,8 +12,11 @@
 //
 // Capturing other programs needs an X11 session (platform/x11); elsewhere the dialog says so
 // and starts nothing. A single control comes from the control list ("Optionen...",
-// CDlgSchnappschussOptionen), an area from the frozen screen (CWndSchnappschuss); the finder is
-// shown but disabled for now.
+// CDlgSchnappschussOptionen), an area from the frozen screen (CWndSchnappschuss), or the window
+// under the finder tool (CWndSuchwerkzeug): a press on it hides the program's windows and grabs
+// pointer and keyboard (X11Griff); moves highlight the window the finder picks, the release makes
+// it the target and starts at once, Esc ends the drag and brings the windows back. The keys come
+// through the keyboard grab, so the main window needs to pass none on.
 //
 // What the dialog needs of the main window comes through Dienste. GUI thread only.
 
@@ -26,8 +29,11 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QDialog>
 #include <functional>
+#include <memory>
 
 class CBild;
+class CWndSuchwerkzeug;
+class X11Griff;
 class CDlgSchnappschussOptionen;
 class CMyQualityButton;
 class QButtonGroup;
@@ -58,6 +64,8 @@ struct SchnappschussDienste
     CSchnappschussSerie::Umgebung serie;
     /// The folder browser ("..."); empty: the program's folder dialog.
     std::function<QString(QWidget* pParent, const QString& strTitel, const QString& strStart)> ordnerWahl;
+    /// The finder's grab and picking; empty: the X11 one (tests put a fake here).
+    std::function<std::unique_ptr<X11Griff>()> griff;
 };
 
 class CDlgSchnappschuss : public QDialog
@@ -116,6 +124,14 @@ public:
     void Optionen();
     const CSchnappschussSerie& Serie() const { return m_serie; }
 
+    /// The finder tool (8191), shown for kind 3 only.
+    CWndSuchwerkzeug* Suchwerkzeug() const { return m_pSuchwerkzeugBild; }
+    /// True while the finder is dragged.
+    bool SuchtGerade() const { return m_bSuche; }
+    /// The window the finder highlights (0: none) and its frame.
+    quint64 MarkiertesFenster() const { return m_nMarkiert; }
+    const CBlitzRahmen& FinderRahmen() const { return m_finderRahmen; }
+
     /// The special entries' texts and the windows as the list shows them (kind, id).
     struct Eintrag
     {
@@ -154,6 +170,15 @@ private:
     void Verstecken();
     void Wiederherstellen();
     void Blitzen(const QRect& rect);
+    /// The finder drag: the press on the finder, a move, the release, a key.
+    void FinderStart();
+    void FinderBewegt(QPoint punkt);
+    void FinderLosgelassen();
+    void FinderTaste(int nTaste);
+    /// Ends the drag: the highlight erased, pointer and keyboard free.
+    void FinderEnde();
+    /// Moves the highlight to window `id` with rectangle `rect` (0: none).
+    void DrawFinderFrame(quint64 id, const QRect& rect);
     bool Pruefen(QLineEdit* pFeld, int nMin, int nMax, int& nWert);
     qint64 Jetzt() const;
     void Aufraeumen();
@@ -185,6 +210,7 @@ private:
     QPushButton* m_pOptionen = nullptr;
     QPushButton* m_pStart = nullptr;
     QGroupBox* m_pSuchwerkzeug = nullptr;
+    CWndSuchwerkzeug* m_pSuchwerkzeugBild = nullptr;
     QList<QWidget*> m_serienFelder;
 
     // The capture's state.
@@ -214,4 +240,11 @@ private:
     QList<QPointer<QWidget>> m_versteckt;
     bool m_bVersteckt = false;
     CBlitzRahmen m_blitz;
+
+    // The finder drag.
+    std::unique_ptr<X11Griff> m_pGriff;
+    bool m_bSuche = false;
+    quint64 m_nMarkiert = 0;
+    QRect m_rectMarkiert;
+    CBlitzRahmen m_finderRahmen;
 };

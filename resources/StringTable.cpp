@@ -1070,6 +1070,7 @@ constexpr Entry kStrings[] = {
     { 9922, u"Der Datenbankeintrag kann nicht angelegt werden." },
     { 9923, u"Die Bilddatei kann nicht im Datenbankordner gespeichert werden: %s" },
     { 9924, u"Die Zieldatei %s ist schon vorhanden und wird nicht überschrieben." },
+    { 9925, u"Das gewählte Fenster ist nicht mehr vorhanden. Es wurde nichts aufgenommen." },
     { 9944,
         u"Mit der gedrückten linken Maustaste eine Horizontlinie zeichnen.\nDanach mit der linken Maustaste "
         u"das "

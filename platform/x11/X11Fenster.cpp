@@ -245,7 +245,79 @@ void KinderSammeln(Display* d, Window w, int tiefe, QList<X11Fenster::KindInfo>&
     }
 }
 
+/// The rectangle of `w` on the screen (without a manager's frame); false on an error.
+bool Bildschirmrechteck(Display* d, Window w, QRect& r)
+{
+    XWindowAttributes a {};
+    if (!XGetWindowAttributes(d, w, &a))
+        return false;
+    int x = 0;
+    int y = 0;
+    Window kind = 0;
+    if (!XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &kind))
+        return false;
+    r = QRect(x, y, a.width, a.height);
+    return true;
+}
+
+/// The first descendant of `w` (children top first, each before its own) whose rectangle holds
+/// `punkt`; 0 when none does.
+Window NachfahrAn(Display* d, Window w, QPoint punkt, int tiefe)
+{
+    if (tiefe > 64)
+        return 0;
+    Window wurzel = 0;
+    Window eltern = 0;
+    Window* kinder = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &wurzel, &eltern, &kinder, &n))
+        return 0;
+    const QList<Window> fenster(kinder, kinder + n);
+    if (kinder)
+        XFree(kinder);
+    for (qsizetype i = fenster.size() - 1; i >= 0; --i) {
+        const Window k = fenster.at(i);
+        QRect r;
+        if (Bildschirmrechteck(d, k, r) && r.contains(punkt))
+            return k;
+        if (const Window tiefer = NachfahrAn(d, k, punkt, tiefe + 1))
+            return tiefer;
+    }
+    return 0;
+}
+
 } // namespace
+
+std::optional<quint64> X11Fenster::fensterUnter(QPoint punkt, const QSet<quint64>& eigene)
+{
+    Display* d = Anzeige();
+    if (!d)
+        return std::nullopt;
+    FehlerFalle falle(d);
+    // From the root down to the deepest viewable window under the point: the server names the
+    // viewable child that holds it, level by level (as the pointer's own query does).
+    Window w = DefaultRootWindow(d);
+    for (int i = 0; i < 64; ++i) {
+        Window kind = 0;
+        int x = 0;
+        int y = 0;
+        if (!XTranslateCoordinates(d, DefaultRootWindow(d), w, punkt.x(), punkt.y(), &x, &y, &kind))
+            return std::nullopt;
+        if (kind == 0)
+            break;
+        if (eigene.contains(quint64(kind)))
+            return std::nullopt;
+        w = kind;
+    }
+    if (w == DefaultRootWindow(d))
+        return std::nullopt;
+    Window ziel = NachfahrAn(d, w, punkt, 0);
+    if (!ziel)
+        ziel = w;
+    if (falle.Fehler())
+        return std::nullopt;
+    return quint64(ziel);
+}
 
 QList<X11Fenster::KindInfo> X11Fenster::steuerelemente(quint64 id)
 {
@@ -387,6 +459,10 @@ std::optional<QRect> X11Fenster::rahmenRechteck(quint64)
 QList<X11Fenster::KindInfo> X11Fenster::steuerelemente(quint64)
 {
     return {};
+}
+std::optional<quint64> X11Fenster::fensterUnter(QPoint, const QSet<quint64>&)
+{
+    return std::nullopt;
 }
 std::optional<X11Fenster::Zeiger> X11Fenster::zeiger()
 {

@@ -68,6 +68,13 @@ std::optional<QRect> rahmenRechteck(quint64 id);
 /// visible). Empty when `id` no longer exists.
 QList<KindInfo> steuerelemente(quint64 id);
 
+/// The window the capture's finder picks at `punkt`: the deepest viewable window under it (asked of
+/// the server from the root down), then that window's descendants depth-first (children from the
+/// top of the stacking order down, each before its own descendants, mapped or not): the first whose
+/// rectangle holds `punkt`, else that window itself. Empty when one of `eigene` (this program's
+/// windows) lies on the way down, or when a window vanished meanwhile.
+std::optional<quint64> fensterUnter(QPoint punkt, const QSet<quint64>& eigene);
+
 /// The pointer's current image, position and hot spot (XFixes); empty without the extension.
 std::optional<Zeiger> zeiger();
 

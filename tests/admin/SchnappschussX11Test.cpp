@@ -1,12 +1,13 @@
 // The screen capture against real windows on a private X server without a window manager: a test
 // window in a program of its own (tests/admin/helfer/TestFenster.cpp), our own windows that must
 // never show up in a picture, single pictures, series in every mode, the pointer, the series
-// folder's old files and a target that vanishes midway.
+// folder's old files, a target that vanishes midway, the control list, drawn areas and the finder.
 
 #include "admin/AdminIds.h"
 #include "admin/DlgSchnappschuss.h"
 #include "admin/DlgSchnappschussOptionen.h"
 #include "admin/WndSchnappschuss.h"
+#include "admin/WndSuchwerkzeug.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/x11/X11Fenster.h"
 #include "tests/support/CoreServicesFixture.h"
@@ -92,6 +93,29 @@ protected:
     }
 
     virtual QStringList HelferArgumente() const { return { u"200"_s, u"150"_s }; }
+
+    static bool Xdotool(const QStringList& argumente)
+    {
+        return QProcess::execute(u"xdotool"_s, argumente) == 0;
+    }
+    static void ZeigerNach(QPoint punkt)
+    {
+        Xdotool({ u"mousemove"_s, QString::number(punkt.x()), QString::number(punkt.y()) });
+        QTest::qWait(50);
+    }
+    /// Sends the helper a line and returns its answer line that starts with `antwort`.
+    QByteArray Befehl(const QByteArray& zeile, const QByteArray& antwort)
+    {
+        helfer.write(zeile + '\n');
+        QByteArray gelesen;
+        while (!gelesen.contains(antwort) && helfer.waitForReadyRead(5000))
+            gelesen += helfer.readAllStandardOutput();
+        const qsizetype i = gelesen.indexOf(antwort);
+        if (i < 0)
+            return QByteArray();
+        const qsizetype ende = gelesen.indexOf('\n', i);
+        return gelesen.mid(i, ende < 0 ? -1 : ende - i);
+    }
 
     void TearDown() override
     {
@@ -187,7 +211,7 @@ protected:
     QStringList endungen;
 };
 
-// The list: the three special entries first (the finder disabled for now), then the other
+// The list: the three special entries first, then the other
 // program's window; none of our own windows, though they are visible and titled.
 TEST_F(SchnappschussX11Test, TheListHoldsTheSpecialEntriesAndOtherProgramsWindowsOnly)
 {
@@ -201,7 +225,7 @@ TEST_F(SchnappschussX11Test, TheListHoldsTheSpecialEntriesAndOtherProgramsWindow
     auto* modell = qobject_cast<QStandardItemModel*>(liste->model());
     ASSERT_NE(modell, nullptr);
     EXPECT_TRUE(modell->item(1)->isEnabled());
-    EXPECT_FALSE(modell->item(2)->isEnabled());
+    EXPECT_TRUE(modell->item(2)->isEnabled());
     EXPECT_FALSE(dlg->OptionenKnopf()->isEnabled()); // only for a window
     EXPECT_EQ(liste->currentIndex(), 0);
     EXPECT_EQ(dlg->Modus()->text(), u"Der gesamte Bildschirm (primäre) wird als Bild abgespeichert."_s);
@@ -618,11 +642,6 @@ TEST_F(SchnappschussControlTest, AControlThatVanishedIsNotFlashed)
 class SchnappschussBereichTest : public SchnappschussX11Test
 {
 protected:
-    static bool Xdotool(const QStringList& argumente)
-    {
-        return QProcess::execute(u"xdotool"_s, argumente) == 0;
-    }
-
     /// Starts a capture of kind 1 and waits for the area window.
     CWndSchnappschuss* Bereich()
     {
@@ -736,6 +755,154 @@ TEST_F(SchnappschussBereichTest, ASeriesOfAnAreaTakesLiveFrames)
     EXPECT_EQ(zweites.size(), QSize(202, 152));
     // The test window lies at (200, 150): its green fills the lower right of the area.
     EXPECT_EQ(zweites.pixelColor(150, 100).rgb(), kGruen.rgb());
+}
+
+// The finder dragged with xdotool as a user's mouse and keys, over the test window with its
+// native child windows.
+class SchnappschussFinderTest : public SchnappschussControlTest
+{
+protected:
+    /// Presses on the finder of a dialog on the finder's entry.
+    void Druecken()
+    {
+        dlg->FensterListe()->setCurrentIndex(2);
+        ASSERT_TRUE(dlg->Suchwerkzeug()->isVisible());
+        QTest::qWait(100);
+        ZeigerNach(dlg->Suchwerkzeug()->mapToGlobal(QPoint(15, 15)));
+        Xdotool({ u"mousedown"_s, u"1"_s });
+        for (int i = 0; i < 100 && !dlg->SuchtGerade(); ++i)
+            QTest::qWait(10);
+        ASSERT_TRUE(dlg->SuchtGerade());
+    }
+    /// Moves over `punkt` in a few steps, as a hand does.
+    void Ziehen(QPoint punkt)
+    {
+        const QPoint von = QCursor::pos();
+        for (int i = 1; i <= 4; ++i)
+            ZeigerNach(von + (punkt - von) * i / 4);
+        QTest::qWait(100);
+    }
+    /// Whether a second client can grab pointer and keyboard now.
+    QByteArray ZweiterGriff() { return Befehl("greifen", "greifen="); }
+    /// The visible bars of the finder's frame.
+    QRect Markierung() const
+    {
+        QRect r;
+        for (const QWidget* w : dlg->FinderRahmen().Balken())
+            if (w->isVisible())
+                r |= w->geometry();
+        return r;
+    }
+};
+
+// The window the finder picks at a point: the deepest viewable window there, then its descendants
+// (top first, each before its own, hidden ones too) that hold the point; our windows never.
+TEST_F(SchnappschussFinderTest, TheWindowUnderAPoint)
+{
+    const quint64 nRahmen = quint64(rahmen.winId());
+    struct Fall
+    {
+        const char* name;
+        QPoint punkt;
+        QSet<quint64> eigene;
+        std::optional<quint64> erwartet;
+    };
+    const Fall faelle[] = {
+        { "Feld B", { 410, 200 }, { nRahmen }, kinder.value(u"Feld B"_s) },
+        { "Knopf A", { 270, 190 }, { nRahmen }, kinder.value(u"Knopf A"_s) },
+        { "the window itself", { 480, 330 }, { nRahmen }, testfenster },
+        { "the hidden child holds the point", { 240, 280 }, { nRahmen }, kinder.value(u"Versteckt"_s) },
+        { "our main window", { 150, 450 }, { nRahmen }, std::nullopt },
+        { "the main window as any other", { 150, 450 }, {}, nRahmen },
+        { "the bare screen", { 1500, 950 }, { nRahmen }, std::nullopt },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        EXPECT_EQ(X11Fenster::fensterUnter(fall.punkt, fall.eigene), fall.erwartet);
+    }
+}
+
+// Press on the finder, drag over "Feld B", let go: while dragging nobody else can grab pointer or
+// keyboard and "Feld B" is framed; the release captures exactly "Feld B" and leaves no grab.
+TEST_F(SchnappschussFinderTest, DraggingTheFinderOntoAControlCapturesIt)
+{
+    Dialog();
+    dlg->Einzelbild()->click();
+    dlg->Dateityp()->button(0)->click();
+    QSignalSpy fertig(dlg.get(), &CDlgSchnappschuss::Fertig);
+    Druecken();
+    EXPECT_FALSE(rahmen.isVisible());
+    Ziehen({ 410, 200 });
+    EXPECT_EQ(dlg->MarkiertesFenster(), kinder.value(u"Feld B"_s));
+    EXPECT_EQ(Markierung(), QRect(347, 167, 126, 66));
+    EXPECT_EQ(ZweiterGriff(), QByteArray("greifen=0 0"));
+    Xdotool({ u"mouseup"_s, u"1"_s });
+    ASSERT_TRUE(fertig.wait(10000));
+    ASSERT_EQ(bilder.size(), 1);
+    EXPECT_EQ(bilder.first().size(), QSize(120, 60));
+    EXPECT_EQ(Zaehle(bilder.first(), QColor(0, 0, 200)), 120 * 60);
+    EXPECT_EQ(dlg->GewaehltesControl(), kinder.value(u"Feld B"_s));
+    EXPECT_TRUE(Markierung().isEmpty());
+    EXPECT_TRUE(rahmen.isVisible());
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(ZweiterGriff(), QByteArray("greifen=1 1"));
+}
+
+// Esc during the drag, a release over the bare screen, and a control destroyed while it is framed:
+// nothing is captured, our windows come back, no grab is left.
+TEST_F(SchnappschussFinderTest, ADragWithoutATargetCapturesNothing)
+{
+    struct Fall
+    {
+        const char* name;
+        QPoint ueber;
+        std::function<void()> ende;
+        QString meldung;
+    };
+    const Fall faelle[] = {
+        { "Esc", { 410, 200 },
+            [] {
+                Xdotool({ u"key"_s, u"Escape"_s });
+            },
+            QString() },
+        { "the bare screen", { 1500, 900 },
+            [] {
+                Xdotool({ u"mouseup"_s, u"1"_s });
+            },
+            QString() },
+        { "the control destroyed", { 270, 190 },
+            [this] {
+                EXPECT_EQ(Befehl("weg", "weg"), QByteArray("weg"));
+                QTest::qWait(100);
+                Xdotool({ u"mouseup"_s, u"1"_s });
+            },
+            u"Das gewählte Fenster ist nicht mehr vorhanden. Es wurde nichts aufgenommen."_s },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        meldungen.shown.clear();
+        Dialog();
+        dlg->Einzelbild()->click();
+        Druecken();
+        Ziehen(fall.ueber);
+        fall.ende();
+        QTest::qWait(300);
+        Xdotool({ u"mouseup"_s, u"1"_s });
+        QTest::qWait(200);
+        EXPECT_FALSE(dlg->SuchtGerade());
+        EXPECT_FALSE(dlg->LaeuftGerade());
+        EXPECT_TRUE(bilder.isEmpty());
+        EXPECT_TRUE(Markierung().isEmpty());
+        EXPECT_TRUE(rahmen.isVisible());
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(ZweiterGriff(), QByteArray("greifen=1 1"));
+        if (fall.meldung.isEmpty()) {
+            EXPECT_TRUE(meldungen.shown.isEmpty());
+        } else {
+            ASSERT_EQ(meldungen.shown.size(), 1);
+            EXPECT_EQ(meldungen.shown.first().second, fall.meldung);
+        }
+    }
 }
 
 } // namespace

@@ -3,15 +3,21 @@
 // 200 150). With "--kinder" it also has native child windows (X child windows): "Knopf A"
 // (RGB 200, 0, 0; on top), "Feld B" (RGB 0, 0, 200) and a hidden one with a visible child of its
 // own; it prints "<name>=<X window id>" for each, then "bereit". A line "weg" on its standard
-// input destroys "Knopf A", a line "rot" paints the window red. It runs until it is ended.
+// input destroys "Knopf A", a line "rot" paints the window red, a line "greifen" tries to grab pointer
+// and keyboard (as a second client would), lets them go again and prints "greifen=<pointer> <keyboard>"
+// (1: it got them). It runs until it is ended.
 
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QStringList>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
+#include <utility>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -25,6 +31,38 @@ QWidget* Farbfeld(QWidget* parent, const QColor& farbe, const QRect& rect)
     w->setPalette(p);
     w->setGeometry(rect);
     return w;
+}
+
+/// Grabs pointer and keyboard on the root window as any client would, and lets them go again:
+/// whether each grab succeeded (another client's grab makes it fail).
+std::pair<bool, bool> Greifen()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return { false, false };
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    bool zeiger = false;
+    bool tasten = false;
+    if (auto* r = xcb_grab_pointer_reply(c,
+            xcb_grab_pointer(c, 0, root, XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC,
+                XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+            nullptr)) {
+        zeiger = r->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(r);
+    }
+    if (auto* r = xcb_grab_keyboard_reply(c,
+            xcb_grab_keyboard(c, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr)) {
+        tasten = r->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(r);
+    }
+    if (zeiger)
+        xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    if (tasten)
+        xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    return { zeiger, tasten };
 }
 
 } // namespace
@@ -75,6 +113,10 @@ int main(int argc, char** argv)
             fenster.setPalette(rot);
             fenster.update();
             std::printf("rot\n");
+            std::fflush(stdout);
+        } else if (QByteArray(zeile).startsWith("greifen")) {
+            const auto [zeiger, tasten] = Greifen();
+            std::printf("greifen=%d %d\n", int(zeiger), int(tasten));
             std::fflush(stdout);
         } else if (knopf && QByteArray(zeile).startsWith("weg")) {
             delete knopf;
