@@ -142,9 +142,6 @@ constexpr int ID_LETZTES_BILD = 32786;
 constexpr int ID_BB_KOMPRIMIERUNG = 32852;
 constexpr int ID_BB_EXTERN = 32877;
 
-// "&Extras"
-constexpr int ID_DATEIFORMATE = 32876;
-
 // "&Hilfe"
 constexpr int ID_INTERNE_INFO = 32872;
 constexpr int ID_SYSTEM_INFO = 32879;

@@ -853,7 +853,7 @@ TEST_F(Rahmen, EveryRowAFeatureLibraryOwnsHasAHandlerOnceAttached)
     };
     const Bibliothek bibliotheken[] = {
         { BefehlsBesitzer::Admin, {} },
-        { BefehlsBesitzer::Imaging, { 32852, 32876, 32877 } },
+        { BefehlsBesitzer::Imaging, { 32852, 32877 } },
         { BefehlsBesitzer::Export, {} },
         { BefehlsBesitzer::Presentation, { 32860 } },
         { BefehlsBesitzer::Search, {} },
