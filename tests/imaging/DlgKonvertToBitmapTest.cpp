@@ -1,7 +1,7 @@
 // The vector-to-bitmap options: what the first opening proposes, what OK keeps and "Abbrechen"
 // does not, the keep-size box ticked at every opening, the colour through the colour dialog, the
-// sizes a bitmap may have (typed and stored), and the screenshot. Also the size rule the
-// converters share.
+// sizes a bitmap may have (typed and stored), and the screenshot; the editing dialogs' base asking
+// it for a metafile. Also the size rule the converters share.
 
 #include "imaging/DlgKonvertToBitmap.h"
 #include "imaging/ImagingIds.h"
@@ -12,6 +12,8 @@
 #include "tests/platform/wmf/EmfTestDatei.h"
 #include "tests/support/Screenshot.h"
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -210,4 +212,51 @@ TEST_F(DlgKonvertToBitmapTest, TheBitmapSizeFitsTheBoxOrKeepsASmallerPicturesOwn
     EXPECT_TRUE(VektorKonvertierung::Konvertiere(
         QByteArray("kein Metafile"), QSize(10, 10), QSize(10, 10), false, Argb())
                     .isNull());
+}
+
+TEST_F(DlgKonvertToBitmapTest, TheEditingBaseAsksItForAMetafileAndDrawsTheChosenSize)
+{
+    CBild* pWmf = bildMitDatei(wmfDatei(u"zeichnung.wmf"_s), QSize(96, 96));
+    // Answers the options dialog once it is the modal window: the metafile's size shown, then
+    // the size and the keep box set and OK or "Abbrechen" pressed.
+    const auto antworte = [](bool bOk, QStringList& gesehen) {
+        auto* pTimer = new QTimer;
+        pTimer->setInterval(10);
+        QObject::connect(pTimer, &QTimer::timeout, pTimer, [pTimer, bOk, &gesehen] {
+            auto* pDlg = qobject_cast<CDlgKonvertToBitmap*>(QApplication::activeModalWidget());
+            if (!pDlg)
+                return;
+            pTimer->stop();
+            pTimer->deleteLater();
+            gesehen = { text(*pDlg, Res::IDC_KB_VEKTOR_BREITE), text(*pDlg, Res::IDC_KB_VEKTOR_HOEHE) };
+            setze(*pDlg, Res::IDC_KB_BREITE, u"2000"_s);
+            setze(*pDlg, Res::IDC_KB_HOEHE, u"1000"_s);
+            ctl<QCheckBox>(*pDlg, Res::IDC_KB_ORIGINAL)->setChecked(false);
+            ctl<QPushButton>(*pDlg, bOk ? 1 : 2)->click();
+        });
+        pTimer->start();
+    };
+    {
+        QStringList gesehen;
+        FarbenPruefling dlg(&m_liste, ImagingDienste {});
+        dlg.m_bVektorErlaubt = true;
+        dlg.SetBild(pWmf);
+        antworte(true, gesehen);
+        ASSERT_TRUE(dlg.Starten());
+        EXPECT_EQ(gesehen, (QStringList { u"96"_s, u"96"_s }));
+        EXPECT_EQ(dlg.BildGroesse(), QSize(1000, 1000));
+        const QImage bild = dlg.QuellBild().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(bild.pixel(500, 500), 0xFFFF0000u) << "the metafile's red";
+        EXPECT_EQ(ini("Breite"), 2000);
+    }
+    {
+        QStringList gesehen;
+        FarbenPruefling dlg(&m_liste, ImagingDienste {});
+        dlg.m_bVektorErlaubt = true;
+        dlg.SetBild(pWmf);
+        antworte(false, gesehen);
+        EXPECT_FALSE(dlg.Starten());
+        EXPECT_EQ(gesehen.size(), 2);
+        EXPECT_TRUE(m_feedback.shown.isEmpty());
+    }
 }

@@ -16,8 +16,10 @@
 #include "tests/platform/wmf/WmfTestDatei.h"
 #include "tests/shell/AppFixture.h"
 #include "tests/shell/DialogSchritte.h"
+#include "ui/work/LongOperationPump.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QImageReader>
 #include <QtWidgets/QApplication>
@@ -63,17 +65,12 @@ TEST_F(OBatchRahmenTest, ExtrasConvertsAFolderOfTwoMetafilesWithoutADatabase)
     EXPECT_TRUE(bInExtras);
 
     DialogSchritte schritte;
-    schritte.Bei<CDlgOBatch>("Ordner, JPEG, Starten (WMF), Schließen", [&](CDlgOBatch& d) {
+    schritte.Bei<CDlgOBatch>("Ordner, JPEG, Starten (WMF)", [&](CDlgOBatch& d) {
         EXPECT_EQ(d.parentWidget(), pFrame);
         ctl<QLineEdit>(d, Res::IDC_OB_ZIEL)->setText(strZiel);
         ctl<QLineEdit>(d, Res::IDC_OB_QUELLE)->setText(strQuelle);
         ctl<QComboBox>(d, Res::IDC_OB_TYP)->setCurrentIndex(2);
-        // Runs the options dialog (the next step) and the conversion before it returns.
-        ctl<QPushButton>(d, Res::IDC_OB_START_WMF)->click();
-        EXPECT_EQ(ctl<QLabel>(d, Res::IDC_OB_AKTION)->text(), u"*** Fertig ***"_s);
-        EXPECT_EQ(ctl<QLabel>(d, Res::IDC_OB_ZAEHLER)->text(), u"2 / 2"_s);
-        EXPECT_EQ(ctl<QLabel>(d, Res::IDC_OB_PROZENT)->text(), u"100 %"_s);
-        DialogSchritte::Druecken(ctl<QPushButton>(d, 2));
+        DialogSchritte::Druecken(ctl<QPushButton>(d, Res::IDC_OB_START_WMF));
     });
     schritte.Bei<CDlgKonvertToBitmap>("Konvertierung: 1000 x 1000, OK", [&](CDlgKonvertToBitmap& d) {
         EXPECT_TRUE(ctl<QLineEdit>(d, Res::IDC_KB_VEKTOR_BREITE)->text().isEmpty());
@@ -82,9 +79,29 @@ TEST_F(OBatchRahmenTest, ExtrasConvertsAFolderOfTwoMetafilesWithoutADatabase)
         ctl<QLineEdit>(d, Res::IDC_KB_HOEHE)->setText(u"1000"_s);
         DialogSchritte::Druecken(ctl<QPushButton>(d, 1));
     });
+    QString strAktion, strZaehler, strProzent;
+    schritte.Bei<CDlgOBatch>("nach dem Lauf: Schließen", [&](CDlgOBatch& d) {
+        // The step may come while the run still goes: "Schließen" waits for its end.
+        auto* pWarten = new QTimer(&d);
+        pWarten->setInterval(20);
+        QObject::connect(pWarten, &QTimer::timeout, &d, [&, pWarten] {
+            QPushButton* pSchliessen = ctl<QPushButton>(d, 2);
+            if (LongOperationPump::isBusy() || !pSchliessen->isEnabled())
+                return;
+            pWarten->stop();
+            strAktion = ctl<QLabel>(d, Res::IDC_OB_AKTION)->text();
+            strZaehler = ctl<QLabel>(d, Res::IDC_OB_ZAEHLER)->text();
+            strProzent = ctl<QLabel>(d, Res::IDC_OB_PROZENT)->text();
+            pSchliessen->click();
+        });
+        pWarten->start();
+    });
     pAktion->trigger();
     EXPECT_TRUE(schritte.Fertig()) << qPrintable(schritte.Offen());
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
+    EXPECT_EQ(strAktion, u"*** Fertig ***"_s);
+    EXPECT_EQ(strZaehler, u"2 / 2"_s);
+    EXPECT_EQ(strProzent, u"100 %"_s);
 
     EXPECT_EQ(
         QDir(strZiel).entryList(QDir::Files, QDir::Name), (QStringList { u"eins.jpg"_s, u"zwei.jpg"_s }));
