@@ -291,7 +291,6 @@ constexpr int IDC_ARCHIV_LOESCHHINWEIS = 1265; // " Das Löschen erfolgt ohne we
 constexpr int IDC_ARCHIV_BENENNUNG = 2823; // radios 2823, 2824: naming 0 and 1
 constexpr int IDC_ARCHIV_VORHANDEN = 2825; // radios 2825 to 2829: existing target 0 to 4
 constexpr int IDS_ARCHIV_ORDNER_WAEHLEN = 349; // "Verzeichnis für das Archiv auswählen"
-constexpr int IDS_KEIN_ZIELVERZEICHNIS = 370; // "Kein Zielverzeichnis angegeben"
 constexpr int IDS_KEINE_DATENBANK_AUSGEWAEHLT = 645; // "Keine Datenbank ausgewählt !"
 constexpr int IDS_ARCHIV_ERGEBNIS = 646; // "%d Datenbank(en) erfolgreich archiviert.\n%d ..." (two counts)
 constexpr int IDS_ARCHIV_SCHREIBGESCHUETZT = 648; // "Die Datenbank: '%s' ist schreibgeschützt. ..." (name)

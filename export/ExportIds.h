@@ -102,8 +102,6 @@ constexpr int IDC_TD_GROSSE_BILDER = 2506;
 constexpr int IDC_TD_ZIELVERZEICHNIS = 1412;
 constexpr int IDC_TD_BEMERKUNG = 1056;
 constexpr int IDC_TD_DURCHSUCHEN = 1413;
-constexpr int IDS_ZIELVERZEICHNIS_WAEHLEN = 296; // "Zielverzeichnis für den Bilderexport auswählen"
-constexpr int IDS_NICHT_EXPORTIERT = 297; // "Folgende Bilder konnten nicht exportiert werden"
 constexpr int IDS_FALSCHE_DATEIVERSION = 354; // "Fehler in der Textdatei\nFalsche Dateiversion"
 constexpr int IDS_UPDATE_SEKTION_FEHLER = 356; // "Fehler beim Update der Texte aus Sektion [%08d]"
 /// "Update der Texte aus Sektion [%08d] nicht möglich,\nweil Datenbankname oder Schlüssel fehlen."

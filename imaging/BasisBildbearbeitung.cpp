@@ -7,8 +7,11 @@
 #include "core/list/BildArray.h"
 #include "core/record/BildServices.h"
 #include "imaging/BBSymbole.h"
+#include "imaging/DlgKonvertToBitmap.h"
 #include "imaging/ImagingIds.h"
 #include "imaging/MyBBBild.h"
+#include "imaging/VektorKonvertierung.h"
+#include "platform/wmf/WmfBild.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/controls/BildButton.h"
@@ -342,7 +345,7 @@ bool CBasisBildbearbeitung::LadeBild()
     VektorWahl wahl;
     wahl.nBreite = bitmap.image.width();
     wahl.nHoehe = bitmap.image.height();
-    if (!m_vektorFrage || !m_vektorFrage(wahl, this))
+    if (!(m_vektorFrage ? m_vektorFrage(wahl, this) : FrageVektorWahl(wahl, this)))
         return abbrechen();
     m_vektorWahl = wahl;
     m_bKonvertiert = true;
@@ -363,7 +366,32 @@ void CBasisBildbearbeitung::KonvertiereVektorbild()
     const ColorRef c = m_vektorWahl.hintergrund;
     const Argb hintergrund(
         0xFF000000u | quint32(c.red()) << 16 | quint32(c.green()) << 8 | quint32(c.blue()));
+    // A metafile is drawn afresh at the bitmap's size where its file can be read; the picture
+    // loaded at its natural size is only the way out.
+    if (CUtilBitmap::IsMetafile(*m_pBild->GetBitmap())) {
+        const QByteArray bytes = WmfBild::ReadFile(m_pBild->GetBitmap()->sourcePath);
+        if (!bytes.isEmpty()) {
+            m_vektorBitmap
+                = VektorKonvertierung::Konvertiere(bytes, quelle.size(), groesse, false, hintergrund);
+            if (!m_vektorBitmap.isNull())
+                return;
+        }
+    }
     m_vektorBitmap = CUtilBitmap::KonvertToBitmap(quelle, groesse, hintergrund);
+}
+
+bool CBasisBildbearbeitung::FrageVektorWahl(VektorWahl& wahl, QWidget* pParent)
+{
+    CDlgKonvertToBitmap dlg(pParent);
+    dlg.m_strVektorBreite = QString::number(wahl.nBreite);
+    dlg.m_strVektorHoehe = QString::number(wahl.nHoehe);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    wahl.nBreite = int(dlg.m_nBreite);
+    wahl.nHoehe = int(dlg.m_nHoehe);
+    wahl.bNichtVergroessern = dlg.m_bOriginalGroesse;
+    wahl.hintergrund = dlg.m_farbe;
+    return true;
 }
 
 QImage CBasisBildbearbeitung::QuellBild() const

@@ -140,8 +140,12 @@ public:
     void OnVorschau();
     virtual void OnImport();
 
-    /// The conversion question of vector pictures (the conversion dialog, or a test's answer).
+    /// The conversion question of vector pictures: a test's answer; unset, the conversion
+    /// options dialog (FrageVektorWahl).
     void SetVektorFrage(VektorFrage frage) { m_vektorFrage = std::move(frage); }
+    /// The conversion options dialog over `pParent`, showing the picture's size `wahl` holds;
+    /// on OK the choice in `wahl`, false when cancelled.
+    static bool FrageVektorWahl(VektorWahl& wahl, QWidget* pParent);
     /// The section dialog behind 1128; while none is set the button stays disabled.
     void SetAusschnittFrage(AusschnittFrage frage) { m_ausschnittFrage = std::move(frage); }
 

@@ -22,6 +22,7 @@
 #include "imaging/DlgBildtext.h"
 #include "imaging/DlgFarbflaeche.h"
 #include "imaging/DlgIconLibrary.h"
+#include "imaging/DlgOBatch.h"
 #include "resources/BefehlsIds.h"
 #include "ui/anschluss/BefehlsAnschluss.h"
 #include "ui/anschluss/RahmenDienste.h"
@@ -144,6 +145,13 @@ void CImagingBefehle::Anschliessen(IBefehlsAnschluss& befehle)
     // database, the frame as parent.
     befehle.SetzeDokumentDialog(Res::ID_ICL_ZERLEGEN, [](QWidget* pParent) {
         CDlgIconLibrary dlg(pParent);
+        dlg.exec();
+        return false;
+    });
+    // 32876 "Erweiterte Dateiformate einlesen ...": pictures of other formats converted into picture
+    // files; needs no database, the frame as parent.
+    befehle.SetzeDokumentDialog(Res::ID_DATEIFORMATE, [](QWidget* pParent) {
+        CDlgOBatch dlg(pParent);
         dlg.exec();
         return false;
     });

@@ -508,5 +508,34 @@ constexpr int IDC_EX_ORIGINAL_KOPIEREN = 2539; // "Originalbild zur Zwischenabla
 constexpr int IDC_EX_HOLEN = 2540; // "Bearbeitetes Bild von der Zwischenablage holen"
 constexpr int IDC_EX_AUTO = 2541; // "Bild automatisch von der Zwischenablage holen"
 constexpr int IDC_EX_KOPIE_KOPIEREN = 2542; // "Kopie zur Zwischenablage kopieren"
+// "Konvertierung" (imaging/DlgKonvertToBitmap): size and background of a vector picture's bitmap.
+constexpr int IDD_KONVERT_TO_BITMAP = 228;
+constexpr int IDC_KB_HINWEIS = 1310; // why the vector picture becomes a bitmap
+constexpr int IDC_KB_VEKTOR_BREITE = 2518; // the metafile's width as the caller gives it (read-only)
+constexpr int IDC_KB_VEKTOR_HOEHE = 2519;
+constexpr int IDC_KB_BREITE = 2520; // [KonvBitmap] Breite
+constexpr int IDC_KB_HOEHE = 2521; // [KonvBitmap] Hoehe
+constexpr int IDC_KB_FARBE = 2522; // "Hintergrundfarbe"
+constexpr int IDC_KB_PROBE = 2523; // the colour sample
+constexpr int IDC_KB_ORIGINAL = 2538; // keep a smaller picture's own size
+// "Einlesen und Konvertieren" (imaging/DlgOBatch, command 32876).
+constexpr int IDD_OBATCH = 230;
+constexpr int IDC_OB_ZIEL = 1412; // "Zielverzeichnis"
+constexpr int IDC_OB_QUELLE = 1413; // "Quellverzeichnis"
+constexpr int IDC_OB_ZIEL_WAEHLEN = 2534; // "..."
+constexpr int IDC_OB_QUELLE_WAEHLEN = 2535; // "..."
+constexpr int IDC_OB_TYP = 1482; // "Zieldateityp": BMP, GIF, JPEG, PNG, TIFF
+constexpr int IDC_OB_QUALITAET = 3128; // [OBATCH] Quality
+constexpr int IDC_OB_AKTION = 1171; // the file being converted, then 366 or 367
+constexpr int IDC_OB_PROGRESS = 1149;
+constexpr int IDC_OB_PROZENT = 2531; // "%d %%"
+constexpr int IDC_OB_ZAEHLER = 2536; // "%d / %d"
+constexpr int IDC_OB_HINWEIS = 1310;
+constexpr int IDC_OB_HINWEIS_ZIEL = 1265; // the target folder is made when missing
+constexpr int IDC_OB_START_DLL = 3129; // "Starten ..." through the outside open dialog
+constexpr int IDC_OB_START_WMF = 3; // "Starten ..." for the metafiles of the source folder
+constexpr int IDS_OB_QUELLE_WAEHLEN = 345;
+constexpr int IDS_OB_QUELLE_FEHLT = 371; // "Quellverzeichnis ist nicht vorhanden"
+constexpr int IDS_OB_NICHT_KONVERTIERT = 372; // "Datei: '%s' kann nicht konvertiert werden"
 
 } // namespace Res

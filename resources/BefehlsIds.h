@@ -105,6 +105,7 @@ constexpr int ID_BB_EXTERN = 32877; // the picture edited in another program thr
 constexpr int ID_ICL_ZERLEGEN = 32875; // icon libraries split into icon files
 constexpr int ID_BB_ZUSAMMENSETZEN = 32952; // pictures composed into one
 constexpr int ID_FARBFLAECHEN = 32939; // a new picture from colour gradients ("Datei")
+constexpr int ID_DATEIFORMATE = 32876; // pictures of other formats read and converted ("Extras")
 
 // "&Datei" > "Import"
 constexpr int ID_SCHNAPPSCHUSS = 32924; // screen capture (F11)

@@ -208,6 +208,7 @@ constexpr Entry kStrings[] = {
     { 342, u"Bild kann nicht angezeigt werden." },
     { 343, u"Verzeichnis der Symbolbibliotheken (*.icl) auswählen" },
     { 344, u"Folgende Symbole konnten nicht exportiert werden" },
+    { 345, u"Quellverzeichnis für den Bilderexport auswählen" },
     { 346,
         u"Wollen Sie die Datenbank '%s' wirklich löschen ?\n\nEs werden alle zu dieser Datenbank gehörenden "
         u"Dateien gelöscht.\nJedoch keine Bilder." },
@@ -242,6 +243,8 @@ constexpr Entry kStrings[] = {
     { 368, u"Nicht alle Symbole (Icons) konnten aus der Datei '%s' extrahiert werden." },
     { 369, u"Fehler beim Extrahieren eines Symbols (Nummer=%d) aus der Datei '%s'" },
     { 370, u"Kein Zielverzeichnis angegeben" },
+    { 371, u"Quellverzeichnis ist nicht vorhanden" },
+    { 372, u"Datei: '%s' kann nicht konvertiert werden" },
     { 373, u"Originalgröße (%d * %d) beibehalten, Bilder nebeneinander darstellen " },
     { 374, u"Suche ist beendet.\nKein weiteres Bild gefunden." },
     { 375, u"Anzahl der modifizierten Bilder = %d" },

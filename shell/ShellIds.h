@@ -138,9 +138,6 @@ constexpr int ID_VORHERIGES_BILD = 32784;
 constexpr int ID_NAECHSTES_BILD = 32785;
 constexpr int ID_LETZTES_BILD = 32786;
 
-// "&Extras"
-constexpr int ID_DATEIFORMATE = 32876;
-
 // "&Hilfe"
 constexpr int ID_INTERNE_INFO = 32872;
 constexpr int ID_SYSTEM_INFO = 32879;

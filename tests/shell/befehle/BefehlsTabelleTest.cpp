@@ -853,7 +853,7 @@ TEST_F(Rahmen, EveryRowAFeatureLibraryOwnsHasAHandlerOnceAttached)
     };
     const Bibliothek bibliotheken[] = {
         { BefehlsBesitzer::Admin, {} },
-        { BefehlsBesitzer::Imaging, { 32876 } },
+        { BefehlsBesitzer::Imaging, {} },
         { BefehlsBesitzer::Export, {} },
         { BefehlsBesitzer::Presentation, {} },
         { BefehlsBesitzer::Search, {} },
