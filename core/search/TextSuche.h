@@ -117,7 +117,8 @@ public:
     std::function<bool(const RecordView& row)> MakeThreadRowTest() const override;
     void RowAccepted(qint64 key) override;
     /// The texts of the given text criteria, the option string for the Kurzfassung mark,
-    /// the date for the date criteria, and always the size (the format test).
+    /// the date for the date criteria, and the size when a format is left out or a size bound
+    /// is given.
     quint32 RowParts() const override;
 
 protected:
