@@ -244,6 +244,17 @@ private:
 
 namespace {
 
+// The records a walk makes come from the heap, a few small blocks each. When the shown list
+// lets them go, the top of the heap would be handed back to the system at once and faulted
+// in again, page by page, by the next walk (a fault costs more than filling the record); a
+// pad at the top keeps what a walk of a large table needs. The records of a walk in bands
+// are made on the band threads, in their own heaps, which keep the same pad.
+void heapPolster()
+{
+    static std::once_flag polster;
+    std::call_once(polster, [] { mallopt(M_TOP_PAD, 32 << 20); });
+}
+
 // A text as the picture's store would hold it: up to its first NUL.
 QString bisNul(QString text)
 {
@@ -917,6 +928,8 @@ bool SqliteEngine::testNextWalk(RowTest test)
 
 bool SqliteEngine::walkFirst(Walk walk)
 {
+    if (walk == Walk::Records || walk == Walk::Tested)
+        heapPolster();
     m_cache.reset();
     m_reader.reset();
     m_damage.clear();
@@ -1132,12 +1145,7 @@ std::optional<DatabaseEngine::BandHits> SqliteEngine::walkTestedOnBands(const Ba
     const int nThreads = imaging::BandThreads(0);
     if (nThreads < 2)
         return std::nullopt;
-    // The records of the hits are made on the band threads, in their own heaps. When the
-    // shown list lets them go, those heaps would be handed back to the system at once and
-    // faulted in again, page by page, by the next search (a fault costs more than filling
-    // the record); a pad at their top keeps what one search of a large table needs.
-    static std::once_flag polster;
-    std::call_once(polster, [] { mallopt(M_TOP_PAD, 32 << 20); });
+    heapPolster();
     qint64 nErster = 0;
     qint64 nLetzter = 0;
     // Each bound from its end of the b-tree (asked together, the library would scan).
