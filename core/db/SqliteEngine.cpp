@@ -1125,6 +1125,8 @@ struct SqliteEngine::BandVerbindung
         // each connection's own (a band reads another range on each walk). A writer of the
         // file waits for the band's read to end, so the mapping never outlives its pages.
         sqlite3_exec(v->db, "PRAGMA mmap_size = 2147418112", nullptr, nullptr, nullptr);
+        // A band that meets a lock gives up at once: the walk on one thread waits for it.
+        sqlite3_busy_timeout(v->db, 0);
         v->zeilenTest = ZeilenTest::registrieren(v->db);
         v->ab = AdditionalDataReader::registrieren(v->db);
         return v->zeilenTest ? std::move(v) : nullptr;
@@ -1132,15 +1134,16 @@ struct SqliteEngine::BandVerbindung
 };
 
 // Each band takes a kept connection (or opens one), walks its range of keys with its own test
-// inside the statement, as a Tested walk does, and fills the records of its hits with their
-// additional data through a reader of its own. Nothing of the walk's connection is touched
-// while the bands run. The bands are those of the picture filters' band helper: the calling
-// thread waits and reports as they end.
+// inside the statement, as a Tested walk does (or takes every row of it when reading all), and
+// fills the records of its hits with their additional data through a reader of its own.
+// Nothing of the walk's connection is touched while the bands run. The bands are those of the
+// picture filters' band helper: the calling thread waits and reports as they end.
 std::optional<DatabaseEngine::BandHits> SqliteEngine::walkTestedOnBands(const BandWalk& walk)
 {
     // Inside a transaction the open connection may hold rows no other connection sees.
-    if (!walk.makeTest || !isOpen() || m_file.isEmpty() || m_db->GetTransactionDepth() != 0
-        || (walk.parts & RecordView::TEIL_ZUSATZ) || !m_db->GetRecSetText())
+    if ((!walk.makeTest && !walk.everyRow) || !isOpen() || m_file.isEmpty()
+        || m_db->GetTransactionDepth() != 0 || (walk.parts & RecordView::TEIL_ZUSATZ)
+        || !m_db->GetRecSetText())
         return std::nullopt;
     const int nThreads = imaging::BandThreads(0);
     if (nThreads < 2)
@@ -1172,8 +1175,10 @@ std::optional<DatabaseEngine::BandHits> SqliteEngine::walkTestedOnBands(const Ba
         bool ok = false;
     };
     std::vector<Band> baender(static_cast<size_t>(nBaender));
-    for (Band& band : baender)
-        band.test = walk.makeTest();
+    if (!walk.everyRow) {
+        for (Band& band : baender)
+            band.test = walk.makeTest();
+    }
 
     std::mutex mutex; // guards m_bandVerbindungen while the bands run
     const auto lauf = [&](int nBand) {
@@ -1192,9 +1197,12 @@ std::optional<DatabaseEngine::BandHits> SqliteEngine::walkTestedOnBands(const Ba
             v = BandVerbindung::oeffnen(m_file);
         if (!v)
             return;
-        v->zeilenTest->test = { band.test, walk.parts };
-        const QByteArray bedingung = "ID >= " + QByteArray::number(nVon)
-            + " AND ID <= " + QByteArray::number(nBis) + " AND " + v->zeilenTest->bedingung(false);
+        // Taking every row needs no function in the statement.
+        QByteArray bedingung = "ID >= " + QByteArray::number(nVon) + " AND ID <= " + QByteArray::number(nBis);
+        if (band.test) {
+            v->zeilenTest->test = { band.test, walk.parts };
+            bedingung += " AND " + v->zeilenTest->bedingung(false);
+        }
         {
             CRecSetTextSQLite text(v->db);
             std::unique_ptr<AdditionalDataReader> reader;

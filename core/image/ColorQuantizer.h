@@ -9,11 +9,10 @@
 //
 // The colour cube and the grey levels run in row bands on all cores (core/image/BildBaender.h; each
 // pixel's index depends on that pixel only, so any thread count gives the same bytes).
-// The octree builds its tree on the caller's thread: the order in which its nodes are reduced decides
-// the palette, so the build cannot be split into bands. Its reducible order is a chain of buckets of
-// equal (level, pixel count), so a picture of any size costs constant time per node on a pixel's
-// path. Once the tree is built every pixel's palette index is looked up in row bands on all cores
-// (the tree is only read then), so any thread count gives the same palette and indices.
+// The octree's tree is built on the caller's thread (the order of its reductions decides the palette)
+// over a chain of buckets of equal (level, pixel count): constant time per node on a pixel's path.
+// Then every pixel's palette index is looked up in row bands on all cores (the tree is only read),
+// so any thread count gives the same palette and indices.
 //
 // Progress is reported in percent through the given function, each value only when it differs from
 // the last one reported, ending with 100. It is called on the caller's thread between slices of rows
