@@ -1098,9 +1098,11 @@ namespace {
 /// Keys a band of a split walk covers at least: opening its connection and reading the
 /// schema must stay small beside its rows.
 constexpr qint64 kBandKeys = 2048;
-/// Keys a table spans at least to be split: below, the walk on one thread tests its rows
-/// in less time than starting and joining the band threads costs.
+/// Keys a table spans at least to be split for a search: below, the walk on one thread tests
+/// its rows in less time than starting and joining the band threads costs.
 constexpr qint64 kBandSpanne = 16 * kBandKeys;
+/// The same for reading every row: a record costs many times a row's test.
+constexpr qint64 kBandSpanneAlle = 2 * kBandKeys;
 
 } // namespace
 
@@ -1161,7 +1163,7 @@ std::optional<DatabaseEngine::BandHits> SqliteEngine::walkTestedOnBands(const Ba
         *pnKey = sqlite3_column_int64(grenze.get(), 0);
     }
     const qint64 nSpanne = nLetzter - nErster + 1;
-    if (nSpanne < kBandSpanne)
+    if (nSpanne < (walk.everyRow ? kBandSpanneAlle : kBandSpanne))
         return std::nullopt;
     // Several bands a thread, so that a slow band does not leave the others idle.
     const qint64 nBaender = std::clamp<qint64>(nSpanne / kBandKeys, 2, qint64(nThreads) * 4);
