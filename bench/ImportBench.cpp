@@ -8,6 +8,11 @@
 //     same cores: a plain copy of the same files into a folder on the same file system
 //     (copy_file_range, as cp does), then the thumbnail maker alone over the same files.
 //
+// import_camera_folder/reference_cp_vipsthumbnail: the same work by outside programs on the same
+//     cores: one `cp` of the files into a fresh folder on the same file system, then
+//     `vipsthumbnail -s 200` of the same files on as many processes as cores. Checked: every file
+//     copied whole and every thumbnail written at the size ours has.
+//
 // show_camera_folder/ours: "Bilder anzeigen" over the same files, no database.
 // show_camera_folder/reference: the thumbnail maker alone over the same files, what showing
 //     them cannot do without.
@@ -35,6 +40,7 @@
 #include "core/db/KuvoIni.h"
 #include "core/image/ThumbnailMaker.h"
 #include "core/list/BildArray.h"
+#include "core/record/Bild.h"
 #include "core/services/CoreServices.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/FakeKuvoDokument.h"
@@ -44,15 +50,21 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <fcntl.h>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -248,6 +260,86 @@ void referenz(benchmark::State& state)
         && CheckEqual(state, gemacht, stapel().dateien.size(), "thumbnails made");
 }
 
+/// The size of a picture of `breite` x `hoehe` fitted into `rand` x `rand`, as both sides fit it.
+QSize eingepasst(int breite, int hoehe, int rand)
+{
+    return QSize(breite, hoehe).scaled(rand, rand, Qt::KeepAspectRatio);
+}
+
+/// Runs the programs side by side and waits for all; false when one could not run or failed.
+bool alleLaufen(const std::vector<std::pair<QString, QStringList>>& aufrufe)
+{
+    std::vector<std::unique_ptr<QProcess>> prozesse;
+    for (const auto& [programm, argumente] : aufrufe) {
+        prozesse.push_back(std::make_unique<QProcess>());
+        prozesse.back()->setStandardOutputFile(QProcess::nullDevice());
+        prozesse.back()->setStandardErrorFile(QProcess::nullDevice());
+        prozesse.back()->start(programm, argumente);
+    }
+    bool ok = true;
+    for (const auto& prozess : prozesse)
+        ok = prozess->waitForFinished(600000) && prozess->exitStatus() == QProcess::NormalExit
+            && prozess->exitCode() == 0 && ok;
+    return ok;
+}
+
+// The outside reference: `cp` of the files, then vipsthumbnail of the same pictures on every core.
+void referenzCpVips(benchmark::State& state)
+{
+    const QString cp = QStandardPaths::findExecutable(QStringLiteral("cp"));
+    const QString vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
+    if (cp.isEmpty() || vips.isEmpty()) {
+        state.SkipWithError("cp or vipsthumbnail not found (package libvips-tools)");
+        return;
+    }
+    if (!stapelBereit(state))
+        return;
+    const int nProzesse = std::max(1, QThread::idealThreadCount());
+    const QStringList& dateien = stapel().dateien;
+    bool ok = true;
+    int kopiert = 0;
+    int gemacht = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir ziel(stapel().ordner.path() + QStringLiteral("/cp-XXXXXX"));
+        QTemporaryDir klein(stapel().ordner.path() + QStringLiteral("/tn-XXXXXX"));
+        std::vector<std::pair<QString, QStringList>> thumbnails;
+        for (int p = 0; p < nProzesse && p < dateien.size(); ++p) {
+            QStringList argumente { QStringLiteral("-s"), QString::number(CBild::THUMBNAIL_MAX),
+                QStringLiteral("-o"), klein.filePath(QStringLiteral("%s.jpg")) };
+            for (int i = p; i < dateien.size(); i += nProzesse)
+                argumente.append(dateien[i]);
+            thumbnails.emplace_back(vips, argumente);
+        }
+        state.ResumeTiming();
+
+        ok = alleLaufen({ { cp, QStringList(dateien) << ziel.path() } }) && ok;
+        ok = alleLaufen(thumbnails) && ok;
+
+        state.PauseTiming();
+        kopiert = 0;
+        for (const QString& datei : dateien)
+            kopiert
+                += QFileInfo(ziel.filePath(QFileInfo(datei).fileName())).size() == QFileInfo(datei).size();
+        gemacht = 0;
+        const QSize soll = eingepasst(kWidth, kHeight, CBild::THUMBNAIL_MAX);
+        for (const QString& datei : dateien)
+            gemacht
+                += QImage(klein.filePath(QFileInfo(datei).completeBaseName() + QStringLiteral(".jpg"))).size()
+                == soll;
+        ziel.remove();
+        klein.remove();
+        state.ResumeTiming();
+        if (!ok)
+            break;
+    }
+    if (Planted("count"))
+        --gemacht;
+    Check(state, ok, "cp or vipsthumbnail failed")
+        && CheckEqual(state, kopiert, dateien.size(), "files copied whole")
+        && CheckEqual(state, gemacht, dateien.size(), "thumbnails of the thumbnail size");
+}
+
 // What showing the folder cannot do without: the thumbnails alone.
 void anzeigenReferenz(benchmark::State& state)
 {
@@ -295,6 +387,10 @@ void anzeigen(benchmark::State& state)
 
 // The reference runs first, so the import can print its ratio to it.
 BENCHMARK(referenz)->Name("import_camera_folder/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(referenzCpVips)
+    ->Name("import_camera_folder/reference_cp_vipsthumbnail")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(importieren)->Name("import_camera_folder/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(anzeigen)->Name("show_camera_folder/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(anzeigenReferenz)

@@ -2,10 +2,10 @@
 // freeing the shown list again, at 10,000, 100,000 and 1,000,000 pictures.
 //
 // readall_<n>: CKuvo::ReadAll into a CBildArray (picture records with their texts, dates,
-//   option string and additional data) against a plain sqlite3 loop that reads the same
-//   columns of TEXT and TEXTZUSATZ into plain structs of byte strings. The counter
-//   peak_bytes_per_picture is the rise of the process's peak resident size during one
-//   ReadAll, per picture (the list, the walk's buffers and SQLite's cache together).
+//   option string and additional data; read in bands on all cores) against a plain sqlite3 loop that reads
+//   the same columns of TEXT and TEXTZUSATZ into plain structs of byte strings, both by wall time. The
+//   counter peak_bytes_per_picture is the rise of the process's peak resident size during one ReadAll, per
+//   picture (the list, the walk's buffers and SQLite's cache together).
 // search_<n>: CKuvo::Search (scope 1) with a search object that tests the description of
 //   each row for a term (case-insensitive; a fifth of the rows match) and keeps the
 //   records of the hits, against a plain loop over the same rows of TEXT that decodes the
@@ -417,10 +417,13 @@ void registrierenAlle()
     const Groesse groessen[] = { { 10000, "10k", 10 }, { 100000, "100k", 3 }, { kGroesste, "1M", 1 } };
     for (const Groesse& g : groessen) {
         const std::string s = g.name;
+        // Reading all splits a large table over the cores: wall time on both sides.
         benchmark::RegisterBenchmark(("readall_" + s + "/ours").c_str(), readAllOurs, g.n)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("readall_" + s + "/reference").c_str(), readAllReference, g.n)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("search_" + s + "/ours").c_str(), searchOurs, g.n)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("search_" + s + "/reference").c_str(), searchReference, g.n)

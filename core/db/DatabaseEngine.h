@@ -145,6 +145,9 @@ public:
     struct BandWalk
     {
         std::function<std::function<bool(const RecordView& row)>()> makeTest;
+        /// Every row is taken, untested (`makeTest` is not asked): the records of the whole
+        /// table, as a Records walk makes them.
+        bool everyRow = false;
         /// What the tests read of a row (RecordView::Teil); never the additional data.
         quint32 parts = 0;
         /// Runs on the calling thread as the bands end, with the keys walked so far (from the

@@ -202,6 +202,9 @@ bool CKuvoSQLite::Open(const QString& strDatei, bool bExklusiv, bool bReadOnly)
     // search or walk of the same database reads no page from the disk again (the pages
     // are taken only as they are read, and dropped when another connection writes).
     Ausfuehren("PRAGMA cache_size = -32768");
+    // Walks read the pages where the system maps the file: no copy of each page into the
+    // cache, no page buffer taken from the heap while a search of a large table runs.
+    Ausfuehren("PRAGMA mmap_size = 2147418112");
     if (!ErgaenzeTextTabelle(bReadOnly)) {
         MeldeFehler(SqlAction::Open, strDatei);
         Close();

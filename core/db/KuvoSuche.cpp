@@ -151,14 +151,21 @@ template<typename Nimm> void CKuvo::LeseAlle(CMyWaitCursor* pWarten, Nimm nimm, 
     // the cores; the hits come back in the table's order and are handed on as the walk on
     // one thread hands them. An engine that cannot (or a band that met damage) leaves the
     // walk to the one thread below, which reports what it meets.
-    if (bVortest && walk == DatabaseEngine::Walk::Tested && pTitel->MakeThreadRowTest()) {
+    // Reading all pictures (no search object) splits the table the same way, every row taken.
+    const bool bAlleZeilen = !pTitel && walk == DatabaseEngine::Walk::Records;
+    if (bAlleZeilen || (bVortest && walk == DatabaseEngine::Walk::Tested && pTitel->MakeThreadRowTest())) {
         DatabaseEngine::BandWalk baender;
-        baender.makeTest = [pTitel] { return pTitel->MakeThreadRowTest(); };
-        baender.parts = pTitel->RowParts();
+        if (bAlleZeilen) {
+            baender.everyRow = true;
+        } else {
+            baender.makeTest = [pTitel] { return pTitel->MakeThreadRowTest(); };
+            baender.parts = pTitel->RowParts();
+        }
         baender.progress = [&](qint64 nKeys) { return fortschritt.step(nKeys); };
         if (std::optional<DatabaseEngine::BandHits> treffer = m_engine->walkTestedOnBands(baender)) {
             for (std::unique_ptr<CBild>& pBild : treffer->records) {
-                pTitel->RowAccepted(pBild->m_nKey);
+                if (pTitel)
+                    pTitel->RowAccepted(pBild->m_nKey);
                 if (!nimm(std::move(pBild)))
                     break;
             }

@@ -244,6 +244,17 @@ private:
 
 namespace {
 
+// The records a walk makes come from the heap, a few small blocks each. When the shown list
+// lets them go, the top of the heap would be handed back to the system at once and faulted
+// in again, page by page, by the next walk (a fault costs more than filling the record); a
+// pad at the top keeps what a walk of a large table needs. The records of a walk in bands
+// are made on the band threads, in their own heaps, which keep the same pad.
+void heapPolster()
+{
+    static std::once_flag polster;
+    std::call_once(polster, [] { mallopt(M_TOP_PAD, 32 << 20); });
+}
+
 // A text as the picture's store would hold it: up to its first NUL.
 QString bisNul(QString text)
 {
@@ -917,6 +928,8 @@ bool SqliteEngine::testNextWalk(RowTest test)
 
 bool SqliteEngine::walkFirst(Walk walk)
 {
+    if (walk == Walk::Records || walk == Walk::Tested)
+        heapPolster();
     m_cache.reset();
     m_reader.reset();
     m_damage.clear();
@@ -1085,6 +1098,11 @@ namespace {
 /// Keys a band of a split walk covers at least: opening its connection and reading the
 /// schema must stay small beside its rows.
 constexpr qint64 kBandKeys = 2048;
+/// Keys a table spans at least to be split for a search: below, the walk on one thread tests
+/// its rows in less time than starting and joining the band threads costs.
+constexpr qint64 kBandSpanne = 16 * kBandKeys;
+/// The same for reading every row: a record costs many times a row's test.
+constexpr qint64 kBandSpanneAlle = 2 * kBandKeys;
 
 } // namespace
 
@@ -1109,6 +1127,8 @@ struct SqliteEngine::BandVerbindung
         // each connection's own (a band reads another range on each walk). A writer of the
         // file waits for the band's read to end, so the mapping never outlives its pages.
         sqlite3_exec(v->db, "PRAGMA mmap_size = 2147418112", nullptr, nullptr, nullptr);
+        // A band that meets a lock gives up at once: the walk on one thread waits for it.
+        sqlite3_busy_timeout(v->db, 0);
         v->zeilenTest = ZeilenTest::registrieren(v->db);
         v->ab = AdditionalDataReader::registrieren(v->db);
         return v->zeilenTest ? std::move(v) : nullptr;
@@ -1116,25 +1136,21 @@ struct SqliteEngine::BandVerbindung
 };
 
 // Each band takes a kept connection (or opens one), walks its range of keys with its own test
-// inside the statement, as a Tested walk does, and fills the records of its hits with their
-// additional data through a reader of its own. Nothing of the walk's connection is touched
-// while the bands run. The bands are those of the picture filters' band helper: the calling
-// thread waits and reports as they end.
+// inside the statement, as a Tested walk does (or takes every row of it when reading all), and
+// fills the records of its hits with their additional data through a reader of its own.
+// Nothing of the walk's connection is touched while the bands run. The bands are those of the
+// picture filters' band helper: the calling thread waits and reports as they end.
 std::optional<DatabaseEngine::BandHits> SqliteEngine::walkTestedOnBands(const BandWalk& walk)
 {
     // Inside a transaction the open connection may hold rows no other connection sees.
-    if (!walk.makeTest || !isOpen() || m_file.isEmpty() || m_db->GetTransactionDepth() != 0
-        || (walk.parts & RecordView::TEIL_ZUSATZ) || !m_db->GetRecSetText())
+    if ((!walk.makeTest && !walk.everyRow) || !isOpen() || m_file.isEmpty()
+        || m_db->GetTransactionDepth() != 0 || (walk.parts & RecordView::TEIL_ZUSATZ)
+        || !m_db->GetRecSetText())
         return std::nullopt;
     const int nThreads = imaging::BandThreads(0);
     if (nThreads < 2)
         return std::nullopt;
-    // The records of the hits are made on the band threads, in their own heaps. When the
-    // shown list lets them go, those heaps would be handed back to the system at once and
-    // faulted in again, page by page, by the next search (a fault costs more than filling
-    // the record); a pad at their top keeps what one search of a large table needs.
-    static std::once_flag polster;
-    std::call_once(polster, [] { mallopt(M_TOP_PAD, 32 << 20); });
+    heapPolster();
     qint64 nErster = 0;
     qint64 nLetzter = 0;
     // Each bound from its end of the b-tree (asked together, the library would scan).
@@ -1147,7 +1163,7 @@ std::optional<DatabaseEngine::BandHits> SqliteEngine::walkTestedOnBands(const Ba
         *pnKey = sqlite3_column_int64(grenze.get(), 0);
     }
     const qint64 nSpanne = nLetzter - nErster + 1;
-    if (nSpanne < 2 * kBandKeys)
+    if (nSpanne < (walk.everyRow ? kBandSpanneAlle : kBandSpanne))
         return std::nullopt;
     // Several bands a thread, so that a slow band does not leave the others idle.
     const qint64 nBaender = std::clamp<qint64>(nSpanne / kBandKeys, 2, qint64(nThreads) * 4);
@@ -1161,8 +1177,10 @@ std::optional<DatabaseEngine::BandHits> SqliteEngine::walkTestedOnBands(const Ba
         bool ok = false;
     };
     std::vector<Band> baender(static_cast<size_t>(nBaender));
-    for (Band& band : baender)
-        band.test = walk.makeTest();
+    if (!walk.everyRow) {
+        for (Band& band : baender)
+            band.test = walk.makeTest();
+    }
 
     std::mutex mutex; // guards m_bandVerbindungen while the bands run
     const auto lauf = [&](int nBand) {
@@ -1181,9 +1199,12 @@ std::optional<DatabaseEngine::BandHits> SqliteEngine::walkTestedOnBands(const Ba
             v = BandVerbindung::oeffnen(m_file);
         if (!v)
             return;
-        v->zeilenTest->test = { band.test, walk.parts };
-        const QByteArray bedingung = "ID >= " + QByteArray::number(nVon)
-            + " AND ID <= " + QByteArray::number(nBis) + " AND " + v->zeilenTest->bedingung(false);
+        // Taking every row needs no function in the statement.
+        QByteArray bedingung = "ID >= " + QByteArray::number(nVon) + " AND ID <= " + QByteArray::number(nBis);
+        if (band.test) {
+            v->zeilenTest->test = { band.test, walk.parts };
+            bedingung += " AND " + v->zeilenTest->bedingung(false);
+        }
         {
             CRecSetTextSQLite text(v->db);
             std::unique_ptr<AdditionalDataReader> reader;

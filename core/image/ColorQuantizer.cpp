@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
+#include <deque>
 
 namespace {
 
@@ -97,8 +97,10 @@ QImage quantizeCube(const QImage& source, QuantProgress& progress)
     return target;
 }
 
-/// One node of the colour octree. Inner nodes (except while the tree is built) sit in the reducible
-/// list; leaves hold the colour sums of their pixels (64 bits: one leaf may take a whole picture).
+struct OctreeBucket;
+
+/// One node of the colour octree. Inner nodes (except the root) sit in a bucket of the reducible
+/// order; leaves hold the colour sums of their pixels (64 bits: one leaf may take a whole picture).
 struct OctreeNode
 {
     bool leaf = false;
@@ -107,8 +109,21 @@ struct OctreeNode
     std::uint64_t sumR = 0, sumG = 0, sumB = 0;
     int paletteIndex = 0;
     OctreeNode* children[8] = {};
+    /// The bucket the node waits in, and its neighbours there (null: not in the order).
+    OctreeBucket* bucket = nullptr;
     OctreeNode* next = nullptr;
     OctreeNode* prev = nullptr;
+};
+
+/// The inner nodes of one level with one pixel count, in the order they reached that count.
+struct OctreeBucket
+{
+    int level = 0;
+    std::uint64_t count = 0;
+    OctreeNode* first = nullptr;
+    OctreeNode* last = nullptr;
+    OctreeBucket* prev = nullptr;
+    OctreeBucket* next = nullptr;
 };
 
 inline int octreeChild(const QuantRgb& c, int level)
@@ -116,10 +131,13 @@ inline int octreeChild(const QuantRgb& c, int level)
     return ((c.r >> level) & 1) * 4 + ((c.g >> level) & 1) * 2 + ((c.b >> level) & 1);
 }
 
-/// The octree of one Quantize call. The reducible list is kept in ascending (level, count) order,
-/// a node behind the nodes of equal key; `m_runs` maps each key present to the last node of its run
-/// and `m_lastOfLevel` each level to its last node, so a node finds its place without a walk. The
-/// root, the only level-7 node, stays last and is never moved, so it has no run.
+/// The octree of one Quantize call. The inner nodes below the root wait to be reduced in ascending
+/// (level, count) order, a node behind the nodes that reached its count before it; the next node
+/// reduced is the first of that order. The order is a chain of buckets, one per (level, count)
+/// present, each holding its nodes in arrival order: a node whose count rises by one moves to the
+/// end of the next bucket when that has its new count, or takes its bucket along when it is alone
+/// in it, or opens a bucket of its own behind it. So each pixel costs constant time per node on
+/// its path, whatever the picture's size.
 class OctreeQuantizer
 {
 public:
@@ -127,9 +145,6 @@ public:
         : m_nMax(maxColors)
     {
         m_pRoot = newNode(7);
-        m_head.next = m_pRoot;
-        m_pRoot->prev = &m_head;
-        m_lastOfLevel[7] = m_pRoot;
     }
     ~OctreeQuantizer() { freeNode(m_pRoot); }
     OctreeQuantizer(const OctreeQuantizer&) = delete;
@@ -142,26 +157,24 @@ public:
             ++node->count;
             if (node->leaf)
                 break;
-            if (node->next)
-                moveBehindRun(node);
+            if (node->bucket)
+                promote(node);
+            else if (node != m_pRoot)
+                insertFresh(node);
             OctreeNode*& child = node->children[octreeChild(c, node->level)];
             if (!child) {
                 child = newNode(node->level - 1);
                 if (child->leaf)
                     ++m_nLeaves;
-                else
-                    insertNew(child);
             }
             node = child;
         }
         node->sumR += std::uint64_t(c.r);
         node->sumG += std::uint64_t(c.g);
         node->sumB += std::uint64_t(c.b);
-        while (m_nLeaves > m_nMax) {
-            OctreeNode* first = m_head.next;
-            if (!first->next)
-                break;
-            unlink(first);
+        while (m_nLeaves > m_nMax && m_pFirst) {
+            OctreeNode* first = m_pFirst->first;
+            detach(first);
             reduce(first);
         }
     }
@@ -183,8 +196,6 @@ public:
     }
 
 private:
-    static std::uint64_t key(int level, std::uint64_t count) { return count << 3 | std::uint64_t(level); }
-
     OctreeNode* newNode(int level)
     {
         auto* node = new OctreeNode;
@@ -202,82 +213,105 @@ private:
         delete node;
     }
 
-    void linkAfter(OctreeNode* node, OctreeNode* before)
+    OctreeBucket* newBucket(int level, std::uint64_t count)
     {
-        node->prev = before;
-        node->next = before->next;
-        if (node->next)
-            node->next->prev = node;
-        before->next = node;
+        OctreeBucket* bucket = nullptr;
+        if (m_pFree) {
+            bucket = m_pFree;
+            m_pFree = bucket->next;
+        } else {
+            bucket = &m_buckets.emplace_back();
+        }
+        *bucket = OctreeBucket {};
+        bucket->level = level;
+        bucket->count = count;
+        return bucket;
     }
 
-    /// Takes the node out of the list and out of the run and level maps.
-    void unlink(OctreeNode* node)
+    /// Puts the bucket into the chain in front of `before` (null: at its end).
+    void linkBucketBefore(OctreeBucket* bucket, OctreeBucket* before)
     {
-        const std::uint64_t k = key(node->level, node->count);
-        OctreeNode* before = node->prev;
-        const bool sameRunBefore
-            = before != &m_head && before->level == node->level && before->count == node->count;
-        const auto run = m_runs.find(k);
-        if (run != m_runs.end() && run->second == node) {
-            if (sameRunBefore)
-                run->second = before;
-            else
-                m_runs.erase(run);
-        }
-        if (m_lastOfLevel[node->level] == node)
-            m_lastOfLevel[node->level] = before != &m_head && before->level == node->level ? before : nullptr;
-        before->next = node->next;
-        if (node->next)
-            node->next->prev = before;
+        bucket->next = before;
+        bucket->prev = before ? before->prev : m_pLast;
+        (bucket->prev ? bucket->prev->next : m_pFirst) = bucket;
+        (before ? before->prev : m_pLast) = bucket;
+    }
+
+    void removeBucket(OctreeBucket* bucket)
+    {
+        if (m_firstOfLevel[bucket->level] == bucket)
+            m_firstOfLevel[bucket->level]
+                = bucket->next && bucket->next->level == bucket->level ? bucket->next : nullptr;
+        (bucket->prev ? bucket->prev->next : m_pFirst) = bucket->next;
+        (bucket->next ? bucket->next->prev : m_pLast) = bucket->prev;
+        bucket->next = m_pFree;
+        m_pFree = bucket;
+    }
+
+    static void append(OctreeBucket* bucket, OctreeNode* node)
+    {
+        node->bucket = bucket;
+        node->next = nullptr;
+        node->prev = bucket->last;
+        (bucket->last ? bucket->last->next : bucket->first) = node;
+        bucket->last = node;
+    }
+
+    /// Takes the node out of its bucket's nodes (the bucket may be left empty).
+    static void unlinkNode(OctreeNode* node)
+    {
+        OctreeBucket* bucket = node->bucket;
+        (node->prev ? node->prev->next : bucket->first) = node->next;
+        (node->next ? node->next->prev : bucket->last) = node->prev;
+        node->bucket = nullptr;
         node->next = node->prev = nullptr;
     }
 
-    /// A new inner node of count 0: behind every node of a lower level (where a walk from the head
-    /// would stop), registered in its run and level.
-    void insertNew(OctreeNode* node)
+    /// Takes the node out of the order.
+    void detach(OctreeNode* node)
     {
-        OctreeNode* before = &m_head;
-        for (int l = node->level - 1; l >= 1; --l) {
-            if (m_lastOfLevel[l]) {
-                before = m_lastOfLevel[l];
-                break;
-            }
-        }
-        linkAfter(node, before);
-        if (!m_lastOfLevel[node->level])
-            m_lastOfLevel[node->level] = node;
-        m_runs[key(node->level, 0)] = node;
+        OctreeBucket* bucket = node->bucket;
+        unlinkNode(node);
+        if (!bucket->first)
+            removeBucket(bucket);
     }
 
-    /// The node's count just rose by one: it goes behind the last node of key (level, count), or,
-    /// when there is none, behind the last node of its old key (which may be itself).
-    void moveBehindRun(OctreeNode* node)
+    /// A new inner node has its first pixel: first of its level, behind the others of count 1.
+    void insertFresh(OctreeNode* node)
     {
-        const std::uint64_t oldKey = key(node->level, node->count - 1);
-        const std::uint64_t newKey = key(node->level, node->count);
-        OctreeNode* target = nullptr;
-        if (const auto run = m_runs.find(newKey); run != m_runs.end())
-            target = run->second;
-        else
-            target = m_runs.at(oldKey);
-        // Leave the old run: its last node is the node before this one when that shares the old key.
-        const auto old = m_runs.find(oldKey);
-        if (old->second == node) {
-            OctreeNode* before = node->prev;
-            if (before != &m_head && before->level == node->level && before->count + 1 == node->count)
-                old->second = before;
-            else
-                m_runs.erase(old);
+        const int level = node->level;
+        OctreeBucket* first = m_firstOfLevel[level];
+        if (first && first->count == 1) {
+            append(first, node);
+            return;
         }
-        if (target != node) {
-            if (m_lastOfLevel[node->level] == target)
-                m_lastOfLevel[node->level] = node;
-            node->prev->next = node->next;
-            node->next->prev = node->prev;
-            linkAfter(node, target);
+        OctreeBucket* before = first;
+        for (int l = level + 1; !before && l < 7; ++l)
+            before = m_firstOfLevel[l];
+        OctreeBucket* bucket = newBucket(level, 1);
+        linkBucketBefore(bucket, before);
+        m_firstOfLevel[level] = bucket;
+        append(bucket, node);
+    }
+
+    /// The node's count just rose by one: behind every node of its level that has its new count.
+    void promote(OctreeNode* node)
+    {
+        OctreeBucket* bucket = node->bucket;
+        OctreeBucket* next = bucket->next;
+        if (next && next->level == node->level && next->count == node->count) {
+            unlinkNode(node);
+            if (!bucket->first)
+                removeBucket(bucket);
+            append(next, node);
+        } else if (bucket->first == node && bucket->last == node) {
+            bucket->count = node->count;
+        } else {
+            unlinkNode(node);
+            OctreeBucket* own = newBucket(node->level, node->count);
+            linkBucketBefore(own, next);
+            append(own, node);
         }
-        m_runs[newKey] = node;
     }
 
     void reduce(OctreeNode* node)
@@ -312,10 +346,13 @@ private:
 
     int m_nMax;
     int m_nLeaves = 0;
-    OctreeNode m_head;
     OctreeNode* m_pRoot = nullptr;
-    OctreeNode* m_lastOfLevel[8] = {};
-    std::unordered_map<std::uint64_t, OctreeNode*> m_runs;
+    OctreeBucket* m_pFirst = nullptr;
+    OctreeBucket* m_pLast = nullptr;
+    OctreeBucket* m_firstOfLevel[8] = {};
+    /// Buckets no longer in the chain, linked through `next`, for reuse.
+    OctreeBucket* m_pFree = nullptr;
+    std::deque<OctreeBucket> m_buckets;
 };
 
 QImage quantizeOctree(const QImage& source, int maxColors, QuantProgress& progress)
@@ -325,20 +362,31 @@ QImage quantizeOctree(const QImage& source, int maxColors, QuantProgress& progre
         return {};
     OctreeQuantizer tree(maxColors);
     const int height = source.height();
+    const int width = source.width();
     for (int y = 0; y < height; ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        for (int x = 0; x < source.width(); ++x)
+        for (int x = 0; x < width; ++x)
             tree.AddColor(quantOverBlack(src[x]));
         progress.Report(int(std::int64_t(y) * 50 / height));
     }
     target.setColorTable(tree.Palette());
-    for (int y = 0; y < height; ++y) {
-        const auto* src = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        uchar* dst = target.scanLine(y);
-        for (int x = 0; x < source.width(); ++x)
-            dst[x] = uchar(tree.PaletteIndex(quantOverBlack(src[x])));
-        progress.Report(int(std::int64_t(y) * 50 / height + 50));
-    }
+    // Every pixel's leaf on all cores: the tree is only read now, each band writes its own rows.
+    const uchar* srcBits = source.constBits();
+    const std::ptrdiff_t srcStride = source.bytesPerLine();
+    uchar* dstBits = target.bits();
+    const std::ptrdiff_t dstStride = target.bytesPerLine();
+    const auto rows = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const auto* src = reinterpret_cast<const QRgb*>(srcBits + y * srcStride);
+            uchar* dst = dstBits + y * dstStride;
+            for (int x = 0; x < width; ++x)
+                dst[x] = uchar(tree.PaletteIndex(quantOverBlack(src[x])));
+        }
+    };
+    imaging::RunBandsWithProgress(height, QuantRowsPerBand, 0, rows, [&](int done) {
+        progress.Report(int(std::int64_t(done - 1) * 50 / height + 50));
+        return true;
+    });
     progress.Finish();
     return target;
 }

@@ -9,14 +9,14 @@
 //
 // The colour cube and the grey levels run in row bands on all cores (core/image/BildBaender.h; each
 // pixel's index depends on that pixel only, so any thread count gives the same bytes).
-// The octree runs on the caller's thread only: the order in which its nodes are reduced decides the
-// palette, so it cannot be split into bands. Its reducible list stays sorted by (level, pixel count)
-// and a node moves behind the nodes of its key through a map (level, count) → last node of that run,
-// never by walking the list, so a picture of any size costs constant time per node on its path.
+// The octree's tree is built on the caller's thread (the order of its reductions decides the palette)
+// over a chain of buckets of equal (level, pixel count): constant time per node on a pixel's path.
+// Then every pixel's palette index is looked up in row bands on all cores (the tree is only read),
+// so any thread count gives the same palette and indices.
 //
 // Progress is reported in percent through the given function, each value only when it differs from
 // the last one reported, ending with 100. It is called on the caller's thread between slices of rows
-// (the octree: between rows), never from a band's worker.
+// (the octree's build: between rows), never from a band's worker.
 
 #include <QtGui/QImage>
 

@@ -14,9 +14,10 @@ QString falten(const QString& text)
     return text.toCaseFolded();
 }
 
-// A term that folding would change holds a letter no folded text contains. Asked for every
-// text tested, so units outside the surrogate range are looked at one by one (as
-// QString::toCaseFolded folds them) without making a copy.
+// A term that folding would change holds a letter no folded text contains. Asked only of a
+// term a text was found to contain (most texts tested contain none), so units outside the
+// surrogate range are looked at one by one (as QString::toCaseFolded folds them) without
+// making a copy.
 bool istGefaltet(const QString& term)
 {
     for (const QChar c : term) {
@@ -122,13 +123,13 @@ bool CSearchHelper::Match(const Ausdruck& ausdruck, QStringView text)
     // never matches; any other is found by the case-insensitive search, which folds unit
     // by unit exactly as the text would be folded.
     return passt(ausdruck, text.isEmpty(),
-        [&](const QString& term) { return istGefaltet(term) && text.contains(term, Qt::CaseInsensitive); });
+        [&](const QString& term) { return text.contains(term, Qt::CaseInsensitive) && istGefaltet(term); });
 }
 
 bool CSearchHelper::MatchWindows1252(const Ausdruck& ausdruck, QByteArrayView bytes)
 {
     return passt(ausdruck, bytes.isEmpty(),
-        [&](const QString& term) { return istGefaltet(term) && enthaeltGefaltet(bytes, term); });
+        [&](const QString& term) { return enthaeltGefaltet(bytes, term) && istGefaltet(term); });
 }
 
 void CSearchHelper::FreeTerms(Ausdruck& ausdruck)

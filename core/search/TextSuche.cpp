@@ -159,8 +159,11 @@ template<typename Felder> bool TextSuche::Pruefe(const Felder& felder) const
         }
         }
     };
+    // With all three formats every size holds one of them: the size is not read.
+    const bool bAlleFormate = k.m_querformat && k.m_hochformat && k.m_quadratisch;
     const auto format = [&] {
-        return CUtilDatum::IsOrientation(k.m_querformat, k.m_hochformat, k.m_quadratisch, felder.groesse());
+        return bAlleFormate
+            || CUtilDatum::IsOrientation(k.m_querformat, k.m_hochformat, k.m_quadratisch, felder.groesse());
     };
     const bool bPixelGegeben = !k.m_pixelVon.isEmpty() || !k.m_pixelBis.isEmpty();
     const auto pixel
@@ -386,7 +389,11 @@ void TextSuche::RowAccepted(qint64 key)
 quint32 TextSuche::RowParts() const
 {
     const TextSuchKriterien& k = m_kriterien;
-    quint32 teile = RecordView::TEIL_GROESSE;
+    // The size only for a format left out or a size bound (see Pruefe).
+    quint32 teile = 0;
+    if (!(k.m_querformat && k.m_hochformat && k.m_quadratisch) || !k.m_pixelVon.isEmpty()
+        || !k.m_pixelBis.isEmpty())
+        teile |= RecordView::TEIL_GROESSE;
     const std::pair<const QString*, int> texte[] = { { &k.m_beschreibung, CBild::TEXT_BESCHREIBUNG },
         { &k.m_herkunft, CBild::TEXT_HERKUNFT }, { &k.m_such1, CBild::TEXT_SUCH1 },
         { &k.m_such2, CBild::TEXT_SUCH2 }, { &k.m_bemerkung, CBild::TEXT_BEMERKUNG },

@@ -116,8 +116,8 @@ public:
     /// the criteria and the compiled expressions only. Empty when rows are not pretested.
     std::function<bool(const RecordView& row)> MakeThreadRowTest() const override;
     void RowAccepted(qint64 key) override;
-    /// The texts of the given text criteria, the option string for the Kurzfassung mark,
-    /// the date for the date criteria, and always the size (the format test).
+    /// The texts of the given text criteria, the option string for the Kurzfassung mark, the
+    /// date for the date criteria, the size for a format left out or a size bound.
     quint32 RowParts() const override;
 
 protected:

@@ -244,6 +244,16 @@ TEST_F(KuvoSchaden, AWalkInBandsLeavesADamagedTableToTheWalkOnOneThread)
     ASSERT_TRUE(QFile::remove(m_strDatei));
     anlegen(QStringLiteral("db"), QStringLiteral("Gross"), kBreit);
     ASSERT_FALSE(HasFatalFailure());
+    // Keys 4 apart: the table spans as many keys as one the walk splits over the cores.
+    constexpr qint64 kAbstand = 4;
+    {
+        Verbindung db(m_strDatei);
+        for (const char* pszTabelle : { "TEXT", "TEXTZUSATZ", "THUMBNAIL" }) {
+            const QByteArray sql = QByteArray("UPDATE [") + pszTabelle + "] SET ID = -ID; UPDATE ["
+                + pszTabelle + "] SET ID = -ID * 4";
+            ASSERT_EQ(db.exec(sql.constData()), SQLITE_OK) << pszTabelle;
+        }
+    }
     QList<qint64> verloren;
     beschaedige(m_strDatei, "TEXT", &verloren);
     ASSERT_FALSE(HasFatalFailure());
@@ -261,8 +271,8 @@ TEST_F(KuvoSchaden, AWalkInBandsLeavesADamagedTableToTheWalkOnOneThread)
     suche.ShowResult();
     QList<qint64> erwartet;
     for (qint64 n = 1; n <= kBreit; ++n) {
-        if (!verloren.contains(n) && QString::number(n - 1).startsWith(u'1'))
-            erwartet.append(n);
+        if (!verloren.contains(n * kAbstand) && QString::number(n - 1).startsWith(u'1'))
+            erwartet.append(n * kAbstand);
     }
     QList<qint64> gefunden;
     for (const CBild* p : m_liste)

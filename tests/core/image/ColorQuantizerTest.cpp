@@ -382,6 +382,9 @@ TEST(ColorQuantizerTest, OctreeMatchesPlainLoop)
         { "photo 64", foto(120, 90, 2), 64 },
         { "photo 256", foto(160, 120, 3), 256 },
         { "one colour", filled(7, 5, qRgb(9, 99, 199)), 8 },
+        // Hundreds of rows: the indices are looked up in many bands on every core.
+        { "photo 256, many bands", foto(400, 300, 5), 256 },
+        { "noise 200, many bands", gaussreferenz::noise(240, 300, 11), 200 },
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.was);

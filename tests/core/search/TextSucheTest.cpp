@@ -320,8 +320,11 @@ TEST_F(TextSucheTest, AWideTableIsSearchedInBandsWithTheSameHits)
                           "UPDATE [TEXTZUSATZ] SET Signatur = 'S-3', Bewertung = 4 WHERE ID = 60033"),
             SQLITE_OK);
     }
+    // Read on one thread (no walk is split inside a transaction): the records to compare with.
     CBildArray alle;
+    ASSERT_TRUE(m_kuvo.BeginTransaction());
     ASSERT_TRUE(m_kuvo.ReadAll(alle, 0));
+    ASSERT_TRUE(m_kuvo.RollbackTransaction());
     ASSERT_EQ(alle.GetSize(), qsizetype(kTabellenBilder.size()));
     ASSERT_EQ(alle[2]->GetText(CBild::TEXT_SIGNATUR), u"S-3"_qs);
     std::map<qint64, const CBild*> gelesen;
@@ -365,6 +368,69 @@ TEST_F(TextSucheTest, AWideTableIsSearchedInBandsWithTheSameHits)
             EXPECT_EQ(gefunden, erwartet);
         }
     }
+}
+
+// Reading all pictures of a wide table splits it over the cores, every row taken: the list is the
+// one the walk on one thread makes, in the table's order, each record as whole (texts, additional
+// data, marks, the picture asked to be selected). The walk on one thread takes the additional data
+// from one pass over their table when reading a narrow table, and row by row inside a transaction
+// (where nothing is split): the bands must give what both give.
+TEST_F(TextSucheTest, ReadAllOfAWideTableInBandsGivesTheRecordsOfOneThread)
+{
+    tabellenDatenbank();
+    const QString strDatei = CKuvo::MakeDatenbankFileName(ordner(u"tabelle"_qs), true);
+    {
+        Verbindung db(strDatei);
+        ASSERT_EQ(db.exec("UPDATE [TEXTZUSATZ] SET Signatur = 'S-3', Bewertung = 4, Medium = 2, "
+                          "ErfDatum = '2004-05-06 07:08:09', Thesaurus = '3,17' WHERE ID = 3; "
+                          "DELETE FROM [TEXTZUSATZ] WHERE ID = 4"),
+            SQLITE_OK);
+    }
+    constexpr qint64 kAbstand = 20011;
+    CBildArray schmal;
+    ASSERT_TRUE(m_kuvo.ReadAll(schmal, 5));
+    {
+        Verbindung db(strDatei);
+        ASSERT_EQ(db.exec("UPDATE [TEXT] SET ID = ID * 20011; UPDATE [TEXTZUSATZ] SET ID = ID * 20011; "
+                          "UPDATE [THUMBNAIL] SET ID = ID * 20011"),
+            SQLITE_OK);
+    }
+    CBildArray transaktion;
+    ASSERT_TRUE(m_kuvo.BeginTransaction());
+    ASSERT_TRUE(m_kuvo.ReadAll(transaktion, 5 * kAbstand));
+    ASSERT_TRUE(m_kuvo.RollbackTransaction());
+    CBildArray baender;
+    ASSERT_TRUE(m_kuvo.ReadAll(baender, 5 * kAbstand));
+    ASSERT_EQ(schmal.GetSize(), qsizetype(kTabellenBilder.size()));
+    ASSERT_EQ(schmal[2]->m_nBewertung, 4);
+    ASSERT_EQ(schmal[2]->m_Thesaurus, (QList<quint16> { 3, 17 }));
+    ASSERT_FALSE(schmal[3]->m_nFlags & CBild::FLAG_ZUSATZDATEN);
+    ASSERT_TRUE(schmal[4]->m_nFlags & CBild::FLAG_ZUSATZDATEN);
+    const auto gleich = [&](const CBildArray& eins, qint64 nFaktor, const char* was) {
+        SCOPED_TRACE(was);
+        ASSERT_EQ(baender.GetSize(), eins.GetSize());
+        for (qsizetype i = 0; i < eins.GetSize(); ++i) {
+            const CBild& e = *eins[i];
+            const CBild& b = *baender[i];
+            SCOPED_TRACE(testing::Message() << "key " << b.m_nKey);
+            ASSERT_EQ(b.m_nKey, e.m_nKey * nFaktor);
+            for (int slot = 0; slot < CBild::TEXT_ANZAHL; ++slot)
+                EXPECT_EQ(b.GetText(slot), e.GetText(slot)) << "slot " << slot;
+            EXPECT_EQ(b.m_nFlags, e.m_nFlags);
+            EXPECT_EQ((b.m_nFlags & CBild::FLAG_SELECTED) != 0, b.m_nKey == 5 * kAbstand);
+            EXPECT_EQ(std::tie(b.m_nSort, b.m_nFrames, b.m_nMedium, b.m_nBildtyp, b.m_nAufnahme,
+                          b.m_nBewertung, b.m_nFotograf, b.m_nRechte),
+                std::tie(e.m_nSort, e.m_nFrames, e.m_nMedium, e.m_nBildtyp, e.m_nAufnahme, e.m_nBewertung,
+                    e.m_nFotograf, e.m_nRechte));
+            EXPECT_EQ(b.m_Thesaurus, e.m_Thesaurus);
+            EXPECT_EQ(b.m_Datum, e.m_Datum);
+            EXPECT_EQ(b.m_ErfDatum, e.m_ErfDatum);
+            EXPECT_EQ(b.GetBildSize(), e.GetBildSize());
+            EXPECT_EQ(b.GetExtention(), e.GetExtention());
+        }
+    };
+    gleich(schmal, kAbstand, "one pass over the additional data");
+    gleich(transaktion, 1, "additional data row by row");
 }
 
 // Texts as other writers stored them: Windows-1252 bytes, UTF-8 behind the mark, unmarked
