@@ -35,6 +35,7 @@ bool istBlosserName(const QString& strName)
 
 CPageDownload::CPageDownload(QWidget* pParent)
     : QWidget(pParent)
+    , m_pDlg(qobject_cast<CHolvenarDlg*>(pParent))
     , m_pNetz(new QNetworkAccessManager(this))
 {
     setObjectName(u"dlg_131"_s);
