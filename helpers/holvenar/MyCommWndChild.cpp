@@ -208,7 +208,7 @@ bool CMyCommWndChild::SendModuleFileName()
 
 bool CMyCommWndChild::prozessLebt(qint64 nPid) const
 {
-    return CProzessEnde::Laeuft(nPid);
+    return ProzessEnde::Laeuft(nPid);
 }
 
 void CMyCommWndChild::WaitParentEnd(std::function<void(bool bBeendet)> fertig)
@@ -220,7 +220,7 @@ void CMyCommWndChild::WaitParentEnd(std::function<void(bool bBeendet)> fertig)
     // The kernel tells the end through the process's descriptor, watched by the event loop; a
     // timer ends the wait. Without a descriptor the process is looked at on the timer instead.
     const qint64 pid = m_dwParentProcessId;
-    auto ende = std::make_shared<CProzessEnde>(pid);
+    auto ende = std::make_shared<ProzessEnde>(pid);
     auto erledigt = std::make_shared<bool>(false);
     auto* pFrist = new QTimer(this);
     QSocketNotifier* pMelder

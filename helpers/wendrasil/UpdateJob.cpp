@@ -131,7 +131,7 @@ bool CUpdateJob::GetValue(const QString&, const QString& strKey, QString& strWer
 
 bool CUpdateJob::ProzessLaeuft(qint64 nPid, const QString& strProg)
 {
-    if (!CProzessEnde::Laeuft(nPid))
+    if (!ProzessEnde::Laeuft(nPid))
         return false; // gone, or ended and not yet collected
     // A number now used by another program: the main program has gone.
     const QString strExe = QFile::symLinkTarget(u"/proc/%1/exe"_s.arg(nPid));
@@ -230,7 +230,7 @@ void CUpdateJob::Run(const QString& strCmdLine)
     if (nPid != 0) {
         // The descriptor first: once it is held, the number names this process even if it ends
         // and the number is given again; then the look at what the number runs now.
-        const CProzessEnde ende(nPid);
+        const ProzessEnde ende(nPid);
         const bool bLaeuft = ProzessLaeuft(nPid, strProg) && !ende.Warte(m_anzeige.nWarteMs);
         if (bLaeuft) {
             ShowError(WendrasilTexte::load(WendrasilTexte::TXT_NICHT_AKTUALISIERBAR));

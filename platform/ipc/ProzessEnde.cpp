@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-CProzessEnde::CProzessEnde(qint64 nPid)
+ProzessEnde::ProzessEnde(qint64 nPid)
     : m_nPid(nPid)
 {
     if (nPid <= 0 || nPid > qint64(INT_MAX)) {
@@ -24,13 +24,13 @@ CProzessEnde::CProzessEnde(qint64 nPid)
         m_bFehlte = true;
 }
 
-CProzessEnde::~CProzessEnde()
+ProzessEnde::~ProzessEnde()
 {
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
-bool CProzessEnde::Laeuft(qint64 nPid)
+bool ProzessEnde::Laeuft(qint64 nPid)
 {
     if (nPid <= 0 || (::kill(pid_t(nPid), 0) != 0 && errno != EPERM))
         return false;
@@ -44,12 +44,12 @@ bool CProzessEnde::Laeuft(qint64 nPid)
     return true;
 }
 
-bool CProzessEnde::Beendet() const
+bool ProzessEnde::Beendet() const
 {
     return Warte(0);
 }
 
-bool CProzessEnde::Warte(int nMs) const
+bool ProzessEnde::Warte(int nMs) const
 {
     if (m_bFehlte)
         return true;

@@ -1,5 +1,5 @@
 #pragma once
-// CProzessEnde: the end of another process, as a descriptor the kernel makes readable when that
+// ProzessEnde: the end of another process, as a descriptor the kernel makes readable when that
 // process ends (pidfd_open). A process that has ended but was not yet collected by its parent (a
 // zombie) counts as ended; so does a number with no process behind it.
 //
@@ -10,14 +10,14 @@
 
 #include <QtCore/QtGlobal>
 
-class CProzessEnde
+class ProzessEnde
 {
 public:
     /// Opens the end of process `nPid` (nPid <= 0: none, ended at once).
-    explicit CProzessEnde(qint64 nPid);
-    ~CProzessEnde();
-    CProzessEnde(const CProzessEnde&) = delete;
-    CProzessEnde& operator=(const CProzessEnde&) = delete;
+    explicit ProzessEnde(qint64 nPid);
+    ~ProzessEnde();
+    ProzessEnde(const ProzessEnde&) = delete;
+    ProzessEnde& operator=(const ProzessEnde&) = delete;
 
     /// True when a descriptor is held: Fd(), Beendet() and Warte() follow the process itself.
     bool Gueltig() const { return m_fd >= 0; }

@@ -47,31 +47,31 @@ TEST(ProzessEndeTest, TheEndOfAProcessIsHeardWhenItComes)
         Kind k(0);
         const pid_t pid = k.pid;
         k.sammle();
-        const CProzessEnde ende(pid);
+        const ProzessEnde ende(pid);
         EXPECT_FALSE(ende.Gueltig());
         EXPECT_TRUE(ende.Beendet());
-        EXPECT_FALSE(CProzessEnde::Laeuft(pid));
-        EXPECT_TRUE(CProzessEnde(0).Beendet());
+        EXPECT_FALSE(ProzessEnde::Laeuft(pid));
+        EXPECT_TRUE(ProzessEnde(0).Beendet());
     }
     // A zombie: ended, though its number still stands.
     {
         Kind k(0);
         QElapsedTimer uhr;
         uhr.start();
-        while (CProzessEnde::Laeuft(k.pid) && uhr.elapsed() < 10000)
+        while (ProzessEnde::Laeuft(k.pid) && uhr.elapsed() < 10000)
             QThread::msleep(10);
-        EXPECT_FALSE(CProzessEnde::Laeuft(k.pid));
+        EXPECT_FALSE(ProzessEnde::Laeuft(k.pid));
         EXPECT_EQ(::kill(k.pid, 0), 0) << "the zombie was collected";
-        const CProzessEnde ende(k.pid);
+        const ProzessEnde ende(k.pid);
         ASSERT_TRUE(ende.Gueltig()) << "pidfd_open is missing";
         EXPECT_TRUE(ende.Beendet());
     }
     // A running process: not ended, and a short wait runs out.
     {
         Kind k(-1);
-        const CProzessEnde ende(k.pid);
+        const ProzessEnde ende(k.pid);
         ASSERT_TRUE(ende.Gueltig());
-        EXPECT_TRUE(CProzessEnde::Laeuft(k.pid));
+        EXPECT_TRUE(ProzessEnde::Laeuft(k.pid));
         EXPECT_FALSE(ende.Beendet());
         EXPECT_FALSE(ende.Warte(100));
         // The descriptor wakes a poll of the caller's own, as the event loop's watcher does.
@@ -83,7 +83,7 @@ TEST(ProzessEndeTest, TheEndOfAProcessIsHeardWhenItComes)
     // One that ends during a long wait: the wait ends with it, not at its limit.
     {
         Kind k(300);
-        const CProzessEnde ende(k.pid);
+        const ProzessEnde ende(k.pid);
         QElapsedTimer uhr;
         uhr.start();
         EXPECT_TRUE(ende.Warte(60000));
