@@ -34,7 +34,7 @@ PACKAGES=(
 )
 
 # Outside references the benchmarks compare against.
-BENCH_PACKAGES=(libvips-tools libvips-dev libmagickcore-6.q16-dev libjpeg-turbo-progs hunspell lame sane-utils x11-apps)
+BENCH_PACKAGES=(libvips-tools libvips-dev libmagickcore-6.q16-dev libjpeg-turbo-progs hunspell lame sane-utils x11-apps curl)
 
 install_missing() { # [extra packages...]
   local missing=()

@@ -1,16 +1,16 @@
 #include "helpers/holvenar/MyCommWndChild.h"
 
 #include "helpers/holvenar/HolvenarDlg.h"
+#include "platform/ipc/ProzessEnde.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QProcess>
+#include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
 #include <QtNetwork/QLocalSocket>
-#include <cerrno>
-#include <csignal>
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -208,19 +208,7 @@ bool CMyCommWndChild::SendModuleFileName()
 
 bool CMyCommWndChild::prozessLebt(qint64 nPid) const
 {
-    if (nPid <= 0)
-        return false;
-    if (::kill(pid_t(nPid), 0) != 0 && errno != EPERM)
-        return false;
-    // A process that has ended but was not yet collected by its parent counts as ended.
-    QFile stat(u"/proc/%1/stat"_s.arg(nPid));
-    if (stat.open(QIODevice::ReadOnly)) {
-        const QByteArray zeile = stat.readAll();
-        const qsizetype n = zeile.lastIndexOf(')');
-        if (n >= 0 && n + 2 < zeile.size() && (zeile[n + 2] == 'Z' || zeile[n + 2] == 'X'))
-            return false;
-    }
-    return true;
+    return ProzessEnde::Laeuft(nPid);
 }
 
 void CMyCommWndChild::WaitParentEnd(std::function<void(bool bBeendet)> fertig)
@@ -229,22 +217,49 @@ void CMyCommWndChild::WaitParentEnd(std::function<void(bool bBeendet)> fertig)
         m_pSocket->write(HolvenarKomm::Baue(HolvenarKomm::CODE_SCHLIESSEN));
         m_pSocket->flush();
     }
+    // The kernel tells the end through the process's descriptor, watched by the event loop; a
+    // timer ends the wait. Without a descriptor the process is looked at on the timer instead.
     const qint64 pid = m_dwParentProcessId;
-    auto nVersuch = std::make_shared<int>(0);
-    auto* pTimer = new QTimer(this);
-    pTimer->setInterval(qMax(0, m_anschluss.nPauseMs));
-    connect(pTimer, &QTimer::timeout, this, [this, pTimer, pid, nVersuch, fertig] {
-        const bool bBeendet = !prozessLebt(pid);
-        if (!bBeendet && ++*nVersuch < m_anschluss.nVersuche)
+    auto ende = std::make_shared<ProzessEnde>(pid);
+    auto erledigt = std::make_shared<bool>(false);
+    auto* pFrist = new QTimer(this);
+    QSocketNotifier* pMelder
+        = ende->Gueltig() ? new QSocketNotifier(qintptr(ende->Fd()), QSocketNotifier::Read, this) : nullptr;
+    auto* pNachsehen = ende->Gueltig() ? nullptr : new QTimer(this);
+    auto schluss = [this, ende, erledigt, pFrist, pMelder, pNachsehen, fertig](bool bBeendet) {
+        if (*erledigt)
             return;
-        pTimer->stop();
-        pTimer->deleteLater();
+        *erledigt = true;
+        pFrist->stop();
+        pFrist->deleteLater();
+        if (pMelder) {
+            pMelder->setEnabled(false);
+            pMelder->deleteLater();
+        }
+        if (pNachsehen) {
+            pNachsehen->stop();
+            pNachsehen->deleteLater();
+        }
         if (bBeendet && m_bBlock && m_commData.bDebug != 0 && m_pOwner)
             m_pOwner->OnUserMessage(CHolvenarDlg::CODE_SPUR, u"Parent beendet"_s);
         if (fertig)
             fertig(bBeendet);
-    });
-    pTimer->start();
+    };
+    pFrist->setSingleShot(true);
+    connect(pFrist, &QTimer::timeout, this, [ende, schluss] { schluss(ende->Beendet()); });
+    if (pMelder)
+        connect(pMelder, &QSocketNotifier::activated, this, [schluss] { schluss(true); });
+    if (pNachsehen) {
+        connect(pNachsehen, &QTimer::timeout, this, [ende, schluss] {
+            if (ende->Beendet())
+                schluss(true);
+        });
+        pNachsehen->start(100);
+    }
+    pFrist->start(qMax(0, m_anschluss.nWarteEndeMs));
+    // Already gone (or a zombie): said from the event loop, as a later end would be.
+    if (ende->Beendet() || !prozessLebt(pid))
+        QTimer::singleShot(0, this, [schluss] { schluss(true); });
 }
 
 bool CMyCommWndChild::CreateNewProcess(const QString& strCmdLine, std::function<void(bool bGefunden)> fertig)

@@ -12,8 +12,8 @@
 // record the peer. Code 2 (own file) goes out at most once per run; code 3 asks the main program
 // to close.
 //
-// Nothing here blocks: the connection, the wait for the main program's end and the search for a
-// restarted program's server run on timers. GUI thread only.
+// Nothing here blocks: the connection and the search for a restarted program's server run on
+// timers, the wait for the main program's end on its process descriptor. GUI thread only.
 
 #include "helpers/holvenar/HolvenarKomm.h"
 
@@ -47,10 +47,12 @@ public:
         uid_t peerUid = uid_t(-1);
         /// This program's file, sent with code 2. Default: QCoreApplication::applicationFilePath().
         QString strModulPfad;
-        /// Tries and the pause between them, for the connection, the wait for the main program's
-        /// end and the search for a restarted program's server.
+        /// Tries and the pause between them, for the connection and the search for a restarted
+        /// program's server.
         int nVersuche = 100;
         int nPauseMs = 100;
+        /// How long the wait for the main program's end lasts.
+        int nWarteEndeMs = 10000;
     };
 
     CMyCommWndChild();
@@ -70,8 +72,9 @@ public:
     /// nothing went out (already sent, or no accepted connection).
     bool SendModuleFileName();
 
-    /// Sends code 3 and waits, on a timer, for the main program's process to end; `fertig` gets
-    /// whether it ended within the tries.
+    /// Sends code 3 and waits, without blocking, for the main program's process to end (its
+    /// process descriptor watched by the event loop); `fertig` gets, from the event loop, whether
+    /// it ended within nWarteEndeMs. A zombie counts as ended.
     void WaitParentEnd(std::function<void(bool bBeendet)> fertig);
 
     /// Starts `strCmdLine` (split into words like a shell's, but run without one), then looks for

@@ -35,7 +35,9 @@ bool istBlosserName(const QString& strName)
 
 CPageDownload::CPageDownload(QWidget* pParent)
     : QWidget(pParent)
+    , m_pDlg(qobject_cast<CHolvenarDlg*>(pParent))
     , m_pNetz(new QNetworkAccessManager(this))
+    , m_block(1 << 20, Qt::Uninitialized)
 {
     setObjectName(u"dlg_131"_s);
     m_pFortschritt = new QProgressBar(this);
@@ -332,33 +334,41 @@ void CPageDownload::Download(
         m_pGroesse->setText(DownloadPruefung::Dateigroesse(m_nGroesse));
         m_pFortschritt->setRange(0, 1000);
     });
-    connect(pReply, &QNetworkReply::readyRead, this, [this, pReply, schluss] {
-        const QByteArray daten = pReply->readAll();
-        if (m_nGroesse <= 0 || m_nGelesen + daten.size() > m_nGroesse) {
-            schluss(UNGUELTIG);
+    // Moves what the reply holds into the file through one reused block (no fresh memory for each
+    // piece); 0, or the Ergebnis that ends the transfer.
+    auto nimm = [this, pReply]() -> int {
+        while (pReply->bytesAvailable() > 0) {
+            const qint64 n = pReply->read(m_block.data(), m_block.size());
+            if (n <= 0)
+                break;
+            if (m_nGroesse <= 0 || m_nGelesen + n > m_nGroesse)
+                return UNGUELTIG;
+            if (m_pDatei->write(m_block.constData(), n) != n)
+                return NICHT_GESPEICHERT;
+            m_nGelesen += n;
+        }
+        return 0;
+    };
+    connect(pReply, &QNetworkReply::readyRead, this, [this, schluss, nimm] {
+        if (const int r = nimm()) {
+            schluss(r);
             return;
         }
-        if (m_pDatei->write(daten) != daten.size()) {
-            schluss(NICHT_GESPEICHERT);
-            return;
-        }
-        m_nGelesen += daten.size();
         anzeigen(false);
         if (m_bCancel)
             schluss(ABGEBROCHEN);
     });
-    connect(pReply, &QNetworkReply::finished, this, [this, pReply, schluss] {
+    connect(pReply, &QNetworkReply::finished, this, [this, pReply, schluss, nimm] {
         if (pReply->error() != QNetworkReply::NoError) {
             schluss(KEINE_VERBINDUNG);
             return;
         }
-        const QByteArray rest = pReply->readAll();
-        if (!rest.isEmpty() && m_pDatei->write(rest) != rest.size()) {
-            schluss(NICHT_GESPEICHERT);
+        const int r = nimm();
+        if (r == NICHT_GESPEICHERT) {
+            schluss(r);
             return;
         }
-        m_nGelesen += rest.size();
-        if (m_nGroesse <= 0 || m_nGelesen != m_nGroesse) {
+        if (r != 0 || m_nGroesse <= 0 || m_nGelesen != m_nGroesse) {
             schluss(KEINE_VERBINDUNG);
             return;
         }

@@ -14,6 +14,7 @@
 //
 // GUI thread only; the transfer is a QNetworkReply on that thread.
 
+#include <QtCore/QByteArray>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -85,6 +86,7 @@ private:
 
     CHolvenarDlg* m_pDlg = nullptr;
     QNetworkAccessManager* m_pNetz = nullptr;
+    QByteArray m_block; ///< the transfer's block, kept from one piece to the next
     QPointer<QNetworkReply> m_pReply;
     QFile* m_pDatei = nullptr;
     std::function<void(int)> m_fertig;

@@ -2,15 +2,14 @@
 
 #include "helpers/wendrasil/WendrasilTexte.h"
 #include "platform/files/ProgrammErsetzen.h"
+#include "platform/ipc/ProzessEnde.h"
 #include "platform/values/StoredText.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
-#include <QtCore/QThread>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -132,15 +131,8 @@ bool CUpdateJob::GetValue(const QString&, const QString& strKey, QString& strWer
 
 bool CUpdateJob::ProzessLaeuft(qint64 nPid, const QString& strProg)
 {
-    if (nPid <= 0 || (::kill(pid_t(nPid), 0) != 0 && errno != EPERM))
-        return false;
-    QFile stat(u"/proc/%1/stat"_s.arg(nPid));
-    if (stat.open(QIODevice::ReadOnly)) {
-        const QByteArray zeile = stat.readAll();
-        const qsizetype n = zeile.lastIndexOf(')');
-        if (n >= 0 && n + 2 < zeile.size() && (zeile[n + 2] == 'Z' || zeile[n + 2] == 'X'))
-            return false; // ended, not yet collected
-    }
+    if (!ProzessEnde::Laeuft(nPid))
+        return false; // gone, or ended and not yet collected
     // A number now used by another program: the main program has gone.
     const QString strExe = QFile::symLinkTarget(u"/proc/%1/exe"_s.arg(nPid));
     if (!strProg.isEmpty() && !strExe.isEmpty()
@@ -236,13 +228,10 @@ void CUpdateJob::Run(const QString& strCmdLine)
     GetValue(u"Update"_s, u"ProcessID"_s, strWert);
     const qint64 nPid = strWert.trimmed().toLongLong();
     if (nPid != 0) {
-        bool bLaeuft = true;
-        for (int i = 0; i < m_anzeige.nWarteVersuche; ++i) {
-            bLaeuft = ProzessLaeuft(nPid, strProg);
-            if (!bLaeuft)
-                break;
-            QThread::msleep(qMax(0, m_anzeige.nWartePauseMs));
-        }
+        // The descriptor first: once it is held, the number names this process even if it ends
+        // and the number is given again; then the look at what the number runs now.
+        const ProzessEnde ende(nPid);
+        const bool bLaeuft = ProzessLaeuft(nPid, strProg) && !ende.Warte(m_anzeige.nWarteMs);
         if (bLaeuft) {
             ShowError(WendrasilTexte::load(WendrasilTexte::TXT_NICHT_AKTUALISIERBAR));
             return;

@@ -13,10 +13,11 @@
 // started), and a value longer than 1023 characters (the program would copy a cut path); in the
 // latter case the program is started again when `Prog` is whole, so the user keeps a program.
 //
-// The wait: a process that ended, is a zombie, or runs another program than `Prog` (its number was
-// reused) counts as gone. Copies go through the shared replacement (ProgrammErsetzen) or, for a new
-// file, a synced file beside it renamed into place; a source and target that are the same file are
-// skipped. The restart is `Prog` with `CmdLine` split into arguments, no shell.
+// The wait: on the process's descriptor (pidfd), blocking the job thread. A process that ended, is
+// a zombie, or runs another program than `Prog` (its number was reused) counts as gone. Copies go
+// through the shared replacement (ProgrammErsetzen) or, for a new file, a synced file beside it
+// renamed into place; a source and target that are the same file are skipped. The restart is
+// `Prog` with `CmdLine` split into arguments, no shell.
 //
 // Runs on the job thread; what it shows goes through its Anzeige.
 
@@ -38,9 +39,8 @@ public:
         std::function<void()> verstecken;
         /// Starts a program detached; false when it could not be started.
         std::function<bool(const QString& strProgramm, const QStringList& argumente)> starte;
-        /// The wait for the main program: checks and the pause after each.
-        int nWarteVersuche = 50;
-        int nWartePauseMs = 100;
+        /// How long the job waits for the main program to end.
+        int nWarteMs = 5000;
     };
 
     /// Longest value taken.

@@ -15,6 +15,7 @@
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
@@ -26,6 +27,7 @@
 #include <QtWidgets/QPushButton>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -94,6 +96,7 @@ struct Aufbau
         a.komm.strModulPfad = haupt.modul;
         a.komm.peerUid = peerUid;
         a.komm.nPauseMs = 10;
+        a.komm.nWarteEndeMs = 1000;
         a.strServer = update.basis();
         a.hinweis = [this](const QString& text) { hinweise << text; };
         a.frage = [this](const QString& text) {
@@ -590,6 +593,61 @@ TEST(PageDownloadTest, ReplacesTheProgramOnlyWithACheckedFileAfterItEnded)
         EXPECT_FALSE(QFile::exists(a.datei()));
         EXPECT_EQ(QDir(inst.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList { u"korvinax"_s });
+        ::waitpid(kind, nullptr, 0);
+    }
+}
+
+// The wait for the main program's end, on its own: without a connection it sends nothing and
+// only waits; the answer comes from the event loop.
+TEST(MyCommWndChildTest, WaitParentEndAnswersWhenTheProcessEnds)
+{
+    struct Fall
+    {
+        const char* name;
+        int nKindMs; ///< the peer ends after this long; -1: it stays
+        bool bSammeln; ///< collected before the wait: its number is gone
+        int nFristMs;
+        bool bBeendet;
+    };
+    const Fall faelle[] = {
+        { "gone before the wait", 0, true, 60000, true },
+        { "a zombie", 0, false, 60000, true },
+        { "ends during a long wait", 300, false, 60000, true },
+        { "stays", -1, false, 300, false },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const pid_t kind = ::fork();
+        if (kind == 0) {
+            if (f.nKindMs < 0)
+                ::pause();
+            ::usleep(useconds_t(f.nKindMs) * 1000);
+            ::_exit(0);
+        }
+        ASSERT_GT(kind, 0);
+        if (f.bSammeln)
+            ::waitpid(kind, nullptr, 0);
+        CMyCommWndChild::Anschluss a;
+        a.nParentPid = 0;
+        a.nWarteEndeMs = f.nFristMs;
+        CMyCommWndChild komm(a);
+        komm.m_dwParentProcessId = kind;
+        std::optional<bool> antwort;
+        int nAntworten = 0;
+        komm.WaitParentEnd([&](bool bBeendet) {
+            antwort = bBeendet;
+            ++nAntworten;
+        });
+        EXPECT_FALSE(antwort.has_value()) << "answered before the event loop ran";
+        QElapsedTimer uhr;
+        uhr.start();
+        ASSERT_TRUE(warte([&] { return antwort.has_value(); }, 30000));
+        EXPECT_EQ(*antwort, f.bBeendet);
+        EXPECT_LT(uhr.elapsed(), 30000);
+        // One answer only, also when the limit passes later.
+        warte([] { return false; }, f.nFristMs < 1000 ? f.nFristMs + 200 : 100);
+        EXPECT_EQ(nAntworten, 1);
+        ::kill(kind, SIGKILL);
         ::waitpid(kind, nullptr, 0);
     }
 }

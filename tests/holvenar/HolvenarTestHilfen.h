@@ -141,14 +141,10 @@ private:
     int m_nHandshakes = 0;
 };
 
-/// A copy of this test program (which carries the version note) with the note's four numbers set
-/// to `version`; empty when the note cannot be found.
-inline QByteArray programmMitVersion(const std::array<quint32, 4>& version)
+/// `bytes` of a program that carries the version note, with the note's four numbers set to
+/// `version`; empty when the note cannot be found.
+inline QByteArray mitVersion(QByteArray bytes, const std::array<quint32, 4>& version)
 {
-    QFile f(QCoreApplication::applicationFilePath());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = f.readAll();
     QByteArray kopf(12, '\0');
     qToLittleEndian<quint32>(9, kopf.data());
     qToLittleEndian<quint32>(16, kopf.data() + 4);
@@ -159,6 +155,16 @@ inline QByteArray programmMitVersion(const std::array<quint32, 4>& version)
     for (int i = 0; i < 4; ++i)
         qToLittleEndian<quint32>(version[i], bytes.data() + n + 24 + 4 * i);
     return bytes;
+}
+
+/// A copy of this test program (which carries the version note) with the note's four numbers set
+/// to `version`; empty when the note cannot be found.
+inline QByteArray programmMitVersion(const std::array<quint32, 4>& version)
+{
+    QFile f(QCoreApplication::applicationFilePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return mitVersion(f.readAll(), version);
 }
 
 /// The fields of a parameter block as a test writes them.

@@ -33,7 +33,7 @@ struct Lauf
     QList<QStringList> starts;
     bool bVersteckt = false;
 
-    CUpdateJob::Anzeige anzeige(int nVersuche = 50)
+    CUpdateJob::Anzeige anzeige(int nWarteMs = 1000)
     {
         CUpdateJob::Anzeige a;
         a.fehler = [this](const QString& text) { fehler << text; };
@@ -46,8 +46,7 @@ struct Lauf
             starts << (QStringList { prog } + args);
             return true;
         };
-        a.nWarteVersuche = nVersuche;
-        a.nWartePauseMs = 20;
+        a.nWarteMs = nWarteMs;
         return a;
     }
     QString schreibeJob(const QByteArray& inhalt)
@@ -162,12 +161,12 @@ TEST(UpdateJobTest, RunsTheCopiesAndStartsTheProgramAgain)
 
 TEST(UpdateJobTest, WaitsForTheProgramToEnd)
 {
-    const auto lauf = [](qint64 pid, const QString& prog, int nVersuche) {
+    const auto lauf = [](qint64 pid, const QString& prog, int nWarteMs) {
         Lauf l;
         l.tree.write(u"inst/korvinax"_s, "alt");
         l.tree.write(u"upd/korvinax"_s, "neu");
         const QString o = l.tree.path();
-        CUpdateJob j(l.anzeige(nVersuche));
+        CUpdateJob j(l.anzeige(nWarteMs));
         j.Run(l.schreibeJob(
             job({ { u"UpdateVon0"_s, o + u"/upd/korvinax"_s }, { u"UpdateNach0"_s, o + u"/inst/korvinax"_s },
                 { u"Anzahl"_s, u"1"_s }, { u"Prog"_s, prog }, { u"ProcessID"_s, QString::number(pid) } })));
@@ -181,7 +180,7 @@ TEST(UpdateJobTest, WaitsForTheProgramToEnd)
     };
     const QString sleep = QFileInfo(u"/bin/sleep"_s).canonicalFilePath();
 
-    // A process that ends after 300 ms: the copy follows.
+    // A process that ends after 300 ms: the copy follows at its end, long before the limit.
     pid_t kind = ::fork();
     if (kind == 0) {
         ::usleep(300000);
@@ -193,11 +192,12 @@ TEST(UpdateJobTest, WaitsForTheProgramToEnd)
         // Collected by a thread of ours as a parent does, so it does not stay a zombie.
         QThread* pWarten = QThread::create([kind] { ::waitpid(kind, nullptr, 0); });
         pWarten->start();
-        auto [inhalt, fehler, starts] = lauf(kind, QString(), 50);
+        auto [inhalt, fehler, starts] = lauf(kind, QString(), 60000);
         pWarten->wait();
         delete pWarten;
         EXPECT_EQ(inhalt, "neu");
         EXPECT_GE(uhr.elapsed(), 250);
+        EXPECT_LT(uhr.elapsed(), 30000) << "the wait ran to its limit instead of ending with the process";
         EXPECT_TRUE(fehler.isEmpty());
     }
     // One that stays: 101, nothing copied, no restart.
@@ -208,12 +208,12 @@ TEST(UpdateJobTest, WaitsForTheProgramToEnd)
     }
     {
         QThread::msleep(100); // until it runs sleep
-        auto [inhalt, fehler, starts] = lauf(kind, sleep, 5);
+        auto [inhalt, fehler, starts] = lauf(kind, sleep, 100);
         EXPECT_EQ(inhalt, "alt");
         EXPECT_EQ(fehler, QStringList { u"Programm kann nicht aktualisiert werden."_s });
         EXPECT_TRUE(starts.isEmpty());
         // The same number running another program than the job's: the main program has gone.
-        auto [inhalt2, fehler2, starts2] = lauf(kind, u"/opt/korvinax/korvinax"_s, 5);
+        auto [inhalt2, fehler2, starts2] = lauf(kind, u"/opt/korvinax/korvinax"_s, 100);
         EXPECT_EQ(inhalt2, "neu");
         EXPECT_TRUE(fehler2.isEmpty());
         EXPECT_EQ(starts2.size(), 1);
@@ -222,7 +222,7 @@ TEST(UpdateJobTest, WaitsForTheProgramToEnd)
     // An ended process not yet collected (a zombie): ended.
     QThread::msleep(100);
     {
-        auto [inhalt, fehler, starts] = lauf(kind, sleep, 5);
+        auto [inhalt, fehler, starts] = lauf(kind, sleep, 100);
         EXPECT_EQ(inhalt, "neu");
         EXPECT_TRUE(fehler.isEmpty());
         EXPECT_EQ(starts.size(), 1);
