@@ -10,6 +10,7 @@
 
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -191,10 +192,24 @@ void CTwain::TransferImages()
     // A flatbed has one page per scan; a feeder has as many as the count allows.
     m_nPending = IstEinzug() ? m_nImageCount : 1;
     m_nZuLesen = m_nPending;
+    m_nUnterwegs = 0;
+    m_pBatchFehler = std::make_shared<std::atomic<bool>>(false);
     m_aufbereitung = SeitenAufbereitung();
     if (m_pFenster)
         m_pFenster->SetzeUebertragung(true);
-    SeiteAnfordern();
+    Nachfordern();
+}
+
+void CTwain::Nachfordern()
+{
+    // Two pages are asked for ahead, so the device goes on to the next page as soon as one is
+    // read, whatever the GUI thread is busy with.
+    while (m_nUnterwegs < 2 && m_nZuLesen != 0) {
+        SeiteAnfordern();
+        ++m_nUnterwegs;
+        if (m_nZuLesen > 0)
+            --m_nZuLesen;
+    }
 }
 
 void CTwain::SeiteAnfordern()
@@ -204,7 +219,19 @@ void CTwain::SeiteAnfordern()
     scanner::ScannerHandle* pQuelle = &m_quelle;
     const qint64 nBudget = m_nBudget;
     // The handle outlives the job: CloseSource joins the worker before it closes the handle.
-    m_pWarteschlange->m_lesen.queue([pQuelle, nBudget] { return ScanneSeite(*pQuelle, nBudget); });
+    // A page asked for ahead is not begun once the one before it failed: a feeder pulls no
+    // further sheet after a jam or when it ran empty.
+    m_pWarteschlange->m_lesen.queue([pQuelle, nBudget, pFehler = m_pBatchFehler] {
+        Seite seite;
+        if (pFehler && pFehler->load()) {
+            seite.status = scanner::Status::Cancelled;
+            return seite;
+        }
+        seite = ScanneSeite(*pQuelle, nBudget);
+        if (seite.status != scanner::Status::Good && pFehler)
+            pFehler->store(true);
+        return seite;
+    });
 }
 
 CTwain::Seite CTwain::ScanneSeite(scanner::ScannerHandle& quelle, qint64 nBudget)
@@ -260,14 +287,12 @@ void CTwain::SeiteErhalten(Seite& seite)
 {
     if (!m_bUebertragung || !m_pWarteschlange)
         return;
-    if (seite.status == scanner::Status::Good) {
-        // The device reads on while this page is made ready and stored.
-        const bool bWeitere = m_nZuLesen < 0 || m_nZuLesen > 1;
-        if (m_nZuLesen > 0)
-            --m_nZuLesen;
-        if (bWeitere)
-            SeiteAnfordern();
-    }
+    if (m_nUnterwegs > 0)
+        --m_nUnterwegs;
+    // The device reads on while this page is made ready and stored; after an error (the feeder
+    // ran empty among them) no page is asked for any more.
+    if (seite.status == scanner::Status::Good)
+        Nachfordern();
     // Errors take the same way, so they reach the GUI thread after the pages read before them.
     m_pWarteschlange->m_aufbereiten.queue(
         [seite = std::move(seite), aufbereitung = m_aufbereitung]() mutable {
@@ -378,6 +403,7 @@ void CTwain::BatchEnde()
         m_bUebertragung = false;
         m_nPending = 0;
         m_nZuLesen = 0;
+        m_nUnterwegs = 0;
         // Every page of the batch is in: the device is told the batch is over.
         m_quelle.cancel();
     }

@@ -4,9 +4,9 @@
 // open (a device handle), source enabled (its own window, CDlgScanner, shown modeless), and
 // the transfers. A transfer batch starts when the user presses "Scannen" in the source's
 // window: each page is scanned on one worker of a WorkQueue (sane_start, the parameters,
-// sane_read until the frame ends, the frames joined by scanner::ScanPage). As soon as a page is
-// read the next one is asked for, while the count allows and the source is a feeder, until the
-// feeder is empty. Each page then passes a second worker, which makes it ready for storing
+// sane_read until the frame ends, the frames joined by scanner::ScanPage). Two pages are asked
+// for ahead, and one more as each arrives, while the count allows and the source is a feeder,
+// until the feeder is empty. Each page then passes a second worker, which makes it ready for storing
 // (SeitenAufbereitung: the store file encoded, the thumbnail made), and reaches the GUI thread
 // in the order read, where CheckTransfer decides and TransferImage hands it to
 // OnImageReceived. So the device reads a page while the one before is encoded and the one
@@ -27,6 +27,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtGui/QImage>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -144,6 +145,7 @@ protected:
 private:
     class CWarteschlange;
     void SeiteAnfordern();
+    void Nachfordern();
     void SeiteVerarbeiten(Seite& seite);
     void EingangPlanen();
     void BatchEnde();
@@ -153,8 +155,12 @@ private:
     bool m_bGeladen = false;
     int m_nImageCount = -1;
     int m_nPending = 0;
-    /// Pages of the batch still to be read (-1: until the feeder is empty).
+    /// Pages of the batch still to be asked for (-1: until the feeder is empty), and those
+    /// asked for and not yet read.
     int m_nZuLesen = 0;
+    int m_nUnterwegs = 0;
+    /// Set by the reading worker when a page of the running batch failed.
+    std::shared_ptr<std::atomic<bool>> m_pBatchFehler;
     Aufbereitung m_aufbereitung;
     const Seite* m_pEmpfang = nullptr;
     QList<scanner::Device> m_quellen;

@@ -292,16 +292,17 @@ TEST_F(ScannerTest, ADeviceErrorEndsTheBatchWithOneMessageAndTheWindowStaysUsabl
         EXPECT_TRUE(records().empty());
         EXPECT_TRUE(scanner().Fenster()->ScannenKnopf()->isEnabled());
     }
-    // A cancelled read is silent.
+    // A cancelled read is silent. (The feeder still has pages here: a batch that failed pulled
+    // no further sheet, although the next page had been asked for ahead.)
     m_fake.meldungen.clear();
     waehlen("read-return-value", u"SANE_STATUS_CANCELLED"_s);
     scannen();
-    EXPECT_TRUE(m_fake.meldungen.isEmpty());
+    EXPECT_TRUE(m_fake.meldungen.isEmpty()) << m_fake.meldungen.join(u"|"_s).toStdString();
     // Back to normal, the same window scans again.
     waehlen("read-return-value", u"Default"_s);
     waehlen("source", u"Flatbed"_s);
     scannen();
-    EXPECT_TRUE(m_fake.meldungen.isEmpty());
+    EXPECT_TRUE(m_fake.meldungen.isEmpty()) << m_fake.meldungen.join(u"|"_s).toStdString();
     EXPECT_EQ(records().size(), 1u);
 }
 
