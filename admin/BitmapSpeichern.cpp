@@ -4,6 +4,8 @@
 #include "core/db/Kuvo.h"
 #include "core/diag/Debug.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/image/BildEncoder.h"
+#include "core/image/FileThumbnail.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
@@ -11,6 +13,8 @@
 #include "core/record/BildServices.h"
 #include "core/services/DocumentServices.h"
 #include "core/services/ViewHints.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/gdi/GdiBitmap.h"
 #include "resources/StringTable.h"
 
 #include <QtCore/QFile>
@@ -25,10 +29,53 @@ CBitmapSpeichern::CBitmapSpeichern(CKuvo& kuvo, CBildArray& liste, BitmapUmgebun
 {
 }
 
+VorbereitungsWerte VorbereitungsWerte::Lesen(int nQuality)
+{
+    VorbereitungsWerte werte;
+    werte.nQuality = nQuality == -2 ? CIniFile::GetProgramInt(SettingsKeys::Write::BitmapQuality) : nQuality;
+    werte.nWarnSize = CIniFile::GetProgramInt(SettingsKeys::Allgemein::WarnSize);
+    werte.bIntern = CBild::IsThumbnailIntern();
+    return werte;
+}
+
+VorbereitetesBild CBitmapSpeichern::Vorbereiten(const QImage& bild, const VorbereitungsWerte& werte)
+{
+    VorbereitetesBild v;
+    v.bild = bild;
+    v.strExt = QStringLiteral("jpg");
+    v.nQuality = werte.nQuality;
+    if (bild.isNull() || bild.width() == 0 || bild.height() == 0)
+        return v;
+    // The thumbnail as CBild::SetBitmap makes it; a picture the size question would be asked
+    // about keeps that question on the GUI thread.
+    if (werte.bIntern || !FileThumbnail::IsAboveLimit(bild.size(), qint64(werte.nWarnSize) * 1000000)) {
+        GdiBitmap bitmap;
+        bitmap.image = bild;
+        v.thumbnail = CBild::ThumbnailAusBitmap(bitmap, bild.size(), werte.bIntern);
+    }
+    CBildEncoder::Parameter parameter;
+    parameter.quality = werte.nQuality;
+    if (CBildEncoder::Encode(bild, CBildEncoder::TYP_JPEG, parameter, v.daten) != CBildEncoder::Status::Ok)
+        v.daten.clear();
+    return v;
+}
+
 CBild* CBitmapSpeichern::FromHBITMAP(
     const QImage& bild, const QString& strHerkunft, int nQuality, const QString& strExt)
 {
     DEBUG_MELDUNG("CBitmapSpeichern::FromHBITMAP");
+    return Speichern(bild, strHerkunft, nQuality, strExt, nullptr);
+}
+
+CBild* CBitmapSpeichern::FromHBITMAP(const VorbereitetesBild& vorbereitet, const QString& strHerkunft)
+{
+    DEBUG_MELDUNG("CBitmapSpeichern::FromHBITMAP (vorbereitet)");
+    return Speichern(vorbereitet.bild, strHerkunft, vorbereitet.nQuality, vorbereitet.strExt, &vorbereitet);
+}
+
+CBild* CBitmapSpeichern::Speichern(const QImage& bild, const QString& strHerkunft, int nQuality,
+    const QString& strExt, const VorbereitetesBild* pVorbereitet)
+{
     CRueckmeldung& rueck = Rueckmeldung();
     rueck.FehlerListeLeeren();
     if (nQuality == -2)
@@ -36,6 +83,9 @@ CBild* CBitmapSpeichern::FromHBITMAP(
 
     auto pBild = std::make_unique<CBild>();
     bool bGespeichert = false;
+    // A thumbnail made on the worker is held first, so SetBitmap does not make it again.
+    if (pVorbereitet && !pVorbereitet->thumbnail.isNull())
+        pBild->AdoptThumbnail(pVorbereitet->thumbnail);
     if (pBild->SetBitmap(bild)) {
         pBild->SetText(strHerkunft, CBild::TEXT_HERKUNFT);
         if (m_kuvo.IsOpen()) {
@@ -59,8 +109,15 @@ CBild* CBitmapSpeichern::FromHBITMAP(
                     if (bBelegt)
                         rueck.AddFehlerZeile(
                             StringTable::format(Res::IDS_IMPORT_GRUND_ZIEL_VORHANDEN, { strZiel }));
-                    bGespeichert
-                        = !strZiel.isEmpty() && !bBelegt && pBild->SaveBitmap(strZiel, false, nQuality);
+                    // The bytes encoded on the worker are written as they are; without them
+                    // (or when writing them failed) the picture is encoded here, which
+                    // reports a failure in the error list.
+                    const bool bBytes = pVorbereitet && !pVorbereitet->daten.isEmpty()
+                        && pBild->GetExtention() == pVorbereitet->strExt;
+                    bGespeichert = !strZiel.isEmpty() && !bBelegt
+                        && ((bBytes
+                                && AtomicFile::replace(strZiel, pVorbereitet->daten) == QFileDevice::NoError)
+                            || pBild->SaveBitmap(strZiel, false, nQuality));
                     if (!bGespeichert) {
                         // No record without its file.
                         if (!strZiel.isEmpty() && !bBelegt)

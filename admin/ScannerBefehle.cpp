@@ -1,6 +1,7 @@
 #include "admin/ScannerBefehle.h"
 
 #include "admin/DlgScanner.h"
+#include "core/db/Kuvo.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
@@ -69,7 +70,8 @@ void CScannerBefehle::OnScannerQuelle()
         return;
     if (IsSourceOpen())
         CloseSource();
-    if (Quellen().isEmpty()) {
+    // Looked for again each time: a scanner may have been plugged in since.
+    if (QuellenSuchen().isEmpty()) {
         ProgMessageBox(CRueckmeldung::ART_AUSRUFEZEICHEN, 9966);
         return;
     }
@@ -212,11 +214,26 @@ bool CScannerBefehle::VorUebertragung()
     return !m_bScanInFile || !m_strZielDatei.isEmpty() || ChooseScanFile();
 }
 
+CTwain::Aufbereitung CScannerBefehle::SeitenAufbereitung()
+{
+    // Only a database that keeps copies takes the store file as made; a linking one (and no
+    // database) asks the user for a file first.
+    if (m_bScanInFile || !m_kuvo.IsOpen() || !m_kuvo.IsDuplikate())
+        return {};
+    const VorbereitungsWerte werte = VorbereitungsWerte::Lesen(-2);
+    return [werte](Seite& seite) { seite.vorbereitet = CBitmapSpeichern::Vorbereiten(seite.bild, werte); };
+}
+
 void CScannerBefehle::OnImageReceived(const QImage& bild)
 {
     if (!m_bScanInFile) {
-        CBitmapSpeichern(m_kuvo, m_liste, m_bitmap)
-            .FromHBITMAP(bild, StringTable::load(Res::IDS_BILD_VOM_SCANNER), -2);
+        CBitmapSpeichern speichern(m_kuvo, m_liste, m_bitmap);
+        const QString strHerkunft = StringTable::load(Res::IDS_BILD_VOM_SCANNER);
+        const Seite* pSeite = EmpfangeneSeite();
+        if (pSeite && pSeite->vorbereitet && pSeite->vorbereitet->bild.cacheKey() == bild.cacheKey())
+            speichern.FromHBITMAP(*pSeite->vorbereitet, strHerkunft);
+        else
+            speichern.FromHBITMAP(bild, strHerkunft, -2);
         return;
     }
     if (m_strZielDatei.isEmpty())

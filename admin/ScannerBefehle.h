@@ -63,6 +63,9 @@ public:
 
     /// In file mode a scan after a cancelled choice asks for its file first.
     bool VorUebertragung() override;
+    /// Into a database that keeps copies, each page's JPEG and thumbnail are made on the
+    /// worker; the GUI thread writes the record and the file.
+    Aufbereitung SeitenAufbereitung() override;
     void OnImageReceived(const QImage& bild) override;
     void OnTransferFehler(const QString& strText) override;
 

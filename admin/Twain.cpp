@@ -6,22 +6,32 @@
 #include "core/util/WorkQueue.h"
 #include "platform/sane/ScanPage.h"
 #include "resources/StringTable.h"
+#include "ui/work/LongOperationPump.h"
 
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
+#include <atomic>
 #include <memory>
 #include <vector>
 
-/// One worker for the pages of the open source; its destructor joins the worker, so the
-/// handle is never closed under a running read.
+/// One worker that reads the pages of the open source and one that makes them ready for
+/// storing, each taking its jobs in order; the destructor joins both, so the handle is never
+/// closed under a running read.
 class CTwain::CWarteschlange
 {
 public:
     explicit CWarteschlange(CTwain& twain)
-        : m_queue(1, [&twain](Seite& seite) { twain.SeiteErhalten(seite); })
+        : m_lesen(1, [&twain](Seite& seite) { twain.SeiteErhalten(seite); })
+        , m_aufbereiten(1, [&twain](Seite& seite) { twain.SeiteFertig(seite); })
     {
     }
-    WorkQueue<Seite> m_queue;
+    void cancel()
+    {
+        m_lesen.cancel();
+        m_aufbereiten.cancel();
+    }
+    WorkQueue<Seite> m_lesen;
+    WorkQueue<Seite> m_aufbereiten;
 };
 
 CTwain::CTwain()
@@ -46,22 +56,47 @@ bool CTwain::LoadSourceManager()
 void CTwain::UnloadSourceManager()
 {
     CloseSource();
+    m_quellen.clear();
+    m_bQuellenGesucht = false;
     if (m_bGeladen) {
         m_bGeladen = false;
         scanner::ScannerLibrary::release();
     }
 }
 
-QList<scanner::Device> CTwain::Quellen() const
+QList<scanner::Device> CTwain::Quellen()
 {
-    return m_bGeladen ? scanner::ScannerLibrary::devices() : QList<scanner::Device>();
+    return m_bQuellenGesucht ? m_quellen : QuellenSuchen();
+}
+
+QList<scanner::Device> CTwain::QuellenSuchen()
+{
+    m_quellen.clear();
+    if (!m_bGeladen)
+        return m_quellen;
+    bool bFertig = false;
+    WorkQueue<QList<scanner::Device>> suche(1, [&](QList<scanner::Device>& gefunden) {
+        m_quellen = std::move(gefunden);
+        bFertig = true;
+    });
+    LongOperationPump pumpe;
+    pumpe.run([&] {
+        // The library's calls run on one thread at a time: the pump lets no command start
+        // another while the worker asks.
+        suche.queue([] { return scanner::ScannerLibrary::devices(); });
+        while (!bFertig)
+            pumpe.waitForEvents(50);
+    });
+    m_bQuellenGesucht = true;
+    return m_quellen;
 }
 
 bool CTwain::SelectSource(QWidget* pParent)
 {
     if (!m_bGeladen)
         return false;
-    CDlgScannerQuelle dlg(pParent, Quellen(), m_strQuelle);
+    const QList<scanner::Device> quellen = Quellen();
+    CDlgScannerQuelle dlg(pParent, quellen, m_strQuelle);
     if (dlg.DoModal() != QDialog::Accepted || dlg.m_strQuelle.isEmpty())
         return false;
     m_strQuelle = dlg.m_strQuelle;
@@ -83,7 +118,7 @@ bool CTwain::OpenSource(const QString& strQuelle)
 void CTwain::CloseSource()
 {
     DisableSource();
-    // The worker is joined before the handle goes.
+    // The workers are joined before the handle goes.
     m_pWarteschlange.reset();
     m_quelle.close();
 }
@@ -156,9 +191,25 @@ void CTwain::TransferImages()
     m_nSeiten = 0;
     // A flatbed has one page per scan; a feeder has as many as the count allows.
     m_nPending = IstEinzug() ? m_nImageCount : 1;
+    m_nZuLesen = m_nPending;
+    m_nUnterwegs = 0;
+    m_pBatchFehler = std::make_shared<std::atomic<bool>>(false);
+    m_aufbereitung = SeitenAufbereitung();
     if (m_pFenster)
         m_pFenster->SetzeUebertragung(true);
-    SeiteAnfordern();
+    Nachfordern();
+}
+
+void CTwain::Nachfordern()
+{
+    // Two pages are asked for ahead, so the device goes on to the next page as soon as one is
+    // read, whatever the GUI thread is busy with.
+    while (m_nUnterwegs < 2 && m_nZuLesen != 0) {
+        SeiteAnfordern();
+        ++m_nUnterwegs;
+        if (m_nZuLesen > 0)
+            --m_nZuLesen;
+    }
 }
 
 void CTwain::SeiteAnfordern()
@@ -168,7 +219,19 @@ void CTwain::SeiteAnfordern()
     scanner::ScannerHandle* pQuelle = &m_quelle;
     const qint64 nBudget = m_nBudget;
     // The handle outlives the job: CloseSource joins the worker before it closes the handle.
-    m_pWarteschlange->m_queue.queue([pQuelle, nBudget] { return ScanneSeite(*pQuelle, nBudget); });
+    // A page asked for ahead is not begun once the one before it failed: a feeder pulls no
+    // further sheet after a jam or when it ran empty.
+    m_pWarteschlange->m_lesen.queue([pQuelle, nBudget, pFehler = m_pBatchFehler] {
+        Seite seite;
+        if (pFehler && pFehler->load()) {
+            seite.status = scanner::Status::Cancelled;
+            return seite;
+        }
+        seite = ScanneSeite(*pQuelle, nBudget);
+        if (seite.status != scanner::Status::Good && pFehler)
+            pFehler->store(true);
+        return seite;
+    });
 }
 
 CTwain::Seite CTwain::ScanneSeite(scanner::ScannerHandle& quelle, qint64 nBudget)
@@ -222,6 +285,25 @@ CTwain::Seite CTwain::ScanneSeite(scanner::ScannerHandle& quelle, qint64 nBudget
 
 void CTwain::SeiteErhalten(Seite& seite)
 {
+    if (!m_bUebertragung || !m_pWarteschlange)
+        return;
+    if (m_nUnterwegs > 0)
+        --m_nUnterwegs;
+    // The device reads on while this page is made ready and stored; after an error (the feeder
+    // ran empty among them) no page is asked for any more.
+    if (seite.status == scanner::Status::Good)
+        Nachfordern();
+    // Errors take the same way, so they reach the GUI thread after the pages read before them.
+    m_pWarteschlange->m_aufbereiten.queue(
+        [seite = std::move(seite), aufbereitung = m_aufbereitung]() mutable {
+            if (seite.status == scanner::Status::Good && aufbereitung)
+                aufbereitung(seite);
+            return std::move(seite);
+        });
+}
+
+void CTwain::SeiteFertig(Seite& seite)
+{
     if (!m_bUebertragung)
         return;
     // Each page is taken from an event of its own, so the window paints, its timers run and
@@ -261,10 +343,9 @@ void CTwain::SeiteVerarbeiten(Seite& seite)
             CancelAllTransfers();
             return;
         }
-        // The next page is read while this one is stored.
-        if (m_nPending < 0 || m_nPending > 1)
-            SeiteAnfordern();
+        m_pEmpfang = &seite;
         const bool bWeiter = nEntscheidung == 0 ? TransferImage(seite.bild) : EndTransfer();
+        m_pEmpfang = nullptr;
         if (!bWeiter && m_bUebertragung)
             CancelAllTransfers();
         return;
@@ -310,16 +391,19 @@ void CTwain::CancelAllTransfers()
         return;
     m_quelle.cancel();
     if (m_pWarteschlange)
-        m_pWarteschlange->m_queue.cancel();
+        m_pWarteschlange->cancel();
     BatchEnde();
 }
 
 void CTwain::BatchEnde()
 {
     m_eingang.clear();
+    m_aufbereitung = nullptr;
     if (m_bUebertragung) {
         m_bUebertragung = false;
         m_nPending = 0;
+        m_nZuLesen = 0;
+        m_nUnterwegs = 0;
         // Every page of the batch is in: the device is told the batch is over.
         m_quelle.cancel();
     }

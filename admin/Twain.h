@@ -4,18 +4,22 @@
 // open (a device handle), source enabled (its own window, CDlgScanner, shown modeless), and
 // the transfers. A transfer batch starts when the user presses "Scannen" in the source's
 // window: each page is scanned on one worker of a WorkQueue (sane_start, the parameters,
-// sane_read until the frame ends, the frames joined by scanner::ScanPage) and handed back to
-// the GUI thread as a QImage, where CheckTransfer decides and TransferImage hands it to
-// OnImageReceived. Then the next page is asked for while the count allows and the source is a
-// feeder, until the feeder is empty.
+// sane_read until the frame ends, the frames joined by scanner::ScanPage). Two pages are asked
+// for ahead, and one more as each arrives, while the count allows and the source is a feeder,
+// until the feeder is empty. Each page then passes a second worker, which makes it ready for storing
+// (SeitenAufbereitung: the store file encoded, the thumbnail made), and reaches the GUI thread
+// in the order read, where CheckTransfer decides and TransferImage hands it to
+// OnImageReceived. So the device reads a page while the one before is encoded and the one
+// before that is stored.
 //
-// Who owns what: the handle, the window and the queue belong to this object. Only cancel()
-// reaches the handle while a page is being read; the handle is closed only after the queue's
-// worker was joined. The source stays enabled after its transfers, until the user closes its
+// Who owns what: the handle, the window and both queues belong to this object. Only cancel()
+// reaches the handle while a page is being read; the handle is closed only after the queues'
+// workers were joined. The source stays enabled after its transfers, until the user closes its
 // window (OnCloseRequest) or a command closes the source.
 //
 // GUI thread only.
 
+#include "admin/BitmapSpeichern.h"
 #include "admin/DlgScanner.h"
 #include "platform/sane/Scanner.h"
 
@@ -23,8 +27,11 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtGui/QImage>
+#include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -41,7 +48,12 @@ public:
         bool bZuGross = false;
         /// The device gave no parameters (sane_get_parameters failed).
         bool bOhneParameter = false;
+        /// The page made ready for storing on the worker (SeitenAufbereitung), if it was.
+        std::optional<VorbereitetesBild> vorbereitet;
     };
+    /// Makes a page that was read well ready for storing; runs on a worker, so it reads no
+    /// settings and touches no record (what it needs it holds by value).
+    using Aufbereitung = std::function<void(Seite&)>;
 
     CTwain();
     virtual ~CTwain();
@@ -54,10 +66,15 @@ public:
     void UnloadSourceManager();
     bool IsSourceManagerLoaded() const { return m_bGeladen; }
 
-    /// The devices the manager knows (local ones).
-    QList<scanner::Device> Quellen() const;
-    /// The user's choice of a device; true when one was chosen (then it is the selected
-    /// source). Cancel keeps the source selected before.
+    /// The devices the manager knows (local ones), as last looked for (QuellenSuchen); looked
+    /// for now when never before.
+    QList<scanner::Device> Quellen();
+    /// Asks the manager for its devices. Probing the buses may take seconds: it runs on a
+    /// worker while the GUI thread waits through the long-operation pump (painted, input held
+    /// back). The devices found.
+    QList<scanner::Device> QuellenSuchen();
+    /// The user's choice of a device among Quellen(); true when one was chosen (then it is the
+    /// selected source). Cancel keeps the source selected before.
     virtual bool SelectSource(QWidget* pParent);
     /// Opens `strQuelle`, or the selected source when empty; true when the source is open.
     virtual bool OpenSource(const QString& strQuelle = QString());
@@ -76,6 +93,9 @@ public:
     void TransferImages();
     /// Runs before a batch starts; false starts none.
     virtual bool VorUebertragung() { return true; }
+    /// How the pages of the batch starting now are made ready on the worker; none by default.
+    /// GUI thread (it reads the settings the job needs).
+    virtual Aufbereitung SeitenAufbereitung() { return {}; }
     /// Decides on a page by its parameters: 0 take it, 1 skip it, 2 cancel all.
     virtual int CheckTransfer(const scanner::Parameters& parameter);
     /// Takes a page: hands it to OnImageReceived; true while more pages are pending.
@@ -107,19 +127,25 @@ public:
     /// Reads one page of `quelle` (a scan already cancelled or failing included); the job
     /// of the worker, a pure function of the handle and the budget.
     static Seite ScanneSeite(scanner::ScannerHandle& quelle, qint64 nBudget);
-    /// A page job's result on the GUI thread, taken from an event of its own (so the window
-    /// serves its events between pages): the page is stored and the next one asked for, or
-    /// the batch ends (a device error, a page beyond the budget, missing parameters) with one
-    /// message. Results that arrive after the batch ended are dropped.
+    /// A page job's result on the GUI thread: a page read well asks for the next one (while
+    /// the count allows); every result then goes on to be made ready and reaches SeiteFertig
+    /// in the order read. Results that arrive after the batch ended are dropped.
     void SeiteErhalten(Seite& seite);
+    /// A page made ready, taken from an event of its own (so the window serves its events
+    /// between pages): the page is stored, or the batch ends (a device error, a page beyond
+    /// the budget, missing parameters) with one message.
+    void SeiteFertig(Seite& seite);
 
 protected:
     /// The source is a document feeder: its "source" option names one.
     bool IstEinzug() const;
+    /// The page being taken while TransferImage and OnImageReceived run; null otherwise.
+    const Seite* EmpfangeneSeite() const { return m_pEmpfang; }
 
 private:
     class CWarteschlange;
     void SeiteAnfordern();
+    void Nachfordern();
     void SeiteVerarbeiten(Seite& seite);
     void EingangPlanen();
     void BatchEnde();
@@ -129,6 +155,16 @@ private:
     bool m_bGeladen = false;
     int m_nImageCount = -1;
     int m_nPending = 0;
+    /// Pages of the batch still to be asked for (-1: until the feeder is empty), and those
+    /// asked for and not yet read.
+    int m_nZuLesen = 0;
+    int m_nUnterwegs = 0;
+    /// Set by the reading worker when a page of the running batch failed.
+    std::shared_ptr<std::atomic<bool>> m_pBatchFehler;
+    Aufbereitung m_aufbereitung;
+    const Seite* m_pEmpfang = nullptr;
+    QList<scanner::Device> m_quellen;
+    bool m_bQuellenGesucht = false;
     bool m_bUebertragung = false;
     /// Pages taken in the running batch.
     int m_nSeiten = 0;

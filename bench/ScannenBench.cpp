@@ -1,6 +1,7 @@
 // Scanning a feeder into the database: ten pages of SANE's test backend (80 x 100 mm, colour,
-// 300 dpi: 945 x 1181 pixels each) read on the scanner's worker, each stored as a new picture
-// through the bitmap store (a JPEG in the store, its thumbnail, its record) as it arrives.
+// 300 dpi: 945 x 1181 pixels each) read on the scanner's worker, made ready on a second worker
+// (the store file's JPEG, the thumbnail) and stored as a new picture through the bitmap store (the
+// record and the encoded file written on the GUI thread) as it arrives.
 //
 // scan_feeder/ours: the batch from "Scannen" to the tenth stored picture, into a fresh database.
 // scan_feeder/reference: scanimage --batch --format=jpeg with the same device and options in the

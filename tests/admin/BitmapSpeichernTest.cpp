@@ -135,6 +135,66 @@ TEST_F(BitmapSpeichernTest, LinkingDatabaseOrNoneAsksForAFile)
     }
 }
 
+TEST_F(BitmapSpeichernTest, APictureMadeReadyBeforehandIsStoredAsOneMadeHere)
+{
+    oeffnen(true);
+    CBitmapSpeichern speichern(m_kuvo, m_liste, umgebung(QString()));
+    const QImage bild = Muster({ 120, 90 }, 7);
+    CBild* pHier = speichern.FromHBITMAP(bild, u"x"_qs, 80);
+    ASSERT_TRUE(pHier);
+    const QByteArray hier = TempTree::read(m_kuvo.GetBildPath(QString(), pHier->m_nKey, u"jpg"_qs));
+    ASSERT_FALSE(hier.isEmpty());
+
+    VorbereitungsWerte werte;
+    werte.nQuality = 80;
+    werte.nWarnSize = 1000;
+    struct Fall
+    {
+        const char* name;
+        bool bOhneDaten; // the encoding failed on the worker
+        bool bOhneThumbnail; // the thumbnail was left to this thread
+    };
+    const Fall faelle[] = {
+        { "made ready", false, false },
+        { "no encoded file", true, false },
+        { "no thumbnail", false, true },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        VorbereitetesBild v = CBitmapSpeichern::Vorbereiten(bild, werte);
+        EXPECT_EQ(v.strExt, u"jpg"_qs);
+        EXPECT_EQ(v.daten, hier) << "the same encoder at the same quality";
+        EXPECT_EQ(v.thumbnail.size(), pHier->GetThumbnailSize());
+        if (fall.bOhneDaten)
+            v.daten.clear();
+        if (fall.bOhneThumbnail)
+            v.thumbnail = QImage();
+        CBild* p = speichern.FromHBITMAP(v, u"Bild ist vom Scanner"_qs);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->GetExtention(), u"jpg"_qs);
+        EXPECT_EQ(TempTree::read(m_kuvo.GetBildPath(QString(), p->m_nKey, u"jpg"_qs)), hier);
+        EXPECT_EQ(p->GetThumbnailSize(), pHier->GetThumbnailSize());
+        EXPECT_EQ(p->GetBildSize(), QSize(120, 90));
+        EXPECT_EQ(m_liste.GetSize(), qsizetype(&fall - faelle) + 2);
+    }
+    const auto gelesen = records();
+    ASSERT_EQ(gelesen.size(), 4u);
+    EXPECT_EQ(gelesen[3]->GetText(CBild::TEXT_HERKUNFT), u"Bild ist vom Scanner"_qs);
+    EXPECT_TRUE(m_fake.meldungen.isEmpty());
+
+    // A picture beyond the size question's limit keeps its thumbnail for this thread.
+    werte.nWarnSize = 1;
+    EXPECT_TRUE(CBitmapSpeichern::Vorbereiten(Muster({ 1200, 1000 }, 8), werte).thumbnail.isNull());
+    werte.bIntern = true;
+    EXPECT_FALSE(CBitmapSpeichern::Vorbereiten(Muster({ 1200, 1000 }, 8), werte).thumbnail.isNull());
+
+    // A store file that cannot be written takes its record along, as here.
+    m_tmp.mkdir(QStringLiteral("db/0000/0005.jpg"));
+    EXPECT_FALSE(speichern.FromHBITMAP(CBitmapSpeichern::Vorbereiten(bild, werte), u"x"_qs));
+    EXPECT_EQ(records().size(), 4u);
+    EXPECT_EQ(m_liste.GetSize(), 4);
+}
+
 TEST_F(BitmapSpeichernTest, SaveToFileWritesByTheExtension)
 {
     const QString png = m_tmp.file(QStringLiteral("a.png"));

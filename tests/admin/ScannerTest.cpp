@@ -13,6 +13,7 @@
 #include "tests/admin/ImportFixture.h"
 #include "tests/support/SaneTestBackend.h"
 #include "ui/filedialogs/FileDialogs.h"
+#include "ui/work/LongOperationPump.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
@@ -30,6 +31,21 @@ using namespace importtest;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+/// The commands, noting for each page taken whether it came made ready for storing (its JPEG
+/// encoded and its thumbnail made on the worker).
+class ProtokollScanner : public CScannerBefehle
+{
+public:
+    using CScannerBefehle::CScannerBefehle;
+    void OnImageReceived(const QImage& bild) override
+    {
+        const Seite* pSeite = EmpfangeneSeite();
+        vorbereitet.append(pSeite && pSeite->vorbereitet && !pSeite->vorbereitet->daten.isEmpty());
+        CScannerBefehle::OnImageReceived(bild);
+    }
+    QList<bool> vorbereitet;
+};
 
 class ScannerTest : public ImportFixture
 {
@@ -57,10 +73,10 @@ protected:
     }
 
     /// The commands with "test:1" as the source, the library loaded.
-    CScannerBefehle& scanner()
+    ProtokollScanner& scanner()
     {
         if (!m_pScanner) {
-            m_pScanner = std::make_unique<CScannerBefehle>(m_kuvo, m_liste, umgebung(), nullptr);
+            m_pScanner = std::make_unique<ProtokollScanner>(m_kuvo, m_liste, umgebung(), nullptr);
             EXPECT_TRUE(m_pScanner->InitTwain());
             m_pScanner->SetSourceName(u"test:1"_s);
         }
@@ -118,7 +134,7 @@ protected:
     }
 
     SaneTestBackend m_backend;
-    std::unique_ptr<CScannerBefehle> m_pScanner;
+    std::unique_ptr<ProtokollScanner> m_pScanner;
     QList<int> angezeigt;
 };
 
@@ -138,6 +154,8 @@ TEST_F(ScannerTest, AFeederBatchStoresEveryPageUntilItIsEmptyEachShownAsItArrive
 
     EXPECT_EQ(m_fake.meldungen, QStringList()) << "the feeder running empty is no error";
     EXPECT_EQ(angezeigt, QList<int>({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }));
+    // Each page came encoded from the worker, the GUI thread only stored it.
+    EXPECT_EQ(scanner().vorbereitet, QList<bool>(10, true));
     const auto gelesen = records();
     ASSERT_EQ(gelesen.size(), 10u);
     for (const auto& bild : gelesen) {
@@ -274,16 +292,17 @@ TEST_F(ScannerTest, ADeviceErrorEndsTheBatchWithOneMessageAndTheWindowStaysUsabl
         EXPECT_TRUE(records().empty());
         EXPECT_TRUE(scanner().Fenster()->ScannenKnopf()->isEnabled());
     }
-    // A cancelled read is silent.
+    // A cancelled read is silent. (The feeder still has pages here: a batch that failed pulled
+    // no further sheet, although the next page had been asked for ahead.)
     m_fake.meldungen.clear();
     waehlen("read-return-value", u"SANE_STATUS_CANCELLED"_s);
     scannen();
-    EXPECT_TRUE(m_fake.meldungen.isEmpty());
+    EXPECT_TRUE(m_fake.meldungen.isEmpty()) << m_fake.meldungen.join(u"|"_s).toStdString();
     // Back to normal, the same window scans again.
     waehlen("read-return-value", u"Default"_s);
     waehlen("source", u"Flatbed"_s);
     scannen();
-    EXPECT_TRUE(m_fake.meldungen.isEmpty());
+    EXPECT_TRUE(m_fake.meldungen.isEmpty()) << m_fake.meldungen.join(u"|"_s).toStdString();
     EXPECT_EQ(records().size(), 1u);
 }
 
@@ -418,6 +437,8 @@ TEST_F(ScannerTest, ScanIntoAFileWritesEachScanWhereTheUserSaid)
     scannen();
     EXPECT_EQ(anfragen.size(), 7);
     EXPECT_EQ(QImageReader(m_tmp.file(u"z.bmp"_s)).size(), QSize(157, 196));
+    // A file of the user's type is written here; nothing was encoded for a store.
+    EXPECT_EQ(scanner().vorbereitet, QList<bool>(4, false));
 
     // Cancelled at the start: no window.
     QTest::mouseClick(scanner().Fenster()->SchliessenKnopf(), Qt::LeftButton);
@@ -475,13 +496,19 @@ TEST_F(ScannerTest, ChoosingTheSourceKeepsItAndCancelKeepsThePreviousOne)
         { "cancelled", QString(), u"test:1"_s, false },
         { "test:0 chosen", u"test:0"_s, u"test:0"_s, true },
     };
-    m_pScanner = std::make_unique<CScannerBefehle>(m_kuvo, m_liste, umgebung(), nullptr);
+    m_pScanner = std::make_unique<ProtokollScanner>(m_kuvo, m_liste, umgebung(), nullptr);
     for (const Schritt& s : schritte) {
         SCOPED_TRACE(s.name);
         QStringList gelistet;
-        QTimer::singleShot(0, [&] {
+        // The devices are looked for first (through the pump): the choice is answered once
+        // its dialog is up.
+        QTimer warten;
+        warten.setInterval(5);
+        QObject::connect(&warten, &QTimer::timeout, [&] {
             auto* pDlg = qobject_cast<CDlgScannerQuelle*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(pDlg);
+            if (!pDlg)
+                return;
+            warten.stop();
             QTreeWidget* pListe = pDlg->Liste();
             for (int i = 0; i < pListe->topLevelItemCount(); ++i)
                 gelistet.append(pListe->topLevelItem(i)->text(2));
@@ -492,6 +519,7 @@ TEST_F(ScannerTest, ChoosingTheSourceKeepsItAndCancelKeepsThePreviousOne)
             pListe->setCurrentItem(pListe->findItems(s.waehlen, Qt::MatchExactly, 2).value(0));
             pDlg->accept();
         });
+        warten.start();
         m_pScanner->OnScannerQuelle();
         EXPECT_EQ(gelistet, QStringList({ u"test:0"_s, u"test:1"_s }));
         EXPECT_EQ(CIniFile::GetProgramString(SettingsKeys::Scanner::Quelle), s.erwartet);
@@ -502,7 +530,7 @@ TEST_F(ScannerTest, ChoosingTheSourceKeepsItAndCancelKeepsThePreviousOne)
         }
     }
     // A new run takes the kept source.
-    m_pScanner = std::make_unique<CScannerBefehle>(m_kuvo, m_liste, umgebung(), nullptr);
+    m_pScanner = std::make_unique<ProtokollScanner>(m_kuvo, m_liste, umgebung(), nullptr);
     ASSERT_TRUE(m_pScanner->InitTwain());
     EXPECT_EQ(m_pScanner->SourceName(), u"test:0"_s);
 }
@@ -535,4 +563,26 @@ TEST_F(ScannerTest, TheWindowKeepsResponsiveWhileASlowScanRuns)
     takt.stop();
     EXPECT_LE(nSpaetest, 100);
     scanner().CancelAllTransfers();
+}
+
+TEST_F(ScannerTest, TheDevicesAreLookedForWhileTheWindowIsServed)
+{
+    // Probing the buses may take seconds: the GUI thread waits through the long-operation
+    // pump, which serves timers (and paint) but lets no command start meanwhile.
+    bool bAufgerufen = false;
+    bool bBeschaeftigt = false;
+    QTimer::singleShot(0, [&] {
+        bAufgerufen = true;
+        bBeschaeftigt = LongOperationPump::isBusy();
+    });
+    ASSERT_TRUE(scanner().IsSourceManagerLoaded());
+    QStringList namen;
+    for (const scanner::Device& geraet : scanner().QuellenSuchen())
+        namen.append(geraet.name);
+    EXPECT_EQ(namen, QStringList({ u"test:0"_s, u"test:1"_s }));
+    EXPECT_TRUE(bAufgerufen) << "served while waiting";
+    EXPECT_TRUE(bBeschaeftigt);
+    EXPECT_FALSE(LongOperationPump::isBusy());
+    // The list is kept for the choice that follows.
+    EXPECT_EQ(scanner().Quellen().size(), 2);
 }
