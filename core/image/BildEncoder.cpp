@@ -1,5 +1,7 @@
 #include "core/image/BildEncoder.h"
 
+#include "core/image/TiffSpeicher.h"
+
 #include <QtCore/QBuffer>
 #include <QtCore/QHash>
 #include <QtGui/QImage>
@@ -215,65 +217,6 @@ Status encodeGif(const QImage& image, QByteArray& out)
 
 // ---- TIFF ----
 
-struct MemoryStream
-{
-    QByteArray* data;
-    qint64 pos = 0;
-};
-
-tmsize_t tiffRead(thandle_t handle, void* buf, tmsize_t size)
-{
-    auto* s = static_cast<MemoryStream*>(handle);
-    const qint64 n = qBound<qint64>(0, qint64(s->data->size()) - s->pos, qint64(size));
-    std::memcpy(buf, s->data->constData() + s->pos, size_t(n));
-    s->pos += n;
-    return tmsize_t(n);
-}
-
-tmsize_t tiffWrite(thandle_t handle, void* buf, tmsize_t size)
-{
-    auto* s = static_cast<MemoryStream*>(handle);
-    if (size < 0 || s->pos + size > std::numeric_limits<int>::max())
-        return -1;
-    if (s->pos + size > s->data->size())
-        s->data->resize(qsizetype(s->pos + size));
-    std::memcpy(s->data->data() + s->pos, buf, size_t(size));
-    s->pos += size;
-    return size;
-}
-
-toff_t tiffSeek(thandle_t handle, toff_t offset, int whence)
-{
-    auto* s = static_cast<MemoryStream*>(handle);
-    qint64 base = 0;
-    if (whence == SEEK_CUR)
-        base = s->pos;
-    else if (whence == SEEK_END)
-        base = s->data->size();
-    const qint64 target = base + qint64(offset);
-    if (target < 0)
-        return toff_t(-1);
-    s->pos = target;
-    return toff_t(target);
-}
-
-int tiffClose(thandle_t)
-{
-    return 0;
-}
-
-toff_t tiffStreamSize(thandle_t handle)
-{
-    return toff_t(static_cast<MemoryStream*>(handle)->data->size());
-}
-
-int tiffMap(thandle_t, void**, toff_t*)
-{
-    return 0;
-}
-
-void tiffUnmap(thandle_t, void*, toff_t) { }
-
 // libtiff's messages would go to stderr; the caller learns of failures from the result.
 int tiffSilent(TIFF*, void*, const char*, const char*, va_list)
 {
@@ -454,15 +397,14 @@ Status encodeTiff(const QImage& image, const CBildEncoder::Parameter& parameter,
             ? Status::OutOfMemory
             : Status::InvalidParameter;
 
-    MemoryStream stream { &out };
+    TiffSpeicher stream { &out };
     std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(
         TIFFOpenOptionsAlloc(), &TIFFOpenOptionsFree);
     if (!options)
         return Status::OutOfMemory;
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), tiffSilent, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), tiffSilent, nullptr);
-    TIFF* tif = TIFFClientOpenExt("memory", "w", &stream, tiffRead, tiffWrite, tiffSeek, tiffClose,
-        tiffStreamSize, tiffMap, tiffUnmap, options.get());
+    TIFF* tif = TiffSpeicherOeffnen(stream, "w", options.get());
     if (!tif)
         return Status::GenericError;
 
@@ -583,7 +525,7 @@ bool CBildEncoder::IsReadable(const QByteArray& bytes, int typ, const QSize& siz
         return false;
     if (typ == TYP_TIFF) {
         QByteArray shared = bytes; // read only: the bytes are not copied
-        MemoryStream stream { &shared };
+        TiffSpeicher stream { &shared };
         std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(
             TIFFOpenOptionsAlloc(), &TIFFOpenOptionsFree);
         if (!options)
@@ -593,8 +535,7 @@ bool CBildEncoder::IsReadable(const QByteArray& bytes, int typ, const QSize& siz
         TIFFOpenOptionsSetWarningHandlerExtR(options.get(), tiffSilent, nullptr);
         // Opening reads and checks the first directory, as the loader's open does; the other
         // directories are walked too, as stricter readers than ours walk them.
-        TIFF* tif = TIFFClientOpenExt("memory", "rm", &stream, tiffRead, tiffWrite, tiffSeek, tiffClose,
-            tiffStreamSize, tiffMap, tiffUnmap, options.get());
+        TIFF* tif = TiffSpeicherOeffnen(stream, "rm", options.get());
         if (!tif)
             return false;
         uint32_t width = 0;

@@ -3,6 +3,7 @@
 #include "core/diag/Debug.h"
 #include "core/diag/MyWaitCursor.h"
 #include "core/diag/Rueckmeldung.h"
+#include "core/image/TiffSpeicher.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/services/ProcessSettings.h"
@@ -97,69 +98,13 @@ TiffPtr openTiff(const QString& path)
     return tif;
 }
 
-/// Bytes in memory that libtiff reads as a file.
-struct TiffSpeicher
-{
-    const QByteArray* data;
-    qint64 pos = 0;
-};
-
-tmsize_t tiffSpeicherLesen(thandle_t handle, void* buf, tmsize_t size)
-{
-    auto* s = static_cast<TiffSpeicher*>(handle);
-    const qint64 n = qBound<qint64>(0, qint64(s->data->size()) - s->pos, qint64(size));
-    if (n > 0)
-        std::memcpy(buf, s->data->constData() + s->pos, size_t(n));
-    s->pos += n;
-    return tmsize_t(n);
-}
-
-tmsize_t tiffSpeicherSchreiben(thandle_t, void*, tmsize_t)
-{
-    return -1; // read only
-}
-
-toff_t tiffSpeicherSuchen(thandle_t handle, toff_t offset, int whence)
-{
-    auto* s = static_cast<TiffSpeicher*>(handle);
-    qint64 base = 0;
-    if (whence == SEEK_CUR)
-        base = s->pos;
-    else if (whence == SEEK_END)
-        base = s->data->size();
-    const qint64 target = base + qint64(offset);
-    if (target < 0)
-        return toff_t(-1);
-    s->pos = target;
-    return toff_t(target);
-}
-
-int tiffSpeicherSchliessen(thandle_t)
-{
-    return 0;
-}
-
-toff_t tiffSpeicherGroesse(thandle_t handle)
-{
-    return toff_t(static_cast<TiffSpeicher*>(handle)->data->size());
-}
-
-int tiffSpeicherMap(thandle_t, void**, toff_t*)
-{
-    return 0;
-}
-
-void tiffSpeicherUnmap(thandle_t, void*, toff_t) { }
-
 /// `speicher` opened as a TIFF file; it must outlive the result.
 TiffPtr openTiffSpeicher(TiffSpeicher& speicher)
 {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreTiffMessage, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreTiffMessage, nullptr);
-    TiffPtr tif(TIFFClientOpenExt("memory", "rm", &speicher, tiffSpeicherLesen, tiffSpeicherSchreiben,
-        tiffSpeicherSuchen, tiffSpeicherSchliessen, tiffSpeicherGroesse, tiffSpeicherMap, tiffSpeicherUnmap,
-        options));
+    TiffPtr tif(TiffSpeicherOeffnen(speicher, "rm", options));
     TIFFOpenOptionsFree(options);
     return tif;
 }
@@ -1040,7 +985,8 @@ QImage CUtilBitmap::LoadBitmapData(const QByteArray& bytes)
         return size.isValid() && qint64(size.width()) * size.height() <= kFullPixelBudget;
     };
     if (isTiffHead(bytes.left(4))) {
-        TiffSpeicher speicher { &bytes };
+        QByteArray geteilt = bytes; // read only: the bytes are not copied
+        TiffSpeicher speicher { &geteilt };
         const TiffPtr tif = openTiffSpeicher(speicher);
         if (!tif)
             return {};
