@@ -151,26 +151,35 @@ bool Minimiert(Display* d, Window w)
     return !wm.isEmpty() && wm.first() == IconicState;
 }
 
-/// The client window below `w` (depth first) that carries WM_STATE; 0 when none does.
-Window ClientUnter(Display* d, Window w, int tiefe)
+/// The children of `w`, the bottom of the stacking order first (as XQueryTree lists them); none on
+/// an error.
+QList<Window> Kinder(Display* d, Window w)
 {
-    if (tiefe > 4)
-        return 0;
     Window wurzel = 0;
     Window eltern = 0;
     Window* kinder = nullptr;
     unsigned int n = 0;
     if (!XQueryTree(d, w, &wurzel, &eltern, &kinder, &n))
-        return 0;
-    Window gefunden = 0;
-    for (unsigned int i = 0; i < n && !gefunden; ++i)
-        if (HatWmState(d, kinder[i]))
-            gefunden = kinder[i];
-    for (unsigned int i = 0; i < n && !gefunden; ++i)
-        gefunden = ClientUnter(d, kinder[i], tiefe + 1);
+        return {};
+    const QList<Window> liste(kinder, kinder + n);
     if (kinder)
         XFree(kinder);
-    return gefunden;
+    return liste;
+}
+
+/// The client window below `w` (depth first) that carries WM_STATE; 0 when none does.
+Window ClientUnter(Display* d, Window w, int tiefe)
+{
+    if (tiefe > 4)
+        return 0;
+    const QList<Window> kinder = Kinder(d, w);
+    for (const Window k : kinder)
+        if (HatWmState(d, k))
+            return k;
+    for (const Window k : kinder)
+        if (const Window gefunden = ClientUnter(d, k, tiefe + 1))
+            return gefunden;
+    return 0;
 }
 
 QList<Window> Kandidaten(Display* d)
@@ -184,26 +193,18 @@ QList<Window> Kandidaten(Display* d)
             liste.append(Window(w));
         return liste;
     }
-    Window wurzel = 0;
-    Window eltern = 0;
-    Window* kinder = nullptr;
-    unsigned int n = 0;
-    if (!XQueryTree(d, root, &wurzel, &eltern, &kinder, &n))
-        return liste;
-    for (unsigned int i = 0; i < n; ++i) {
+    for (const Window k : Kinder(d, root)) {
         XWindowAttributes a {};
-        if (!XGetWindowAttributes(d, kinder[i], &a) || a.map_state != IsViewable || a.override_redirect)
+        if (!XGetWindowAttributes(d, k, &a) || a.map_state != IsViewable || a.override_redirect)
             continue;
-        if (HatWmState(d, kinder[i])) {
-            liste.append(kinder[i]);
-        } else if (Window client = ClientUnter(d, kinder[i], 0)) {
+        if (HatWmState(d, k)) {
+            liste.append(k);
+        } else if (Window client = ClientUnter(d, k, 0)) {
             liste.append(client);
-        } else if (!Titel(d, kinder[i]).isEmpty()) {
-            liste.append(kinder[i]); // no window manager: the top-level window itself
+        } else if (!Titel(d, k).isEmpty()) {
+            liste.append(k); // no window manager: the top-level window itself
         }
     }
-    if (kinder)
-        XFree(kinder);
     return liste;
 }
 
@@ -225,15 +226,7 @@ void KinderSammeln(Display* d, Window w, int tiefe, QList<X11Fenster::KindInfo>&
 {
     if (tiefe > 64)
         return;
-    Window wurzel = 0;
-    Window eltern = 0;
-    Window* kinder = nullptr;
-    unsigned int n = 0;
-    if (!XQueryTree(d, w, &wurzel, &eltern, &kinder, &n))
-        return;
-    const QList<Window> fenster(kinder, kinder + n);
-    if (kinder)
-        XFree(kinder);
+    const QList<Window> fenster = Kinder(d, w);
     // XQueryTree lists from the bottom of the stacking order: the top comes first here.
     for (qsizetype i = fenster.size() - 1; i >= 0; --i) {
         const Window k = fenster.at(i);
@@ -266,15 +259,7 @@ Window NachfahrAn(Display* d, Window w, QPoint punkt, int tiefe)
 {
     if (tiefe > 64)
         return 0;
-    Window wurzel = 0;
-    Window eltern = 0;
-    Window* kinder = nullptr;
-    unsigned int n = 0;
-    if (!XQueryTree(d, w, &wurzel, &eltern, &kinder, &n))
-        return 0;
-    const QList<Window> fenster(kinder, kinder + n);
-    if (kinder)
-        XFree(kinder);
+    const QList<Window> fenster = Kinder(d, w);
     for (qsizetype i = fenster.size() - 1; i >= 0; --i) {
         const Window k = fenster.at(i);
         QRect r;
