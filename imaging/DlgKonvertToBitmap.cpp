@@ -226,7 +226,7 @@ void CDlgKonvertToBitmap::OnFarbe()
         neu = m_farbWahl(start, this);
     } else {
         QColorDialog dlg(start, this);
-        // The custom-colour part is always open here.
+        // The custom-colour panel is always open here.
         dlg.setOption(QColorDialog::DontUseNativeDialog);
         if (dlg.exec() == QDialog::Accepted)
             neu = dlg.selectedColor();

@@ -44,7 +44,7 @@ public:
     };
 
     /// How the bitmap of way `nArt` is built from a picture of `bild` for a screen of
-    /// `schirm`: the part of the picture used, the bitmap's size and whether it is tiled.
+    /// `schirm`: the section of the picture used, the bitmap's size and whether it is tiled.
     struct Aufbau
     {
         QRect quelle;

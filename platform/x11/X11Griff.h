@@ -8,7 +8,7 @@
 // events are read on the GUI thread (a socket notifier and a short timer for events that were read
 // along with a reply); no loop of its own.
 //
-// The picking of the window under the pointer (FensterUnter, Rechteck) is part of it, so a test can
+// The picking of the window under the pointer (FensterUnter, Rechteck) belongs to it too, so a test can
 // put a fake in its place that grabs nothing and reports the windows it wants. Every method is
 // virtual for that. Elsewhere than on X11 Fangen fails. GUI thread only.
 
