@@ -62,10 +62,12 @@ SHARDED=OFF
 [ "${CI:-}" = "true" ] && SHARDED=ON
 
 # Compiler cache. Paths below the source folder are hashed relative to it, so fresh clones (CI)
-# share the cache; the precompiled headers need the sloppiness. CI builds' debug info may name
-# another clone's build folder, so CI leaves the working folder out of the hash.
+# share the cache; the precompiled headers need the sloppiness, and clang's compiled header is hashed
+# through the checksum file the build writes beside it (cmake/PchSumme.cmake). CI builds' debug info may
+# name another clone's build folder, so CI leaves the working folder out of the hash.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_PCH_EXTSUM=true
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 [ "${CI:-}" = "true" ] && export CCACHE_NOHASHDIR=true
 # Qt's resource compiler writes each file's modification time into its output, and a fresh clone's

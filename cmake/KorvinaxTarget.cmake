@@ -197,8 +197,43 @@ korvinax_setup_target(korvinax_pch)
 target_link_libraries(korvinax_pch PRIVATE Qt6::Core)
 target_precompile_headers(korvinax_pch PRIVATE ${KORVINAX_QT_PCH})
 
+# Clang's compiled header differs from clone to clone (it holds its build folder's path), so the compiler
+# cache is given a checksum of what it is made of instead (cmake/PchSumme.cmake; build.sh turns on
+# CCACHE_PCH_EXTSUM): a fresh clone then finds its objects in the cache as a GCC build does.
+# The compiled header is named to the compiler driver by its header ("-include", as for GCC: the driver
+# takes the ".pch" beside it), not through -Xclang as CMake does for clang, so the cache sees a path it
+# can make relative to the clone.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+  set(_pch_dir "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/korvinax_pch.dir")
+  set(_pch_std "${CMAKE_CXX${CMAKE_CXX_STANDARD}_STANDARD_COMPILE_OPTION}")
+  if(CMAKE_CXX_EXTENSIONS)
+    set(_pch_std "${CMAKE_CXX${CMAKE_CXX_STANDARD}_EXTENSION_COMPILE_OPTION}")
+  endif()
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" _pch_typ)
+  separate_arguments(_pch_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${_pch_typ}} ${_pch_std} -fPIC")
+  list(JOIN _pch_flags "|" _pch_flags)
+  set(_pch_opts "$<TARGET_PROPERTY:korvinax_pch,COMPILE_OPTIONS>")
+  set(_pch_defs "$<TARGET_PROPERTY:korvinax_pch,COMPILE_DEFINITIONS>")
+  set(_pch_incs "$<TARGET_PROPERTY:korvinax_pch,INCLUDE_DIRECTORIES>")
+  string(CONCAT _pch_alle "${_pch_flags}" "$<$<BOOL:${_pch_opts}>:|$<JOIN:${_pch_opts},|>>"
+         "$<$<BOOL:${_pch_defs}>:|-D$<JOIN:${_pch_defs},|-D>>" "$<$<BOOL:${_pch_incs}>:|-I$<JOIN:${_pch_incs},|-I>>")
+  add_custom_command(
+    OUTPUT "${_pch_dir}/cmake_pch.hxx.pch.sum"
+    COMMAND "${CMAKE_COMMAND}" "-DCOMPILER=${CMAKE_CXX_COMPILER}" "-DPCH=${_pch_dir}/cmake_pch.hxx.pch"
+            "-DHEADER=${_pch_dir}/cmake_pch.hxx" "-DQUELLE=${PROJECT_SOURCE_DIR}" "-DBAU=${PROJECT_BINARY_DIR}"
+            "-DOPTIONEN=${_pch_alle}" -P "${CMAKE_CURRENT_LIST_DIR}/PchSumme.cmake"
+    DEPENDS "${_pch_dir}/cmake_pch.hxx.pch" "${CMAKE_CURRENT_LIST_DIR}/PchSumme.cmake"
+    VERBATIM)
+  add_custom_target(korvinax_pch_summe DEPENDS "${_pch_dir}/cmake_pch.hxx.pch.sum")
+  add_dependencies(korvinax_pch_summe korvinax_pch)
+endif()
+
 function(korvinax_qt_pch target)
   target_precompile_headers(${target} REUSE_FROM korvinax_pch)
+  if(TARGET korvinax_pch_summe)
+    add_dependencies(${target} korvinax_pch_summe)
+  endif()
 endfunction()
 
 # Test programs compile without optimisation in every build: their time goes into the code they test,
