@@ -138,15 +138,34 @@ drop_after_ci() { # <dir>
   return 0
 }
 
-fuzz_smoke() { # <target> <corpus name>: a short run over the seeds; new inputs go to a scratch folder
-  local scratch
-  scratch=$(mktemp -d)
-  local dict=()
-  [ -f "fuzz/$2.dict" ] && dict=(-dict="fuzz/$2.dict")
-  local rc=0
-  "build-asan/fuzz/$1" -runs=2000 "${dict[@]}" "$scratch" "fuzz/corpus/$2" || rc=$?
-  rm -rf "$scratch"
+# The fuzz targets' short runs over their seeds, as many at once as there are cores; new inputs go to
+# scratch folders. A failing run's output is printed; the others' only say that they passed.
+FUZZ_TARGETS=(ini thumbnail exportbild austauschpaar jet krd sqlite loader thumbnailblob wave tob dbhtml holvenar
+  iconbibliothek)
+fuzz_smoke_all() {
+  local logs rc=0
+  logs=$(mktemp -d)
+  # shellcheck disable=SC2016
+  printf '%s\n' "${FUZZ_TARGETS[@]}" | xargs -P "$JOBS" -I{} bash -c '
+    scratch=$(mktemp -d); dict=(); [ -f "fuzz/$1.dict" ] && dict=(-dict="fuzz/$1.dict")
+    rc=0; "build-asan/fuzz/korvinax_fuzz_$1" -runs=2000 "${dict[@]}" "$scratch" "fuzz/corpus/$1" >"$2/$1.log" 2>&1 || rc=$?
+    rm -rf "$scratch"
+    if [ $rc -ne 0 ]; then cat "$2/$1.log"; echo "Kurzlauf korvinax_fuzz_$1 fehlgeschlagen ($rc)." >&2; exit 1; fi
+    echo "korvinax_fuzz_$1 bestanden"' _ {} "$logs" || rc=$?
+  rm -rf "$logs"
   return $rc
+}
+
+# The thread-test build and the unsanitised build of the memory-limit tests compile while the sanitizer
+# tests run, at the lowest priority: those tests spend much of their time waiting (timers, sound, other
+# programs, locks), and the compiler takes the cores they leave; its output is shown when it is waited for.
+build_beside() {
+  # GCC's ThreadSanitizer: clang's (14, and 16 too) fails its own check in the child when Qt starts a
+  # program through clone() while workers run, and GCC compiles this build as fast.
+  CC=gcc CXX=g++ configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=thread -DKORVINAX_BUILD_BENCH=OFF
+  cmake --build build-tsan -j "$JOBS" --target korvinax_tsan_tests
+  configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVINAX_SHARDED_TESTS="$SHARDED"
+  cmake --build build -j "$JOBS" --target korvinax_core_tests korvinax_platform_tests
 }
 
 cmd=${1:-}
@@ -171,30 +190,29 @@ case "$cmd" in
     stage "Bauen mit AddressSanitizer und UndefinedBehaviorSanitizer (build-asan/)"
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=ON -DKORVINAX_BUILD_BENCH=OFF \
       -DKORVINAX_SHARDED_TESTS="$SHARDED"
-    stage "Tests mit AddressSanitizer und UndefinedBehaviorSanitizer"
+    beside_start=$SECONDS
+    beside_log=$(mktemp)
+    setsid nice -n 19 ./build.sh beside >"$beside_log" 2>&1 &
+    beside_pid=$!
+    # A failing stage must not leave the builds beside it running.
+    trap 'kill -- -"$beside_pid" 2>/dev/null || true' EXIT
+    stage "Tests mit AddressSanitizer und UndefinedBehaviorSanitizer (daneben bauen build-tsan/ und build/)"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" run_tests build-asan
     stage "Kurzlauf der Fuzz-Ziele (libFuzzer, aus build-asan/)"
-    fuzz_smoke korvinax_fuzz_ini ini
-    fuzz_smoke korvinax_fuzz_thumbnail thumbnail
-    fuzz_smoke korvinax_fuzz_exportbild exportbild
-    fuzz_smoke korvinax_fuzz_austauschpaar austauschpaar
-    fuzz_smoke korvinax_fuzz_jet jet
-    fuzz_smoke korvinax_fuzz_krd krd
-    fuzz_smoke korvinax_fuzz_sqlite sqlite
-    fuzz_smoke korvinax_fuzz_loader loader
-    fuzz_smoke korvinax_fuzz_thumbnailblob thumbnailblob
-    fuzz_smoke korvinax_fuzz_wave wave
-    fuzz_smoke korvinax_fuzz_tob tob
-    fuzz_smoke korvinax_fuzz_dbhtml dbhtml
-    fuzz_smoke korvinax_fuzz_holvenar holvenar
-    fuzz_smoke korvinax_fuzz_iconbibliothek iconbibliothek
+    fuzz_smoke_all
+    stage "Bauen der Tests unter ThreadSanitizer (build-tsan/) und ohne Sanitizer (build/): Rest"
+    beside_rc=0
+    wait "$beside_pid" || beside_rc=$?
+    trap - EXIT
+    cat "$beside_log"
+    rm -f "$beside_log"
+    echo "Die Bauten daneben brauchten $((SECONDS - beside_start)) s."
+    if [ $beside_rc -ne 0 ]; then
+      echo "Bauen von build-tsan/ oder build/ fehlgeschlagen (Ausgabe oben)." >&2
+      exit $beside_rc
+    fi
     drop_after_ci build-asan
-    stage "Bauen der Tests mit Threads unter ThreadSanitizer (build-tsan/)"
-    # GCC's ThreadSanitizer: clang's (14, and 16 too) fails its own check in the child when Qt starts a
-    # program through clone() while workers run, and GCC compiles this build as fast.
-    CC=gcc CXX=g++ configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=thread -DKORVINAX_BUILD_BENCH=OFF
-    cmake --build build-tsan -j "$JOBS" --target korvinax_tsan_tests
     stage "Tests mit Threads unter ThreadSanitizer (Label tsan)"
     # Tests that run outside programs (ffmpeg, exiv2) fork while workers run; the child only execs, so
     # ThreadSanitizer is told not to end it for the threads it cannot follow into the new program.
@@ -204,12 +222,13 @@ case "$cmd" in
     # What a sanitizer's allocator cannot show: address-space limits and the C library's heap settings.
     # Those cases skip themselves under a sanitizer and run here, in the optimised build users run; the
     # rest of the two programs ran above already.
-    stage "Bauen der Kern- und Plattformtests ohne Sanitizer (build/)"
-    configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVINAX_SHARDED_TESTS="$SHARDED"
-    cmake --build build -j "$JOBS" --target korvinax_core_tests korvinax_platform_tests
     stage "Tests ohne Sanitizer (Label ohne_sanitizer)"
     run_tests build -L ohne_sanitizer
     stage ""
+    ;;
+  beside)
+    # Only for the test run above (it starts this in the background).
+    build_beside
     ;;
   bench)
     install_missing "${BENCH_PACKAGES[@]}"
