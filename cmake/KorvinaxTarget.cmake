@@ -156,7 +156,15 @@ endfunction()
 # mold links the test programs and the program in a fraction of the time of the default linker.
 find_program(KORVINAX_MOLD mold)
 
+# moc through a cache of its outputs that leaves out the compiler's own include folders
+# (cmake/MocZwischenspeicher.sh.in): a fresh clone then runs moc only for headers it has not seen.
+get_target_property(KORVINAX_REAL_MOC Qt6::moc IMPORTED_LOCATION)
+list(JOIN CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES " " KORVINAX_MOC_IMPLICIT_INCLUDES)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/MocZwischenspeicher.sh.in ${PROJECT_BINARY_DIR}/moc-zwischenspeicher.sh
+  @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 function(korvinax_setup_target target)
+  set_property(TARGET ${target} PROPERTY AUTOMOC_EXECUTABLE ${PROJECT_BINARY_DIR}/moc-zwischenspeicher.sh)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
   if(KORVINAX_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
