@@ -31,11 +31,10 @@ const std::array<Argb, 9> kFfbFarben { Argb { 0xFFFF0000u }, Argb { 0xFF00FF00u 
     Argb { 0xFF000000u }, Argb { 0xFF00FFFFu }, Argb { 0xFFFFFF00u }, Argb { 0xFFFF00FFu },
     Argb { 0xFFFFFFFFu }, Argb { 0xFF800080u } };
 
+/// The opaque white ground the dialog lays the gradients over, made as the dialog makes it.
 QImage ffbLeer()
 {
-    QImage bild(kFfbBreite, kFfbHoehe, QImage::Format_ARGB32);
-    bild.fill(Qt::white);
-    return bild;
+    return CFarbflaecheRechnung::Flaeche(kFfbBreite, kFfbHoehe, Argb { 0xFFFFFFFFu });
 }
 
 void pfadOurs(benchmark::State& state)

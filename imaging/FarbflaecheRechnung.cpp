@@ -15,9 +15,10 @@ struct FfTabellen
 {
     std::array<double, 256> linear {};
     std::array<double, 256> schwellen {}; // linear value where rounding moves up from v to v + 1
-    // The value at the start of each of kFaecher equal slices of 0..1: from there at most two
-    // thresholds lie ahead (two only in the first slice, where the thresholds of 0 and 1 sit).
-    static constexpr int kFaecher = 65536;
+    // The value at the start of each of kFaecher equal slices of 0..1. The slices are narrower
+    // than the closest two thresholds (those of 0 and 1, 1.1e-5 apart), so at most one lies
+    // ahead.
+    static constexpr int kFaecher = 1 << 17;
     std::array<quint8, kFaecher + 1> start {};
     FfTabellen()
     {
@@ -56,20 +57,16 @@ inline int ffRunden(double v)
 }
 
 /// CFarbflaecheRechnung::AusLinear with the tables at hand, inlined in the pixel loops.
-inline int ffAusLinear(const FfTabellen& t, double dWert)
+Q_ALWAYS_INLINE int ffAusLinear(const FfTabellen& t, double dWert)
 {
     if (!(dWert > 0))
         return 0;
     if (dWert >= 1)
         return 255;
-    // Every value from the slice's start on is at least the start's; count the thresholds passed.
-    // Two steps without a branch; the loop behind them never runs with slices this fine.
-    int v = t.start[size_t(dWert * FfTabellen::kFaecher)];
-    v += int(dWert >= t.schwellen[size_t(v)]);
-    v += int(dWert >= t.schwellen[size_t(v)]);
-    while (dWert >= t.schwellen[size_t(v)])
-        ++v;
-    return v;
+    // Every value from the slice's start on is at least the start's; at most one threshold
+    // lies ahead of it, passed or not without a branch.
+    const int v = t.start[size_t(dWert * FfTabellen::kFaecher)];
+    return v + int(dWert >= t.schwellen[size_t(v)]);
 }
 
 FfMischfarbe ffZerlegen(Argb farbe, bool bGamma)
@@ -82,7 +79,7 @@ FfMischfarbe ffZerlegen(Argb farbe, bool bGamma)
         t.linear[size_t(qBlue(c))] };
 }
 
-inline QRgb ffZusammensetzen(const FfMischfarbe& m, bool bGamma, const FfTabellen& t = ffTabellen())
+Q_ALWAYS_INLINE QRgb ffZusammensetzen(const FfMischfarbe& m, bool bGamma, const FfTabellen& t = ffTabellen())
 {
     const int a = ffRunden(m.a);
     if (!bGamma)
@@ -113,7 +110,7 @@ struct FfPixel
     }
 };
 
-inline void ffLegen(const FfPixel& pixel, int x, int y, QRgb farbe)
+Q_ALWAYS_INLINE void ffLegen(const FfPixel& pixel, int x, int y, QRgb farbe)
 {
     QRgb* zeile = reinterpret_cast<QRgb*>(pixel.bits + y * pixel.stride);
     // An opaque colour covers the pixel; only the others are mixed.
@@ -254,6 +251,21 @@ QRgb CFarbflaecheRechnung::Ueber(QRgb oben, QRgb unten)
     };
     return qRgba(kanal(qRed(oben), qRed(unten)), kanal(qGreen(oben), qGreen(unten)),
         kanal(qBlue(oben), qBlue(unten)), std::clamp(int(std::lround(a * 255)), 0, 255));
+}
+
+QImage CFarbflaecheRechnung::Flaeche(int w, int h, Argb hintergrund)
+{
+    if (w <= 0 || h <= 0)
+        return QImage();
+    QImage bild(w, h, QImage::Format_ARGB32);
+    if (bild.isNull())
+        return bild;
+    const FfPixel pixel(bild);
+    imaging::RunBands(h, kFfZeilenJeBand, 0, [&](int nVon, int nBis) {
+        for (int y = nVon; y < nBis; ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(pixel.bits + y * pixel.stride), w, hintergrund.value);
+    });
+    return bild;
 }
 
 void CFarbflaecheRechnung::PfadVerlauf(QImage& bild, const QList<QPointF>& polygon, const QList<Argb>& farben,
