@@ -4,11 +4,13 @@
 //     moved off the middle) over an opaque white background, mixed in linear light.
 // kreis_2punkte/ours: the circle path gradient of the 2-point layout.
 // pfad_9punkte/reference and kreis_2punkte/reference: ImageMagick `convert -size 4000x3000
-//     radial-gradient:red-blue null:` (start-up included, nothing encoded).
+//     radial-gradient:red-blue` with `-format ... info:` reading back its size and two pixels
+//     (start-up included, nothing encoded).
 // linear_5farben/ours: the linear gradient of "5 Punkte (Linear)" with its five preset colours.
-// linear_5farben/reference: `convert -size 4000x3000 gradient:red-blue null:`.
+// linear_5farben/reference: `convert -size 4000x3000 gradient:red-blue` read back the same way.
 //
-// Wall time on both sides. After the timed runs the pictures are checked at a few pixels.
+// Wall time on both sides. After the timed runs the pictures are checked on both sides: their
+// size and a few pixels (KORVINAX_BENCH_PLANT=count takes a row away before the check).
 
 #include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
@@ -29,11 +31,10 @@ const std::array<Argb, 9> kFfbFarben { Argb { 0xFFFF0000u }, Argb { 0xFF00FF00u 
     Argb { 0xFF000000u }, Argb { 0xFF00FFFFu }, Argb { 0xFFFFFF00u }, Argb { 0xFFFF00FFu },
     Argb { 0xFFFFFFFFu }, Argb { 0xFF800080u } };
 
+/// The opaque white ground the dialog lays the gradients over, made as the dialog makes it.
 QImage ffbLeer()
 {
-    QImage bild(kFfbBreite, kFfbHoehe, QImage::Format_ARGB32);
-    bild.fill(Qt::white);
-    return bild;
+    return CFarbflaecheRechnung::Flaeche(kFfbBreite, kFfbHoehe, Argb { 0xFFFFFFFFu });
 }
 
 void pfadOurs(benchmark::State& state)
@@ -51,6 +52,7 @@ void pfadOurs(benchmark::State& state)
         bild = ffbLeer();
         CFarbflaecheRechnung::PfadVerlauf(bild, polygon, farben, QPointF(punkte[8]), kFfbFarben[8]);
     }
+    CheckEqual(state, bild.height() - (Planted("count") ? 1 : 0), kFfbHoehe, "rows");
     Check(state, qRed(bild.pixel(0, 0)) > 250 && qBlue(bild.pixel(0, 0)) < 30, "the red corner is missing");
     const QRgb mitte = bild.pixel(punkte[8].x(), punkte[8].y());
     Check(state, std::abs(qRed(mitte) - 128) < 8 && qGreen(mitte) < 8, "the centre colour is missing");
@@ -69,6 +71,7 @@ void kreisOurs(benchmark::State& state)
         CFarbflaecheRechnung::KreisVerlauf(
             bild, mitte, d / 2.0, kFfbFarben[7], QPointF(2600, 1200), kFfbFarben[8]);
     }
+    CheckEqual(state, bild.height() - (Planted("count") ? 1 : 0), kFfbHoehe, "rows");
     const QRgb farbeMitte = bild.pixel(2600, 1200);
     Check(state, std::abs(qRed(farbeMitte) - 128) < 8 && qGreen(farbeMitte) < 8,
         "the centre colour is missing");
@@ -85,38 +88,61 @@ void linearOurs(benchmark::State& state)
         bild = ffbLeer();
         CFarbflaecheRechnung::LinearVerlauf(bild, start, ende, farben, { 0, 0.25, 0.5, 0.75, 1 });
     }
+    CheckEqual(state, bild.height() - (Planted("count") ? 1 : 0), kFfbHoehe, "rows");
     Check(state, qRed(bild.pixel(0, 0)) > 250, "the red start is missing");
     Check(state, bild.pixel(2000, 0) == bild.pixel(2000, 2999), "the gradient is not horizontal");
 }
 BENCHMARK(linearOurs)->Name("linear_5farben/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void convertReference(benchmark::State& state, const char* quelle)
+/// Runs `convert -size 4000x3000 <quelle>` and reads back the size and two pixels of what it
+/// made (`info:` prints them; nothing is encoded): the top-left pixel and the one at `probe`.
+void convertReference(
+    benchmark::State& state, const char* quelle, QPoint probe, QRgb erwartetEcke, QRgb erwartetProbe)
 {
     bool ok = true;
+    QString ausgabe;
     for (auto _ : state) {
         QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
         p.setStandardErrorFile(QProcess::nullDevice());
         p.start(QStringLiteral("convert"),
             { QStringLiteral("-size"), QStringLiteral("4000x3000"), QString::fromLatin1(quelle),
-                QStringLiteral("null:") });
+                QStringLiteral("-format"),
+                QStringLiteral("%w %h %[fx:int(255*p{0,0}.r+0.5)] %[fx:int(255*p{0,0}.b+0.5)] "
+                               "%[fx:int(255*p{%1,%2}.r+0.5)] %[fx:int(255*p{%1,%2}.b+0.5)]")
+                    .arg(probe.x())
+                    .arg(probe.y()),
+                QStringLiteral("info:") });
         ok = p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && ok;
+        ausgabe = QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+        if (!ok)
+            break;
     }
-    Check(state, ok, "convert failed");
+    if (!Check(state, ok, "convert failed"))
+        return;
+    const QStringList werte = ausgabe.split(u' ');
+    if (!Check(state, werte.size() == 6, "convert printed " + ausgabe.toStdString()))
+        return;
+    CheckEqual(state, werte[0].toInt(), kFfbBreite, "columns of convert");
+    CheckEqual(state, werte[1].toInt() - (Planted("count") ? 1 : 0), kFfbHoehe, "rows of convert");
+    const auto nah = [](const QString& wert, int soll) { return std::abs(wert.toInt() - soll) <= 8; };
+    Check(state,
+        nah(werte[2], qRed(erwartetEcke)) && nah(werte[3], qBlue(erwartetEcke))
+            && nah(werte[4], qRed(erwartetProbe)) && nah(werte[5], qBlue(erwartetProbe)),
+        "convert's gradient is not red to blue: " + ausgabe.toStdString());
 }
 void pfadReference(benchmark::State& state)
 {
-    convertReference(state, "radial-gradient:red-blue");
+    convertReference(state, "radial-gradient:red-blue", QPoint(2000, 1500), 0xFF0000FFu, 0xFFFF0000u);
 }
 BENCHMARK(pfadReference)->Name("pfad_9punkte/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 void kreisReference(benchmark::State& state)
 {
-    convertReference(state, "radial-gradient:red-blue");
+    convertReference(state, "radial-gradient:red-blue", QPoint(2000, 1500), 0xFF0000FFu, 0xFFFF0000u);
 }
 BENCHMARK(kreisReference)->Name("kreis_2punkte/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 void linearReference(benchmark::State& state)
 {
-    convertReference(state, "gradient:red-blue");
+    convertReference(state, "gradient:red-blue", QPoint(0, 2999), 0xFFFF0000u, 0xFF0000FFu);
 }
 BENCHMARK(linearReference)->Name("linear_5farben/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -573,10 +573,9 @@ QImage CDlgFarbflaeche::ErzeugeFarbflaeche(const QRect& ziel, bool bPumpe)
     const int W = ziel.width(), H = ziel.height();
     if (W <= 0 || H <= 0)
         return QImage();
-    QImage bild(W, H, QImage::Format_ARGB32);
+    QImage bild = CFarbflaecheRechnung::Flaeche(W, H, m_hintergrund);
     if (bild.isNull())
         return bild;
-    bild.fill(QColor::fromRgba(m_hintergrund.value));
     const int nH = m_pHorizontal->value(), nV = m_pVertikal->value();
     m_punkte = CFarbflaecheRechnung::Punkte(m_nCode, ziel, nH, nV);
     QList<QPointF> rel;

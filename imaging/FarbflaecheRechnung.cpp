@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -14,9 +15,10 @@ struct FfTabellen
 {
     std::array<double, 256> linear {};
     std::array<double, 256> schwellen {}; // linear value where rounding moves up from v to v + 1
-    // The value at the start of each of kFaecher equal slices of 0..1: the search from there
-    // takes a step or two.
-    static constexpr int kFaecher = 4096;
+    // The value at the start of each of kFaecher equal slices of 0..1. The slices are narrower
+    // than the closest two thresholds (those of 0 and 1, 1.1e-5 apart), so at most one lies
+    // ahead.
+    static constexpr int kFaecher = 1 << 17;
     std::array<quint8, kFaecher + 1> start {};
     FfTabellen()
     {
@@ -55,17 +57,16 @@ inline int ffRunden(double v)
 }
 
 /// CFarbflaecheRechnung::AusLinear with the tables at hand, inlined in the pixel loops.
-inline int ffAusLinear(const FfTabellen& t, double dWert)
+Q_ALWAYS_INLINE int ffAusLinear(const FfTabellen& t, double dWert)
 {
     if (!(dWert > 0))
         return 0;
     if (dWert >= 1)
         return 255;
-    // Every value from the slice's start on is at least the start's; count the thresholds passed.
-    int v = t.start[size_t(dWert * FfTabellen::kFaecher)];
-    while (dWert >= t.schwellen[size_t(v)])
-        ++v;
-    return v;
+    // Every value from the slice's start on is at least the start's; at most one threshold
+    // lies ahead of it, passed or not without a branch.
+    const int v = t.start[size_t(dWert * FfTabellen::kFaecher)];
+    return v + int(dWert >= t.schwellen[size_t(v)]);
 }
 
 FfMischfarbe ffZerlegen(Argb farbe, bool bGamma)
@@ -78,7 +79,7 @@ FfMischfarbe ffZerlegen(Argb farbe, bool bGamma)
         t.linear[size_t(qBlue(c))] };
 }
 
-inline QRgb ffZusammensetzen(const FfMischfarbe& m, bool bGamma, const FfTabellen& t = ffTabellen())
+Q_ALWAYS_INLINE QRgb ffZusammensetzen(const FfMischfarbe& m, bool bGamma, const FfTabellen& t = ffTabellen())
 {
     const int a = ffRunden(m.a);
     if (!bGamma)
@@ -109,7 +110,7 @@ struct FfPixel
     }
 };
 
-inline void ffLegen(const FfPixel& pixel, int x, int y, QRgb farbe)
+Q_ALWAYS_INLINE void ffLegen(const FfPixel& pixel, int x, int y, QRgb farbe)
 {
     QRgb* zeile = reinterpret_cast<QRgb*>(pixel.bits + y * pixel.stride);
     // An opaque colour covers the pixel; only the others are mixed.
@@ -252,6 +253,21 @@ QRgb CFarbflaecheRechnung::Ueber(QRgb oben, QRgb unten)
         kanal(qBlue(oben), qBlue(unten)), std::clamp(int(std::lround(a * 255)), 0, 255));
 }
 
+QImage CFarbflaecheRechnung::Flaeche(int w, int h, Argb hintergrund)
+{
+    if (w <= 0 || h <= 0)
+        return QImage();
+    QImage bild(w, h, QImage::Format_ARGB32);
+    if (bild.isNull())
+        return bild;
+    const FfPixel pixel(bild);
+    imaging::RunBands(h, kFfZeilenJeBand, 0, [&](int nVon, int nBis) {
+        for (int y = nVon; y < nBis; ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(pixel.bits + y * pixel.stride), w, hintergrund.value);
+    });
+    return bild;
+}
+
 void CFarbflaecheRechnung::PfadVerlauf(QImage& bild, const QList<QPointF>& polygon, const QList<Argb>& farben,
     QPointF mitte, Argb mitteFarbe, bool bGamma)
 {
@@ -288,17 +304,28 @@ void CFarbflaecheRechnung::PfadVerlauf(QImage& bild, const QList<QPointF>& polyg
                     continue;
                 const int x0 = std::max(0, int(std::ceil(lo - 0.5)));
                 const int x1 = std::min(W - 1, int(std::floor(hi - 0.5)));
+                if (x0 > x1)
+                    continue;
+                // Within the triangle the mix is affine in x: its value at the run's first pixel
+                // (weights clamped as at every pixel, against the rounding of the bounds) and its
+                // step per pixel; each pixel is start + k * step, so no error adds up.
+                const FfMischfarbe& ci = rand[size_t(i)];
+                const FfMischfarbe& cj = rand[size_t((i + 1) % n)];
+                const double a = std::clamp(a0 + a1 * (x0 + 0.5), 0.0, 1.0);
+                const double b = std::clamp(b0 + b1 * (x0 + 0.5), 0.0, 1.0 - a);
+                const FfMischfarbe m0 = ffMischen3(cm, 1 - a - b, ci, a, cj, b);
+                const FfMischfarbe dm { (ci.a - cm.a) * a1 + (cj.a - cm.a) * b1,
+                    (ci.r - cm.r) * a1 + (cj.r - cm.r) * b1, (ci.g - cm.g) * a1 + (cj.g - cm.g) * b1,
+                    (ci.b - cm.b) * a1 + (cj.b - cm.b) * b1 };
                 for (int x = x0; x <= x1; ++x) {
                     if (fertig[size_t(x)])
                         continue;
                     fertig[size_t(x)] = 1;
-                    const double px = x + 0.5;
-                    const double a = std::clamp(a0 + a1 * px, 0.0, 1.0);
-                    const double b = std::clamp(b0 + b1 * px, 0.0, 1.0 - a);
+                    const double k = x - x0;
                     ffLegen(pixel, x, y,
                         ffZusammensetzen(
-                            ffMischen3(cm, 1 - a - b, rand[size_t(i)], a, rand[size_t((i + 1) % n)], b),
-                            bGamma, t));
+                            { m0.a + dm.a * k, m0.r + dm.r * k, m0.g + dm.g * k, m0.b + dm.b * k }, bGamma,
+                            t));
                 }
             }
         }
@@ -317,24 +344,56 @@ void CFarbflaecheRechnung::KreisVerlauf(
     const FfPixel pixel(bild);
     const FfTabellen& t = ffTabellen();
     const int W = bild.width();
+    const double r2 = radius * radius;
+    // With the centre inside the circle (ww < 0), u = 1 / k = (wv + sqrt(wv² - vv ww)) / -ww:
+    // one square root and no division per pixel.
+    const bool bInnen = ww < 0;
+    const double nachU = bInnen ? -1.0 / ww : 0.0;
+    const FfMischfarbe dc { cr.a - cm.a, cr.r - cm.r, cr.g - cm.g, cr.b - cm.b };
     imaging::RunBands(bild.height(), kFfZeilenJeBand, 0, [&](int nVon, int nBis) {
         for (int y = nVon; y < nBis; ++y) {
             const double py = y + 0.5;
-            for (int x = 0; x < W; ++x) {
-                const double px = x + 0.5;
-                const double ox = px - kreisMitte.x(), oy = py - kreisMitte.y();
-                if (ox * ox + oy * oy > radius * radius)
-                    continue;
-                const double vx = px - mitte.x(), vy = py - mitte.y();
-                const double vv = vx * vx + vy * vy;
+            const double oy = py - kreisMitte.y();
+            const auto drin = [&](int x) {
+                const double ox = x + 0.5 - kreisMitte.x();
+                return ox * ox + oy * oy <= r2;
+            };
+            // The row's pixels inside the circle: the chord from the formula, its ends moved
+            // until the test of each pixel agrees.
+            const double rest = r2 - oy * oy;
+            if (rest < 0)
+                continue;
+            const double halb = std::sqrt(rest);
+            int x0 = int(std::clamp(std::ceil(kreisMitte.x() - halb - 0.5), 0.0, double(W)));
+            int x1 = int(std::clamp(std::floor(kreisMitte.x() + halb - 0.5), -1.0, double(W - 1)));
+            while (x0 > 0 && drin(x0 - 1))
+                --x0;
+            while (x0 <= x1 && !drin(x0))
+                ++x0;
+            while (x1 < W - 1 && drin(x1 + 1))
+                ++x1;
+            while (x1 >= x0 && !drin(x1))
+                --x1;
+            const double vy = py - mitte.y();
+            const double vy2 = vy * vy, wvy = w.y() * vy;
+            for (int x = x0; x <= x1; ++x) {
+                const double vx = x + 0.5 - mitte.x();
+                const double vv = vx * vx + vy2;
                 double u = 0;
                 if (vv > 0) {
                     // The boundary point is mitte + k v with |w + k v| = radius; u = 1 / k.
-                    const double wv = w.x() * vx + w.y() * vy;
-                    const double k = (-wv + std::sqrt(std::max(0.0, wv * wv - vv * ww))) / vv;
-                    u = k > 0 ? std::clamp(1.0 / k, 0.0, 1.0) : 1.0;
+                    const double wv = w.x() * vx + wvy;
+                    const double wurzel = std::sqrt(std::max(0.0, wv * wv - vv * ww));
+                    if (bInnen) {
+                        u = std::clamp((wv + wurzel) * nachU, 0.0, 1.0);
+                    } else {
+                        const double k = (-wv + wurzel) / vv;
+                        u = k > 0 ? std::clamp(1.0 / k, 0.0, 1.0) : 1.0;
+                    }
                 }
-                ffLegen(pixel, x, y, ffZusammensetzen(ffMischen3(cm, 1 - u, cr, u, cr, 0), bGamma, t));
+                ffLegen(pixel, x, y,
+                    ffZusammensetzen(
+                        { cm.a + dc.a * u, cm.r + dc.r * u, cm.g + dc.g * u, cm.b + dc.b * u }, bGamma, t));
             }
         }
     });
@@ -351,28 +410,55 @@ void CFarbflaecheRechnung::LinearVerlauf(QImage& bild, QPointF start, QPointF en
     std::vector<FfMischfarbe> c;
     for (qsizetype i = 0; i < n; ++i)
         c.push_back(ffZerlegen(farben[i], bGamma));
+    // Between two preset colours the mix is affine in t: c[j] + (t - p[j]) * steigung[j].
+    std::vector<FfMischfarbe> steigung(static_cast<size_t>(n));
+    for (qsizetype j = 0; j + 1 < n; ++j) {
+        const double breite = positionen[j + 1] - positionen[j];
+        if (breite > 0) {
+            const FfMischfarbe& c0 = c[size_t(j)];
+            const FfMischfarbe& c1 = c[size_t(j + 1)];
+            steigung[size_t(j)] = { (c1.a - c0.a) / breite, (c1.r - c0.r) / breite, (c1.g - c0.g) / breite,
+                (c1.b - c0.b) / breite };
+        }
+    }
     const FfPixel pixel(bild);
     const FfTabellen& tab = ffTabellen();
     const int W = bild.width();
+    const double dt = d.x() / l2;
     imaging::RunBands(bild.height(), kFfZeilenJeBand, 0, [&](int nVon, int nBis) {
+        // The colours of a row depend on t at its first pixel and t's step only: a row with the
+        // same start as the one before (a gradient across the rows) takes its colours again and
+        // is only laid over the bitmap.
+        std::vector<QRgb> farbZeile(static_cast<size_t>(W));
+        double tZeile = std::numeric_limits<double>::quiet_NaN();
         for (int y = nVon; y < nBis; ++y) {
-            const double py = y + 0.5;
-            for (int x = 0; x < W; ++x) {
-                double t = ((x + 0.5 - start.x()) * d.x() + (py - start.y()) * d.y()) / l2;
-                t -= std::floor(t);
-                FfMischfarbe m = c.front();
-                if (t >= positionen[n - 1]) {
-                    m = c[size_t(n - 1)];
-                } else if (t > positionen[0]) {
-                    qsizetype j = 0;
-                    while (j + 2 < n && t > positionen[j + 1])
-                        ++j;
-                    const double breite = positionen[j + 1] - positionen[j];
-                    const double f = breite > 0 ? (t - positionen[j]) / breite : 1.0;
-                    m = ffMischen3(c[size_t(j)], 1 - f, c[size_t(j + 1)], f, c[size_t(j)], 0);
+            const double t0 = ((0.5 - start.x()) * d.x() + (y + 0.5 - start.y()) * d.y()) / l2;
+            if (t0 != tZeile) {
+                tZeile = t0;
+                for (int x = 0; x < W; ++x) {
+                    double t = t0 + dt * x;
+                    t -= std::floor(t);
+                    FfMischfarbe m = c.front();
+                    if (t >= positionen[n - 1]) {
+                        m = c[size_t(n - 1)];
+                    } else if (t > positionen[0]) {
+                        qsizetype j = 0;
+                        while (j + 2 < n && t > positionen[j + 1])
+                            ++j;
+                        if (positionen[j + 1] > positionen[j]) {
+                            const double f = t - positionen[j];
+                            const FfMischfarbe& c0 = c[size_t(j)];
+                            const FfMischfarbe& s = steigung[size_t(j)];
+                            m = { c0.a + s.a * f, c0.r + s.r * f, c0.g + s.g * f, c0.b + s.b * f };
+                        } else {
+                            m = c[size_t(j + 1)];
+                        }
+                    }
+                    farbZeile[size_t(x)] = ffZusammensetzen(m, bGamma, tab);
                 }
-                ffLegen(pixel, x, y, ffZusammensetzen(m, bGamma, tab));
             }
+            for (int x = 0; x < W; ++x)
+                ffLegen(pixel, x, y, farbZeile[size_t(x)]);
         }
     });
 }

@@ -52,6 +52,11 @@ public:
     /// coordinates) for the slider positions `nH` and `nV`.
     static std::pair<QPointF, QPointF> BerechneLinie(int w, int h, int nH, int nV);
 
+    /// A new picture `w` x `h` (Format_ARGB32) filled with `hintergrund`, its rows in bands on
+    /// every core (a large picture's memory is faulted in on all of them); null when it cannot
+    /// be made.
+    static QImage Flaeche(int w, int h, Argb hintergrund);
+
     /// Lays a path gradient over the star-shaped `polygon` (one colour per vertex) with the
     /// centre `mitte` of colour `mitteFarbe` over `bild` (Format_ARGB32). Pixels outside the
     /// polygon keep their colour.

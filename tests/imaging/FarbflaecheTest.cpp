@@ -5,6 +5,7 @@
 // menu's states and commands, the size check, the settings written on closing.
 // Screenshot: build/screenshots/farbflaeche.png (9 points).
 
+#include "core/image/Pinsel.h"
 #include "core/record/BildServices.h"
 #include "imaging/DlgFarbflaeche.h"
 #include "imaging/FarbflaecheRechnung.h"
@@ -13,6 +14,7 @@
 #include "tests/support/Screenshot.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -183,6 +185,177 @@ TEST(FarbflaecheRechnungTest, LinearLightConversionRoundsLikeTheFormula)
         ASSERT_EQ(FfR::AusLinear(FfR::Linear(v)), v);
     for (double l : { 0.0, 1e-6, 0.001, 0.2176, 0.5, 0.73, 0.999, 1.0 })
         EXPECT_EQ(FfR::AusLinear(l), int(std::lround(ffGam(l)))) << l;
+    // Densely over 0..1, thickest near black where the values crowd together, and just either
+    // side of every rounding threshold.
+    const auto pruefe = [](double l) {
+        const double g = ffGam(l);
+        if (std::abs(g - std::floor(g) - 0.5) < 1e-9)
+            return; // exactly on a threshold either way is right
+        ASSERT_EQ(FfR::AusLinear(l), int(std::lround(g))) << l;
+    };
+    for (int i = 0; i <= 200000; ++i) {
+        pruefe(i / 200000.0);
+        pruefe(std::pow(i / 200000.0, 4));
+    }
+    for (int v = 0; v < 255; ++v) {
+        const double schwelle = std::pow((v + 0.5) / 255.0, 2.2);
+        pruefe(schwelle * (1 - 1e-12));
+        pruefe(schwelle * (1 + 1e-12));
+    }
+    EXPECT_EQ(FfR::AusLinear(-0.5), 0);
+    EXPECT_EQ(FfR::AusLinear(1.5), 255);
+}
+
+/// A ground that differs at every pixel, so a renderer that lays one row's colours over the
+/// wrong pixels or skips a pixel shows.
+QRgb ffGrund(int x, int y)
+{
+    return qRgb((x * 7) % 256, (y * 13) % 256, (x + y) % 256);
+}
+
+QImage ffGrundBild(int w, int h)
+{
+    QImage bild(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            bild.setPixel(x, y, ffGrund(x, y));
+    return bild;
+}
+
+TEST(FarbflaecheRechnungTest, GradientsFollowTheirRulesAlongLongRowsOverAVaryingGround)
+{
+    // Long rows: a colour carried along a row by steps must still be the rule's colour at the
+    // far end. Half-transparent colours, so the ground under every pixel counts.
+    const QList<QRgb> farben { 0xFFFF0000u, 0x8000FF00u, 0xFF0000FFu, 0xC0FFFF00u, 0xFF00FFFFu, 0x40FFFFFFu };
+
+    // The fan: a star-shaped hexagon larger than the picture, the centre well off the middle.
+    {
+        const int w = 1500, h = 24;
+        QImage bild = ffGrundBild(w, h);
+        const QList<QPointF> poly { { -40, -30 }, { 700, -5 }, { 1540, -20 }, { 1530, 50 }, { 600, 45 },
+            { -10, 60 } };
+        const QPointF mitte(1100.5, 9.25);
+        QList<Argb> argb;
+        for (QRgb c : farben)
+            argb.append(Argb { c });
+        FfR::PfadVerlauf(bild, poly, argb, mitte, Argb { 0xFF402010u });
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const auto f = ffFan(QPointF(x + 0.5, y + 0.5), poly, farben, mitte, 0xFF402010u);
+                ASSERT_TRUE(f.has_value()) << x << "," << y;
+                ffErwarteNah(bild.pixel(x, y), ffUeber(*f, ffGrund(x, y)), x, y);
+            }
+    }
+
+    // The circle: smaller than the picture, so rows end inside it and pixels outside keep the
+    // ground exactly; the centre off the circle's middle.
+    {
+        const int w = 900, h = 70;
+        QImage bild = ffGrundBild(w, h);
+        const QPointF kreis(420.25, 30.5), mitte(500, 20);
+        const double r = 300.0;
+        FfR::KreisVerlauf(bild, kreis, r, Argb { farben[1] }, mitte, Argb { farben[0] });
+        const QPointF wM = mitte - kreis;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const QPointF p(x + 0.5, y + 0.5), o = p - kreis, v = p - mitte;
+                if (QPointF::dotProduct(o, o) > r * r) {
+                    ASSERT_EQ(bild.pixel(x, y), ffGrund(x, y)) << x << "," << y;
+                    continue;
+                }
+                const double vv = QPointF::dotProduct(v, v), wv = QPointF::dotProduct(wM, v);
+                const double k = (-wv + std::sqrt(wv * wv - vv * (QPointF::dotProduct(wM, wM) - r * r))) / vv;
+                const FfFarbe f = ffMische(ffZerlege(farben[0]), ffZerlege(farben[1]), 1 / k);
+                ffErwarteNah(bild.pixel(x, y), ffUeber(f, ffGrund(x, y)), x, y);
+            }
+    }
+
+    // The linear gradient: across the rows (every row alike) and tilted over several repeats,
+    // with uneven stops.
+    const QList<double> stellen { 0.1, 0.25, 0.3, 0.8, 0.9 };
+    const auto linear = [&](double t) {
+        t -= std::floor(t);
+        if (t <= stellen.first())
+            return ffZerlege(farben[0]);
+        for (qsizetype j = 0; j + 1 < stellen.size(); ++j)
+            if (t <= stellen[j + 1])
+                return ffMische(ffZerlege(farben[j]), ffZerlege(farben[j + 1]),
+                    (t - stellen[j]) / (stellen[j + 1] - stellen[j]));
+        return ffZerlege(farben[stellen.size() - 1]);
+    };
+    const struct
+    {
+        QPointF start, ende;
+    } linien[]
+        = { { { -1, 12 }, { 1201, 12 } }, { { -30, 5 }, { 170, 60 } }, { { 1300, 40 }, { 1100, -3 } } };
+    for (const auto& l : linien) {
+        SCOPED_TRACE(testing::Message() << l.start.x() << "," << l.start.y());
+        const int w = 1200, h = 30;
+        QImage bild = ffGrundBild(w, h);
+        QList<Argb> argb;
+        for (qsizetype i = 0; i < stellen.size(); ++i)
+            argb.append(Argb { farben[i] });
+        FfR::LinearVerlauf(bild, l.start, l.ende, argb, stellen);
+        const QPointF d = l.ende - l.start;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const QPointF p(x + 0.5, y + 0.5);
+                const double t = QPointF::dotProduct(p - l.start, d) / QPointF::dotProduct(d, d);
+                ffErwarteNah(bild.pixel(x, y), ffUeber(linear(t), ffGrund(x, y)), x, y);
+            }
+    }
+}
+
+TEST(FarbflaecheRechnungTest, BrushPathGradientsFollowTheSameFanRuleWithoutGammaCorrection)
+{
+    // The brushes' path gradients (types 0 and 5) are the same fan over the rectangle, mixed in
+    // sRGB as a brush without gamma correction mixes: the program's brushes and this renderer
+    // with gamma correction off must paint the same picture.
+    const struct
+    {
+        int nTyp;
+        QRgb c1, c2;
+        QSize groesse;
+    } faelle[] = {
+        { 0, 0xFFFF8000u, 0xFF0020C0u, { 97, 61 } },
+        { 0, 0xFF000000u, 0xFFFFFFFFu, { 300, 40 } },
+        { 5, 0xFFFF0000u, 0xFF00FF80u, { 97, 61 } },
+        { 5, 0xFFFFFFFFu, 0xFF808080u, { 41, 160 } },
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(
+            testing::Message() << "type " << f.nTyp << " " << f.groesse.width() << "x" << f.groesse.height());
+        const QRect rect(QPoint(0, 0), f.groesse);
+        BRUSHDATEN daten;
+        daten.Typ = f.nTyp;
+        daten.Farbe1 = Argb { f.c1 };
+        daten.Farbe2 = Argb { f.c2 };
+        QImage pinsel(f.groesse, QImage::Format_ARGB32);
+        pinsel.fill(Qt::black);
+        {
+            QPainter painter(&pinsel);
+            const auto brush = CPinsel::CreateBrush(daten, rect);
+            ASSERT_TRUE(brush.has_value());
+            painter.fillRect(rect, *brush);
+        }
+        QImage verlauf(f.groesse, QImage::Format_ARGB32);
+        verlauf.fill(Qt::black);
+        const QRectF r(rect);
+        const QList<QPointF> ecken { r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft() };
+        const QList<Argb> farben = f.nTyp == 0
+            ? QList<Argb> { daten.Farbe2, daten.Farbe2, daten.Farbe2, daten.Farbe2 }
+            : QList<Argb> { daten.Farbe1, daten.Farbe2, daten.Farbe1, daten.Farbe2 };
+        const Argb mitte = f.nTyp == 0 ? daten.Farbe1 : CPinsel::Mittelwert(daten.Farbe1, daten.Farbe2);
+        FfR::PfadVerlauf(verlauf, ecken, farben, r.center(), mitte, false);
+        for (int y = 0; y < f.groesse.height(); ++y)
+            for (int x = 0; x < f.groesse.width(); ++x) {
+                const QRgb a = pinsel.pixel(x, y), b = verlauf.pixel(x, y);
+                ASSERT_LE(std::abs(qRed(a) - qRed(b)), 1) << x << "," << y;
+                ASSERT_LE(std::abs(qGreen(a) - qGreen(b)), 1) << x << "," << y;
+                ASSERT_LE(std::abs(qBlue(a) - qBlue(b)), 1) << x << "," << y;
+                ASSERT_EQ(qAlpha(a), 255) << x << "," << y;
+            }
+    }
 }
 
 // ---- the dialog ----
