@@ -37,7 +37,6 @@ CPageDownload::CPageDownload(QWidget* pParent)
     : QWidget(pParent)
     , m_pDlg(qobject_cast<CHolvenarDlg*>(pParent))
     , m_pNetz(new QNetworkAccessManager(this))
-    , m_block(1 << 20, Qt::Uninitialized)
 {
     setObjectName(u"dlg_131"_s);
     m_pFortschritt = new QProgressBar(this);
@@ -147,8 +146,11 @@ void CPageDownload::DownloadAndReplace()
     UpdateCancelText();
     m_pDlg->StatusLine()->SetText(HolvenarTexte::TXT_LADE_HERUNTER);
     m_pDatei1012->setText(m_csZielDatei);
-    // 2.
-    Download(m_csQuellDatei, m_csZielDatei, [this](int r) { downloadEnde(r); });
+    // 2. Summed as it arrives when the content list gives a hash to compare.
+    const bool bSummieren = m_pDlg->Versionstest()
+        && DownloadPruefung::SucheHash(m_pDlg->Versionstest()->Inhalt(), m_pDlg->Komm().Block().szTestModule);
+    Download(
+        m_csQuellDatei, m_csZielDatei, [this](int r) { downloadEnde(r); }, bSummieren);
 }
 
 void CPageDownload::downloadEnde(int r)
@@ -196,7 +198,7 @@ void CPageDownload::ersetze()
     const std::optional<QString> version = Versionstest::SucheEintrag(strInhalt, block.szTestModule);
     const DownloadPruefung::Befund befund = version
         ? DownloadPruefung::Pruefe(m_csZielDatei, *version, block.szTestVersion,
-            DownloadPruefung::SucheHash(strInhalt, block.szTestModule))
+            DownloadPruefung::SucheHash(strInhalt, block.szTestModule), u"/proc/self/exe"_s, m_dateiSumme)
         : DownloadPruefung::Befund::FalscheVersion;
     if (befund != DownloadPruefung::Befund::Gut) {
         QFile::remove(m_csZielDatei);
@@ -251,12 +253,15 @@ void CPageDownload::anzeigen(bool bJetzt)
 }
 
 void CPageDownload::Download(
-    const QString& strQuelle, const QString& strZiel, std::function<void(int)> fertig)
+    const QString& strQuelle, const QString& strZiel, std::function<void(int)> fertig, bool bSummieren)
 {
     Abbrechen();
     m_fertig = std::move(fertig);
     m_nGroesse = 0;
     m_nGelesen = 0;
+    m_bSummieren = bSummieren;
+    m_summe.Neu();
+    m_dateiSumme.reset();
     m_anzeige.invalidate();
     auto ergebnis = [this](int r) {
         QMetaObject::invokeMethod(
@@ -285,6 +290,9 @@ void CPageDownload::Download(
     anfrage.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     anfrage.setTransferTimeout(30000);
+    // A body with its length within the limit is received into one buffer of that size: no piece
+    // is copied into the reply and out again on this thread.
+    anfrage.setAttribute(QNetworkRequest::MaximumDownloadBufferSizeAttribute, kMaxDownload);
     QNetworkReply* pReply = m_pNetz->get(anfrage);
     m_pReply = pReply;
     m_start.start();
@@ -296,6 +304,9 @@ void CPageDownload::Download(
             pReply->abort();
         pReply->deleteLater();
         m_pReply = nullptr;
+        m_puffer.reset();
+        if (r == FERTIG && m_bSummieren)
+            m_dateiSumme = m_summe.Ergebnis();
         anzeigen(true);
         if (m_pDatei) {
             m_pDatei->close();
@@ -331,21 +342,37 @@ void CPageDownload::Download(
             return;
         }
         m_nGroesse = laenge.toLongLong();
+        m_puffer = pReply->attribute(QNetworkRequest::DownloadBufferAttribute).value<QSharedPointer<char>>();
         m_pGroesse->setText(DownloadPruefung::Dateigroesse(m_nGroesse));
         m_pFortschritt->setRange(0, 1000);
     });
-    // Moves what the reply holds into the file through one reused block (no fresh memory for each
-    // piece); 0, or the Ergebnis that ends the transfer.
-    auto nimm = [this, pReply]() -> int {
+    // Writes the bytes that arrived since the last call to the file and adds them to the sum;
+    // 0, or the Ergebnis that ends the transfer.
+    auto schreibe = [this](const char* pDaten, qint64 n) -> int {
+        if (m_nGroesse <= 0 || m_nGelesen + n > m_nGroesse)
+            return UNGUELTIG;
+        if (m_pDatei->write(pDaten, n) != n)
+            return NICHT_GESPEICHERT;
+        if (m_bSummieren)
+            m_summe.Dazu(pDaten, n);
+        m_nGelesen += n;
+        return 0;
+    };
+    auto nimm = [this, pReply, schreibe]() -> int {
+        if (m_puffer) {
+            // Nothing is ever read out of the reply: all it holds is what arrived so far, in place.
+            const qint64 nDa = pReply->bytesAvailable();
+            return nDa > m_nGelesen ? schreibe(m_puffer.data() + m_nGelesen, nDa - m_nGelesen) : 0;
+        }
+        // No buffer of the file's size (the layer could not get one): through one reused block.
+        if (m_block.isEmpty())
+            m_block.resize(1 << 20);
         while (pReply->bytesAvailable() > 0) {
             const qint64 n = pReply->read(m_block.data(), m_block.size());
             if (n <= 0)
                 break;
-            if (m_nGroesse <= 0 || m_nGelesen + n > m_nGroesse)
-                return UNGUELTIG;
-            if (m_pDatei->write(m_block.constData(), n) != n)
-                return NICHT_GESPEICHERT;
-            m_nGelesen += n;
+            if (const int r = schreibe(m_block.constData(), n))
+                return r;
         }
         return 0;
     };
@@ -389,6 +416,7 @@ void CPageDownload::Abbrechen()
         pReply->abort();
         pReply->deleteLater();
     }
+    m_puffer.reset();
     if (m_pDatei) {
         m_pDatei->close();
         m_pDatei->remove();

@@ -12,11 +12,17 @@
 // gives one; and the old program has ended. A failed replacement keeps the download (it can be
 // saved elsewhere); closing then deletes it and starts the old program, unless that still runs.
 //
-// GUI thread only; the transfer is a QNetworkReply on that thread.
+// GUI thread only; the transfer is a QNetworkReply on that thread. The network layer receives the
+// file into one buffer of its size (at most 512 MiB); this thread only writes the new bytes from
+// there to the file and, when the content list gives a hash, adds them to the SHA-256 the check
+// compares, so the file is not read again.
+
+#include "helpers/holvenar/DownloadPruefung.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
+#include <QtCore/QSharedPointer>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <optional>
@@ -53,12 +59,17 @@ public:
     void Start();
     /// The transfer, then the replacement.
     void DownloadAndReplace();
-    /// Fetches "software/<strQuelle>" into `strZiel`; `fertig` gets an Ergebnis.
-    void Download(const QString& strQuelle, const QString& strZiel, std::function<void(int)> fertig);
+    /// Fetches "software/<strQuelle>" into `strZiel`; `fertig` gets an Ergebnis. With `bSummieren`
+    /// the bytes are summed as they arrive (DateiSumme), for a content list that gives a hash.
+    void Download(const QString& strQuelle, const QString& strZiel, std::function<void(int)> fertig,
+        bool bSummieren = false);
     void UpdateCancelText();
     /// Ends a running transfer at once and deletes its file (the dialog closes).
     void Abbrechen();
 
+    /// The SHA-256 of the last download that ended FERTIG and was asked to sum, summed as it was
+    /// written; nullopt otherwise.
+    const std::optional<QByteArray>& DateiSumme() const { return m_dateiSumme; }
     bool IstBeschaeftigt() const { return m_bBusy; }
     bool DownloadBehalten() const { return m_bDownloadKept; }
     QPushButton* CancelKnopf() const { return m_pCancel; }
@@ -86,7 +97,12 @@ private:
 
     CHolvenarDlg* m_pDlg = nullptr;
     QNetworkAccessManager* m_pNetz = nullptr;
-    QByteArray m_block; ///< the transfer's block, kept from one piece to the next
+    /// The file as the network layer receives it, when it fills one buffer of the file's size.
+    QSharedPointer<char> m_puffer;
+    QByteArray m_block; ///< else the block the reply's pieces are read through
+    DownloadPruefung::Summe m_summe;
+    bool m_bSummieren = false;
+    std::optional<QByteArray> m_dateiSumme;
     QPointer<QNetworkReply> m_pReply;
     QFile* m_pDatei = nullptr;
     std::function<void(int)> m_fertig;
