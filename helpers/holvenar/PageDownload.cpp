@@ -37,6 +37,7 @@ CPageDownload::CPageDownload(QWidget* pParent)
     : QWidget(pParent)
     , m_pDlg(qobject_cast<CHolvenarDlg*>(pParent))
     , m_pNetz(new QNetworkAccessManager(this))
+    , m_block(1 << 20, Qt::Uninitialized)
 {
     setObjectName(u"dlg_131"_s);
     m_pFortschritt = new QProgressBar(this);
@@ -290,9 +291,6 @@ void CPageDownload::Download(
     anfrage.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     anfrage.setTransferTimeout(30000);
-    // A body with its length within the limit is received into one buffer of that size: no piece
-    // is copied into the reply and out again on this thread.
-    anfrage.setAttribute(QNetworkRequest::MaximumDownloadBufferSizeAttribute, kMaxDownload);
     QNetworkReply* pReply = m_pNetz->get(anfrage);
     m_pReply = pReply;
     m_start.start();
@@ -304,7 +302,6 @@ void CPageDownload::Download(
             pReply->abort();
         pReply->deleteLater();
         m_pReply = nullptr;
-        m_puffer.reset();
         if (r == FERTIG && m_bSummieren)
             m_dateiSumme = m_summe.Ergebnis();
         anzeigen(true);
@@ -342,7 +339,6 @@ void CPageDownload::Download(
             return;
         }
         m_nGroesse = laenge.toLongLong();
-        m_puffer = pReply->attribute(QNetworkRequest::DownloadBufferAttribute).value<QSharedPointer<char>>();
         m_pGroesse->setText(DownloadPruefung::Dateigroesse(m_nGroesse));
         m_pFortschritt->setRange(0, 1000);
     });
@@ -358,15 +354,10 @@ void CPageDownload::Download(
         m_nGelesen += n;
         return 0;
     };
+    // Moves what the reply holds into the file through one reused block: the pieces stay small and
+    // their memory is used again (a buffer of the file's size would have every page of it faulted
+    // in afresh, which costs more than the copy).
     auto nimm = [this, pReply, schreibe]() -> int {
-        if (m_puffer) {
-            // Nothing is ever read out of the reply: all it holds is what arrived so far, in place.
-            const qint64 nDa = pReply->bytesAvailable();
-            return nDa > m_nGelesen ? schreibe(m_puffer.data() + m_nGelesen, nDa - m_nGelesen) : 0;
-        }
-        // No buffer of the file's size (the layer could not get one): through one reused block.
-        if (m_block.isEmpty())
-            m_block.resize(1 << 20);
         while (pReply->bytesAvailable() > 0) {
             const qint64 n = pReply->read(m_block.data(), m_block.size());
             if (n <= 0)
@@ -416,7 +407,6 @@ void CPageDownload::Abbrechen()
         pReply->abort();
         pReply->deleteLater();
     }
-    m_puffer.reset();
     if (m_pDatei) {
         m_pDatei->close();
         m_pDatei->remove();

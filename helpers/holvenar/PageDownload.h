@@ -12,17 +12,15 @@
 // gives one; and the old program has ended. A failed replacement keeps the download (it can be
 // saved elsewhere); closing then deletes it and starts the old program, unless that still runs.
 //
-// GUI thread only; the transfer is a QNetworkReply on that thread. The network layer receives the
-// file into one buffer of its size (at most 512 MiB); this thread only writes the new bytes from
-// there to the file and, when the content list gives a hash, adds them to the SHA-256 the check
-// compares, so the file is not read again.
+// GUI thread only; the transfer is a QNetworkReply on that thread. The bytes go to the file through
+// one reused block as they arrive and, when the content list gives a hash, into the SHA-256 the
+// check compares, so the file is not read again.
 
 #include "helpers/holvenar/DownloadPruefung.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
-#include <QtCore/QSharedPointer>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <optional>
@@ -97,9 +95,7 @@ private:
 
     CHolvenarDlg* m_pDlg = nullptr;
     QNetworkAccessManager* m_pNetz = nullptr;
-    /// The file as the network layer receives it, when it fills one buffer of the file's size.
-    QSharedPointer<char> m_puffer;
-    QByteArray m_block; ///< else the block the reply's pieces are read through
+    QByteArray m_block; ///< the transfer's block, kept from one piece to the next
     DownloadPruefung::Summe m_summe;
     bool m_bSummieren = false;
     std::optional<QByteArray> m_dateiSumme;
