@@ -37,29 +37,29 @@ std::optional<std::array<quint16, 3>> elfArt(const QString& strDatei)
 
 } // namespace
 
-Summe::Summe()
+CSumme::CSumme()
     : m_pCtx(EVP_MD_CTX_new())
 {
     Neu();
 }
 
-Summe::~Summe()
+CSumme::~CSumme()
 {
     EVP_MD_CTX_free(m_pCtx);
 }
 
-void Summe::Neu()
+void CSumme::Neu()
 {
     EVP_DigestInit_ex(m_pCtx, EVP_sha256(), nullptr);
 }
 
-void Summe::Dazu(const char* pDaten, qint64 nBytes)
+void CSumme::Dazu(const char* pDaten, qint64 nBytes)
 {
     if (nBytes > 0)
         EVP_DigestUpdate(m_pCtx, pDaten, size_t(nBytes));
 }
 
-QByteArray Summe::Ergebnis()
+QByteArray CSumme::Ergebnis()
 {
     QByteArray ergebnis(32, Qt::Uninitialized);
     unsigned int nLaenge = 0;
@@ -74,7 +74,7 @@ std::optional<QByteArray> DateiSumme(const QString& strDatei)
     QFile f(strDatei);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
-    Summe summe;
+    CSumme summe;
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = f.read(block.data(), block.size());

@@ -29,13 +29,13 @@ enum class Befund {
 
 /// A SHA-256 summed over pieces as they come (the download sums what it receives, so the file
 /// need not be read again); OpenSSL's, which uses the processor's SHA instructions where it has them.
-class Summe
+class CSumme
 {
 public:
-    Summe();
-    ~Summe();
-    Summe(const Summe&) = delete;
-    Summe& operator=(const Summe&) = delete;
+    CSumme();
+    ~CSumme();
+    CSumme(const CSumme&) = delete;
+    CSumme& operator=(const CSumme&) = delete;
 
     /// Starts over.
     void Neu();

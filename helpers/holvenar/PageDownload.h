@@ -96,7 +96,7 @@ private:
     CHolvenarDlg* m_pDlg = nullptr;
     QNetworkAccessManager* m_pNetz = nullptr;
     QByteArray m_block; ///< the transfer's block, kept from one piece to the next
-    DownloadPruefung::Summe m_summe;
+    DownloadPruefung::CSumme m_summe;
     bool m_bSummieren = false;
     std::optional<QByteArray> m_dateiSumme;
     QPointer<QNetworkReply> m_pReply;

@@ -103,7 +103,7 @@ TEST(DownloadPruefungTest, SumOverPiecesIsTheSha256OfTheWhole)
         { "1 MiB and a byte at once", gross, gross.size() },
     };
     TempTree tree;
-    DownloadPruefung::Summe summe;
+    DownloadPruefung::CSumme summe;
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.what);
         for (qsizetype n = 0; n < f.daten.size(); n += f.nStueck)
