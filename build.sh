@@ -30,11 +30,11 @@ PACKAGES=(
   libglib2.0-bin gsettings-desktop-schemas
   libhunspell-dev hunspell-de-de
   libsane1 libsane-dev
-  libssl3
+  libssl3 libssl-dev
 )
 
 # Outside references the benchmarks compare against.
-BENCH_PACKAGES=(libvips-tools libvips-dev libmagickcore-6.q16-dev libjpeg-turbo-progs hunspell lame sane-utils x11-apps curl)
+BENCH_PACKAGES=(libvips-tools libvips-dev libmagickcore-6.q16-dev libjpeg-turbo-progs hunspell lame sane-utils x11-apps curl openssl)
 
 install_missing() { # [extra packages...]
   local missing=()

@@ -1,7 +1,9 @@
 // The version-check program's download of a new program: 100 MB from an HTTP server on loopback
 // into a file, through the download page's own transfer (a QNetworkReply on the GUI thread, the
 // file written as the bytes arrive, the displays at most ten times a second), against `curl -o`
-// fetching the same address into a file on the same disk.
+// fetching the same address into a file on the same disk. When the content list gives a hash, the
+// page sums the bytes as they arrive; that pair runs against `curl -o` followed by `openssl dgst
+// -sha256` of the file (the same library's SHA-256 as ours).
 //
 // The server runs on a thread of its own and sends the file with sendfile, one connection at a
 // time: both sides get the same server, and it is not what is measured. Each run writes a fresh
@@ -25,6 +27,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -157,7 +160,7 @@ Umgebung& umgebung()
     return u;
 }
 
-void BM_download_ours(benchmark::State& state)
+void BM_download_ours(benchmark::State& state, bool bSummieren)
 {
     Umgebung& u = umgebung();
     CHolvenarDlg::Anschluss a;
@@ -170,22 +173,27 @@ void BM_download_ours(benchmark::State& state)
     for (auto _ : state) {
         QEventLoop schleife;
         nErgebnis = 0;
-        seite.Download(u"Korvinax.exe"_s, strZiel, [&](int r) {
-            nErgebnis = r;
-            schleife.quit();
-        });
+        seite.Download(
+            u"Korvinax.exe"_s, strZiel,
+            [&](int r) {
+                nErgebnis = r;
+                schleife.quit();
+            },
+            bSummieren);
         schleife.exec();
         if (nErgebnis != CPageDownload::FERTIG)
             break;
     }
-    if (CheckEqual(state, nErgebnis, CPageDownload::FERTIG, "download result"))
-        Check(
-            state, u.gleich(strZiel) && !Planted("count"), "the downloaded file differs from the served one");
+    if (CheckEqual(state, nErgebnis, CPageDownload::FERTIG, "download result")
+        && Check(
+            state, u.gleich(strZiel) && !Planted("count"), "the downloaded file differs from the served one")
+        && bSummieren)
+        Check(state, seite.DateiSumme() == std::optional(u.hash), "the sum differs from the served file's");
     state.SetBytesProcessed(state.iterations() * kGroesse);
     QFile::remove(strZiel);
 }
 
-void BM_download_reference(benchmark::State& state)
+void BM_download_reference(benchmark::State& state, bool bSummieren)
 {
     Umgebung& u = umgebung();
     const QString strCurl = QStandardPaths::findExecutable(u"curl"_s);
@@ -195,26 +203,52 @@ void BM_download_reference(benchmark::State& state)
     }
     const QString strZiel = u.ziel("curl.bin");
     const QString strUrl = u.server->basis() + u"software/Korvinax.exe"_s;
+    const QString strSha = QStandardPaths::findExecutable(u"openssl"_s);
+    if (bSummieren && strSha.isEmpty()) {
+        state.SkipWithError("openssl is missing (package openssl)");
+        return;
+    }
+    auto laeuft = [](QProcess& p) {
+        return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
     bool bOk = true;
+    QByteArray summe;
     for (auto _ : state) {
         QProcess curl;
         curl.start(strCurl, { u"-s"_s, u"-f"_s, u"-o"_s, strZiel, strUrl });
-        bOk = curl.waitForFinished(120000) && curl.exitStatus() == QProcess::NormalExit
-            && curl.exitCode() == 0;
+        bOk = laeuft(curl);
+        if (bOk && bSummieren) {
+            QProcess sha;
+            sha.start(strSha, { u"dgst"_s, u"-sha256"_s, u"-r"_s, strZiel });
+            bOk = laeuft(sha);
+            summe = QByteArray::fromHex(sha.readAllStandardOutput().left(64));
+        }
         if (!bOk)
             break;
     }
-    if (Check(state, bOk, "curl failed"))
-        Check(state, u.gleich(strZiel), "curl's file differs from the served one");
+    if (Check(state, bOk, "curl failed")
+        && Check(state, u.gleich(strZiel), "curl's file differs from the served one") && bSummieren)
+        Check(state, summe == u.hash, "openssl's sum differs from the served file's");
     state.SetBytesProcessed(state.iterations() * kGroesse);
     QFile::remove(strZiel);
 }
 
 } // namespace
 
-BENCHMARK(BM_download_ours)->Name("download_100mb/ours")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_download_reference)
+BENCHMARK_CAPTURE(BM_download_ours, plain, false)
+    ->Name("download_100mb/ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_download_reference, plain, false)
     ->Name("download_100mb/reference")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_download_ours, summed, true)
+    ->Name("download_100mb_sha256/ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_download_reference, summed, true)
+    ->Name("download_100mb_sha256/reference")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

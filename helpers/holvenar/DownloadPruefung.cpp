@@ -3,10 +3,10 @@
 #include "core/util/UtilPfad.h"
 #include "helpers/holvenar/Versionstest.h"
 
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
 #include <QtCore/QtEndian>
 #include <array>
+#include <openssl/evp.h>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +37,55 @@ std::optional<std::array<quint16, 3>> elfArt(const QString& strDatei)
 
 } // namespace
 
+CSumme::CSumme()
+    : m_pCtx(EVP_MD_CTX_new())
+{
+    Neu();
+}
+
+CSumme::~CSumme()
+{
+    EVP_MD_CTX_free(m_pCtx);
+}
+
+void CSumme::Neu()
+{
+    EVP_DigestInit_ex(m_pCtx, EVP_sha256(), nullptr);
+}
+
+void CSumme::Dazu(const char* pDaten, qint64 nBytes)
+{
+    if (nBytes > 0)
+        EVP_DigestUpdate(m_pCtx, pDaten, size_t(nBytes));
+}
+
+QByteArray CSumme::Ergebnis()
+{
+    QByteArray ergebnis(32, Qt::Uninitialized);
+    unsigned int nLaenge = 0;
+    EVP_DigestFinal_ex(m_pCtx, reinterpret_cast<unsigned char*>(ergebnis.data()), &nLaenge);
+    ergebnis.truncate(int(nLaenge));
+    Neu();
+    return ergebnis;
+}
+
+std::optional<QByteArray> DateiSumme(const QString& strDatei)
+{
+    QFile f(strDatei);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    CSumme summe;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = f.read(block.data(), block.size());
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return summe.Ergebnis();
+        summe.Dazu(block.constData(), n);
+    }
+}
+
 std::optional<QByteArray> SucheHash(const QString& strInhalt, const QString& strModul)
 {
     qsizetype nEnde = -1;
@@ -55,7 +104,8 @@ std::optional<QByteArray> SucheHash(const QString& strInhalt, const QString& str
 }
 
 Befund Pruefe(const QString& strDatei, const QString& strListe, const QString& strInstalliert,
-    const std::optional<QByteArray>& hash, const QString& strEigenes)
+    const std::optional<QByteArray>& hash, const QString& strEigenes,
+    const std::optional<QByteArray>& dateiSumme)
 {
     const auto art = elfArt(strDatei);
     if (!art || art != elfArt(strEigenes))
@@ -70,12 +120,8 @@ Befund Pruefe(const QString& strDatei, const QString& strListe, const QString& s
     if (!Versionstest::ParseVersion(strNote, note) || !Versionstest::ParseVersion(strListe, liste)
         || note != liste || Versionstest::Vergleiche(strNote, strInstalliert) != Versionstest::NEUERE)
         return Befund::FalscheVersion;
-    if (hash) {
-        QFile f(strDatei);
-        QCryptographicHash summe(QCryptographicHash::Sha256);
-        if (!f.open(QIODevice::ReadOnly) || !summe.addData(&f) || summe.result() != *hash)
-            return Befund::FalscherHash;
-    }
+    if (hash && (dateiSumme ? *dateiSumme : DateiSumme(strDatei)) != *hash)
+        return Befund::FalscherHash;
     return Befund::Gut;
 }
 

@@ -147,8 +147,11 @@ void CPageDownload::DownloadAndReplace()
     UpdateCancelText();
     m_pDlg->StatusLine()->SetText(HolvenarTexte::TXT_LADE_HERUNTER);
     m_pDatei1012->setText(m_csZielDatei);
-    // 2.
-    Download(m_csQuellDatei, m_csZielDatei, [this](int r) { downloadEnde(r); });
+    // 2. Summed as it arrives when the content list gives a hash to compare.
+    const bool bSummieren = m_pDlg->Versionstest()
+        && DownloadPruefung::SucheHash(m_pDlg->Versionstest()->Inhalt(), m_pDlg->Komm().Block().szTestModule);
+    Download(
+        m_csQuellDatei, m_csZielDatei, [this](int r) { downloadEnde(r); }, bSummieren);
 }
 
 void CPageDownload::downloadEnde(int r)
@@ -196,7 +199,7 @@ void CPageDownload::ersetze()
     const std::optional<QString> version = Versionstest::SucheEintrag(strInhalt, block.szTestModule);
     const DownloadPruefung::Befund befund = version
         ? DownloadPruefung::Pruefe(m_csZielDatei, *version, block.szTestVersion,
-            DownloadPruefung::SucheHash(strInhalt, block.szTestModule))
+            DownloadPruefung::SucheHash(strInhalt, block.szTestModule), u"/proc/self/exe"_s, m_dateiSumme)
         : DownloadPruefung::Befund::FalscheVersion;
     if (befund != DownloadPruefung::Befund::Gut) {
         QFile::remove(m_csZielDatei);
@@ -251,12 +254,15 @@ void CPageDownload::anzeigen(bool bJetzt)
 }
 
 void CPageDownload::Download(
-    const QString& strQuelle, const QString& strZiel, std::function<void(int)> fertig)
+    const QString& strQuelle, const QString& strZiel, std::function<void(int)> fertig, bool bSummieren)
 {
     Abbrechen();
     m_fertig = std::move(fertig);
     m_nGroesse = 0;
     m_nGelesen = 0;
+    m_bSummieren = bSummieren;
+    m_summe.Neu();
+    m_dateiSumme.reset();
     m_anzeige.invalidate();
     auto ergebnis = [this](int r) {
         QMetaObject::invokeMethod(
@@ -296,6 +302,8 @@ void CPageDownload::Download(
             pReply->abort();
         pReply->deleteLater();
         m_pReply = nullptr;
+        if (r == FERTIG && m_bSummieren)
+            m_dateiSumme = m_summe.Ergebnis();
         anzeigen(true);
         if (m_pDatei) {
             m_pDatei->close();
@@ -334,18 +342,28 @@ void CPageDownload::Download(
         m_pGroesse->setText(DownloadPruefung::Dateigroesse(m_nGroesse));
         m_pFortschritt->setRange(0, 1000);
     });
-    // Moves what the reply holds into the file through one reused block (no fresh memory for each
-    // piece); 0, or the Ergebnis that ends the transfer.
-    auto nimm = [this, pReply]() -> int {
+    // Writes the bytes that arrived since the last call to the file and adds them to the sum;
+    // 0, or the Ergebnis that ends the transfer.
+    auto schreibe = [this](const char* pDaten, qint64 n) -> int {
+        if (m_nGroesse <= 0 || m_nGelesen + n > m_nGroesse)
+            return UNGUELTIG;
+        if (m_pDatei->write(pDaten, n) != n)
+            return NICHT_GESPEICHERT;
+        if (m_bSummieren)
+            m_summe.Dazu(pDaten, n);
+        m_nGelesen += n;
+        return 0;
+    };
+    // Moves what the reply holds into the file through one reused block: the pieces stay small and
+    // their memory is used again (a buffer of the file's size would have every page of it faulted
+    // in afresh, which costs more than the copy).
+    auto nimm = [this, pReply, schreibe]() -> int {
         while (pReply->bytesAvailable() > 0) {
             const qint64 n = pReply->read(m_block.data(), m_block.size());
             if (n <= 0)
                 break;
-            if (m_nGroesse <= 0 || m_nGelesen + n > m_nGroesse)
-                return UNGUELTIG;
-            if (m_pDatei->write(m_block.constData(), n) != n)
-                return NICHT_GESPEICHERT;
-            m_nGelesen += n;
+            if (const int r = schreibe(m_block.constData(), n))
+                return r;
         }
         return 0;
     };

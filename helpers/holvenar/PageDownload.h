@@ -12,7 +12,11 @@
 // gives one; and the old program has ended. A failed replacement keeps the download (it can be
 // saved elsewhere); closing then deletes it and starts the old program, unless that still runs.
 //
-// GUI thread only; the transfer is a QNetworkReply on that thread.
+// GUI thread only; the transfer is a QNetworkReply on that thread. The bytes go to the file through
+// one reused block as they arrive and, when the content list gives a hash, into the SHA-256 the
+// check compares, so the file is not read again.
+
+#include "helpers/holvenar/DownloadPruefung.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QElapsedTimer>
@@ -53,12 +57,17 @@ public:
     void Start();
     /// The transfer, then the replacement.
     void DownloadAndReplace();
-    /// Fetches "software/<strQuelle>" into `strZiel`; `fertig` gets an Ergebnis.
-    void Download(const QString& strQuelle, const QString& strZiel, std::function<void(int)> fertig);
+    /// Fetches "software/<strQuelle>" into `strZiel`; `fertig` gets an Ergebnis. With `bSummieren`
+    /// the bytes are summed as they arrive (DateiSumme), for a content list that gives a hash.
+    void Download(const QString& strQuelle, const QString& strZiel, std::function<void(int)> fertig,
+        bool bSummieren = false);
     void UpdateCancelText();
     /// Ends a running transfer at once and deletes its file (the dialog closes).
     void Abbrechen();
 
+    /// The SHA-256 of the last download that ended FERTIG and was asked to sum, summed as it was
+    /// written; nullopt otherwise.
+    const std::optional<QByteArray>& DateiSumme() const { return m_dateiSumme; }
     bool IstBeschaeftigt() const { return m_bBusy; }
     bool DownloadBehalten() const { return m_bDownloadKept; }
     QPushButton* CancelKnopf() const { return m_pCancel; }
@@ -87,6 +96,9 @@ private:
     CHolvenarDlg* m_pDlg = nullptr;
     QNetworkAccessManager* m_pNetz = nullptr;
     QByteArray m_block; ///< the transfer's block, kept from one piece to the next
+    DownloadPruefung::CSumme m_summe;
+    bool m_bSummieren = false;
+    std::optional<QByteArray> m_dateiSumme;
     QPointer<QNetworkReply> m_pReply;
     QFile* m_pDatei = nullptr;
     std::function<void(int)> m_fertig;

@@ -84,6 +84,56 @@ TEST(DownloadPruefungTest, HashFollowsTheVersionOfTheEntry)
         EXPECT_EQ(DownloadPruefung::SucheHash(f.inhalt, u"Korvinax.zip"_s), f.hash) << f.inhalt.toStdString();
 }
 
+// The running sum gives SHA-256 whatever the pieces, starts over after each result, and the sum of
+// a file crossing the read block's size is that of its bytes.
+TEST(DownloadPruefungTest, SumOverPiecesIsTheSha256OfTheWhole)
+{
+    QByteArray gross((1 << 20) + 1, Qt::Uninitialized);
+    for (qsizetype i = 0; i < gross.size(); ++i)
+        gross[i] = char((i * 131) ^ (i >> 9));
+    const struct
+    {
+        const char* what;
+        QByteArray daten;
+        qsizetype nStueck;
+    } faelle[] = {
+        { "nothing", {}, 1 },
+        { "abc", "abc", 1 },
+        { "1 MiB and a byte in uneven pieces", gross, 65537 },
+        { "1 MiB and a byte at once", gross, gross.size() },
+    };
+    TempTree tree;
+    DownloadPruefung::CSumme summe;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.what);
+        for (qsizetype n = 0; n < f.daten.size(); n += f.nStueck)
+            summe.Dazu(f.daten.constData() + n, std::min(f.nStueck, f.daten.size() - n));
+        const QByteArray erwartet = QCryptographicHash::hash(f.daten, QCryptographicHash::Sha256);
+        EXPECT_EQ(summe.Ergebnis(), erwartet);
+        EXPECT_EQ(DownloadPruefung::DateiSumme(tree.write(u"summe/"_s + QString::fromUtf8(f.what), f.daten)),
+            erwartet);
+    }
+    EXPECT_EQ(summe.Ergebnis().toHex(), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_FALSE(DownloadPruefung::DateiSumme(tree.file(u"fehlt"_s)).has_value());
+
+    // A sum the download gives stands for the file: a wrong one refuses it, the right one takes it.
+    quint32 ms = 0;
+    quint32 ls = 0;
+    ASSERT_TRUE(CUtilPfad::GetFileVersionNumbers(ms, ls, QCoreApplication::applicationFilePath()));
+    const std::array<quint32, 4> v { ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF };
+    const std::array<quint32, 4> neu { v[0] + 1, v[1], v[2], v[3] };
+    const QByteArray programm = holvenartest::programmMitVersion(neu);
+    ASSERT_FALSE(programm.isEmpty());
+    const QString datei = tree.write(u"programm"_s, programm);
+    const QByteArray hash = QCryptographicHash::hash(programm, QCryptographicHash::Sha256);
+    EXPECT_EQ(
+        DownloadPruefung::Pruefe(datei, text(neu, u'.'), text(v, u','), hash, u"/proc/self/exe"_s, hash),
+        Befund::Gut);
+    EXPECT_EQ(DownloadPruefung::Pruefe(
+                  datei, text(neu, u'.'), text(v, u','), hash, u"/proc/self/exe"_s, QByteArray(32, '\x11')),
+        Befund::FalscherHash);
+}
+
 TEST(DownloadPruefungTest, TextsOfTheDownloadPage)
 {
     EXPECT_EQ(DownloadPruefung::Dateigroesse(1536), u"Dateigröße: 1 KB"_s);

@@ -597,6 +597,58 @@ TEST(PageDownloadTest, ReplacesTheProgramOnlyWithACheckedFileAfterItEnded)
     }
 }
 
+// The transfer on its own: asked to, it sums the bytes as they arrive over many pieces, and a sum
+// is only ever that of the file the last complete download wrote.
+TEST(PageDownloadTest, SumsTheBytesAsTheyArriveOnlyForACompleteDownload)
+{
+    QByteArray gross(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < gross.size(); ++i)
+        gross[i] = char((i * 7919) >> 5);
+    const QByteArray klein = "Korvinax";
+    RohServer server;
+    CHolvenarDlg::Anschluss a;
+    a.komm.nParentPid = 0;
+    a.strServer = server.basis();
+    CHolvenarDlg dlg(a);
+    CPageDownload& seite = *dlg.Download();
+    TempTree tree;
+    const QString ziel = tree.file(u"Korvinax.exe"_s);
+    const struct
+    {
+        const char* what;
+        QByteArray antwort;
+        bool bSummieren;
+        int nErgebnis;
+    } faelle[] = {
+        { "3 MB summed", RohServer::http(200, gross), true, CPageDownload::FERTIG },
+        { "not asked to sum", RohServer::http(200, gross), false, CPageDownload::FERTIG },
+        { "a small one summed", RohServer::http(200, klein), true, CPageDownload::FERTIG },
+        { "cut after a sum", RohServer::http(200, gross.left(100000), gross.size()), true,
+            CPageDownload::KEINE_VERBINDUNG },
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.what);
+        server.seite(u"/software/Korvinax.exe"_s, f.antwort);
+        std::optional<int> ergebnis;
+        seite.Download(
+            u"Korvinax.exe"_s, ziel, [&](int r) { ergebnis = r; }, f.bSummieren);
+        ASSERT_TRUE(warte([&] { return ergebnis.has_value(); }));
+        EXPECT_EQ(*ergebnis, f.nErgebnis);
+        if (f.nErgebnis != CPageDownload::FERTIG) {
+            EXPECT_FALSE(QFile::exists(ziel));
+            EXPECT_FALSE(seite.DateiSumme().has_value());
+            continue;
+        }
+        const QByteArray datei = TempTree::read(ziel);
+        EXPECT_EQ(datei.size(), f.antwort.size() - f.antwort.indexOf("\r\n\r\n") - 4);
+        EXPECT_TRUE(f.antwort.endsWith(datei));
+        if (f.bSummieren)
+            EXPECT_EQ(seite.DateiSumme(), QCryptographicHash::hash(datei, QCryptographicHash::Sha256));
+        else
+            EXPECT_FALSE(seite.DateiSumme().has_value());
+    }
+}
+
 // The wait for the main program's end, on its own: without a connection it sends nothing and
 // only waits; the answer comes from the event loop.
 TEST(MyCommWndChildTest, WaitParentEndAnswersWhenTheProcessEnds)
