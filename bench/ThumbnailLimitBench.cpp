@@ -5,10 +5,11 @@
 //
 // blaettern/ours: 100,000 pictures. blaettern/reference: the same pages over 1,000
 // pictures (our own code: the ratio shows what the list's length alone costs a page; goal at
-// most 1.2). Held thumbnails are limited to 500 of 100 x 100 pixels, fewer than either list
-// holds, so both make and free thumbnails on every page. Every page is a whole page: one that
-// would run past the end of the list starts again at its top, so both sides page 88 cells
-// each time.
+// most 1.2). Held thumbnails are limited to 200 of 100 x 100 pixels, a fifth of the shorter
+// list, so both make and free thumbnails on every page (with half of it held, the shorter list
+// would still hold some cells of a page from its last round and make fewer). Every page is a
+// whole page: one that would run past the end of the list starts again at its top, so both
+// sides page 88 cells each time.
 //
 // Checked after every page, outside the timing: what the list holds, summed over the pictures
 // the pages gave a thumbnail (never a walk of the whole list, whose misses would fall on the
