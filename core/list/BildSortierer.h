@@ -18,6 +18,10 @@
 //     decided there without touching the block.
 //   - The first entry words hold the leading keys; keys that do not fit compare through
 //     columns indexed by the picture's position (still never through the CBild).
+//   - When numbers lead (a sort number, a date), the entries are first sorted by them
+//     alone, and the other keys are copied out and folded only for the pictures that tie in
+//     them; each run of such pictures is then sorted by the rest. With unique sort numbers no
+//     text is touched.
 //
 // The result is the order std::stable_sort with CBildArray::Compare gives: stable, key by
 // key three-way, texts compared on their per-character case folding (QString::
