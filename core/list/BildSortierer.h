@@ -30,9 +30,9 @@
 //
 // Memory for one sort of n pictures: 24 bytes an entry, half of that again for
 // std::stable_sort's buffer, the folded texts of each text key plus two units per text,
-// 8 (number) or 4 (text) bytes a picture for each key beyond the entry's words, and 8 bytes
-// a picture for the places of the ties when numbers lead. All of it is freed when Sortiere
-// returns. Main thread only (it reads the pictures and may ask the
+// 8 (number) or 4 (text) bytes a picture for each key beyond the entry's words, 4 bytes a
+// compared picture and, when numbers lead, 4 more a picture for the places of the ties. All of
+// it is freed when Sortiere returns. Main thread only (it reads the pictures and may ask the
 // document for paths).
 
 #include "core/list/BildArray.h"
