@@ -2,7 +2,9 @@
 // any sort of the same keys has to do.
 //
 // sort_<size>_codes_10_1: by sort number, then description (the sort dialog's codes 10
-//   and 1, ascending).
+//   and 1, ascending); 500 sort numbers, so every picture ties with others in its number.
+// sort_10k_codes_10_1_eindeutig: the same with a sort number of its own for every picture (a
+//   renumbered collection): the number decides alone.
 // sort_<size>_code_6: by the path of the picture file (code 6); the paths come from the
 //   document, laid out in numbered store folders ("<folder>/0123/0456.jpg") as the
 //   database layer lays them out, without asking the disk.
@@ -94,6 +96,7 @@ QString signatur(std::mt19937& zufall)
 struct Bestand
 {
     int anzahl = 0;
+    bool eindeutig = false; // a sort number of its own for every picture
     std::vector<CBild*> bilder; // original order; owned here
     struct Paar
     {
@@ -120,14 +123,15 @@ PfadDokument& dokument()
 
 // The collection of `anzahl` pictures; the one of another size is freed first, so that
 // only one is held (a million pictures take some hundred megabytes).
-const Bestand& bestand(int anzahl)
+const Bestand& bestand(int anzahl, bool eindeutig = false)
 {
     static std::unique_ptr<Bestand> aktuell;
-    if (aktuell && aktuell->anzahl == anzahl)
+    if (aktuell && aktuell->anzahl == anzahl && aktuell->eindeutig == eindeutig)
         return *aktuell;
     aktuell.reset();
     auto b = std::make_unique<Bestand>();
     b->anzahl = anzahl;
+    b->eindeutig = eindeutig;
     std::mt19937 zufall(4711);
     std::vector<qint64> keys(static_cast<size_t>(anzahl));
     for (int i = 0; i < anzahl; ++i)
@@ -138,6 +142,8 @@ const Bestand& bestand(int anzahl)
         auto* pBild = new CBild(CBild::Fuellen::AusDatensatz);
         pBild->m_nKey = keys[size_t(i)];
         pBild->m_nSort = int(zufall() % 500);
+        if (eindeutig)
+            pBild->m_nSort = int(keys[size_t(anzahl - 1 - i)]);
         pBild->SetExtention(u"jpg");
         const QString text = beschreibung(zufall);
         const QString sig = signatur(zufall);
@@ -207,9 +213,10 @@ QString signaturVon(const CBild& bild)
     return bild.GetText(CBild::TEXT_SIGNATUR);
 }
 
-void sortOurs(benchmark::State& state, int anzahl, std::vector<int> codes, const Pruefung& pruefe)
+void sortOurs(benchmark::State& state, int anzahl, std::vector<int> codes, const Pruefung& pruefe,
+    bool eindeutig = false)
 {
-    const Bestand& b = bestand(anzahl);
+    const Bestand& b = bestand(anzahl, eindeutig);
     CoreServices mitDokument = CoreServices::current();
     mitDokument.document.pictureDocument = &dokument();
     const CoreServices::Scope installiert(mitDokument);
@@ -313,6 +320,13 @@ int main(int argc, char** argv)
 {
     // Size by size, so that one collection is made and freed at a time.
     registriere("10k", 10000);
+    benchmark::RegisterBenchmark("sort_10k_codes_10_1_eindeutig/ours", [](benchmark::State& state) {
+        sortOurs(state, 10000, { CBildArray::SORT_SORTNR, CBildArray::SORT_BESCHREIBUNG },
+            pruefungFuer(&Bestand::nummerUndText, nummerUndText, paarKleiner), true);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("sort_10k_codes_10_1_eindeutig/reference", [](benchmark::State& state) {
+        sortReference(state, bestand(10000, true).nummerUndText, paarKleiner);
+    })->Unit(benchmark::kMillisecond);
     registriere("100k", 100000);
     registriere("1M", 1000000);
     return RunRegisteredBenchmarks(argc, argv);

@@ -9,16 +9,20 @@
 //
 // "save/ours" saves the tree's lines through the keyword file's writer (encoding each line,
 // an atomic replace); "save/reference" writes the same bytes, already encoded, with QSaveFile.
-// Goal: ours at most 1.2 times the reference.
+// Goal: ours at most 1.2 times the reference. "save/reference_kodiert" does the whole work in
+// plain Qt: each line encoded by QString::toLatin1 (all the lines are Latin-1) and appended with
+// its line end, the bytes written with QSaveFile.
 //
-// After the timed runs each side's result is checked: the item counts of both trees, and the
-// saved file read back equal to the lines.
+// After the timed runs each side's result is checked: the item counts of both trees, the
+// saved file read back equal to the lines, and the plain encoder's file equal to ours byte for
+// byte. The program's heap settings are in force, as in the program.
 
 #include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
 #include "core/search/TextTreeDatei.h"
 #include "core/services/CoreServices.h"
 #include "platform/ini/PrivateProfile.h"
+#include "platform/memory/HeapSettings.h"
 #include "search/DlgTextTreeAuswahl.h"
 #include "ui/tree/NeuTreeCtrl.h"
 
@@ -132,6 +136,27 @@ void SaveOurs(benchmark::State& state)
         "the saved tree reads back different");
 }
 
+void SaveReferenceKodiert(benchmark::State& state)
+{
+    const QString pfad = g_pUmgebung->ordner.filePath(QStringLiteral("reference_kodiert.txt"));
+    for (auto _ : state) {
+        QByteArray bytes;
+        for (const QString& zeile : g_pUmgebung->zeilen) {
+            bytes.append(zeile.toLatin1());
+            bytes.append("\r\n", 2);
+        }
+        QSaveFile file(pfad);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            break;
+    }
+    QFile file(pfad);
+    QByteArray gelesen = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (Planted("count"))
+        gelesen.chop(1);
+    Check(state, gelesen == TextTreeDatei::Encode(g_pUmgebung->zeilen),
+        "the plainly encoded file differs from ours");
+}
+
 void SaveReference(benchmark::State& state)
 {
     const QString pfad = g_pUmgebung->ordner.filePath(QStringLiteral("reference.txt"));
@@ -149,6 +174,7 @@ void SaveReference(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    HeapSettings::applyForProgram();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Umgebung umgebung;
@@ -157,5 +183,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("chooser/reference", ChooserReference)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("save/ours", SaveOurs)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("save/reference", SaveReference)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("save/reference_kodiert", SaveReferenceKodiert)
+        ->Unit(benchmark::kMillisecond);
     return RunRegisteredBenchmarks(argc, argv);
 }

@@ -7,6 +7,8 @@
 //     read order (the ordered pipeline's walk, as the dialog runs it). Goal: at most 0.4 times.
 // .../reference: one `exiv2 -g Exif.Photo.FNumber -Pv` over the same 2,000 files, its output
 //     read to the end (a single process).
+// bilddaten_suche_alle_kerne/reference_ein_thread: ours on the GUI thread alone (our own code;
+//     goal: all cores at most 0.4 times one thread), its hits checked as ours.
 //
 // farbsuche/ours: 100,000 stored JPEG thumbnails (160 x 120) read from the Thumbnail table by
 //     key, decoded and counted against the pass table (filled in the timed run: once per
@@ -175,6 +177,12 @@ void bilddatenOurs(benchmark::State& state, int nArbeiter)
     if (Planted("count"))
         --gefunden;
     CheckEqual(state, gefunden, erwarteteBlenden(), "pictures at f/5.6 to f/8");
+}
+
+void bilddatenEinThread(benchmark::State& state, int nArbeiter)
+{
+    EigeneReferenz(state);
+    bilddatenOurs(state, nArbeiter);
 }
 
 void bilddatenReference(benchmark::State& state)
@@ -377,6 +385,10 @@ BENCHMARK_CAPTURE(bilddatenOurs, alle, alleKerne())
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bilddatenReference)
     ->Name("bilddaten_suche_alle_kerne/reference")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bilddatenEinThread, eins, 0)
+    ->Name("bilddaten_suche_alle_kerne/reference_ein_thread")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(farbeOurs, eins, 0)->Name("farbsuche/ours")->UseRealTime()->Unit(benchmark::kMillisecond);

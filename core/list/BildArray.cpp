@@ -129,23 +129,47 @@ class CBildArray::ThumbnailBuch
 public:
     void Aufbauen(const std::vector<CBild*>& bilder)
     {
+        m_pBilder = &bilder;
         m_position.clear();
         m_gezaehlt.clear();
         m_halter.clear();
         m_nGehalten = 0;
+        m_bDoppelte = false;
+        m_nZuletzt = -1;
         m_position.reserve(qsizetype(bilder.size()));
         for (size_t i = 0; i < bilder.size(); ++i) {
             const CBild* pBild = bilder[i];
             // A picture listed twice counts once, at its first place (as Find sees it).
-            if (m_position.contains(pBild))
+            if (m_position.contains(pBild)) {
+                m_bDoppelte = true;
                 continue;
+            }
             m_position.insert(pBild, qsizetype(i));
             Zaehlen(*pBild, qsizetype(i));
         }
     }
 
-    /// Position of `pBild` in the list; -1 when the list does not hold it.
-    qsizetype Position(const CBild* pBild) const { return m_position.value(pBild, -1); }
+    /// Position of `pBild` in the list; -1 when the list does not hold it. A grid reports its
+    /// cells in list order, so the place after the last one asked for (or that place again) is
+    /// tried before the table of places: a lookup in a table of a long list misses the caches,
+    /// and a page would cost more the longer the list. With a picture listed twice only the
+    /// table knows its first place.
+    qsizetype Position(const CBild* pBild) const
+    {
+        if (!m_bDoppelte) {
+            const std::vector<CBild*>& bilder = *m_pBilder;
+            for (const qsizetype i : { m_nZuletzt + 1, m_nZuletzt }) {
+                if (i >= 0 && size_t(i) < bilder.size() && bilder[size_t(i)] == pBild) {
+                    m_nZuletzt = i;
+                    return i;
+                }
+            }
+        }
+        const qsizetype i = m_position.value(pBild, -1);
+        if (i >= 0)
+            m_nZuletzt = i;
+        return i;
+    }
 
     /// Counts `bild` at `index` with the bytes it holds now.
     void Zaehlen(const CBild& bild, qsizetype index)
@@ -173,6 +197,9 @@ public:
     const std::set<qsizetype>& Halter() const { return m_halter; }
 
 private:
+    const std::vector<CBild*>* m_pBilder = nullptr; ///< the list's pictures, unchanged while the book lives
+    bool m_bDoppelte = false; ///< a picture is listed more than once
+    mutable qsizetype m_nZuletzt = -1; ///< the place found last
     QHash<const CBild*, qsizetype> m_position;
     QHash<const CBild*, qint64> m_gezaehlt;
     std::set<qsizetype> m_halter; ///< positions of the counted pictures, ascending

@@ -366,14 +366,29 @@ void CBildSortierer::Sortiere(std::vector<CBild*>& bilder, const CBildArray::Sor
     if (schluessel.empty())
         return;
 
-    // One walk over the pictures copies every key out of them.
-    std::vector<Eintrag> eintraege(n);
+    // Leading numbers held in the entry's words decide most comparisons of a sort by them
+    // (a sort number, a date): the other keys, texts to fold above all, are copied out only
+    // for the pictures that tie in all of them. Those are first sorted by their words alone.
+    size_t nFuehrend = 0;
+    while (nFuehrend < schluessel.size() && schluessel[nFuehrend].ort == Ort::Wort)
+        ++nFuehrend;
+    const bool nurGleichstaende = nFuehrend > 0 && nFuehrend < schluessel.size();
+
+    const auto worteVor = [](const Eintrag& a, const Eintrag& b) {
+        for (int w = 0; w < kWorte; ++w) {
+            if (a.wort[w] != b.wort[w])
+                return a.wort[w] < b.wort[w];
+        }
+        return false;
+    };
+
+    // Copies the keys from `von` on of picture `i` into its entry `e` and the columns; false
+    // when a text block outgrew 32-bit offsets.
     QString pfad;
-    for (size_t i = 0; i < n; ++i) {
+    const auto kopieren = [&](size_t i, Eintrag& e, size_t von) {
         const CBild& bild = *bilder[i];
-        Eintrag& e = eintraege[i];
-        e.index = quint32(i);
-        for (Schluessel& s : schluessel) {
+        for (size_t k = von; k < schluessel.size(); ++k) {
+            Schluessel& s = schluessel[k];
             if (s.art == Art::Zahl) {
                 const quint64 wert = zahlDesBildes(bild, s);
                 const quint64 gerichtet = s.aufsteigend ? wert : ~wert;
@@ -392,29 +407,86 @@ void CBildSortierer::Sortiere(std::vector<CBild*>& bilder, const CBildArray::Sor
                 pfad = bild.GetBildPath();
                 offset = fuegeGefaltetAn(block, pfad);
             }
-            if (block.size() > std::numeric_limits<quint32>::max()) {
-                sortiereDurchVergleich(bilder, keys);
-                return;
-            }
+            if (block.size() > std::numeric_limits<quint32>::max())
+                return false;
             if (s.ort == Ort::EintragText)
                 e.text = quint32(offset);
             else
                 s.offsets[i] = quint32(offset);
         }
+        return true;
+    };
+
+    // The runs of entries the rest of the keys must order: the whole list, or each run of
+    // pictures that tie in the leading numbers. `gefuellt` lists the places of the entries
+    // whose keys were all copied out.
+    std::vector<Eintrag> eintraege(n);
+    std::vector<std::pair<size_t, size_t>> laeufe;
+    std::vector<quint32> gefuellt;
+    if (!nurGleichstaende) {
+        for (size_t i = 0; i < n; ++i) {
+            eintraege[i].index = quint32(i);
+            if (!kopieren(i, eintraege[i], 0)) {
+                sortiereDurchVergleich(bilder, keys);
+                return;
+            }
+        }
+        laeufe.emplace_back(0, n);
+        gefuellt.resize(n);
+        std::iota(gefuellt.begin(), gefuellt.end(), quint32(0));
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            eintraege[i].index = quint32(i);
+            const CBild& bild = *bilder[i];
+            for (size_t k = 0; k < nFuehrend; ++k) {
+                const Schluessel& s = schluessel[k];
+                const quint64 wert = zahlDesBildes(bild, s);
+                eintraege[i].wort[s.wort] = s.aufsteigend ? wert : ~wert;
+            }
+        }
+        std::stable_sort(eintraege.begin(), eintraege.end(), worteVor);
+        // Places of the tied pictures by their position before the sort, walked in that
+        // order so that the pictures are read as they lie in the list.
+        std::vector<quint32> platz(n, std::numeric_limits<quint32>::max());
+        for (size_t a = 0; a < n;) {
+            size_t b = a + 1;
+            while (b < n && !worteVor(eintraege[a], eintraege[b]))
+                ++b;
+            if (b - a > 1) {
+                laeufe.emplace_back(a, b);
+                for (size_t k = a; k < b; ++k)
+                    platz[eintraege[k].index] = quint32(k);
+            }
+            a = b;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (platz[i] == std::numeric_limits<quint32>::max())
+                continue;
+            if (!kopieren(i, eintraege[platz[i]], nFuehrend)) {
+                sortiereDurchVergleich(bilder, keys);
+                return;
+            }
+        }
+        for (const auto& [a, b] : laeufe) {
+            for (size_t k = a; k < b; ++k)
+                gefuellt.push_back(quint32(k));
+        }
     }
 
-    // Units every text of a key begins with decide nothing; comparisons start after them.
+    // Units every compared text of a key begins with decide nothing; comparisons start after
+    // them.
     for (const Schluessel& s : schluessel) {
-        if (s.art != Art::Text)
+        if (s.art != Art::Text || gefuellt.empty())
             continue;
         TextBlock& block = bloecke[size_t(s.block)];
         const char16_t* basis = block.einheiten.data();
-        const auto offset
-            = [&](size_t i) { return s.ort == Ort::EintragText ? eintraege[i].text : s.offsets[i]; };
-        const char16_t* erster = basis + offset(0);
+        const auto offset = [&](quint32 k) {
+            return s.ort == Ort::EintragText ? eintraege[k].text : s.offsets[eintraege[k].index];
+        };
+        const char16_t* erster = basis + offset(gefuellt.front());
         size_t gemeinsam = laenge(erster);
-        for (size_t i = 1; i < n && gemeinsam > 0; ++i) {
-            const char16_t* text = basis + offset(i);
+        for (size_t j = 1; j < gefuellt.size() && gemeinsam > 0; ++j) {
+            const char16_t* text = basis + offset(gefuellt[j]);
             gemeinsam = std::min<size_t>(gemeinsam, laenge(text));
             size_t k = 0;
             while (k < gemeinsam && text[k] == erster[k])
@@ -424,7 +496,8 @@ void CBildSortierer::Sortiere(std::vector<CBild*>& bilder, const CBildArray::Sor
         block.gemeinsam = gemeinsam;
 
         if (s.ort == Ort::EintragText) {
-            for (Eintrag& e : eintraege) {
+            for (const quint32 k : gefuellt) {
+                Eintrag& e = eintraege[k];
                 for (int w = 0; w < s.praefixWorte; ++w) {
                     const quint64 wort
                         = praefixWort(basis + e.text, gemeinsam + size_t(w) * kEinheitenJeWort);
@@ -491,7 +564,8 @@ void CBildSortierer::Sortiere(std::vector<CBild*>& bilder, const CBildArray::Sor
         }
         return false;
     };
-    std::stable_sort(eintraege.begin(), eintraege.end(), vor);
+    for (const auto& [a, b] : laeufe)
+        std::stable_sort(eintraege.begin() + std::ptrdiff_t(a), eintraege.begin() + std::ptrdiff_t(b), vor);
 
     const std::vector<CBild*> vorher = bilder;
     for (size_t i = 0; i < n; ++i)

@@ -18,6 +18,10 @@
 //     decided there without touching the block.
 //   - The first entry words hold the leading keys; keys that do not fit compare through
 //     columns indexed by the picture's position (still never through the CBild).
+//   - When numbers lead (a sort number, a date), the entries are first sorted by them
+//     alone, and the other keys are copied out and folded only for the pictures that tie in
+//     them; each run of such pictures is then sorted by the rest. With unique sort numbers no
+//     text is touched.
 //
 // The result is the order std::stable_sort with CBildArray::Compare gives: stable, key by
 // key three-way, texts compared on their per-character case folding (QString::
@@ -26,8 +30,9 @@
 //
 // Memory for one sort of n pictures: 24 bytes an entry, half of that again for
 // std::stable_sort's buffer, the folded texts of each text key plus two units per text,
-// 8 (number) or 4 (text) bytes a picture for each key beyond the entry's words. All of it
-// is freed when Sortiere returns. Main thread only (it reads the pictures and may ask the
+// 8 (number) or 4 (text) bytes a picture for each key beyond the entry's words, 4 bytes a
+// compared picture and, when numbers lead, 4 more a picture for the places of the ties. All of
+// it is freed when Sortiere returns. Main thread only (it reads the pictures and may ask the
 // document for paths).
 
 #include "core/list/BildArray.h"

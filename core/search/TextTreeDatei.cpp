@@ -180,8 +180,10 @@ bool ganzUtf8(const QStringList& lines)
     return !lines.isEmpty() && StoredText::encode(lines.first()).startsWith(StoredText::kUtf8Mark);
 }
 
-/// How many lines ahead the encoder asks for a line's characters.
-constexpr qsizetype kVoraus = 16;
+/// How many lines ahead the encoder asks for a line's characters: a line takes the loop a few
+/// nanoseconds, a miss to memory many times that, so the request must go out well ahead (16
+/// lines ahead left a third of the time to waiting on 20,000 shuffled lines).
+constexpr qsizetype kVoraus = 32;
 
 /// The bytes of lines [von, bis) into `out` (emptied first), the mark in front of a UTF-8 file.
 void kodieren(const QStringList& lines, qsizetype von, qsizetype bis, bool utf8, QByteArray& out)

@@ -334,6 +334,49 @@ TEST_F(BildArray, LimitThumbnailsLeavesAPictureWithoutThumbnailAlone)
     EXPECT_EQ(halter(liste), "b");
 }
 
+TEST_F(BildArray, CellsDrawnInListOrderFreeAsTheirFirstPlaceRuleSays)
+{
+    // A grid reports its cells in list order; the list finds each at its first place even
+    // where the picture after the last one reported is a picture listed twice, and again
+    // when cells come back in reverse order (scrolling up).
+    constexpr qint64 kKlein = 10 * 10 * 4;
+    struct Fall
+    {
+        const char* name;
+        bool doppelt; // "a" once more at the end
+        std::vector<int> folge; // places reported, each given a thumbnail first
+        std::string bleiben;
+    };
+    const std::vector<Fall> faelle = {
+        // First half: the new picture goes itself; second half: from the start.
+        { "forward", false, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }, "hij" },
+        // The last cell is "a" at its second place: it stands at place 0, in the first half,
+        // so the end goes ("i"), not the start ("g").
+        { "a picture listed twice", true, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }, "agha" },
+        { "backward", false, { 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 }, "abc" },
+        { "forward, then one back", false, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 7 }, "ghi" },
+    };
+    for (const Fall& f : faelle) {
+        CBildArray liste;
+        budget(3 * kKlein);
+        fuelle(liste, f.doppelt ? 9 : 10);
+        if (f.doppelt)
+            liste.Add(liste[0]);
+        for (const int i : f.folge) {
+            if (!liste[i]->HasThumbnail())
+                ThumbnailSlot::Give(*liste[i], 10, 10);
+            liste.LimitThumbnails(liste[i]);
+            // (The walk of the list counts a picture listed twice twice.)
+            if (!f.doppelt) {
+                EXPECT_LE(liste.GetThumbnailBytes(), 3 * kKlein) << f.name << ", place " << i;
+            }
+        }
+        EXPECT_EQ(halter(liste), f.bleiben) << f.name;
+        if (f.doppelt)
+            liste.RemoveAt(9); // deleted once, by the list
+    }
+}
+
 // The shown list's document tells the list of thumbnails its pictures free themselves.
 class FreigabeDokument : public FakeBildDokument
 {

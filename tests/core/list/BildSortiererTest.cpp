@@ -297,6 +297,50 @@ TEST_F(BildSortierer, TextsSharingTheirBeginningCompareFromWhereTheyDiffer)
     }
 }
 
+TEST_F(BildSortierer, TextsAfterALeadingNumberDecideOnlyAmongItsTies)
+{
+    // After leading numbers the other keys are copied out only for the pictures that tie in
+    // them. The tied texts here share a longer beginning than all texts do, runs lie at the
+    // start, in the middle and at the end, and some lists tie nowhere or everywhere.
+    struct Fall
+    {
+        const char* name;
+        std::vector<std::pair<int, const char16_t*>> bilder; // sort number, text
+    };
+    const std::vector<Fall> faelle = {
+        { "runs between single pictures",
+            { { 2, u"Stamm/ab" }, { 1, u"Zebra" }, { 2, u"stamm/AA" }, { 0, u"" }, { 5, u"Stamm/b" },
+                { 2, u"Stamm/a" }, { 3, u"x" }, { 5, u"STAMM/ab" }, { 2, u"stamm/a" }, { 9, u"Stamm/" },
+                { 0, u"Ä" }, { 9, u"stamm/" }, { 5, u"Stamm/ä" } } },
+        { "no ties", { { 4, u"d" }, { 1, u"Z" }, { 3, u"a" }, { -2, u"" }, { 7, u"A" } } },
+        { "all tied", { { 3, u"Stamm/c" }, { 3, u"stamm/B" }, { 3, u"Stamm/a" }, { 3, u"STAMM/" } } },
+        { "one run and one single picture", { { 1, u"b" }, { 1, u"A" }, { 2, u"" } } },
+    };
+    for (const Fall& fall : faelle) {
+        CBildArray liste;
+        int nr = 0;
+        for (const auto& [sortNr, text] : fall.bilder) {
+            auto* pBild = new CBild;
+            pBild->m_nSort = sortNr;
+            pBild->SetText(QString::fromUtf16(text), CBild::TEXT_BESCHREIBUNG);
+            // A second text and a second number, both in columns, reversed against the first.
+            pBild->SetText(QString::fromUtf16(text).toUpper(), CBild::TEXT_SIGNATUR);
+            pBild->m_nFrames = quint16(100 - nr++ % 3);
+            pBild->SetText(QStringLiteral("/db/%1.jpg").arg(nr), CBild::TEXT_DATEINAME);
+            liste.Add(pBild);
+        }
+        for (const std::vector<int>& codes : std::vector<std::vector<int>> {
+                 { 10, 1 }, { 10, 101, 1 }, { 10, 8, 1 }, { 10, 12, 6 }, { 10, 1, 8, 101 } }) {
+            for (const int richtung : { 1, 0 }) {
+                std::vector<int> richtungen(codes.size(), richtung);
+                richtungen.back() = 1 - richtung;
+                erwarteReferenz(
+                    liste, codes, richtungen, std::string(fall.name) + ", " + beschreibe(codes, richtungen));
+            }
+        }
+    }
+}
+
 TEST_F(BildSortierer, PathsFromTheDocumentAndFromTheRecordMix)
 {
     // Pictures in the store get their path from the document, the others carry it; key
