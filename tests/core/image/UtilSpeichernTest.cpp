@@ -461,6 +461,36 @@ TEST_F(UtilSpeichern, StreamParametersOutsideTheirTypeAreRefusedOrIgnored)
     EXPECT_TRUE(jpeg.startsWith("\xFF\xD8"));
 }
 
+// The encoded picture lands in a memory stream where the stream stands: an empty buffer holds
+// just the file, one with bytes before it keeps them, and a later write goes after the file.
+TEST_F(UtilSpeichern, StreamHoldsTheFileWhereItStood)
+{
+    const GdiBitmap bitmap = bitmapOf(quadrants());
+    QByteArray file;
+    ASSERT_EQ(CBildEncoder::Encode(bitmap.image, CBildEncoder::TYP_TIFF, {}, file), Status::Ok);
+    struct Fall
+    {
+        const char* name;
+        QByteArray before;
+        QIODevice::OpenMode mode;
+    };
+    const Fall faelle[] = {
+        { "empty", {}, QIODevice::WriteOnly },
+        { "empty, read and write", {}, QIODevice::ReadWrite },
+        { "after a header", "KOPF", QIODevice::WriteOnly | QIODevice::Append },
+    };
+    for (const Fall& f : faelle) {
+        QByteArray bytes = f.before;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(f.mode)) << f.name;
+        Status status = Status::GenericError;
+        ASSERT_TRUE(CUtil::SaveImageToStream(u"tif", buffer, bitmap, "bild", &status, nullptr)) << f.name;
+        EXPECT_EQ(buffer.pos(), f.before.size() + file.size()) << f.name;
+        ASSERT_EQ(buffer.write("ENDE", 4), 4) << f.name;
+        EXPECT_TRUE(bytes == f.before + file + "ENDE") << f.name;
+    }
+}
+
 TEST_F(UtilSpeichern, PropertyItemsGoIntoJpegAndTiffFiles)
 {
     const PropertyItemList items {
