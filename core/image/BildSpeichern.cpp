@@ -283,7 +283,7 @@ bool CBild::AddBitmapAsNewBild(const NeueBildDatei& datei, CBild* pSource, QStri
         return false;
     };
     IBildDokument* dokument = BildServices::GetDokument();
-    if (!dokument || !dokument->IsDatenbankWritable() || !dokument->KeepsCopies())
+    if (!dokument || !dokument->IsDatenbankWritable() || dokument->KeepsCopies() == datei.bAmOrt)
         return fehlschlag(StringTable::load(Res::IDS_NEU_EINTRAG));
     // Read-only by the program's rule (the owner's write bit counts also for root): the
     // database opened writable, but its folder may have been protected since.
@@ -303,6 +303,8 @@ bool CBild::AddBitmapAsNewBild(const NeueBildDatei& datei, CBild* pSource, QStri
         neu->m_nFlags = (neu->m_nFlags & ~FLAG_MARKED) | (pSource->m_nFlags & FLAG_MARKED);
     }
     neu->SetExtention(datei.strExtension.isEmpty() ? QStringView(u"jpg") : QStringView(datei.strExtension));
+    if (datei.bAmOrt)
+        neu->SetText(datei.strDatei, TEXT_DATEINAME);
     if (!neu->AdoptThumbnail(datei.thumbnail))
         return fehlschlag(StringTable::load(Res::IDS_NEU_EINTRAG));
 
@@ -319,9 +321,10 @@ bool CBild::AddBitmapAsNewBild(const NeueBildDatei& datei, CBild* pSource, QStri
         if (key == 0)
             return fehlschlag(mitGehaltenen(StringTable::load(Res::IDS_NEU_EINTRAG)));
         neu->m_nKey = key;
-        // The record must not stay without its file.
-        const QString path = dokument->MakeBildPath(key, neu->GetExtention());
-        const int fehler = path.isEmpty() ? ENOENT : verschiebeOhneErsetzen(datei.strDatei, path);
+        // The record must not stay without its file (a linking database's stays where it is).
+        const QString path = datei.bAmOrt ? QString() : dokument->MakeBildPath(key, neu->GetExtention());
+        const int fehler
+            = datei.bAmOrt ? 0 : (path.isEmpty() ? ENOENT : verschiebeOhneErsetzen(datei.strDatei, path));
         if (fehler != 0) {
             dokument->DeleteBild(key, QString());
             return fehlschlag(mitGehaltenen(fehler == EEXIST

@@ -1865,3 +1865,51 @@ TEST_F(BildSpeichernAddBitmap, AnEncodedFileBecomesTheStoreFileOrSaysWhyNot)
         }
     }
 }
+
+// A file already at its place for good (a linking database, the user named it): the record names
+// it and the file stays where it is. The form fits only its kind of database: a file to stay put
+// into a database that keeps copies, or one to move into a linking database, is refused with
+// nothing added.
+TEST_F(BildSpeichernAddBitmap, AFileAtItsPlaceJoinsOnlyALinkingDatabase)
+{
+    struct Fall
+    {
+        const char* name;
+        bool bKopien;
+        bool bAmOrt;
+        bool bOk;
+    };
+    const Fall faelle[] = {
+        { "linking, at its place", false, true, true },
+        { "keeping copies, at its place", true, true, false },
+        { "linking, to be moved", false, false, false },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        FakeDokument dok;
+        dok.root = m_tree.mkdir(QStringLiteral("amort-%1%2").arg(int(f.bKopien)).arg(int(f.bAmOrt)));
+        dok.folders = { { QString(), dok.root } };
+        dok.keepsCopies = f.bKopien;
+        dok.nextKey = 77;
+        changeServices([&dok](CoreServices& s) { s.document.pictureDocument = &dok; });
+        const QString datei
+            = m_tree.mkdir(QStringLiteral("woanders-%1%2").arg(int(f.bKopien)).arg(int(f.bAmOrt)))
+            + "/bild.png";
+        ASSERT_TRUE(quadrants().save(datei));
+        CBild::NeueBildDatei neu { datei, QStringLiteral("png"), QSize(64, 48), quadrants().scaled(20, 15) };
+        neu.bAmOrt = f.bAmOrt;
+        QString grund;
+        EXPECT_EQ(CBild::AddBitmapAsNewBild(neu, nullptr, &grund), f.bOk) << qPrintable(grund);
+        EXPECT_TRUE(QFile::exists(datei));
+        EXPECT_TRUE(filesBelow(dok.root).isEmpty());
+        if (f.bOk) {
+            ASSERT_EQ(dok.appended.size(), 1u);
+            EXPECT_EQ(dok.appended[0]->GetText(CBild::TEXT_DATEINAME), datei);
+            EXPECT_EQ(dok.appended[0]->GetExtention(), QStringLiteral("png"));
+            EXPECT_EQ(dok.appended[0]->GetBildSize(), QSize(64, 48));
+        } else {
+            EXPECT_EQ(dok.addCalls, 0);
+            EXPECT_TRUE(dok.appended.empty());
+        }
+    }
+}
