@@ -8,6 +8,7 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
+#include "core/record/BildAmOrt.h"
 #include "core/record/BildServices.h"
 #include "core/util/UtilDatum.h"
 #include "imaging/ImagingIds.h"
@@ -372,16 +373,15 @@ void CDlgBBKompress::ImportAmOrt(IBildDokument& dokument, const GdiBitmap& kopie
     }
     QString strGrund;
     if (AtomicFile::replace(strPfad, m_kodiert, &strGrund) != QFileDevice::NoError) {
-        fehler(StringTable::format(Res::IDS_BILD_NICHT_GESPEICHERT_URSACHE, { strPfad, strGrund }));
+        fehler(StringTable::format(Res::IDS_BILD_NICHT_GESPEICHERT, { strPfad, strGrund }));
         return;
     }
     CBild::NeueBildDatei neu;
     neu.strDatei = strPfad;
-    neu.strExtension = strEndung;
+    neu.strExtension = QFileInfo(strPfad).suffix(); // the type's, perhaps spelt as the user wrote it
     neu.groesse = kopie.image.size();
     neu.thumbnail = CBild::ThumbnailAusBitmap(kopie, neu.groesse, CBild::IsThumbnailIntern());
-    neu.bAmOrt = true;
-    if (!CBild::AddBitmapAsNewBild(neu, m_pBild, &strGrund)) {
+    if (!AddBildAmOrt(neu, m_pBild, &strGrund)) {
         // The user's file stays: it is what they saved, only the record is missing.
         fehler(strGrund);
         return;

@@ -193,7 +193,5 @@ constexpr int IDS_NEU_EINTRAG = 9922; // "Der Datenbankeintrag kann nicht angele
 constexpr int IDS_NEU_DATEI = 9923;
 /// "Die Zieldatei %s ist schon vorhanden und wird nicht überschrieben." (the store path)
 constexpr int IDS_NEU_ZIEL_VORHANDEN = 9924;
-/// "Bild "%s" kann nicht gespeichert werden. Ursache: %s" (the path, the system's reason)
-constexpr int IDS_BILD_NICHT_GESPEICHERT_URSACHE = 188;
 
 } // namespace Res

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <sys/mman.h>
 
 namespace {
@@ -67,16 +68,20 @@ void TiffSpeicherReservieren(TiffSpeicher& speicher, qint64 bytes)
 {
     if (bytes <= speicher.data->capacity() || bytes >= std::numeric_limits<int>::max() / 2)
         return;
-    speicher.data->reserve(qsizetype(bytes));
+    try {
+        speicher.data->reserve(qsizetype(bytes));
+    } catch (const std::bad_alloc&) {
+        return; // no room for all of it at once: the file grows as it is written
+    }
 #ifdef MADV_HUGEPAGE
     // Only the whole large pages inside the array; a hint the system may ignore.
-    constexpr qint64 kGrossePlatte = qint64(2) << 20;
-    if (bytes < 4 * kGrossePlatte)
+    constexpr qint64 kGrosseSeite = qint64(2) << 20;
+    if (bytes < 4 * kGrosseSeite)
         return;
     const auto anfang = reinterpret_cast<std::uintptr_t>(speicher.data->data());
-    const std::uintptr_t von = (anfang + kGrossePlatte - 1) & ~std::uintptr_t(kGrossePlatte - 1);
+    const std::uintptr_t von = (anfang + kGrosseSeite - 1) & ~std::uintptr_t(kGrosseSeite - 1);
     const std::uintptr_t bis
-        = (anfang + std::uintptr_t(speicher.data->capacity())) & ~std::uintptr_t(kGrossePlatte - 1);
+        = (anfang + std::uintptr_t(speicher.data->capacity())) & ~std::uintptr_t(kGrosseSeite - 1);
     if (bis > von)
         madvise(reinterpret_cast<void*>(von), bis - von, MADV_HUGEPAGE);
 #endif

@@ -427,16 +427,12 @@ public:
         QString strExtension; ///< the file's extension, without the dot
         QSize groesse; ///< the picture's pixel size
         QImage thumbnail; ///< made from the picture (ThumbnailAusBitmap)
-        /// A linking database: `strDatei` is the file's place for good (chosen by the user);
-        /// the record names it and the file is not moved.
-        bool bAmOrt = false;
     };
     /// AddBitmapAsNewBild for a picture whose file is written already: the record gets
     /// texts, date, sort number and marker of `pSource` (when given), the size, extension
     /// and thumbnail of `datei`, and the file is moved onto the new key's store name, never
-    /// over an existing file; with `bAmOrt` (only for a linking database, which keeps no
-    /// copies) the record names the file where it is. Sends the same view hints and joins the
-    /// shown list. Shows no message: the boxes of the database layer are
+    /// over an existing file. Sends the same view hints and joins the shown list. Only for
+    /// a database that keeps copies. Shows no message: the boxes of the database layer are
     /// held (MessageHold) and on failure `*pstrGrund` (may be null) receives the reason with
     /// their texts; nothing is left behind (no row; the file stays where it was for the
     /// caller to remove) and the result is false.

@@ -402,6 +402,8 @@ TEST_F(DlgBBKompressTest, ImportIntoALinkingDatabaseWritesThePreviewsBytesWhereT
     const Fall faelle[] = {
         { "jpeg 30 as named", CDlgBBKompress::TYP_JPEG, u"links/neu.jpg"_s, u"links/neu.jpg"_s, {} },
         { "jpeg 30 named png", CDlgBBKompress::TYP_JPEG, u"links/anders.png"_s, u"links/anders.jpg"_s, {} },
+        { "jpeg 30 spelt otherwise", CDlgBBKompress::TYP_JPEG, u"links/gross.JPEG"_s, u"links/gross.JPEG"_s,
+            {} },
         { "gif without extension", CDlgBBKompress::TYP_GIF, u"links/ohne"_s, u"links/ohne.gif"_s, {} },
         { "taken name is left alone", CDlgBBKompress::TYP_JPEG, u"links/belegt.png"_s, {},
             u"belegt.jpg ist schon vorhanden"_s },

@@ -7,6 +7,7 @@
 #include "core/image/KonvertPlugin.h"
 #include "core/ini/IniFile.h"
 #include "core/record/Bild.h"
+#include "core/record/BildAmOrt.h"
 #include "core/record/BildServices.h"
 #include "platform/exif/PropertyItems.h"
 #include "platform/ini/PrivateProfile.h"
@@ -1897,9 +1898,10 @@ TEST_F(BildSpeichernAddBitmap, AFileAtItsPlaceJoinsOnlyALinkingDatabase)
             + "/bild.png";
         ASSERT_TRUE(quadrants().save(datei));
         CBild::NeueBildDatei neu { datei, QStringLiteral("png"), QSize(64, 48), quadrants().scaled(20, 15) };
-        neu.bAmOrt = f.bAmOrt;
         QString grund;
-        EXPECT_EQ(CBild::AddBitmapAsNewBild(neu, nullptr, &grund), f.bOk) << qPrintable(grund);
+        const bool bOk
+            = f.bAmOrt ? AddBildAmOrt(neu, nullptr, &grund) : CBild::AddBitmapAsNewBild(neu, nullptr, &grund);
+        EXPECT_EQ(bOk, f.bOk) << qPrintable(grund);
         EXPECT_TRUE(QFile::exists(datei));
         EXPECT_TRUE(filesBelow(dok.root).isEmpty());
         if (f.bOk) {
