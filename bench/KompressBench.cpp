@@ -8,8 +8,8 @@
 // tiff_lzw reference: tiffcp -c lzw of the same picture stored uncompressed (a process of its own,
 //                   so both sides are timed by the wall clock).
 //
-// After the timed runs the results are checked: the JPEG decodes to the picture's size, and the
-// TIFF is LZW-compressed and decodes to the very pixels of the picture.
+// After the timed runs the results are checked: the JPEG decodes to the picture's size, and each
+// side's TIFF (ours and tiffcp's) is compressed and decodes to the very pixels of the picture.
 
 #include "bench/BenchCheck.h"
 #include "bench/BenchMain.h"
@@ -27,6 +27,7 @@
 #include <QtGui/QImageWriter>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
+#include <string>
 
 namespace {
 
@@ -91,6 +92,8 @@ void jpegOurs(benchmark::State& state)
         groesse = kopie.size();
         benchmark::DoNotOptimize(kopie.constBits());
     }
+    if (Planted("count"))
+        groesse.rheight() -= 1;
     Check(state, groesse == QSize(kBreite, kHoehe), "the copy decodes to the picture's size");
 }
 
@@ -112,7 +115,23 @@ void jpegReference(benchmark::State& state)
         groesse = kopie.size();
         benchmark::DoNotOptimize(kopie.constBits());
     }
+    if (Planted("count"))
+        groesse.rheight() -= 1;
     Check(state, groesse == QSize(kBreite, kHoehe), "the reference decodes the picture");
+}
+
+// The TIFF `bytes` are compressed and decode to the very pixels of the picture. KORVINAX_BENCH_PLANT=count
+// changes one decoded pixel, to show that the check bites.
+void pruefeTiff(benchmark::State& state, const QByteArray& bytes, const char* wer)
+{
+    QImage zurueck = CUtilBitmap::LoadBitmapData(bytes).convertToFormat(QImage::Format_RGB32);
+    if (Planted("count") && !zurueck.isNull())
+        zurueck.setPixel(kBreite / 2, kHoehe / 2, ~zurueck.pixel(kBreite / 2, kHoehe / 2));
+    if (!Check(state, !bytes.isEmpty() && zurueck == bild(),
+            std::string(wer) + ": the TIFF decodes to the picture's pixels"))
+        return;
+    Check(
+        state, bytes.size() < qsizetype(kBreite) * kHoehe * 3, std::string(wer) + ": the TIFF is compressed");
 }
 
 void tiffOurs(benchmark::State& state)
@@ -125,10 +144,7 @@ void tiffOurs(benchmark::State& state)
         bytes = kodieren(u".tif", parameter);
         benchmark::DoNotOptimize(bytes.constData());
     }
-    const QImage zurueck = CUtilBitmap::LoadBitmapData(bytes);
-    Check(state, !bytes.isEmpty() && zurueck.convertToFormat(QImage::Format_RGB32) == bild(),
-        "the TIFF decodes to the picture's pixels");
-    Check(state, bytes.size() < qsizetype(kBreite) * kHoehe * 3, "the TIFF is compressed");
+    pruefeTiff(state, bytes, "ours");
 }
 
 void tiffReference(benchmark::State& state)
@@ -153,7 +169,10 @@ void tiffReference(benchmark::State& state)
             QStringLiteral("tiffcp"), { QStringLiteral("-c"), QStringLiteral("lzw"), strEin, strAus });
         ok = ok && tiffcp.waitForFinished(120000) && tiffcp.exitCode() == 0;
     }
-    Check(state, ok, "tiffcp (package libtiff-tools) ran");
+    if (!Check(state, ok, "tiffcp (package libtiff-tools) ran"))
+        return;
+    QFile aus(strAus);
+    pruefeTiff(state, aus.open(QIODevice::ReadOnly) ? aus.readAll() : QByteArray(), "tiffcp");
 }
 
 } // namespace

@@ -8,14 +8,17 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/list/BildArray.h"
+#include "core/record/BildAmOrt.h"
 #include "core/record/BildServices.h"
 #include "core/util/UtilDatum.h"
 #include "imaging/ImagingIds.h"
+#include "platform/files/AtomicFile.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/UiIds.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryFile>
 #include <QtGui/QKeyEvent>
@@ -299,11 +302,19 @@ void CDlgBBKompress::OnImport()
         return;
     const QString strEndung = CUtilBitmap::GetFormatExtension(m_nTyp).mid(1);
     IBildDokument* pDokument = BildServices::GetDokument();
-    if (!pDokument || !pDokument->IsDatenbankWritable() || !pDokument->KeepsCopies()) {
-        // A linking database: the user names the file in the save dialog of the usual import
-        // (which also answers a missing or read-only database with its message).
-        if (CBild::AddBitmapAsNewBild(*pKopie, m_pBild, strEndung) && Dienste().panesAktualisieren)
-            Dienste().panesAktualisieren();
+    if (!pDokument || !pDokument->IsDatenbankWritable()) {
+        // The usual import answers a missing or read-only database with its message.
+        CBild::AddBitmapAsNewBild(*pKopie, m_pBild, strEndung);
+        return;
+    }
+    const auto fehler = [](const QString& strGrund) {
+        QString text = StringTable::load(Res::IDS_BILD_EINFUEGEN);
+        if (!strGrund.isEmpty())
+            text += u"\n"_s + strGrund;
+        Rueckmeldung().ProgMessageBox(CRueckmeldung::ART_FEHLER, text);
+    };
+    if (!pDokument->KeepsCopies()) {
+        ImportAmOrt(*pDokument, *pKopie, strEndung, fehler);
         return;
     }
     // The very bytes the copy was decoded from become the store file, under the type's extension:
@@ -313,12 +324,6 @@ void CDlgBBKompress::OnImport()
     if (!strOrdner.isEmpty() && !strOrdner.endsWith(u'/'))
         strOrdner += u'/';
     QTemporaryFile datei(ImportReste::paarVorlage(strOrdner, strEndung));
-    const auto fehler = [](const QString& strGrund) {
-        QString text = StringTable::load(Res::IDS_BILD_EINFUEGEN);
-        if (!strGrund.isEmpty())
-            text += u"\n"_s + strGrund;
-        Rueckmeldung().ProgMessageBox(CRueckmeldung::ART_FEHLER, text);
-    };
     if (strOrdner.isEmpty() || !datei.open() || datei.write(m_kodiert) != m_kodiert.size()
         || !datei.flush()) {
         fehler(datei.errorString());
@@ -340,6 +345,47 @@ void CDlgBBKompress::OnImport()
     }
     // The file moved to its store name: nothing is left to remove.
     datei.setAutoRemove(false);
+    if (Dienste().panesAktualisieren)
+        Dienste().panesAktualisieren();
+}
+
+void CDlgBBKompress::ImportAmOrt(IBildDokument& dokument, const GdiBitmap& kopie, const QString& strEndung,
+    const std::function<void(const QString&)>& fehler)
+{
+    // A linking database: the user names the file in the save dialog of the usual import, and
+    // the preview's bytes are written there as they are, as into a database that keeps copies.
+    // The file takes the preview's type: another extension chosen in the dialog is replaced by
+    // the type's own, and a file already under that name (which the dialog did not ask about)
+    // is left alone.
+    bool bMitEigenschaften = true;
+    const QString strGewaehlt = dokument.DlgBildSave(bMitEigenschaften);
+    if (strGewaehlt.isEmpty())
+        return;
+    QString strPfad = strGewaehlt;
+    int nTyp = -1;
+    const QFileInfo gewaehlt(strGewaehlt);
+    if (!CUtilSpeichern::GetEncoderByExtension(gewaehlt.suffix(), nTyp) || nTyp != m_nTyp) {
+        strPfad = gewaehlt.dir().filePath(gewaehlt.completeBaseName() + u'.' + strEndung);
+        if (QFileInfo::exists(strPfad) || QFileInfo(strPfad).isSymLink()) {
+            fehler(StringTable::format(Res::IDS_NEU_ZIEL_VORHANDEN, { strPfad }));
+            return;
+        }
+    }
+    QString strGrund;
+    if (AtomicFile::replace(strPfad, m_kodiert, &strGrund) != QFileDevice::NoError) {
+        fehler(StringTable::format(Res::IDS_BILD_NICHT_GESPEICHERT, { strPfad, strGrund }));
+        return;
+    }
+    CBild::NeueBildDatei neu;
+    neu.strDatei = strPfad;
+    neu.strExtension = QFileInfo(strPfad).suffix(); // the type's, perhaps spelt as the user wrote it
+    neu.groesse = kopie.image.size();
+    neu.thumbnail = CBild::ThumbnailAusBitmap(kopie, neu.groesse, CBild::IsThumbnailIntern());
+    if (!AddBildAmOrt(neu, m_pBild, &strGrund)) {
+        // The user's file stays: it is what they saved, only the record is missing.
+        fehler(strGrund);
+        return;
+    }
     if (Dienste().panesAktualisieren)
         Dienste().panesAktualisieren();
 }

@@ -8,17 +8,20 @@
 // The encoding runs only at the start, on "Rücksetzen" and on "Ausführen" (the default button):
 // a type radio enables its options, the slider changes the quality label, neither encodes.
 // "Import in Datenbank" stores the very bytes the copy was decoded from, under the type's
-// extension, so the new picture is what the dialog showed; the settings are not touched. (A
-// database that links its files takes the copy through the usual save dialog instead.) The
-// encoding writes no temporary file. GUI thread only.
+// extension, so the new picture is what the dialog showed; the settings are not touched. (In a
+// database that links its files the user names the file in the usual save dialog, and the same
+// bytes are written there.) The encoding writes no temporary file. GUI thread only.
 
 #include "imaging/BasisBildbearbeitung.h"
 
 #include <QtCore/QByteArray>
 
 #include <array>
+#include <functional>
 
+class IBildDokument;
 class QLabel;
+struct GdiBitmap;
 class QRadioButton;
 
 class CDlgBBKompress : public CBasisBildbearbeitung
@@ -71,6 +74,10 @@ private:
     /// Encodes the source with the dialog's values into memory and decodes the copy from it.
     void Kodieren();
     void ZeigeQualitaet();
+    /// The import into a linking database: the preview's bytes into the file the user names,
+    /// then the record naming it; `fehler` shows a failure with its reason.
+    void ImportAmOrt(IBildDokument& dokument, const GdiBitmap& kopie, const QString& strEndung,
+        const std::function<void(const QString&)>& fehler);
 
     int m_nTyp = 0;
     int m_nTiefe = -1;

@@ -281,83 +281,207 @@ const QList<QRgb>& palette16()
     return table;
 }
 
-// The rows of the picture in the layout libtiff is told about.
-struct TiffWriteLayout
+// A row of 32-bit pixels (RGB32 or ARGB32, QRgb in memory) as RGB888: the colour bytes as they
+// are, the alpha dropped, as Qt's own conversion does it.
+void rgb32ToRgb888(const uchar* in, uchar* out, int width)
 {
-    int depth = 24;
-    QImage image; // RGB888, RGBA8888 or Indexed8 (for the 1-, 4- and 8-bit layouts)
-    std::vector<quint16> red, green, blue; // colour map for 4 and 8 bits
-};
+    const auto* pixel = reinterpret_cast<const QRgb*>(in);
+    for (int x = 0; x < width; ++x, out += 3) {
+        out[0] = uchar(qRed(pixel[x]));
+        out[1] = uchar(qGreen(pixel[x]));
+        out[2] = uchar(qBlue(pixel[x]));
+    }
+}
 
-bool prepareTiff(const QImage& source, int depth, TiffWriteLayout& layout)
+// RGBA8888 or RGBX8888 as RGB888: the fourth byte dropped.
+void rgba8888ToRgb888(const uchar* in, uchar* out, int width)
 {
-    layout.depth = depth;
-    switch (depth) {
-    case 32:
-        layout.image = source.convertToFormat(QImage::Format_RGBA8888);
-        break;
-    case 24:
-        layout.image = source.convertToFormat(QImage::Format_RGB888);
-        break;
-    case 8:
-    case 4: {
-        layout.image = depth == 8
-            ? toIndexed(source)
-            : source.convertToFormat(QImage::Format_Indexed8, palette16(), Qt::AutoColor | Qt::DiffuseDither);
-        const QList<QRgb> table = layout.image.colorTable();
+    for (int x = 0; x < width; ++x, in += 4, out += 3) {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+    }
+}
+
+// ARGB32 (not premultiplied) as RGBA8888.
+void argb32ToRgba8888(const uchar* in, uchar* out, int width)
+{
+    const auto* pixel = reinterpret_cast<const QRgb*>(in);
+    for (int x = 0; x < width; ++x, out += 4) {
+        out[0] = uchar(qRed(pixel[x]));
+        out[1] = uchar(qGreen(pixel[x]));
+        out[2] = uchar(qBlue(pixel[x]));
+        out[3] = uchar(qAlpha(pixel[x]));
+    }
+}
+
+// RGB32 as RGBA8888: opaque, whatever its unused byte holds.
+void rgb32ToRgba8888(const uchar* in, uchar* out, int width)
+{
+    const auto* pixel = reinterpret_cast<const QRgb*>(in);
+    for (int x = 0; x < width; ++x, out += 4) {
+        out[0] = uchar(qRed(pixel[x]));
+        out[1] = uchar(qGreen(pixel[x]));
+        out[2] = uchar(qBlue(pixel[x]));
+        out[3] = 255;
+    }
+}
+
+using ZeilenWandler = void (*)(const uchar*, uchar*, int);
+
+// The rows of a picture in the layout libtiff is told about, handed out one at a time on the
+// encoding thread. A 24- or 32-bit file needs no converted copy of the whole picture: rows
+// already in its layout go to libtiff as they are, the 32-bit layouts pictures usually come in
+// are reordered row by row, and any other layout is converted by Qt a band of rows at a time
+// (the same per-pixel conversion as for the whole picture, so the file is the same). The
+// palette layouts (8 and 4 bits) choose their colours and dither over the whole picture and are
+// prepared once; 1 bit takes each pixel's grey level against a threshold, band by band.
+class TiffZeilen
+{
+public:
+    int depth = 24;
+    std::vector<quint16> red, green, blue; ///< colour map for 4 and 8 bits
+
+    /// False when `depth` is not one of 1, 4, 8, 24 and 32, or memory ran out.
+    bool prepare(const QImage& source, int bits)
+    {
+        depth = bits;
+        m_width = source.width();
+        switch (depth) {
+        case 32:
+            m_format = QImage::Format_RGBA8888;
+            if (source.format() == QImage::Format_ARGB32)
+                m_wandler = argb32ToRgba8888;
+            else if (source.format() == QImage::Format_RGB32)
+                m_wandler = rgb32ToRgba8888;
+            m_image = source;
+            break;
+        case 24:
+            m_format = QImage::Format_RGB888;
+            if (source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32)
+                m_wandler = rgb32ToRgb888;
+            else if (source.format() == QImage::Format_RGBA8888 || source.format() == QImage::Format_RGBX8888)
+                m_wandler = rgba8888ToRgb888;
+            m_image = source;
+            break;
+        case 8:
+        case 4:
+            if (!preparePalette(source))
+                return false;
+            break;
+        case 1:
+            // Grey levels (qGray, on the stored values) against a fixed threshold: a scanned
+            // page stays crisp. Qt's own grey conversion works in linear light, which would
+            // turn pure red white.
+            m_format = QImage::Format_RGB32;
+            m_image = source;
+            break;
+        default:
+            return false;
+        }
+        if (m_image.isNull())
+            return false;
+        m_row.assign(rowBytes() + 4, 0);
+        return true;
+    }
+
+    /// Bytes of one packed row as libtiff takes it.
+    size_t rowBytes() const
+    {
+        const int samples = depth == 32 ? 4 : (depth == 24 ? 3 : 1);
+        return size_t((qint64(m_width) * samples * (depth >= 8 ? 8 : depth) + 7) / 8);
+    }
+
+    /// Row `y` (counted from 0, in order) packed for libtiff; valid until the next call. Null
+    /// when memory for a converted band ran out. The bytes may be the picture's own: libtiff
+    /// only reads them with the codecs of 8 bits and more (LZW and none).
+    const uchar* row(int y)
+    {
+        const uchar* line = inLayout(y);
+        if (!line || depth >= 8)
+            return line;
+        if (depth == 4) {
+            std::fill(m_row.begin(), m_row.end(), uchar(0));
+            for (int x = 0; x < m_width; ++x)
+                m_row[size_t(x / 2)] |= uchar((line[x] & 0x0F) << (x % 2 ? 0 : 4));
+            return m_row.data();
+        }
+        std::fill(m_row.begin(), m_row.end(), uchar(0));
+        const auto* pixel = reinterpret_cast<const QRgb*>(line);
+        for (int x = 0; x < m_width; ++x) {
+            if (qGray(pixel[x]) >= 128)
+                m_row[size_t(x / 8)] |= uchar(0x80 >> (x % 8));
+        }
+        return m_row.data();
+    }
+
+private:
+    // Up to this many pixels are converted at a time: small enough to stay in the cache and for
+    // Qt to convert on this thread, large enough to keep the conversions' own cost low.
+    static constexpr int kBandPixel = 65536;
+
+    QImage m_image; // the source, or the prepared palette picture
+    QImage::Format m_format = QImage::Format_RGB888; // the layout of inLayout's rows
+    ZeilenWandler m_wandler = nullptr;
+    QImage m_band; // converted rows m_bandStart ..
+    int m_bandStart = 0;
+    int m_width = 0;
+    std::vector<uchar> m_row;
+
+    bool preparePalette(const QImage& source)
+    {
+        if (depth == 8) {
+            m_image = toIndexed(source);
+        } else {
+            const Qt::ImageConversionFlags flags = Qt::AutoColor | Qt::DiffuseDither;
+            m_image = source.convertToFormat(QImage::Format_Indexed8, palette16(), flags);
+            // A palette picture comes back as it is (Qt converts no picture to its own
+            // layout): one of more than 16 colours goes through 32 bits onto the 16.
+            if (m_image.isNull() || m_image.colorCount() > 16)
+                m_image = source.convertToFormat(QImage::Format_ARGB32)
+                              .convertToFormat(QImage::Format_Indexed8, palette16(), flags);
+        }
+        m_format = QImage::Format_Indexed8;
+        if (m_image.isNull())
+            return false;
+        const QList<QRgb> table = m_image.colorTable();
         const size_t n = size_t(1) << depth;
         if (size_t(table.size()) > n)
             return false;
-        layout.red.assign(n, 0);
-        layout.green.assign(n, 0);
-        layout.blue.assign(n, 0);
+        red.assign(n, 0);
+        green.assign(n, 0);
+        blue.assign(n, 0);
         for (qsizetype i = 0; i < table.size(); ++i) {
-            layout.red[size_t(i)] = quint16(qRed(table[i]) * 257);
-            layout.green[size_t(i)] = quint16(qGreen(table[i]) * 257);
-            layout.blue[size_t(i)] = quint16(qBlue(table[i]) * 257);
+            red[size_t(i)] = quint16(qRed(table[i]) * 257);
+            green[size_t(i)] = quint16(qGreen(table[i]) * 257);
+            blue[size_t(i)] = quint16(qBlue(table[i]) * 257);
         }
-        break;
+        return true;
     }
-    case 1: {
-        // Grey levels (qGray, on the stored values) against a fixed threshold: a scanned
-        // page stays crisp. Qt's own grey conversion works in linear light, which would
-        // turn pure red white.
-        const QImage rgb = source.convertToFormat(QImage::Format_RGB32);
-        layout.image = QImage(rgb.size(), QImage::Format_Grayscale8);
-        if (rgb.isNull() || layout.image.isNull())
-            return false;
-        for (int y = 0; y < rgb.height(); ++y) {
-            const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-            uchar* out = layout.image.scanLine(y);
-            for (int x = 0; x < rgb.width(); ++x)
-                out[x] = uchar(qGray(in[x]));
-        }
-        break;
-    }
-    default:
-        return false;
-    }
-    return !layout.image.isNull();
-}
 
-void packRow(const TiffWriteLayout& layout, int y, std::vector<uchar>& row)
-{
-    const uchar* line = layout.image.constScanLine(y);
-    const int width = layout.image.width();
-    if (layout.depth >= 8) {
-        std::memcpy(row.data(), line, row.size());
-    } else if (layout.depth == 4) {
-        std::fill(row.begin(), row.end(), uchar(0));
-        for (int x = 0; x < width; ++x)
-            row[size_t(x / 2)] |= uchar((line[x] & 0x0F) << (x % 2 ? 0 : 4));
-    } else {
-        std::fill(row.begin(), row.end(), uchar(0));
-        for (int x = 0; x < width; ++x) {
-            if (line[x] >= 128)
-                row[size_t(x / 8)] |= uchar(0x80 >> (x % 8));
+    // Row `y` in m_format.
+    const uchar* inLayout(int y)
+    {
+        if (m_image.format() == m_format)
+            return m_image.constScanLine(y);
+        if (m_wandler) {
+            m_wandler(m_image.constScanLine(y), m_row.data(), m_width);
+            return m_row.data();
         }
+        if (m_band.isNull() || y < m_bandStart || y >= m_bandStart + m_band.height()) {
+            const int rows = qBound(1, kBandPixel / qMax(m_width, 1), m_image.height() - y);
+            // The band's rows as a picture of their own, on the source's memory (no copy).
+            QImage band(m_image.constScanLine(y), m_width, rows, m_image.bytesPerLine(), m_image.format());
+            if (m_image.colorCount() > 0)
+                band.setColorTable(m_image.colorTable());
+            m_band = band.convertToFormat(m_format);
+            m_bandStart = y;
+            if (m_band.isNull())
+                return nullptr;
+        }
+        return m_band.constScanLine(y - m_bandStart);
     }
-}
+};
 
 Status encodeTiff(const QImage& image, const CBildEncoder::Parameter& parameter, QByteArray& out)
 {
@@ -391,13 +515,16 @@ Status encodeTiff(const QImage& image, const CBildEncoder::Parameter& parameter,
     if (bilevel && depth != 1)
         return Status::InvalidParameter;
 
-    TiffWriteLayout layout;
-    if (!prepareTiff(image, depth, layout))
+    TiffZeilen zeilen;
+    if (!zeilen.prepare(image, depth))
         return depth == 1 || depth == 4 || depth == 8 || depth == 24 || depth == 32
             ? Status::OutOfMemory
             : Status::InvalidParameter;
 
+    // One reservation for the whole file: its rows as written uncompressed and room for the
+    // tags. LZW rarely writes more, and when it does the array simply grows on.
     TiffSpeicher stream { &out };
+    TiffSpeicherReservieren(stream, qint64(zeilen.rowBytes()) * image.height() + 65536);
     std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(
         TIFFOpenOptionsAlloc(), &TIFFOpenOptionsFree);
     if (!options)
@@ -408,8 +535,8 @@ Status encodeTiff(const QImage& image, const CBildEncoder::Parameter& parameter,
     if (!tif)
         return Status::GenericError;
 
-    const int width = layout.image.width();
-    const int height = layout.image.height();
+    const int width = image.width();
+    const int height = image.height();
     const int samples = depth == 32 ? 4 : (depth == 24 ? 3 : 1);
     const int bitsPerSample = depth >= 8 ? 8 : depth;
     bool ok = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width))
@@ -430,7 +557,7 @@ Status encodeTiff(const QImage& image, const CBildEncoder::Parameter& parameter,
     } else {
         ok = ok && TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_PALETTE))
             && TIFFSetField(
-                tif, TIFFTAG_COLORMAP, layout.red.data(), layout.green.data(), layout.blue.data());
+                tif, TIFFTAG_COLORMAP, zeilen.red.data(), zeilen.green.data(), zeilen.blue.data());
     }
     auto dpi = [](double asked, int dotsPerMeter) {
         if (asked > 0)
@@ -444,14 +571,15 @@ Status encodeTiff(const QImage& image, const CBildEncoder::Parameter& parameter,
         && TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(std::round(dpiY)))
         && TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
 
-    const size_t rowBytes = size_t((qint64(width) * samples * bitsPerSample + 7) / 8);
-    std::vector<uchar> row(rowBytes);
     for (int y = 0; ok && y < height; ++y) {
-        packRow(layout, y, row);
-        ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) == 1;
+        const uchar* row = zeilen.row(y);
+        ok = row && TIFFWriteScanline(tif, const_cast<uchar*>(row), uint32_t(y), 0) == 1;
     }
     ok = ok && TIFFFlush(tif) == 1;
     TIFFClose(tif);
+    // What the reservation held beyond the file goes back (a shrink in place, no copy).
+    if (ok && out.capacity() - out.size() > out.size() / 8)
+        out.squeeze();
     return ok ? Status::Ok : Status::GenericError;
 }
 

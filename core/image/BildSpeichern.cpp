@@ -6,6 +6,7 @@
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "core/record/Bild.h"
+#include "core/record/BildAmOrt.h"
 #include "core/record/BildServices.h"
 #include "core/services/ViewHints.h"
 #include "core/util/UtilDatum.h"
@@ -275,7 +276,12 @@ bool CBild::AddBitmapAsNewBild(const GdiBitmap& bitmap, CBild* pSource, QStringV
     return true;
 }
 
-bool CBild::AddBitmapAsNewBild(const NeueBildDatei& datei, CBild* pSource, QString* pstrGrund)
+namespace {
+
+// The record of an edited picture whose file is written already. `bAmOrt`: a linking database,
+// the file is at its place for good and the record names it; else a database that keeps copies,
+// the file moves onto the new key's store name. See the two callers' contracts.
+bool addNeueBildDatei(const CBild::NeueBildDatei& datei, CBild* pSource, QString* pstrGrund, bool bAmOrt)
 {
     auto fehlschlag = [pstrGrund](const QString& grund) {
         if (pstrGrund)
@@ -283,7 +289,7 @@ bool CBild::AddBitmapAsNewBild(const NeueBildDatei& datei, CBild* pSource, QStri
         return false;
     };
     IBildDokument* dokument = BildServices::GetDokument();
-    if (!dokument || !dokument->IsDatenbankWritable() || !dokument->KeepsCopies())
+    if (!dokument || !dokument->IsDatenbankWritable() || dokument->KeepsCopies() == bAmOrt)
         return fehlschlag(StringTable::load(Res::IDS_NEU_EINTRAG));
     // Read-only by the program's rule (the owner's write bit counts also for root): the
     // database opened writable, but its folder may have been protected since.
@@ -295,14 +301,16 @@ bool CBild::AddBitmapAsNewBild(const NeueBildDatei& datei, CBild* pSource, QStri
     auto neu = std::make_unique<CBild>();
     neu->SetBildSize(datei.groesse.width(), datei.groesse.height());
     if (pSource) {
-        for (int slot : { TEXT_BEMERKUNG, TEXT_BESCHREIBUNG, TEXT_HERKUNFT, TEXT_OPTION, TEXT_SUCH1,
-                 TEXT_SUCH2, TEXT_MEMO1 })
+        for (int slot : { CBild::TEXT_BEMERKUNG, CBild::TEXT_BESCHREIBUNG, CBild::TEXT_HERKUNFT,
+                 CBild::TEXT_OPTION, CBild::TEXT_SUCH1, CBild::TEXT_SUCH2, CBild::TEXT_MEMO1 })
             neu->SetText(pSource->TextView(slot), slot);
         neu->m_Datum = pSource->m_Datum;
         neu->m_nSort = pSource->m_nSort;
-        neu->m_nFlags = (neu->m_nFlags & ~FLAG_MARKED) | (pSource->m_nFlags & FLAG_MARKED);
+        neu->m_nFlags = (neu->m_nFlags & ~CBild::FLAG_MARKED) | (pSource->m_nFlags & CBild::FLAG_MARKED);
     }
     neu->SetExtention(datei.strExtension.isEmpty() ? QStringView(u"jpg") : QStringView(datei.strExtension));
+    if (bAmOrt)
+        neu->SetText(datei.strDatei, CBild::TEXT_DATEINAME);
     if (!neu->AdoptThumbnail(datei.thumbnail))
         return fehlschlag(StringTable::load(Res::IDS_NEU_EINTRAG));
 
@@ -319,9 +327,10 @@ bool CBild::AddBitmapAsNewBild(const NeueBildDatei& datei, CBild* pSource, QStri
         if (key == 0)
             return fehlschlag(mitGehaltenen(StringTable::load(Res::IDS_NEU_EINTRAG)));
         neu->m_nKey = key;
-        // The record must not stay without its file.
-        const QString path = dokument->MakeBildPath(key, neu->GetExtention());
-        const int fehler = path.isEmpty() ? ENOENT : verschiebeOhneErsetzen(datei.strDatei, path);
+        // The record must not stay without its file (a linking database's stays where it is).
+        const QString path = bAmOrt ? QString() : dokument->MakeBildPath(key, neu->GetExtention());
+        const int fehler
+            = bAmOrt ? 0 : (path.isEmpty() ? ENOENT : verschiebeOhneErsetzen(datei.strDatei, path));
         if (fehler != 0) {
             dokument->DeleteBild(key, QString());
             return fehlschlag(mitGehaltenen(fehler == EEXIST
@@ -333,4 +342,16 @@ bool CBild::AddBitmapAsNewBild(const NeueBildDatei& datei, CBild* pSource, QStri
     dokument->UpdateAllViews(ViewHint::RESET);
     dokument->UpdateAllViews(ViewHint::LISTE);
     return true;
+}
+
+} // namespace
+
+bool CBild::AddBitmapAsNewBild(const NeueBildDatei& datei, CBild* pSource, QString* pstrGrund)
+{
+    return addNeueBildDatei(datei, pSource, pstrGrund, false);
+}
+
+bool AddBildAmOrt(const CBild::NeueBildDatei& datei, CBild* pSource, QString* pstrGrund)
+{
+    return addNeueBildDatei(datei, pSource, pstrGrund, true);
 }

@@ -1,7 +1,10 @@
 #include "core/image/TiffSpeicher.h"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -60,6 +63,29 @@ int tiffSpeicherMap(thandle_t, void**, toff_t*)
 void tiffSpeicherUnmap(thandle_t, void*, toff_t) { }
 
 } // namespace
+
+void TiffSpeicherReservieren(TiffSpeicher& speicher, qint64 bytes)
+{
+    if (bytes <= speicher.data->capacity() || bytes >= std::numeric_limits<int>::max() / 2)
+        return;
+    try {
+        speicher.data->reserve(qsizetype(bytes));
+    } catch (const std::bad_alloc&) {
+        return; // no room for all of it at once: the file grows as it is written
+    }
+#ifdef MADV_HUGEPAGE
+    // Only the whole large pages inside the array; a hint the system may ignore.
+    constexpr qint64 kGrosseSeite = qint64(2) << 20;
+    if (bytes < 4 * kGrosseSeite)
+        return;
+    const auto anfang = reinterpret_cast<std::uintptr_t>(speicher.data->data());
+    const std::uintptr_t von = (anfang + kGrosseSeite - 1) & ~std::uintptr_t(kGrosseSeite - 1);
+    const std::uintptr_t bis
+        = (anfang + std::uintptr_t(speicher.data->capacity())) & ~std::uintptr_t(kGrosseSeite - 1);
+    if (bis > von)
+        madvise(reinterpret_cast<void*>(von), bis - von, MADV_HUGEPAGE);
+#endif
+}
 
 TIFF* TiffSpeicherOeffnen(TiffSpeicher& speicher, const char* modus, TIFFOpenOptions* options)
 {

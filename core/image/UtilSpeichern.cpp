@@ -121,6 +121,20 @@ void reportLeftOut(const QString& name, const QList<quint32>& leftOut, const QLi
         addFehlerZeile(Res::IDS_EIGENSCHAFTEN_FEHLEN, { name, tagNames(leftOut) });
 }
 
+// Writes the encoded `bytes` to `stream`. An empty memory buffer at its start takes them as
+// they are: the array is shared, not copied (a picture of many megabytes would otherwise be
+// copied once more into fresh memory); its owner sees the same bytes either way.
+bool writeEncoded(QIODevice& stream, const QByteArray& bytes)
+{
+    auto* buffer = qobject_cast<QBuffer*>(&stream);
+    if (buffer && buffer->isWritable() && !buffer->isSequential() && buffer->pos() == 0
+        && buffer->data().isEmpty()) {
+        buffer->buffer() = bytes;
+        return buffer->seek(bytes.size());
+    }
+    return AtomicFile::writeAll(stream, bytes);
+}
+
 CUtilSpeichern::Status statusOfFileError(QFileDevice::FileError error)
 {
     return error == QFileDevice::PermissionsError ? CUtilSpeichern::Status::AccessDenied
@@ -324,7 +338,7 @@ bool CUtilSpeichern::SaveEncoded(QStringView extension, QIODevice& stream, const
     QList<quint32> cut;
     Status s = bitmap.image.isNull() ? Status::InvalidParameter
                                      : encodeWithItems(bitmap, typ, parameter, bytes, leftOut, cut);
-    if (s == Status::Ok && !AtomicFile::writeAll(stream, bytes))
+    if (s == Status::Ok && !writeEncoded(stream, bytes))
         s = Status::Win32Error;
     if (s != Status::Ok && report)
         addFehlerZeile(

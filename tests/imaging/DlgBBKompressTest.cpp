@@ -370,6 +370,95 @@ TEST_F(DlgBBKompressTest, ImportStoresThePreviewsBytesAndLeavesTheSettingsAlone)
     EXPECT_EQ(m_pIni->GetString(u"Write"_s, u"BitmapQuality"_s, QString()), u"77"_s);
 }
 
+// A database that links its files: the user names the file in the usual save dialog, and the
+// preview's very bytes go there under the preview's type, not a new encoding at the save dialog's
+// quality. A name of another type gets the type's extension, but never over a file the dialog did
+// not ask about; a cancelled dialog does nothing.
+TEST_F(DlgBBKompressTest, ImportIntoALinkingDatabaseWritesThePreviewsBytesWhereTheUserSaid)
+{
+    m_pIni->WriteString(u"Write"_s, u"BitmapQuality"_s, u"77"_s);
+    m_pIni->WriteString(u"SaveOptions"_s, u"SaveQuality"_s, u"100"_s);
+    m_dok.keepsCopies = false;
+    m_dok.folders[QString()] = m_tmp.path();
+    CBild* pBild = neuesBild(u"a.png"_s, bunt(64, 48));
+    pBild->SetText(u"Herkunft"_s, CBild::TEXT_HERKUNFT);
+    auto dlg = kompress(pBild);
+    ASSERT_TRUE(dlg);
+    QDir(m_tmp.path()).mkpath(u"links"_s);
+    const QString strBelegt = m_tmp.filePath(u"links/belegt.jpg"_s);
+    {
+        QFile f(strBelegt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("alt");
+    }
+    struct Fall
+    {
+        const char* name;
+        int nTyp;
+        QString antwort; // what the save dialog answers
+        QString erwartet; // the file written; empty: none
+        QString meldung; // part of the error box; empty: none
+    };
+    const Fall faelle[] = {
+        { "jpeg 30 as named", CDlgBBKompress::TYP_JPEG, u"links/neu.jpg"_s, u"links/neu.jpg"_s, {} },
+        { "jpeg 30 named png", CDlgBBKompress::TYP_JPEG, u"links/anders.png"_s, u"links/anders.jpg"_s, {} },
+        { "jpeg 30 spelt otherwise", CDlgBBKompress::TYP_JPEG, u"links/gross.JPEG"_s, u"links/gross.JPEG"_s,
+            {} },
+        { "gif without extension", CDlgBBKompress::TYP_GIF, u"links/ohne"_s, u"links/ohne.gif"_s, {} },
+        { "taken name is left alone", CDlgBBKompress::TYP_JPEG, u"links/belegt.png"_s, {},
+            u"belegt.jpg ist schon vorhanden"_s },
+        { "cancelled", CDlgBBKompress::TYP_JPEG, {}, {}, {} },
+    };
+    qint64 nKey = 20;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        dlg->SetTyp(f.nTyp);
+        dlg->Qualitaet().SetPos(30);
+        klick(*dlg, Res::IDC_BB_AUSFUEHREN);
+        const QByteArray vorschau = dlg->Kodiert();
+        ASSERT_FALSE(vorschau.isEmpty());
+        m_dok.nextKey = ++nKey;
+        m_dok.dialogAnswer = f.antwort.isEmpty() ? QString() : m_tmp.filePath(f.antwort);
+        const int nDialoge = m_dok.dialogs;
+        const std::size_t nAngehaengt = m_dok.appended.size();
+        m_feedback.shown.clear();
+        klick(*dlg, Res::IDC_BB_IMPORT);
+        EXPECT_EQ(m_dok.dialogs, nDialoge + 1);
+        if (f.erwartet.isEmpty()) {
+            EXPECT_EQ(m_dok.appended.size(), nAngehaengt);
+            if (f.meldung.isEmpty()) {
+                EXPECT_TRUE(m_feedback.shown.isEmpty());
+            } else {
+                ASSERT_EQ(m_feedback.shown.size(), 1);
+                EXPECT_TRUE(m_feedback.shown[0].second.contains(f.meldung))
+                    << qPrintable(m_feedback.shown[0].second);
+            }
+            continue;
+        }
+        EXPECT_TRUE(m_feedback.shown.isEmpty());
+        const QString strNeu = m_tmp.filePath(f.erwartet);
+        QFile neu(strNeu);
+        ASSERT_TRUE(neu.open(QIODevice::ReadOnly)) << qPrintable(strNeu);
+        EXPECT_EQ(neu.readAll(), vorschau) << "the very bytes the preview decoded";
+        ASSERT_EQ(m_dok.appended.size(), nAngehaengt + 1);
+        const CBild& bild = *m_dok.appended.back();
+        EXPECT_EQ(bild.GetText(CBild::TEXT_DATEINAME), strNeu);
+        EXPECT_EQ(bild.GetExtention(), QFileInfo(strNeu).suffix());
+        EXPECT_EQ(bild.GetText(CBild::TEXT_HERKUNFT), u"Herkunft"_s);
+        EXPECT_TRUE(bild.HasThumbnail());
+        if (f.nTyp == CDlgBBKompress::TYP_JPEG) {
+            EXPECT_TRUE(werkzeug(u"identify"_s, { u"-format"_s, u"%m %Q"_s }, vorschau, u"bin"_s)
+                            .startsWith(u"JPEG 30"_s));
+        }
+    }
+    // The file under the taken name is untouched, no other was made, and the settings stand.
+    QFile belegt(strBelegt);
+    ASSERT_TRUE(belegt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(belegt.readAll(), QByteArray("alt"));
+    EXPECT_FALSE(QFileInfo::exists(m_tmp.filePath(u"links/belegt.png"_s)));
+    EXPECT_EQ(m_pIni->GetString(u"Write"_s, u"BitmapQuality"_s, QString()), u"77"_s);
+}
+
 TEST_F(DlgBBKompressTest, Screenshot)
 {
     auto dlg = kompress(neuesBild(u"a.png"_s, bunt(200, 150)));

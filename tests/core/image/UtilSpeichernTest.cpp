@@ -7,6 +7,7 @@
 #include "core/image/KonvertPlugin.h"
 #include "core/ini/IniFile.h"
 #include "core/record/Bild.h"
+#include "core/record/BildAmOrt.h"
 #include "core/record/BildServices.h"
 #include "platform/exif/PropertyItems.h"
 #include "platform/ini/PrivateProfile.h"
@@ -459,6 +460,36 @@ TEST_F(UtilSpeichern, StreamParametersOutsideTheirTypeAreRefusedOrIgnored)
     jpegBuffer.open(QIODevice::WriteOnly);
     EXPECT_TRUE(CUtil::SaveImageToStreamQuality(u"jpg", jpegBuffer, bitmap, "bild", 40));
     EXPECT_TRUE(jpeg.startsWith("\xFF\xD8"));
+}
+
+// The encoded picture lands in a memory stream where the stream stands: an empty buffer holds
+// just the file, one with bytes before it keeps them, and a later write goes after the file.
+TEST_F(UtilSpeichern, StreamHoldsTheFileWhereItStood)
+{
+    const GdiBitmap bitmap = bitmapOf(quadrants());
+    QByteArray file;
+    ASSERT_EQ(CBildEncoder::Encode(bitmap.image, CBildEncoder::TYP_TIFF, {}, file), Status::Ok);
+    struct Fall
+    {
+        const char* name;
+        QByteArray before;
+        QIODevice::OpenMode mode;
+    };
+    const Fall faelle[] = {
+        { "empty", {}, QIODevice::WriteOnly },
+        { "empty, read and write", {}, QIODevice::ReadWrite },
+        { "after a header", "KOPF", QIODevice::WriteOnly | QIODevice::Append },
+    };
+    for (const Fall& f : faelle) {
+        QByteArray bytes = f.before;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(f.mode)) << f.name;
+        Status status = Status::GenericError;
+        ASSERT_TRUE(CUtil::SaveImageToStream(u"tif", buffer, bitmap, "bild", &status, nullptr)) << f.name;
+        EXPECT_EQ(buffer.pos(), f.before.size() + file.size()) << f.name;
+        ASSERT_EQ(buffer.write("ENDE", 4), 4) << f.name;
+        EXPECT_TRUE(bytes == f.before + file + "ENDE") << f.name;
+    }
 }
 
 TEST_F(UtilSpeichern, PropertyItemsGoIntoJpegAndTiffFiles)
@@ -1832,6 +1863,55 @@ TEST_F(BildSpeichernAddBitmap, AnEncodedFileBecomesTheStoreFileOrSaysWhyNot)
             EXPECT_TRUE(dok.appended.empty());
             EXPECT_TRUE(QFile::exists(datei)) << "the caller removes its file";
             EXPECT_EQ(dok.deleted, f.nKey != 0 ? QList<qint64> { 1234 } : QList<qint64> {});
+        }
+    }
+}
+
+// A file already at its place for good (a linking database, the user named it): the record names
+// it and the file stays where it is. The form fits only its kind of database: a file to stay put
+// into a database that keeps copies, or one to move into a linking database, is refused with
+// nothing added.
+TEST_F(BildSpeichernAddBitmap, AFileAtItsPlaceJoinsOnlyALinkingDatabase)
+{
+    struct Fall
+    {
+        const char* name;
+        bool bKopien;
+        bool bAmOrt;
+        bool bOk;
+    };
+    const Fall faelle[] = {
+        { "linking, at its place", false, true, true },
+        { "keeping copies, at its place", true, true, false },
+        { "linking, to be moved", false, false, false },
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        FakeDokument dok;
+        dok.root = m_tree.mkdir(QStringLiteral("amort-%1%2").arg(int(f.bKopien)).arg(int(f.bAmOrt)));
+        dok.folders = { { QString(), dok.root } };
+        dok.keepsCopies = f.bKopien;
+        dok.nextKey = 77;
+        changeServices([&dok](CoreServices& s) { s.document.pictureDocument = &dok; });
+        const QString datei
+            = m_tree.mkdir(QStringLiteral("woanders-%1%2").arg(int(f.bKopien)).arg(int(f.bAmOrt)))
+            + "/bild.png";
+        ASSERT_TRUE(quadrants().save(datei));
+        CBild::NeueBildDatei neu { datei, QStringLiteral("png"), QSize(64, 48), quadrants().scaled(20, 15) };
+        QString grund;
+        const bool bOk
+            = f.bAmOrt ? AddBildAmOrt(neu, nullptr, &grund) : CBild::AddBitmapAsNewBild(neu, nullptr, &grund);
+        EXPECT_EQ(bOk, f.bOk) << qPrintable(grund);
+        EXPECT_TRUE(QFile::exists(datei));
+        EXPECT_TRUE(filesBelow(dok.root).isEmpty());
+        if (f.bOk) {
+            ASSERT_EQ(dok.appended.size(), 1u);
+            EXPECT_EQ(dok.appended[0]->GetText(CBild::TEXT_DATEINAME), datei);
+            EXPECT_EQ(dok.appended[0]->GetExtention(), QStringLiteral("png"));
+            EXPECT_EQ(dok.appended[0]->GetBildSize(), QSize(64, 48));
+        } else {
+            EXPECT_EQ(dok.addCalls, 0);
+            EXPECT_TRUE(dok.appended.empty());
         }
     }
 }
