@@ -142,10 +142,10 @@ TEST_F(InfoTest, TheInformationShowsTheBlockAndWarnsOnceWhenTheDriveIsNearlyFull
         QTest::qWait(250);
         EXPECT_TRUE(meldungen.shown.isEmpty());
         dlg.show();
-        // The first tick may come late on a slow run (sanitizers); the ticks after it never show
-        // the box again.
+        // The first tick may come late on a slow run (sanitizers on a busy machine: over 5 s seen
+        // under ThreadSanitizer); the ticks after it never show the box again.
         if (f.bWarnung) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !meldungen.shown.isEmpty(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !meldungen.shown.isEmpty(); }, 30000));
         }
         QTest::qWait(350);
         const QStringList felder
