@@ -1,6 +1,7 @@
 #include "admin/BitmapSpeichern.h"
 
 #include "admin/AdminIds.h"
+#include "core/db/ImportReste.h"
 #include "core/db/Kuvo.h"
 #include "core/diag/Debug.h"
 #include "core/diag/Rueckmeldung.h"
@@ -19,14 +20,28 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryFile>
 #include <QtGui/QImage>
+#include <cerrno>
+#include <cstdio>
 #include <memory>
+
+VorbereiteteDatei::~VorbereiteteDatei()
+{
+    if (!strPfad.isEmpty())
+        QFile::remove(strPfad);
+}
 
 CBitmapSpeichern::CBitmapSpeichern(CKuvo& kuvo, CBildArray& liste, BitmapUmgebung umgebung)
     : m_kuvo(kuvo)
     , m_liste(liste)
     , m_umgebung(std::move(umgebung))
 {
+}
+
+CBitmapSpeichern::~CBitmapSpeichern()
+{
+    StapelFestschreiben();
 }
 
 VorbereitungsWerte VorbereitungsWerte::Lesen(int nQuality)
@@ -57,6 +72,21 @@ VorbereitetesBild CBitmapSpeichern::Vorbereiten(const QImage& bild, const Vorber
     parameter.quality = werte.nQuality;
     if (CBildEncoder::Encode(bild, CBildEncoder::TYP_JPEG, parameter, v.daten) != CBildEncoder::Status::Ok)
         v.daten.clear();
+    if (!v.daten.isEmpty() && !werte.strVerzeichnis.isEmpty()) {
+        // Written beside the store under a name the next writable open clears when this
+        // process is gone; storing only renames it.
+        QTemporaryFile datei(ImportReste::paarVorlage(werte.strVerzeichnis, v.strExt));
+        datei.setAutoRemove(false);
+        if (datei.open()) {
+            auto pDatei = std::make_shared<VorbereiteteDatei>(datei.fileName());
+            const bool bOk = AtomicFile::writeAll(datei, v.daten);
+            datei.close();
+            if (bOk && datei.error() == QFileDevice::NoError) {
+                v.datei = std::move(pDatei);
+                v.strVerzeichnis = werte.strVerzeichnis;
+            }
+        }
+    }
     return v;
 }
 
@@ -144,7 +174,17 @@ CBild* CBitmapSpeichern::Speichern(const QImage& bild, const QString& strHerkunf
     }
     CBild* p = pBild.release();
     m_liste.Add(p);
+    Zeigen(p, true);
+    return p;
+}
+
+void CBitmapSpeichern::Zeigen(CBild* p, bool bLetztes)
+{
+    CRueckmeldung& rueck = Rueckmeldung();
     if (m_umgebung.einzelbild && m_umgebung.einzelbild()) {
+        // The single view loads the picture it shows: of a batch only its last.
+        if (!bLetztes)
+            return;
         // Shown in the main window, not in the full-screen window.
         const bool bVoll = m_umgebung.istVollbild && m_umgebung.istVollbild();
         if (bVoll && m_umgebung.setzeVollbild)
@@ -162,7 +202,124 @@ CBild* CBitmapSpeichern::Speichern(const QImage& bild, const QString& strHerkunf
     rueck.ShowFoundCount(m_liste.GetSize());
     if (m_umgebung.panesAktualisieren)
         m_umgebung.panesAktualisieren();
-    return p;
+}
+
+bool CBitmapSpeichern::KannStapeln(const VorbereitetesBild& vorbereitet) const
+{
+    // Inside another writer's transaction its commit would decide on the batch's records.
+    return m_kuvo.IsOpen() && m_kuvo.IsDuplikate() && !m_kuvo.IsReadOnly()
+        && (m_bTransaktion || !m_kuvo.IsInTransaction()) && !vorbereitet.thumbnail.isNull()
+        && !vorbereitet.bild.isNull() && !vorbereitet.strExt.isEmpty()
+        && (!vorbereitet.datei || vorbereitet.strVerzeichnis == m_kuvo.GetVerzeichnis());
+}
+
+bool CBitmapSpeichern::StapelAufnehmen(const VorbereitetesBild& vorbereitet, const QString& strHerkunft)
+{
+    DEBUG_MELDUNG("CBitmapSpeichern::StapelAufnehmen");
+    CRueckmeldung& rueck = Rueckmeldung();
+    if (!KannStapeln(vorbereitet))
+        return false;
+    if (!m_bTransaktion) {
+        rueck.FehlerListeLeeren();
+        if (!m_kuvo.BeginTransaction()) {
+            rueck.AddFehlerZeile(StringTable::load(Res::IDS_IMPORT_GRUND_EINTRAG));
+            return false;
+        }
+        m_bTransaktion = true;
+    }
+    auto pBild = std::make_unique<CBild>();
+    pBild->AdoptThumbnail(vorbereitet.thumbnail);
+    if (!pBild->SetBitmap(vorbereitet.bild))
+        return false;
+    pBild->SetText(strHerkunft, CBild::TEXT_HERKUNFT);
+    pBild->SetExtention(vorbereitet.strExt.left(CBild::EXTENTION_MAX));
+    if (m_kuvo.AddBild(*pBild) == 0) {
+        rueck.AddFehlerZeile(StringTable::load(Res::IDS_IMPORT_GRUND_EINTRAG));
+        return false;
+    }
+    auto zurueck = [&](const QString& strZeile) {
+        // Still inside the transaction: the record goes as if it had never been added.
+        rueck.AddFehlerZeile(strZeile);
+        m_kuvo.DeleteBild(pBild->m_nKey, QString());
+        return false;
+    };
+    const QString strZiel = m_kuvo.MakeBildPath(pBild->m_nKey, pBild->GetExtention());
+    if (strZiel.isEmpty())
+        return zurueck(StringTable::load(Res::IDS_IMPORT_GRUND_SPEICHERN));
+    // A file already under the new key's name is not ours to replace.
+    if (QFileInfo(strZiel).exists() || QFileInfo(strZiel).isSymLink())
+        return zurueck(StringTable::format(Res::IDS_IMPORT_GRUND_ZIEL_VORHANDEN, { strZiel }));
+    // The file waits beside the store until the record is committed: the one written on the
+    // worker is renamed, else the picture is written here.
+    const QString strWartend
+        = ImportReste::wartendName(m_kuvo.GetVerzeichnis(), pBild->m_nKey, pBild->GetExtention());
+    bool bDatei = false;
+    if (vorbereitet.datei && !vorbereitet.datei->strPfad.isEmpty()
+        && pBild->GetExtention() == vorbereitet.strExt) {
+        bDatei = std::rename(QFile::encodeName(vorbereitet.datei->strPfad).constData(),
+                     QFile::encodeName(strWartend).constData())
+            == 0;
+        if (bDatei)
+            vorbereitet.datei->strPfad.clear();
+    }
+    if (!bDatei && !QFileInfo(strWartend).isDir()) {
+        QFile::remove(strWartend);
+        bDatei = !vorbereitet.daten.isEmpty() && pBild->GetExtention() == vorbereitet.strExt
+            ? AtomicFile::replace(strWartend, vorbereitet.daten) == QFileDevice::NoError
+            : pBild->SaveBitmap(strWartend, false, vorbereitet.nQuality);
+    }
+    pBild->FreeBitmap();
+    if (!bDatei) {
+        if (!QFileInfo(strWartend).isDir())
+            QFile::remove(strWartend);
+        return zurueck(StringTable::load(Res::IDS_IMPORT_GRUND_SPEICHERN));
+    }
+    m_stapel.push_back({ std::move(pBild), strWartend, strZiel });
+    return true;
+}
+
+int CBitmapSpeichern::StapelFestschreiben()
+{
+    if (!m_bTransaktion)
+        return 0;
+    DEBUG_MELDUNG("CBitmapSpeichern::StapelFestschreiben");
+    CRueckmeldung& rueck = Rueckmeldung();
+    m_bTransaktion = false;
+    std::vector<Wartend> stapel = std::move(m_stapel);
+    m_stapel.clear();
+    if (!m_kuvo.CommitTransaction()) {
+        // Rolled back: its records are gone, so their files go too.
+        for (const Wartend& w : stapel)
+            QFile::remove(w.strWartend);
+        if (!stapel.empty())
+            rueck.AddFehlerZeile(StringTable::load(Res::IDS_IMPORT_GRUND_COMMIT));
+        rueck.ZeigeFehlerListe();
+        return 0;
+    }
+    // The records are committed: now their files take their store names. One that cannot
+    // (its name taken meanwhile) takes its record out again.
+    std::vector<CBild*> gespeichert;
+    for (Wartend& w : stapel) {
+        const int nFehler = ImportReste::einsetzen(w.strWartend, w.strZiel);
+        if (nFehler != 0) {
+            QFile::remove(w.strWartend);
+            m_kuvo.DeleteBild(w.pBild->m_nKey, QString());
+            rueck.AddFehlerZeile(nFehler == EEXIST
+                    ? StringTable::format(Res::IDS_IMPORT_GRUND_ZIEL_VORHANDEN, { w.strZiel })
+                    : StringTable::load(Res::IDS_IMPORT_GRUND_SPEICHERN));
+            continue;
+        }
+        CBild* p = w.pBild.release();
+        p->LimitThumbnails();
+        gespeichert.push_back(p);
+    }
+    // Each joins the list and is shown in turn, as single pictures are.
+    for (size_t i = 0; i < gespeichert.size(); ++i) {
+        m_liste.Add(gespeichert[i]);
+        Zeigen(gespeichert[i], i + 1 == gespeichert.size());
+    }
+    rueck.ZeigeFehlerListe();
+    return int(gespeichert.size());
 }
 
 bool CBitmapSpeichern::SaveHBITMAPtoFile(const QImage& bild, const QString& strPfad, int nQuality)

@@ -8,15 +8,27 @@
 // record without its picture.
 //
 // GUI thread only, but for Vorbereiten: a producer that runs a worker anyway (the scanner's
-// page reader) makes the thumbnail and encodes the store file there, so the GUI thread only
-// writes the record and the bytes. It borrows the database access object and the shown list;
-// what it needs of the main window, the picture view and the zoom bar comes through
-// BitmapUmgebung.
+// page reader) makes the thumbnail, encodes the store file and writes it beside the store
+// there, so the GUI thread only adds the record and renames the file. It borrows the database
+// access object and the shown list; what it needs of the main window, the picture view and the
+// zoom bar comes through BitmapUmgebung.
+//
+// A producer that delivers many pictures in a row (a feeder) stores them as a batch
+// (StapelAufnehmen, StapelFestschreiben): the records of the batch go into one transaction and
+// their files wait beside the store under names that carry their keys (core/db/ImportReste.h),
+// as the import's do. Only once the transaction is committed do the files take their store
+// names and the pictures join the shown list, so a picture that was shown is never lost, a run
+// that is killed leaves no record without its file (and its leftovers are cleared at the next
+// writable open), and a failed commit takes the batch's files with it. The batch is committed
+// before anything else may touch the database: the producer commits before it returns to the
+// event loop, and the destructor commits what is still open.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtGui/QImage>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class CBild;
 class CBildArray;
@@ -40,6 +52,20 @@ struct BitmapUmgebung
     std::function<void()> panesAktualisieren;
 };
 
+/// A file written beside the store on a worker; removed when dropped unless it was taken
+/// (its path cleared).
+struct VorbereiteteDatei
+{
+    explicit VorbereiteteDatei(QString strDatei)
+        : strPfad(std::move(strDatei))
+    {
+    }
+    ~VorbereiteteDatei();
+    VorbereiteteDatei(const VorbereiteteDatei&) = delete;
+    VorbereiteteDatei& operator=(const VorbereiteteDatei&) = delete;
+    QString strPfad;
+};
+
 /// A picture made ready for storing on a worker (CBitmapSpeichern::Vorbereiten).
 struct VorbereitetesBild
 {
@@ -52,6 +78,10 @@ struct VorbereitetesBild
     QString strExt;
     int nQuality = -1;
     QByteArray daten;
+    /// `daten` written to a temporary file in the database folder `strVerzeichnis` (null when
+    /// no folder was given or the write failed: storing writes the bytes itself then).
+    std::shared_ptr<VorbereiteteDatei> datei;
+    QString strVerzeichnis;
 };
 
 /// What the GUI thread reads for Vorbereiten before it hands the job to a worker.
@@ -63,6 +93,9 @@ struct VorbereitungsWerte
     int nWarnSize = 0;
     /// The [Write] Intern switch of the thumbnails.
     bool bIntern = false;
+    /// The folder (with its separator) of the database the picture goes to: the worker writes
+    /// the encoded file there. Empty: the bytes stay in memory.
+    QString strVerzeichnis;
 
     /// The values as the settings say now; `nQuality` -2 means [Write] BitmapQuality. GUI thread.
     static VorbereitungsWerte Lesen(int nQuality);
@@ -72,6 +105,10 @@ class CBitmapSpeichern
 {
 public:
     CBitmapSpeichern(CKuvo& kuvo, CBildArray& liste, BitmapUmgebung umgebung = {});
+    /// Commits a batch still open.
+    ~CBitmapSpeichern();
+    CBitmapSpeichern(const CBitmapSpeichern&) = delete;
+    CBitmapSpeichern& operator=(const CBitmapSpeichern&) = delete;
 
     /// Makes `bild` ready for FromHBITMAP into a database that keeps copies: its thumbnail
     /// and its JPEG store file. Reads no settings and touches no record: any thread.
@@ -86,6 +123,22 @@ public:
     /// the store file taken as they were made (made again here where they are missing).
     CBild* FromHBITMAP(const VorbereitetesBild& vorbereitet, const QString& strHerkunft);
 
+    /// Whether StapelAufnehmen can take `vorbereitet` now: the open database keeps copies, is
+    /// writable and is the one the file was written for, and the thumbnail was made on the
+    /// worker (otherwise the size question may have to be asked, which waits for the user).
+    bool KannStapeln(const VorbereitetesBild& vorbereitet) const;
+    /// Adds `vorbereitet` with Herkunft `strHerkunft` to the open batch (opening it): its
+    /// record goes into the batch's transaction, its file waits beside the store. False when
+    /// it could not be taken (the reason listed in the error list, shown by
+    /// StapelFestschreiben); nothing of it remains then.
+    bool StapelAufnehmen(const VorbereitetesBild& vorbereitet, const QString& strHerkunft);
+    /// Commits the open batch: the files take their store names and the pictures join the
+    /// shown list and are shown, in order. A failed commit removes the batch's files. Shows
+    /// the error list when it holds lines. The pictures stored; 0 without an open batch.
+    int StapelFestschreiben();
+    /// Pictures taken into the open batch and not yet committed.
+    int StapelGroesse() const { return int(m_stapel.size()); }
+
     /// Writes `bild` to `strPfad` (type by the extension, `nQuality` for JPEG) without
     /// storing a picture. Empties the error list first; false when the write failed.
     static bool SaveHBITMAPtoFile(const QImage& bild, const QString& strPfad, int nQuality);
@@ -99,10 +152,23 @@ public:
     static QString SpeichernUnterDialog(CBild& bild);
 
 private:
+    struct Wartend
+    {
+        std::unique_ptr<CBild> pBild;
+        QString strWartend;
+        QString strZiel;
+    };
+
+    /// Shows `p`, just added to the shown list, as every stored picture is shown; `bLetztes`
+    /// false for the pictures of a batch before its last (the single view shows only that).
+    void Zeigen(CBild* p, bool bLetztes);
     CBild* Speichern(const QImage& bild, const QString& strHerkunft, int nQuality, const QString& strExt,
         const VorbereitetesBild* pVorbereitet);
 
     CKuvo& m_kuvo;
     CBildArray& m_liste;
     BitmapUmgebung m_umgebung;
+    /// The open batch: its transaction is open while this holds pictures or `m_bTransaktion`.
+    std::vector<Wartend> m_stapel;
+    bool m_bTransaktion = false;
 };

@@ -449,6 +449,11 @@ bool CKuvo::RollbackTransaction()
     return m_engine && m_engine->rollbackTransaction();
 }
 
+bool CKuvo::IsInTransaction() const
+{
+    return m_engine && m_engine->transactionDepth() > 0;
+}
+
 int CKuvo::GetAnzahl()
 {
     CSignal sig("CKuvo::GetAnzahl", __FILE__, __LINE__);

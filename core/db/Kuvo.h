@@ -220,6 +220,8 @@ public:
     bool CommitTransaction();
     /// Drops the open transaction with all its levels; false when none was open.
     bool RollbackTransaction();
+    /// Whether a transaction is open (SQLite; Jet has none).
+    bool IsInTransaction() const;
 
     /// Rows of table Text of the open database; 0 when not open or on error.
     int GetAnzahl();
