@@ -206,100 +206,102 @@ void CBitmapSpeichern::Zeigen(CBild* p, bool bLetztes)
 
 bool CBitmapSpeichern::KannStapeln(const VorbereitetesBild& vorbereitet) const
 {
-    // Inside another writer's transaction its commit would decide on the batch's records.
-    return m_kuvo.IsOpen() && m_kuvo.IsDuplikate() && !m_kuvo.IsReadOnly()
-        && (m_bTransaktion || !m_kuvo.IsInTransaction()) && !vorbereitet.thumbnail.isNull()
-        && !vorbereitet.bild.isNull() && !vorbereitet.strExt.isEmpty()
-        && (!vorbereitet.datei || vorbereitet.strVerzeichnis == m_kuvo.GetVerzeichnis());
+    return m_kuvo.IsOpen() && m_kuvo.IsDuplikate() && !m_kuvo.IsReadOnly() && !vorbereitet.thumbnail.isNull()
+        && !vorbereitet.bild.isNull() && !vorbereitet.strExt.isEmpty() && vorbereitet.datei
+        && !vorbereitet.datei->strPfad.isEmpty() && vorbereitet.strVerzeichnis == m_kuvo.GetVerzeichnis()
+        && (m_stapel.empty() || m_nOeffnung == m_kuvo.GetOeffnung());
 }
 
 bool CBitmapSpeichern::StapelAufnehmen(const VorbereitetesBild& vorbereitet, const QString& strHerkunft)
 {
-    DEBUG_MELDUNG("CBitmapSpeichern::StapelAufnehmen");
-    CRueckmeldung& rueck = Rueckmeldung();
     if (!KannStapeln(vorbereitet))
         return false;
-    if (!m_bTransaktion) {
-        rueck.FehlerListeLeeren();
-        if (!m_kuvo.BeginTransaction()) {
-            rueck.AddFehlerZeile(StringTable::load(Res::IDS_IMPORT_GRUND_EINTRAG));
-            return false;
-        }
-        m_bTransaktion = true;
-    }
+    // The record is filled now, so the batch keeps the thumbnail and not the bitmap.
     auto pBild = std::make_unique<CBild>();
     pBild->AdoptThumbnail(vorbereitet.thumbnail);
     if (!pBild->SetBitmap(vorbereitet.bild))
         return false;
     pBild->SetText(strHerkunft, CBild::TEXT_HERKUNFT);
     pBild->SetExtention(vorbereitet.strExt.left(CBild::EXTENTION_MAX));
-    if (m_kuvo.AddBild(*pBild) == 0) {
-        rueck.AddFehlerZeile(StringTable::load(Res::IDS_IMPORT_GRUND_EINTRAG));
-        return false;
-    }
-    auto zurueck = [&](const QString& strZeile) {
-        // Still inside the transaction: the record goes as if it had never been added.
-        rueck.AddFehlerZeile(strZeile);
-        m_kuvo.DeleteBild(pBild->m_nKey, QString());
-        return false;
-    };
-    const QString strZiel = m_kuvo.MakeBildPath(pBild->m_nKey, pBild->GetExtention());
-    if (strZiel.isEmpty())
-        return zurueck(StringTable::load(Res::IDS_IMPORT_GRUND_SPEICHERN));
-    // A file already under the new key's name is not ours to replace.
-    if (QFileInfo(strZiel).exists() || QFileInfo(strZiel).isSymLink())
-        return zurueck(StringTable::format(Res::IDS_IMPORT_GRUND_ZIEL_VORHANDEN, { strZiel }));
-    // The file waits beside the store until the record is committed: the one written on the
-    // worker is renamed, else the picture is written here.
-    const QString strWartend
-        = ImportReste::wartendName(m_kuvo.GetVerzeichnis(), pBild->m_nKey, pBild->GetExtention());
-    bool bDatei = false;
-    if (vorbereitet.datei && !vorbereitet.datei->strPfad.isEmpty()
-        && pBild->GetExtention() == vorbereitet.strExt) {
-        bDatei = std::rename(QFile::encodeName(vorbereitet.datei->strPfad).constData(),
-                     QFile::encodeName(strWartend).constData())
-            == 0;
-        if (bDatei)
-            vorbereitet.datei->strPfad.clear();
-    }
-    if (!bDatei && !QFileInfo(strWartend).isDir()) {
-        QFile::remove(strWartend);
-        bDatei = !vorbereitet.daten.isEmpty() && pBild->GetExtention() == vorbereitet.strExt
-            ? AtomicFile::replace(strWartend, vorbereitet.daten) == QFileDevice::NoError
-            : pBild->SaveBitmap(strWartend, false, vorbereitet.nQuality);
-    }
     pBild->FreeBitmap();
-    if (!bDatei) {
-        if (!QFileInfo(strWartend).isDir())
-            QFile::remove(strWartend);
-        return zurueck(StringTable::load(Res::IDS_IMPORT_GRUND_SPEICHERN));
-    }
-    m_stapel.push_back({ std::move(pBild), strWartend, strZiel });
+    if (m_stapel.empty())
+        m_nOeffnung = m_kuvo.GetOeffnung();
+    m_stapel.push_back({ std::move(pBild), vorbereitet.datei });
     return true;
 }
 
 int CBitmapSpeichern::StapelFestschreiben()
 {
-    if (!m_bTransaktion)
+    if (m_stapel.empty())
         return 0;
+    // Inside another writer's transaction its commit would decide on ours: the batch waits.
+    if (m_kuvo.IsInTransaction() && m_kuvo.GetOeffnung() == m_nOeffnung)
+        return -1;
     DEBUG_MELDUNG("CBitmapSpeichern::StapelFestschreiben");
     CRueckmeldung& rueck = Rueckmeldung();
-    m_bTransaktion = false;
-    std::vector<Wartend> stapel = std::move(m_stapel);
+    rueck.FehlerListeLeeren();
+    std::vector<Gehalten> stapel = std::move(m_stapel);
     m_stapel.clear();
+    // The files were written for the database open when the batch began.
+    if (m_kuvo.GetOeffnung() != m_nOeffnung || !m_kuvo.IsOpen() || m_kuvo.IsReadOnly()
+        || !m_kuvo.BeginTransaction()) {
+        rueck.AddFehlerZeile(StringTable::load(Res::IDS_IMPORT_GRUND_COMMIT));
+        rueck.ZeigeFehlerListe();
+        return 0;
+    }
+    struct Wartend
+    {
+        std::unique_ptr<CBild> pBild;
+        QString strWartend;
+        QString strZiel;
+    };
+    std::vector<Wartend> wartend;
+    for (Gehalten& g : stapel) {
+        CBild& bild = *g.pBild;
+        if (m_kuvo.AddBild(bild) == 0) {
+            rueck.AddFehlerZeile(StringTable::load(Res::IDS_IMPORT_GRUND_EINTRAG));
+            continue;
+        }
+        auto zurueck = [&](const QString& strZeile) {
+            // Still inside the transaction: the record goes as if it had never been added.
+            rueck.AddFehlerZeile(strZeile);
+            m_kuvo.DeleteBild(bild.m_nKey, QString());
+        };
+        const QString strZiel = m_kuvo.MakeBildPath(bild.m_nKey, bild.GetExtention());
+        if (strZiel.isEmpty()) {
+            zurueck(StringTable::load(Res::IDS_IMPORT_GRUND_SPEICHERN));
+            continue;
+        }
+        // A file already under the new key's name is not ours to replace.
+        if (QFileInfo(strZiel).exists() || QFileInfo(strZiel).isSymLink()) {
+            zurueck(StringTable::format(Res::IDS_IMPORT_GRUND_ZIEL_VORHANDEN, { strZiel }));
+            continue;
+        }
+        // The file waits beside the store, under its key's name, until the commit.
+        const QString strWartend
+            = ImportReste::wartendName(m_kuvo.GetVerzeichnis(), bild.m_nKey, bild.GetExtention());
+        if (std::rename(
+                QFile::encodeName(g.datei->strPfad).constData(), QFile::encodeName(strWartend).constData())
+            != 0) {
+            zurueck(StringTable::load(Res::IDS_IMPORT_GRUND_SPEICHERN));
+            continue;
+        }
+        g.datei->strPfad.clear();
+        wartend.push_back({ std::move(g.pBild), strWartend, strZiel });
+    }
+    stapel.clear();
     if (!m_kuvo.CommitTransaction()) {
         // Rolled back: its records are gone, so their files go too.
-        for (const Wartend& w : stapel)
+        for (const Wartend& w : wartend)
             QFile::remove(w.strWartend);
-        if (!stapel.empty())
-            rueck.AddFehlerZeile(StringTable::load(Res::IDS_IMPORT_GRUND_COMMIT));
+        rueck.AddFehlerZeile(StringTable::load(Res::IDS_IMPORT_GRUND_COMMIT));
         rueck.ZeigeFehlerListe();
         return 0;
     }
     // The records are committed: now their files take their store names. One that cannot
     // (its name taken meanwhile) takes its record out again.
     std::vector<CBild*> gespeichert;
-    for (Wartend& w : stapel) {
+    for (Wartend& w : wartend) {
         const int nFehler = ImportReste::einsetzen(w.strWartend, w.strZiel);
         if (nFehler != 0) {
             QFile::remove(w.strWartend);

@@ -14,14 +14,15 @@
 // zoom bar comes through BitmapUmgebung.
 //
 // A producer that delivers many pictures in a row (a feeder) stores them as a batch
-// (StapelAufnehmen, StapelFestschreiben): the records of the batch go into one transaction and
-// their files wait beside the store under names that carry their keys (core/db/ImportReste.h),
-// as the import's do. Only once the transaction is committed do the files take their store
-// names and the pictures join the shown list, so a picture that was shown is never lost, a run
-// that is killed leaves no record without its file (and its leftovers are cleared at the next
-// writable open), and a failed commit takes the batch's files with it. The batch is committed
-// before anything else may touch the database: the producer commits before it returns to the
-// event loop, and the destructor commits what is still open.
+// (StapelAufnehmen, StapelFestschreiben). Taking a picture into the batch touches no record: the
+// batch holds the picture (its thumbnail, its file written beside the store on the worker). Its
+// commit then runs in one go, with nothing else between: one transaction adds every record
+// while each file moves to a waiting name that carries its key (core/db/ImportReste.h), as the
+// import's do; only once the transaction is committed do the files take their store names and
+// the pictures join the shown list. So a picture that was shown is never lost, a run that is
+// killed leaves no record without its file (its leftovers are cleared at the next writable
+// open), a failed commit takes the batch's files with it, and no transaction stays open while
+// the user may do something else. The destructor commits what is still held.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -123,20 +124,21 @@ public:
     /// the store file taken as they were made (made again here where they are missing).
     CBild* FromHBITMAP(const VorbereitetesBild& vorbereitet, const QString& strHerkunft);
 
-    /// Whether StapelAufnehmen can take `vorbereitet` now: the open database keeps copies, is
-    /// writable and is the one the file was written for, and the thumbnail was made on the
-    /// worker (otherwise the size question may have to be asked, which waits for the user).
+    /// Whether StapelAufnehmen can take `vorbereitet` now: the open database keeps copies and
+    /// is writable, the worker wrote the file into its folder and made the thumbnail (without
+    /// it the size question may have to be asked, which waits for the user).
     bool KannStapeln(const VorbereitetesBild& vorbereitet) const;
-    /// Adds `vorbereitet` with Herkunft `strHerkunft` to the open batch (opening it): its
-    /// record goes into the batch's transaction, its file waits beside the store. False when
-    /// it could not be taken (the reason listed in the error list, shown by
-    /// StapelFestschreiben); nothing of it remains then.
+    /// Takes `vorbereitet` with Herkunft `strHerkunft` into the batch; nothing is written yet.
+    /// False when it cannot be taken (KannStapeln).
     bool StapelAufnehmen(const VorbereitetesBild& vorbereitet, const QString& strHerkunft);
-    /// Commits the open batch: the files take their store names and the pictures join the
-    /// shown list and are shown, in order. A failed commit removes the batch's files. Shows
-    /// the error list when it holds lines. The pictures stored; 0 without an open batch.
+    /// Stores the batch in one transaction: the files take their store names once it is
+    /// committed, and the pictures join the shown list and are shown, in order. A picture whose
+    /// file cannot be placed is left out and listed; a failed commit removes the batch's files
+    /// and lists why; so does a database closed or changed since the batch began. While another
+    /// writer's transaction is open the batch waits (its commit would decide on ours): -1, and
+    /// the batch is still held. Shows the error list when it holds lines. The pictures stored.
     int StapelFestschreiben();
-    /// Pictures taken into the open batch and not yet committed.
+    /// Pictures held in the batch.
     int StapelGroesse() const { return int(m_stapel.size()); }
 
     /// Writes `bild` to `strPfad` (type by the extension, `nQuality` for JPEG) without
@@ -152,11 +154,10 @@ public:
     static QString SpeichernUnterDialog(CBild& bild);
 
 private:
-    struct Wartend
+    struct Gehalten
     {
         std::unique_ptr<CBild> pBild;
-        QString strWartend;
-        QString strZiel;
+        std::shared_ptr<VorbereiteteDatei> datei;
     };
 
     /// Shows `p`, just added to the shown list, as every stored picture is shown; `bLetztes`
@@ -168,7 +169,7 @@ private:
     CKuvo& m_kuvo;
     CBildArray& m_liste;
     BitmapUmgebung m_umgebung;
-    /// The open batch: its transaction is open while this holds pictures or `m_bTransaktion`.
-    std::vector<Wartend> m_stapel;
-    bool m_bTransaktion = false;
+    /// The batch, begun while the database's open count (CKuvo::GetOeffnung) was `m_nOeffnung`.
+    std::vector<Gehalten> m_stapel;
+    quint64 m_nOeffnung = 0;
 };

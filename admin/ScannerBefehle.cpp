@@ -267,26 +267,29 @@ void CScannerBefehle::OnImageReceived(const QImage& bild)
 void CScannerBefehle::SeitenAbschliessen(bool bBatchEnde)
 {
     const int nSeiten = m_stapel.StapelGroesse();
-    if (!bBatchEnde && nSeiten > 0 && nSeiten < kStapelSeiten) {
+    qint64 nWarten = -1;
+    if (nSeiten > 0 && !bBatchEnde && nSeiten < kStapelSeiten) {
         // More pages follow soon: they share the commit, which waits at most kStapelMs.
         if (!m_stapelAlter.isValid())
             m_stapelAlter.start();
-        const qint64 nRest = kStapelMs - m_stapelAlter.elapsed();
-        if (nRest > 0) {
-            if (!m_pStapelUhr) {
-                m_pStapelUhr = std::make_unique<QTimer>();
-                m_pStapelUhr->setSingleShot(true);
-                QObject::connect(m_pStapelUhr.get(), &QTimer::timeout, m_pStapelUhr.get(),
-                    [this] { SeitenAbschliessen(true); });
-            }
-            m_pStapelUhr->start(int(nRest));
-            return;
+        nWarten = kStapelMs - m_stapelAlter.elapsed();
+    }
+    // Another writer's transaction is open (a long operation serves events): again shortly.
+    if (nWarten <= 0 && nSeiten > 0 && m_stapel.StapelFestschreiben() < 0)
+        nWarten = 50;
+    if (nWarten > 0) {
+        if (!m_pStapelUhr) {
+            m_pStapelUhr = std::make_unique<QTimer>();
+            m_pStapelUhr->setSingleShot(true);
+            QObject::connect(m_pStapelUhr.get(), &QTimer::timeout, m_pStapelUhr.get(),
+                [this] { SeitenAbschliessen(true); });
         }
+        m_pStapelUhr->start(int(nWarten));
+        return;
     }
     if (m_pStapelUhr)
         m_pStapelUhr->stop();
     m_stapelAlter.invalidate();
-    m_stapel.StapelFestschreiben();
 }
 
 void CScannerBefehle::OnTransferFehler(const QString& strText)

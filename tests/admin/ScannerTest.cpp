@@ -52,15 +52,12 @@ public:
         vorbereitet.append(pSeite && pSeite->vorbereitet && !pSeite->vorbereitet->daten.isEmpty()
             && pSeite->vorbereitet->datei);
         if (vorSeite)
-            vorSeite(int(vorbereitet.size()));
+            vorSeite(int(vorbereitet.size()), pSeite);
         CScannerBefehle::OnImageReceived(bild);
-        if (nachSeite)
-            nachSeite(int(vorbereitet.size()));
     }
     QList<bool> vorbereitet;
-    /// Run before and after page n (from 1) is taken.
-    std::function<void(int)> vorSeite;
-    std::function<void(int)> nachSeite;
+    /// Run before page n (from 1) is taken.
+    std::function<void(int, const Seite*)> vorSeite;
 };
 
 class ScannerTest : public ImportFixture
@@ -374,23 +371,16 @@ TEST_F(ScannerTest, CancelDuringASlowScanStopsWithinASecondAndStoresNothing)
     EXPECT_TRUE(m_fake.meldungen.isEmpty());
 }
 
-// A page whose file cannot be written beside the store (a folder stands in the way of its
-// waiting name) is left out with one line in the error list; the pages before and after it
-// are stored, and nothing of it stays behind.
+// A page whose file is gone before it can take its place in the store (written on the worker,
+// then lost) is left out with one line in the error list; the pages before and after it are
+// stored, and nothing of it stays behind.
 TEST_F(ScannerTest, APageWhoseFileCannotBeWrittenIsLeftOutAndTheOthersAreStored)
 {
     oeffnen(true);
     bGesichertPruefen = true;
-    const QString verzeichnis = m_kuvo.GetVerzeichnis();
-    // Keys run from 1 in a new database; the refused page's key goes to the next one.
-    const QString strSperre = ImportReste::wartendName(verzeichnis, 3, u"jpg"_s);
-    scanner().vorSeite = [&](int n) {
-        if (n == 3)
-            QDir().mkpath(strSperre);
-    };
-    scanner().nachSeite = [&](int n) {
-        if (n == 3)
-            QDir().rmdir(strSperre);
+    scanner().vorSeite = [](int n, const CTwain::Seite* pSeite) {
+        if (n == 3 && pSeite && pSeite->vorbereitet && pSeite->vorbereitet->datei)
+            QFile::remove(pSeite->vorbereitet->datei->strPfad);
     };
     scanner().OnScannenDatenbank();
     waehlen("source", u"Automatic Document Feeder"_s);
@@ -730,10 +720,10 @@ protected:
 
 } // namespace
 
-// The child stops inside the batch at the first page (nothing shown yet) and, with a slowed
-// feeder whose pages are committed one by one, at the fifth. After the next writable open the
-// database holds exactly the pages the child had shown, each with its whole file, and the
-// store holds nothing else.
+// The child stops at the first page taken (held in the batch, nothing shown yet) and, with a
+// slowed feeder whose pages are committed one or two at a time, at the fifth. After the next writable open
+// the database holds exactly the pages the child had shown, each with its whole file, and the store holds
+// nothing else.
 TEST_F(ScanKindTest, AKilledScanKeepsEveryPageShownAndLeavesNoRecordWithoutItsFile)
 {
 #if defined(__SANITIZE_THREAD__)

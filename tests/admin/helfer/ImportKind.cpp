@@ -6,7 +6,7 @@
 //
 // With "--scanner" in place of the folder it scans the feeder of SANE's "test:0" (grey, 8 bit,
 // 50 dpi; the configuration comes from SANE_CONFIG_DIR) into that database instead: after the
-// n-th page was taken (its record in the open batch, its file beside the store) it prints
+// n-th page was taken (held in the open batch, its file beside the store) it prints
 // "gezeigt <pictures shown so far>" and, at the stop count, "halt" and waits for its SIGKILL.
 // A read delay in microseconds may follow the stop count.
 //
@@ -54,7 +54,7 @@ private:
     int m_zuletzt = 0;
 };
 
-// Stops inside the batch: after the page's record was added and before its commit.
+// Stops inside the batch: after the page was taken and before its commit.
 class HaltScanner : public CScannerBefehle
 {
 public:
