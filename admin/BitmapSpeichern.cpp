@@ -3,6 +3,7 @@
 #include "admin/AdminIds.h"
 #include "core/db/ImportReste.h"
 #include "core/db/Kuvo.h"
+#include "core/db/KuvoTransaktion.h"
 #include "core/diag/Debug.h"
 #include "core/diag/Rueckmeldung.h"
 #include "core/image/BildEncoder.h"
@@ -209,7 +210,7 @@ bool CBitmapSpeichern::KannStapeln(const VorbereitetesBild& vorbereitet) const
     return m_kuvo.IsOpen() && m_kuvo.IsDuplikate() && !m_kuvo.IsReadOnly() && !vorbereitet.thumbnail.isNull()
         && !vorbereitet.bild.isNull() && !vorbereitet.strExt.isEmpty() && vorbereitet.datei
         && !vorbereitet.datei->strPfad.isEmpty() && vorbereitet.strVerzeichnis == m_kuvo.GetVerzeichnis()
-        && (m_stapel.empty() || m_nOeffnung == m_kuvo.GetOeffnung());
+        && (m_stapel.empty() || m_stapel.front().strVerzeichnis == vorbereitet.strVerzeichnis);
 }
 
 bool CBitmapSpeichern::StapelAufnehmen(const VorbereitetesBild& vorbereitet, const QString& strHerkunft)
@@ -224,9 +225,7 @@ bool CBitmapSpeichern::StapelAufnehmen(const VorbereitetesBild& vorbereitet, con
     pBild->SetText(strHerkunft, CBild::TEXT_HERKUNFT);
     pBild->SetExtention(vorbereitet.strExt.left(CBild::EXTENTION_MAX));
     pBild->FreeBitmap();
-    if (m_stapel.empty())
-        m_nOeffnung = m_kuvo.GetOeffnung();
-    m_stapel.push_back({ std::move(pBild), vorbereitet.datei });
+    m_stapel.push_back({ std::move(pBild), vorbereitet.datei, vorbereitet.strVerzeichnis });
     return true;
 }
 
@@ -235,16 +234,17 @@ int CBitmapSpeichern::StapelFestschreiben()
     if (m_stapel.empty())
         return 0;
     // Inside another writer's transaction its commit would decide on ours: the batch waits.
-    if (m_kuvo.IsInTransaction() && m_kuvo.GetOeffnung() == m_nOeffnung)
+    if (KuvoTransaktion::offen(m_kuvo))
         return -1;
     DEBUG_MELDUNG("CBitmapSpeichern::StapelFestschreiben");
     CRueckmeldung& rueck = Rueckmeldung();
     rueck.FehlerListeLeeren();
     std::vector<Gehalten> stapel = std::move(m_stapel);
     m_stapel.clear();
-    // The files were written for the database open when the batch began.
-    if (m_kuvo.GetOeffnung() != m_nOeffnung || !m_kuvo.IsOpen() || m_kuvo.IsReadOnly()
-        || !m_kuvo.BeginTransaction()) {
+    // The files were written into the folder of the database open when the batch began; the
+    // batch is stored only there, also when that database was closed and opened again.
+    if (!m_kuvo.IsOpen() || !m_kuvo.IsDuplikate() || m_kuvo.IsReadOnly()
+        || stapel.front().strVerzeichnis != m_kuvo.GetVerzeichnis() || !m_kuvo.BeginTransaction()) {
         rueck.AddFehlerZeile(StringTable::load(Res::IDS_IMPORT_GRUND_COMMIT));
         rueck.ZeigeFehlerListe();
         return 0;

@@ -125,8 +125,9 @@ public:
     CBild* FromHBITMAP(const VorbereitetesBild& vorbereitet, const QString& strHerkunft);
 
     /// Whether StapelAufnehmen can take `vorbereitet` now: the open database keeps copies and
-    /// is writable, the worker wrote the file into its folder and made the thumbnail (without
-    /// it the size question may have to be asked, which waits for the user).
+    /// is writable, the worker wrote the file into its folder (the folder of the pictures the
+    /// batch holds already) and made the thumbnail (without it the size question may have to
+    /// be asked, which waits for the user).
     bool KannStapeln(const VorbereitetesBild& vorbereitet) const;
     /// Takes `vorbereitet` with Herkunft `strHerkunft` into the batch; nothing is written yet.
     /// False when it cannot be taken (KannStapeln).
@@ -134,7 +135,8 @@ public:
     /// Stores the batch in one transaction: the files take their store names once it is
     /// committed, and the pictures join the shown list and are shown, in order. A picture whose
     /// file cannot be placed is left out and listed; a failed commit removes the batch's files
-    /// and lists why; so does a database closed or changed since the batch began. While another
+    /// and lists why; so does another database (or none) open now than when the batch began
+    /// (the same one closed and opened again takes the batch). While another
     /// writer's transaction is open the batch waits (its commit would decide on ours): -1, and
     /// the batch is still held. Shows the error list when it holds lines. The pictures stored.
     int StapelFestschreiben();
@@ -158,6 +160,7 @@ private:
     {
         std::unique_ptr<CBild> pBild;
         std::shared_ptr<VorbereiteteDatei> datei;
+        QString strVerzeichnis; ///< the database folder the file was written into
     };
 
     /// Shows `p`, just added to the shown list, as every stored picture is shown; `bLetztes`
@@ -169,7 +172,6 @@ private:
     CKuvo& m_kuvo;
     CBildArray& m_liste;
     BitmapUmgebung m_umgebung;
-    /// The batch, begun while the database's open count (CKuvo::GetOeffnung) was `m_nOeffnung`.
+    /// The batch, in order.
     std::vector<Gehalten> m_stapel;
-    quint64 m_nOeffnung = 0;
 };

@@ -236,10 +236,8 @@ void CScannerBefehle::OnImageReceived(const QImage& bild)
         const Seite* pSeite = EmpfangeneSeite();
         const bool bVorbereitet
             = pSeite && pSeite->vorbereitet && pSeite->vorbereitet->bild.cacheKey() == bild.cacheKey();
-        if (bVorbereitet && m_stapel.KannStapeln(*pSeite->vorbereitet)) {
-            m_stapel.StapelAufnehmen(*pSeite->vorbereitet, strHerkunft);
+        if (bVorbereitet && m_stapel.StapelAufnehmen(*pSeite->vorbereitet, strHerkunft))
             return;
-        }
         // Storing on its own may wait for the user: the pages before are committed first.
         SeitenAbschliessen(true);
         CBitmapSpeichern speichern(m_kuvo, m_liste, m_bitmap);

@@ -264,7 +264,6 @@ bool CKuvo::OpenEngine(const QString& strDatei, bool bExklusiv)
             // A file the engine cannot write is shown read-only in the panes and the title.
             m_bReadOnly = bReadOnly || !pEngine->canWrite();
             m_engine = std::move(pEngine);
-            ++m_nOeffnung;
             return true;
         }
         if (!bWiederholen) {
@@ -324,7 +323,6 @@ void CKuvo::CloseIntern(bool bDokument)
     if (m_engine) {
         m_engine->close();
         m_engine.reset();
-        ++m_nOeffnung;
     }
     m_strKey.clear();
     m_strName.clear();
@@ -449,11 +447,6 @@ bool CKuvo::CommitTransaction()
 bool CKuvo::RollbackTransaction()
 {
     return m_engine && m_engine->rollbackTransaction();
-}
-
-bool CKuvo::IsInTransaction() const
-{
-    return m_engine && m_engine->transactionDepth() > 0;
 }
 
 int CKuvo::GetAnzahl()

@@ -220,11 +220,6 @@ public:
     bool CommitTransaction();
     /// Drops the open transaction with all its levels; false when none was open.
     bool RollbackTransaction();
-    /// Whether a transaction is open (SQLite; Jet has none).
-    bool IsInTransaction() const;
-    /// A number that changes whenever a database is opened or closed: a writer that keeps a
-    /// transaction open across events learns by it whether that transaction is still there.
-    quint64 GetOeffnung() const { return m_nOeffnung; }
 
     /// Rows of table Text of the open database; 0 when not open or on error.
     int GetAnzahl();
@@ -511,7 +506,6 @@ private:
     bool m_bReadOnly = false;
     bool m_bDuplikate = true; ///< pictures are kept as copies in the store
     bool m_bRefresh = true; ///< closing empties the document's shown list
-    quint64 m_nOeffnung = 0; ///< counts the opens and closes (GetOeffnung)
     bool m_bTemp = false; ///< opened by path
     EngineKind m_kind = EngineKind::Jet; ///< the engine kind of the database being opened or open
 };

@@ -270,10 +270,10 @@ TEST_F(BitmapSpeichernTest, ABatchIsCommittedOnceAndShownOnlyThen)
     EXPECT_EQ(speichern.StapelFestschreiben(), 0) << "nothing open any more";
 }
 
-// A batch whose database is closed before its commit stores nothing, says so once and leaves
-// no file behind, also when the same database was opened again meanwhile; one that meets
-// another writer's transaction waits for it. The same object goes on with the next batch.
-TEST_F(BitmapSpeichernTest, ABatchThatCannotBeCommittedLeavesNothingBehind)
+// A batch is stored into the database its files were written for, also when that was closed
+// and opened again meanwhile; with none open it goes with its files and says so once. Inside
+// another writer's transaction it waits for that to end. The destructor stores what is held.
+TEST_F(BitmapSpeichernTest, ABatchGoesOnlyIntoItsOwnDatabaseAndNeverIntoAnotherTransaction)
 {
     oeffnen(true);
     {
@@ -282,32 +282,32 @@ TEST_F(BitmapSpeichernTest, ABatchThatCannotBeCommittedLeavesNothingBehind)
         ASSERT_TRUE(speichern.StapelAufnehmen(bereit(m_kuvo, 2), u"x"_qs));
         m_kuvo.Close();
         ASSERT_TRUE(m_kuvo.Open());
-        EXPECT_EQ(speichern.StapelFestschreiben(), 0);
-        ASSERT_EQ(m_fake.meldungen.size(), 1);
-        EXPECT_TRUE(m_fake.meldungen[0].contains(StringTable::load(Res::IDS_IMPORT_GRUND_COMMIT)));
-        EXPECT_TRUE(records().empty());
-        EXPECT_EQ(storeDateien(), QStringList());
-        EXPECT_EQ(m_liste.GetSize(), 0);
+        EXPECT_EQ(speichern.StapelFestschreiben(), 2);
 
         ASSERT_TRUE(speichern.StapelAufnehmen(bereit(m_kuvo, 3), u"x"_qs));
         m_kuvo.Close();
-        ASSERT_TRUE(m_kuvo.Open());
-        // The batch of the database closed is finished before another one begins.
-        EXPECT_FALSE(speichern.StapelAufnehmen(bereit(m_kuvo, 4), u"x"_qs));
         EXPECT_EQ(speichern.StapelFestschreiben(), 0);
-        EXPECT_EQ(m_fake.meldungen.size(), 2);
+        ASSERT_EQ(m_fake.meldungen.size(), 1);
+        EXPECT_TRUE(m_fake.meldungen[0].contains(StringTable::load(Res::IDS_IMPORT_GRUND_COMMIT)));
+        ASSERT_TRUE(m_kuvo.Open());
+        EXPECT_EQ(records().size(), 2u);
+        EXPECT_EQ(storeDateien().size(), 2) << storeDateien().join(u' ').toStdString();
+
         ASSERT_TRUE(speichern.StapelAufnehmen(bereit(m_kuvo, 4), u"x"_qs));
-        EXPECT_EQ(speichern.StapelGroesse(), 1);
-        // While another writer's transaction is open the batch waits for it.
         ASSERT_TRUE(m_kuvo.BeginTransaction());
         EXPECT_EQ(speichern.StapelFestschreiben(), -1);
         EXPECT_EQ(speichern.StapelGroesse(), 1);
         ASSERT_TRUE(m_kuvo.CommitTransaction());
+        EXPECT_EQ(records().size(), 2u);
     }
-    // The destructor committed what was open.
     const auto gelesen = records();
-    ASSERT_EQ(gelesen.size(), 1u);
-    EXPECT_EQ(QImage(m_kuvo.GetBildPath(QString(), gelesen[0]->m_nKey, gelesen[0]->GetExtention())).size(),
+    ASSERT_EQ(gelesen.size(), 3u);
+    QStringList erwartet;
+    for (const auto& pBild : gelesen)
+        erwartet.append(CKuvo::GetRelativeBildPath(pBild->m_nKey, pBild->GetExtention()));
+    erwartet.sort();
+    EXPECT_EQ(storeDateien(), erwartet);
+    EXPECT_EQ(QImage(m_kuvo.GetBildPath(QString(), gelesen[2]->m_nKey, gelesen[2]->GetExtention())).size(),
         QSize(44, 30));
-    EXPECT_EQ(storeDateien().size(), 1);
+    EXPECT_EQ(m_fake.meldungen.size(), 1);
 }
