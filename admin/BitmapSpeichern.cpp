@@ -22,6 +22,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryFile>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <cerrno>
 #include <cstdio>
@@ -43,6 +44,10 @@ CBitmapSpeichern::CBitmapSpeichern(CKuvo& kuvo, CBildArray& liste, BitmapUmgebun
 CBitmapSpeichern::~CBitmapSpeichern()
 {
     StapelFestschreiben();
+    // Stored pictures still waiting to be shown join the list now.
+    m_pAnzeige.reset();
+    for (auto& pBild : m_zuZeigen)
+        m_liste.Add(pBild.release());
 }
 
 VorbereitungsWerte VorbereitungsWerte::Lesen(int nQuality)
@@ -300,7 +305,7 @@ int CBitmapSpeichern::StapelFestschreiben()
     }
     // The records are committed: now their files take their store names. One that cannot
     // (its name taken meanwhile) takes its record out again.
-    std::vector<CBild*> gespeichert;
+    int nGespeichert = 0;
     for (Wartend& w : wartend) {
         const int nFehler = ImportReste::einsetzen(w.strWartend, w.strZiel);
         if (nFehler != 0) {
@@ -311,17 +316,40 @@ int CBitmapSpeichern::StapelFestschreiben()
                     : StringTable::load(Res::IDS_IMPORT_GRUND_SPEICHERN));
             continue;
         }
-        CBild* p = w.pBild.release();
-        p->LimitThumbnails();
-        gespeichert.push_back(p);
+        w.pBild->LimitThumbnails();
+        m_zuZeigen.push_back(std::move(w.pBild));
+        ++nGespeichert;
     }
-    // Each joins the list and is shown in turn, as single pictures are.
-    for (size_t i = 0; i < gespeichert.size(); ++i) {
-        m_liste.Add(gespeichert[i]);
-        Zeigen(gespeichert[i], i + 1 == gespeichert.size());
+    // They join the list one by one, each a moment after the one before, so they appear as
+    // they would one at a time.
+    if (!m_zuZeigen.empty()) {
+        if (!m_pAnzeige) {
+            m_pAnzeige = std::make_unique<QTimer>();
+            m_pAnzeige->setTimerType(Qt::PreciseTimer);
+            m_pAnzeige->setInterval(kAnzeigeMs);
+            QObject::connect(
+                m_pAnzeige.get(), &QTimer::timeout, m_pAnzeige.get(), [this] { NaechstesZeigen(); });
+        }
+        if (!m_pAnzeige->isActive())
+            m_pAnzeige->start();
     }
     rueck.ZeigeFehlerListe();
-    return int(gespeichert.size());
+    return nGespeichert;
+}
+
+void CBitmapSpeichern::NaechstesZeigen()
+{
+    if (m_zuZeigen.empty()) {
+        if (m_pAnzeige)
+            m_pAnzeige->stop();
+        return;
+    }
+    CBild* p = m_zuZeigen.front().release();
+    m_zuZeigen.pop_front();
+    if (m_zuZeigen.empty() && m_pAnzeige)
+        m_pAnzeige->stop();
+    m_liste.Add(p);
+    Zeigen(p, m_zuZeigen.empty());
 }
 
 bool CBitmapSpeichern::SaveHBITMAPtoFile(const QImage& bild, const QString& strPfad, int nQuality)

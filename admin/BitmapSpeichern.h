@@ -19,7 +19,7 @@
 // commit then runs in one go, with nothing else between: one transaction adds every record
 // while each file moves to a waiting name that carries its key (core/db/ImportReste.h), as the
 // import's do; only once the transaction is committed do the files take their store names and
-// the pictures join the shown list. So a picture that was shown is never lost, a run that is
+// the pictures join the shown list, one by one. So a picture that was shown is never lost, a run that is
 // killed leaves no record without its file (its leftovers are cleared at the next writable
 // open), a failed commit takes the batch's files with it, and no transaction stays open while
 // the user may do something else. The destructor commits what is still held.
@@ -27,6 +27,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtGui/QImage>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,6 +35,7 @@
 class CBild;
 class CBildArray;
 class CKuvo;
+class QTimer;
 
 struct BitmapUmgebung
 {
@@ -133,7 +135,8 @@ public:
     /// False when it cannot be taken (KannStapeln).
     bool StapelAufnehmen(const VorbereitetesBild& vorbereitet, const QString& strHerkunft);
     /// Stores the batch in one transaction: the files take their store names once it is
-    /// committed, and the pictures join the shown list and are shown, in order. A picture whose
+    /// committed, and the pictures join the shown list and are shown, in order, one by one
+    /// (ZeigenAusstehend). A picture whose
     /// file cannot be placed is left out and listed; a failed commit removes the batch's files
     /// and lists why; so does another database (or none) open now than when the batch began
     /// (the same one closed and opened again takes the batch). While another
@@ -142,6 +145,10 @@ public:
     int StapelFestschreiben();
     /// Pictures held in the batch.
     int StapelGroesse() const { return int(m_stapel.size()); }
+    /// Pictures of committed batches not yet shown: after a commit they join the shown list
+    /// one by one, every kAnzeigeMs.
+    int ZeigenAusstehend() const { return int(m_zuZeigen.size()); }
+    static constexpr int kAnzeigeMs = 25;
 
     /// Writes `bild` to `strPfad` (type by the extension, `nQuality` for JPEG) without
     /// storing a picture. Empties the error list first; false when the write failed.
@@ -166,6 +173,8 @@ private:
     /// Shows `p`, just added to the shown list, as every stored picture is shown; `bLetztes`
     /// false for the pictures of a batch before its last (the single view shows only that).
     void Zeigen(CBild* p, bool bLetztes);
+    /// Adds and shows the next stored picture waiting to be shown.
+    void NaechstesZeigen();
     CBild* Speichern(const QImage& bild, const QString& strHerkunft, int nQuality, const QString& strExt,
         const VorbereitetesBild* pVorbereitet);
 
@@ -174,4 +183,7 @@ private:
     BitmapUmgebung m_umgebung;
     /// The batch, in order.
     std::vector<Gehalten> m_stapel;
+    /// Stored pictures waiting to be shown, in order, and the timer that shows them.
+    std::deque<std::unique_ptr<CBild>> m_zuZeigen;
+    std::unique_ptr<QTimer> m_pAnzeige;
 };

@@ -85,6 +85,8 @@ public:
     void OnTransferFehler(const QString& strText) override;
 
     bool IsScanIntoFile() const { return m_bScanInFile; }
+    /// Stored pages still to appear in the shown list (they appear one by one).
+    int SeitenZuZeigen() const { return m_stapel.ZeigenAusstehend(); }
     QString ZielDatei() const { return m_strZielDatei; }
     int ZielFormat() const { return m_nZielFormat; }
 

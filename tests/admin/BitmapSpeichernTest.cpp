@@ -10,6 +10,7 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtTest/QTest>
 
 using namespace importtest;
 
@@ -254,6 +255,10 @@ TEST_F(BitmapSpeichernTest, ABatchIsCommittedOnceAndShownOnlyThen)
     for (const VorbereitetesBild& v : bilder)
         EXPECT_TRUE(v.datei->strPfad.isEmpty()) << "moved into the store, not copied";
     EXPECT_EQ(zaehlen(), u"3"_qs);
+    // They appear one by one.
+    EXPECT_EQ(m_liste.GetSize(), 0);
+    EXPECT_EQ(speichern.ZeigenAusstehend(), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return speichern.ZeigenAusstehend() == 0; }, 5000));
     EXPECT_EQ(m_liste.GetSize(), 3);
     EXPECT_EQ(protokoll,
         (QStringList {

@@ -144,6 +144,8 @@ protected:
         EXPECT_TRUE(scanner().IsTransferring() || !scanner().Fenster()->ScannenKnopf()->isEnabled()
             || !m_fake.meldungen.isEmpty() || m_liste.GetSize() > 0);
         EXPECT_TRUE(QTest::qWaitFor([this] { return !scanner().IsTransferring(); }, ms));
+        // The pages stored appear one by one.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return scanner().SeitenZuZeigen() == 0; }, ms));
     }
 
     QString sqlite(const QString& sql)
@@ -423,7 +425,7 @@ TEST_F(ScannerTest, ACancelMidFeedKeepsThePagesTakenAndLeavesNothingBehind)
     const int nGenommen = int(scanner().vorbereitet.size());
     EXPECT_LT(nGenommen, 10);
     QTest::mouseClick(scanner().Fenster()->SchliessenKnopf(), Qt::LeftButton);
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return scanner().SeitenZuZeigen() == 0; }, 10000));
 
     EXPECT_TRUE(m_fake.meldungen.isEmpty()) << m_fake.meldungen.join(u"|"_s).toStdString();
     EXPECT_EQ(m_liste.GetSize(), nGenommen);
@@ -691,7 +693,7 @@ TEST_F(ScannerTest, TheDevicesAreLookedForWhileTheWindowIsServed)
 namespace {
 
 /// Without SANE of its own: the feeder is scanned by a child process (korvinax_importkind
-/// --scanner), killed (SIGKILL) while a page's record is in the open batch.
+/// --scanner), killed (SIGKILL) while pages are held in the open batch.
 class ScanKindTest : public ImportFixture
 {
 protected:
