@@ -8,19 +8,34 @@
 // record without its picture.
 //
 // GUI thread only, but for Vorbereiten: a producer that runs a worker anyway (the scanner's
-// page reader) makes the thumbnail and encodes the store file there, so the GUI thread only
-// writes the record and the bytes. It borrows the database access object and the shown list;
-// what it needs of the main window, the picture view and the zoom bar comes through
-// BitmapUmgebung.
+// page reader) makes the thumbnail, encodes the store file and writes it beside the store
+// there, so the GUI thread only adds the record and renames the file. It borrows the database
+// access object and the shown list; what it needs of the main window, the picture view and the
+// zoom bar comes through BitmapUmgebung.
+//
+// A producer that delivers many pictures in a row (a feeder) stores them as a batch
+// (StapelAufnehmen, StapelFestschreiben). Taking a picture into the batch touches no record: the
+// batch holds the picture (its thumbnail, its file written beside the store on the worker). Its
+// commit then runs in one go, with nothing else between: one transaction adds every record
+// while each file moves to a waiting name that carries its key (core/db/ImportReste.h), as the
+// import's do; only once the transaction is committed do the files take their store names and
+// the pictures join the shown list, one by one. So a picture that was shown is never lost, a run that is
+// killed leaves no record without its file (its leftovers are cleared at the next writable
+// open), a failed commit takes the batch's files with it, and no transaction stays open while
+// the user may do something else. The destructor commits what is still held.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtGui/QImage>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class CBild;
 class CBildArray;
 class CKuvo;
+class QTimer;
 
 struct BitmapUmgebung
 {
@@ -40,6 +55,20 @@ struct BitmapUmgebung
     std::function<void()> panesAktualisieren;
 };
 
+/// A file written beside the store on a worker; removed when dropped unless it was taken
+/// (its path cleared).
+struct VorbereiteteDatei
+{
+    explicit VorbereiteteDatei(QString strDatei)
+        : strPfad(std::move(strDatei))
+    {
+    }
+    ~VorbereiteteDatei();
+    VorbereiteteDatei(const VorbereiteteDatei&) = delete;
+    VorbereiteteDatei& operator=(const VorbereiteteDatei&) = delete;
+    QString strPfad;
+};
+
 /// A picture made ready for storing on a worker (CBitmapSpeichern::Vorbereiten).
 struct VorbereitetesBild
 {
@@ -52,6 +81,10 @@ struct VorbereitetesBild
     QString strExt;
     int nQuality = -1;
     QByteArray daten;
+    /// `daten` written to a temporary file in the database folder `strVerzeichnis` (null when
+    /// no folder was given or the write failed: storing writes the bytes itself then).
+    std::shared_ptr<VorbereiteteDatei> datei;
+    QString strVerzeichnis;
 };
 
 /// What the GUI thread reads for Vorbereiten before it hands the job to a worker.
@@ -63,6 +96,9 @@ struct VorbereitungsWerte
     int nWarnSize = 0;
     /// The [Write] Intern switch of the thumbnails.
     bool bIntern = false;
+    /// The folder (with its separator) of the database the picture goes to: the worker writes
+    /// the encoded file there. Empty: the bytes stay in memory.
+    QString strVerzeichnis;
 
     /// The values as the settings say now; `nQuality` -2 means [Write] BitmapQuality. GUI thread.
     static VorbereitungsWerte Lesen(int nQuality);
@@ -72,6 +108,10 @@ class CBitmapSpeichern
 {
 public:
     CBitmapSpeichern(CKuvo& kuvo, CBildArray& liste, BitmapUmgebung umgebung = {});
+    /// Commits a batch still open.
+    ~CBitmapSpeichern();
+    CBitmapSpeichern(const CBitmapSpeichern&) = delete;
+    CBitmapSpeichern& operator=(const CBitmapSpeichern&) = delete;
 
     /// Makes `bild` ready for FromHBITMAP into a database that keeps copies: its thumbnail
     /// and its JPEG store file. Reads no settings and touches no record: any thread.
@@ -86,6 +126,30 @@ public:
     /// the store file taken as they were made (made again here where they are missing).
     CBild* FromHBITMAP(const VorbereitetesBild& vorbereitet, const QString& strHerkunft);
 
+    /// Whether StapelAufnehmen can take `vorbereitet` now: the open database keeps copies and
+    /// is writable, the worker wrote the file into its folder (the folder of the pictures the
+    /// batch holds already) and made the thumbnail (without it the size question may have to
+    /// be asked, which waits for the user).
+    bool KannStapeln(const VorbereitetesBild& vorbereitet) const;
+    /// Takes `vorbereitet` with Herkunft `strHerkunft` into the batch; nothing is written yet.
+    /// False when it cannot be taken (KannStapeln).
+    bool StapelAufnehmen(const VorbereitetesBild& vorbereitet, const QString& strHerkunft);
+    /// Stores the batch in one transaction: the files take their store names once it is
+    /// committed, and the pictures join the shown list and are shown, in order, one by one
+    /// (ZeigenAusstehend). A picture whose
+    /// file cannot be placed is left out and listed; a failed commit removes the batch's files
+    /// and lists why; so does another database (or none) open now than when the batch began
+    /// (the same one closed and opened again takes the batch). While another
+    /// writer's transaction is open the batch waits (its commit would decide on ours): -1, and
+    /// the batch is still held. Shows the error list when it holds lines. The pictures stored.
+    int StapelFestschreiben();
+    /// Pictures held in the batch.
+    int StapelGroesse() const { return int(m_stapel.size()); }
+    /// Pictures of committed batches not yet shown: after a commit they join the shown list
+    /// one by one, every kAnzeigeMs.
+    int ZeigenAusstehend() const { return int(m_zuZeigen.size()); }
+    static constexpr int kAnzeigeMs = 25;
+
     /// Writes `bild` to `strPfad` (type by the extension, `nQuality` for JPEG) without
     /// storing a picture. Empties the error list first; false when the write failed.
     static bool SaveHBITMAPtoFile(const QImage& bild, const QString& strPfad, int nQuality);
@@ -99,10 +163,27 @@ public:
     static QString SpeichernUnterDialog(CBild& bild);
 
 private:
+    struct Gehalten
+    {
+        std::unique_ptr<CBild> pBild;
+        std::shared_ptr<VorbereiteteDatei> datei;
+        QString strVerzeichnis; ///< the database folder the file was written into
+    };
+
+    /// Shows `p`, just added to the shown list, as every stored picture is shown; `bLetztes`
+    /// false for the pictures of a batch before its last (the single view shows only that).
+    void Zeigen(CBild* p, bool bLetztes);
+    /// Adds and shows the next stored picture waiting to be shown.
+    void NaechstesZeigen();
     CBild* Speichern(const QImage& bild, const QString& strHerkunft, int nQuality, const QString& strExt,
         const VorbereitetesBild* pVorbereitet);
 
     CKuvo& m_kuvo;
     CBildArray& m_liste;
     BitmapUmgebung m_umgebung;
+    /// The batch, in order.
+    std::vector<Gehalten> m_stapel;
+    /// Stored pictures waiting to be shown, in order, and the timer that shows them.
+    std::deque<std::unique_ptr<CBild>> m_zuZeigen;
+    std::unique_ptr<QTimer> m_pAnzeige;
 };

@@ -11,6 +11,7 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,6 +41,7 @@ CScannerBefehle::CScannerBefehle(CKuvo& kuvo, CBildArray& liste, BitmapUmgebung 
     : m_kuvo(kuvo)
     , m_liste(liste)
     , m_bitmap(std::move(bitmap))
+    , m_stapel(kuvo, liste, m_bitmap)
     , m_pEltern(pEltern)
 {
 }
@@ -47,6 +49,7 @@ CScannerBefehle::CScannerBefehle(CKuvo& kuvo, CBildArray& liste, BitmapUmgebung 
 CScannerBefehle::~CScannerBefehle()
 {
     UnloadSourceManager();
+    SeitenAbschliessen(true);
 }
 
 bool CScannerBefehle::InitTwain()
@@ -220,17 +223,25 @@ CTwain::Aufbereitung CScannerBefehle::SeitenAufbereitung()
     // database) asks the user for a file first.
     if (m_bScanInFile || !m_kuvo.IsOpen() || !m_kuvo.IsDuplikate())
         return {};
-    const VorbereitungsWerte werte = VorbereitungsWerte::Lesen(-2);
+    VorbereitungsWerte werte = VorbereitungsWerte::Lesen(-2);
+    if (!m_kuvo.IsReadOnly())
+        werte.strVerzeichnis = m_kuvo.GetVerzeichnis();
     return [werte](Seite& seite) { seite.vorbereitet = CBitmapSpeichern::Vorbereiten(seite.bild, werte); };
 }
 
 void CScannerBefehle::OnImageReceived(const QImage& bild)
 {
     if (!m_bScanInFile) {
-        CBitmapSpeichern speichern(m_kuvo, m_liste, m_bitmap);
         const QString strHerkunft = StringTable::load(Res::IDS_BILD_VOM_SCANNER);
         const Seite* pSeite = EmpfangeneSeite();
-        if (pSeite && pSeite->vorbereitet && pSeite->vorbereitet->bild.cacheKey() == bild.cacheKey())
+        const bool bVorbereitet
+            = pSeite && pSeite->vorbereitet && pSeite->vorbereitet->bild.cacheKey() == bild.cacheKey();
+        if (bVorbereitet && m_stapel.StapelAufnehmen(*pSeite->vorbereitet, strHerkunft))
+            return;
+        // Storing on its own may wait for the user: the pages before are committed first.
+        SeitenAbschliessen(true);
+        CBitmapSpeichern speichern(m_kuvo, m_liste, m_bitmap);
+        if (bVorbereitet)
             speichern.FromHBITMAP(*pSeite->vorbereitet, strHerkunft);
         else
             speichern.FromHBITMAP(bild, strHerkunft, -2);
@@ -249,6 +260,34 @@ void CScannerBefehle::OnImageReceived(const QImage& bild)
         pFokus->setFocus();
     // The next scan from the still open window goes to a newly named file.
     ChooseScanFile();
+}
+
+void CScannerBefehle::SeitenAbschliessen(bool bBatchEnde)
+{
+    const int nSeiten = m_stapel.StapelGroesse();
+    qint64 nWarten = -1;
+    if (nSeiten > 0 && !bBatchEnde && nSeiten < kStapelSeiten) {
+        // More pages follow soon: they share the commit, which waits at most kStapelMs.
+        if (!m_stapelAlter.isValid())
+            m_stapelAlter.start();
+        nWarten = kStapelMs - m_stapelAlter.elapsed();
+    }
+    // Another writer's transaction is open (a long operation serves events): again shortly.
+    if (nWarten <= 0 && nSeiten > 0 && m_stapel.StapelFestschreiben() < 0)
+        nWarten = 50;
+    if (nWarten > 0) {
+        if (!m_pStapelUhr) {
+            m_pStapelUhr = std::make_unique<QTimer>();
+            m_pStapelUhr->setSingleShot(true);
+            QObject::connect(m_pStapelUhr.get(), &QTimer::timeout, m_pStapelUhr.get(),
+                [this] { SeitenAbschliessen(true); });
+        }
+        m_pStapelUhr->start(int(nWarten));
+        return;
+    }
+    if (m_pStapelUhr)
+        m_pStapelUhr->stop();
+    m_stapelAlter.invalidate();
 }
 
 void CScannerBefehle::OnTransferFehler(const QString& strText)

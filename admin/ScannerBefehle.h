@@ -7,8 +7,13 @@
 //   choose among the devices (CDlgScannerQuelle), keeps the choice in [Scanner] Quelle and opens
 //   it. Cancel keeps the source chosen before and opens nothing.
 // - 32772 "Scannen in Datenbank": the source's window; each "Scannen" stores every page
-//   (every page of a feeder until it is empty) as a new picture through
-//   CBitmapSpeichern::FromHBITMAP with Herkunft "Bild ist vom Scanner", shown as it arrives.
+//   (every page of a feeder until it is empty) as a new picture with Herkunft "Bild ist vom
+//   Scanner", shown as it arrives. Into a database that keeps copies, the pages come encoded
+//   and written beside the store from the worker and are stored as a batch of the bitmap store
+//   (CBitmapSpeichern::StapelAufnehmen): the pages of a feeder share one commit (at the
+//   batch's end, a cancel or an error, else once 16 pages or half a second have gathered), and
+//   each is shown once its commit is done. Other pages go through
+//   CBitmapSpeichern::FromHBITMAP (a linking database or none asks for a file first).
 // - 32883 "Scannen in Datei": a file to write is asked for first (BMP, TIFF, PNG or JPEG by
 //   its extension); each "Scannen" writes one page there, tells the path and asks for the next
 //   file.
@@ -19,9 +24,12 @@
 #include "admin/BitmapSpeichern.h"
 #include "admin/Twain.h"
 
+#include <QtCore/QElapsedTimer>
 #include <functional>
+#include <memory>
 
 class CBildArray;
+class QTimer;
 class CKuvo;
 class QWidget;
 
@@ -67,9 +75,18 @@ public:
     /// worker; the GUI thread writes the record and the file.
     Aufbereitung SeitenAufbereitung() override;
     void OnImageReceived(const QImage& bild) override;
+    /// Commits the pages of the open batch and shows them: at the batch's end, once it holds
+    /// kStapelSeiten pages, else when kStapelMs have passed since its first page.
+    void SeitenAbschliessen(bool bBatchEnde) override;
+
+    /// Pages at most, and the time at most, that a page waits in the open batch.
+    static constexpr int kStapelSeiten = 16;
+    static constexpr int kStapelMs = 500;
     void OnTransferFehler(const QString& strText) override;
 
     bool IsScanIntoFile() const { return m_bScanInFile; }
+    /// Stored pages still to appear in the shown list (they appear one by one).
+    int SeitenZuZeigen() const { return m_stapel.ZeigenAusstehend(); }
     QString ZielDatei() const { return m_strZielDatei; }
     int ZielFormat() const { return m_nZielFormat; }
 
@@ -77,6 +94,11 @@ private:
     CKuvo& m_kuvo;
     CBildArray& m_liste;
     BitmapUmgebung m_bitmap;
+    /// The bitmap store whose batch holds the pages taken and not yet committed.
+    CBitmapSpeichern m_stapel;
+    /// Commits the open batch kStapelMs after its first page; runs since that page.
+    std::unique_ptr<QTimer> m_pStapelUhr;
+    QElapsedTimer m_stapelAlter;
     QWidget* m_pEltern;
     bool m_bManagerGeladen = false;
     bool m_bScanInFile = false;

@@ -328,6 +328,7 @@ void CTwain::EingangPlanen()
         m_bImEmpfang = true;
         if (m_bUebertragung)
             SeiteVerarbeiten(seite);
+        SeitenAbschliessen(false);
         m_bImEmpfang = false;
         EingangPlanen();
     });
@@ -397,6 +398,8 @@ void CTwain::CancelAllTransfers()
 
 void CTwain::BatchEnde()
 {
+    // What was taken is finished before the batch's message, which may run an event loop.
+    SeitenAbschliessen(true);
     m_eingang.clear();
     m_aufbereitung = nullptr;
     if (m_bUebertragung) {

@@ -10,7 +10,9 @@
 // (SeitenAufbereitung: the store file encoded, the thumbnail made), and reaches the GUI thread
 // in the order read, where CheckTransfer decides and TransferImage hands it to
 // OnImageReceived. So the device reads a page while the one before is encoded and the one
-// before that is stored.
+// before that is stored. After each page taken, SeitenAbschliessen tells the owner, which may
+// finish it together with the pages that follow (one commit for many); at the batch's end it
+// is told to finish everything.
 //
 // Who owns what: the handle, the window and both queues belong to this object. Only cancel()
 // reaches the handle while a page is being read; the handle is closed only after the queues'
@@ -108,6 +110,9 @@ public:
     virtual bool OnCloseRequest() { return true; }
     /// A page arrived.
     virtual void OnImageReceived(const QImage& bild) = 0;
+    /// Pages were taken: called before control goes back to the event loop after pages were
+    /// taken (`bBatchEnde` false), and when a batch ends, before its message (true).
+    virtual void SeitenAbschliessen(bool bBatchEnde) { Q_UNUSED(bBatchEnde); }
     /// A batch ended with a device error, a refused page or no parameters; the text to show.
     virtual void OnTransferFehler(const QString& strText);
 

@@ -1,7 +1,8 @@
 // Scanning a feeder into the database: ten pages of SANE's test backend (80 x 100 mm, colour,
 // 300 dpi: 945 x 1181 pixels each) read on the scanner's worker, made ready on a second worker
-// (the store file's JPEG, the thumbnail) and stored as a new picture through the bitmap store (the
-// record and the encoded file written on the GUI thread) as it arrives.
+// (the store file's JPEG written beside the store, the thumbnail) and stored as new pictures
+// through the bitmap store's batch (records added and committed together, files renamed into the
+// store on the GUI thread).
 //
 // scan_feeder/ours: the batch from "Scannen" to the tenth stored picture, into a fresh database.
 // scan_feeder/reference: scanimage --batch --format=jpeg with the same device and options in the

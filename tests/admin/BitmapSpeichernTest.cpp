@@ -1,6 +1,7 @@
 // Storing a bitmap as a new picture (scanner, paste, capture): with a database that keeps
 // copies, one that links, none at all, and a store file that cannot be written, which must
-// not leave its record behind.
+// not leave its record behind. Batches of pictures made ready on a worker: one commit for
+// them all, shown only once committed, and nothing left behind when the commit cannot happen.
 
 #include "admin/BitmapSpeichern.h"
 #include "admin/AdminIds.h"
@@ -8,6 +9,8 @@
 #include "tests/admin/ImportFixture.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtTest/QTest>
 
 using namespace importtest;
 
@@ -205,3 +208,111 @@ TEST_F(BitmapSpeichernTest, SaveToFileWritesByTheExtension)
 }
 
 } // namespace
+
+namespace {
+
+/// The pictures `n` of a batch, made ready for the open database as the scanner's worker does.
+VorbereitetesBild bereit(CKuvo& kuvo, int n)
+{
+    VorbereitungsWerte werte;
+    werte.nQuality = 90;
+    werte.strVerzeichnis = kuvo.GetVerzeichnis();
+    return CBitmapSpeichern::Vorbereiten(Muster({ 40 + n, 30 }, n), werte);
+}
+
+} // namespace
+
+// The pictures of a batch wait beside the store, invisible to every other reader of the
+// database, until the batch is committed; then each takes its store name and is shown in turn.
+TEST_F(BitmapSpeichernTest, ABatchIsCommittedOnceAndShownOnlyThen)
+{
+    oeffnen(true);
+    CBitmapSpeichern speichern(m_kuvo, m_liste, umgebung(QString()));
+    const QString datenbank = CKuvo::MakeDatenbankFileName(m_kuvo.GetVerzeichnis(), true);
+    auto zaehlen = [&] {
+        QProcess p;
+        p.start(u"sqlite3"_qs, { datenbank, u"SELECT count(*) FROM [TEXT]"_qs });
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    std::vector<VorbereitetesBild> bilder;
+    for (int n = 1; n <= 3; ++n) {
+        bilder.push_back(bereit(m_kuvo, n));
+        ASSERT_TRUE(bilder.back().datei) << "written beside the store on the worker";
+        ASSERT_TRUE(speichern.KannStapeln(bilder.back()));
+        ASSERT_TRUE(speichern.StapelAufnehmen(bilder.back(), u"Bild ist vom Scanner"_qs));
+    }
+    EXPECT_EQ(speichern.StapelGroesse(), 3);
+    EXPECT_EQ(m_liste.GetSize(), 0);
+    EXPECT_TRUE(protokoll.isEmpty());
+    EXPECT_EQ(zaehlen(), u"0"_qs);
+    const QStringList wartend = storeDateien();
+    ASSERT_EQ(wartend.size(), 3);
+    for (const QString& datei : wartend)
+        EXPECT_TRUE(datei.startsWith(u".import-"_qs)) << qPrintable(datei);
+
+    EXPECT_EQ(speichern.StapelFestschreiben(), 3);
+    for (const VorbereitetesBild& v : bilder)
+        EXPECT_TRUE(v.datei->strPfad.isEmpty()) << "moved into the store, not copied";
+    EXPECT_EQ(zaehlen(), u"3"_qs);
+    // They appear one by one.
+    EXPECT_EQ(m_liste.GetSize(), 0);
+    EXPECT_EQ(speichern.ZeigenAusstehend(), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return speichern.ZeigenAusstehend() == 0; }, 5000));
+    EXPECT_EQ(m_liste.GetSize(), 3);
+    EXPECT_EQ(protokoll,
+        (QStringList {
+            u"hint 11"_qs, u"ans Ende"_qs, u"hint 11"_qs, u"ans Ende"_qs, u"hint 11"_qs, u"ans Ende"_qs }));
+    QStringList erwartet;
+    for (int i = 0; i < 3; ++i) {
+        const CBild* p = m_liste[i];
+        erwartet.append(CKuvo::GetRelativeBildPath(p->m_nKey, p->GetExtention()));
+        EXPECT_EQ(
+            QImage(m_kuvo.GetBildPath(QString(), p->m_nKey, p->GetExtention())).size(), QSize(41 + i, 30));
+    }
+    erwartet.sort();
+    EXPECT_EQ(storeDateien(), erwartet);
+    EXPECT_EQ(speichern.StapelFestschreiben(), 0) << "nothing open any more";
+}
+
+// A batch is stored into the database its files were written for, also when that was closed
+// and opened again meanwhile; with none open it goes with its files and says so once. Inside
+// another writer's transaction it waits for that to end. The destructor stores what is held.
+TEST_F(BitmapSpeichernTest, ABatchGoesOnlyIntoItsOwnDatabaseAndNeverIntoAnotherTransaction)
+{
+    oeffnen(true);
+    {
+        CBitmapSpeichern speichern(m_kuvo, m_liste, umgebung(QString()));
+        ASSERT_TRUE(speichern.StapelAufnehmen(bereit(m_kuvo, 1), u"x"_qs));
+        ASSERT_TRUE(speichern.StapelAufnehmen(bereit(m_kuvo, 2), u"x"_qs));
+        m_kuvo.Close();
+        ASSERT_TRUE(m_kuvo.Open());
+        EXPECT_EQ(speichern.StapelFestschreiben(), 2);
+
+        ASSERT_TRUE(speichern.StapelAufnehmen(bereit(m_kuvo, 3), u"x"_qs));
+        m_kuvo.Close();
+        EXPECT_EQ(speichern.StapelFestschreiben(), 0);
+        ASSERT_EQ(m_fake.meldungen.size(), 1);
+        EXPECT_TRUE(m_fake.meldungen[0].contains(StringTable::load(Res::IDS_IMPORT_GRUND_COMMIT)));
+        ASSERT_TRUE(m_kuvo.Open());
+        EXPECT_EQ(records().size(), 2u);
+        EXPECT_EQ(storeDateien().size(), 2) << storeDateien().join(u' ').toStdString();
+
+        ASSERT_TRUE(speichern.StapelAufnehmen(bereit(m_kuvo, 4), u"x"_qs));
+        ASSERT_TRUE(m_kuvo.BeginTransaction());
+        EXPECT_EQ(speichern.StapelFestschreiben(), -1);
+        EXPECT_EQ(speichern.StapelGroesse(), 1);
+        ASSERT_TRUE(m_kuvo.CommitTransaction());
+        EXPECT_EQ(records().size(), 2u);
+    }
+    const auto gelesen = records();
+    ASSERT_EQ(gelesen.size(), 3u);
+    QStringList erwartet;
+    for (const auto& pBild : gelesen)
+        erwartet.append(CKuvo::GetRelativeBildPath(pBild->m_nKey, pBild->GetExtention()));
+    erwartet.sort();
+    EXPECT_EQ(storeDateien(), erwartet);
+    EXPECT_EQ(QImage(m_kuvo.GetBildPath(QString(), gelesen[2]->m_nKey, gelesen[2]->GetExtention())).size(),
+        QSize(44, 30));
+    EXPECT_EQ(m_fake.meldungen.size(), 1);
+}

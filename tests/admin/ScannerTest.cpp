@@ -1,23 +1,30 @@
 // Scanning against SANE's test backend (a private configuration; no real bus is probed): the
 // pages a batch stores, the pixels each frame type gives, a hand scanner's height, device
 // errors, a cancel while a slow scan runs, sizes beyond the budget, the scan into a file, and
-// the choice of the source. The page jobs run on the scanner's worker thread.
+// the choice of the source. The page jobs run on the scanner's worker thread. A feeder's pages
+// share their commits: a page is shown only once its record is committed and its file is in
+// place, whether the batch ends, is cancelled, loses a page to a failed write or is killed.
 
+#include "admin/AdminIds.h"
 #include "admin/DlgScanner.h"
 #include "admin/DlgScannerQuelle.h"
 #include "admin/ScannerBefehle.h"
+#include "core/db/ImportReste.h"
 #include "core/image/UtilBitmap.h"
 #include "core/ini/IniFile.h"
 #include "core/ini/SettingsKeys.h"
 #include "resources/StringTable.h"
 #include "tests/admin/ImportFixture.h"
 #include "tests/support/SaneTestBackend.h"
+#include "tests/support/TestPaths.h"
 #include "ui/filedialogs/FileDialogs.h"
 #include "ui/work/LongOperationPump.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QImageReader>
 #include <QtTest/QTest>
@@ -26,6 +33,7 @@
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
+#include <csignal>
 
 using namespace importtest;
 using namespace Qt::Literals::StringLiterals;
@@ -33,7 +41,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 /// The commands, noting for each page taken whether it came made ready for storing (its JPEG
-/// encoded and its thumbnail made on the worker).
+/// encoded, its thumbnail made and its file written beside the store on the worker).
 class ProtokollScanner : public CScannerBefehle
 {
 public:
@@ -41,10 +49,15 @@ public:
     void OnImageReceived(const QImage& bild) override
     {
         const Seite* pSeite = EmpfangeneSeite();
-        vorbereitet.append(pSeite && pSeite->vorbereitet && !pSeite->vorbereitet->daten.isEmpty());
+        vorbereitet.append(pSeite && pSeite->vorbereitet && !pSeite->vorbereitet->daten.isEmpty()
+            && pSeite->vorbereitet->datei);
+        if (vorSeite)
+            vorSeite(int(vorbereitet.size()), pSeite);
         CScannerBefehle::OnImageReceived(bild);
     }
     QList<bool> vorbereitet;
+    /// Run before page n (from 1) is taken.
+    std::function<void(int, const Seite*)> vorSeite;
 };
 
 class ScannerTest : public ImportFixture
@@ -61,10 +74,18 @@ protected:
     {
         BitmapUmgebung u;
         u.einzelbild = [] { return false; };
-        // Each stored page is shown as it arrives: the list's size at every hint.
-        u.hinweis = [this](int hint, CBild*) {
-            if (hint == 11)
-                angezeigt.append(int(m_liste.GetSize()));
+        // Each stored page is shown as it arrives: the list's size at every hint. A page shown
+        // is in the database for every reader and its file is in the store.
+        u.hinweis = [this](int hint, CBild* pBild) {
+            if (hint != 11)
+                return;
+            angezeigt.append(int(m_liste.GetSize()));
+            if (!bGesichertPruefen)
+                return;
+            if (!pBild
+                || !QFileInfo::exists(m_kuvo.GetBildPath(QString(), pBild->m_nKey, pBild->GetExtention()))
+                || sqlite(u"SELECT count(*) FROM [TEXT] WHERE ID = %1"_s.arg(pBild->m_nKey)) != u"1"_s)
+                ungesichert.append(int(m_liste.GetSize()));
         };
         u.istVollbild = [] { return false; };
         u.setzeVollbild = [](bool) {};
@@ -123,6 +144,8 @@ protected:
         EXPECT_TRUE(scanner().IsTransferring() || !scanner().Fenster()->ScannenKnopf()->isEnabled()
             || !m_fake.meldungen.isEmpty() || m_liste.GetSize() > 0);
         EXPECT_TRUE(QTest::qWaitFor([this] { return !scanner().IsTransferring(); }, ms));
+        // The pages stored appear one by one.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return scanner().SeitenZuZeigen() == 0; }, ms));
     }
 
     QString sqlite(const QString& sql)
@@ -133,9 +156,22 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 
+    /// What the store holds beside the records' own files (leftovers of a batch).
+    QStringList fremdeDateien()
+    {
+        QStringList dateien = storeDateien();
+        for (const auto& pBild : records())
+            dateien.removeOne(CKuvo::GetRelativeBildPath(pBild->m_nKey, pBild->GetExtention()));
+        return dateien;
+    }
+
     SaneTestBackend m_backend;
     std::unique_ptr<ProtokollScanner> m_pScanner;
     QList<int> angezeigt;
+    /// The list's sizes at hints of pictures not yet committed or without their store file,
+    /// looked for (by the sqlite3 shell) while `bGesichertPruefen` is set.
+    QList<int> ungesichert;
+    bool bGesichertPruefen = false;
 };
 
 } // namespace
@@ -143,6 +179,7 @@ protected:
 TEST_F(ScannerTest, AFeederBatchStoresEveryPageUntilItIsEmptyEachShownAsItArrives)
 {
     oeffnen(true);
+    bGesichertPruefen = true;
     scanner().OnScannenDatenbank();
     ASSERT_TRUE(scanner().IsSourceEnabled());
     EXPECT_TRUE(scanner().Fenster()->isVisible());
@@ -154,8 +191,10 @@ TEST_F(ScannerTest, AFeederBatchStoresEveryPageUntilItIsEmptyEachShownAsItArrive
 
     EXPECT_EQ(m_fake.meldungen, QStringList()) << "the feeder running empty is no error";
     EXPECT_EQ(angezeigt, QList<int>({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }));
-    // Each page came encoded from the worker, the GUI thread only stored it.
+    EXPECT_EQ(ungesichert, QList<int>()) << "pages shown before their commit";
+    // Each page came encoded and written from the worker, the GUI thread only stored it.
     EXPECT_EQ(scanner().vorbereitet, QList<bool>(10, true));
+    EXPECT_EQ(fremdeDateien(), QStringList());
     const auto gelesen = records();
     ASSERT_EQ(gelesen.size(), 10u);
     for (const auto& bild : gelesen) {
@@ -332,6 +371,68 @@ TEST_F(ScannerTest, CancelDuringASlowScanStopsWithinASecondAndStoresNothing)
     EXPECT_TRUE(records().empty());
     EXPECT_EQ(m_liste.GetSize(), 0);
     EXPECT_TRUE(m_fake.meldungen.isEmpty());
+}
+
+// A page whose file is gone before it can take its place in the store (written on the worker,
+// then lost) is left out with one line in the error list; the pages before and after it are
+// stored, and nothing of it stays behind.
+TEST_F(ScannerTest, APageWhoseFileCannotBeWrittenIsLeftOutAndTheOthersAreStored)
+{
+    oeffnen(true);
+    bGesichertPruefen = true;
+    scanner().vorSeite = [](int n, const CTwain::Seite* pSeite) {
+        if (n == 3 && pSeite && pSeite->vorbereitet && pSeite->vorbereitet->datei)
+            QFile::remove(pSeite->vorbereitet->datei->strPfad);
+    };
+    scanner().OnScannenDatenbank();
+    waehlen("source", u"Automatic Document Feeder"_s);
+    waehlen("mode", u"Gray"_s);
+    zahl("resolution", 50);
+    scannen();
+
+    ASSERT_EQ(m_fake.meldungen.size(), 1) << m_fake.meldungen.join(u"|"_s).toStdString();
+    EXPECT_TRUE(m_fake.meldungen[0].contains(StringTable::load(Res::IDS_IMPORT_GRUND_SPEICHERN)))
+        << qPrintable(m_fake.meldungen[0]);
+    EXPECT_EQ(angezeigt, QList<int>({ 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
+    EXPECT_EQ(ungesichert, QList<int>());
+    const auto gelesen = records();
+    ASSERT_EQ(gelesen.size(), 9u);
+    for (const auto& bild : gelesen)
+        EXPECT_EQ(QImageReader(m_kuvo.GetBildPath(QString(), bild->m_nKey, bild->GetExtention())).size(),
+            QSize(157, 196));
+    EXPECT_EQ(fremdeDateien(), QStringList());
+    EXPECT_EQ(sqlite(u"PRAGMA integrity_check"_s), u"ok"_s);
+}
+
+// Esc while a slowed feeder runs: every page taken by then is stored and shown (none of those
+// shown is lost), the pages read ahead are dropped with their files, and the store holds
+// nothing beside the records' own files.
+TEST_F(ScannerTest, ACancelMidFeedKeepsThePagesTakenAndLeavesNothingBehind)
+{
+    oeffnen(true);
+    bGesichertPruefen = true;
+    scanner().OnScannenDatenbank();
+    waehlen("source", u"Automatic Document Feeder"_s);
+    waehlen("mode", u"Gray"_s);
+    zahl("resolution", 50);
+    setzen("read-delay", true);
+    setzen("read-delay-duration", 200000);
+    QTest::mouseClick(scanner().Fenster()->ScannenKnopf(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return angezeigt.size() >= 2; }, 20000));
+    ASSERT_TRUE(scanner().IsTransferring()) << "the slowed feeder is still reading";
+    QTest::keyClick(scanner().Fenster(), Qt::Key_Escape);
+    EXPECT_FALSE(scanner().IsTransferring());
+    const int nGenommen = int(scanner().vorbereitet.size());
+    EXPECT_LT(nGenommen, 10);
+    QTest::mouseClick(scanner().Fenster()->SchliessenKnopf(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return scanner().SeitenZuZeigen() == 0; }, 10000));
+
+    EXPECT_TRUE(m_fake.meldungen.isEmpty()) << m_fake.meldungen.join(u"|"_s).toStdString();
+    EXPECT_EQ(m_liste.GetSize(), nGenommen);
+    EXPECT_EQ(ungesichert, QList<int>());
+    EXPECT_EQ(records().size(), size_t(nGenommen));
+    EXPECT_EQ(sqlite(u"SELECT count(*) FROM [TEXT]"_s), QString::number(nGenommen));
+    EXPECT_EQ(fremdeDateien(), QStringList());
 }
 
 TEST_F(ScannerTest, APageBeyondTheBudgetOrWithoutParametersEndsTheBatch)
@@ -585,4 +686,103 @@ TEST_F(ScannerTest, TheDevicesAreLookedForWhileTheWindowIsServed)
     EXPECT_FALSE(LongOperationPump::isBusy());
     // The list is kept for the choice that follows.
     EXPECT_EQ(scanner().Quellen().size(), 2);
+}
+
+// ---- a scan that is killed ---------------------------------------------------------------
+
+namespace {
+
+/// Without SANE of its own: the feeder is scanned by a child process (korvinax_importkind
+/// --scanner), killed (SIGKILL) while pages are held in the open batch.
+class ScanKindTest : public ImportFixture
+{
+protected:
+    /// Reads the child's lines until "halt"; the last "gezeigt" count, -1 when the child
+    /// ended or took too long.
+    static int bisHalt(QProcess& kind)
+    {
+        QElapsedTimer uhr;
+        uhr.start();
+        int nGezeigt = -1;
+        while (uhr.elapsed() < 120000) {
+            while (kind.canReadLine()) {
+                const QByteArray zeile = kind.readLine().trimmed();
+                if (zeile.startsWith("gezeigt "))
+                    nGezeigt = zeile.mid(8).toInt();
+                if (zeile == "halt")
+                    return nGezeigt;
+            }
+            if (kind.state() == QProcess::NotRunning)
+                return -1;
+            kind.waitForReadyRead(500);
+        }
+        return -1;
+    }
+};
+
+} // namespace
+
+// The child stops at the first page taken (held in the batch, nothing shown yet) and, with a
+// slowed feeder whose pages are committed one or two at a time, at the fifth. After the next writable open
+// the database holds exactly the pages the child had shown, each with its whole file, and the store holds
+// nothing else.
+TEST_F(ScanKindTest, AKilledScanKeepsEveryPageShownAndLeavesNoRecordWithoutItsFile)
+{
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "starts child processes";
+#endif
+    oeffnen(true);
+    m_tmp.write(u"sane/dll.conf"_s, "test\n");
+    m_tmp.write(u"sane/test.conf"_s, "number_of_devices 2\n");
+    const QString datenbank = CKuvo::MakeDatenbankFileName(m_tmp.file(u"db"_s) + u'/', true);
+    m_kuvo.Close();
+
+    struct Fall
+    {
+        int halt; ///< the page inside whose storing the child is killed
+        int verzoegerung; ///< the feeder's read delay in microseconds
+    };
+    const Fall faelle[] = { { 1, 0 }, { 5, 200000 } };
+    size_t nVorher = 0;
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.halt);
+        QProcess kind;
+        kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(u"SANE_CONFIG_DIR"_s, m_tmp.file(u"sane"_s));
+        kind.setProcessEnvironment(umgebung);
+        kind.start(testpaths::besideTestProgram(QStringLiteral(KORVINAX_IMPORTKIND)),
+            { m_tmp.file(u"Korvinax.ini"_s), u"--scanner"_s, QString::number(fall.halt),
+                QString::number(fall.verzoegerung) });
+        ASSERT_TRUE(kind.waitForStarted(30000));
+        const int nGezeigt = bisHalt(kind);
+        ASSERT_GE(nGezeigt, 0);
+        ::kill(pid_t(kind.processId()), SIGKILL);
+        ASSERT_TRUE(kind.waitForFinished(30000));
+        if (fall.halt > 1) {
+            EXPECT_GT(nGezeigt, 0) << "the slowed pages were committed one by one";
+        }
+
+        // The killed batch left its files beside the store, never under a store name.
+        EXPECT_FALSE(storeDateien().filter(QRegularExpression(u"^\\.import-"_s)).isEmpty());
+
+        ASSERT_TRUE(m_kuvo.Open());
+        const auto gelesen = records();
+        EXPECT_EQ(gelesen.size(), nVorher + size_t(nGezeigt));
+        nVorher = gelesen.size();
+        QStringList erwartet;
+        for (const auto& pBild : gelesen) {
+            erwartet.append(CKuvo::GetRelativeBildPath(pBild->m_nKey, pBild->GetExtention()));
+            EXPECT_EQ(
+                QImageReader(m_kuvo.GetBildPath(QString(), pBild->m_nKey, pBild->GetExtention())).size(),
+                QSize(157, 196));
+        }
+        erwartet.sort();
+        EXPECT_EQ(storeDateien(), erwartet);
+        m_kuvo.Close();
+        QProcess pruefen;
+        pruefen.start(u"sqlite3"_s, { datenbank, u"PRAGMA integrity_check"_s });
+        ASSERT_TRUE(pruefen.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(pruefen.readAllStandardOutput()).trimmed(), u"ok"_s);
+    }
 }

@@ -120,6 +120,8 @@ TEST_F(ScannerHauptfensterTest, TheChosenSourceScansTheFeedersPagesIntoTheDataba
     beobachter.start();
     QTest::mouseClick(pFenster->ScannenKnopf(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return pFenster->ScannenKnopf()->isEnabled(); }, 60000));
+    // The pages stored last may still be appearing, one by one.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !gesehen.isEmpty() && gesehen.last() >= 10; }, 10000));
     beobachter.stop();
     EXPECT_EQ(gesehen, QList<qsizetype>({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }));
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
