@@ -30,6 +30,18 @@
 
 namespace {
 
+// Flushes what was printed; at the stop count prints "halt" and waits for the test's SIGKILL.
+void haltOderWeiter(int n, int halt)
+{
+    if (halt > 0 && n >= halt) {
+        std::printf("halt\n");
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    }
+    std::fflush(stdout);
+}
+
 class Melder : public RecordingFeedback
 {
 public:
@@ -41,13 +53,7 @@ public:
             return;
         m_zuletzt = n;
         std::printf("bild %d\n", n);
-        if (halt > 0 && n >= halt) {
-            std::printf("halt\n");
-            std::fflush(stdout);
-            for (;;)
-                ::pause();
-        }
-        std::fflush(stdout);
+        haltOderWeiter(n, halt);
     }
 
 private:
@@ -67,13 +73,7 @@ public:
         CScannerBefehle::OnImageReceived(bild);
         ++m_n;
         std::printf("bild %d\ngezeigt %d\n", m_n, int(pListe->GetSize()));
-        if (halt > 0 && m_n >= halt) {
-            std::printf("halt\n");
-            std::fflush(stdout);
-            for (;;)
-                ::pause();
-        }
-        std::fflush(stdout);
+        haltOderWeiter(m_n, halt);
     }
 
 private:
