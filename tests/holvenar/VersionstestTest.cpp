@@ -169,8 +169,13 @@ TEST(ServerAbfrageTest, AnswersOfTheServer)
         SCOPED_TRACE(f.name);
         RohServer server(f.antwort);
         EXPECT_EQ(frage(server.basis()), f.erwartet);
-        ASSERT_EQ(server.anfragen().size(), 1);
-        EXPECT_EQ(server.anfragen().first(), u"GET /software/inhalt.txt HTTP/1.1"_s);
+        // One request for the list; Qt's network layer may send it once more on a busy machine when
+        // it sees the connection close before it read anything (seen once under a load of 30), but
+        // it never asks for anything else.
+        ASSERT_GE(server.anfragen().size(), 1);
+        EXPECT_LE(server.anfragen().size(), 2);
+        for (const QString& anfrage : server.anfragen())
+            EXPECT_EQ(anfrage, u"GET /software/inhalt.txt HTTP/1.1"_s);
     }
 }
 

@@ -123,7 +123,14 @@ TEST_F(ScannerHauptfensterTest, TheChosenSourceScansTheFeedersPagesIntoTheDataba
     // The pages stored last may still be appearing, one by one.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !gesehen.isEmpty() && gesehen.last() >= 10; }, 10000));
     beobachter.stop();
-    EXPECT_EQ(gesehen, QList<qsizetype>({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }));
+    // Pages join the list one per tick of the store's timer. The 2 ms observer sees each step on a
+    // quiet machine; on a busy one both timers can be overdue in one pass with the store's first,
+    // so a single observation may take in two steps (seen once under a load of 30), never more.
+    ASSERT_FALSE(gesehen.isEmpty());
+    EXPECT_EQ(gesehen.first(), 0);
+    EXPECT_EQ(gesehen.last(), 10);
+    for (qsizetype i = 1; i < gesehen.size(); ++i)
+        EXPECT_TRUE(gesehen[i] > gesehen[i - 1] && gesehen[i] - gesehen[i - 1] <= 2) << i;
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(u"\n---\n"_s));
 
     const QString strDb = strUrlaub + u"/Korvinax.db"_s;
