@@ -160,12 +160,14 @@ fuzz_smoke_all() {
 # tests run, at the lowest priority: those tests spend much of their time waiting (timers, sound, other
 # programs, locks), and the compiler takes the cores they leave; its output is shown when it is waited for.
 build_beside() {
+  local start=$SECONDS
   # GCC's ThreadSanitizer: clang's (14, and 16 too) fails its own check in the child when Qt starts a
   # program through clone() while workers run, and GCC compiles this build as fast.
   CC=gcc CXX=g++ configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=thread -DKORVINAX_BUILD_BENCH=OFF
   cmake --build build-tsan -j "$JOBS" --target korvinax_tsan_tests
   configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVINAX_SHARDED_TESTS="$SHARDED"
   cmake --build build -j "$JOBS" --target korvinax_core_tests korvinax_platform_tests
+  echo "Die Bauten daneben waren nach $((SECONDS - start)) s fertig."
 }
 
 cmd=${1:-}
@@ -190,7 +192,6 @@ case "$cmd" in
     stage "Bauen mit AddressSanitizer und UndefinedBehaviorSanitizer (build-asan/)"
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVINAX_SANITIZE=ON -DKORVINAX_BUILD_BENCH=OFF \
       -DKORVINAX_SHARDED_TESTS="$SHARDED"
-    beside_start=$SECONDS
     beside_log=$(mktemp)
     setsid nice -n 19 ./build.sh beside >"$beside_log" 2>&1 &
     beside_pid=$!
@@ -207,7 +208,6 @@ case "$cmd" in
     trap - EXIT
     cat "$beside_log"
     rm -f "$beside_log"
-    echo "Die Bauten daneben brauchten $((SECONDS - beside_start)) s."
     if [ $beside_rc -ne 0 ]; then
       echo "Bauen von build-tsan/ oder build/ fehlgeschlagen (Ausgabe oben)." >&2
       exit $beside_rc
