@@ -9,6 +9,7 @@
 
 #include "core/util/UtilPfad.h"
 #include "tests/holvenar/HolvenarTestHilfen.h"
+#include "tests/support/GebautesProgramm.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestMainXvfb.h"
 
@@ -27,21 +28,6 @@ using holvenartest::RohServer;
 using holvenartest::warte;
 
 namespace {
-
-/// The program built beside the tests: <build>/shell/korvinax, found upwards from this test
-/// program's folder.
-QString gebautesProgramm()
-{
-    QDir ordner(QCoreApplication::applicationDirPath());
-    for (int i = 0; i < 5; ++i) {
-        const QString strPfad = ordner.filePath(u"shell/korvinax"_s);
-        if (QFileInfo(strPfad).isExecutable())
-            return strPfad;
-        if (!ordner.cdUp())
-            break;
-    }
-    return {};
-}
 
 /// The processes running `strProgramm` (or, with `bPraefix`, a program below that path).
 QList<qint64> prozesseVon(const QString& strProgramm, bool bPraefix = false)

@@ -21,6 +21,8 @@
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -204,6 +206,15 @@ protected:
         CMainFrame* pFrame = m_pApp->Hauptfenster();
         pFrame->BefehlsDaten()->AktualisiereAlle();
         return pFrame->Aktion(nID);
+    }
+
+    /// Whether the main window's menu titled `strTitel` (without its "&") holds `pAktion`.
+    bool imMenu(const QString& strTitel, QAction* pAktion)
+    {
+        for (QMenu* pMenu : m_pApp->Hauptfenster()->menuBar()->findChildren<QMenu*>())
+            if (pMenu->title().remove(u'&') == strTitel && pMenu->actions().contains(pAktion))
+                return true;
+        return false;
     }
 
     /// The registry section of one database in format 2.

@@ -50,12 +50,7 @@ TEST_F(IconLibraryRahmenTest, ExtrasSplitsTwoLibrariesWithoutADatabase)
     ASSERT_NE(pAktion, nullptr);
     EXPECT_EQ(pAktion->text(), u"Symbolbibliotheken (*.icl) zerlegen ..."_s);
     ASSERT_TRUE(pAktion->isEnabled());
-    // The item sits in "Extras".
-    bool bInExtras = false;
-    for (QMenu* pMenu : pFrame->menuBar()->findChildren<QMenu*>())
-        if (pMenu->title().remove(u'&') == u"Extras"_s && pMenu->actions().contains(pAktion))
-            bInExtras = true;
-    EXPECT_TRUE(bInExtras);
+    EXPECT_TRUE(imMenu(u"Extras"_s, pAktion));
 
     DialogSchritte schritte;
     schritte.Bei<CDlgIconLibrary>("Ordner angeben, OK, Abbrechen", [&](CDlgIconLibrary& d) {

@@ -58,11 +58,7 @@ TEST_F(OBatchRahmenTest, ExtrasConvertsAFolderOfTwoMetafilesWithoutADatabase)
     ASSERT_NE(pAktion, nullptr);
     EXPECT_EQ(pAktion->text(), u"Erweiterte Dateiformate einlesen ..."_s);
     ASSERT_TRUE(pAktion->isEnabled());
-    bool bInExtras = false;
-    for (QMenu* pMenu : pFrame->menuBar()->findChildren<QMenu*>())
-        if (pMenu->title().remove(u'&') == u"Extras"_s && pMenu->actions().contains(pAktion))
-            bInExtras = true;
-    EXPECT_TRUE(bInExtras);
+    EXPECT_TRUE(imMenu(u"Extras"_s, pAktion));
 
     DialogSchritte schritte;
     schritte.Bei<CDlgOBatch>("Ordner, JPEG, Starten (WMF)", [&](CDlgOBatch& d) {

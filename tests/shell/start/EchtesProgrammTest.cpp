@@ -12,6 +12,7 @@
 #include "admin/AdminIds.h"
 #include "resources/BefehlsIds.h"
 #include "search/SucheIds.h"
+#include "tests/support/GebautesProgramm.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestPaths.h"
 
@@ -34,21 +35,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/// The program built beside the tests: <build>/shell/korvinax, found upwards from this test
-/// program's folder.
-QString programm()
-{
-    QDir ordner(QCoreApplication::applicationDirPath());
-    for (int i = 0; i < 5; ++i) {
-        const QString strPfad = ordner.filePath(u"shell/korvinax"_s);
-        if (QFileInfo(strPfad).isExecutable())
-            return strPfad;
-        if (!ordner.cdUp())
-            break;
-    }
-    return {};
-}
 
 /// One Xvfb for the test program; its display is ":<number>".
 class XServer
@@ -102,7 +88,7 @@ protected:
 
     void SetUp() override
     {
-        m_strProgramm = programm();
+        m_strProgramm = gebautesProgramm();
         ASSERT_FALSE(m_strProgramm.isEmpty()) << "the program is not built beside the tests";
         if (!s_pX) {
             if (qEnvironmentVariable("CI") == u"true")
@@ -311,7 +297,7 @@ qint64 prozessVon(const QString& strProgramm)
 
 TEST(EchtesUpdateTest, ANewerProgramInTheUpdateFolderReplacesTheInstalledOneAndStartsAgain)
 {
-    const QString strGebaut = programm();
+    const QString strGebaut = gebautesProgramm();
     ASSERT_FALSE(strGebaut.isEmpty());
     TempTree tmp;
     const QByteArray alt = TempTree::read(strGebaut);
@@ -385,7 +371,7 @@ namespace {
 // An install folder the user cannot write: no job, the program starts normally and stays.
 TEST(EchtesUpdateTest, AnUnwritableInstallFolderGetsNoJobAndANormalStart)
 {
-    const QString strGebaut = programm();
+    const QString strGebaut = gebautesProgramm();
     ASSERT_FALSE(strGebaut.isEmpty());
     TempTree tmp;
     const QByteArray alt = TempTree::read(strGebaut);
